@@ -14,14 +14,14 @@ namespace app {
 namespace {
 bool ContainsAfterFirst(const std::string& name, const char* ext)
 {
-    const std::size_t at = UpperCaseText(name).find(ext, 1);
+    const std::size_t at = core::UpperCaseText(name).find(ext, 1);
     return at != std::string::npos;
 }
 
 std::string Resolve(const std::string& stored)
 {
     const std::string file = SplitAttachmentName(stored).File;
-    const std::string path = ResolveProgramFilePath(file);
+    const std::string path = core::ResolveProgramFilePath(file);
     return path == "$$$" ? file : path;
 }
 }  // namespace
@@ -48,9 +48,9 @@ AlarmPlan PlanNavigationAlarm(const std::string& kind, const data::WayPoints& wp
     const double ms = std::nearbyint(static_cast<double>(wp.ProximityTime) * 1000.0);
     plan.DurationMs = !(ms > 0) ? 0 : ms >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                                             : static_cast<int>(ms);
-    if (attachments && !IsBlank(wp.ProximitySymbolFile) && ContainsAfterFirst(wp.ProximitySymbolFile, ".BMP"))
+    if (attachments && !core::IsBlank(wp.ProximitySymbolFile) && ContainsAfterFirst(wp.ProximitySymbolFile, ".BMP"))
         plan.PictureFile = Resolve(wp.ProximitySymbolFile);
-    if (attachments && !IsBlank(wp.ProximityFile)) {
+    if (attachments && !core::IsBlank(wp.ProximityFile)) {
         plan.SoundFile = Resolve(wp.ProximityFile);
         plan.SoundIsWave = ContainsAfterFirst(plan.SoundFile, ".WAV");
     } else {

@@ -24,9 +24,9 @@ DesktopHooks* desktop = &idleDesktop;
 
 std::string Extension(const std::string& path)
 {
-    const std::string name = ExtractFileName(path);
+    const std::string name = core::ExtractFileName(path);
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : UpperCaseText(name.substr(dot + 1));
+    return dot == std::string::npos ? std::string() : core::UpperCaseText(name.substr(dot + 1));
 }
 
 bool OneOf(const std::string& ext, std::initializer_list<const char*> list)
@@ -54,13 +54,13 @@ void InstallDesktopHooks(DesktopHooks* hooks) { desktop = hooks ? hooks : &idleD
 AttachmentName SplitAttachmentName(const std::string& stored)
 {
     AttachmentName out;
-    const std::string text = UnquoteText(TrimBlanks(stored));
+    const std::string text = core::UnquoteText(core::TrimBlanks(stored));
     const std::size_t slash = text.size() > 1 ? text.find(" /", 1) : std::string::npos;
     if (slash == std::string::npos) {
-        out.File = TrimBlanks(text);
+        out.File = core::TrimBlanks(text);
     } else {
-        out.File = TrimBlanks(text.substr(0, slash));
-        out.Parameters = TrimBlanks(text.substr(slash + 2));
+        out.File = core::TrimBlanks(text.substr(0, slash));
+        out.Parameters = core::TrimBlanks(text.substr(slash + 2));
     }
     return out;
 }
@@ -72,8 +72,8 @@ AttachmentKind ClassifyAttachment(const std::string& path)
                     "JSE", "WSF", "WSH", "PS1", "SH", "BASH", "CSH", "KSH", "ZSH", "PY", "PL", "RB", "PHP", "JAR",
                     "DESKTOP", "APPIMAGE", "RUN", "BIN", "DLL", "SO"}))
         return AttachmentKind::Program;
-    if (FileExists(path) && LooksLikeProgram(path)) return AttachmentKind::Program;
-    if (UpperCaseText(path).find(".MAP") != std::string::npos) return AttachmentKind::Map;
+    if (core::FileExists(path) && LooksLikeProgram(path)) return AttachmentKind::Program;
+    if (core::UpperCaseText(path).find(".MAP") != std::string::npos) return AttachmentKind::Map;
     if (OneOf(ext, {"BMP", "PNG", "JPG", "JPEG", "GIF", "TIF", "TIFF"})) return AttachmentKind::Picture;
     if (ext == "WAV") return AttachmentKind::Sound;
     return AttachmentKind::Document;
@@ -84,13 +84,13 @@ bool OpenDocumentSafely(const std::string& path)
     using platform::MsgDlgType;
     const std::string crlf2 = "\r\n\r\n";
     if (ClassifyAttachment(path) == AttachmentKind::Program) {
-        platform::MessageDlg(ResourceString("The attached file") + crlf2 + path + crlf2
-                                 + ResourceString("is a program or a script and is not started."),
+        platform::MessageDlg(core::ResourceString("The attached file") + crlf2 + path + crlf2
+                                 + core::ResourceString("is a program or a script and is not started."),
                              MsgDlgType::Warning, platform::mbOK);
         return false;
     }
-    if (platform::MessageDlg(ResourceString("Open the attached file") + crlf2 + path + crlf2
-                                 + ResourceString("with the program the desktop uses for this kind of document?"),
+    if (platform::MessageDlg(core::ResourceString("Open the attached file") + crlf2 + path + crlf2
+                                 + core::ResourceString("with the program the desktop uses for this kind of document?"),
                              MsgDlgType::Confirmation, platform::mbYesNo)
         != platform::ModalResult::Yes)
         return false;

@@ -31,13 +31,16 @@ struct Reader {
     bool Bool(const char* s, const char* k, bool def) const { return doc.ReadBool(s, k, def); }
     int Int(const char* s, const char* k, int def) const { return doc.ReadInteger(s, k, def); }
     std::string Text(const char* s, const char* k, const std::string& def) const { return doc.ReadString(s, k, def); }
-    double Real(const char* s, const char* k, const char* def) const { return TextToFloat(doc.ReadString(s, k, def)); }
+    double Real(const char* s, const char* k, const char* def) const
+    {
+        return core::TextToFloat(doc.ReadString(s, k, def));
+    }
 };
 
 int ParityIndex(const std::string& text)
 {
-    if (text == ResourceString("Even")) return 1;
-    if (text == ResourceString("Odd")) return 2;
+    if (text == core::ResourceString("Even")) return 1;
+    if (text == core::ResourceString("Odd")) return 2;
     return 0;
 }
 
@@ -46,14 +49,14 @@ int ParityIndex(const std::string& text)
 int CapacityFromBox(std::string& box, int def, int limit, const char* warning)
 {
     int value = 0;
-    if (!TryStrToInt(box, value)) {
+    if (!core::TryStrToInt(box, value)) {
         value = def;
         box = std::to_string(def);
     }
     if (limit > 0 && value > limit) {
         value = limit;
         box = std::to_string(limit);
-        Warn(ResourceString(warning));
+        Warn(core::ResourceString(warning));
     }
     return value;
 }
@@ -72,10 +75,11 @@ constexpr const char* kRoutePointsWarning =
 
 const char* const kElevationNames[6] = {"Gtopo30", "DTED", "Globe", "UsaDem250", "UsaDem24K", "GridAscii"};
 
-void SetDialogsFolder(std::initializer_list<platform::FileDialog FileDialogSet::*> dialogs, const std::string& folder)
+void SetDialogsFolder(std::initializer_list<platform::FileDialog core::FileDialogSet::*> dialogs,
+                      const std::string& folder)
 {
-    if (!ExistingFileDialogs()) return;
-    for (auto member : dialogs) (ExistingFileDialogs()->*member).SetInitialDir(folder);
+    if (!core::ExistingFileDialogs()) return;
+    for (auto member : dialogs) (core::ExistingFileDialogs()->*member).SetInitialDir(folder);
 }
 
 // The keys that other windows write: their defaults for new objects, printing, range
@@ -83,86 +87,87 @@ void SetDialogsFolder(std::initializer_list<platform::FileDialog FileDialogSet::
 void ReadKeysWrittenElsewhere(const Reader& r)
 {
     // [Events]
-    TheSettings().DefaultEventSymbol = std::max(0, r.Int("Events", "Default Event Icon", 3));
-    TheSettings().DefaultEventSymbolSize = r.Int("Events", "Default Symbol Size", 17);
-    if (TheSettings().DefaultEventSymbolSize < 4) TheSettings().DefaultEventSymbolSize = 17;
-    TheSettings().EventForeColor = r.Int("Events", "Event Fore Color", 16711680);
-    TheSettings().EventBackColor = r.Int("Events", "Event Back Color", 16777215);
+    core::TheSettings().DefaultEventSymbol = std::max(0, r.Int("Events", "Default Event Icon", 3));
+    core::TheSettings().DefaultEventSymbolSize = r.Int("Events", "Default Symbol Size", 17);
+    if (core::TheSettings().DefaultEventSymbolSize < 4) core::TheSettings().DefaultEventSymbolSize = 17;
+    core::TheSettings().EventForeColor = r.Int("Events", "Event Fore Color", 16711680);
+    core::TheSettings().EventBackColor = r.Int("Events", "Event Back Color", 16777215);
 
     // [Waypoints]
-    TheSettings().DefaultWaypointFontSize = r.Int("Waypoints", "Default Wp Font Size", 6);
-    TheSettings().DefaultWaypointFontStyle = r.Int("Waypoints", "Default Wp Font Style", 0);
-    TheSettings().DefaultWaypointSymbol = std::max(0, r.Int("Waypoints", "Default Wp Icon", 0));
-    TheSettings().DefaultWaypointSymbolSize = r.Int("Waypoints", "Default Symbol Size", 17);
-    TheSettings().WaypointForeColor = r.Int("Waypoints", "Waypoint Fore Color", 0);
-    TheSettings().WaypointBackColor = r.Int("Waypoints", "Waypoint Back Color", 65535);
-    TheSettings().WaypointDisplayFormat = r.Int("Waypoints", "Waypoint Display Format", 3);
-    TheSettings().GarminDisplayFormat = r.Int("Waypoints", "Garmin GPS Display Format", 0);
-    TheSettings().WaypointPointerDirection = r.Int("Waypoints", "Waypoint Pointer Direction", 0);
+    core::TheSettings().DefaultWaypointFontSize = r.Int("Waypoints", "Default Wp Font Size", 6);
+    core::TheSettings().DefaultWaypointFontStyle = r.Int("Waypoints", "Default Wp Font Style", 0);
+    core::TheSettings().DefaultWaypointSymbol = std::max(0, r.Int("Waypoints", "Default Wp Icon", 0));
+    core::TheSettings().DefaultWaypointSymbolSize = r.Int("Waypoints", "Default Symbol Size", 17);
+    core::TheSettings().WaypointForeColor = r.Int("Waypoints", "Waypoint Fore Color", 0);
+    core::TheSettings().WaypointBackColor = r.Int("Waypoints", "Waypoint Back Color", 65535);
+    core::TheSettings().WaypointDisplayFormat = r.Int("Waypoints", "Waypoint Display Format", 3);
+    core::TheSettings().GarminDisplayFormat = r.Int("Waypoints", "Garmin GPS Display Format", 0);
+    core::TheSettings().WaypointPointerDirection = r.Int("Waypoints", "Waypoint Pointer Direction", 0);
 
     // [Map Printing]
-    TheSettings().PrintSettings.MapScale =
-        Truncated(r.Text("Map Printing", "Map Scale", ResourceString("1,000,000")), 12);
-    TheSettings().PrintSettings.MapCode = r.Int("Map Printing", "Map Code", 0);
-    TheSettings().PrintSettings.NoImage = r.Bool("Map Printing", "No Image", false);
-    TheSettings().PrintSettings.Orientation = r.Int("Map Printing", "Orientation", 0);
-    TheSettings().PrintSettings.ObjectColor = r.Int("Map Printing", "Map Object Color", 0);
-    TheSettings().PrintSettings.RouteLineWidth = r.Real("Map Printing", "Route Line Width", "0.4");
-    TheSettings().PrintSettings.TrackLineWidth = r.Real("Map Printing", "Track Line Width", "0.4");
-    TheSettings().PrintSettings.GridLabelHeight = r.Real("Map Printing", "Grid Label Height", "3.0");
-    TheSettings().PrintSettings.PagesWide = r.Int("Map Printing", "Pages Wide", 1);
-    TheSettings().PrintSettings.PagesDeep = r.Int("Map Printing", "Pages Deep", 1);
-    TheSettings().PrintSettings.ObjectScale = r.Int("Map Printing", "Object Scale", 10) * 0.1;
+    core::TheSettings().PrintSettings.MapScale =
+        core::Truncated(r.Text("Map Printing", "Map Scale", core::ResourceString("1,000,000")), 12);
+    core::TheSettings().PrintSettings.MapCode = r.Int("Map Printing", "Map Code", 0);
+    core::TheSettings().PrintSettings.NoImage = r.Bool("Map Printing", "No Image", false);
+    core::TheSettings().PrintSettings.Orientation = r.Int("Map Printing", "Orientation", 0);
+    core::TheSettings().PrintSettings.ObjectColor = r.Int("Map Printing", "Map Object Color", 0);
+    core::TheSettings().PrintSettings.RouteLineWidth = r.Real("Map Printing", "Route Line Width", "0.4");
+    core::TheSettings().PrintSettings.TrackLineWidth = r.Real("Map Printing", "Track Line Width", "0.4");
+    core::TheSettings().PrintSettings.GridLabelHeight = r.Real("Map Printing", "Grid Label Height", "3.0");
+    core::TheSettings().PrintSettings.PagesWide = r.Int("Map Printing", "Pages Wide", 1);
+    core::TheSettings().PrintSettings.PagesDeep = r.Int("Map Printing", "Pages Deep", 1);
+    core::TheSettings().PrintSettings.ObjectScale = r.Int("Map Printing", "Object Scale", 10) * 0.1;
 
     // [Map Comment], [Map Feature]
-    TheSettings().CommentDefaults.ForeColor = r.Int("Map Comment", "Fore Color", 0);
-    TheSettings().CommentDefaults.BackColor = r.Int("Map Comment", "Back Color", 65280);
-    TheSettings().CommentDefaults.ShowFormat = r.Int("Map Comment", "Show Format", 0);
-    TheSettings().CommentDefaults.Width = r.Int("Map Comment", "Width", 120);
-    TheSettings().CommentDefaults.Height = r.Int("Map Comment", "Height", 20);
-    TheSettings().CommentDefaults.FontSize = r.Int("Map Comment", "Font Size", 8);
-    TheSettings().CommentDefaults.FontStyle = r.Int("Map Comment", "Font Style", 0);
-    TheSettings().DefaultFeatureSymbol = Truncated(r.Text("Map Feature", "Default Symbol", ""), 30);
+    core::TheSettings().CommentDefaults.ForeColor = r.Int("Map Comment", "Fore Color", 0);
+    core::TheSettings().CommentDefaults.BackColor = r.Int("Map Comment", "Back Color", 65280);
+    core::TheSettings().CommentDefaults.ShowFormat = r.Int("Map Comment", "Show Format", 0);
+    core::TheSettings().CommentDefaults.Width = r.Int("Map Comment", "Width", 120);
+    core::TheSettings().CommentDefaults.Height = r.Int("Map Comment", "Height", 20);
+    core::TheSettings().CommentDefaults.FontSize = r.Int("Map Comment", "Font Size", 8);
+    core::TheSettings().CommentDefaults.FontStyle = r.Int("Map Comment", "Font Style", 0);
+    core::TheSettings().DefaultFeatureSymbol = core::Truncated(r.Text("Map Feature", "Default Symbol", ""), 30);
 
     // [Range Rings]
-    TheSettings().RangeRings.On = r.Bool("Range Rings", "Rings On", false);
-    TheSettings().RangeRings.Count = r.Int("Range Rings", "Number Rings", 5);
-    TheSettings().RangeRings.Color = r.Int("Range Rings", "Ring Color", 255);
-    TheSettings().RangeRings.Width = r.Int("Range Rings", "Ring Width", 1);
+    core::TheSettings().RangeRings.On = r.Bool("Range Rings", "Rings On", false);
+    core::TheSettings().RangeRings.Count = r.Int("Range Rings", "Number Rings", 5);
+    core::TheSettings().RangeRings.Color = r.Int("Range Rings", "Ring Color", 255);
+    core::TheSettings().RangeRings.Width = r.Int("Range Rings", "Ring Width", 1);
     {
         const double radius = r.Real("Range Rings", "Ring Radius", "1");
-        TheSettings().RangeRings.RadiusMetres =
-            radius * RadiusUnitFactor(r.Text("Range Rings", "Radius Unit", ResourceString("Kilometers")));
+        core::TheSettings().RangeRings.RadiusMetres =
+            radius * core::RadiusUnitFactor(r.Text("Range Rings", "Radius Unit", core::ResourceString("Kilometers")));
     }
 
-    TheSettings().NameSearchDocked = r.Bool("Name Search", "Docked", true);
+    core::TheSettings().NameSearchDocked = r.Bool("Name Search", "Docked", true);
 
     // [Elevation Configuration]
     const char* elev = "Elevation Configuration";
-    TheSettings().ElevationSettings.UseElevation = r.Bool(elev, "Use Elevation", false);
-    TheSettings().ElevationSettings.Display = r.Bool(elev, "Elevation Display", false);
-    TheSettings().ElevationSettings.Filter = r.Bool(elev, "Filter Elevation", true);
-    TheSettings().ElevationSettings.ExcludeNeatLine = r.Bool(elev, "Exclude Neat Line", false);
-    TheSettings().ElevationSettings.MaxVertices = r.Int(elev, "Max Vertices", 25000);
-    TheSettings().ElevationSettings.SmallImageSection = r.Bool(elev, "Small Image Section", true);
+    core::TheSettings().ElevationSettings.UseElevation = r.Bool(elev, "Use Elevation", false);
+    core::TheSettings().ElevationSettings.Display = r.Bool(elev, "Elevation Display", false);
+    core::TheSettings().ElevationSettings.Filter = r.Bool(elev, "Filter Elevation", true);
+    core::TheSettings().ElevationSettings.ExcludeNeatLine = r.Bool(elev, "Exclude Neat Line", false);
+    core::TheSettings().ElevationSettings.MaxVertices = r.Int(elev, "Max Vertices", 25000);
+    core::TheSettings().ElevationSettings.SmallImageSection = r.Bool(elev, "Small Image Section", true);
     {
         std::string adjust = r.Text(elev, "Elevation Adjust", "0");
-        if (IsBlank(adjust)) adjust = "0";
-        TheSettings().ElevationSettings.Adjust = StrToIntDef(adjust, 0);
+        if (core::IsBlank(adjust)) adjust = "0";
+        core::TheSettings().ElevationSettings.Adjust = core::StrToIntDef(adjust, 0);
     }
     for (int i = 0; i < 6; ++i) {
         const std::string name = kElevationNames[i];
         const std::string folder =
-            TheProgramFiles().ProgramFolder + "/Elevation Data/" + (i == 0 ? std::string("Demo Data") : name);
+            core::TheProgramFiles().ProgramFolder + "/Elevation Data/" + (i == 0 ? std::string("Demo Data") : name);
         // The demonstration data's folder is the default whether or not it exists.
-        const std::string def = i == 0 || DirectoryExists(folder) ? folder : TheProgramFiles().ProgramFolder;
-        TheSettings().ElevationSettings.Paths[i] = TrimBlanks(r.Text(elev, (name + " Path").c_str(), def));
-        TheSettings().ElevationSettings.Active[i] = r.Bool(elev, (name + " Active").c_str(), i == 0);
+        const std::string def =
+            i == 0 || core::DirectoryExists(folder) ? folder : core::TheProgramFiles().ProgramFolder;
+        core::TheSettings().ElevationSettings.Paths[i] = core::TrimBlanks(r.Text(elev, (name + " Path").c_str(), def));
+        core::TheSettings().ElevationSettings.Active[i] = r.Bool(elev, (name + " Active").c_str(), i == 0);
     }
 
     // [Function Keys]
     for (int key = 2; key <= 12; ++key)
-        TheSettings().FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
+        core::TheSettings().FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
 }
 
 }  // namespace
@@ -177,16 +182,16 @@ void Configuration::ReadSettings()
         ~LoadingGuard() { flag = false; }
     } guard(Loading);
     PortSettingsChanged = false;
-    DriverAtLoad = TheSettings().SerialDriver;
+    DriverAtLoad = core::TheSettings().SerialDriver;
 
-    const ProfileDocument doc = ProfileDocument::Load(SettingsFilePath());
+    const ProfileDocument doc = ProfileDocument::Load(core::SettingsFilePath());
     const Reader r{doc};
     ConfigBoxes& b = boxes;
     const std::vector<SettingKey> keys = ConfigurationKeys(b);
 
     // The make's and the model's handlers fill boxes with the model's values, which the
     // stored values read after them replace.
-    TheSettings().DetectedReceiverModel.clear();
+    core::TheSettings().DetectedReceiverModel.clear();
     ReadKey(doc, KeyOfField(keys, b.cGpsMake));
     GpsMakeChange();
     ReadKey(doc, KeyOfField(keys, b.cGPSModel));
@@ -197,131 +202,137 @@ void Configuration::ReadSettings()
     // A change of the map-grid box counts as its click, and the debug log follows a change
     // of its box: both compare with the values before the reading.
     const bool useMapGridBefore = b.cbUseMapUserGrid;
-    const bool gpsDebugBefore = TheSettings().GpsDebug;
+    const bool gpsDebugBefore = core::TheSettings().GpsDebug;
     for (const SettingKey& key : keys) ReadKey(doc, key);
 
     // What the keys' values set beyond their boxes, with the keys that other windows write.
     // [System]
-    TheMapSession().MapViewSize = Truncated(r.Text("System", "MapView Size", "normal"), 10);
-    if (!TheMapSession().ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
-    if (hooks.SetScrollLineStep) hooks.SetScrollLineStep(static_cast<std::int16_t>(TheSettings().MapScrollIncrement));
+    core::TheMapSession().MapViewSize = core::Truncated(r.Text("System", "MapView Size", "normal"), 10);
+    if (!core::TheMapSession().ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
+    if (hooks.SetScrollLineStep)
+        hooks.SetScrollLineStep(static_cast<std::int16_t>(core::TheSettings().MapScrollIncrement));
 
     // [Map Images]
-    for (int i = 0; i < 4; ++i) TheSettings().ImageFilePaths[i] = RemoveTrailingBackslash(b.cImagePath[i]);
+    for (int i = 0; i < 4; ++i) core::TheSettings().ImageFilePaths[i] = core::RemoveTrailingBackslash(b.cImagePath[i]);
 
     // [System] data files
-    TheMapSession().DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
-    TheSettings().ToolbarVisible = r.Bool("System", "Toolbar Visible", true);
-    TheSettings().UserToolbarVisible = r.Bool("System", "User Toolbar Visible", true);
-    TheProgramFiles().DataFilePath = RemoveTrailingBackslash(b.DataFilePathEdit);
-    TheProgramFiles().DataFileFolder = r.Text("System", "Last Data File Path", "");
-    const std::string dataFolder =
-        IsBlank(TheProgramFiles().DataFileFolder) ? b.DataFilePathEdit : TheProgramFiles().DataFileFolder;
+    core::TheMapSession().DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
+    core::TheSettings().ToolbarVisible = r.Bool("System", "Toolbar Visible", true);
+    core::TheSettings().UserToolbarVisible = r.Bool("System", "User Toolbar Visible", true);
+    core::TheProgramFiles().DataFilePath = core::RemoveTrailingBackslash(b.DataFilePathEdit);
+    core::TheProgramFiles().DataFileFolder = r.Text("System", "Last Data File Path", "");
+    const std::string dataFolder = core::IsBlank(core::TheProgramFiles().DataFileFolder)
+                                       ? b.DataFilePathEdit
+                                       : core::TheProgramFiles().DataFileFolder;
     if (hooks.SetMapAdvFolder) hooks.SetMapAdvFolder(dataFolder);
-    SetDataDialogsFolder(dataFolder);
+    core::SetDataDialogsFolder(dataFolder);
 
-    TheProgramFiles().MapFilePath = RemoveTrailingBackslash(b.MapFilePathEdit);
-    TheProgramFiles().MapFileFolder = r.Text("System", "Last Map File Path", "");
-    const std::string mapFolder =
-        IsBlank(TheProgramFiles().MapFileFolder) ? b.MapFilePathEdit : TheProgramFiles().MapFileFolder;
-    SetDialogsFolder({&FileDialogSet::LoadMapFile, &FileDialogSet::LoadRegMapFile, &FileDialogSet::SaveMapFile}, mapFolder);
+    core::TheProgramFiles().MapFilePath = core::RemoveTrailingBackslash(b.MapFilePathEdit);
+    core::TheProgramFiles().MapFileFolder = r.Text("System", "Last Map File Path", "");
+    const std::string mapFolder = core::IsBlank(core::TheProgramFiles().MapFileFolder)
+                                      ? b.MapFilePathEdit
+                                      : core::TheProgramFiles().MapFileFolder;
+    SetDialogsFolder(
+        {&core::FileDialogSet::LoadMapFile, &core::FileDialogSet::LoadRegMapFile, &core::FileDialogSet::SaveMapFile},
+        mapFolder);
 
-    TheProgramFiles().ImageFileFolder = r.Text("System", "Last Image File Path", "");
+    core::TheProgramFiles().ImageFileFolder = r.Text("System", "Last Image File Path", "");
     const std::string imageFolder =
-        IsBlank(TheProgramFiles().ImageFileFolder) ? mapFolder : TheProgramFiles().ImageFileFolder;
-    SetDialogsFolder({&FileDialogSet::SaveBitmap, &FileDialogSet::OpenBitmap}, imageFolder);
+        core::IsBlank(core::TheProgramFiles().ImageFileFolder) ? mapFolder : core::TheProgramFiles().ImageFileFolder;
+    SetDialogsFolder({&core::FileDialogSet::SaveBitmap, &core::FileDialogSet::OpenBitmap}, imageFolder);
 
-    if (const char* code = AlternateGridCode(b.rgAltGrid)) TheMapSession().PositionFormat = code;
+    if (const char* code = core::AlternateGridCode(b.rgAltGrid)) core::TheMapSession().PositionFormat = code;
     AltGridClick();
 
-    TheSettings().MainWindowMaximized = false;
-    if (TheSettings().FirstSettingsRead) {
-        TheSettings().MainWindowMaximized = b.cbWindowPosition == 0;
-        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(TheSettings().MainWindowMaximized);
+    core::TheSettings().MainWindowMaximized = false;
+    if (core::TheSettings().FirstSettingsRead) {
+        core::TheSettings().MainWindowMaximized = b.cbWindowPosition == 0;
+        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(core::TheSettings().MainWindowMaximized);
     }
 
     // [Maps]
-    TheSettings().DistanceUnit = Truncated(b.cbMapDistance, 15);
+    core::TheSettings().DistanceUnit = core::Truncated(b.cbMapDistance, 15);
     MapDistanceChange();
-    TheSettings().SpeedUnit = Truncated(b.cbMapSpeed, 15);
-    TheSettings().AltitudeUnit = Truncated(b.cAltitudeUnit, 12);
-    TheSettings().BearingUnit = Truncated(b.cBearingUnit, 10);
-    TheMapSession().SphericalDistances = b.sphereORellipse == ResourceString("Spherical");
-    TheSettings().RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
-    TheSettings().RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
+    core::TheSettings().SpeedUnit = core::Truncated(b.cbMapSpeed, 15);
+    core::TheSettings().AltitudeUnit = core::Truncated(b.cAltitudeUnit, 12);
+    core::TheSettings().BearingUnit = core::Truncated(b.cBearingUnit, 10);
+    core::TheMapSession().SphericalDistances = b.sphereORellipse == core::ResourceString("Spherical");
+    core::TheSettings().RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
+    core::TheSettings().RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
     if (b.cbUseMapUserGrid != useMapGridBefore) UseMapUserGridClick();
-    TheMapSession().BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
-    if (b.cbLLdisplayFormat == ResourceString("Degrees")) TheMapSession().LatLonFormat = "d";
-    else if (b.cbLLdisplayFormat == ResourceString("Deg, Min, Sec")) TheMapSession().LatLonFormat = "dms";
-    else TheMapSession().LatLonFormat = "dm";
+    core::TheMapSession().BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
+    if (b.cbLLdisplayFormat == core::ResourceString("Degrees")) core::TheMapSession().LatLonFormat = "d";
+    else if (b.cbLLdisplayFormat == core::ResourceString("Deg, Min, Sec")) core::TheMapSession().LatLonFormat = "dms";
+    else core::TheMapSession().LatLonFormat = "dm";
 
     // [Navigation]
-    TheSettings().TrackLogDistance = TextToFloat(b.cTrackUpdateDistance);
-    TheSettings().TrackLogUnit = Truncated(b.cTrackPunit, 15);
-    TheSettings().RouteWaypointProximity = static_cast<int>(std::trunc(TextToFloat(b.txtRouteWpProximity)));
-    TheSettings().PointerStyle = b.mmPointer + 1;
-    TheSettings().AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
-    TheSettings().AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
+    core::TheSettings().TrackLogDistance = core::TextToFloat(b.cTrackUpdateDistance);
+    core::TheSettings().TrackLogUnit = core::Truncated(b.cTrackPunit, 15);
+    core::TheSettings().RouteWaypointProximity = static_cast<int>(std::trunc(core::TextToFloat(b.txtRouteWpProximity)));
+    core::TheSettings().PointerStyle = b.mmPointer + 1;
+    core::TheSettings().AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
+    core::TheSettings().AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
     if (hooks.ShowAutoLogChecks)
-        hooks.ShowAutoLogChecks(TheSettings().AutoLogTrackToMap, TheSettings().AutoLogTrackToFile);
-    TheProgramFiles().AutoTrackLogFileName =
-        r.Text("Navigation", "Auto Track Log File Name", TheProgramFiles().ProgramFolder + "/mmTrack.plt");
-    TheMapSession().CompassRose.Direction = Truncated(TheMapSession().CompassRose.Direction, 20);
-    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(TheSettings().AlwaysCheckForNewMap);
+        hooks.ShowAutoLogChecks(core::TheSettings().AutoLogTrackToMap, core::TheSettings().AutoLogTrackToFile);
+    core::TheProgramFiles().AutoTrackLogFileName =
+        r.Text("Navigation", "Auto Track Log File Name", core::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
+    core::TheMapSession().CompassRose.Direction = core::Truncated(core::TheMapSession().CompassRose.Direction, 20);
+    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(core::TheSettings().AlwaysCheckForNewMap);
 
     // [GPS]
-    TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
-    TheMapSession().NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
-    if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(gpsDebugBefore, TheSettings().GpsDebug);
-    TheSettings().NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
-    TheSettings().NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
-    TheSettings().WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
-    TheSettings().EventCapacity = CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
-    TheSettings().EventsEnabled = TheSettings().EventCapacity >= 1;
-    TheSettings().TrackPointCapacity = CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
-    TheSettings().GpsTrackCount = CapacityFromBox(b.NumPlotTrails, 1, 0, nullptr);
-    TheSettings().WaypointNameLength = CapacityFromBox(b.WpNameLengthEdit, 8, 0, nullptr);
+    core::TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
+    core::TheMapSession().NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
+    if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(gpsDebugBefore, core::TheSettings().GpsDebug);
+    core::TheSettings().NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
+    core::TheSettings().NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
+    core::TheSettings().WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
+    core::TheSettings().EventCapacity = CapacityFromBox(b.NumEv, 500, 1000, kEventsWarning);
+    core::TheSettings().EventsEnabled = core::TheSettings().EventCapacity >= 1;
+    core::TheSettings().TrackPointCapacity = CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
+    core::TheSettings().GpsTrackCount = CapacityFromBox(b.NumPlotTrails, 1, 0, nullptr);
+    core::TheSettings().WaypointNameLength = CapacityFromBox(b.WpNameLengthEdit, 8, 0, nullptr);
 
     // [Waypoints]
-    TheSettings().ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
+    core::TheSettings().ReservedWaypointRange = {b.LowReservedWpSpin, b.HighReservedWpSpin};
     // The reserved range is in force for the Lowrance protocol only.
     if (const gps::ReceiverDriver* driver = gps::ConfiguredReceiver(); driver && !driver->reservedWaypoints)
-        TheSettings().ReservedWaypointRange = {0, 0};
+        core::TheSettings().ReservedWaypointRange = {0, 0};
 
     // [Routes], [Plot Trail], [GPS Simulator]
-    TheSettings().RouteLineWidth = std::max(1, b.cRouteWidth);
-    TheSettings().TrackWidth = std::max(1, b.TrailPlotWidth);
-    TheSettings().SimUnits = Truncated(b.Units, 20);
-    TheSettings().SimInitialZoomRange = Truncated(b.ZoomRange, 10);
+    core::TheSettings().RouteLineWidth = std::max(1, b.cRouteWidth);
+    core::TheSettings().TrackWidth = std::max(1, b.TrailPlotWidth);
+    core::TheSettings().SimUnits = core::Truncated(b.Units, 20);
+    core::TheSettings().SimInitialZoomRange = core::Truncated(b.ZoomRange, 10);
 
     // [AutoPilot Communication]
-    TheSettings().ApComPort = StrToIntDef(b.cfgapComPort, 1);
-    TheSettings().ApBaudRate = StrToIntDef(b.cfgapBaudRate, 4800);
-    TheSettings().ApParity = ParityIndex(b.cfgapParity);
+    core::TheSettings().ApComPort = core::StrToIntDef(b.cfgapComPort, 1);
+    core::TheSettings().ApBaudRate = core::StrToIntDef(b.cfgapBaudRate, 4800);
+    core::TheSettings().ApParity = ParityIndex(b.cfgapParity);
 
     // [GPS Communication]
-    TheSettings().SerialDriver = b.cDriver + 1;
-    TheSettings().GpsComPort = StrToIntDef(b.configComPort, 1);
-    TheSettings().GpsBaudRate = StrToIntDef(b.configBaudRate, 9600);
-    TheSettings().NmeaBaudRate =
-        IsBlank(b.configNMEAbaudrate) ? TheSettings().GpsBaudRate : StrToIntDef(b.configNMEAbaudrate, 4800);
-    TheSettings().GpsParity = ParityIndex(b.configParity);
-    TheSettings().GpsStopBits = b.cStopBits == "2" ? 1 : b.cStopBits == "3" ? 2 : 0;
+    core::TheSettings().SerialDriver = b.cDriver + 1;
+    core::TheSettings().GpsComPort = core::StrToIntDef(b.configComPort, 1);
+    core::TheSettings().GpsBaudRate = core::StrToIntDef(b.configBaudRate, 9600);
+    core::TheSettings().NmeaBaudRate = core::IsBlank(b.configNMEAbaudrate)
+                                           ? core::TheSettings().GpsBaudRate
+                                           : core::StrToIntDef(b.configNMEAbaudrate, 4800);
+    core::TheSettings().GpsParity = ParityIndex(b.configParity);
+    core::TheSettings().GpsStopBits = b.cStopBits == "2" ? 1 : b.cStopBits == "3" ? 2 : 0;
     b.cfgapLineBoxesEnabled = b.cfgapComPort != b.configComPort;
     ShareAutopilotLine();
 
     ReadKeysWrittenElsewhere(r);
-    TheSettings().MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
-    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(TheSettings().MapFindLockDir);
+    core::TheSettings().MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
+    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(core::TheSettings().MapFindLockDir);
 
-    if (TheSettings().FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
+    if (core::TheSettings().FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
 
     {
-        const std::string display = r.Text("Maps", "Display Datum", ResourceString("Datum of Loaded Map"));
-        TheMapSession().DisplayDatumIndex = geodesy::IsKnownDatum(display) ? geodesy::FindDatumIndex(display) : 0;
+        const std::string display = r.Text("Maps", "Display Datum", core::ResourceString("Datum of Loaded Map"));
+        core::TheMapSession().DisplayDatumIndex = geodesy::IsKnownDatum(display) ? geodesy::FindDatumIndex(display) : 0;
     }
 
-    TheSettings().FirstSettingsRead = false;
+    core::TheSettings().FirstSettingsRead = false;
     ApplyReceiverToMainWindow();
 }
 
@@ -337,7 +348,7 @@ void Configuration::ApplyReceiverToMainWindow()
         if (hooks.LoadGarminZoomRanges) ranges = hooks.LoadGarminZoomRanges();
     }
     boxes.ZoomRangeItems = ranges;
-    if (hooks.ApplyReceiverMenus) hooks.ApplyReceiverMenus(TheSettings().GpsMake, TheSettings().GpsModel);
+    if (hooks.ApplyReceiverMenus) hooks.ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
     if (hooks.ApplySymbolSet) hooks.ApplySymbolSet();
 }
 
@@ -369,14 +380,14 @@ bool Configuration::WriteSettings()
     };
     for (const auto& box : numberBoxes) {
         int ignored = 0;
-        if (box.blankAllowed && IsBlank(*box.text)) continue;
-        if (!TryStrToInt(*box.text, ignored)) {
-            platform::ShowMessage(ResourceString(box.label) + ": " + ConversionError(*box.text).what());
+        if (box.blankAllowed && core::IsBlank(*box.text)) continue;
+        if (!core::TryStrToInt(*box.text, ignored)) {
+            platform::ShowMessage(core::ResourceString(box.label) + ": " + core::ConversionError(*box.text).what());
             return false;
         }
     }
 
-    const std::string path = SettingsFilePath();
+    const std::string path = core::SettingsFilePath();
     ProfileDocument doc;
     if (!ProfileDocument::TryLoad(path, doc)) {
         platform::ShowMessage(platform::ProfileWriteError(path).what());
@@ -391,7 +402,7 @@ bool Configuration::WriteSettings()
     // The serial driver cannot change while a port is open.
     if (b.cDriver + 1 != DriverAtLoad && hooks.PortInUse && hooks.PortInUse()) {
         b.cDriver = DriverAtLoad - 1;
-        platform::ShowMessage(ResourceString("The Serial Port Driver cannot be changed while it is Active"));
+        platform::ShowMessage(core::ResourceString("The Serial Port Driver cannot be changed while it is Active"));
     }
 
     for (const SettingKey& key : ConfigurationKeys(b)) WriteKey(doc, key);
@@ -423,30 +434,30 @@ void Configuration::GpsMakeChange()
 {
     ConfigBoxes& b = boxes;
     b.bSymbolSetCreateEnabled = false;
-    TheSettings().GpsMakeName = Truncated(b.cGpsMake, 30);
+    core::TheSettings().GpsMakeName = core::Truncated(b.cGpsMake, 30);
     b.cGPSModelItems.clear();
     b.cGpsSymbolSetItems.clear();
-    const TGpsMakeRow* row = FindGpsMake(b.cGpsMake);
+    const core::TGpsMakeRow* row = core::FindGpsMake(b.cGpsMake);
     if (!row) {
-        TheSettings().GpsMake.clear();  // no make's link or menu
+        core::TheSettings().GpsMake.clear();  // no make's link or menu
         return;
     }
-    for (const char* model : row->Models) b.cGPSModelItems.push_back(ResourceString(model));
-    b.cGPSModel = ResourceString(row->DefaultModel);
-    TheSettings().GpsModel = Truncated(b.cGPSModel, 30);
+    for (const char* model : row->Models) b.cGPSModelItems.push_back(core::ResourceString(model));
+    b.cGPSModel = core::ResourceString(row->DefaultModel);
+    core::TheSettings().GpsModel = core::Truncated(b.cGPSModel, 30);
     if (row->SymbolSets.empty()) {
-        b.cGpsSymbolSetItems = GarminSymbolSetList();
+        b.cGpsSymbolSetItems = core::GarminSymbolSetList();
     } else {
-        for (const char* set : row->SymbolSets) b.cGpsSymbolSetItems.push_back(ResourceString(set));
+        for (const char* set : row->SymbolSets) b.cGpsSymbolSetItems.push_back(core::ResourceString(set));
     }
-    b.cGpsSymbolSet = ResourceString(row->DefaultSymbolSet);
-    TheSettings().SymbolSetName = row->SymbolSetName;
-    TheSettings().GpsMake = row->Keyword;
+    b.cGpsSymbolSet = core::ResourceString(row->DefaultSymbolSet);
+    core::TheSettings().SymbolSetName = row->SymbolSetName;
+    core::TheSettings().GpsMake = row->Keyword;
     const std::string keyword = row->Keyword;
     if (keyword == "garmin") {
         b.bSymbolSetCreateEnabled = true;
         b.cmGpsUDdatum = "WGS 84";
-        TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
+        core::TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
         b.configBaudRate = "9600";
     } else if (keyword == "mlr") {
         b.configBaudRate = "4800";
@@ -458,17 +469,17 @@ void Configuration::GpsMakeChange()
 
 void Configuration::GpsModelChange(bool userChoice)
 {
-    TheSettings().GpsModel = Truncated(boxes.cGPSModel, 30);
+    core::TheSettings().GpsModel = core::Truncated(boxes.cGPSModel, 30);
     if (!Loading) PortSettingsChanged = true;
-    for (const TGpsModelRow* row : MatchingModelRows(boxes.cGPSModel)) {
-        ApplyGpsModelSettings(ResourceString(row->SetCaption), row->SetName, row->CharsetName,
+    for (const core::TGpsModelRow* row : core::MatchingModelRows(boxes.cGPSModel)) {
+        ApplyGpsModelSettings(core::ResourceString(row->SetCaption), row->SetName, row->CharsetName,
                               std::to_string(row->Waypoints), std::to_string(row->Events),
                               std::to_string(row->TrackPoints), std::to_string(row->Tracks),
                               std::to_string(row->NameLength), std::to_string(row->Routes),
                               std::to_string(row->PointsPerRoute));
         if (userChoice && row->AskForSymbolSet)
-            platform::Dialogs().MessageDlg(ResourceString(kSymbolSetMissingMessage), platform::MsgDlgType::Information,
-                                           platform::mbOK);
+            platform::Dialogs().MessageDlg(core::ResourceString(core::kSymbolSetMissingMessage),
+                                           platform::MsgDlgType::Information, platform::mbOK);
     }
 }
 
@@ -479,9 +490,9 @@ void Configuration::ApplyGpsModelSettings(const std::string& setCaption, const s
                                           const std::string& routes, const std::string& pointsPerRoute)
 {
     boxes.cGpsSymbolSet = setCaption;
-    TheSettings().SymbolSetName = setName;
-    TheSettings().WaypointCharsetCode = Truncated(charsetName, 3);
-    TheSettings().WaypointNameChars = WaypointNameCharSet(charsetName);
+    core::TheSettings().SymbolSetName = setName;
+    core::TheSettings().WaypointCharsetCode = core::Truncated(charsetName, 3);
+    core::TheSettings().WaypointNameChars = core::WaypointNameCharSet(charsetName);
     boxes.NumWp = waypoints;
     boxes.NumEv = events;
     boxes.NumPlotPoints = trackPoints;
@@ -491,7 +502,10 @@ void Configuration::ApplyGpsModelSettings(const std::string& setCaption, const s
     boxes.NumWpRoutesEdit = pointsPerRoute;
 }
 
-void Configuration::GpsSymbolSetChange() { TheSettings().SymbolSetName = SymbolSetNameForCaption(boxes.cGpsSymbolSet); }
+void Configuration::GpsSymbolSetChange()
+{
+    core::TheSettings().SymbolSetName = core::SymbolSetNameForCaption(boxes.cGpsSymbolSet);
+}
 
 void Configuration::ShareAutopilotLine()
 {
@@ -507,35 +521,40 @@ void Configuration::ShareAutopilotLine()
 
 void Configuration::BaudRateChange()
 {
-    const std::string make = UpperCaseText(boxes.cGpsMake);
+    const std::string make = core::UpperCaseText(boxes.cGpsMake);
     const std::string& baud = boxes.configBaudRate;
     if (make.find("SILVA") != std::string::npos && baud != "4800" && baud != "19200")
-        Warn(ResourceString("Brunton/Silva GPS receivers can only use baud rates of 4800 or 19200."));
+        Warn(core::ResourceString("Brunton/Silva GPS receivers can only use baud rates of 4800 or 19200."));
     if (make.find("GARMIN") != std::string::npos && baud != "9600")
-        Warn(ResourceString("You have selected to change the Baud Rate from 9600 but you have a Garmin GPS selected. "
-                            "Garmins always do upload/download at 9600 baud.") +
+        Warn(core::ResourceString(
+                 "You have selected to change the Baud Rate from 9600 but you have a Garmin GPS selected. "
+                 "Garmins always do upload/download at 9600 baud.") +
              "\r\n\r\n" +
-             ResourceString("This is just a warning the Baud Rate can still be changed if new models require it."));
+             core::ResourceString(
+                 "This is just a warning the Baud Rate can still be changed if new models require it."));
     if (make.find("MLR") != std::string::npos && baud != "4800")
-        Warn(ResourceString("You have selected to change the Baud Rate from 4800 but you have a MLR GPS selected. "
-                            "MLRs may require a Baud Rate of 4800 baud.") +
-             "\r\n\r\n" +
-             ResourceString("This is just a warning the Baud Rate can still be changed if new models require it."));
+        Warn(
+            core::ResourceString("You have selected to change the Baud Rate from 4800 but you have a MLR GPS selected. "
+                                 "MLRs may require a Baud Rate of 4800 baud.") +
+            "\r\n\r\n" +
+            core::ResourceString(
+                "This is just a warning the Baud Rate can still be changed if new models require it."));
     if (make.find("MAGELLAN") != std::string::npos) {
         int rate = 0;
-        if (!TryStrToInt(baud, rate)) {
-            platform::ShowMessage(ConversionError(baud).what());
+        if (!core::TryStrToInt(baud, rate)) {
+            platform::ShowMessage(core::ConversionError(baud).what());
             return;
         }
-        const std::string model = UpperCaseText(boxes.cGPSModel);
+        const std::string model = core::UpperCaseText(boxes.cGPSModel);
         bool tolerant = false;
         for (const char* name : {"MERIDIAN G", "MERIDIAN P", "MERIDIAN M", "SPORTRAK"})
             tolerant = tolerant || model.find(name) != std::string::npos;
         if (rate > 9600 && !tolerant)
-            Warn(ResourceString("You have selected a Baud Rate greater than 9600.") + "\r\n" +
-                 ResourceString("Some Magellans do not like to use Baud Rates greater than 9600 even though they can "
-                                "be selected in the GPS.") +
-                 "\r\n\r\n" + ResourceString("The Baud Rate can still be changed if required.") + "\r\n");
+            Warn(core::ResourceString("You have selected a Baud Rate greater than 9600.") + "\r\n" +
+                 core::ResourceString(
+                     "Some Magellans do not like to use Baud Rates greater than 9600 even though they can "
+                     "be selected in the GPS.") +
+                 "\r\n\r\n" + core::ResourceString("The Baud Rate can still be changed if required.") + "\r\n");
     }
     if (!Loading) PortSettingsChanged = true;
     if (boxes.cfgapComPort == boxes.configComPort) {
@@ -561,33 +580,35 @@ void Configuration::ComPortChange()
 
 void Configuration::GpsUDDatumChange()
 {
-    if (UpperCaseText(boxes.cGpsMake).find("GARMIN") != std::string::npos && boxes.cmGpsUDdatum != "WGS 84")
-        Warn(ResourceString("You have selected to change the GPS Upload/Download Datum from WGS 84 but you have a "
-                            "Garmin GPS selected. Garmins always upload and download positions in the WGS 84 "
-                            "datum.") +
-             "\r\n\r\n" +
-             ResourceString("This is just a warning the Datum can still be changed if new models require it."));
+    if (core::UpperCaseText(boxes.cGpsMake).find("GARMIN") != std::string::npos && boxes.cmGpsUDdatum != "WGS 84")
+        Warn(
+            core::ResourceString("You have selected to change the GPS Upload/Download Datum from WGS 84 but you have a "
+                                 "Garmin GPS selected. Garmins always upload and download positions in the WGS 84 "
+                                 "datum.") +
+            "\r\n\r\n" +
+            core::ResourceString("This is just a warning the Datum can still be changed if new models require it."));
 }
 
 void Configuration::ApActiveClicked()
 {
     if (!boxes.cfgapActive) return;
-    platform::Dialogs().MessageDlg(ResourceString("The NMEA output for AutoPilots is new and untested.") + "\r\n\r\n" +
-                                       ResourceString("DO NOT RELY on it for unsupervised NAVIGATION.") + "\r\n\r\n" +
-                                       ResourceString("The sentences output are RMC,RMB,APB and BWC"),
-                                   platform::MsgDlgType::Information, platform::mbOK);
+    platform::Dialogs().MessageDlg(
+        core::ResourceString("The NMEA output for AutoPilots is new and untested.") + "\r\n\r\n" +
+            core::ResourceString("DO NOT RELY on it for unsupervised NAVIGATION.") + "\r\n\r\n" +
+            core::ResourceString("The sentences output are RMC,RMB,APB and BWC"),
+        platform::MsgDlgType::Information, platform::mbOK);
 }
 
 void Configuration::BlankMapDatumChange()
 {
-    platform::ShowMessage(ResourceString(
+    platform::ShowMessage(core::ResourceString(
         "If the Blank Map is open it must be closed and opened again for the new Datum to be activated"));
 }
 
 void Configuration::MapDistanceChange()
 {
-    boxes.RwpProximity = boxes.cbMapDistance == ResourceString("Kilometers") ? ResourceString("Meters")
-                                                                               : ResourceString("Feet");
+    boxes.RwpProximity = boxes.cbMapDistance == core::ResourceString("Kilometers") ? core::ResourceString("Meters")
+                                                                               : core::ResourceString("Feet");
 }
 
 void Configuration::AltGridClick() { boxes.bUserSetupEnabled = boxes.rgAltGrid == 5; }
@@ -595,7 +616,7 @@ void Configuration::AltGridClick() { boxes.bUserSetupEnabled = boxes.rgAltGrid =
 void Configuration::UseMapUserGridClick()
 {
     // Without a loaded map there are no map parameters to copy: the user grid stays.
-    if (boxes.cbUseMapUserGrid && TheMapSession().MapLoaded) mapmaking::CopyMapUserGrid();
+    if (boxes.cbUseMapUserGrid && core::TheMapSession().MapLoaded) data::CopyMapUserGrid();
 }
 
 }  // namespace app

@@ -62,7 +62,7 @@ struct ConfigBoxes {
     // Objects
     int LowReservedWpSpin = 0, HighReservedWpSpin = 0, cRouteWidth = 1;
     // Track
-    TColor TrailColorCombo = 0;
+    core::TColor TrailColorCombo = 0;
     int TrailPlotWidth = 1;
     int cbTrackControlSize = -1;
     // Moving Map
@@ -73,7 +73,7 @@ struct ConfigBoxes {
     int spinAlwaysCheckMapInterval = 10;
     int mmPointer = -1;
     double mmScale = 0.5;
-    TColor mmPColor = 0;
+    core::TColor mmPColor = 0;
     bool mmCSnmea = false, cUseDepthSentence = false, cbmmPointerSolid = false, cfgmmControlsLocked = false,
          cmmCurrentMapDir = false, cIgnoreMapError = false;
     std::string cTrackUpdateDistance, cTrackPunit;
@@ -81,10 +81,10 @@ struct ConfigBoxes {
     bool cbLegDetails = false, cbLinePosition = false;
     int txtAlarmDuration = 0;
     std::string txtRouteWpProximity;
-    TColor DistColorCombo = 0;
+    core::TColor DistColorCombo = 0;
     bool cbmmProjectLine = false;
     int spinmmProjectLineWidth = 0;
-    TColor ccmmProjectLineColor = 0;
+    core::TColor ccmmProjectLineColor = 0;
     // GPS Sim
     std::string ZoomRange, Units;
     std::vector<std::string> ZoomRangeItems;

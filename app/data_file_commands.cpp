@@ -32,7 +32,8 @@ class StoreDigest {
 public:
     StoreDigest()
     {
-        Add(TheMapSession().WaypointFileName), Add(TheMapSession().EventFileName), Add(TheMapSession().RouteFileName);
+        Add(core::TheMapSession().WaypointFileName), Add(core::TheMapSession().EventFileName),
+            Add(core::TheMapSession().RouteFileName);
         for (const data::WayPoints& w : data::WaypointTable)
             if (data::IsUsedSlot(w)) Add(w.Name), Add(w.Lat), Add(w.Lon);
         for (const data::TEventRec& e : data::EventTable)
@@ -93,7 +94,7 @@ void LoadAndRefit(const std::function<void()>& load)
 {
     const StoreDigest before;
     load();
-    if (!(StoreDigest() == before)) RefitBlankMapToData();
+    if (!(StoreDigest() == before)) data::RefitBlankMapToData();
 }
 
 bool TrackSaved(int track)

@@ -31,11 +31,14 @@ void SetNavigationStateHook(std::function<void(bool navigating)> hook) { navigat
 void NavigationStateChanged(bool navigating)
 {
     ShowNavigationState(navigating);
-    StoreMapView().RepaintMap();
-    StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
-bool NavigationRunning() { return TheSettings().NavigationMode == 1 || TheSettings().ActiveRouteNumber >= 0; }
+bool NavigationRunning()
+{
+    return core::TheSettings().NavigationMode == 1 || core::TheSettings().ActiveRouteNumber >= 0;
+}
 
 std::string DateTimeText(double days)
 {
@@ -61,26 +64,26 @@ std::string DateTimeText(double days)
 
 int CreatePositionWaypoint(int kind)
 {
-    const int slot = FindFreeWaypointSlot();
+    const int slot = data::FindFreeWaypointSlot();
     if (slot < 0) {
-        StoreStatus().Beep();
-        platform::MessageDlg(ResourceString("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
-                             platform::mbOK);
+        data::StoreStatus().Beep();
+        platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
+                             platform::MsgDlgType::Error, platform::mbOK);
         return 0;
     }
-    InitWaypointDisplay(slot);
+    data::InitWaypointDisplay(slot);
     data::WayPoints& wp = data::WaypointTable[slot];
-    wp.Symbol = static_cast<std::int16_t>(TheSettings().DefaultWaypointSymbol);
+    wp.Symbol = static_cast<std::int16_t>(core::TheSettings().DefaultWaypointSymbol);
     wp.Lon = gps::Lon;
     wp.Lat = gps::Lat;
-    wp.Name = MakeUniqueWaypointName((kind == 7 ? "MOB" : "MKR") + std::to_string(slot));
+    wp.Name = data::MakeUniqueWaypointName((kind == 7 ? "MOB" : "MKR") + std::to_string(slot));
     const double now = platform::GetClock().Now();
     wp.Description = (kind == 7 ? "Man Overboard " : "Position Marker ") + DateTimeText(now);
     wp.Date = now;
     wp.DisplayFormat = kind;
     wp.Altitude = gps::AltitudeFt;
-    StoreMapView().CreateWaypointControl(slot);
-    UpdateWaypointFileButton(false);
+    data::StoreMapView().CreateWaypointControl(slot);
+    data::UpdateWaypointFileButton(false);
     return slot;
 }
 
@@ -88,7 +91,7 @@ void StartNavigationToWaypoint(int target)
 {
     navigation::StartWaypointNavigation(target);
     ShowNavigationState(true);
-    StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void ManOverboardCommand()
@@ -124,43 +127,45 @@ void CancelNavigationCommand()
 {
     navigation::CancelNavigation();
     ShowNavigationState(false);
-    StoreMapView().RepaintMap();
-    StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void SetLogTrackToMap(bool on)
 {
-    TheSettings().AutoLogTrackToMap = on;
-    WriteIniBool("Navigation", "Auto Log Track to Map", on);
+    core::TheSettings().AutoLogTrackToMap = on;
+    core::WriteIniBool("Navigation", "Auto Log Track to Map", on);
 }
 
 void SetLogTrackToFile(bool on)
 {
-    TheSettings().AutoLogTrackToFile = on;
-    WriteIniBool("Navigation", "Auto Log Track to File", on);
+    core::TheSettings().AutoLogTrackToFile = on;
+    core::WriteIniBool("Navigation", "Auto Log Track to File", on);
 }
 
 std::string SetTrackLogFileName(const std::string& entered)
 {
-    std::string name = IsBlank(entered) ? TheProgramFiles().ProgramFolder + "/mmTrack.plt" : TrimBlanks(entered);
+    std::string name =
+        core::IsBlank(entered) ? core::TheProgramFiles().ProgramFolder + "/mmTrack.plt" : core::TrimBlanks(entered);
     const std::size_t sep = name.find_last_of("/\\");
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) name.erase(dot);
-    TheProgramFiles().AutoTrackLogFileName = name + ".plt";
-    WriteIniString("Navigation", "Auto Track Log File Name", TheProgramFiles().AutoTrackLogFileName);
-    return TheProgramFiles().AutoTrackLogFileName;
+    core::TheProgramFiles().AutoTrackLogFileName = name + ".plt";
+    core::WriteIniString("Navigation", "Auto Track Log File Name", core::TheProgramFiles().AutoTrackLogFileName);
+    return core::TheProgramFiles().AutoTrackLogFileName;
 }
 
 void ClearTrackLogFileCommand()
 {
     const std::string crlf = "\r\n";
-    const std::string text = ResourceString("Clear the Track Log File.") + crlf + crlf
-                             + ResourceString("This file is created automatically when using Moving Map and logging "
-                                              "Track points.")
-                             + crlf + crlf + TheProgramFiles().AutoTrackLogFileName;
+    const std::string text = core::ResourceString("Clear the Track Log File.") + crlf + crlf +
+                             core::ResourceString(
+                                 "This file is created automatically when using Moving Map and logging "
+                                 "Track points.") +
+                             crlf + crlf + core::TheProgramFiles().AutoTrackLogFileName;
     if (platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
-    std::remove(TheProgramFiles().AutoTrackLogFileName.c_str());  // a missing file is not reported
+    std::remove(core::TheProgramFiles().AutoTrackLogFileName.c_str());  // a missing file is not reported
 }
 
 }  // namespace app

@@ -38,14 +38,14 @@ using platform::ModalResult;
 
 bool Ask(const std::string& question)
 {
-    return platform::MessageDlg(ResourceString(question), MsgDlgType::Confirmation, platform::mbYesNo)
+    return platform::MessageDlg(core::ResourceString(question), MsgDlgType::Confirmation, platform::mbYesNo)
            == ModalResult::Yes;
 }
 
 // The busy cursor for the duration of a clearing, given back also when a step throws.
 struct BusyCursor {
-    BusyCursor() { StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { StoreStatus().SetBusyCursor(false); }
+    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
@@ -54,11 +54,10 @@ struct BusyCursor {
 
 bool DiscardMapChangesConfirmed()
 {
-    if (IsBlank(TheMapSession().MapFileName) || TheMapSession().MapFileSaved) return true;
-    return platform::MessageDlg(ResourceString("The current Map File has changes which have not been Saved")
-                                    + "\r\n\r\n" + ResourceString("Are you sure you want to Discard the Changes?"),
-                                MsgDlgType::Warning, platform::mbYesNo)
-           == ModalResult::Yes;
+    if (core::IsBlank(core::TheMapSession().MapFileName) || core::TheMapSession().MapFileSaved) return true;
+    return platform::MessageDlg(core::ResourceString("The current Map File has changes which have not been Saved") +
+                                    "\r\n\r\n" + core::ResourceString("Are you sure you want to Discard the Changes?"),
+                                MsgDlgType::Warning, platform::mbYesNo) == ModalResult::Yes;
 }
 
 void CloseMapCommand()
@@ -76,7 +75,7 @@ void ClearMapCommand()
 void NewBlankMapCommand()
 {
     if (!DiscardMapChangesConfirmed()) return;
-    mapmaking::CreateBlankMap(false);
+    data::CreateBlankMap(false);
 }
 
 void OpenRecentMapCommand(const std::string& file)
@@ -88,40 +87,40 @@ void OpenRecentMapCommand(const std::string& file)
 
 void SaveMapCommand()
 {
-    platform::FileDialog& dialog = FileDialogs().SaveMapFile;
-    dialog.FileName = TheMapSession().CurrentMapFile;
+    platform::FileDialog& dialog = core::FileDialogs().SaveMapFile;
+    dialog.FileName = core::TheMapSession().CurrentMapFile;
     if (!dialog.Execute()) return;
-    TheMapSession().CurrentMapFile = TheMapSession().MapFileName = dialog.FileName;
-    dialog.SetInitialDir(RemoveTrailingBackslash(ExtractFileDir(TheMapSession().CurrentMapFile)));
-    data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
+    core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName = dialog.FileName;
+    dialog.SetInitialDir(core::RemoveTrailingBackslash(core::ExtractFileDir(core::TheMapSession().CurrentMapFile)));
+    data::WriteMapFileReportingErrors(core::TheMapSession().CurrentMapFile);
 }
 
 bool SaveMapPositionCommand(int hPosition, int vPosition)
 {
-    if (!TheMapSession().MapLoaded || TheMapSession().ZoomPercent <= 0) return false;
+    if (!core::TheMapSession().MapLoaded || core::TheMapSession().ZoomPercent <= 0) return false;
     if (!Ask("This will save the maps current position as the default opening position")) return false;
     // The map file writer takes the opening position from here.
-    data::MapFile().MapOpenX = RoundHalfEven(hPosition * 100.0 / TheMapSession().ZoomPercent);
-    data::MapFile().MapOpenY = RoundHalfEven(vPosition * 100.0 / TheMapSession().ZoomPercent);
-    data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
+    data::MapFile().MapOpenX = core::RoundHalfEven(hPosition * 100.0 / core::TheMapSession().ZoomPercent);
+    data::MapFile().MapOpenY = core::RoundHalfEven(vPosition * 100.0 / core::TheMapSession().ZoomPercent);
+    data::WriteMapFileReportingErrors(core::TheMapSession().CurrentMapFile);
     return true;
 }
 
 void SetMapFindLock(bool locked)
 {
-    TheSettings().MapFindLockDir = locked;
-    WriteIniBool("System", "Map Find Lock Dir", locked);
+    core::TheSettings().MapFindLockDir = locked;
+    core::WriteIniBool("System", "Map Find Lock Dir", locked);
     // Another folder is searched now: its index must not wait for the pause.
     mapview::MarkMapIndexOutOfDate();
 }
 
 void OpenAttachmentCommand(const std::string& stored)
 {
-    if (IsBlank(stored)) return;
+    if (core::IsBlank(stored)) return;
     const AttachmentName name = SplitAttachmentName(stored);
-    const std::string path = ResolveProgramFilePath(name.File);
+    const std::string path = core::ResolveProgramFilePath(name.File);
     if (path == "$$$") {
-        platform::ShowMessage(ResourceString("File Attachment not found."));
+        platform::ShowMessage(core::ResourceString("File Attachment not found."));
         return;
     }
     switch (ClassifyAttachment(path)) {
@@ -150,7 +149,7 @@ int DeleteMapIndexFiles(const std::string& programFolder)
         std::error_code ec;
         std::vector<fs::path> files;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file() && UpperCaseText(it->path().extension().string()) == ext)
+            if (it->is_regular_file() && core::UpperCaseText(it->path().extension().string()) == ext)
                 files.push_back(it->path());
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
@@ -163,9 +162,9 @@ int DeleteMapIndexFiles(const std::string& programFolder)
 
 void ReindexMapFilesCommand()
 {
-    DeleteMapIndexFiles(TheProgramFiles().ProgramFolder);
+    DeleteMapIndexFiles(core::TheProgramFiles().ProgramFolder);
     mapview::MarkMapIndexOutOfDate();
-    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, TheProgramFiles().MapFilePath, true);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true);
 }
 
 void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,
@@ -178,7 +177,7 @@ void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int 
         minY = std::min(minY, data::MapFile().MapBorderY[static_cast<std::size_t>(i)]);
         maxY = std::max(maxY, data::MapFile().MapBorderY[static_cast<std::size_t>(i)]);
     }
-    const double zoom = TheMapSession().ZoomPercent > 0 ? TheMapSession().ZoomPercent : 100.0;
+    const double zoom = core::TheMapSession().ZoomPercent > 0 ? core::TheMapSession().ZoomPercent : 100.0;
     const int centreX = static_cast<int>((width / 2 + hOffset) * 100 / zoom);
     const int centreY = static_cast<int>((height / 2 + vOffset) * 100 / zoom);
     const int rowY = centreY > maxY ? minY + (maxY - minY) / 2 : centreY;
@@ -188,8 +187,8 @@ void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int 
     else if (mode == "west") x = minX - 100, y = rowY;
     else if (mode == "north") x = columnX, y = minY - 100;
     else if (mode == "south") x = columnX, y = maxY + 100;
-    lat = MapPixelToLat(x, y);
-    lon = MapPixelToLon(x, y);
+    lat = data::MapPixelToLat(x, y);
+    lon = data::MapPixelToLon(x, y);
 }
 
 bool MapPrintAllowed(bool windowAtATime, int imageWidth, int imageHeight, double zoomPercent)
@@ -202,39 +201,39 @@ std::string MapDoubleClickLine(int imageX, int imageY, double lat, double lon, c
 {
     const std::string sep = " \t";
     return "map_dblclick" + sep + std::to_string(imageX) + sep + std::to_string(imageY) + sep
-           + FormatFixed(lat, 20, 11) + sep + FormatFixed(lon, 20, 11) + sep + zone + sep
-           + FormatFixed(easting, 20, 1) + sep + FormatFixed(northing, 20, 1) + sep + "\r\n";
+           + core::FormatFixed(lat, 20, 11) + sep + core::FormatFixed(lon, 20, 11) + sep + zone + sep
+           + core::FormatFixed(easting, 20, 1) + sep + core::FormatFixed(northing, 20, 1) + sep + "\r\n";
 }
 
 CompanionCommand Img2KvfCommand(const std::string& programFolder, const std::string& imageFile)
 {
     // Beside the program under its Windows name or without the extension.
     std::string program = programFolder + "/img2kvf.exe";
-    if (!FileExists(program)) program = programFolder + "/img2kvf";
+    if (!core::FileExists(program)) program = programFolder + "/img2kvf";
     return {program, {"/fn=" + imageFile}};
 }
 
 void ClearWaypointsCommand()
 {
     if (!Ask("Clear ALL the Waypoints from the Map")) return;
-    ClearWaypoints(true);
-    StoreMapView().RepaintMap();
-    StoreOverview().UpdateGuideBox();
+    data::ClearWaypoints(true);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 void ClearEventsCommand()
 {
     if (!Ask("Clear ALL the Events from the Map")) return;
-    ClearEvents();
+    data::ClearEvents();
 }
 
 void ClearRoutesCommand()
 {
     if (!Ask("Clear ALL the Route Data from the Map")) return;
-    ClearRoutes();
-    StoreLists().RefreshRouteList(false, 0);
-    StoreMapView().RepaintMap();
-    StoreOverview().UpdateGuideBox();
+    data::ClearRoutes();
+    data::StoreLists().RefreshRouteList(false, 0);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 void ClearTracksCommand()
@@ -242,8 +241,8 @@ void ClearTracksCommand()
     if (!Ask("Clear the Track Points from the Map")) return;
     BusyCursor busy;
     data::ClearAllTracks(true);
-    StoreMapView().RepaintMap();
-    StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void ClearPointsCommand()
@@ -251,21 +250,21 @@ void ClearPointsCommand()
     if (!Ask("Clear the Points from the Map")) return;
     BusyCursor busy;
     data::ClearAllPointSets(true);
-    StoreMapView().RepaintMap();
-    StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void ClearAllCommand()
 {
     if (!Ask("Clear ALL the Waypoints, Events, Routes, Tracks and Points from the Map")) return;
-    ClearWaypoints(true);
-    ClearEvents();
-    ClearRoutes();
+    data::ClearWaypoints(true);
+    data::ClearEvents();
+    data::ClearRoutes();
     data::ClearAllTracks(true);
     data::ClearAllPointSets(true);
-    StoreMapView().RepaintMap();
-    StoreOverview().RefreshOverview();
-    StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
 }
 
 }  // namespace app

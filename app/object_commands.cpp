@@ -49,10 +49,10 @@ template <class Fn> void ForEachTrack1Point(Fn fn)
     for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
         fn(*p);
         if (++count % 100 == 0)
-            StoreStatus().SetStatusText(0, ResourceString("Track Point") + " " + std::to_string(count) + " "
-                                              + ResourceString("Processed"));
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " " + std::to_string(count) + " "
+                                              + core::ResourceString("Processed"));
     }
-    StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ void MarkWaypointsWithinDistance(double lat, double lon, double metres)
 {
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
-        if (!wp.Control || DistanceInUnit("meters", lat, lon, wp.Lat, wp.Lon) > metres) continue;
+        if (!wp.Control || geodesy::DistanceInUnit("meters", lat, lon, wp.Lat, wp.Lon) > metres) continue;
         MarkedObjectKind = 1;
         wp.Selected = 1;
         ShowMarked(*wp.Control, true);
@@ -150,17 +150,17 @@ void MarkWaypointsWithinDistance(double lat, double lon, double metres)
 std::string SelectNearestWaypoints(const std::string& source, const std::string& distanceText,
                                    const std::string& unit)
 {
-    if (IsBlank(source)) return ResourceString("Waypoint Name or Object not Specified");
+    if (core::IsBlank(source)) return core::ResourceString("Waypoint Name or Object not Specified");
     const bool track = source[0] == '*';
     int from = 0;
     if (track) {
-        if (!data::TrackTable[1].Head) return ResourceString("There is no Track available");
-    } else if ((from = FindWaypointByName(source)) < 1) {
-        return ResourceString("Start Waypoint not specified");
+        if (!data::TrackTable[1].Head) return core::ResourceString("There is no Track available");
+    } else if ((from = data::FindWaypointByName(source)) < 1) {
+        return core::ResourceString("Start Waypoint not specified");
     }
-    const double value = TextToFloat(distanceText);
-    if (value == 0) return ResourceString("Distance not specified");
-    const double metres = value * RadiusUnitFactor(unit);
+    const double value = core::TextToFloat(distanceText);
+    if (value == 0) return core::ResourceString("Distance not specified");
+    const double metres = value * core::RadiusUnitFactor(unit);
     UnmarkAllWaypoints();
     UnmarkAllEvents();
     if (!track) {
@@ -178,7 +178,7 @@ std::string SelectNearestWaypoints(const std::string& source, const std::string&
 void DeleteMarkedObjects()
 {
     const auto answer = platform::MessageDlg(
-        ResourceString("All Selected Objects will be Deleted") + "\r\n" + ResourceString("Continue"),
+        core::ResourceString("All Selected Objects will be Deleted") + "\r\n" + core::ResourceString("Continue"),
         platform::MsgDlgType::Warning, platform::mbYesNo);
     if (answer != platform::ModalResult::Yes) return;
     if (MarkedObjectKind == 1)
@@ -197,13 +197,13 @@ void DeleteMarkedWaypoints()
         wp.Name.clear();
         wp.Lat = wp.Lon = 0;
         data::FreeControl(wp.Control);
-        InitWaypointDisplay(n);
+        data::InitWaypointDisplay(n);
         wp.Selected = 0;
     }
-    ShowWaypointCount();
-    StoreOverview().RefreshOverview();
-    StoreSimulator().SimGpsRefresh();
-    UpdateWaypointFileButton(false);
+    data::ShowWaypointCount();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::UpdateWaypointFileButton(false);
 }
 
 void DeleteMarkedEvents()
@@ -215,10 +215,10 @@ void DeleteMarkedEvents()
         ev.Marked = 0;
         data::FreeControl(ev.Control);
     }
-    ShowEventCount();
-    StoreOverview().RefreshOverview();
-    StoreSimulator().SimGpsRefresh();
-    UpdateEventFileButton(false);
+    data::ShowEventCount();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::UpdateEventFileButton(false);
 }
 
 void DeleteMarkedTrackPoints()
@@ -230,7 +230,7 @@ void DeleteMarkedTrackPoints()
     }
     data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-    StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void SaveMarkedObjects()
@@ -274,8 +274,8 @@ int CreateMapFeatureAtWaypoint(int waypoint)
     for (int f = 1; f <= data::MapFeatureSlots && slot == 0; ++f)
         if (data::MapFeatureTable[std::size_t(f)].Lon == 0) slot = f;
     if (slot == 0) {
-        StoreStatus().Beep();
-        platform::MessageDlg(ResourceString("There are no more free Map Features to Allocate"),
+        data::StoreStatus().Beep();
+        platform::MessageDlg(core::ResourceString("There are no more free Map Features to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return 0;
     }
@@ -289,11 +289,11 @@ int CreateMapFeatureAtWaypoint(int waypoint)
     mf.Code = 0;
     mf.TextColor = 0xFFFFFF;
     mf.FillColor = 0xFF0000;
-    RefreshMapFeatureControls();
+    data::RefreshMapFeatureControls();
     data::MapViewHooks().CreateMapFeatureControl(slot);
-    StoreOverview().RefreshOverview();
-    StoreSimulator().SimGpsRefresh();
-    UpdateMapFileButton(false);
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::UpdateMapFileButton(false);
     return slot;
 }
 
@@ -302,15 +302,15 @@ bool CreateTrackPointAtWaypoint(int waypoint)
     if (waypoint < 1 || waypoint > data::WaypointSlots) return false;
     const data::WayPoints& wp = data::WaypointTable[std::size_t(waypoint)];
     if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-    const double utc = LocalTimeToUtc(platform::GetClock().Now());
-    if (!data::AddTrackPoint(1, 0, utc, app::NoAltitude, wp.Lon, wp.Lat)) return false;
+    const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
+    if (!data::AddTrackPoint(1, 0, utc, core::NoAltitude, wp.Lon, wp.Lat)) return false;
     data::TTrackSlot& track = data::TrackTable[1];
     ++track.PointCount;
     track.TrackShown = true;
     track.TrackLengthCache = data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
     data::MarkActiveTrackChanged();
-    StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     return true;
 }
 
@@ -319,8 +319,8 @@ void SetNewTrackSection(data::TTrackPointRec& point, bool starts)
     point.NewSegment = starts ? 1 : 0;
     data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-    StoreMapView().RepaintMap();
-    StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 bool SnapTrackPoint(data::TTrackPointRec& point, bool toLine)

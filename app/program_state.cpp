@@ -62,11 +62,11 @@ void EmptyStores()
 
 void ResetAllState()
 {
-    InitGlobals();
+    core::InitGlobals();
     EmptyStores();
-    ResetStartupState();
+    core::ResetStartupState();
     images::ResetState();
-    mapmaking::ResetState();
+    data::ResetState();
     mapmaking::ResetCalibrationModeState();
     data::ResetMapFileState();
     data::ResetTextFileState();

@@ -25,8 +25,8 @@ constexpr const char* kApCom = "AutoPilot Communication";
 // Program folder + "/" + sub when that folder exists, else the program folder.
 std::string DefaultSubFolder(const std::string& sub)
 {
-    const std::string found = platform::FindFileNoCase(TheProgramFiles().ProgramFolder, sub);
-    return DirectoryExists(found) ? found : TheProgramFiles().ProgramFolder;
+    const std::string found = platform::FindFileNoCase(core::TheProgramFiles().ProgramFolder, sub);
+    return core::DirectoryExists(found) ? found : core::TheProgramFiles().ProgramFolder;
 }
 
 template <class T>
@@ -47,8 +47,8 @@ const T& Held(const SettingKey& key)
 std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
 {
     using enum KeyKind;
-    Settings& s = TheSettings();
-    MapSession& m = TheMapSession();
+    core::Settings& s = core::TheSettings();
+    core::MapSession& m = core::TheMapSession();
     return {
         {kSystem, "Load Last Map", Flag, false, &b.LoadLastMapChk, &s.LoadLastMap},
         {kSystem, "Load Last Zoom", Flag, false, &b.cbLastZoom, &s.LoadLastZoom},
@@ -78,13 +78,13 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {kMapImages, "Image File Path 4 Active", Flag, true, &b.cImagePathActive[3], &s.ImageFilePathActive[3]},
 
         {kMaps, "MapView Thumbnail", Flag, false, &b.cbThumbnail, &m.MapViewThumbnail},
-        {kMaps, "Map Distance", Text, ResourceString("Kilometers"), &b.cbMapDistance, {}},
-        {kMaps, "Map Speed", Text, ResourceString("KPH"), &b.cbMapSpeed, {}},
-        {kMaps, "Altitude Unit", Text, ResourceString("Feet"), &b.cAltitudeUnit, {}},
-        {kMaps, "Bearing Unit", Text, ResourceString("True"), &b.cBearingUnit, {}},
-        {kMaps, "Distance Calc", Text, ResourceString("Ellipsoid"), &b.sphereORellipse, {}},
-        {kMaps, "Lat/Long Display Format", Text, ResourceString("Deg, Min"), &b.cbLLdisplayFormat, {}},
-        {kMaps, "Map Region", Text, ResourceString("North & West (NW)"), &b.cbMapRegion, {}},
+        {kMaps, "Map Distance", Text, core::ResourceString("Kilometers"), &b.cbMapDistance, {}},
+        {kMaps, "Map Speed", Text, core::ResourceString("KPH"), &b.cbMapSpeed, {}},
+        {kMaps, "Altitude Unit", Text, core::ResourceString("Feet"), &b.cAltitudeUnit, {}},
+        {kMaps, "Bearing Unit", Text, core::ResourceString("True"), &b.cBearingUnit, {}},
+        {kMaps, "Distance Calc", Text, core::ResourceString("Ellipsoid"), &b.sphereORellipse, {}},
+        {kMaps, "Lat/Long Display Format", Text, core::ResourceString("Deg, Min"), &b.cbLLdisplayFormat, {}},
+        {kMaps, "Map Region", Text, core::ResourceString("North & West (NW)"), &b.cbMapRegion, {}},
         {kMaps, "Keep Map Objects", Flag, true, &b.cbKeepMapGpsObjects, &m.KeepMapObjects},
         {kMaps, "Keep Zoom Level", Flag, true, &b.cbKeepMapZoom, &m.KeepZoomLevel},
         {kMaps, "User Grid Lat0", Fixed9, 777.0, &m.UserGridLat0, {}},
@@ -97,7 +97,7 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
 
         {kNavigation, "NMEA Update Rate", Integer, 1, &b.NavNMEAupdateRate, &s.NmeaUpdateRate},
         {kNavigation, "Track Log Distance", Text, "50", &b.cTrackUpdateDistance, {}},
-        {kNavigation, "Track Log Units", Text, ResourceString("Meters"), &b.cTrackPunit, {}},
+        {kNavigation, "Track Log Units", Text, core::ResourceString("Meters"), &b.cTrackPunit, {}},
         {kNavigation, "Dock Controls", Flag, true, &b.cfgmmControlsLocked, &s.DockControls},
         {kNavigation, "Current Map Dir", Flag, false, &b.cmmCurrentMapDir, &s.CurrentMapDirOnly},
         {kNavigation, "Ignore Map With Error", Flag, false, &b.cIgnoreMapError, &s.IgnoreMapWithError},
@@ -117,7 +117,7 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {kNavigation, "Compass Rose Circle Width", Integer, 0, &m.CompassRose.CircleWidth, {}},
         {kNavigation, "Compass Rose Line Width", Integer, 1, &m.CompassRose.LineWidth, {}},
         {kNavigation, "Compass Rose Cross Length", Integer, 50, &m.CompassRose.CrossLength, {}},
-        {kNavigation, "Compass Rose Direction", Text, ResourceString("True North"), &m.CompassRose.Direction, {}},
+        {kNavigation, "Compass Rose Direction", Text, core::ResourceString("True North"), &m.CompassRose.Direction, {}},
         {kNavigation, "Check NMEA Check Sum", Flag, false, &b.mmCSnmea, &s.CheckNmeaChecksum},
         {kNavigation, "Use Depth Sentence", Flag, false, &b.cUseDepthSentence, &s.UseDepthSentence},
         {kNavigation, "Always Check for New Map", Flag, true, &b.cbAlwaysCheck4NewMap, &s.AlwaysCheckForNewMap},
@@ -150,14 +150,14 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {"Plot Trail", "Trail Plot Color", Integer, 255, &b.TrailColorCombo, &s.TrackColor},
         {"Plot Trail", "Trail Plot Width", Integer, 2, &b.TrailPlotWidth, {}},
         {"Track Control", "Track Control Size", ItemIndex, 1, &b.cbTrackControlSize, &s.TrackControlSize},
-        {"GPS Simulator", "Units", Text, ResourceString("Kilometers"), &b.Units, {}},
+        {"GPS Simulator", "Units", Text, core::ResourceString("Kilometers"), &b.Units, {}},
         {"GPS Simulator", "Initial Zoom Range", Text, "100", &b.ZoomRange, {}},
         {"GPS Simulator", "Waypoint Show Format", ItemIndex, 0, &b.GPSwptShowCombo, &s.SimWaypointShowFormat},
 
         {kGpsCom, "Com Port", Text, "1", &b.configComPort, {}},
         {kGpsCom, "Baud Rate", Text, "9600", &b.configBaudRate, {}},
         {kGpsCom, "NMEA Baud Rate", Text, "4800", &b.configNMEAbaudrate, {}},
-        {kGpsCom, "Parity", Text, ResourceString("None"), &b.configParity, {}},
+        {kGpsCom, "Parity", Text, core::ResourceString("None"), &b.configParity, {}},
         {kGpsCom, "Stopbits", Text, "1", &b.cStopBits, {}},
         {kGpsCom, "Use PVT", Flag, false, &b.cUsePvt, &s.UsePvt},
         {kGpsCom, "Serial Driver", Integer, 1, &b.cDriver, {}},
@@ -165,7 +165,7 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {kApCom, "Active", Flag, false, &b.cfgapActive, &s.ApActive},
         {kApCom, "Com Port", Text, "1", &b.cfgapComPort, {}},
         {kApCom, "Baud Rate", Text, "4800", &b.cfgapBaudRate, {}},
-        {kApCom, "Parity", Text, ResourceString("None"), &b.cfgapParity, {}},
+        {kApCom, "Parity", Text, core::ResourceString("None"), &b.cfgapParity, {}},
         {kApCom, "Output Interval", Integer, 1, &b.cApOutputInterval, &s.ApOutputInterval},
         {kApCom, "APB Out", Flag, true, &b.cAPBout, &s.ApSendSentence[0]},
         {kApCom, "RMB Out", Flag, true, &b.cRMBout, &s.ApSendSentence[1]},
@@ -196,7 +196,7 @@ void ReadKey(const ProfileDocument& doc, const SettingKey& key)
             break;
         case KeyKind::Fixed9:
         case KeyKind::Fixed2:
-            Store(key, doc.ValueExists(section, name) ? TextToFloat(doc.ReadString(section, name, ""))
+            Store(key, doc.ValueExists(section, name) ? core::TextToFloat(doc.ReadString(section, name, ""))
                                                       : std::get<double>(key.def));
             break;
         case KeyKind::DriveLetters: {
@@ -237,16 +237,16 @@ void WriteKey(ProfileDocument& doc, const SettingKey& key)
             doc.WriteString(section, name, Held<std::string>(key));
             break;
         case KeyKind::NumberText:
-            doc.WriteString(section, name, std::to_string(StrToIntDef(Held<std::string>(key), 0)));
+            doc.WriteString(section, name, std::to_string(core::StrToIntDef(Held<std::string>(key), 0)));
             break;
         case KeyKind::Tenths:
             doc.WriteInteger(section, name, static_cast<int>(std::nearbyint(Held<double>(key) * 10)));
             break;
         case KeyKind::Fixed9:
-            doc.WriteString(section, name, FormatFixed(Held<double>(key), 16, 9));
+            doc.WriteString(section, name, core::FormatFixed(Held<double>(key), 16, 9));
             break;
         case KeyKind::Fixed2:
-            doc.WriteString(section, name, FormatFixed(Held<double>(key), 16, 2));
+            doc.WriteString(section, name, core::FormatFixed(Held<double>(key), 16, 2));
             break;
         case KeyKind::DriveLetters: {
             std::string letters;

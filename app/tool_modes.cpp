@@ -67,11 +67,11 @@ void ClickToolCommand(ToolHost& host, int mode)
         // One click tool at a time.
         for (const ClickToolDef& t : kClickTools)
             if (&t != tool && host.Down(t.button)) host.SetDown(t.button, false);
-        TheMapSession().MapToolMode = mode;
+        core::TheMapSession().MapToolMode = mode;
         EndToolWindowTools(host);
         host.SetToolCursor(mode);
     } else {
-        TheMapSession().MapToolMode = 0;
+        core::TheMapSession().MapToolMode = 0;
         host.SetToolCursor(0);
     }
     if (mode == kPointMode && host.WindowExists("fmPointControl"))
@@ -92,7 +92,7 @@ void SelectArrowCommand(ToolHost& host)
     SimulatorStartPending = false;
     EndToolWindowTools(host);
     ResetToolModes(host);
-    TheMapSession().MapToolMode = 0;
+    core::TheMapSession().MapToolMode = 0;
     host.SetToolCursor(0);
 }
 
@@ -114,7 +114,7 @@ void SelectionCommand(ToolHost& host, SelectKind kind)
     for (const SelectModeDef& m : kSelectModes)
         if (&m != &own) host.SetDown(m.item, false);
     ResetToolModes(host);
-    TheMapSession().MapToolMode = 0;
+    core::TheMapSession().MapToolMode = 0;
     host.ReleaseToolWindowTools();
     host.EndElevationSectionSelect();
     host.SetDown("bLine", false);
@@ -137,25 +137,25 @@ void ClearObjectSelection(ToolHost& host)
 
 void CursorLineCommand(ToolHost& host)
 {
-    Startup().CursorLine = {};
+    core::Startup().CursorLine = {};
     host.SetKeysReleased(true);
     if (host.Down("bLine")) {
         EndToolWindowTools(host);
-        TheMapSession().CursorLineMode = true;
+        core::TheMapSession().CursorLineMode = true;
     } else {
-        TheMapSession().CursorLineMode = false;
+        core::TheMapSession().CursorLineMode = false;
         host.RepaintImage();
     }
 }
 
 void MapMenuPopup(ToolHost& host)
 {
-    if (TheMapSession().CursorLineMode) host.RemoveCursorLine();
+    if (core::TheMapSession().CursorLineMode) host.RemoveCursorLine();
 }
 
 void FormKeyUp(ToolHost& host, int key)
 {
-    if (key >= 37 && key <= 40 && TheMapSession().CursorLineMode) host.SetKeysReleased(true);
+    if (key >= 37 && key <= 40 && core::TheMapSession().CursorLineMode) host.SetKeysReleased(true);
 }
 
 void DragLockCommand(ToolHost& host) { host.SetDown("DragMap1", host.Down("bDragMap")); }

@@ -89,8 +89,8 @@ const std::string& TextFile()
 
 void Setup()
 {
-    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
 }
 
 void BM_IgcRead(benchmark::State& state)

@@ -30,14 +30,14 @@ struct Rig {
 
     Rig()
     {
-        app::InitGlobals();
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "garmin";
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-        app::TheSettings().WaypointCapacity = 1000;
-        app::TheSettings().TrackPointCapacity = 10000;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::InitGlobals();
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "garmin";
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        core::TheSettings().WaypointCapacity = 1000;
+        core::TheSettings().TrackPointCapacity = 10000;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::InstallClock(&clock);
         gps::ResetGarminLinkState();
         gps::ResetGarminSymbolTable();

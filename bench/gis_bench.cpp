@@ -46,7 +46,7 @@ double Run(const std::string& command)
 // 75 tracks of 13,333 or 13,334 points, a new section every 1000 points overall.
 void FillTracks()
 {
-    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     double lat = -33.0, lon = 151.0;
     for (int i = 0; i < 1000000; ++i) {
         const int track = 1 + i * 75 / 1000000;
@@ -95,7 +95,7 @@ void BM_ShapefileTrackImport(benchmark::State& state)
         data::WriteTracksShapefile(shp, utm);
         data::ClearAllTracks(false);
     }
-    app::TheProgramFiles().ProgramFolder = Folder();
+    core::TheProgramFiles().ProgramFolder = Folder();
     data::SetShowVectorOptionsHook([&utm](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
         o = utm;
         return 999;

@@ -29,15 +29,15 @@ struct Rig {
 
     Rig()
     {
-        app::InitGlobals();
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "lowrance";
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-        app::TheSettings().WaypointCapacity = 1000;
-        app::TheSettings().TrackPointCapacity = 10000;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-        app::TheSettings().ReservedWaypointRange = {0, -1};
+        core::InitGlobals();
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "lowrance";
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        core::TheSettings().WaypointCapacity = 1000;
+        core::TheSettings().TrackPointCapacity = 10000;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
+        core::TheSettings().ReservedWaypointRange = {0, -1};
         platform::InstallClock(&clock);
         gps::ResetLowranceLinkState();
         receiver.waypoints = 1000;

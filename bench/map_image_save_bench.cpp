@@ -83,8 +83,8 @@ void OpenMap(const std::string& path, int height)
     kvf->Open(request, images::MapImageBitmap);
     images::LoadedImageState().reader = std::move(kvf);
     images::MapImageLoaded = true;
-    app::TheMapSession().MapImageWidth = kWidth;
-    app::TheMapSession().MapImageHeight = height;
+    core::TheMapSession().MapImageWidth = kWidth;
+    core::TheMapSession().MapImageHeight = height;
 }
 
 // The same pixels as raw RGB, written strip by strip (not timed).

@@ -44,7 +44,7 @@ const fs::path& Root()
             }
         }
         fs::create_directories(r / "prog");
-        app::SetWaitHook([](int) {});
+        core::SetWaitHook([](int) {});
         return r;
     }();
     return root;

@@ -68,14 +68,14 @@ struct Scene {
             kvftest::WriteFile(path, kvftest::TiledKvf(levels, overview));
         }
         // A lat/lon map of 40000 pixels over one degree, and its objects.
-        app::TheMapSession().MapLoaded = true;
-        app::TheMapSession().ZoomPercent = 100;
-        mapmaking::Calibration().MapProjectionName = "Latitude/Longitude";
-        mapmaking::Calibration().Fit.CalibrationFitType = '2';
-        mapmaking::Calibration().Fit.CalLeftEasting = 10.0;
-        mapmaking::Calibration().Fit.CalTopNorthing = 50.0;
-        mapmaking::Calibration().Fit.CalEastingPerPixel = 1.0 / kSide;
-        mapmaking::Calibration().Fit.CalNorthingPerPixel = -1.0 / kSide;
+        core::TheMapSession().MapLoaded = true;
+        core::TheMapSession().ZoomPercent = 100;
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
+        data::Calibration().Fit.CalibrationFitType = '2';
+        data::Calibration().Fit.CalLeftEasting = 10.0;
+        data::Calibration().Fit.CalTopNorthing = 50.0;
+        data::Calibration().Fit.CalEastingPerPixel = 1.0 / kSide;
+        data::Calibration().Fit.CalNorthingPerPixel = -1.0 / kSide;
         for (int n = 1; n <= 1000; ++n) {
             data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
             wp.Name = "WP" + std::to_string(n);
@@ -122,7 +122,7 @@ struct View {
         bandView.SetImageSize(kSide, kSide);
         bandView.SetZoom(zoom, 100 / zoom);
         bandView.SizeBand(kViewH);
-        app::TheMapSession().ZoomPercent = zoom;
+        core::TheMapSession().ZoomPercent = zoom;
         const int range = int(kSide * zoom / 100);
         pane = {range / 2 - kViewW / 2, range / 2 - kViewH / 2, kViewW, kViewH, range, range};
         scene.layer.SetViewport({zoom, pane.h, pane.v, kViewW, kViewH});
@@ -134,8 +134,8 @@ struct View {
     {
         mapview::MapViewState state;
         state.view = pane;
-        state.zoomPercent = app::TheMapSession().ZoomPercent;
-        state.zoomScale = 100 / app::TheMapSession().ZoomPercent;
+        state.zoomPercent = core::TheMapSession().ZoomPercent;
+        state.zoomScale = 100 / core::TheMapSession().ZoomPercent;
         return state;
     }
     // What the reader alone does for the view.
@@ -204,14 +204,14 @@ void BM_GridPaint(benchmark::State& state)
     View view(25);
     view.Paint();  // both sides are timed on a view painted before
     const double plain = MedianSeconds([&] { view.Paint(); }, 15);
-    app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
-    app::TOtherGridSettings& gr = app::TheMapSession().OtherGridSettings;
+    core::TLatLonGridSettings& ll = core::TheMapSession().LatLonGridSettings;
+    core::TOtherGridSettings& gr = core::TheMapSession().OtherGridSettings;
     ll.GridOn = gr.GridOn = true;
     ll.LineInterval = ll.LabelInterval = 1.0 / 3600;
     gr.LineInterval = gr.LabelInterval = 1;
     ll.LabelScreenShow = gr.LabelScreenShow = 1;
-    app::TheMapSession().PositionFormat = "utm";
-    app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = kSide;
+    core::TheMapSession().PositionFormat = "utm";
+    core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = kSide;
     mapview::BuildGridClipPolygon(false, false);
     mapview::InstallGridOverlay(view.renderer, {});
     for (auto _ : state) view.Paint();

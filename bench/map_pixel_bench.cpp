@@ -15,22 +15,21 @@
 
 namespace {
 
-namespace cal = mapmaking;
 
 // A Mercator map of about 10000 x 8000 pixels over the Baltic, every fit kind loaded.
 void LoadMap(char fitType)
 {
-    app::TheMapSession().ZoomPercent = 75;
-    app::TheMapSession().MapImageKind = "normal";
-    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    cal::Calibration().MapProjectionName = "Mercator";
-    cal::Calibration().Fit.CalibrationFitType = fitType;
-    cal::Calibration().Fit.CalLeftEasting = 1000000;
-    cal::Calibration().Fit.CalTopNorthing = 8000000;
-    cal::Calibration().Fit.CalEastingPerPixel = 100;
-    cal::Calibration().Fit.CalNorthingPerPixel = -100;
-    cal::Calibration().Fit.CalAffineForward = {0.01, 0, -10000, 0, -0.01, 80000};
-    cal::Calibration().Fit.CalAffineInverse = {100, 0, 1000000, 0, -100, 8000000};
+    core::TheMapSession().ZoomPercent = 75;
+    core::TheMapSession().MapImageKind = "normal";
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    data::Calibration().MapProjectionName = "Mercator";
+    data::Calibration().Fit.CalibrationFitType = fitType;
+    data::Calibration().Fit.CalLeftEasting = 1000000;
+    data::Calibration().Fit.CalTopNorthing = 8000000;
+    data::Calibration().Fit.CalEastingPerPixel = 100;
+    data::Calibration().Fit.CalNorthingPerPixel = -100;
+    data::Calibration().Fit.CalAffineForward = {0.01, 0, -10000, 0, -0.01, 80000};
+    data::Calibration().Fit.CalAffineInverse = {100, 0, 1000000, 0, -100, 8000000};
     std::array<int, 9> px{}, py{};
     std::array<double, 9> e{}, n{};
     for (int i = 0; i < 9; ++i) {
@@ -40,13 +39,13 @@ void LoadMap(char fitType)
         n[i] = 8000000 - py[i] * 100.0;
     }
     if (fitType == '6')
-        data::FitQuadraticCalibration(9, px, py, e, n, cal::Calibration().Fit.CalPolyReverseE,
-                                      cal::Calibration().Fit.CalPolyReverseN, cal::Calibration().Fit.CalPolyForwardX,
-                                      cal::Calibration().Fit.CalPolyForwardY);
+        data::FitQuadraticCalibration(9, px, py, e, n, data::Calibration().Fit.CalPolyReverseE,
+                                      data::Calibration().Fit.CalPolyReverseN, data::Calibration().Fit.CalPolyForwardX,
+                                      data::Calibration().Fit.CalPolyForwardY);
     else
-        data::FitLinearCalibration(9, px, py, e, n, cal::Calibration().Fit.CalPolyReverseE,
-                                   cal::Calibration().Fit.CalPolyReverseN, cal::Calibration().Fit.CalPolyForwardX,
-                                   cal::Calibration().Fit.CalPolyForwardY);
+        data::FitLinearCalibration(9, px, py, e, n, data::Calibration().Fit.CalPolyReverseE,
+                                   data::Calibration().Fit.CalPolyReverseN, data::Calibration().Fit.CalPolyForwardX,
+                                   data::Calibration().Fit.CalPolyForwardY);
 }
 
 // The fit kind's name in the benchmark output.
@@ -75,7 +74,7 @@ void BM_LatLonToMapPixel(benchmark::State& state)
     double lat = 55.0, lon = 15.0;
     for (auto _ : state) {
         int x, y;
-        app::LatLonToMapPixel(x, y, lat, lon);
+        data::LatLonToMapPixel(x, y, lat, lon);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
         lat += 1e-7;
@@ -90,7 +89,7 @@ void BM_MapPixelToLat(benchmark::State& state)
     LabelFit(state);
     int x = 3000;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(app::MapPixelToLat(x, 2000));
+        benchmark::DoNotOptimize(data::MapPixelToLat(x, 2000));
         x = (x + 1) % 10000;
     }
     state.SetItemsProcessed(state.iterations());
@@ -109,13 +108,13 @@ void BM_MapPixelAgainstProj(benchmark::State& state)
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i) {
             int x, y;
-            app::LatLonToMapPixel(x, y, 55.0 + i * 1e-6, 15.0);
+            data::LatLonToMapPixel(x, y, 55.0 + i * 1e-6, 15.0);
             benchmark::DoNotOptimize(x);
         }
         auto t1 = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i) {
             PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(15.0), proj_torad(55.0 + i * 1e-6), 0, 0));
-            const auto& a = cal::Calibration().Fit.CalAffineForward;
+            const auto& a = data::Calibration().Fit.CalAffineForward;
             int x = static_cast<int>(std::nearbyint((a[0] * r.xy.x + a[1] * r.xy.y + a[2]) * 0.75));
             benchmark::DoNotOptimize(x);
         }

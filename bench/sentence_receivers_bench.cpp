@@ -33,15 +33,15 @@ struct Rig {
 
     Rig()
     {
-        app::InitGlobals();
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsBaudRate = app::TheSettings().NmeaBaudRate = 9600;
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-        app::TheSettings().WaypointCapacity = 1000;
-        app::TheSettings().WaypointNameChars.reset();
+        core::InitGlobals();
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsBaudRate = core::TheSettings().NmeaBaudRate = 9600;
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        core::TheSettings().WaypointCapacity = 1000;
+        core::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+            core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
         platform::InstallClock(&clock);
         gps::ResetMagellanLinkState();
         gps::ResetMlrLinkState();

@@ -40,8 +40,8 @@ const std::string& Folder()
 
 void Setup()
 {
-    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-    app::TheMapSession().SourceDatumIndex = app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
 }
 
 // A wandering walk with a segment break every 1000 points.

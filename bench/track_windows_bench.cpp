@@ -66,9 +66,9 @@ std::size_t ReferenceTexts(int track)
 
 void BM_TrackListFill(benchmark::State& state)
 {
-    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    app::TheSettings().DistanceUnit = "Kilometers";
-    app::TheMapSession().LatLonFormat = "d";
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheSettings().DistanceUnit = "Kilometers";
+    core::TheMapSession().LatLonFormat = "d";
     FillTrack(2);
     windows::ListOptions options;
     options.ListDatum = geodesy::FindDatumIndex("European 1950");

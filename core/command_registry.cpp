@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace app {
+namespace core {
 
 namespace {
 std::map<std::string, CommandHandler>& Handlers()
@@ -61,4 +61,4 @@ std::string NotAvailableText(const std::string& what)
 
 void ShowNotAvailable(const std::string& what) { platform::ShowMessage(NotAvailableText(what)); }
 
-}  // namespace app
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace app {
+namespace core {
 
 using CommandHandler = std::function<void()>;
 
@@ -24,4 +24,4 @@ bool RunCommand(const std::string& handler, const std::string& what = {});
 std::string NotAvailableText(const std::string& what);
 void ShowNotAvailable(const std::string& what);
 
-}  // namespace app
+}  // namespace core

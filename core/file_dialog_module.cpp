@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -131,4 +131,4 @@ void SetDataDialogsFolder(const std::string& folder)
         d->SetInitialDir(folder);
 }
 
-}  // namespace app
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace app {
+namespace core {
 
 // One member per dialog, in the order the module holds them.
 class FileDialogSet {
@@ -63,4 +63,4 @@ std::string UserFilesFolder(std::initializer_list<std::string> preferred);
 // module get the folder (no-op while the module does not exist).
 void SetDataDialogsFolder(const std::string& folder);
 
-}  // namespace app
+}  // namespace core

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-namespace app {
+namespace core {
 
 std::string GarminSymbolSetsPath()
 {
@@ -49,4 +49,4 @@ std::vector<GarminSymbolSet> ReadGarminSymbolSets(const std::string& path)
     return sets;
 }
 
-}  // namespace app
+}  // namespace core

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace core {
 
 struct GarminSymbolSet {
     std::string Name;
@@ -19,4 +19,4 @@ std::string GarminSymbolSetsPath();
 // The sets in file order; none when the file is missing.
 std::vector<GarminSymbolSet> ReadGarminSymbolSets(const std::string& path);
 
-}  // namespace app
+}  // namespace core

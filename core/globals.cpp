@@ -4,7 +4,7 @@
 #include "core/string_helpers.h"
 #include "platform/program_folder.h"
 
-namespace app {
+namespace core {
 
 // The owners of the state; InitGlobals puts every field back to its start value.
 std::array<TSelwaypoints*, 1001> SelWaypointList{};
@@ -163,4 +163,4 @@ struct ModuleInit {
 } moduleInit;
 }  // namespace
 
-}  // namespace app
+}  // namespace core

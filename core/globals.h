@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-namespace app {
+namespace core {
 
 // Windows colour value $00BBGGRR.
 using TColor = std::int32_t;
@@ -401,4 +401,4 @@ void LoadLocalizedDefaults();
 void ClearMapObjectLists();
 void SetClearMapObjectListsHook(std::function<void()> hook);
 
-}  // namespace app
+}  // namespace core

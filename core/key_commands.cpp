@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace core {
 
 std::array<TKeyCommandRec, KeyCommandCount + 1> KeyCommandTable;
 
@@ -297,4 +297,4 @@ UserToolbarLayout LayoutUserToolbar(const UserToolbarSettings& s, int limit)
     return out;
 }
 
-}  // namespace app
+}  // namespace core

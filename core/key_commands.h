@@ -13,7 +13,7 @@ namespace platform {
 class ProfileDocument;
 }
 
-namespace app {
+namespace core {
 
 struct TKeyCommandRec {
     int Available = 1;  // 1 = offered for the tool bar and the function keys
@@ -76,4 +76,4 @@ struct UserToolbarLayout {
 // limit: the room along the bar (pixels).
 UserToolbarLayout LayoutUserToolbar(const UserToolbarSettings& settings, int limit);
 
-}  // namespace app
+}  // namespace core

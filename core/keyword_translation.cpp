@@ -3,7 +3,7 @@
 
 #include "core/globals.h"
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string TranslateGridIntervalToLocal(const std::string& text)
     return result;
 }
 
-}  // namespace app
+}  // namespace core

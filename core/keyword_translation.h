@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace app {
+namespace core {
 
 std::string TranslateNSToCanonical(const std::string& text);
 std::string TranslateEWToCanonical(const std::string& text);
@@ -14,4 +14,4 @@ std::string TranslateEWToLocal(const std::string& text);
 std::string TranslateGridIntervalToCanonical(const std::string& text);
 std::string TranslateGridIntervalToLocal(const std::string& text);
 
-}  // namespace app
+}  // namespace core

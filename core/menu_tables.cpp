@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -699,4 +699,4 @@ std::string FindMapMode(PopupObjectKind kind)
     return "";
 }
 
-}  // namespace app
+}  // namespace core

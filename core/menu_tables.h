@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace core {
 
 enum MenuItemFlag : unsigned {
     miChecked = 1u << 0,
@@ -132,4 +132,4 @@ ObjectPopupState ObjectPopupStates(const ObjectPopupContext& context);
 // The find-map mode of an object kind ("wp", "ev", "mf", "mc", "tp", "pt").
 std::string FindMapMode(PopupObjectKind kind);
 
-}  // namespace app
+}  // namespace core

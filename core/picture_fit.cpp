@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace core {
 
 PictureFit FitPicture(int width, int height, int cell, int limit)
 {
@@ -28,4 +28,4 @@ PictureFit FitPicture(int width, int height, int cell, int limit)
     return fit;
 }
 
-}  // namespace app
+}  // namespace core

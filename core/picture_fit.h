@@ -2,7 +2,7 @@
 // into the square cell of a picker list.
 #pragma once
 
-namespace app {
+namespace core {
 
 struct PictureFit {
     bool scaled = false;        // false: cut or padded from the top left
@@ -15,4 +15,4 @@ struct PictureFit {
 // a smaller one keeps its pixels, cut or padded to the cell.
 PictureFit FitPicture(int width, int height, int cell, int limit);
 
-}  // namespace app
+}  // namespace core

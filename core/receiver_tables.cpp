@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-namespace app {
+namespace core {
 
 const char* const kSymbolSetMissingMessage =
     "This model of GPS does not have a Symbol Set defined for use in Trovimapper.\r\n\r\n"
@@ -256,4 +256,4 @@ const std::vector<const char*> MapRegions = {
     "South Africa (SE)", "Spain East (NE)", "Spain West (NW)", "Sweden (NE)", "Switzerland (NE)", "Taiwan (NE)",
     "Thailand (NE)", "USA (NW)", "Vietnam (NE)", "Wales (NW)"};
 
-}  // namespace app
+}  // namespace core

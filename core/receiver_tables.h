@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace core {
 
 struct TGpsMakeRow {
     const char* Caption;  // make box text (English; "NMEA only" is a resource string)
@@ -54,4 +54,4 @@ extern const std::vector<const char*> PointerNames;
 // Messages of the configuration checks.
 extern const char* const kSymbolSetMissingMessage;
 
-}  // namespace app
+}  // namespace core

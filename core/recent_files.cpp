@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace core {
 
 void TMRUManager::Add(const std::string& fileName)
 {
@@ -53,4 +53,4 @@ void TMRUManager::SaveToIni(const std::string& iniPath, const std::string& secti
     ini.Save(iniPath);
 }
 
-}  // namespace app
+}  // namespace core

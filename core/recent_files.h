@@ -10,7 +10,7 @@ namespace platform {
 class ProfileDocument;
 }
 
-namespace app {
+namespace core {
 
 class TMRUManager {
 public:
@@ -36,4 +36,4 @@ private:
     std::vector<std::string> strings_;
 };
 
-}  // namespace app
+}  // namespace core

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -202,4 +202,4 @@ void SetDataFileFolder(const std::string& folder)
     SetDataDialogsFolder(folder);
 }
 
-}  // namespace app
+}  // namespace core

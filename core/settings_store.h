@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace app {
+namespace core {
 
 // ProgramFolder + "/" + IniFileName (an existing file of another letter case is used).
 std::string SettingsFilePath();
@@ -62,4 +62,4 @@ void SetDataFileFolder(const std::string& folder);
 // The advanced calibration window installs this to get the folder too.
 void SetDataFileFolderHook(std::function<void(const std::string&)> hook);
 
-}  // namespace app
+}  // namespace core

@@ -1,7 +1,7 @@
 // State of start-up and of the main window.
 #include "core/startup_state.h"
 
-namespace app {
+namespace core {
 
 namespace detail {
 StartupState startupState;
@@ -9,4 +9,4 @@ StartupState startupState;
 
 void ResetStartupState() { detail::startupState = StartupState{}; }
 
-}  // namespace app
+}  // namespace core

@@ -1,7 +1,7 @@
 // State of start-up and of the main window that other units read.
 #pragma once
 
-namespace app {
+namespace core {
 
 // The rubber-band line last drawn between the position and the cursor (0 = none).
 struct TCursorLine {
@@ -36,4 +36,4 @@ inline StartupState& Startup() { return detail::startupState; }
 // Every field back to its start value.
 void ResetStartupState();
 
-}  // namespace app
+}  // namespace core

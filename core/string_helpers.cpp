@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace app {
+namespace core {
 
 char DecimalSeparatorChar = '.';
 
@@ -719,4 +719,4 @@ void WaitMilliseconds(int milliseconds)
     }
 }
 
-}  // namespace app
+}  // namespace core

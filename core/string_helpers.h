@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace app {
+namespace core {
 
 // The conversion error of the strict integer reads: "'%s' is not a valid integer value".
 struct ConversionError : std::runtime_error {
@@ -119,4 +119,4 @@ void WaitMilliseconds(int milliseconds);
 inline void DelayWithMessages(int milliseconds) { WaitMilliseconds(milliseconds); }
 void SetWaitHook(std::function<void(int milliseconds)> hook);  // empty restores the default
 
-}  // namespace app
+}  // namespace core

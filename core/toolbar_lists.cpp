@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace core {
 
 std::string ToolbarLists::DisplayText(int entry)
 {
@@ -92,4 +92,4 @@ void ToolbarLists::Down()
     ++CurrentIndex;
 }
 
-}  // namespace app
+}  // namespace core

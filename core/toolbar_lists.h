@@ -10,7 +10,7 @@ namespace platform {
 class ProfileDocument;
 }
 
-namespace app {
+namespace core {
 
 class ToolbarLists {
 public:
@@ -39,4 +39,4 @@ private:
     void SortAvailable();
 };
 
-}  // namespace app
+}  // namespace core

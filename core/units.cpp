@@ -9,7 +9,7 @@
 #include "core/string_helpers.h"
 #include "platform/clock.h"
 
-namespace app {
+namespace core {
 namespace {
 
 struct UnitFactor {
@@ -143,4 +143,4 @@ std::string ScrambleText(const std::string& text)
 
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-}  // namespace app
+}  // namespace core

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace app {
+namespace core {
 
 // Unit names are the resource texts "Meters", "Kilometers", "Miles", "Feet", "Yards",
 // "Nautical Miles", "KPH", "MPH", "Knots", compared exactly; others pass the value through.
@@ -36,4 +36,4 @@ int RoundHalfEven(double value);
 // The default map cursor number.
 inline int DefaultMapCursor() { return 0; }
 
-}  // namespace app
+}  // namespace core

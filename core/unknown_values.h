@@ -2,7 +2,7 @@
 // and client programs know them: one name per meaning.
 #pragma once
 
-namespace app {
+namespace core {
 
 inline constexpr float NoAltitude = -777.0f;  // feet
 // A position not placed, or one a conversion could not give.
@@ -13,4 +13,4 @@ inline constexpr double Unknown = -777.0;
 // A projection, grid or chart parameter that was not given.
 inline constexpr double ParamUnset = 777.0;
 
-}  // namespace app
+}  // namespace core

@@ -20,22 +20,22 @@
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 
-namespace mapmaking {
+namespace data {
 namespace {
 
 // Degrees, minutes and hemisphere texts of a blank-map calibration point.
 void SetPointPosition(TCalPoint& p, double lat, double lon)
 {
-    const auto degrees = [](double v) { return app::TrimBlanks(app::FormatGeneral(std::fabs(std::trunc(v)), 4, 0)); };
+    const auto degrees = [](double v) { return core::TrimBlanks(core::FormatGeneral(std::fabs(std::trunc(v)), 4, 0)); };
     const auto minutes = [](double v) {
-        return app::TrimBlanks(app::FormatGeneral(std::fabs(v - std::trunc(v)) * 60.0, 9, 0));
+        return core::TrimBlanks(core::FormatGeneral(std::fabs(v - std::trunc(v)) * 60.0, 9, 0));
     };
     p.latdeg = degrees(lat);
     p.latmin = minutes(lat);
-    p.latns = app::ResourceString(lat >= 0 ? "N" : "S");
+    p.latns = core::ResourceString(lat >= 0 ? "N" : "S");
     p.longdeg = degrees(lon);
     p.longmin = minutes(lon);
-    p.longew = app::ResourceString(lon >= 0 ? "E" : "W");
+    p.longew = core::ResourceString(lon >= 0 ? "E" : "W");
 }
 
 // Index 1..18 into the grid interval table of the first step at least the given one;
@@ -43,7 +43,7 @@ void SetPointPosition(TCalPoint& p, double lat, double lon)
 int GridIntervalFor(double step)
 {
     for (int i = 1; i <= 18; ++i)
-        if (app::GridIntervalDegrees[static_cast<std::size_t>(i)] >= step) return i;
+        if (core::GridIntervalDegrees[static_cast<std::size_t>(i)] >= step) return i;
     return 0;
 }
 
@@ -66,41 +66,41 @@ void SetBlankMapCalibration(int w, int h, double topLat, double leftLon, double 
 
 void SetBlankMapGrids()
 {
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
-    g.LineInterval = app::GridIntervalDegrees[TenDegreeIndex];
-    g.LineIntervalText = app::GridIntervalNames[TenDegreeIndex];
+    g.LineInterval = core::GridIntervalDegrees[TenDegreeIndex];
+    g.LineIntervalText = core::GridIntervalNames[TenDegreeIndex];
     g.AutoScale = true;
     g.DegreeLineColour = g.MinuteLineColour = g.SecondLineColour = 0xC0C0C0;
-    g.LabelInterval = app::GridIntervalDegrees[ThirtyDegreeIndex];
-    g.LabelIntervalText = app::GridIntervalNames[ThirtyDegreeIndex];
+    g.LabelInterval = core::GridIntervalDegrees[ThirtyDegreeIndex];
+    g.LabelIntervalText = core::GridIntervalNames[ThirtyDegreeIndex];
     g.LabelTextColour = 0x808080;
     g.LabelBackColour = 0xFFFFFF;
-    app::TheMapSession().SavedLatLonGridSettings = g;
-    app::TOtherGridSettings& o = app::TheMapSession().OtherGridSettings;
+    core::TheMapSession().SavedLatLonGridSettings = g;
+    core::TOtherGridSettings& o = core::TheMapSession().OtherGridSettings;
     o.GridOn = false;
     o.LineInterval = 0.0;
     o.AutoScale = true;
-    app::TheMapSession().SavedOtherGridSettings = o;
+    core::TheMapSession().SavedOtherGridSettings = o;
 }
 
 void InitBlankMapState()
 {
-    app::TheMapSession().BlankMapShown = true;
-    app::UpdateMapFileButton(true);
-    app::TheMapSession().ZoomPercent = 100.0;
-    app::TheMapSession().ZoomScale = 1.0;
+    core::TheMapSession().BlankMapShown = true;
+    data::UpdateMapFileButton(true);
+    core::TheMapSession().ZoomPercent = 100.0;
+    core::TheMapSession().ZoomScale = 1.0;
     data::MapViewHooks().SetZoomText("100");
     data::MapFile().MapCode.clear();
 
-    app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
+    core::TheMapSession().SourceDatumIndex = core::TheMapSession().BlankMapDatumIndex;
     Calibration().MapDatumName =
-        app::Truncated(data::DatumNameOf(app::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
-    app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
+        core::Truncated(data::DatumNameOf(core::TheMapSession().BlankMapDatumIndex), MapDatumNameLength);
+    core::TheMapSession().AutoShiftLatSeconds = core::TheMapSession().AutoShiftLonSeconds = 0.0;
     data::ConvertKeptObjectsToMapDatum();
 
-    app::TheMapSession().MapName = app::ResourceString("Blank Map");
-    app::TheMapSession().MapImageFileName.clear();
+    core::TheMapSession().MapName = core::ResourceString("Blank Map");
+    core::TheMapSession().MapImageFileName.clear();
     // The previous map's open position must not scroll the blank map.
     data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
     Calibration().MapMagVariationText = {};
@@ -109,28 +109,28 @@ void InitBlankMapState()
     images::LoadMapImage("newblank", true, 0);
     data::MapShellHooks().HideZoomWindowUnlessShown();
 
-    app::TheMapSession().MapLoaded = true;
-    data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
-    data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    core::TheMapSession().MapLoaded = true;
+    data::SetNeatLineToImage(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
+    data::ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, false);
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::RefreshMapFeatureControls();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
 }
 
 void CreateBlankMap(bool clearObjects)
 {
     if (clearObjects) {
-        app::ClearWaypoints(true);
-        app::ClearEvents();
-        app::ClearRoutes();
+        data::ClearWaypoints(true);
+        data::ClearEvents();
+        data::ClearRoutes();
         data::ClearAllTracks(true);
         data::ClearAllPointSets(true);
         data::MapFile().AttachedFileList.clear();
     }
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     data::MapFile().ClipToNeatLine = false;
     SetBlankMapGrids();
     data::OpenMap("newblank");
@@ -147,9 +147,9 @@ bool LoadedObjectsBox(LatLonBox& box)
         if (lon < box.minLon) box.minLon = lon;
         if (lon > box.maxLon) box.maxLon = lon;
     };
-    for (int n = 1; n <= std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); ++n)
+    for (int n = 1; n <= std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); ++n)
         add(data::WaypointTable[static_cast<std::size_t>(n)].Lat, data::WaypointTable[static_cast<std::size_t>(n)].Lon);
-    for (int n = 1; n <= std::clamp(app::TheSettings().EventCapacity, 0, data::EventSlots); ++n)
+    for (int n = 1; n <= std::clamp(core::TheSettings().EventCapacity, 0, data::EventSlots); ++n)
         add(data::EventTable[static_cast<std::size_t>(n)].Lat, data::EventTable[static_cast<std::size_t>(n)].Lon);
     for (int t = 1; t <= data::TrackCount; ++t)
         for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next)
@@ -164,9 +164,9 @@ void SetBlankMapGridStep(double step)
 {
     if (step == 0.0) return;
     if (const int i = GridIntervalFor(step)) {
-        app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
-        g.LineInterval = g.LabelInterval = app::GridIntervalDegrees[static_cast<std::size_t>(i)];
-        g.LineIntervalText = g.LabelIntervalText = app::GridIntervalNames[static_cast<std::size_t>(i)];
+        core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
+        g.LineInterval = g.LabelInterval = core::GridIntervalDegrees[static_cast<std::size_t>(i)];
+        g.LineIntervalText = g.LabelIntervalText = core::GridIntervalNames[static_cast<std::size_t>(i)];
     }
 }
 
@@ -174,18 +174,18 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
 {
     SetBlankMapCalibration(FittedBlankWidth, FittedBlankHeight, topLat, leftLon, bottomLat, rightLon);
     images::LoadMapImage("", false, 0);
-    data::SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
-    data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    data::SetNeatLineToImage(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
+    data::ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     data::ResetTrackPixelCache();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void ScaleBlankMapToData()
 {
-    if (!app::TheMapSession().BlankMapShown) return;
+    if (!core::TheMapSession().BlankMapShown) return;
     LatLonBox box;
     if (!LoadedObjectsBox(box)) return;  // nothing loaded: the world map stays
     double& minLat = box.minLat;
@@ -212,4 +212,4 @@ void ScaleBlankMapToData()
     ShowFittedBlankMap(topLat, leftLon, topLat + latPerPixel * 1250.0, leftLon + lonPerPixel * 2500.0);
 }
 
-}  // namespace mapmaking
+}  // namespace data

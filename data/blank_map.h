@@ -2,7 +2,7 @@
 // fitted to the loaded objects (2500 x 1395), both calibrated as plain latitude/longitude.
 #pragma once
 
-namespace mapmaking {
+namespace data {
 
 inline constexpr int StartupBlankWidth = 2500, StartupBlankHeight = 1250;
 inline constexpr int FittedBlankWidth = 2500, FittedBlankHeight = 1395;
@@ -14,7 +14,7 @@ void InitBlankMapState();
 void CreateBlankMap(bool clearObjects);
 // Fits the blank map to the waypoints, events, tracks and point sets loaded; nothing
 // unless a blank map is shown and some object has a position. This fit turns the
-// start-up world map into the fitted one; app::RefitBlankMapToData refits a fitted one.
+// start-up world map into the fitted one; data::RefitBlankMapToData refits a fitted one.
 void ScaleBlankMapToData();
 
 // ---- shared by both blank-map fits
@@ -37,4 +37,4 @@ void SetBlankMapCalibration(int w, int h, double topLat, double leftLon, double 
 // The grid set-ups of a new blank map (lat/lon every 10 degrees, labels every 30).
 void SetBlankMapGrids();
 
-}  // namespace mapmaking
+}  // namespace data

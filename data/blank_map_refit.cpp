@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace data {
 namespace {
 
 // Without a map window the map is not scrolled.
@@ -52,8 +52,8 @@ BlankMapHooks& BlankMapHost() { return blankMapHooks ? *blankMapHooks : noBlankM
 
 bool ComputeBlankMapFit(BlankMapFit& fit)
 {
-    mapmaking::LatLonBox box;
-    if (!mapmaking::LoadedObjectsBox(box)) return false;
+    data::LatLonBox box;
+    if (!data::LoadedObjectsBox(box)) return false;
 
     WidenSpan(box.minLat, box.maxLat);
     WidenSpan(box.minLon, box.maxLon);
@@ -74,16 +74,16 @@ bool ComputeBlankMapFit(BlankMapFit& fit)
 
 void RefitBlankMapToData()
 {
-    if (!TheMapSession().BlankMapShown) return;
-    if (IsBlank(TheMapSession().MapImageFileName) && data::MapViewHooks().MapNoScroll()) {
-        mapmaking::ScaleBlankMapToData();
+    if (!core::TheMapSession().BlankMapShown) return;
+    if (core::IsBlank(core::TheMapSession().MapImageFileName) && data::MapViewHooks().MapNoScroll()) {
+        data::ScaleBlankMapToData();
         return;
     }
     BlankMapFit fit;
     if (!ComputeBlankMapFit(fit)) return;
 
-    mapmaking::SetBlankMapGridStep(fit.GridStep);
-    mapmaking::ShowFittedBlankMap(fit.MapTopLatitude, fit.MapLeftLongitude,
+    data::SetBlankMapGridStep(fit.GridStep);
+    data::ShowFittedBlankMap(fit.MapTopLatitude, fit.MapLeftLongitude,
                                   fit.MapTopLatitude + fit.LatitudePerPixel * BlankMapImageHeight,
                                   fit.MapLeftLongitude + fit.LongitudePerPixel * BlankMapImageWidth);
 
@@ -107,4 +107,4 @@ void RefitBlankMapToData()
     }
 }
 
-}  // namespace app
+}  // namespace data

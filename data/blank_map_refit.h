@@ -2,7 +2,7 @@
 // objects moved along.
 #pragma once
 
-namespace app {
+namespace data {
 
 inline constexpr int BlankMapImageWidth = 2500;
 inline constexpr int BlankMapImageHeight = 1395;
@@ -31,8 +31,8 @@ BlankMapHooks& BlankMapHost();
 // and point sets 1..75); false when none has a position.
 bool ComputeBlankMapFit(BlankMapFit& fit);
 // Refits the blank map to the data; nothing unless the blank map is shown. The start-up
-// world map (no image, not scrolling) is fitted by mapmaking::ScaleBlankMapToData; an
+// world map (no image, not scrolling) is fitted by data::ScaleBlankMapToData; an
 // already fitted map by this routine's own half-degree fit, its objects moved along.
 void RefitBlankMapToData();
 
-}  // namespace app
+}  // namespace data

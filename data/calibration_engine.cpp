@@ -22,7 +22,7 @@
 #include "data/map_calibration.h"
 #include "platform/dialogs.h"
 
-namespace mapmaking {
+namespace data {
 
 bool MapPolyCal = false;
 bool MapAutoCalOnly = false;
@@ -46,11 +46,11 @@ bool Utm(const TCalPoint& p, const MapProjectionParams&, double e, double n, int
 }
 bool Bng(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
-    return BngToLatLon(app::TrimBlanks(p.zone), lat, lon, e, n, datum);
+    return BngToLatLon(core::TrimBlanks(p.zone), lat, lon, e, n, datum);
 }
 bool Irish(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
-    return IrishGridToLatLon(app::TrimBlanks(p.zone), lat, lon, e, n, datum);
+    return IrishGridToLatLon(core::TrimBlanks(p.zone), lat, lon, e, n, datum);
 }
 bool UserTm(const TCalPoint&, const MapProjectionParams& m, double e, double n, int datum, double& lat, double& lon)
 {
@@ -131,9 +131,9 @@ bool CompleteByGrid(const TCalPoint& p, GridGroup group)
 {
     switch (group) {
         case GridGroup::ZoneEastingNorthing:
-            return !app::IsBlank(p.zone) && !app::IsBlank(p.easting) && !app::IsBlank(p.northing);
+            return !core::IsBlank(p.zone) && !core::IsBlank(p.easting) && !core::IsBlank(p.northing);
         case GridGroup::EastingNorthing:
-            return !app::IsBlank(p.easting) && !app::IsBlank(p.northing);
+            return !core::IsBlank(p.easting) && !core::IsBlank(p.northing);
         case GridGroup::None:
             break;
     }
@@ -147,7 +147,7 @@ struct CalibrationError : std::runtime_error {
 int PixelOf(const std::string& text)
 {
     int value = 0;
-    if (!app::TryStrToInt(text, value)) throw CalibrationError();
+    if (!core::TryStrToInt(text, value)) throw CalibrationError();
     return value;
 }
 
@@ -162,12 +162,12 @@ void PositionOf(const CalibrationSubject& map, const KeyEntry& entry, const TCal
 {
     if (CompleteByLatLon(p)) {
         try {
-            lon = app::DegMinTextToDegrees(p.longdeg, p.longmin, p.longew);
-            lat = app::DegMinTextToDegrees(p.latdeg, p.latmin, p.latns);
+            lon = geodesy::DegMinTextToDegrees(p.longdeg, p.longmin, p.longew);
+            lat = geodesy::DegMinTextToDegrees(p.latdeg, p.latmin, p.latns);
         } catch (const std::exception&) {
             throw CalibrationError();
         }
-    } else if (!entry.inverse(p, map.params, app::TextToFloat(p.easting), app::TextToFloat(p.northing), map.datum,
+    } else if (!entry.inverse(p, map.params, core::TextToFloat(p.easting), core::TextToFloat(p.northing), map.datum,
                               lat, lon)) {
         throw CalibrationError();
     }
@@ -181,15 +181,15 @@ UsablePoints CollectPoints(const CalibrationSubject& map, const CalibrationRules
 {
     MapProjectionParams& params = map.params;
     const TCalPoint& first = map.points[1];
-    if (first.x == "0" && first.y == "0" && !app::IsBlank(first.zone))
-        params.MapUtmCentralMeridian = 6.0 * app::TextToFloat(first.zone) - 183.0;
+    if (first.x == "0" && first.y == "0" && !core::IsBlank(first.zone))
+        params.MapUtmCentralMeridian = 6.0 * core::TextToFloat(first.zone) - 183.0;
     const geodesy::ProjectionEntry* projection = geodesy::FindProjectionEntry(key);
 
     UsablePoints pts;
     std::array<double, MaxCalPoints> lat{}, lon{};
     for (int i = 1; i <= MaxCalPoints; ++i) {
         const TCalPoint& p = map.points[static_cast<std::size_t>(i)];
-        if (!p.include || app::IsBlank(p.x) || app::IsBlank(p.y)) continue;
+        if (!p.include || core::IsBlank(p.x) || core::IsBlank(p.y)) continue;
         if (!CompleteByLatLon(p) && !CompleteByGrid(p, entry.group)) continue;
         const auto k = static_cast<std::size_t>(pts.n++);
         pts.px[k] = PixelOf(p.x);
@@ -197,7 +197,7 @@ UsablePoints CollectPoints(const CalibrationSubject& map, const CalibrationRules
         PositionOf(map, entry, p, lat[k], lon[k]);
     }
     if (pts.n > 0 && rules.utmMeridianFromFirstPosition && key == "(UTM)" &&
-        params.MapUtmCentralMeridian == UtmCentralMeridianUnset)
+        params.MapUtmCentralMeridian == geodesy::UtmCentralMeridianUnset)
         params.MapUtmCentralMeridian = std::floor(lon[0] / 6.0) * 6.0 + 3.0;
 
     const std::span<const double> lons(lon.data(), static_cast<std::size_t>(pts.n));
@@ -277,7 +277,7 @@ bool FitPolynomial(const UsablePoints& p, bool secondOrder, CalibrationFit& fit)
 bool CalPointCompleteByLatLon(const std::string& latdeg, const std::string& latmin, const std::string& longdeg,
                               const std::string& longmin)
 {
-    return !app::IsBlank(latdeg) && !app::IsBlank(latmin) && !app::IsBlank(longdeg) && !app::IsBlank(longmin);
+    return !core::IsBlank(latdeg) && !core::IsBlank(latmin) && !core::IsBlank(longdeg) && !core::IsBlank(longmin);
 }
 
 bool CalPointCompleteByGrid(const std::string& key, const std::string& zone, const std::string& easting,
@@ -295,7 +295,7 @@ CalibrationOutcome FitCalibration(const CalibrationSubject& map, const Calibrati
     const std::string key = geodesy::ProjectionKey(map.projectionName);
     const KeyEntry& entry = EntryOf(key);
     CalibrationFit& fit = map.fit;
-    map.params.MapUtmCentralMeridian = UtmCentralMeridianUnset;
+    map.params.MapUtmCentralMeridian = geodesy::UtmCentralMeridianUnset;
     fit.CalibrationFitType = '0';
 
     UsablePoints pts;
@@ -331,15 +331,15 @@ CalibrationOutcome FitCalibration(const CalibrationSubject& map, const Calibrati
 
 bool CalculateMapCalibration()
 {
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
-    const CalibrationOutcome outcome =
-        FitCalibration({Calibration().CalPoints, Calibration().MapProjectionName, app::TheMapSession().SourceDatumIndex,
-                        MapPolyCal, geodesy::MapProjection(), Calibration().Fit},
-                       CalibrationRules{});
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    const CalibrationOutcome outcome = FitCalibration(
+        {Calibration().CalPoints, Calibration().MapProjectionName, core::TheMapSession().SourceDatumIndex, MapPolyCal,
+         geodesy::MapProjection(), Calibration().Fit},
+        CalibrationRules{});
     if (outcome != CalibrationOutcome::PointsFailed &&
         geodesy::ProjectionKey(Calibration().MapProjectionName) == "Trans")
         CopyMapUserGrid();
     return outcome == CalibrationOutcome::Fitted;
 }
 
-}  // namespace mapmaking
+}  // namespace data

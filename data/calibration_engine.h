@@ -8,7 +8,7 @@
 
 #include "data/map_calibration.h"
 
-namespace mapmaking {
+namespace data {
 
 // The map's "PolyCal" option: allows the second-order fit.
 extern bool MapPolyCal;
@@ -60,4 +60,4 @@ CalibrationOutcome FitCalibration(const CalibrationSubject& map, const Calibrati
 // zeroed fit described in the .cpp and answers false (fewer than 2 usable points too).
 bool CalculateMapCalibration();
 
-}  // namespace mapmaking
+}  // namespace data

@@ -15,29 +15,29 @@
 #include "geodesy/grid_dispatch.h"
 #include "data/map_calibration.h"
 
-namespace mapmaking {
+namespace data {
 namespace {
 
-std::string Cut(const std::string& text, std::size_t n) { return app::Truncated(text, n); }
+std::string Cut(const std::string& text, std::size_t n) { return core::Truncated(text, n); }
 
 std::int32_t IntegerOf(const std::string& text)
 {
-    return app::IsBlank(text) ? 777 : app::StrToInt(app::TrimBlanks(text));
+    return core::IsBlank(text) ? 777 : core::StrToInt(core::TrimBlanks(text));
 }
 
 CalPanelAngle AngleEdits(double value, bool latitude)
 {
     CalPanelAngle a;
-    if (value == app::ParamUnset) return a;
-    a.Degrees = app::FormatWholeDegrees(value);
-    a.Minutes = app::FormatMinutesOnly(value);
-    a.Hemisphere = app::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"));
+    if (value == core::ParamUnset) return a;
+    a.Degrees = geodesy::FormatWholeDegrees(value);
+    a.Minutes = geodesy::FormatMinutesOnly(value);
+    a.Hemisphere = core::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"));
     return a;
 }
 
 std::string NumberEdit(double value)
 {
-    return value == app::ParamUnset ? std::string() : app::FormatGeneral(value, 15, 4);
+    return value == core::ParamUnset ? std::string() : core::FormatGeneral(value, 15, 4);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ template <class Model>
 PanelControl<Model> FindControl(Model& panel, const std::string& name)
 {
     std::string key;
-    for (char c : app::TrimBlanks(name)) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (char c : core::TrimBlanks(name)) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     PanelControl<Model> found;
     if (key == "xmapname") found.text = &panel.MapName;
     else if (key == "xmapdatumcombo") found.text = &panel.Datum;
@@ -138,32 +138,32 @@ void SetCalPanelCheckBox(CalPanelModel& panel, const std::string& name, bool che
 void SetCalPanelMinutes(CalPanelModel& panel, const std::string& name, const std::string& t)
 {
     const auto c = FindControl(panel, name);
-    if (c.minutes) *c.minutes = FormatCalPanelMinutes(t, app::TheMapSession().LatLonFormat);
+    if (c.minutes) *c.minutes = FormatCalPanelMinutes(t, core::TheMapSession().LatLonFormat);
 }
 
 CalPanelMinutes FormatCalPanelMinutes(const std::string& t, const std::string& latLonFormat)
 {
     CalPanelMinutes m;
     m.Label = latLonFormat == "d"    ? ".dddddd"
-              : latLonFormat == "dm" ? app::ResourceString("Minutes.m")
-                                     : app::ResourceString("Min Secs.s");
-    if (app::IsBlank(t)) {
+              : latLonFormat == "dm" ? core::ResourceString("Minutes.m")
+                                     : core::ResourceString("Min Secs.s");
+    if (core::IsBlank(t)) {
         m.Text = t;
         return m;
     }
-    const double f = std::fabs(app::TextToFloat(t)) / 60.0;
+    const double f = std::fabs(core::TextToFloat(t)) / 60.0;
     if (latLonFormat == "d") {
-        const std::string fixed = app::TrimBlanks(app::FormatFixed(f, 15, 6));
+        const std::string fixed = core::TrimBlanks(core::FormatFixed(f, 15, 6));
         std::size_t mark = fixed.find('.');
         if (mark == std::string::npos) mark = fixed.find(',');
         m.Text = mark == std::string::npos ? fixed : fixed.substr(mark);
     } else if (latLonFormat == "dm") {
-        m.Text = app::FormatMinutesOnly(f);
+        m.Text = geodesy::FormatMinutesOnly(f);
     } else {
         const double minutes = (f - std::trunc(f)) * 60.0;
         const double seconds = (minutes - std::trunc(minutes)) * 60.0;
         m.Text = std::to_string(static_cast<long long>(std::trunc(minutes))) + " " +
-                 app::TrimBlanks(app::FormatFixed(seconds, 15, 4));
+                 core::TrimBlanks(core::FormatFixed(seconds, 15, 4));
     }
     return m;
 }
@@ -175,28 +175,28 @@ void ResetCalPanel(CalPanelModel& panel)
     panel.Projection = "Latitude/Longitude";
     panel.MagVarDeg.clear();
     panel.MagVarMin.clear();
-    panel.MagVarEW = app::ResourceString("E");
+    panel.MagVarEW = core::ResourceString("E");
     panel.ShiftEnabled = false;
     for (int n = 1; n <= CalPanelPointCount; ++n) {
         CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
         p = CalPanelPoint{};
-        p.latmin = FormatCalPanelMinutes("", app::TheMapSession().LatLonFormat);
-        p.longmin = FormatCalPanelMinutes("", app::TheMapSession().LatLonFormat);
-        p.latns = app::TheSettings().RegionHemisphereNS;
-        p.longew = app::TheSettings().RegionHemisphereEW;
-        p.utmns = app::TheSettings().RegionHemisphereNS;
+        p.latmin = FormatCalPanelMinutes("", core::TheMapSession().LatLonFormat);
+        p.longmin = FormatCalPanelMinutes("", core::TheMapSession().LatLonFormat);
+        p.latns = core::TheSettings().RegionHemisphereNS;
+        p.longew = core::TheSettings().RegionHemisphereEW;
+        p.utmns = core::TheSettings().RegionHemisphereNS;
     }
 }
 
 double CalPanelAngleValue(const CalPanelAngle& a)
 {
-    if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) return app::ParamUnset;
-    return app::DegMinTextToDegrees(a.Degrees, app::NormalizeMinutesText(a.Minutes), a.Hemisphere);
+    if (core::IsBlank(a.Degrees) && core::IsBlank(a.Minutes)) return core::ParamUnset;
+    return geodesy::DegMinTextToDegrees(a.Degrees, geodesy::NormalizeMinutesText(a.Minutes), a.Hemisphere);
 }
 
 double CalPanelNumberValue(const std::string& text)
 {
-    return app::IsBlank(text) ? app::ParamUnset : app::TextToFloat(text);
+    return core::IsBlank(text) ? core::ParamUnset : core::TextToFloat(text);
 }
 
 CalPanelProjection CalPanelProjectionOfMap()
@@ -220,7 +220,7 @@ CalPanelProjection CalPanelProjectionOfMap()
 
 void LoadCalPanelFromMap(CalPanelModel& panel)
 {
-    panel.MapName = app::TheMapSession().MapName;
+    panel.MapName = core::TheMapSession().MapName;
     panel.Projection = Calibration().MapProjectionName;
     panel.Datum = Calibration().MapDatumName;
     panel.ShiftEnabled = Calibration().MapDatumName.rfind("Auto", 0) == 0;
@@ -235,10 +235,10 @@ void LoadCalPanelFromMap(CalPanelModel& panel)
         p.y = c.y;
         p.include = c.include;
         p.latdeg = c.latdeg;
-        p.latmin = FormatCalPanelMinutes(c.latmin, app::TheMapSession().LatLonFormat);
+        p.latmin = FormatCalPanelMinutes(c.latmin, core::TheMapSession().LatLonFormat);
         p.latns = c.latns;
         p.longdeg = c.longdeg;
-        p.longmin = FormatCalPanelMinutes(c.longmin, app::TheMapSession().LatLonFormat);
+        p.longmin = FormatCalPanelMinutes(c.longmin, core::TheMapSession().LatLonFormat);
         p.longew = c.longew;
         p.zone = c.zone;
         p.easting = c.easting;
@@ -286,10 +286,10 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
             c.y = Cut(p.y, CalPointTextLength);
             c.include = p.include;
             c.latdeg = Cut(p.latdeg, CalPointTextLength);
-            c.latmin = Cut(app::NormalizeMinutesText(p.latmin.Text), CalPointTextLength);
+            c.latmin = Cut(geodesy::NormalizeMinutesText(p.latmin.Text), CalPointTextLength);
             c.latns = Cut(p.latns, CalPointTextLength);
             c.longdeg = Cut(p.longdeg, CalPointTextLength);
-            c.longmin = Cut(app::NormalizeMinutesText(p.longmin.Text), CalPointTextLength);
+            c.longmin = Cut(geodesy::NormalizeMinutesText(p.longmin.Text), CalPointTextLength);
             c.longew = Cut(p.longew, CalPointTextLength);
             c.zone = Cut(p.zone, CalPointTextLength);
             c.easting = Cut(p.easting, CalPointTextLength);
@@ -301,10 +301,10 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
         return false;
     }
 
-    app::TheMapSession().MapName = Cut(panel.MapName, 50);
+    core::TheMapSession().MapName = Cut(panel.MapName, 50);
     Calibration().MapProjectionName = panel.Projection;
     Calibration().MapDatumName = Cut(panel.Datum, MapDatumNameLength);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
     Calibration().MapMagVariationText = {Cut(panel.MagVarDeg, 10), Cut(panel.MagVarMin, 10), Cut(panel.MagVarEW, 10)};
     geodesy::MapProjection().ProjOriginLat = originLat;
     geodesy::MapProjection().ProjCentralMeridian = centralMeridian;
@@ -339,17 +339,17 @@ std::vector<std::string> CalPanelSetupErrors(const CalPanelModel& panel)
         const double easting = params->falseEasting ? CalPanelNumberValue(w.FalseEasting) : NotRead;
         const double northing = params->falseNorthing ? CalPanelNumberValue(w.FalseNorthing) : NotRead;
         const auto add = [&](bool fault, const char* text) {
-            if (fault) errors.push_back(app::ResourceString(text));
+            if (fault) errors.push_back(core::ResourceString(text));
         };
-        add(std1 == app::ParamUnset, "Latitude 1 must be entered");
-        add(std2 == app::ParamUnset, "Latitude 2 must be entered");
+        add(std1 == core::ParamUnset, "Latitude 1 must be entered");
+        add(std2 == core::ParamUnset, "Latitude 2 must be entered");
         add(std2 == std1, "Latitude 2 cannot be the same value as Latitude 1");
-        add(meridian == app::ParamUnset, "Central Meridian must be entered");
-        add(origin == app::ParamUnset, "Latitude Origin must be entered");
-        add(scale == app::ParamUnset, "Kfactor must be entered");
+        add(meridian == core::ParamUnset, "Central Meridian must be entered");
+        add(origin == core::ParamUnset, "Latitude Origin must be entered");
+        add(scale == core::ParamUnset, "Kfactor must be entered");
         add(scale == 0, "Kfactor cannot be zero");
-        add(easting == app::ParamUnset, "False Easting must be entered");
-        add(northing == app::ParamUnset, "False Northing must be entered");
+        add(easting == core::ParamUnset, "False Easting must be entered");
+        add(northing == core::ParamUnset, "False Northing must be entered");
     } catch (const std::exception& e) {
         errors.push_back(e.what());
     }
@@ -394,4 +394,4 @@ bool SolveThreePointAffine(const std::array<int, 3>& x, const std::array<int, 3>
     return true;
 }
 
-}  // namespace mapmaking
+}  // namespace data

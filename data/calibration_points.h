@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace mapmaking {
+namespace data {
 
 inline constexpr int CalPanelPointCount = 9;  // points 1..9 are on the panel
 
@@ -116,4 +116,4 @@ bool SolveThreePointAffine(const std::array<int, 3>& x, const std::array<int, 3>
                            const std::array<double, 3>& u, const std::array<double, 3>& v,
                            std::array<double, 6>& forward, std::array<double, 6>& inverse);
 
-}  // namespace mapmaking
+}  // namespace data

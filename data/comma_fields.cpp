@@ -124,7 +124,7 @@ double CommaFields::Float(int n, double def) const
         // "-inf" and "-nan" parse here but are no numbers to the shared reader.
         if (ec == std::errc{} && end == s.data() + s.size() && std::isfinite(value)) return value;
     }
-    return app::GetCommaFloat(std::string(raw), 1, def);
+    return core::GetCommaFloat(std::string(raw), 1, def);
 }
 
 float CommaFields::Single(int n, float def) const { return SingleOrDefault(Float(n, def), def); }
@@ -146,7 +146,7 @@ int CommaFields::Int(int n, int def) const
         const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
         if (ec == std::errc{} && end == s.data() + s.size()) return value;
     }
-    return app::GetCommaInt(std::string(raw), 1, def);
+    return core::GetCommaInt(std::string(raw), 1, def);
 }
 
 std::string CommaFields::Text(int n, const std::string& def) const

@@ -1,6 +1,6 @@
 // Fast reading of the comma-separated lines of large data files (tracks, point sets):
 // lines and fields as views into the file's bytes, numbers read without allocation, with
-// the same results and defaults as the shared field readers (app::GetCommaFloat ...).
+// the same results and defaults as the shared field readers (core::GetCommaFloat ...).
 #pragma once
 
 #include <array>
@@ -55,7 +55,7 @@ struct CommaFields {
 
     void Split(std::string_view line);
     std::string_view Raw(int n) const { return n >= 1 && n <= count ? field[n - 1] : std::string_view{}; }
-    // As app::GetCommaFloat / GetCommaInt / GetCommaField of the same line.
+    // As core::GetCommaFloat / GetCommaInt / GetCommaField of the same line.
     double Float(int n, double def) const;
     // A field kept in single precision: def when the number is beyond the float range.
     float Single(int n, float def) const;

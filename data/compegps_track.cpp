@@ -42,7 +42,7 @@ std::string CompeGpsDatumText(std::string_view bytes)
     LineCursor lines(bytes);
     std::string_view first;
     lines.Next(first);
-    return first.size() > 1 ? app::TrimBlanks(std::string(first.substr(1))) : std::string();
+    return first.size() > 1 ? core::TrimBlanks(std::string(first.substr(1))) : std::string();
 }
 
 std::string CompeGpsPreselectedDatum(const std::string& datumText)
@@ -65,23 +65,23 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
         if (view.empty()) continue;
         const std::string line(view);
         if (line[0] == 'P') {
-            out.Name = app::Truncated(app::TrimBlanks(app::Truncated(line.substr(1), 250)), TrackNameLength);
+            out.Name = core::Truncated(core::TrimBlanks(core::Truncated(line.substr(1), 250)), TrackNameLength);
             continue;
         }
         if (line[0] != 'T') continue;
-        const std::string zone = app::GetWordField(line, 2, "");
+        const std::string zone = core::GetWordField(line, 2, "");
         if (!IsUtmZone(zone)) {
             ++out.BadLines;
             continue;
         }
         ParsedTrackPoint p;
-        p.Date = ParseDateWithMonthName(app::GetWordField(line, 5, ""), app::GetWordField(line, 6, ""), now);
-        if (app::GetWordField(line, 7, "x") == "N") segment = 1;
-        const std::string altitude = app::GetWordField(line, 8, "-777");
-        const double metres = std::clamp(app::TextToFloat(altitude), -1e6, 1e6);
+        p.Date = ParseDateWithMonthName(core::GetWordField(line, 5, ""), core::GetWordField(line, 6, ""), now);
+        if (core::GetWordField(line, 7, "x") == "N") segment = 1;
+        const std::string altitude = core::GetWordField(line, 8, "-777");
+        const double metres = std::clamp(core::TextToFloat(altitude), -1e6, 1e6);
         p.Altitude = metres == -777.0 ? -777.0f : static_cast<float>(metres * FeetPerMetre);
-        geodesy::UtmToLatLon(zone, "", p.Lat, app::TextToFloat(app::GetWordField(line, 3, "0")),
-                             app::TextToFloat(app::GetWordField(line, 4, "0")), p.Lon, fileDatum);
+        geodesy::UtmToLatLon(zone, "", p.Lat, core::TextToFloat(core::GetWordField(line, 3, "0")),
+                             core::TextToFloat(core::GetWordField(line, 4, "0")), p.Lon, fileDatum);
         if (!out.OffEarth.Accept(p.Lat, p.Lon)) continue;
         p.NewSegment = segment;
         segment = 0;
@@ -92,9 +92,9 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
 
 bool ReadCompeGpsTrackFile(int slot)
 {
-    if (slot < 1 || slot > TrackCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::FileDialogs().LoadCompeGpsTrack;
-    dialog.SetInitialDir(app::ReadIniString(Section, "Path", app::GetProgramFolder()));
+    if (slot < 1 || slot > TrackCount || !data::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = core::FileDialogs().LoadCompeGpsTrack;
+    dialog.SetInitialDir(core::ReadIniString(Section, "Path", core::GetProgramFolder()));
     if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     dialog.FileName.clear();
     struct Done {
@@ -102,7 +102,7 @@ bool ReadCompeGpsTrackFile(int slot)
     } done;
     if (!dialog.Execute()) return false;
     const std::string path = dialog.FileName;
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     std::string bytes;
     if (!ReadDataFileOrReport(path, bytes)) return false;
 
@@ -111,10 +111,10 @@ bool ReadCompeGpsTrackFile(int slot)
     std::string datum = CompeGpsPreselectedDatum(datumText);
     if (!platform::Dialogs().InputQuery("Select the Datum of the points in the File", "File datum: " + datumText, datum))
         return false;
-    const int fileDatum = geodesy::FindDatumIndex(app::TrimBlanks(datum));
+    const int fileDatum = geodesy::FindDatumIndex(core::TrimBlanks(datum));
 
-    app::StoreStatus().SetBusyCursor(true);
-    app::WriteIniString(Section, "Path", app::ExtractFileDir(path));
+    data::StoreStatus().SetBusyCursor(true);
+    core::WriteIniString(Section, "Path", core::ExtractFileDir(path));
     const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().Now());
     bool loaded = false;
     if (parsed.Points.empty()) {
@@ -124,7 +124,7 @@ bool ReadCompeGpsTrackFile(int slot)
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,
                                     parsed.Name.empty() ? TrackNameFromPath(path) : parsed.Name, LoadedTrackState::Saved);
     }
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     return loaded;
 }
 

@@ -127,7 +127,7 @@ std::string FormatScientificField(double value)
 
 int DataFileDatumFromLine(const std::string& line)
 {
-    if (app::UpperCaseText(line).find("RESERVED") != std::string::npos) return app::TheMapSession().SourceDatumIndex;
+    if (core::UpperCaseText(line).find("RESERVED") != std::string::npos) return core::TheMapSession().SourceDatumIndex;
     return geodesy::FindDatumIndex(line);
 }
 
@@ -141,11 +141,11 @@ DataFileHeader ReadDataFileHeader(std::istream& file)
 {
     DataFileHeader header;
     std::string line;
-    app::ReadTextLine(file, header.FirstLine);
-    app::ReadTextLine(file, line);
+    core::ReadTextLine(file, header.FirstLine);
+    core::ReadTextLine(file, line);
     header.Datum = DataFileDatumFromLine(line);
-    app::ReadTextLine(file, line);
-    app::ReadTextLine(file, line);
+    core::ReadTextLine(file, line);
+    core::ReadTextLine(file, line);
     return header;
 }
 
@@ -242,7 +242,7 @@ bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, 
 void MakeProgramFolderCurrent()
 {
     std::error_code error;
-    std::filesystem::current_path(app::GetProgramFolder(), error);
+    std::filesystem::current_path(core::GetProgramFolder(), error);
 }
 
 void ShowFileError(const std::string& message)
@@ -295,7 +295,7 @@ std::string ChooseDataFile(platform::FileDialog& dialog)
 {
     dialog.FileName.clear();
     if (!dialog.Execute()) return {};
-    app::SetDataFileFolder(app::ExtractFileDir(dialog.FileName));
+    core::SetDataFileFolder(core::ExtractFileDir(dialog.FileName));
     return dialog.FileName;
 }
 

@@ -17,7 +17,7 @@ int DuzDatum() { return geodesy::FindDatumIndex("Australian Geodetic 1966"); }
 // A candidate moved to the working datum, where the map test and the track expect it.
 DuzCandidate ToWorkingDatum(DuzCandidate c)
 {
-    geodesy::ConvertDatum(DuzDatum(), app::TheMapSession().SourceDatumIndex, c.Lat, c.Lon);
+    geodesy::ConvertDatum(DuzDatum(), core::TheMapSession().SourceDatumIndex, c.Lat, c.Lon);
     return c;
 }
 
@@ -48,7 +48,7 @@ std::vector<DuzCandidate> DuzCandidates(const std::string& reference)
 int AddDuzTrackPoints(int track, const std::string& reference, const MapContainsTest& onMap)
 {
     if (track < 1 || track > TrackCount) return 0;
-    const double now = platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     int added = 0;
     for (const DuzCandidate& raw : DuzCandidates(reference)) {
         const DuzCandidate c = ToWorkingDatum(raw);

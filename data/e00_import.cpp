@@ -21,25 +21,25 @@ namespace {
 // Characters [from, from + width) of a fixed-width line as a number; missing ones read 0.
 double Column(const std::string& line, std::size_t from, std::size_t width)
 {
-    return from < line.size() ? app::TextToFloat(line.substr(from, width)) : 0.0;
+    return from < line.size() ? core::TextToFloat(line.substr(from, width)) : 0.0;
 }
 
 // Number width of a section from its first line: 21 for double precision ("3" or nothing), else 14.
 std::size_t NumberWidth(const std::string& sectionLine)
 {
-    const std::string precision = app::GetWordField(sectionLine, 2, "");
+    const std::string precision = core::GetWordField(sectionLine, 2, "");
     return precision.empty() || precision[0] == '3' ? 21 : 14;
 }
 
 void ReadArcs(std::istringstream& in, std::size_t w, E00Content& out)
 {
     std::string header, line;
-    while (app::ReadTextLine(in, header)) {
-        if (app::StrToIntDef(app::GetWordField(header, 1, ""), 0) == -1) return;
-        const int count = app::StrToIntDef(app::GetWordField(header, 7, "0"), 0);
+    while (core::ReadTextLine(in, header)) {
+        if (core::StrToIntDef(core::GetWordField(header, 1, ""), 0) == -1) return;
+        const int count = core::StrToIntDef(core::GetWordField(header, 7, "0"), 0);
         bool newArc = true;
         int taken = 0;
-        while (taken < count && app::ReadTextLine(in, line)) {
+        while (taken < count && core::ReadTextLine(in, line)) {
             out.Vertices.push_back({Column(line, 0, w), Column(line, w, w), newArc});
             newArc = false;
             ++taken;
@@ -55,10 +55,10 @@ void ReadArcs(std::istringstream& in, std::size_t w, E00Content& out)
 void ReadLabels(std::istringstream& in, std::size_t w, E00Content& out)
 {
     std::string line, box;
-    while (app::ReadTextLine(in, line)) {
-        const std::string number = app::TrimBlanks(line.substr(0, 10));
+    while (core::ReadTextLine(in, line)) {
+        const std::string number = core::TrimBlanks(line.substr(0, 10));
         if (number == "-1") return;
-        for (int i = 0; i < (w == 21 ? 2 : 1); ++i) app::ReadTextLine(in, box);
+        for (int i = 0; i < (w == 21 ? 2 : 1); ++i) core::ReadTextLine(in, box);
         out.Labels.push_back({number, Column(line, 20, w), Column(line, 20 + w, w)});
     }
 }
@@ -70,7 +70,7 @@ bool ToStore(const E00Batch& batch, int datum, double x, double y, double& lat, 
     VectorGridToLatLon(batch.Options, datum, x, y, lat, lon);
     if (lat == 0 && lon == 0) return false;
     if (!offEarth.Accept(lat, lon)) return false;
-    geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
     return true;
 }
 
@@ -80,8 +80,8 @@ void ParseE00(std::string_view text, E00Content& out)
 {
     std::istringstream in{std::string(text)};
     std::string line;
-    while (app::ReadTextLine(in, line)) {
-        const std::string upper = app::UpperCaseText(app::TrimBlanks(line));
+    while (core::ReadTextLine(in, line)) {
+        const std::string upper = core::UpperCaseText(core::TrimBlanks(line));
         if (upper.empty()) continue;
         if (upper.rfind("ARC ", 0) == 0) ReadArcs(in, NumberWidth(upper), out);
         else if (upper.rfind("LAB", 0) == 0) ReadLabels(in, NumberWidth(upper), out);
@@ -90,7 +90,7 @@ void ParseE00(std::string_view text, E00Content& out)
 
 int ImportE00File(const std::string& path, int slot, E00Batch& batch)
 {
-    if (!app::CheckMapLoaded()) return 0;
+    if (!data::CheckMapLoaded()) return 0;
     if (!batch.OptionsAccepted) {
         batch.Options = LoadVectorFileOptions();
         if (!AskVectorFileOptions(VectorFileKind::E00File, path, batch.Options)) return 1;
@@ -102,12 +102,12 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     ParseE00(bytes, content);
     const int datum = batch.Options.DatumIndex();
     OffEarthLines offEarth;
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
 
     if (batch.ReadTracks) {
         ClearTrack(slot, true);
         if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-        const double now = platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0;
+        const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
         TrackPointChain chain(1);
         bool newSegment = false;
         for (const E00Content::Vertex& v : content.Vertices) {
@@ -120,16 +120,17 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
             if (!chain.Append(newSegment ? 1 : 0, now, -777, lon, lat)) break;
             newSegment = false;
             if (chain.Count() % 100 == 0) {
-                app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
-                app::StoreStatus().ProcessMessages();
+                data::StoreStatus().SetStatusText(
+                    0, core::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
+                data::StoreStatus().ProcessMessages();
             }
         }
         TTrackSlot& t = TrackTable[std::size_t(slot)];
         chain.MoveToTrack(slot);
         t.TrackWidth = batch.TrackWidth, t.TrackColor = batch.TrackColor;
-        t.TrackName = app::Truncated(path, TrackNameLength);
+        t.TrackName = core::Truncated(path, TrackNameLength);
         t.TrackShown = true;
-        app::StoreStatus().SetStatusText(0, app::ResourceString("Track Imported"));
+        data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
         if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
         if (slot == 1) UpdateTrackFileButton(false);
         t.TrackLengthCache = TrackLength(slot);
@@ -148,10 +149,10 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         PointSetTable[std::size_t(slot)].SetShown = true;
         if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(slot);
     }
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreMapView().RedrawMapObjects();
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreMapView().RedrawMapObjects();
+    data::StoreStatus().SetBusyCursor(false);
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     return 0;
 }

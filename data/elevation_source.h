@@ -11,7 +11,7 @@
 namespace data {
 
 // No elevation at the position (no data, elevation use off, void or unreadable file).
-inline constexpr float kNoElevation = app::NoAltitude;
+inline constexpr float kNoElevation = core::NoAltitude;
 
 struct ElevationReading {
     float Elevation = kNoElevation;

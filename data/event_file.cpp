@@ -21,10 +21,10 @@ namespace {
 struct BusyScope {
     BusyScope()
     {
-        app::StoreStatus().SetBusyCursor(true);
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().SetBusyCursor(true);
+        data::StoreStatus().ProcessMessages();
     }
-    ~BusyScope() { app::StoreStatus().SetBusyCursor(false); }
+    ~BusyScope() { data::StoreStatus().SetBusyCursor(false); }
 };
 
 void StoreLine(const std::string& line, int fileDatum, const EventFieldDefaults& defaults, int n)
@@ -32,16 +32,16 @@ void StoreLine(const std::string& line, int fileDatum, const EventFieldDefaults&
     TEventRec& e = EventTable[n];
     FreeControl(e.Control);  // a slot named twice gets a new control
     ParseEventFields(line, defaults, e);
-    geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
-    if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(n);
-    app::StoreOverview().PlotEventOnOverview(n);
-    app::StoreSimulator().SimGpsPlotEvent(n);
+    geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
+    if (IsUsedSlot(e)) data::StoreMapView().CreateEventControl(n);
+    data::StoreOverview().PlotEventOnOverview(n);
+    data::StoreSimulator().SimGpsPlotEvent(n);
 }
 
 void ShowProgress(int number)
 {
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(number));
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Event") + " = " + std::to_string(number));
+    data::StoreStatus().ProcessMessages();
 }
 
 }  // namespace
@@ -49,10 +49,10 @@ void ShowProgress(int number)
 EventFieldDefaults EventFieldDefaults::FromSettings()
 {
     EventFieldDefaults d;
-    d.Symbol = app::TheSettings().DefaultEventSymbol < 0 ? 0 : app::TheSettings().DefaultEventSymbol;
-    d.ForeColor = app::TheSettings().EventForeColor;
-    d.BackColor = app::TheSettings().EventBackColor;
-    d.SymbolSize = app::TheSettings().DefaultEventSymbolSize < 4 ? 17 : app::TheSettings().DefaultEventSymbolSize;
+    d.Symbol = core::TheSettings().DefaultEventSymbol < 0 ? 0 : core::TheSettings().DefaultEventSymbol;
+    d.ForeColor = core::TheSettings().EventForeColor;
+    d.BackColor = core::TheSettings().EventBackColor;
+    d.SymbolSize = core::TheSettings().DefaultEventSymbolSize < 4 ? 17 : core::TheSettings().DefaultEventSymbolSize;
     return d;
 }
 
@@ -70,13 +70,13 @@ std::string FormatEventLine(int number, const TEventRec& e, double lat, double l
 
 void ParseEventFields(const std::string& line, const EventFieldDefaults& d, TEventRec& e)
 {
-    e.Lat = app::GetCommaFloat(line, 2, 0.0);
-    e.Lon = app::GetCommaFloat(line, 3, 0.0);
-    e.Symbol = static_cast<std::int16_t>(app::GetCommaInt(line, 4, d.Symbol));
-    e.Code = app::GetCommaInt(line, 5, 0);
-    e.ForeColor = app::GetCommaInt(line, 6, d.ForeColor);
-    e.BackColor = app::GetCommaInt(line, 7, d.BackColor);
-    e.SymbolSize = app::GetCommaInt(line, 8, d.SymbolSize);
+    e.Lat = core::GetCommaFloat(line, 2, 0.0);
+    e.Lon = core::GetCommaFloat(line, 3, 0.0);
+    e.Symbol = static_cast<std::int16_t>(core::GetCommaInt(line, 4, d.Symbol));
+    e.Code = core::GetCommaInt(line, 5, 0);
+    e.ForeColor = core::GetCommaInt(line, 6, d.ForeColor);
+    e.BackColor = core::GetCommaInt(line, 7, d.BackColor);
+    e.SymbolSize = core::GetCommaInt(line, 8, d.SymbolSize);
 }
 
 int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaults)
@@ -85,8 +85,8 @@ int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaul
     const DataFileHeader header = ReadDataFileHeader(file);
     int count = 0;
     std::string line;
-    while (app::ReadTextLine(file, line)) {
-        const int n = app::GetCommaInt(line, 1, 0);
+    while (core::ReadTextLine(file, line)) {
+        const int n = core::GetCommaInt(line, 1, 0);
         // Negative numbers are skipped as well: event numbers are slot numbers.
         if (n < 1 || n > EventSlots) continue;
         StoreLine(line, header.Datum, defaults, n);
@@ -97,28 +97,28 @@ int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaul
 
 void WriteEventFile(bool noDialog, bool selectedOnly)
 {
-    if (!app::CheckMapLoaded()) return;
-    platform::FileDialog& dialog = app::FileDialogs().SaveEvFile;
+    if (!data::CheckMapLoaded()) return;
+    platform::FileDialog& dialog = core::FileDialogs().SaveEvFile;
     dialog.FileName.clear();
     std::string oldFolder;
     if (!selectedOnly) {
-        dialog.FileName = app::TheMapSession().EventFileName;
-        oldFolder = app::ExtractFileDir(app::TheMapSession().EventFileName);
+        dialog.FileName = core::TheMapSession().EventFileName;
+        oldFolder = core::ExtractFileDir(core::TheMapSession().EventFileName);
     }
     if (!noDialog && !dialog.Execute()) {
         MakeProgramFolderCurrent();
         return;
     }
-    const std::string path = noDialog ? app::TheMapSession().EventFileName : dialog.FileName;
+    const std::string path = noDialog ? core::TheMapSession().EventFileName : dialog.FileName;
     BusyScope busy;
     try {
         AtomicFileWriter file(path);
-        file.Write(EventFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex)));
-        for (int n = 1; n <= std::min(app::TheSettings().EventCapacity, EventSlots); ++n) {
+        file.Write(EventFileHeader(DatumNameOf(core::TheMapSession().DataFileDatumIndex)));
+        for (int n = 1; n <= std::min(core::TheSettings().EventCapacity, EventSlots); ++n) {
             const TEventRec& e = EventTable[n];
             if (!IsUsedSlot(e) || (selectedOnly && e.Marked == 0)) continue;
             double lat = e.Lat, lon = e.Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex, lat,
                                   lon);
             file.WriteLine(FormatEventLine(n, e, lat, lon));
         }
@@ -128,25 +128,25 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
         return;
     }
     if (!noDialog) {
-        app::TheMapSession().EventFileName = path;
-        if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+        core::TheMapSession().EventFileName = path;
+        if (core::ExtractFileDir(path) != oldFolder) core::SetDataFileFolder(core::ExtractFileDir(path));
     }
-    app::ShowEventCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Saved"));
-    if (!selectedOnly) app::UpdateEventFileButton(true);
+    data::ShowEventCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Events Saved"));
+    if (!selectedOnly) data::UpdateEventFileButton(true);
     MakeProgramFolderCurrent();
 }
 
 void ReadEventFile(const std::string& fileName)
 {
-    if (!app::CheckMapLoaded()) return;
-    if (!app::TheMapSession().EventsSaved &&
-        platform::MessageDlg(app::ResourceString("The Events Loaded have changes which have not been Saved") + "\r\n" +
-                                 app::ResourceString("Continue to Load New Event File"),
+    if (!data::CheckMapLoaded()) return;
+    if (!core::TheMapSession().EventsSaved &&
+        platform::MessageDlg(core::ResourceString("The Events Loaded have changes which have not been Saved") + "\r\n" +
+                                 core::ResourceString("Continue to Load New Event File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    if (path.empty()) path = ChooseDataFile(app::FileDialogs().LoadEvFile);
+    if (path.empty()) path = ChooseDataFile(core::FileDialogs().LoadEvFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -154,21 +154,21 @@ void ReadEventFile(const std::string& fileName)
     BusyScope busy;
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;  // the loaded events stay as they are
-    app::TheMapSession().EventsSaved = true;
-    app::ClearEvents();
-    app::TheMapSession().EventFileName = path;
+    core::TheMapSession().EventsSaved = true;
+    data::ClearEvents();
+    core::TheMapSession().EventFileName = path;
     StoreEventFileText(text, EventFieldDefaults::FromSettings());
-    app::ShowEventCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Loaded"));
-    app::UpdateEventFileButton(true);
-    app::StoreMapView().RedrawMapObjects();
+    data::ShowEventCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Events Loaded"));
+    data::UpdateEventFileButton(true);
+    data::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 
 void AppendEventsFromFile()
 {
-    if (!app::CheckMapLoaded()) return;
-    const std::string path = ChooseDataFile(app::FileDialogs().LoadEvFile);
+    if (!data::CheckMapLoaded()) return;
+    const std::string path = ChooseDataFile(core::FileDialogs().LoadEvFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -183,21 +183,21 @@ void AppendEventsFromFile()
     int count = 0;
     std::string line;
     while (file.peek() != std::char_traits<char>::eof()) {
-        const int n = app::FindFreeEventSlot();
+        const int n = data::FindFreeEventSlot();
         if (n == -1) {
-            app::StoreStatus().Beep();
-            platform::MessageDlg(app::ResourceString("There are no more free Events to Allocate"),
+            data::StoreStatus().Beep();
+            platform::MessageDlg(core::ResourceString("There are no more free Events to Allocate"),
                                  platform::MsgDlgType::Error, platform::mbOK);
             break;
         }
-        app::ReadTextLine(file, line);
+        core::ReadTextLine(file, line);
         StoreLine(line, header.Datum, defaults, n);
         if (IsUsedSlot(EventTable[n]) && ++count % 5 == 0) ShowProgress(n);
     }
-    app::ShowEventCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Appended"));
-    app::UpdateEventFileButton(false);
-    app::StoreMapView().RedrawMapObjects();
+    data::ShowEventCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Events Appended"));
+    data::UpdateEventFileButton(false);
+    data::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 

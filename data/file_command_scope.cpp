@@ -8,19 +8,19 @@
 
 namespace data {
 
-BusyFileCommand::BusyFileCommand() { app::StoreStatus().SetBusyCursor(true); }
+BusyFileCommand::BusyFileCommand() { data::StoreStatus().SetBusyCursor(true); }
 
 BusyFileCommand::~BusyFileCommand()
 {
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 
 bool ContinueWithUnsaved(bool saved, const std::string& kind, const std::string& continueText)
 {
     if (saved) return true;
-    const std::string text = app::ResourceString("The " + kind + " Loaded have changes which have not been Saved") +
-                             "\r\n" + app::ResourceString(continueText);
+    const std::string text = core::ResourceString("The " + kind + " Loaded have changes which have not been Saved") +
+                             "\r\n" + core::ResourceString(continueText);
     return platform::MessageDlg(text, platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
 }
 

@@ -24,7 +24,7 @@ std::string CoordinateText(double value)
     const double a = std::fabs(value);
     const double degrees = std::trunc(a);
     return std::to_string(static_cast<long long>(degrees)) + Degree +
-           app::PadLeftZeros(FormatRealField((a - degrees) * 60.0, 0, 3), 6) + "'";
+           core::PadLeftZeros(FormatRealField((a - degrees) * 60.0, 0, 3), 6) + "'";
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ double ParseGdmCoordinate(const std::string& raw)
     std::string text = raw;
     for (char& c : text)
         if (c == '\t') c = ' ';
-    text = app::TrimBlanks(text);
+    text = core::TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && std::string("ENSW").find(text[0]) != std::string::npos) {
         negative = text[0] == 'S' || text[0] == 'W';
@@ -43,15 +43,15 @@ double ParseGdmCoordinate(const std::string& raw)
     double value = 0.0;
     const std::size_t degree = text.find(Degree);
     if (degree == std::string::npos) {
-        value = app::TextToFloat(text);
+        value = core::TextToFloat(text);
     } else {
         const std::size_t minuteMark = text.find('\'', degree);
         const std::size_t secondMark = text.find('"', degree);
-        value = app::TextToFloat(text.substr(0, degree));
-        value += app::TextToFloat(text.substr(degree + 1, minuteMark == std::string::npos ? std::string::npos
+        value = core::TextToFloat(text.substr(0, degree));
+        value += core::TextToFloat(text.substr(degree + 1, minuteMark == std::string::npos ? std::string::npos
                                                                                             : minuteMark - degree - 1)) / 60.0;
         if (secondMark != std::string::npos && minuteMark != std::string::npos && secondMark > minuteMark)
-            value += app::TextToFloat(text.substr(minuteMark + 1, secondMark - minuteMark - 1)) / 3600.0;
+            value += core::TextToFloat(text.substr(minuteMark + 1, secondMark - minuteMark - 1)) / 3600.0;
     }
     return negative ? -value : value;
 }
@@ -72,10 +72,10 @@ bool ParseGdmText(std::string_view text, std::vector<ParsedTrackPoint>& points, 
     while (i < lines.size() && lines[i].find("Plot Trail") == std::string_view::npos) ++i;
     if (i == lines.size()) return false;
     for (++i; i < lines.size() && !lines[i].empty(); ++i) {
-        const std::string line = app::UpperCaseText(std::string(lines[i]));
+        const std::string line = core::UpperCaseText(std::string(lines[i]));
         const std::size_t dot = line.find('.', 1);
         int number;
-        if (dot == std::string::npos || !app::TryStrToInt(app::TrimBlanks(line.substr(0, dot)), number)) continue;
+        if (dot == std::string::npos || !core::TryStrToInt(core::TrimBlanks(line.substr(0, dot)), number)) continue;
         const std::size_t lat = line.find("LAT:"), lon = line.find("LON:");
         if (lat == std::string::npos || lon == std::string::npos || lon < lat) continue;
         ParsedTrackPoint p;
@@ -100,30 +100,30 @@ std::string FormatGdmText(const std::vector<ParsedTrackPoint>& points)
 
 bool ReadGdmTrackFromClipboard(std::string_view clipboard)
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     if (TrackTable[1].Head &&
-        platform::MessageDlg(app::ResourceString("This will clear the Track Points from Track 1"),
+        platform::MessageDlg(core::ResourceString("This will clear the Track Points from Track 1"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::vector<ParsedTrackPoint> points;
     OffEarthLines offEarth;
     if (!ParseGdmText(clipboard, points, offEarth)) {
-        platform::MessageDlg(app::ResourceString("There was no valid track found on the Clipboard"),
+        platform::MessageDlg(core::ResourceString("There was no valid track found on the Clipboard"),
                              platform::MsgDlgType::Error, platform::mbOK);
-        app::StoreMapView().RedrawMapObjects();
+        data::StoreMapView().RedrawMapObjects();
         return false;
     }
     ReportSkippedLines("the Clipboard", {{offEarth.count, OffEarthReason}});
     const double local = platform::GetClock().Now();
-    const double utc = local + app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double utc = local + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     for (ParsedTrackPoint& p : points) p.Date = utc;
     const std::string name = FormatTrackDate(local) + " " + FormatTrackTime(local);
-    app::StoreStatus().SetBusyCursor(true);
-    InstallParsedTrack(1, points, app::TheMapSession().GpsDatumIndex, name, LoadedTrackState::Changed);
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Received") + " (" + std::to_string(points.size()) +
-                                           ") " + app::ResourceString("Points"));
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(true);
+    InstallParsedTrack(1, points, core::TheMapSession().GpsDatumIndex, name, LoadedTrackState::Changed);
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Received") + " (" + std::to_string(points.size()) +
+                                           ") " + core::ResourceString("Points"));
+    data::StoreStatus().SetBusyCursor(false);
     return true;
 }
 
@@ -132,19 +132,21 @@ std::string CopyTrackToGdmClipboard()
     int n = TrackTable[1].PointCount;
     if (n > GdmMaxPoints) {
         n = GdmMaxPoints;
-        platform::MessageDlg(app::ResourceString("This Track has more than 1384 track points, due to problems with GDM "
-                                                 "only the first 1384 will be transferred."),
-                             platform::MsgDlgType::Warning, platform::mbOK);
+        platform::MessageDlg(
+            core::ResourceString("This Track has more than 1384 track points, due to problems with GDM "
+                                 "only the first 1384 will be transferred."),
+            platform::MsgDlgType::Warning, platform::mbOK);
     }
     std::vector<ParsedTrackPoint> points;
     for (const TTrackPointRec* p = TrackTable[1].Head; p && int(points.size()) < n; p = p->Next) {
         ParsedTrackPoint q;
         q.Lat = p->Lat, q.Lon = p->Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, q.Lat, q.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, q.Lat,
+                              q.Lon);
         points.push_back(q);
     }
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Sent") + " (" + std::to_string(points.size()) + ") " +
-                                           app::ResourceString("Points"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Sent") + " (" + std::to_string(points.size()) +
+                                             ") " + core::ResourceString("Points"));
     return FormatGdmText(points);
 }
 

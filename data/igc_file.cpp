@@ -95,7 +95,7 @@ std::string AltitudeText(double feet)
 
 std::string InitialFolder()
 {
-    return app::ReadIniString(IgcSection, "Path", app::GetProgramFolder());
+    return core::ReadIniString(IgcSection, "Path", core::GetProgramFolder());
 }
 
 }  // namespace
@@ -184,8 +184,8 @@ std::string FormatIgcFile(const TTrackPointRec* head, int fromDatum)
 
 bool ReadIgcTrackFile(int slot)
 {
-    if (slot < 1 || slot > TrackCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::FileDialogs().LoadIGCtrack;
+    if (slot < 1 || slot > TrackCount || !data::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = core::FileDialogs().LoadIGCtrack;
     dialog.SetInitialDir(InitialFolder());
     if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     dialog.FileName.clear();
@@ -194,9 +194,9 @@ bool ReadIgcTrackFile(int slot)
         return false;
     }
     const std::string path = dialog.FileName;
-    app::StoreStatus().ProcessMessages();
-    app::StoreStatus().SetBusyCursor(true);
-    app::WriteIniString(IgcSection, "Path", app::ExtractFileDir(path));
+    data::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetBusyCursor(true);
+    core::WriteIniString(IgcSection, "Path", core::ExtractFileDir(path));
     std::string bytes;
     bool loaded = false;
     if (ReadDataFileOrReport(path, bytes)) {
@@ -209,7 +209,7 @@ bool ReadIgcTrackFile(int slot)
                                         TrackNameFromPath(path), LoadedTrackState::Saved);
         }
     }
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return loaded;
 }
@@ -218,21 +218,21 @@ bool WriteIgcTrackFile(int slot)
 {
     if (slot < 1 || slot > TrackCount) return false;
     const TTrackSlot& s = TrackTable[slot];
-    platform::FileDialog& dialog = app::FileDialogs().SaveIGCtrack;
+    platform::FileDialog& dialog = core::FileDialogs().SaveIGCtrack;
     dialog.SetInitialDir(InitialFolder());
     dialog.FileName.clear();
-    if (!app::IsBlank(s.TrackFile)) {
-        const std::string name = app::ExtractFileName(s.TrackFile);
+    if (!core::IsBlank(s.TrackFile)) {
+        const std::string name = core::ExtractFileName(s.TrackFile);
         const std::size_t dot = name.rfind('.');
         dialog.FileName = (dot == std::string::npos ? name : name.substr(0, dot)) + ".igc";
     }
     bool written = false;
     if (dialog.Execute()) {
         const std::string path = dialog.FileName;
-        app::StoreStatus().ProcessMessages();
-        app::WriteIniString(IgcSection, "Path", app::ExtractFileDir(path));
+        data::StoreStatus().ProcessMessages();
+        core::WriteIniString(IgcSection, "Path", core::ExtractFileDir(path));
         try {
-            WriteFileAtomically(path, FormatIgcFile(s.Head, app::TheMapSession().SourceDatumIndex));
+            WriteFileAtomically(path, FormatIgcFile(s.Head, core::TheMapSession().SourceDatumIndex));
             written = true;
         } catch (const FileWriteError& e) {
             ShowFileError(e.what());

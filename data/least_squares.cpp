@@ -97,25 +97,25 @@ int RoundPixel(double v)
     return static_cast<int>(std::nearbyint(std::clamp(v, double(INT_MIN), double(INT_MAX))));
 }
 
-double Bilinear(const mapmaking::TCalPolynomial& b, double a1, double a2)
+double Bilinear(const data::TCalPolynomial& b, double a1, double a2)
 {
     return b.c[0] + b.c[1] * a1 + b.c[2] * a2 + b.c[3] * a1 * a2;
 }
 
-double Quadratic(const mapmaking::TCalPolynomial& b, double a1, double a2)
+double Quadratic(const data::TCalPolynomial& b, double a1, double a2)
 {
     return b.c[0] + b.c[1] * a1 + b.c[2] * a2 + b.c[3] * a1 * a1 + b.c[4] * a1 * a2 +
            b.c[5] * a2 * a2;
 }
 
-using Form = double (*)(const mapmaking::TCalPolynomial&, double, double);
+using Form = double (*)(const data::TCalPolynomial&, double, double);
 
 // Pixel to grid: the reverse blocks give a first value, then two corrections move it by
 // how far the forward blocks put it from the pixel, as the reverse blocks measure that:
 // E <- E + rev(X0) - rev(fwd(E)). Both passes aim at the given pixel.
-void RefinedPixelToGrid(Form form, int x0, int y0, const mapmaking::TCalPolynomial& eb,
-                        const mapmaking::TCalPolynomial& nb, const mapmaking::TCalPolynomial& xb,
-                        const mapmaking::TCalPolynomial& yb, double& e, double& n)
+void RefinedPixelToGrid(Form form, int x0, int y0, const data::TCalPolynomial& eb,
+                        const data::TCalPolynomial& nb, const data::TCalPolynomial& xb,
+                        const data::TCalPolynomial& yb, double& e, double& n)
 {
     const double e0 = form(eb, x0, y0), n0 = form(nb, x0, y0);
     e = e0;
@@ -129,8 +129,8 @@ void RefinedPixelToGrid(Form form, int x0, int y0, const mapmaking::TCalPolynomi
 
 int FitCalibration(int order, int count, std::span<const int> px, std::span<const int> py,
                    std::span<const double> east, std::span<const double> north,
-                   mapmaking::TCalPolynomial& eb, mapmaking::TCalPolynomial& nb,
-                   mapmaking::TCalPolynomial& xb, mapmaking::TCalPolynomial& yb)
+                   data::TCalPolynomial& eb, data::TCalPolynomial& nb,
+                   data::TCalPolynomial& xb, data::TCalPolynomial& yb)
 {
     CalFitPoints points;
     const std::size_t available = std::min({px.size(), py.size(), east.size(), north.size()});
@@ -146,7 +146,7 @@ int FitCalibration(int order, int count, std::span<const int> px, std::span<cons
     PolynomialCoefficients e{}, n{}, x{}, y{};
     const int code = FitPolynomialPair(points, e, n, x, y, order);
     if (code != FitOk) return code;
-    auto store = [](mapmaking::TCalPolynomial& block, const PolynomialCoefficients& c) {
+    auto store = [](data::TCalPolynomial& block, const PolynomialCoefficients& c) {
         std::copy_n(c.begin(), block.c.size(), block.c.begin());
     };
     store(eb, e);
@@ -215,74 +215,74 @@ int FitPolynomialPair(CalFitPoints& points, PolynomialCoefficients& uBlock,
 
 int FitLinearCalibration(int count, std::span<const int> px, std::span<const int> py,
                          std::span<const double> east, std::span<const double> north,
-                         mapmaking::TCalPolynomial& eb, mapmaking::TCalPolynomial& nb,
-                         mapmaking::TCalPolynomial& xb, mapmaking::TCalPolynomial& yb)
+                         data::TCalPolynomial& eb, data::TCalPolynomial& nb,
+                         data::TCalPolynomial& xb, data::TCalPolynomial& yb)
 {
     return FitCalibration(1, count, px, py, east, north, eb, nb, xb, yb);
 }
 
 int FitQuadraticCalibration(int count, std::span<const int> px, std::span<const int> py,
                             std::span<const double> east, std::span<const double> north,
-                            mapmaking::TCalPolynomial& eb, mapmaking::TCalPolynomial& nb,
-                            mapmaking::TCalPolynomial& xb, mapmaking::TCalPolynomial& yb)
+                            data::TCalPolynomial& eb, data::TCalPolynomial& nb,
+                            data::TCalPolynomial& xb, data::TCalPolynomial& yb)
 {
     return FitCalibration(2, count, px, py, east, north, eb, nb, xb, yb);
 }
 
-int EvalLinearCal(const mapmaking::TCalPolynomial& b, double zoomPercent, double e, double n)
+int EvalLinearCal(const data::TCalPolynomial& b, double zoomPercent, double e, double n)
 {
     return RoundPixel((b.c[0] + b.c[1] * e + b.c[2] * n) * zoomPercent * 0.01);
 }
 
-int EvalBilinearCal(const mapmaking::TCalPolynomial& b, double zoomPercent, double e, double n)
+int EvalBilinearCal(const data::TCalPolynomial& b, double zoomPercent, double e, double n)
 {
     return RoundPixel(Bilinear(b, e, n) * zoomPercent * 0.01);
 }
 
-int EvalQuadraticCal(const mapmaking::TCalPolynomial& b, double zoomPercent, double e, double n)
+int EvalQuadraticCal(const data::TCalPolynomial& b, double zoomPercent, double e, double n)
 {
     return RoundPixel(Quadratic(b, e, n) * zoomPercent * 0.01);
 }
 
-double LinearCalPixelToGrid(double x, double y, const mapmaking::TCalPolynomial& b)
+double LinearCalPixelToGrid(double x, double y, const data::TCalPolynomial& b)
 {
     return b.c[0] + b.c[1] * x + b.c[2] * y;
 }
 
-double BilinearCalPixelToGridX(int x, int y, const mapmaking::TCalPolynomial& eb,
-                               const mapmaking::TCalPolynomial& nb,
-                               const mapmaking::TCalPolynomial& xb,
-                               const mapmaking::TCalPolynomial& yb)
+double BilinearCalPixelToGridX(int x, int y, const data::TCalPolynomial& eb,
+                               const data::TCalPolynomial& nb,
+                               const data::TCalPolynomial& xb,
+                               const data::TCalPolynomial& yb)
 {
     double e, n;
     RefinedPixelToGrid(Bilinear, x, y, eb, nb, xb, yb, e, n);
     return e;
 }
 
-double BilinearCalPixelToGridY(int x, int y, const mapmaking::TCalPolynomial& eb,
-                               const mapmaking::TCalPolynomial& nb,
-                               const mapmaking::TCalPolynomial& xb,
-                               const mapmaking::TCalPolynomial& yb)
+double BilinearCalPixelToGridY(int x, int y, const data::TCalPolynomial& eb,
+                               const data::TCalPolynomial& nb,
+                               const data::TCalPolynomial& xb,
+                               const data::TCalPolynomial& yb)
 {
     double e, n;
     RefinedPixelToGrid(Bilinear, x, y, eb, nb, xb, yb, e, n);
     return n;
 }
 
-double QuadraticCalPixelToGridX(int x, int y, const mapmaking::TCalPolynomial& eb,
-                                const mapmaking::TCalPolynomial& nb,
-                                const mapmaking::TCalPolynomial& xb,
-                                const mapmaking::TCalPolynomial& yb)
+double QuadraticCalPixelToGridX(int x, int y, const data::TCalPolynomial& eb,
+                                const data::TCalPolynomial& nb,
+                                const data::TCalPolynomial& xb,
+                                const data::TCalPolynomial& yb)
 {
     double e, n;
     RefinedPixelToGrid(Quadratic, x, y, eb, nb, xb, yb, e, n);
     return e;
 }
 
-double QuadraticCalPixelToGridY(int x, int y, const mapmaking::TCalPolynomial& eb,
-                                const mapmaking::TCalPolynomial& nb,
-                                const mapmaking::TCalPolynomial& xb,
-                                const mapmaking::TCalPolynomial& yb)
+double QuadraticCalPixelToGridY(int x, int y, const data::TCalPolynomial& eb,
+                                const data::TCalPolynomial& nb,
+                                const data::TCalPolynomial& xb,
+                                const data::TCalPolynomial& yb)
 {
     double e, n;
     RefinedPixelToGrid(Quadratic, x, y, eb, nb, xb, yb, e, n);

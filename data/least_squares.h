@@ -8,9 +8,9 @@
 #include <array>
 #include <span>
 
-namespace mapmaking {
+namespace data {
 struct TCalPolynomial;
-}
+}  // namespace data
 
 namespace data {
 
@@ -55,50 +55,74 @@ int FitPolynomialPair(CalFitPoints& points, PolynomialCoefficients& uBlock,
 // The first-order fit leaves c3..c5 at 0, so its blocks evaluate the same in bilinear form.
 int FitLinearCalibration(int count, std::span<const int> pixelX, std::span<const int> pixelY,
                          std::span<const double> easting, std::span<const double> northing,
-                         mapmaking::TCalPolynomial& eastingBlock,
-                         mapmaking::TCalPolynomial& northingBlock,
-                         mapmaking::TCalPolynomial& pixelXBlock,
-                         mapmaking::TCalPolynomial& pixelYBlock);
+                         data::TCalPolynomial& eastingBlock,
+                         data::TCalPolynomial& northingBlock,
+                         data::TCalPolynomial& pixelXBlock,
+                         data::TCalPolynomial& pixelYBlock);
 int FitQuadraticCalibration(int count, std::span<const int> pixelX, std::span<const int> pixelY,
                             std::span<const double> easting, std::span<const double> northing,
-                            mapmaking::TCalPolynomial& eastingBlock,
-                            mapmaking::TCalPolynomial& northingBlock,
-                            mapmaking::TCalPolynomial& pixelXBlock,
-                            mapmaking::TCalPolynomial& pixelYBlock);
+                            data::TCalPolynomial& eastingBlock,
+                            data::TCalPolynomial& northingBlock,
+                            data::TCalPolynomial& pixelXBlock,
+                            data::TCalPolynomial& pixelYBlock);
 
 // Forward evaluation: the form at (E, N) times zoomPercent/100, rounded half to even.
-int EvalLinearCal(const mapmaking::TCalPolynomial& block, double zoomPercent, double e, double n);
-int EvalBilinearCal(const mapmaking::TCalPolynomial& block, double zoomPercent, double e, double n);
-int EvalQuadraticCal(const mapmaking::TCalPolynomial& block, double zoomPercent, double e, double n);
+int EvalLinearCal(const data::TCalPolynomial& block, double zoomPercent, double e, double n);
+int EvalBilinearCal(const data::TCalPolynomial& block, double zoomPercent, double e, double n);
+int EvalQuadraticCal(const data::TCalPolynomial& block, double zoomPercent, double e, double n);
 // The X and Y names: the caller passes the pixel-x or pixel-y block.
-inline int EvalLinearCalX(const mapmaking::TCalPolynomial& b, double z, double e, double n) { return EvalLinearCal(b, z, e, n); }
-inline int EvalLinearCalY(const mapmaking::TCalPolynomial& b, double z, double e, double n) { return EvalLinearCal(b, z, e, n); }
-inline int EvalBilinearCalX(const mapmaking::TCalPolynomial& b, double z, double e, double n) { return EvalBilinearCal(b, z, e, n); }
-inline int EvalBilinearCalY(const mapmaking::TCalPolynomial& b, double z, double e, double n) { return EvalBilinearCal(b, z, e, n); }
-inline int EvalQuadraticCalX(const mapmaking::TCalPolynomial& b, double z, double e, double n) { return EvalQuadraticCal(b, z, e, n); }
-inline int EvalQuadraticCalY(const mapmaking::TCalPolynomial& b, double z, double e, double n) { return EvalQuadraticCal(b, z, e, n); }
+inline int EvalLinearCalX(const data::TCalPolynomial& b, double z, double e, double n)
+{
+    return EvalLinearCal(b, z, e, n);
+}
+inline int EvalLinearCalY(const data::TCalPolynomial& b, double z, double e, double n)
+{
+    return EvalLinearCal(b, z, e, n);
+}
+inline int EvalBilinearCalX(const data::TCalPolynomial& b, double z, double e, double n)
+{
+    return EvalBilinearCal(b, z, e, n);
+}
+inline int EvalBilinearCalY(const data::TCalPolynomial& b, double z, double e, double n)
+{
+    return EvalBilinearCal(b, z, e, n);
+}
+inline int EvalQuadraticCalX(const data::TCalPolynomial& b, double z, double e, double n)
+{
+    return EvalQuadraticCal(b, z, e, n);
+}
+inline int EvalQuadraticCalY(const data::TCalPolynomial& b, double z, double e, double n)
+{
+    return EvalQuadraticCal(b, z, e, n);
+}
 
 // Reverse evaluation, first order: c0 + c1*x + c2*y of the easting or northing block.
-double LinearCalPixelToGrid(double x, double y, const mapmaking::TCalPolynomial& block);
-inline double LinearCalPixelToGridX(double x, double y, const mapmaking::TCalPolynomial& b) { return LinearCalPixelToGrid(x, y, b); }
-inline double LinearCalPixelToGridY(double x, double y, const mapmaking::TCalPolynomial& b) { return LinearCalPixelToGrid(x, y, b); }
+double LinearCalPixelToGrid(double x, double y, const data::TCalPolynomial& block);
+inline double LinearCalPixelToGridX(double x, double y, const data::TCalPolynomial& b)
+{
+    return LinearCalPixelToGrid(x, y, b);
+}
+inline double LinearCalPixelToGridY(double x, double y, const data::TCalPolynomial& b)
+{
+    return LinearCalPixelToGrid(x, y, b);
+}
 
 // Pixel to grid through the reverse blocks, refined twice through the forward blocks.
-double BilinearCalPixelToGridX(int x, int y, const mapmaking::TCalPolynomial& eastingBlock,
-                               const mapmaking::TCalPolynomial& northingBlock,
-                               const mapmaking::TCalPolynomial& pixelXBlock,
-                               const mapmaking::TCalPolynomial& pixelYBlock);
-double BilinearCalPixelToGridY(int x, int y, const mapmaking::TCalPolynomial& eastingBlock,
-                               const mapmaking::TCalPolynomial& northingBlock,
-                               const mapmaking::TCalPolynomial& pixelXBlock,
-                               const mapmaking::TCalPolynomial& pixelYBlock);
-double QuadraticCalPixelToGridX(int x, int y, const mapmaking::TCalPolynomial& eastingBlock,
-                                const mapmaking::TCalPolynomial& northingBlock,
-                                const mapmaking::TCalPolynomial& pixelXBlock,
-                                const mapmaking::TCalPolynomial& pixelYBlock);
-double QuadraticCalPixelToGridY(int x, int y, const mapmaking::TCalPolynomial& eastingBlock,
-                                const mapmaking::TCalPolynomial& northingBlock,
-                                const mapmaking::TCalPolynomial& pixelXBlock,
-                                const mapmaking::TCalPolynomial& pixelYBlock);
+double BilinearCalPixelToGridX(int x, int y, const data::TCalPolynomial& eastingBlock,
+                               const data::TCalPolynomial& northingBlock,
+                               const data::TCalPolynomial& pixelXBlock,
+                               const data::TCalPolynomial& pixelYBlock);
+double BilinearCalPixelToGridY(int x, int y, const data::TCalPolynomial& eastingBlock,
+                               const data::TCalPolynomial& northingBlock,
+                               const data::TCalPolynomial& pixelXBlock,
+                               const data::TCalPolynomial& pixelYBlock);
+double QuadraticCalPixelToGridX(int x, int y, const data::TCalPolynomial& eastingBlock,
+                                const data::TCalPolynomial& northingBlock,
+                                const data::TCalPolynomial& pixelXBlock,
+                                const data::TCalPolynomial& pixelYBlock);
+double QuadraticCalPixelToGridY(int x, int y, const data::TCalPolynomial& eastingBlock,
+                                const data::TCalPolynomial& northingBlock,
+                                const data::TCalPolynomial& pixelXBlock,
+                                const data::TCalPolynomial& pixelYBlock);
 
 }  // namespace data

@@ -71,7 +71,7 @@ bool WriteArea(std::string& file, const Area& area, const std::vector<LowranceRe
             PutU16(r, 2, d), PutU16(r, 4, t);
             EncodeLowranceCoordinate(rec.Lon, d, t);
             PutU16(r, 6, d), PutU16(r, 8, t);
-            if (area.recordSize == LowranceWaypointRecord) r.replace(11, 10, app::PadRightSpaces(rec.Name, 10));
+            if (area.recordSize == LowranceWaypointRecord) r.replace(11, 10, core::PadRightSpaces(rec.Name, 10));
         }
         file.replace(area.offset + area.recordSize * std::size_t(i), area.recordSize, r);
     }
@@ -83,7 +83,7 @@ const char* const kTooShort = "The file is too short to be a Lowrance data file:
 // The chosen file's bytes and its records of one area; false when cancelled or refused.
 bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceRecord>& records)
 {
-    platform::FileDialog& dialog = app::FileDialogs().LoadWs1File;
+    platform::FileDialog& dialog = core::FileDialogs().LoadWs1File;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
@@ -98,12 +98,12 @@ bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceReco
 
 bool Export(const Area& area, const std::vector<LowranceRecord>& records)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SaveWS1File;
+    platform::FileDialog& dialog = core::FileDialogs().SaveWS1File;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     const std::string path = dialog.FileName;
     std::string bytes;
-    if (!app::FileExists(path) || !ReadWholeFile(path, bytes)) {
+    if (!core::FileExists(path) || !ReadWholeFile(path, bytes)) {
         platform::MessageDlg("The Lowrance File must already exist - create file using Lowrance software first",
                              platform::MsgDlgType::Error, platform::mbOK);
         return false;
@@ -158,75 +158,79 @@ bool WriteLowranceEvents(std::string& file, const std::vector<LowranceRecord>& r
 
 bool ImportLowranceWaypointFile()
 {
-    if (!app::CheckMapLoaded()) return false;
-    if (!ContinueWithUnsaved(app::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Import Waypoint File"))
+    if (!data::CheckMapLoaded()) return false;
+    if (!ContinueWithUnsaved(core::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Import Waypoint File"))
         return false;
     std::string path;
     std::vector<LowranceRecord> records;
     const bool read = ChooseAndRead(WaypointArea, path, records);
     BusyFileCommand busy;
     if (!read) return false;
-    app::ClearWaypoints(true);
+    data::ClearWaypoints(true);
     const double now = platform::GetClock().Now();
     for (int i = 1; i <= LowranceWaypointCount; ++i) {
         const LowranceRecord& r = records[std::size_t(i - 1)];
         if (!r.Used) continue;
-        app::InitWaypointDisplay(i);
+        data::InitWaypointDisplay(i);
         WayPoints& w = WaypointTable[std::size_t(i)];
-        w.Name = app::IsBlank(r.Name) ? std::to_string(i) : r.Name;
+        w.Name = core::IsBlank(r.Name) ? std::to_string(i) : r.Name;
         w.Lat = r.Lat, w.Lon = r.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().GpsDatumIndex, core::TheMapSession().SourceDatumIndex, w.Lat,
+                              w.Lon);
         w.Date = now;
         w.Description.clear();
-        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(i);
-        if (i % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(i));
+        if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(i);
+        if (i % 5 == 0)
+            data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(i));
     }
-    app::RefreshMapFeatureControls();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Imported"));
-    app::StoreMapView().RedrawMapObjects();
+    data::RefreshMapFeatureControls();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoints Imported"));
+    data::StoreMapView().RedrawMapObjects();
     return true;
 }
 
 bool ImportLowranceEventFile()
 {
-    if (!app::CheckMapLoaded()) return false;
-    if (!ContinueWithUnsaved(app::TheMapSession().EventsSaved, "Events", "Continue to Import Event File")) return false;
+    if (!data::CheckMapLoaded()) return false;
+    if (!ContinueWithUnsaved(core::TheMapSession().EventsSaved, "Events", "Continue to Import Event File"))
+        return false;
     std::string path;
     std::vector<LowranceRecord> records;
     const bool read = ChooseAndRead(EventArea, path, records);
     BusyFileCommand busy;
     if (!read) return false;
-    app::ClearEvents();
+    data::ClearEvents();
     const EventFieldDefaults defaults = EventFieldDefaults::FromSettings();
     for (int i = 1; i <= LowranceEventCount; ++i) {
         const LowranceRecord& r = records[std::size_t(i - 1)];
         if (!r.Used) continue;
         TEventRec& e = EventTable[std::size_t(i)];
         e.Lat = r.Lat, e.Lon = r.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().GpsDatumIndex, core::TheMapSession().SourceDatumIndex, e.Lat,
+                              e.Lon);
         e.Symbol = static_cast<std::int16_t>(defaults.Symbol);
         e.ForeColor = defaults.ForeColor;
         e.BackColor = defaults.BackColor;
         e.SymbolSize = defaults.SymbolSize;
         e.Code = 0;
-        if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(i);
-        app::StoreSimulator().SimGpsPlotEvent(i);
-        app::StoreOverview().PlotEventOnOverview(i);
-        if (i % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Event") + " = " + std::to_string(i));
+        if (IsUsedSlot(e)) data::StoreMapView().CreateEventControl(i);
+        data::StoreSimulator().SimGpsPlotEvent(i);
+        data::StoreOverview().PlotEventOnOverview(i);
+        if (i % 5 == 0) data::StoreStatus().SetStatusText(0, core::ResourceString("Event") + " = " + std::to_string(i));
     }
-    app::ShowEventCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Loaded"));
-    app::StoreMapView().RedrawMapObjects();
+    data::ShowEventCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Events Loaded"));
+    data::StoreMapView().RedrawMapObjects();
     return true;
 }
 
 bool ExportLowranceWaypointFile()
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     std::vector<LowranceRecord> records(LowranceWaypointCount);
     for (int i = 1; i <= LowranceWaypointCount; ++i) {
         const WayPoints& w = WaypointTable[std::size_t(i)];
@@ -234,19 +238,20 @@ bool ExportLowranceWaypointFile()
         LowranceRecord& r = records[std::size_t(i - 1)];
         r.Used = true;
         r.Lat = w.Lat, r.Lon = w.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, r.Lat, r.Lon);
-        r.Name = app::Truncated(w.Name, 10);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, r.Lat,
+                              r.Lon);
+        r.Name = core::Truncated(w.Name, 10);
     }
     BusyFileCommand busy;
     if (!Export(WaypointArea, records)) return false;
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Exported"));
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoints Exported"));
     return true;
 }
 
 bool ExportLowranceEventFile()
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     std::vector<LowranceRecord> records(LowranceEventCount);
     for (int i = 1; i <= LowranceEventCount; ++i) {
         const TEventRec& e = EventTable[std::size_t(i)];
@@ -254,11 +259,12 @@ bool ExportLowranceEventFile()
         LowranceRecord& r = records[std::size_t(i - 1)];
         r.Used = true;
         r.Lat = e.Lat, r.Lon = e.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, r.Lat, r.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, r.Lat,
+                              r.Lon);
     }
     BusyFileCommand busy;
     if (!Export(EventArea, records)) return false;
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Events Exported"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Events Exported"));
     return true;
 }
 

@@ -151,9 +151,9 @@ bool Fail(std::string& error, const char* what)
 // (widened by the lower-case letters, which the USR format carries) made a blank.
 std::string ReceiverName(const std::string& name, std::size_t length)
 {
-    std::bitset<256> allowed = app::TheSettings().WaypointNameChars;
+    std::bitset<256> allowed = core::TheSettings().WaypointNameChars;
     for (char c = 'a'; c <= 'z'; ++c) allowed.set(static_cast<unsigned char>(c));
-    std::string out = app::Truncated(name, length);
+    std::string out = core::Truncated(name, length);
     for (char& c : out)
         if (!allowed.test(static_cast<unsigned char>(c))) c = ' ';
     return out;
@@ -162,9 +162,9 @@ std::string ReceiverName(const std::string& name, std::size_t length)
 UsrWaypoint FromTable(const std::string& name, double lat, double lon, float altitude, double date, int symbol)
 {
     UsrWaypoint w;
-    w.Name = ReceiverName(name, std::size_t(std::max(app::TheSettings().WaypointNameLength, 0)));
+    w.Name = ReceiverName(name, std::size_t(std::max(core::TheSettings().WaypointNameLength, 0)));
     w.Lat = lat, w.Lon = lon;
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, w.Lat, w.Lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, w.Lat, w.Lon);
     w.Altitude = altitude;
     w.Date = date;
     w.Symbol = symbol;
@@ -173,8 +173,8 @@ UsrWaypoint FromTable(const std::string& name, double lat, double lon, float alt
 
 std::string InitialFolder(const char* key)
 {
-    return app::ReadIniString("System", key,
-                              app::ReadIniString("System", "Data File Path", app::TheProgramFiles().DataFilePath));
+    return core::ReadIniString("System", key,
+                              core::ReadIniString("System", "Data File Path", core::TheProgramFiles().DataFilePath));
 }
 
 }  // namespace
@@ -288,17 +288,17 @@ UsrFile UsrFileFromStores(int& cutTracks)
 {
     UsrFile file;
     cutTracks = 0;
-    for (int i = 1; i <= WaypointSlots && int(file.Waypoints.size()) < app::TheSettings().WaypointCapacity; ++i) {
+    for (int i = 1; i <= WaypointSlots && int(file.Waypoints.size()) < core::TheSettings().WaypointCapacity; ++i) {
         const WayPoints& w = WaypointTable[std::size_t(i)];
         if (IsUsedSlot(w)) file.Waypoints.push_back(FromTable(w.Name, w.Lat, w.Lon, w.Altitude, w.Date, w.Symbol));
     }
-    const int pointCapacity = std::clamp(app::TheSettings().NumRouteWaypoints, 0, RoutePointSlots);
-    for (int r = 0; r <= MaxRouteNumber && int(file.Routes.size()) < app::TheSettings().NumRoutes; ++r) {
+    const int pointCapacity = std::clamp(core::TheSettings().NumRouteWaypoints, 0, RoutePointSlots);
+    for (int r = 0; r <= MaxRouteNumber && int(file.Routes.size()) < core::TheSettings().NumRoutes; ++r) {
         RouteRecord& route = RouteTable[std::size_t(r)];
         int n = 0;
         for (int j = 1; j <= pointCapacity; ++j) {
             const RouteWpRecord& p = route.Wprr[std::size_t(j)];
-            if (p.WaypointNumber != 0 || !app::IsBlank(p.Name)) ++n;
+            if (p.WaypointNumber != 0 || !core::IsBlank(p.Name)) ++n;
         }
         route.RoutePointCount = n;
         if (n == 0) continue;
@@ -310,22 +310,22 @@ UsrFile UsrFileFromStores(int& cutTracks)
         }
         file.Routes.push_back(std::move(out));
     }
-    for (int i = 1; i <= EventSlots && int(file.Events.size()) < app::TheSettings().EventCapacity; ++i) {
+    for (int i = 1; i <= EventSlots && int(file.Events.size()) < core::TheSettings().EventCapacity; ++i) {
         const TEventRec& e = EventTable[std::size_t(i)];
         if (!IsUsedSlot(e)) continue;
         UsrEvent out{e.Lat, e.Lon, e.Symbol};
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, out.Lat, out.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, out.Lat, out.Lon);
         file.Events.push_back(out);
     }
-    for (int t = 1; t <= TrackCount && int(file.Tracks.size()) < app::TheSettings().GpsTrackCount; ++t) {
+    for (int t = 1; t <= TrackCount && int(file.Tracks.size()) < core::TheSettings().GpsTrackCount; ++t) {
         const TTrackSlot& s = TrackTable[std::size_t(t)];
         if (!s.Head) continue;
         UsrTrack out;
-        out.Name = ReceiverName(app::TrimBlanks(s.TrackName), RouteNameLength);
+        out.Name = ReceiverName(core::TrimBlanks(s.TrackName), RouteNameLength);
         for (const TTrackPointRec* p = s.Head; p; p = p->Next) {
             ParsedTrackPoint q;
             q.Lat = p->Lat, q.Lon = p->Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, q.Lat, q.Lon);
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, q.Lat, q.Lon);
             q.NewSegment = out.Points.empty() ? 1 : p->NewSegment;
             out.Points.push_back(q);
         }
@@ -337,7 +337,7 @@ UsrFile UsrFileFromStores(int& cutTracks)
 
 bool ReadLowranceUsrFile()
 {
-    platform::FileDialog& dialog = app::FileDialogs().LoadUsrFile;
+    platform::FileDialog& dialog = core::FileDialogs().LoadUsrFile;
     dialog.SetInitialDir(InitialFolder("Last Load USR File Path"));
     dialog.FileName.clear();
     if (!dialog.Execute()) {
@@ -345,8 +345,8 @@ bool ReadLowranceUsrFile()
         return false;
     }
     const std::string path = dialog.FileName;
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Loading USR File"));
-    app::WriteIniString("System", "Last Load USR File Path", app::ExtractFileDir(path));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Loading USR File"));
+    core::WriteIniString("System", "Last Load USR File Path", core::ExtractFileDir(path));
     std::string bytes, error;
     UsrFile file;
     if (!ReadDataFileOrReport(path, bytes)) {
@@ -362,30 +362,30 @@ bool ReadLowranceUsrFile()
     int skipped = 0;
 
     if (!file.Waypoints.empty() &&
-        !ContinueWithUnsaved(app::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File"))
+        !ContinueWithUnsaved(core::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File"))
         return false;
-    app::UpdateWaypointFileButton(true);
-    app::ClearWaypoints(true);
+    data::UpdateWaypointFileButton(true);
+    data::ClearWaypoints(true);
     const int waypointCount = std::min<int>(int(file.Waypoints.size()), WaypointSlots);
     skipped += int(file.Waypoints.size()) - waypointCount;
     for (int i = 1; i <= waypointCount; ++i) {
         const UsrWaypoint& u = file.Waypoints[std::size_t(i - 1)];
-        app::InitWaypointDisplay(i);
+        data::InitWaypointDisplay(i);
         WayPoints& w = WaypointTable[std::size_t(i)];
         w.Name = u.Name;
         w.Description = u.Comment;
         w.Lat = u.Lat, w.Lon = u.Lon;
-        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         w.Altitude = u.Altitude;
         w.Date = u.Date;
         w.Symbol = static_cast<std::int16_t>(u.Symbol);
-        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(i);
+        if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(i);
     }
 
-    if (!ContinueWithUnsaved(app::TheMapSession().RoutesSaved, "Routes", "Continue to Load New Route File"))
+    if (!ContinueWithUnsaved(core::TheMapSession().RoutesSaved, "Routes", "Continue to Load New Route File"))
         return false;
-    app::UpdateRouteFileButton(true);
-    app::ClearRoutes();
+    data::UpdateRouteFileButton(true);
+    data::ClearRoutes();
     const int routeCount = std::min<int>(int(file.Routes.size()), MaxRouteNumber);
     skipped += int(file.Routes.size()) - routeCount;
     for (int r = 1; r <= routeCount; ++r) {
@@ -401,7 +401,7 @@ bool ReadLowranceUsrFile()
             q.Name = p.Name;
             q.Description = p.Comment;
             q.Lat = p.Lat, q.Lon = p.Lon;
-            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, q.Lat, q.Lon);
+            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, q.Lat, q.Lon);
             q.Altitude = p.Altitude;
             q.Date = p.Date;
             q.Symbol = static_cast<std::int16_t>(p.Symbol);
@@ -417,18 +417,18 @@ bool ReadLowranceUsrFile()
     }
 
     if (!file.Events.empty() &&
-        !ContinueWithUnsaved(app::TheMapSession().EventsSaved, "Events", "Continue to Load New Event File"))
+        !ContinueWithUnsaved(core::TheMapSession().EventsSaved, "Events", "Continue to Load New Event File"))
         return false;
-    app::UpdateEventFileButton(true);
-    app::ClearEvents();
+    data::UpdateEventFileButton(true);
+    data::ClearEvents();
     const int eventCount = std::min<int>(int(file.Events.size()), EventSlots);
     skipped += int(file.Events.size()) - eventCount;
     for (int i = 1; i <= eventCount; ++i) {
         TEventRec& e = EventTable[std::size_t(i)];
         e.Lat = file.Events[std::size_t(i - 1)].Lat, e.Lon = file.Events[std::size_t(i - 1)].Lon;
-        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
+        geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, e.Lat, e.Lon);
         e.Symbol = static_cast<std::int16_t>(file.Events[std::size_t(i - 1)].Symbol);
-        if (IsUsedSlot(e)) app::StoreMapView().CreateEventControl(i);
+        if (IsUsedSlot(e)) data::StoreMapView().CreateEventControl(i);
     }
 
     const int trackCount = std::min<int>(int(file.Tracks.size()), TrackCount);
@@ -438,19 +438,19 @@ bool ReadLowranceUsrFile()
         InstallParsedTrack(t, u.Points, geodesy::Wgs84DatumIndex, u.Name, LoadedTrackState::Saved);
     }
 
-    app::ShowEventCount();
-    app::UpdateEventFileButton(true);
-    app::ShowWaypointCount();
-    app::UpdateWaypointFileButton(true);
-    app::UpdateRouteFileButton(true);
-    app::StoreLists().RefreshRouteList(true, 0);
-    app::StoreLists().ShowRoutesOnMap();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("USR File Loaded"));
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreMapView().RedrawMapObjects();
+    data::ShowEventCount();
+    data::UpdateEventFileButton(true);
+    data::ShowWaypointCount();
+    data::UpdateWaypointFileButton(true);
+    data::UpdateRouteFileButton(true);
+    data::StoreLists().RefreshRouteList(true, 0);
+    data::StoreLists().ShowRoutesOnMap();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("USR File Loaded"));
+    data::RefreshMapFeatureControls();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RedrawMapObjects();
     if (skipped > 0)
         ShowFileError(std::to_string(skipped) + " records beyond the tables were skipped in " + path);
     return true;
@@ -458,7 +458,7 @@ bool ReadLowranceUsrFile()
 
 bool WriteLowranceUsrFile()
 {
-    platform::FileDialog& dialog = app::FileDialogs().SaveUsrFile;
+    platform::FileDialog& dialog = core::FileDialogs().SaveUsrFile;
     dialog.SetInitialDir(InitialFolder("Last Save USR File Path"));
     dialog.FileName.clear();
     if (!dialog.Execute()) {
@@ -466,19 +466,19 @@ bool WriteLowranceUsrFile()
         return false;
     }
     const std::string path = dialog.FileName;
-    app::StoreStatus().SetBusyCursor(true);
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Saving USR File"));
-    app::WriteIniString("System", "Last Save USR File Path", app::ExtractFileDir(path));
+    data::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Saving USR File"));
+    core::WriteIniString("System", "Last Save USR File Path", core::ExtractFileDir(path));
     int cutTracks = 0;
     bool written = false;
     try {
         WriteFileAtomically(path, FormatUsrFile(UsrFileFromStores(cutTracks)));
         written = true;
-        app::StoreStatus().SetStatusText(0, app::ResourceString("USR File Saved"));
+        data::StoreStatus().SetStatusText(0, core::ResourceString("USR File Saved"));
     } catch (const FileWriteError& e) {
         ShowFileError(e.what());
     }
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     if (written && cutTracks > 0)
         platform::MessageDlg(std::to_string(cutTracks) + " plot trails were cut to their first 32767 points in " + path,
                              platform::MsgDlgType::Warning, platform::mbOK);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace mapmaking {
+namespace data {
 
 namespace detail {
 MapCalibration mapCalibration;
@@ -22,20 +22,20 @@ void ResetState()
 double ManualMagneticVariation()
 {
     const auto& text = Calibration().MapMagVariationText;
-    if (app::IsBlank(text.degrees) && app::IsBlank(text.minutes)) return app::ParamUnset;
-    double value = app::TextToFloat(text.degrees) + app::TextToFloat(text.minutes) / 60;
-    if (text.hemisphere == app::ResourceString("W")) value = -value;
+    if (core::IsBlank(text.degrees) && core::IsBlank(text.minutes)) return core::ParamUnset;
+    double value = core::TextToFloat(text.degrees) + core::TextToFloat(text.minutes) / 60;
+    if (text.hemisphere == core::ResourceString("W")) value = -value;
     return value;
 }
 
 void CopyMapUserGrid()
 {
     const geodesy::MapProjectionParams& p = geodesy::MapProjection();
-    app::TheMapSession().UserGridLat0 = p.ProjOriginLat;
-    app::TheMapSession().UserGridLon0 = p.ProjCentralMeridian;
-    app::TheMapSession().UserGridK0 = p.ProjScaleFactor;
-    app::TheMapSession().UserGridX0 = p.ProjFalseEasting;
-    app::TheMapSession().UserGridY0 = p.ProjFalseNorthing;
+    core::TheMapSession().UserGridLat0 = p.ProjOriginLat;
+    core::TheMapSession().UserGridLon0 = p.ProjCentralMeridian;
+    core::TheMapSession().UserGridK0 = p.ProjScaleFactor;
+    core::TheMapSession().UserGridX0 = p.ProjFalseEasting;
+    core::TheMapSession().UserGridY0 = p.ProjFalseNorthing;
 }
 
 void ClearCalibrationPoints(int count)
@@ -46,4 +46,4 @@ void ClearCalibrationPoints(int count)
 
 void ResetProjectionParams() { geodesy::ResetMapProjection(); }
 
-}  // namespace mapmaking
+}  // namespace data

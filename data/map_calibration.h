@@ -10,7 +10,7 @@
 #include "geodesy/longitude_window.h"
 #include "geodesy/map_projection.h"
 
-namespace mapmaking {
+namespace data {
 
 // Coefficient block of one axis of a polynomial calibration fit, c0..c5.
 // First order uses c0..c2, bilinear c0..c3, second order c0..c5.
@@ -32,7 +32,6 @@ struct TCalPoint {
 inline constexpr int MaxCalPoints = 30;
 inline constexpr int CalPointTextLength = 15;
 inline constexpr int MapDatumNameLength = 80;
-using geodesy::UtmCentralMeridianUnset;
 
 // Magnetic variation entered by hand for the map (at most 10 characters each);
 // both number texts blank = none entered.
@@ -101,4 +100,4 @@ void ClearCalibrationPoints(int count);
 // Puts every projection parameter back to "not set" and the UTM meridian to "not fixed".
 void ResetProjectionParams();
 
-}  // namespace mapmaking
+}  // namespace data

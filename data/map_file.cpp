@@ -39,29 +39,28 @@ namespace data {
 
 namespace {
 
-namespace cal = mapmaking;
-using app::GetCommaField;
-using app::GetCommaFloat;
-using app::GetCommaInt;
+using core::GetCommaField;
+using core::GetCommaFloat;
+using core::GetCommaInt;
 
 const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
 std::string Int(long long v, int width) { return FormatIntField(v, width); }
 std::string Real(double v, int width, int decimals) { return FormatRealField(v, width, decimals); }
-std::string Pad(const std::string& text, int width) { return app::PadLeftSpaces(text, width); }
-bool StartsYes(const std::string& text) { return app::UpperCaseText(text).rfind("YES", 0) == 0; }
+std::string Pad(const std::string& text, int width) { return core::PadLeftSpaces(text, width); }
+bool StartsYes(const std::string& text) { return core::UpperCaseText(text).rfind("YES", 0) == 0; }
 
 // ---------------------------------------------------------------- writing
 
-std::string PointLine(int n, const cal::TCalPoint& p)
+std::string PointLine(int n, const data::TCalPoint& p)
 {
-    using app::CommaToPoint;
-    std::string line = "Point" + app::PadLeftZeros(std::to_string(n), 2) + ",xy,";
+    using core::CommaToPoint;
+    std::string line = "Point" + core::PadLeftZeros(std::to_string(n), 2) + ",xy,";
     line += Pad(CommaToPoint(p.x), 5) + "," + Pad(CommaToPoint(p.y), 5) + ",";
     line += p.include ? "in" : "ex";
     line += ", deg," + Pad(CommaToPoint(p.latdeg), 4) + "," + Pad(CommaToPoint(p.latmin), 8) + ",";
-    line += app::TranslateNSToCanonical(p.latns) + ",";
+    line += core::TranslateNSToCanonical(p.latns) + ",";
     line += Pad(CommaToPoint(p.longdeg), 4) + "," + Pad(CommaToPoint(p.longmin), 8) + ",";
-    line += app::TranslateEWToCanonical(p.longew) + ", grid,";
+    line += core::TranslateEWToCanonical(p.longew) + ", grid,";
     line += Pad(p.zone, 3) + "," + Pad(CommaToPoint(p.easting), 11) + "," +
             Pad(CommaToPoint(p.northing), 11) + "," + p.utmns;
     return line;
@@ -69,7 +68,7 @@ std::string PointLine(int n, const cal::TCalPoint& p)
 
 std::string ParamField(double v, int width, int decimals)
 {
-    return v == app::ParamUnset ? std::string() : Real(v, width, decimals);
+    return v == core::ParamUnset ? std::string() : Real(v, width, decimals);
 }
 
 std::string ProjectionLine()
@@ -91,29 +90,29 @@ std::string ProjectionLine()
     return line;
 }
 
-std::string LatLonGridLine(const app::TLatLonGridSettings& g)
+std::string LatLonGridLine(const core::TLatLonGridSettings& g)
 {
     std::string line = "LLGRID,";
     line += std::string(YesNo(g.GridOn)) + ",";
-    line += app::TranslateGridIntervalToCanonical(g.LineIntervalText) + ",";
+    line += core::TranslateGridIntervalToCanonical(g.LineIntervalText) + ",";
     line += std::string(YesNo(g.AutoScale)) + ",";
     line += std::to_string(g.DegreeLineColour) + "," + std::to_string(g.MinuteLineColour) + "," +
             std::to_string(g.SecondLineColour) + ",";
-    line += app::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
+    line += core::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
     line += std::to_string(g.LabelTextColour) + "," + std::to_string(g.LabelBackColour) + ",";
     line += std::to_string(g.LabelFontSize) + "," + std::to_string(g.LabelScreenShow) + ",";
     line += std::string(YesNo(MapFile().ClipToNeatLine)) + ",x";
     return line;
 }
 
-std::string OtherGridLine(const app::TOtherGridSettings& g)
+std::string OtherGridLine(const core::TOtherGridSettings& g)
 {
     std::string line = "GRGRID,";
     line += std::string(YesNo(g.GridOn)) + ",";
-    line += app::TranslateGridIntervalToCanonical(g.LineIntervalText) + ",";
+    line += core::TranslateGridIntervalToCanonical(g.LineIntervalText) + ",";
     line += std::string(YesNo(g.AutoScale)) + ",";
     line += std::to_string(g.KmLineColour) + "," + std::to_string(g.MetreLineColour) + ",";
-    line += app::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
+    line += core::TranslateGridIntervalToCanonical(g.LabelIntervalText) + ",";
     line += std::to_string(g.LabelTextColour) + "," + std::to_string(g.LabelBackColour) + ",";
     line += std::to_string(g.LabelFontSize) + "," + std::to_string(g.LabelScreenShow) + ",";
     line += std::string(YesNo(MapFile().ClipToNeatLine)) + ",";
@@ -155,14 +154,14 @@ private:
 // First field cut to n characters (the keys of the reader).
 std::string Key(const std::string& line, std::size_t n)
 {
-    return app::Truncated(GetCommaField(line, 1, ""), n);
+    return core::Truncated(GetCommaField(line, 1, ""), n);
 }
 
 // A pixel of a file written at another scale; texts that are no integer stay as they are.
 std::string ScaledPixelText(const std::string& text, double scaleFactor)
 {
     int v = 0;
-    if (!app::TryStrToInt(text, v)) return text;
+    if (!core::TryStrToInt(text, v)) return text;
     const double scaled = std::rint(v / scaleFactor);
     if (!std::isfinite(scaled) || std::fabs(scaled) > std::numeric_limits<int>::max()) return text;
     return std::to_string(static_cast<int>(scaled));
@@ -177,25 +176,25 @@ int ScaledPixel(int v, double scaleFactor)
 
 std::string Number(const std::string& line, int n)
 {
-    return app::PointToDecimalSeparator(GetCommaField(line, n, ""));
+    return core::PointToDecimalSeparator(GetCommaField(line, n, ""));
 }
 
 // Shortest general text of a number with at most the given significant digits.
 std::string GeneralText(const std::string& line, int n, int digits)
 {
-    return app::TrimBlanks(app::FormatGeneral(GetCommaFloat(line, n, 0.0), digits, 0));
+    return core::TrimBlanks(core::FormatGeneral(GetCommaFloat(line, n, 0.0), digits, 0));
 }
 
 }  // namespace
 
-void ReadCalPointLine(const std::string& line, mapmaking::CalPointTable& points, double scaleFactor)
+void ReadCalPointLine(const std::string& line, data::CalPointTable& points, double scaleFactor)
 {
     const std::string first = GetCommaField(line, 1, "");
-    const int n = app::StrToInt(first.size() > 5 ? first.substr(5, 2) : std::string());
-    if (n < 1 || n > cal::MaxCalPoints) return;  // no such table entry
-    cal::TCalPoint& p = points[static_cast<std::size_t>(n)];
-    const std::string form = app::UpperCaseText(GetCommaField(line, 2, ""));
-    const auto cut = [](const std::string& t) { return app::Truncated(t, cal::CalPointTextLength); };
+    const int n = core::StrToInt(first.size() > 5 ? first.substr(5, 2) : std::string());
+    if (n < 1 || n > data::MaxCalPoints) return;  // no such table entry
+    data::TCalPoint& p = points[static_cast<std::size_t>(n)];
+    const std::string form = core::UpperCaseText(GetCommaField(line, 2, ""));
+    const auto cut = [](const std::string& t) { return core::Truncated(t, data::CalPointTextLength); };
     p.x = cut(GetCommaField(line, 3, ""));
     p.y = cut(GetCommaField(line, 4, ""));
     const bool noPixel = p.x.empty() && p.y.empty();
@@ -203,10 +202,10 @@ void ReadCalPointLine(const std::string& line, mapmaking::CalPointTable& points,
         p.include = GetCommaField(line, 5, "").substr(0, 2) != "ex";
         p.latdeg = cut(Number(line, 7));
         p.latmin = cut(Number(line, 8));
-        p.latns = cut(app::TranslateNSToLocal(GetCommaField(line, 9, app::ResourceString("N"))));
+        p.latns = cut(core::TranslateNSToLocal(GetCommaField(line, 9, core::ResourceString("N"))));
         p.longdeg = cut(Number(line, 10));
         p.longmin = cut(Number(line, 11));
-        p.longew = cut(app::TranslateEWToLocal(GetCommaField(line, 12, app::ResourceString("W"))));
+        p.longew = cut(core::TranslateEWToLocal(GetCommaField(line, 12, core::ResourceString("W"))));
         p.zone = cut(GetCommaField(line, 14, ""));
         p.easting = cut(Number(line, 15));
         p.northing = cut(Number(line, 16));
@@ -280,7 +279,7 @@ bool ReadBorderLine(const std::string& line, int& count, BorderPixels& xs, Borde
 
 std::string OldProjectionName(const std::string& projectionLine)
 {
-    const std::string upper = app::UpperCaseText(app::TrimBlanks(projectionLine));
+    const std::string upper = core::UpperCaseText(core::TrimBlanks(projectionLine));
     if (upper.rfind("UTM", 0) == 0) return "(UTM) Universal Transverse Mercator";
     if (upper.rfind("BNG", 0) == 0) return "(BNG) British National Grid";
     if (upper.rfind("DEG", 0) == 0) return "Latitude/Longitude";
@@ -291,35 +290,35 @@ namespace {
 
 void ReadLatLonGridLine(const std::string& line)
 {
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = StartsYes(GetCommaField(line, 2, "No"));
-    g.LineIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
+    g.LineIntervalText = core::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
     g.AutoScale = StartsYes(GetCommaField(line, 4, "Yes"));
-    g.LineInterval = app::ParseLatLonGridInterval(g.LineIntervalText, false);
+    g.LineInterval = core::ParseLatLonGridInterval(g.LineIntervalText, false);
     g.DegreeLineColour = GetCommaInt(line, 5, 0xFF0000);
     g.MinuteLineColour = GetCommaInt(line, 6, 255);
     g.SecondLineColour = GetCommaInt(line, 7, 255);
-    g.LabelIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 8, "No Labels"));
-    g.LabelInterval = app::ParseLatLonLabelInterval(g.LabelIntervalText, false);
+    g.LabelIntervalText = core::TranslateGridIntervalToLocal(GetCommaField(line, 8, "No Labels"));
+    g.LabelInterval = core::ParseLatLonLabelInterval(g.LabelIntervalText, false);
     g.LabelTextColour = GetCommaInt(line, 9, 0xFF0000);
     g.LabelBackColour = GetCommaInt(line, 10, 0xFFFFFF);
     g.LabelFontSize = GetCommaInt(line, 11, 8);
     g.LabelScreenShow = GetCommaInt(line, 12, 1);
     MapFile().ClipToNeatLine = StartsYes(GetCommaField(line, 13, "Yes"));
-    app::TheMapSession().SavedLatLonGridSettings = g;
+    core::TheMapSession().SavedLatLonGridSettings = g;
 }
 
 void ReadOtherGridLine(const std::string& line)
 {
-    app::TOtherGridSettings& g = app::TheMapSession().OtherGridSettings;
+    core::TOtherGridSettings& g = core::TheMapSession().OtherGridSettings;
     g.GridOn = StartsYes(GetCommaField(line, 2, "No"));
-    g.LineIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
+    g.LineIntervalText = core::TranslateGridIntervalToLocal(GetCommaField(line, 3, "No Grid"));
     g.AutoScale = StartsYes(GetCommaField(line, 4, "Yes"));
-    g.LineInterval = app::ParseGridInterval(g.LineIntervalText, false);
+    g.LineInterval = core::ParseGridInterval(g.LineIntervalText, false);
     g.KmLineColour = GetCommaInt(line, 5, 0xFF0000);
     g.MetreLineColour = GetCommaInt(line, 6, 255);
-    g.LabelIntervalText = app::TranslateGridIntervalToLocal(GetCommaField(line, 7, "No Labels"));
-    g.LabelInterval = app::ParseGridLabelInterval(g.LabelIntervalText, false);
+    g.LabelIntervalText = core::TranslateGridIntervalToLocal(GetCommaField(line, 7, "No Labels"));
+    g.LabelInterval = core::ParseGridLabelInterval(g.LabelIntervalText, false);
     g.LabelTextColour = GetCommaInt(line, 8, 0xFF0000);
     g.LabelBackColour = GetCommaInt(line, 9, 0xFFFFFF);
     g.LabelFontSize = GetCommaInt(line, 10, 8);
@@ -327,18 +326,18 @@ void ReadOtherGridLine(const std::string& line)
     MapFile().ClipToNeatLine = StartsYes(GetCommaField(line, 12, "Yes"));
     g.LabelNoMetres = StartsYes(GetCommaField(line, 13, "No"));
     g.LabelLast3Digits = StartsYes(GetCommaField(line, 14, "No"));
-    app::TheMapSession().SavedOtherGridSettings = g;
+    core::TheMapSession().SavedOtherGridSettings = g;
 }
 
 void ReportAttachedFileError(const std::string& name)
 {
-    platform::MessageDlg(app::ResourceString("Could not load attached file") + " " + name,
+    platform::MessageDlg(core::ResourceString("Could not load attached file") + " " + name,
                          platform::MsgDlgType::Error, platform::mbOK);
 }
 
 bool AnyRouteLoaded()
 {
-    const int last = std::min(app::TheSettings().NumRoutes, MaxRouteNumber);
+    const int last = std::min(core::TheSettings().NumRoutes, MaxRouteNumber);
     for (int r = 0; r <= last; ++r)
         if (IsUsedSlot(RouteTable[static_cast<std::size_t>(r)].Wprr[1])) return true;
     return false;
@@ -346,9 +345,9 @@ bool AnyRouteLoaded()
 
 std::string UpperExtension(const std::string& name)
 {
-    const std::string file = app::ExtractFileName(name);
+    const std::string file = core::ExtractFileName(name);
     const std::size_t dot = file.rfind('.');
-    return dot == std::string::npos ? std::string() : app::UpperCaseText(file.substr(dot));
+    return dot == std::string::npos ? std::string() : core::UpperCaseText(file.substr(dot));
 }
 
 // State of the TF lines of one read.
@@ -361,15 +360,15 @@ struct AttachedFiles {
 void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, AttachedFiles& state)
 {
     MapFile().AttachedFileList.push_back(field);
-    const std::string name = app::UnquoteText(field);
+    const std::string name = core::UnquoteText(field);
     const std::string ext = UpperExtension(name);
-    const std::string path = app::LocateFile(name, mapFilePath);
-    const bool replaceStores = !app::TheMapSession().KeepMapObjects;
+    const std::string path = core::LocateFile(name, mapFilePath);
+    const bool replaceStores = !core::TheMapSession().KeepMapObjects;
     auto readStore = [&](bool& seen, bool loaded, void (*reader)(const std::string&)) {
         if (seen) return;
         seen = true;
         if (!replaceStores && loaded) return;
-        if (app::FileExists(path)) reader(path);
+        if (core::FileExists(path)) reader(path);
         else ReportAttachedFileError(name);
     };
     if (ext == ".PLT") {
@@ -381,9 +380,9 @@ void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, 
         if (ReadMapPointFile(state.mapPointSets + 1, path)) ++state.mapPointSets;
         else ReportAttachedFileError(name);
     } else if (ext == ".WPT") {
-        readStore(state.waypointsSeen, app::AnyWaypoints(), ReadWaypointFile);
+        readStore(state.waypointsSeen, data::AnyWaypoints(), ReadWaypointFile);
     } else if (ext == ".EVT") {
-        readStore(state.eventsSeen, app::AnyEvents(), ReadEventFile);
+        readStore(state.eventsSeen, data::AnyEvents(), ReadEventFile);
     } else if (ext == ".RTE") {
         readStore(state.routesSeen, AnyRouteLoaded(), ReadRouteFile);
     }
@@ -403,7 +402,7 @@ bool ReadFeature(const std::string& line, Lines& lines)
     f.Lon = GetCommaFloat(line, 5, 0);
     f.Locked = GetCommaInt(line, 12, 0);
     f.AttachedFile = lines.Take();
-    f.Comment = app::DecodeLineBreaks(lines.Take());
+    f.Comment = core::DecodeLineBreaks(lines.Take());
     MapViewHooks().CreateMapFeatureControl(n);
     return true;
 }
@@ -418,7 +417,7 @@ bool ReadComment(const std::string& line, Lines& lines)
     c.Lon = GetCommaFloat(line, 4, 0);
     ReadMapCommentFields(line, c);
     // Line breaks are carried encoded, so a multi-line comment stays one line.
-    c.Text = app::DecodeLineBreaks(lines.Take());
+    c.Text = core::DecodeLineBreaks(lines.Take());
     MapViewHooks().CreateMapCommentControl(n);
     return true;
 }
@@ -440,9 +439,9 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
         } else if (ReadBorderLine(line, MapFile().MapBorderPointCount, MapFile().MapBorderX, MapFile().MapBorderY,
                                   MapFile().MapScaleFactor)) {
         } else if (key == "MM0") {
-            app::TheSettings().MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
+            core::TheSettings().MapMovingMapFlag = StartsYes(GetCommaField(line, 2, "No")) ? "Yes" : "No";
         } else if (key == "MCPC") {
-            mapmaking::MapPolyCal = StartsYes(GetCommaField(line, 2, "No"));
+            data::MapPolyCal = StartsYes(GetCommaField(line, 2, "No"));
         } else if (key == "LLGRID") {
             ReadLatLonGridLine(line);
         } else if (key == "GRGRID") {
@@ -457,28 +456,28 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
 void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 {
     lines.Take();  // any header is accepted
-    app::TheMapSession().MapName = app::Truncated(lines.Take(), 50);
+    core::TheMapSession().MapName = core::Truncated(lines.Take(), 50);
     const std::string imageLine = lines.Take();
-    app::TheMapSession().MapImageFileName = replacementImage.empty() ? imageLine : replacementImage;
+    core::TheMapSession().MapImageFileName = replacementImage.empty() ? imageLine : replacementImage;
 
     const std::string codeLine = lines.Take();
     const std::size_t c1 = codeLine.find(',');
     const std::size_t c2 = c1 == std::string::npos ? c1 : codeLine.find(',', c1 + 1);
-    if (c2 != std::string::npos) MapFile().MapCode = app::Truncated(codeLine.substr(c2 + 1), 60);
+    if (c2 != std::string::npos) MapFile().MapCode = core::Truncated(codeLine.substr(c2 + 1), 60);
 
     const std::string datumLine = lines.Take();
-    cal::Calibration().MapDatumName = app::Truncated(GetCommaField(datumLine, 1, "WGS 84"), cal::MapDatumNameLength);
-    app::TheMapSession().ShiftDatumName = app::Truncated(GetCommaField(datumLine, 2, ""), 40);
-    app::TheMapSession().AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
-    app::TheMapSession().AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
-    app::TheMapSession().ShiftEllipsoidName = app::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
-    geodesy::SetUserDatumEllipsoid(app::TheMapSession().ShiftEllipsoidName);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::Calibration().MapDatumName);
+    data::Calibration().MapDatumName = core::Truncated(GetCommaField(datumLine, 1, "WGS 84"), data::MapDatumNameLength);
+    core::TheMapSession().ShiftDatumName = core::Truncated(GetCommaField(datumLine, 2, ""), 40);
+    core::TheMapSession().AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
+    core::TheMapSession().AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
+    core::TheMapSession().ShiftEllipsoidName = core::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
+    geodesy::SetUserDatumEllipsoid(core::TheMapSession().ShiftEllipsoidName);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
     ConvertKeptObjectsToMapDatum();
 
     const std::string scaleLine = lines.Take();
     MapFile().MapScaleFactor = 1.0;
-    if (app::Truncated(GetCommaField(scaleLine, 1, ""), 10) == "MSF") {
+    if (core::Truncated(GetCommaField(scaleLine, 1, ""), 10) == "MSF") {
         const double f = GetCommaFloat(scaleLine, 2, 1.0);
         // A zero or unusable factor would divide every pixel by zero: ignore it.
         if (std::isfinite(f) && f > 0.0) MapFile().MapScaleFactor = f;
@@ -486,26 +485,26 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     lines.Take();
 
     const std::string variationLine = lines.Take();
-    cal::Calibration().MapMagVariationText.degrees = app::Truncated(GetCommaField(variationLine, 2, ""), 10);
-    cal::Calibration().MapMagVariationText.minutes = app::Truncated(GetCommaField(variationLine, 3, ""), 10);
-    cal::Calibration().MapMagVariationText.hemisphere = app::Truncated(
-        app::TranslateEWToLocal(GetCommaField(variationLine, 4, app::ResourceString("W"))), 10);
+    data::Calibration().MapMagVariationText.degrees = core::Truncated(GetCommaField(variationLine, 2, ""), 10);
+    data::Calibration().MapMagVariationText.minutes = core::Truncated(GetCommaField(variationLine, 3, ""), 10);
+    data::Calibration().MapMagVariationText.hemisphere = core::Truncated(
+        core::TranslateEWToLocal(GetCommaField(variationLine, 4, core::ResourceString("W"))), 10);
 
     const std::string projectionLine = lines.Take();
-    cal::Calibration().MapProjectionName = OldProjectionName(projectionLine);
-    mapmaking::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
-    mapmaking::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
-    app::TheMapSession().UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
+    data::Calibration().MapProjectionName = OldProjectionName(projectionLine);
+    data::MapPolyCal = StartsYes(GetCommaField(projectionLine, 4, "No").substr(0, 3));
+    data::MapAutoCalOnly = StartsYes(GetCommaField(projectionLine, 6, "No").substr(0, 3));
+    core::TheMapSession().UseChartPolynomial = StartsYes(GetCommaField(projectionLine, 8, "Yes").substr(0, 3));
 
     // A file without a projection line must not inherit the previous map's parameters.
-    cal::ResetProjectionParams();
-    cal::ClearCalibrationPoints(cal::MaxCalPoints);
+    data::ResetProjectionParams();
+    data::ClearCalibrationPoints(data::MaxCalPoints);
     std::string line;
     while (lines.Next(line)) {
         const std::string first = GetCommaField(line, 1, "");
         if (first.substr(0, 10) == "Map Featur") break;
         if (first.rfind("Point", 0) == 0)
-            ReadCalPointLine(line, cal::Calibration().CalPoints, MapFile().MapScaleFactor);
+            ReadCalPointLine(line, data::Calibration().CalPoints, MapFile().MapScaleFactor);
         else if (first.rfind("Projection", 0) == 0) ReadProjectionSetupLine(line, geodesy::MapProjection());
     }
 }
@@ -513,23 +512,23 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
 // After the calibration: the image, then the map's own objects and options.
 void OpenImageAndResetMapObjects()
 {
-    mapmaking::CalculateMapCalibration();
-    if (!images::LoadMapImage(app::TheMapSession().MapImageFileName, true, 0)) images::LoadMapImage("", true, 0);
+    data::CalculateMapCalibration();
+    if (!images::LoadMapImage(core::TheMapSession().MapImageFileName, true, 0)) images::LoadMapImage("", true, 0);
     ClearAllMapTracks();
     ClearAllMapPointSets();
     MapFile().AttachedFileList.clear();
-    app::TheSettings().MapMovingMapFlag = "No";
+    core::TheSettings().MapMovingMapFlag = "No";
     MapFile().MapMetresPerPixelX = 0.0;
     // Until a neat line is read the border is the new image's rectangle, never the last map's.
-    SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    SetNeatLineToImage(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     MapFile().MapBorderX[1] = NoNeatLineMarker;
     MapFile().MapOpenX = MapFile().MapOpenY = 0;
-    app::TheMapSession().MapLoaded = true;
+    core::TheMapSession().MapLoaded = true;
 }
 
 void FinishMapRead()
 {
-    ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     ComputeMapOutline();
     MapViewHooks().BuildGridClipPolygon(MapFile().ClipToNeatLine, true);
 }
@@ -538,14 +537,14 @@ void FinishMapRead()
 
 void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
 {
-    f.Name = app::DecodeCommas(GetCommaField(line, 3, ""));
+    f.Name = core::DecodeCommas(GetCommaField(line, 3, ""));
     f.Code = GetCommaInt(line, 6, 0);
     f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
     f.FillColor = GetCommaInt(line, 8, 0xFF0000);
     f.SymbolFile = GetCommaField(line, 9, "");
     f.CreateWaypoint = GetCommaInt(line, 10, 1);
-    f.WaypointName = app::Truncated(
-        app::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))), MapFeatureWaypointNameLength);
+    f.WaypointName = core::Truncated(
+        core::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))), MapFeatureWaypointNameLength);
 }
 
 void ReadMapCommentFields(const std::string& line, MapComments& c)
@@ -561,16 +560,16 @@ void ReadMapCommentFields(const std::string& line, MapComments& c)
 
 void ConvertKeptObjectsToMapDatum()
 {
-    const int to = app::TheMapSession().SourceDatumIndex;
+    const int to = core::TheMapSession().SourceDatumIndex;
     const int from = MapFile().PreviousMapDatumIndex;
-    const double toLat = app::TheMapSession().AutoShiftLatSeconds, toLon = app::TheMapSession().AutoShiftLonSeconds;
+    const double toLat = core::TheMapSession().AutoShiftLatSeconds, toLon = core::TheMapSession().AutoShiftLonSeconds;
     const double fromLat = MapFile().PreviousShiftLatSeconds, fromLon = MapFile().PreviousShiftLonSeconds;
-    if (app::TheMapSession().KeepMapObjects && from >= 0 && (from != to || fromLat != toLat || fromLon != toLon)) {
-        app::ConvertWaypointsDatum(from, to, fromLat, fromLon, toLat, toLon);
-        app::ConvertEventsDatum(from, to, fromLat, fromLon, toLat, toLon);
+    if (core::TheMapSession().KeepMapObjects && from >= 0 && (from != to || fromLat != toLat || fromLon != toLon)) {
+        data::ConvertWaypointsDatum(from, to, fromLat, fromLon, toLat, toLon);
+        data::ConvertEventsDatum(from, to, fromLat, fromLon, toLat, toLon);
         ConvertTracksDatum(from, to, fromLat, fromLon, toLat, toLon);
         ConvertPointSetsDatum(from, to, fromLat, fromLon, toLat, toLon);
-        app::ConvertRoutesDatum(from, to, fromLat, fromLon, toLat, toLon);
+        data::ConvertRoutesDatum(from, to, fromLat, fromLon, toLat, toLon);
     }
     ResetTrackPixelCache();
 }
@@ -580,35 +579,35 @@ std::string FormatMapFile()
     std::string out;
     const auto add = [&out](const std::string& line) { out += line + "\r\n"; };
     add(MapFileHeader);
-    add(app::TheMapSession().MapName);
-    add(app::TheMapSession().MapImageFileName);
-    add(app::Truncated("1 ,Map Code," + MapFile().MapCode, 72));
-    add(cal::Calibration().MapDatumName + "," + app::TheMapSession().ShiftDatumName + "," +
-        Real(app::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
-        Real(app::TheMapSession().AutoShiftLonSeconds, 9, 4) + "," + app::TheMapSession().ShiftEllipsoidName);
+    add(core::TheMapSession().MapName);
+    add(core::TheMapSession().MapImageFileName);
+    add(core::Truncated("1 ,Map Code," + MapFile().MapCode, 72));
+    add(data::Calibration().MapDatumName + "," + core::TheMapSession().ShiftDatumName + "," +
+        Real(core::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
+        Real(core::TheMapSession().AutoShiftLonSeconds, 9, 4) + "," + core::TheMapSession().ShiftEllipsoidName);
     add("Reserved 1");
     add("Reserved 2");
-    add("Magnetic Variation," + app::CommaToPoint(cal::Calibration().MapMagVariationText.degrees) + "," +
-        app::CommaToPoint(cal::Calibration().MapMagVariationText.minutes) + "," +
-        app::TranslateEWToCanonical(cal::Calibration().MapMagVariationText.hemisphere));
-    add("Map Projection," + cal::Calibration().MapProjectionName + ",PolyCal," + YesNo(mapmaking::MapPolyCal) +
-        ",AutoCalOnly," + YesNo(mapmaking::MapAutoCalOnly) + ",BSBUseWPX," +
-        YesNo(app::TheMapSession().UseChartPolynomial));
-    for (int n = 1; n <= cal::MaxCalPoints; ++n)
-        add(PointLine(n, cal::Calibration().CalPoints[static_cast<std::size_t>(n)]));
+    add("Magnetic Variation," + core::CommaToPoint(data::Calibration().MapMagVariationText.degrees) + "," +
+        core::CommaToPoint(data::Calibration().MapMagVariationText.minutes) + "," +
+        core::TranslateEWToCanonical(data::Calibration().MapMagVariationText.hemisphere));
+    add("Map Projection," + data::Calibration().MapProjectionName + ",PolyCal," + YesNo(data::MapPolyCal) +
+        ",AutoCalOnly," + YesNo(data::MapAutoCalOnly) + ",BSBUseWPX," +
+        YesNo(core::TheMapSession().UseChartPolynomial));
+    for (int n = 1; n <= data::MaxCalPoints; ++n)
+        add(PointLine(n, data::Calibration().CalPoints[static_cast<std::size_t>(n)]));
     add(ProjectionLine());
 
     add("Map Feature = MF ; Map Comment = MC     These follow if they exist");
     for (int n = 1; n <= MapFeatureSlots; ++n) {
         const MapFeatures& f = MapFeatureTable[static_cast<std::size_t>(n)];
         if (!IsUsedSlot(f)) continue;
-        add("MF," + Int(n, 4) + "," + app::EncodeCommas(f.Name) + "," + Real(f.Lat, 11, 6) + "," +
+        add("MF," + Int(n, 4) + "," + core::EncodeCommas(f.Name) + "," + Real(f.Lat, 11, 6) + "," +
             Real(f.Lon, 11, 6) + "," + Int(f.Code, 2) + "," + Int(f.TextColor, 10) + "," +
-            Int(f.FillColor, 10) + "," + app::PadRightSpaces(f.SymbolFile, 30) + "," +
+            Int(f.FillColor, 10) + "," + core::PadRightSpaces(f.SymbolFile, 30) + "," +
             std::to_string(f.CreateWaypoint) + "," +
-            app::PadRightSpaces(app::EncodeCommas(f.WaypointName), 14) + "," + std::to_string(f.Locked));
+            core::PadRightSpaces(core::EncodeCommas(f.WaypointName), 14) + "," + std::to_string(f.Locked));
         add(f.AttachedFile);
-        add(app::EncodeLineBreaks(f.Comment));
+        add(core::EncodeLineBreaks(f.Comment));
     }
     for (int n = 1; n <= MapCommentSlots; ++n) {
         const MapComments& c = MapCommentTable[static_cast<std::size_t>(n)];
@@ -616,14 +615,14 @@ std::string FormatMapFile()
         add("MC," + Int(n, 4) + "," + Real(c.Lat, 11, 6) + "," + Real(c.Lon, 11, 6) + "," + Int(c.Code, 2) +
             "," + Int(c.TextColor, 10) + "," + Int(c.BoxColor, 10) + "," + Int(c.Width, 5) + "," +
             std::to_string(c.Height) + "," + std::to_string(c.FontSize) + "," + std::to_string(c.FontStyle));
-        add(app::EncodeLineBreaks(c.Text));
+        add(core::EncodeLineBreaks(c.Text));
     }
 
     add("Track File = TF      These follow if they exist");
     for (const std::string& name : MapFile().AttachedFileList) add("TF," + name);
 
     add("Moving Map Parameters = MM?    These follow if they exist");
-    add(std::string("MM0,") + (app::TheSettings().MapMovingMapFlag == "Yes" ? "Yes" : "No"));
+    add(std::string("MM0,") + (core::TheSettings().MapMovingMapFlag == "Yes" ? "Yes" : "No"));
     if (MapFile().MapBorderX[3] != 0 || MapFile().MapBorderY[3] != 0 || MapFile().MapBorderX[4] != 0 ||
         MapFile().MapBorderY[4] != 0) {
         const int count = std::clamp(MapFile().MapBorderPointCount, 0, MaxNeatLinePoints);
@@ -636,27 +635,27 @@ std::string FormatMapFile()
                 "," + Real(MapFile().MapBorderLat[static_cast<std::size_t>(i)], 11, 6));
     }
     add("MM1B," + Real(MapFile().MapMetresPerPixelX, 8, 6));
-    const auto noGrid = [](const std::string& t) { return app::TranslateGridIntervalToCanonical(t) == "No Grid"; };
-    if (!noGrid(app::TheMapSession().SavedLatLonGridSettings.LineIntervalText)) {
+    const auto noGrid = [](const std::string& t) { return core::TranslateGridIntervalToCanonical(t) == "No Grid"; };
+    if (!noGrid(core::TheMapSession().SavedLatLonGridSettings.LineIntervalText)) {
         add("LL Grid Setup");
-        add(LatLonGridLine(app::TheMapSession().SavedLatLonGridSettings));
+        add(LatLonGridLine(core::TheMapSession().SavedLatLonGridSettings));
     }
-    if (!noGrid(app::TheMapSession().SavedOtherGridSettings.LineIntervalText)) {
+    if (!noGrid(core::TheMapSession().SavedOtherGridSettings.LineIntervalText)) {
         add("Other Grid Setup");
-        add(OtherGridLine(app::TheMapSession().SavedOtherGridSettings));
+        add(OtherGridLine(core::TheMapSession().SavedOtherGridSettings));
     }
     add("MOP,Map Open Position," + std::to_string(MapFile().MapOpenX) + "," + std::to_string(MapFile().MapOpenY));
-    add("IWH,Map Image Width/Height," + std::to_string(app::TheMapSession().MapImageWidth) + "," +
-        std::to_string(app::TheMapSession().MapImageHeight));
+    add("IWH,Map Image Width/Height," + std::to_string(core::TheMapSession().MapImageWidth) + "," +
+        std::to_string(core::TheMapSession().MapImageHeight));
     return out;
 }
 
 bool WriteMapFile(const std::string& path)
 {
-    if (app::CheckFileWritable(path)) return false;
+    if (core::CheckFileWritable(path)) return false;
     MapShellHooks().MarkMapIndexOutOfDate();
     WriteFileAtomically(path, FormatMapFile());
-    app::UpdateMapFileButton(true);
+    data::UpdateMapFileButton(true);
     return true;
 }
 
@@ -672,10 +671,10 @@ void WriteMapFileReportingErrors(const std::string& path)
 bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, const std::string& replacementImage,
                      std::string* failure)
 {
-    app::TheMapSession().BlankMapShown = false;
-    app::UpdateMapFileButton(true);
-    app::TheMapSession().ZoomPercent = 100.0;
-    app::TheMapSession().ZoomScale = 1.0;
+    core::TheMapSession().BlankMapShown = false;
+    data::UpdateMapFileButton(true);
+    core::TheMapSession().ZoomPercent = 100.0;
+    core::TheMapSession().ZoomScale = 1.0;
     MapViewHooks().SetZoomText("100");
 
     bool ok = true;
@@ -684,7 +683,7 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, co
         ReadHeaderAndCalibration(lines, replacementImage);
         OpenImageAndResetMapObjects();
         ReadObjectLines(lines, mapFilePath);
-    } catch (const app::ConversionError& e) {
+    } catch (const core::ConversionError& e) {
         // A damaged line: the map keeps what was read and the derived values follow. Other
         // failures (of the image reader, of memory) reach the map opener's guard.
         ok = false;
@@ -692,10 +691,10 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, co
     }
     FinishMapRead();
     MapShellHooks().AddRecentMapFile(mapFilePath);
-    app::RefreshMapFeatureControls();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreMapView().RepaintMap();
+    data::RefreshMapFeatureControls();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
     return ok;
 }
 
@@ -707,7 +706,7 @@ bool ReadMapFile(const std::string& path, const std::string& replacementImage, s
     }
     std::string text;
     if (!ReadWholeFile(path, text)) {
-        if (failure) *failure = app::ResourceString(UnreadableFileText);
+        if (failure) *failure = core::ResourceString(UnreadableFileText);
         return false;
     }
     return ReadMapFileText(text, path, replacementImage, failure);
@@ -726,29 +725,29 @@ void SetNeatLineToImage(int w, int h)
 void ComputeMapScale(int w, int h)
 {
     const int cx = w / 2, cy = h / 2;
-    const double lat0 = app::MapPixelToLat(cx, cy), lon0 = app::MapPixelToLon(cx, cy);
-    const double latY = app::MapPixelToLat(cx, cy + 200), lonY = app::MapPixelToLon(cx, cy + 200);
-    const double latX = app::MapPixelToLat(cx + 200, cy), lonX = app::MapPixelToLon(cx + 200, cy);
-    const auto failed = [](double v) { return v == app::NoPosition; };
+    const double lat0 = data::MapPixelToLat(cx, cy), lon0 = data::MapPixelToLon(cx, cy);
+    const double latY = data::MapPixelToLat(cx, cy + 200), lonY = data::MapPixelToLon(cx, cy + 200);
+    const double latX = data::MapPixelToLat(cx + 200, cy), lonX = data::MapPixelToLon(cx + 200, cy);
+    const auto failed = [](double v) { return v == core::NoPosition; };
     if (!failed(lat0) && !failed(lon0) && !failed(latY) && !failed(lonY) && !failed(latX) && !failed(lonX)) {
         // Metres between the centre and a pixel 200 away; a UTM difference within one zone.
         const auto metres = [&](double lat, double lon, bool northing) {
             std::string z0, z1;
             double e0 = 0, n0 = 0, e1 = 0, n1 = 0;
-            geodesy::LatLonToUtm(z0, e0, n0, lat0, lon0, app::TheMapSession().SourceDatumIndex);
-            geodesy::LatLonToUtm(z1, e1, n1, lat, lon, app::TheMapSession().SourceDatumIndex);
+            geodesy::LatLonToUtm(z0, e0, n0, lat0, lon0, core::TheMapSession().SourceDatumIndex);
+            geodesy::LatLonToUtm(z1, e1, n1, lat, lon, core::TheMapSession().SourceDatumIndex);
             if (z0 == z1) return northing ? std::fabs(n1 - n0) : std::fabs(e1 - e0);
-            return app::DistanceInUnit("meters", lat0, lon0, lat, lon);
+            return geodesy::DistanceInUnit("meters", lat0, lon0, lat, lon);
         };
         MapFile().MapMetresPerPixelY = metres(latY, lonY, true) / 200.0;
         MapFile().MapMetresPerPixelX = metres(latX, lonX, false) / 200.0;
-        double up = app::BearingDegrees(latY, lonY, lat0, lon0);
+        double up = geodesy::BearingDegrees(latY, lonY, lat0, lon0);
         if (up > 180.0) up -= 360.0;
         MapFile().MapUpDirection = up;
     }
 
     if (w != 0 && MapFile().MapBorderX[1] == NoNeatLineMarker) {
-        platform::ShowMessage(app::ResourceString(
+        platform::ShowMessage(core::ResourceString(
             "This map file is missing information, it may have been recently imported using just a TFW file. "
             "Save the map after it is loaded to save the information required."));
         MapFile().MapBorderX[1] = 0;
@@ -762,18 +761,18 @@ void ComputeMapScale(int w, int h)
         }
         MapFile().MapBorderX[k] = std::max(MapFile().MapBorderX[k], 0);
         MapFile().MapBorderY[k] = std::max(MapFile().MapBorderY[k], 0);
-        MapFile().MapBorderLon[k] = app::MapPixelToLon(MapFile().MapBorderX[k], MapFile().MapBorderY[k]);
-        MapFile().MapBorderLat[k] = app::MapPixelToLat(MapFile().MapBorderX[k], MapFile().MapBorderY[k]);
+        MapFile().MapBorderLon[k] = data::MapPixelToLon(MapFile().MapBorderX[k], MapFile().MapBorderY[k]);
+        MapFile().MapBorderLat[k] = data::MapPixelToLat(MapFile().MapBorderX[k], MapFile().MapBorderY[k]);
     }
 }
 
 void ComputeMapOutline()
 {
-    const int w = app::TheMapSession().MapImageWidth, h = app::TheMapSession().MapImageHeight;
+    const int w = core::TheMapSession().MapImageWidth, h = core::TheMapSession().MapImageHeight;
     const std::array<int, 4> xs{0, w, w, 0}, ys{0, 0, h, h};
     for (std::size_t i = 0; i < 4; ++i) {
-        double lat = app::MapPixelToLat(xs[i], ys[i]);
-        double lon = app::MapPixelToLon(xs[i], ys[i]);
+        double lat = data::MapPixelToLat(xs[i], ys[i]);
+        double lon = data::MapPixelToLon(xs[i], ys[i]);
         lat += ys[i] == 0 ? 1.0 : -1.0;
         lon = xs[i] == 0 ? std::max(lon - 1.0, -180.0) : lon + 1.0;
         MapFile().MapOutlineLat[i] = lat;

@@ -88,7 +88,7 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, co
 // a "Point" line into its entry of the table (numbers outside 1..30 are ignored), its
 // pixels divided by the file's scale factor; the "Projection Setup" line; and the
 // projection name of line 9, with the older files' "UTM", "BNG" and "DEG" lines.
-void ReadCalPointLine(const std::string& line, mapmaking::CalPointTable& points, double scaleFactor);
+void ReadCalPointLine(const std::string& line, data::CalPointTable& points, double scaleFactor);
 void ReadProjectionSetupLine(const std::string& line, geodesy::MapProjectionParams& params);
 std::string OldProjectionName(const std::string& projectionLine);
 // A border line ("MM1A" four corners, "MMPNUM" count, "MMPXY" one point) into the border

@@ -13,7 +13,7 @@ namespace data {
 
 std::string IdleMapOpenView::ZoomText()
 {
-    return app::TrimBlanks(app::FormatGeneral(app::TheMapSession().ZoomPercent, 15, 0));
+    return core::TrimBlanks(core::FormatGeneral(core::TheMapSession().ZoomPercent, 15, 0));
 }
 
 namespace {
@@ -35,7 +35,7 @@ public:
     std::vector<std::string> OpticalMediaRoots() override;
     std::string DriveRoot(char letter) override
     {
-        return platform::DriveLetterRoot(platform::ProfileDocument::Load(app::SettingsFilePath()), letter);
+        return platform::DriveLetterRoot(platform::ProfileDocument::Load(core::SettingsFilePath()), letter);
     }
 };
 

@@ -31,9 +31,9 @@ bool MapOpening = false;
 
 namespace {
 
-using app::GetCommaField;
-using app::GetCommaFloat;
-using app::GetCommaInt;
+using core::GetCommaField;
+using core::GetCommaFloat;
+using core::GetCommaInt;
 
 std::string Slashes(std::string path)
 {
@@ -45,7 +45,7 @@ std::string Slashes(std::string path)
 // without a trailing separator ("" for the root).
 std::string FolderWithoutDrive(const std::string& image)
 {
-    std::string folder = Slashes(app::ExtractFileDir(image));
+    std::string folder = Slashes(core::ExtractFileDir(image));
     if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     if (!folder.empty() && folder.front() != '/') folder.insert(0, "/");
@@ -54,64 +54,64 @@ std::string FolderWithoutDrive(const std::string& image)
 
 std::string Join(const std::string& folder, const std::string& name)
 {
-    return app::RemoveTrailingBackslash(folder) + "/" + name;
+    return core::RemoveTrailingBackslash(folder) + "/" + name;
 }
 
 bool FoundAsItIs(const std::string& path)
 {
     return path.empty() || path.find(".NZT") != std::string::npos || path.find(".xxx") != std::string::npos ||
-           app::FileExists(path) || app::FileExists(Slashes(path));
+           core::FileExists(path) || core::FileExists(Slashes(path));
 }
 
 // A stored path that names an existing file with '\\' separators is used with '/'.
 std::string ExistingForm(const std::string& image)
 {
-    return !app::FileExists(image) && app::FileExists(Slashes(image)) ? Slashes(image) : image;
+    return !core::FileExists(image) && core::FileExists(Slashes(image)) ? Slashes(image) : image;
 }
 
 // One pass over every place a moved image may be; empty when it is in none.
 std::string SearchImage(const std::string& mapFileName, const std::string& image)
 {
-    const std::string name = app::ExtractFileName(image);
-    std::vector<std::string> places{Join(app::ExtractFileDir(mapFileName), name)};
-    for (std::size_t i = 0; i < app::TheSettings().ImageFilePaths.size(); ++i)
-        if (app::TheSettings().ImageFilePathActive[i] && !app::IsBlank(app::TheSettings().ImageFilePaths[i]))
-            places.push_back(Join(Slashes(app::TheSettings().ImageFilePaths[i]), name));
+    const std::string name = core::ExtractFileName(image);
+    std::vector<std::string> places{Join(core::ExtractFileDir(mapFileName), name)};
+    for (std::size_t i = 0; i < core::TheSettings().ImageFilePaths.size(); ++i)
+        if (core::TheSettings().ImageFilePathActive[i] && !core::IsBlank(core::TheSettings().ImageFilePaths[i]))
+            places.push_back(Join(Slashes(core::TheSettings().ImageFilePaths[i]), name));
     const std::string folder = FolderWithoutDrive(image);
-    for (char letter : app::TheSettings().CheckDriveLetters) {
+    for (char letter : core::TheSettings().CheckDriveLetters) {
         const std::string root = ImagePlaces().DriveRoot(letter);
         if (root.empty()) continue;
-        places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
+        places.push_back(Join(core::RemoveTrailingBackslash(root) + folder, name));
         places.push_back(Join(root, name));
     }
-    if (app::TheSettings().CheckCdForMapImage) {
+    if (core::TheSettings().CheckCdForMapImage) {
         for (const std::string& root : ImagePlaces().OpticalMediaRoots()) {
-            places.push_back(Join(app::RemoveTrailingBackslash(root) + folder, name));
+            places.push_back(Join(core::RemoveTrailingBackslash(root) + folder, name));
             places.push_back(Join(root, name));
         }
     }
     for (const std::string& place : places)
-        if (app::FileExists(place)) return place;
+        if (core::FileExists(place)) return place;
     return {};
 }
 
 std::string ImageQuestion(const std::string& mapFileName, const std::string& image)
 {
-    return app::ResourceString("Cannot Find the Image File for Map") + "  " + mapFileName + "\n\n" +
-           app::ResourceString("The Image File Recorded for this Map is") + "  " + image + "\n\n" +
-           app::ResourceString("Browse Disk for new location of Image File");
+    return core::ResourceString("Cannot Find the Image File for Map") + "  " + mapFileName + "\n\n" +
+           core::ResourceString("The Image File Recorded for this Map is") + "  " + image + "\n\n" +
+           core::ResourceString("Browse Disk for new location of Image File");
 }
 
 void EmptyMapObjects()
 {
-    app::ClearMapComments();
-    app::ClearMapFeatures();
+    data::ClearMapComments();
+    data::ClearMapFeatures();
     ClearAllMapTracks();
     ClearAllMapPointSets();
-    if (!app::TheMapSession().KeepMapObjects) {
-        app::ClearWaypoints(true);
-        app::ClearEvents();
-        app::ClearRoutes();
+    if (!core::TheMapSession().KeepMapObjects) {
+        data::ClearWaypoints(true);
+        data::ClearEvents();
+        data::ClearRoutes();
         ClearAllTracks(true);
         ClearAllPointSets(true);
     }
@@ -155,7 +155,7 @@ struct OpenGuard {
 // Tells the user which map could not be opened and why; the caller then shows the blank map.
 int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
 {
-    platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
+    platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
                              mapFileName + "\n" + why,
                          platform::MsgDlgType::Error, platform::mbOK);
     return MapFileUnreadable;
@@ -167,19 +167,19 @@ class KeptObjectsHidden {
 public:
     KeptObjectsHidden()
     {
-        app::ShowWaypointControls(false);
-        app::ShowEventControls(false);
+        data::ShowWaypointControls(false);
+        data::ShowEventControls(false);
     }
     ~KeptObjectsHidden()
     {
-        app::ShowWaypointControls(waypoints_);
-        app::ShowEventControls(events_);
+        data::ShowWaypointControls(waypoints_);
+        data::ShowEventControls(events_);
     }
     KeptObjectsHidden(const KeptObjectsHidden&) = delete;
     KeptObjectsHidden& operator=(const KeptObjectsHidden&) = delete;
 
 private:
-    bool waypoints_ = app::TheSettings().WaypointsShown, events_ = app::TheSettings().EventsShown;
+    bool waypoints_ = core::TheSettings().WaypointsShown, events_ = core::TheSettings().EventsShown;
 };
 
 int OpenMapUnguarded(const std::string& requested)
@@ -187,18 +187,18 @@ int OpenMapUnguarded(const std::string& requested)
     std::string mapFileName = requested;
     const bool blankCase = mapFileName == "newblank";
     if (blankCase) mapFileName.clear();
-    if (app::TheMapSession().MapLoaded) {
-        MapFile().PreviousMapDatumIndex = app::TheMapSession().SourceDatumIndex;
-        MapFile().PreviousShiftLatSeconds = app::TheMapSession().AutoShiftLatSeconds;
-        MapFile().PreviousShiftLonSeconds = app::TheMapSession().AutoShiftLonSeconds;
+    if (core::TheMapSession().MapLoaded) {
+        MapFile().PreviousMapDatumIndex = core::TheMapSession().SourceDatumIndex;
+        MapFile().PreviousShiftLatSeconds = core::TheMapSession().AutoShiftLatSeconds;
+        MapFile().PreviousShiftLonSeconds = core::TheMapSession().AutoShiftLonSeconds;
     } else {
         MapFile().PreviousMapDatumIndex = -1;
     }
-    app::TheMapSession().MapImageKind = "normal";
-    const std::string zoomText = app::Truncated(MapViewHooks().ZoomText(), 6);
+    core::TheMapSession().MapImageKind = "normal";
+    const std::string zoomText = core::Truncated(MapViewHooks().ZoomText(), 6);
 
-    if (!mapFileName.empty() && !app::FileExists(mapFileName)) {
-        platform::MessageDlg(app::ResourceString("Cannot Find the Map File") + " " + mapFileName,
+    if (!mapFileName.empty() && !core::FileExists(mapFileName)) {
+        platform::MessageDlg(core::ResourceString("Cannot Find the Map File") + " " + mapFileName,
                              platform::MsgDlgType::Warning, platform::mbOK);
         mapFileName.clear();
     }
@@ -209,7 +209,7 @@ int OpenMapUnguarded(const std::string& requested)
     if (!mapFileName.empty()) {
         std::string recorded;
         if (!ReadImageLine(mapFileName, recorded))
-            return ReportUnreadableMap(mapFileName, app::ResourceString(UnreadableFileText));
+            return ReportUnreadableMap(mapFileName, core::ResourceString(UnreadableFileText));
         const ImageSearchResult found = LocateMapImage(mapFileName, recorded);
         if (found.cancelled) return MapOpenCancelled;
         if (found.path != recorded) replacementImage = found.path;
@@ -217,37 +217,37 @@ int OpenMapUnguarded(const std::string& requested)
     }
     EmptyMapObjects();
     std::optional<KeptObjectsHidden> keptHidden;
-    if (app::TheMapSession().KeepMapObjects) keptHidden.emplace();
+    if (core::TheMapSession().KeepMapObjects) keptHidden.emplace();
 
     MapShellHooks().ClearMapSelections();
     // The name saving writes to goes with the name the map was opened from.
-    app::TheMapSession().CurrentMapFile = app::TheMapSession().MapFileName = mapFileName;
-    if (!mapFileName.empty()) app::ClearMapObjectLists();
+    core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName = mapFileName;
+    if (!mapFileName.empty()) core::ClearMapObjectLists();
     MapViewHooks().ResetScrollPositions();
 
     if (blankCase) {
-        mapmaking::InitBlankMapState();
+        data::InitBlankMapState();
     } else if (std::string failure; !ReadMapFile(mapFileName, replacementImage, &failure)) {
         return ReportUnreadableMap(mapFileName, failure);
     }
 
-    app::FileDialogs().SaveMapFile.FileName = mapFileName;
-    MapShellHooks().SetMainCaption(app::Truncated(" Trovimapper - " + app::TheMapSession().MapName, 65));
+    core::FileDialogs().SaveMapFile.FileName = mapFileName;
+    MapShellHooks().SetMainCaption(core::Truncated(" Trovimapper - " + core::TheMapSession().MapName, 65));
     if (MapFile().MapOpenX != 0 || MapFile().MapOpenY != 0)
         MapViewHooks().ScrollMapTo(MapFile().MapOpenX, MapFile().MapOpenY);
 
-    if (app::TheMapSession().KeepZoomLevel) {
-        std::string zoom = app::TrimBlanks(zoomText);
-        const double percent = app::TextToFloat(zoom);
-        if (percent * app::TheMapSession().MapImageWidth / 100.0 > 32767 ||
-            percent * app::TheMapSession().MapImageHeight / 100.0 > 32767)
+    if (core::TheMapSession().KeepZoomLevel) {
+        std::string zoom = core::TrimBlanks(zoomText);
+        const double percent = core::TextToFloat(zoom);
+        if (percent * core::TheMapSession().MapImageWidth / 100.0 > 32767 ||
+            percent * core::TheMapSession().MapImageHeight / 100.0 > 32767)
             zoom = "100";
         if (zoom != "100" && !MapViewHooks().SelectAndApplyZoom(zoom)) MapViewHooks().SelectAndApplyZoom("100");
     }
-    if (app::TheMapSession().KeepMapObjects) MapViewHooks().RepositionKeptObjectControls();
+    if (core::TheMapSession().KeepMapObjects) MapViewHooks().RepositionKeptObjectControls();
     MapShellHooks().AfterMapOpened();
     // A new image location must be saved with the map.
-    app::UpdateMapFileButton(!relocated);
+    data::UpdateMapFileButton(!relocated);
     return MapOpened;
 }
 
@@ -259,14 +259,16 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
     ImageSearchResult result;
     std::string image = recordedImage;
     const bool mainMap = searchFor == ImageSearchFor::MainMap;
-    if (mainMap && app::UpperCaseText(image).find("ECWP://") != std::string::npos) {
+    if (mainMap && core::UpperCaseText(image).find("ECWP://") != std::string::npos) {
         result.path = image;  // a stream address: nothing to look for
         return result;
     }
     if (mainMap && image.rfind("#CD#", 0) == 0) {
         const std::vector<std::string> roots = ImagePlaces().OpticalMediaRoots();
         const std::string rest = Slashes(image.substr(4));
-        image = roots.empty() ? rest : app::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
+        image = roots.empty()
+                    ? rest
+                    : core::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
     }
     for (;;) {
         if (FoundAsItIs(image)) {
@@ -287,13 +289,13 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
             result.cancelled = true;
             return result;
         }
-        platform::FileDialog& dialog = app::FileDialogs().OpenBitmap;
-        dialog.FileName = app::ExtractFileName(image);
+        platform::FileDialog& dialog = core::FileDialogs().OpenBitmap;
+        dialog.FileName = core::ExtractFileName(image);
         if (!dialog.Execute()) {
             result.cancelled = true;
             return result;
         }
-        dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+        dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
         result.path = dialog.FileName;
         result.relocatedByUser = true;
         return result;
@@ -312,15 +314,15 @@ int OpenMap(const std::string& mapFileName)
     try {
         return OpenMapUnguarded(mapFileName);
     } catch (const std::exception& e) {
-        platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
+        platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
                                  e.what(),
                              platform::MsgDlgType::Error, platform::mbOK);
     } catch (...) {
-        platform::MessageDlg(app::ResourceString("Error opening the map, the blank map is shown instead."),
+        platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead."),
                              platform::MsgDlgType::Error, platform::mbOK);
     }
     try {
-        app::TheMapSession().MapFileName.clear();
+        core::TheMapSession().MapFileName.clear();
         ResetToBlankMap();
     } catch (...) {
         // The message above has been shown; the blank map is as far as it got.
@@ -330,70 +332,71 @@ int OpenMap(const std::string& mapFileName)
 
 void ResetToBlankMap()
 {
-    app::TheMapSession().BlankMapShown = true;
-    app::UpdateMapFileButton(true);
-    app::TheMapSession().ZoomPercent = 100.0;
-    app::TheMapSession().ZoomScale = 1.0;
+    core::TheMapSession().BlankMapShown = true;
+    data::UpdateMapFileButton(true);
+    core::TheMapSession().ZoomPercent = 100.0;
+    core::TheMapSession().ZoomScale = 1.0;
     MapViewHooks().SetZoomText("100");
     MapFile().MapCode.clear();
-    app::TheMapSession().SourceDatumIndex = app::TheMapSession().BlankMapDatumIndex;
-    mapmaking::Calibration().MapDatumName =
-        app::Truncated(DatumNameOf(app::TheMapSession().BlankMapDatumIndex), mapmaking::MapDatumNameLength);
-    app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0.0;
+    core::TheMapSession().SourceDatumIndex = core::TheMapSession().BlankMapDatumIndex;
+    data::Calibration().MapDatumName =
+        core::Truncated(DatumNameOf(core::TheMapSession().BlankMapDatumIndex), data::MapDatumNameLength);
+    core::TheMapSession().AutoShiftLatSeconds = core::TheMapSession().AutoShiftLonSeconds = 0.0;
     ConvertKeptObjectsToMapDatum();
-    app::TheMapSession().MapName = app::ResourceString("Blank Map");
-    app::TheMapSession().MapImageFileName.clear();
+    core::TheMapSession().MapName = core::ResourceString("Blank Map");
+    core::TheMapSession().MapImageFileName.clear();
     MapFile().MapOpenX = MapFile().MapOpenY = 0;  // the previous map's open position must not scroll the blank map
-    mapmaking::Calibration().MapMagVariationText = {};
-    mapmaking::ResetProjectionParams();
-    mapmaking::SetBlankMapCalibration(mapmaking::FittedBlankWidth, mapmaking::FittedBlankHeight, 90.0, -180.0,
+    data::Calibration().MapMagVariationText = {};
+    data::ResetProjectionParams();
+    data::SetBlankMapCalibration(data::FittedBlankWidth, data::FittedBlankHeight, 90.0, -180.0,
                                       -90.0, 180.0);
     images::LoadMapImage("", true, 0);
-    SetNeatLineToImage(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
-    ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    SetNeatLineToImage(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
+    ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     ComputeMapOutline();
     MapViewHooks().BuildGridClipPolygon(MapFile().ClipToNeatLine, true);
-    app::TheMapSession().MapLoaded = true;
-    app::StoreMapView().RepaintMap();
-    app::RefreshMapFeatureControls();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    core::TheMapSession().MapLoaded = true;
+    data::StoreMapView().RepaintMap();
+    data::RefreshMapFeatureControls();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
 }
 
 void NewBlankMap(bool clearObjects)
 {
     if (clearObjects) {
-        app::ClearWaypoints(true);
-        app::ClearEvents();
-        app::ClearRoutes();
+        data::ClearWaypoints(true);
+        data::ClearEvents();
+        data::ClearRoutes();
         ClearAllTracks(true);
         ClearAllPointSets(true);
     }
     MapShellHooks().ClearMapSelections();
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     MapFile().ClipToNeatLine = false;
-    mapmaking::SetBlankMapGrids();
+    data::SetBlankMapGrids();
     OpenMap("");
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
 }
 
 void LoadMapCommand()
 {
-    if (!app::IsBlank(app::TheMapSession().MapFileName) && !app::TheMapSession().MapFileSaved) {
-        const std::string question = app::ResourceString("The current Map File has changes which have not been Saved") +
-                                     "\n\n" + app::ResourceString("Are you sure you want to Discard the Changes?");
+    if (!core::IsBlank(core::TheMapSession().MapFileName) && !core::TheMapSession().MapFileSaved) {
+        const std::string question =
+            core::ResourceString("The current Map File has changes which have not been Saved") + "\n\n" +
+            core::ResourceString("Are you sure you want to Discard the Changes?");
         if (platform::MessageDlg(question, platform::MsgDlgType::Warning, platform::mbYesNo) !=
             platform::ModalResult::Yes)
             return;
     }
-    platform::FileDialog& dialog = app::FileDialogs().LoadMapFile;
+    platform::FileDialog& dialog = core::FileDialogs().LoadMapFile;
     if (dialog.Execute()) {
         MapShellHooks().ForgetPlottedPosition();
         if (OpenMap(dialog.FileName) == MapFileUnreadable) {
             OpenMap("");
         } else {
-            dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
-            app::TheProgramFiles().MapFileFolder = app::ExtractFileDir(dialog.FileName);
+            dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
+            core::TheProgramFiles().MapFileFolder = core::ExtractFileDir(dialog.FileName);
         }
     }
     MakeProgramFolderCurrent();
@@ -401,9 +404,9 @@ void LoadMapCommand()
 
 void ImportMapFeaturesFromMapFile()
 {
-    platform::FileDialog& dialog = app::FileDialogs().LoadMapFile;
+    platform::FileDialog& dialog = core::FileDialogs().LoadMapFile;
     if (!dialog.Execute()) return;
-    dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+    dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
     std::string text;
     if (!ReadWholeFile(dialog.FileName, text)) {
         MakeProgramFolderCurrent();
@@ -427,9 +430,9 @@ void ImportMapFeaturesFromMapFile()
     const std::span<const double> lons(MapFile().MapBorderLon.data() + 1, static_cast<std::size_t>(corners));
     const auto onMap = [&](double lat, double lon) { return PointInPolygon(corners, lats, lons, lon, lat); };
     const auto toMapDatum = [&](double& lat, double& lon) {
-        geodesy::ConvertDatumWithShift(fileDatum, app::TheMapSession().SourceDatumIndex, lat, fileLatShift,
-                                       fileLonShift, app::TheMapSession().AutoShiftLatSeconds,
-                                       app::TheMapSession().AutoShiftLonSeconds, lon);
+        geodesy::ConvertDatumWithShift(fileDatum, core::TheMapSession().SourceDatumIndex, lat, fileLatShift,
+                                       fileLonShift, core::TheMapSession().AutoShiftLatSeconds,
+                                       core::TheMapSession().AutoShiftLonSeconds, lon);
     };
     const auto next = [&](std::size_t& i) { return ++i < lines.size() ? lines[i] : std::string(); };
 
@@ -448,9 +451,9 @@ void ImportMapFeaturesFromMapFile()
             f.Lat = lat;
             f.Lon = lon;
             f.AttachedFile = next(i);
-            f.Comment = app::DecodeLineBreaks(next(i));
+            f.Comment = core::DecodeLineBreaks(next(i));
             MapViewHooks().CreateMapFeatureControl(slot);
-            app::UpdateMapFileButton(false);
+            data::UpdateMapFileButton(false);
         } else if (key == "MC") {
             int slot = 1;
             while (slot <= MapCommentSlots && IsUsedSlot(MapCommentTable[static_cast<std::size_t>(slot)])) ++slot;
@@ -461,9 +464,9 @@ void ImportMapFeaturesFromMapFile()
             c.Lat = lat;
             c.Lon = lon;
             ReadMapCommentFields(line, c);
-            c.Text = app::DecodeLineBreaks(next(i));
+            c.Text = core::DecodeLineBreaks(next(i));
             MapViewHooks().CreateMapCommentControl(slot);
-            app::UpdateMapFileButton(false);
+            data::UpdateMapFileButton(false);
         }
     }
     MakeProgramFolderCurrent();

@@ -14,13 +14,12 @@
 #include "images/bsb.h"
 #include "geodesy/map_projection.h"
 
-namespace app {
+namespace data {
 namespace {
 
-namespace cal = mapmaking;
 
 
-bool IsChart() { return TheMapSession().MapImageKind == "bsb"; }
+bool IsChart() { return core::TheMapSession().MapImageKind == "bsb"; }
 
 // Nearest integer, halves to even; false when the value is no usable pixel.
 bool RoundPixel(long double value, int& pixel)
@@ -38,8 +37,8 @@ const geodesy::ProjectionEntry* MapProjection()
     static std::string name;
     static const geodesy::ProjectionEntry* entry = nullptr;
     static bool found = false;
-    if (!found || name != cal::Calibration().MapProjectionName) {
-        name = cal::Calibration().MapProjectionName;
+    if (!found || name != data::Calibration().MapProjectionName) {
+        name = data::Calibration().MapProjectionName;
         entry = geodesy::FindProjectionEntry(geodesy::ProjectionKey(name));
         found = true;
     }
@@ -48,12 +47,12 @@ const geodesy::ProjectionEntry* MapProjection()
 
 bool HasFit()
 {
-    const char t = cal::Calibration().Fit.CalibrationFitType;
+    const char t = data::Calibration().Fit.CalibrationFitType;
     return t == '2' || t == '3' || t == '5' || t == '6';
 }
 
 // Projected position to pixel by the fit at the zoom; false on any failure.
-bool ProjectedToPixel(const cal::CalibrationFit& fit, double u, double v, double zoomPercent, int& x, int& y)
+bool ProjectedToPixel(const data::CalibrationFit& fit, double u, double v, double zoomPercent, int& x, int& y)
 {
     const long double z = static_cast<long double>(zoomPercent) * 0.01L;
     switch (fit.CalibrationFitType) {
@@ -84,7 +83,7 @@ bool ProjectedToPixel(const cal::CalibrationFit& fit, double u, double v, double
 // The loaded map as the conversions see it.
 CalibratedMap LoadedMap()
 {
-    return {MapProjection(), geodesy::MapProjection(), TheMapSession().SourceDatumIndex, cal::Calibration().Fit};
+    return {MapProjection(), geodesy::MapProjection(), core::TheMapSession().SourceDatumIndex, data::Calibration().Fit};
 }
 
 // Position to pixel through the projection and the fit (no chart path).
@@ -96,8 +95,8 @@ bool CalibratedPixel(double lat, double lon, double zoomPercent, int& x, int& y)
 void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
 {
     if (IsChart()) {
-        const int cx = images::BsbPolyLatLonToX(TheMapSession().UseChartPolynomial, lat, lon, zoomPercent);
-        const int cy = images::BsbPolyLatLonToY(TheMapSession().UseChartPolynomial, lat, lon, zoomPercent);
+        const int cx = images::BsbPolyLatLonToX(core::TheMapSession().UseChartPolynomial, lat, lon, zoomPercent);
+        const int cy = images::BsbPolyLatLonToY(core::TheMapSession().UseChartPolynomial, lat, lon, zoomPercent);
         if (cy != images::kBsbNoValue) {
             x = cx;
             y = cy;
@@ -117,13 +116,14 @@ void PositionToPixel(int& x, int& y, double lat, double lon, double zoomPercent)
 int AxisPixel(bool wantX, double lat, double lon)
 {
     if (IsChart()) {
-        const int c =
-            wantX ? images::BsbPolyLatLonToX(TheMapSession().UseChartPolynomial, lat, lon, TheMapSession().ZoomPercent)
-                  : images::BsbPolyLatLonToY(TheMapSession().UseChartPolynomial, lat, lon, TheMapSession().ZoomPercent);
+        const int c = wantX ? images::BsbPolyLatLonToX(core::TheMapSession().UseChartPolynomial, lat, lon,
+                                                       core::TheMapSession().ZoomPercent)
+                            : images::BsbPolyLatLonToY(core::TheMapSession().UseChartPolynomial, lat, lon,
+                                                       core::TheMapSession().ZoomPercent);
         if (c != images::kBsbNoValue) return c;
     }
     int x, y;
-    if (!HasFit() || !CalibratedPixel(lat, lon, TheMapSession().ZoomPercent, x, y)) return kAxisFailed;
+    if (!HasFit() || !CalibratedPixel(lat, lon, core::TheMapSession().ZoomPercent, x, y)) return kAxisFailed;
     return wantX ? x : y;
 }
 
@@ -145,7 +145,7 @@ bool CalibratedPositionToPixel(const CalibratedMap& map, double lat, double lon,
 
 bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& lat, double& lon)
 {
-    const cal::CalibrationFit& fit = map.fit;
+    const data::CalibrationFit& fit = map.fit;
     long double u, v;
     switch (fit.CalibrationFitType) {
         case '2':
@@ -179,7 +179,7 @@ bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& l
 
 void LatLonToMapPixel(int& x, int& y, double lat, double lon)
 {
-    PositionToPixel(x, y, lat, lon, TheMapSession().ZoomPercent);
+    PositionToPixel(x, y, lat, lon, core::TheMapSession().ZoomPercent);
 }
 
 void LatLonToImagePixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, 100.0); }
@@ -190,36 +190,37 @@ int LatLonToMapY(double lat, double lon) { return AxisPixel(false, lat, lon); }
 double MapPixelToLat(int x, int y)
 {
     if (IsChart()) {
-        const double c = images::BsbPolyPixelToLat(x, y, TheMapSession().UseChartPolynomial);
+        const double c = images::BsbPolyPixelToLat(x, y, core::TheMapSession().UseChartPolynomial);
         if (c != images::kBsbNoValue) return c;
     }
     double lat, lon;
-    return PixelToPosition(x, y, lat, lon) ? lat : app::NoPosition;
+    return PixelToPosition(x, y, lat, lon) ? lat : core::NoPosition;
 }
 
 double MapPixelToLon(int x, int y)
 {
-    double lon = IsChart() ? images::BsbPolyPixelToLon(x, y, TheMapSession().UseChartPolynomial) : images::kBsbNoValue;
+    double lon =
+        IsChart() ? images::BsbPolyPixelToLon(x, y, core::TheMapSession().UseChartPolynomial) : images::kBsbNoValue;
     if (lon == images::kBsbNoValue) {
         double lat;
-        if (!PixelToPosition(x, y, lat, lon)) return app::NoPosition;
+        if (!PixelToPosition(x, y, lat, lon)) return core::NoPosition;
     }
     return lon > 180 ? lon - 360 : lon;
 }
 
 double MapNorthAngle(int x, int y)
 {
-    const double a =
-        BearingDegrees(MapPixelToLat(x, y + 500), MapPixelToLon(x, y + 500), MapPixelToLat(x, y), MapPixelToLon(x, y));
+    const double a = geodesy::BearingDegrees(MapPixelToLat(x, y + 500), MapPixelToLon(x, y + 500), MapPixelToLat(x, y),
+                                             MapPixelToLon(x, y));
     return a > 180 ? a - 360 : a;
 }
 
 bool MapPixelToSwedishGrid(int x, int y, int datum, double& northing, double& easting)
 {
     const double lat = MapPixelToLat(x, y), lon = MapPixelToLon(x, y);
-    if (lat == app::NoPosition || lon == app::NoPosition) return false;
+    if (lat == core::NoPosition || lon == core::NoPosition) return false;
     geodesy::LatLonToSwedishGrid(easting, northing, datum, lat, lon);
     return true;
 }
 
-}  // namespace app
+}  // namespace data

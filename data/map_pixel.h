@@ -10,11 +10,11 @@ namespace geodesy {
 struct MapProjectionParams;
 struct ProjectionEntry;
 }  // namespace geodesy
-namespace mapmaking {
+namespace data {
 struct CalibrationFit;
-}
+}  // namespace data
 
-namespace app {
+namespace data {
 
 inline constexpr int kPixelFailed = -999999;       // LatLonToMapPixel / LatLonToImagePixel
 inline constexpr int kAxisFailed = -1;             // LatLonToMapX / LatLonToMapY
@@ -27,7 +27,7 @@ void LatLonToImagePixel(int& x, int& y, double lat, double lon);
 // One axis of LatLonToMapPixel; kAxisFailed on failure or with no fit loaded.
 int LatLonToMapX(double lat, double lon);
 int LatLonToMapY(double lat, double lon);
-// Position of an image pixel (zoom 100); app::NoPosition on failure. The longitude is
+// Position of an image pixel (zoom 100); core::NoPosition on failure. The longitude is
 // brought below 180 by subtracting 360 once.
 double MapPixelToLat(int x, int y);
 double MapPixelToLon(int x, int y);
@@ -42,7 +42,7 @@ struct CalibratedMap {
     const geodesy::ProjectionEntry* projection;
     const geodesy::MapProjectionParams& params;
     int datum;
-    const mapmaking::CalibrationFit& fit;
+    const data::CalibrationFit& fit;
 };
 // Position to pixel at the zoom (halves to even); false when it cannot be placed.
 bool CalibratedPositionToPixel(const CalibratedMap& map, double lat, double lon, double zoomPercent, int& x, int& y);
@@ -52,4 +52,4 @@ bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& l
 // Direction of "map up" at an image pixel, degrees true in (-180, 180].
 double MapNorthAngle(int x, int y);
 
-}  // namespace app
+}  // namespace data

@@ -44,16 +44,16 @@ struct CoordSys {
 // Reads one COORDSYS EARTH line.
 void ReadCoordSys(const std::string& line, CoordSys& cs)
 {
-    const std::string projection = app::GetWordField(app::GetCommaField(line, 1, ""), 4, "");
-    const std::string code = app::Truncated(app::GetCommaField(line, 2, ""), 8);
+    const std::string projection = core::GetWordField(core::GetCommaField(line, 1, ""), 4, "");
+    const std::string code = core::Truncated(core::GetCommaField(line, 2, ""), 8);
     int first = 4;  // the comma field of the first projection parameter
     if (code == "999" || code == "9999") {
         FileDatum& d = cs.datum;
         d.defined = true;
-        const int ellipsoid = d.ellipsoid = geodesy::FindEllipsoidByCode(app::GetCommaField(line, 3, ""));
-        d.dx = std::round(app::TextToFloat(app::GetCommaField(line, 4, "")));
-        d.dy = std::round(app::TextToFloat(app::GetCommaField(line, 5, "")));
-        d.dz = std::round(app::TextToFloat(app::GetCommaField(line, 6, "")));
+        const int ellipsoid = d.ellipsoid = geodesy::FindEllipsoidByCode(core::GetCommaField(line, 3, ""));
+        d.dx = std::round(core::TextToFloat(core::GetCommaField(line, 4, "")));
+        d.dy = std::round(core::TextToFloat(core::GetCommaField(line, 5, "")));
+        d.dz = std::round(core::TextToFloat(core::GetCommaField(line, 6, "")));
         for (int i = 1; i <= geodesy::DatumCount; ++i)
             if (geodesy::DatumTable[i].EllipsoidIndex == ellipsoid) {
                 d.ellipsoidDatum = i;
@@ -63,9 +63,9 @@ void ReadCoordSys(const std::string& line, CoordSys& cs)
     } else if (!code.empty()) {
         cs.datum.index = cs.datum.ellipsoidDatum = geodesy::FindDatumByNumberCode(code);
     }
-    cs.grid = app::StrToIntDef(projection, 0) == 8;
+    cs.grid = core::StrToIntDef(projection, 0) == 8;
     if (!cs.grid) return;
-    auto number = [&](int field) { return app::TextToFloat(app::GetCommaField(line, field, "")); };
+    auto number = [&](int field) { return core::TextToFloat(core::GetCommaField(line, field, "")); };
     cs.lon0 = number(first), cs.lat0 = number(first + 1), cs.k0 = number(first + 2);
     cs.fe = number(first + 3), cs.fn = number(first + 4);
 }
@@ -81,8 +81,8 @@ public:
     void Run()
     {
         std::string line;
-        while (app::ReadTextLine(mif_, line)) {
-            const std::string upper = app::UpperCaseText(app::TrimBlanks(line));
+        while (core::ReadTextLine(mif_, line)) {
+            const std::string upper = core::UpperCaseText(core::TrimBlanks(line));
             if (upper == "DATA") break;
             if (upper.find("DELIMITER") != std::string::npos) {
                 const auto quote = line.find('"');
@@ -90,8 +90,8 @@ public:
             }
             if (upper.find("COORDSYS EARTH") != std::string::npos) ReadCoordSys(line, cs_);
         }
-        while (app::ReadTextLine(mif_, line)) {
-            line = app::TrimBlanks(line);
+        while (core::ReadTextLine(mif_, line)) {
+            line = core::TrimBlanks(line);
             if (line.empty()) continue;
             Object(line);
         }
@@ -99,14 +99,14 @@ public:
 
 private:
     static bool Starts(const std::string& upper, const char* word) { return upper.rfind(word, 0) == 0; }
-    static double Word(const std::string& line, int n) { return app::TextToFloat(app::GetWordField(line, n, "")); }
-    static bool HasWord(const std::string& line, int n) { return !app::GetWordField(line, n, "").empty(); }
+    static double Word(const std::string& line, int n) { return core::TextToFloat(core::GetWordField(line, n, "")); }
+    static bool HasWord(const std::string& line, int n) { return !core::GetWordField(line, n, "").empty(); }
     // A count word truncated to an integer; what no file can hold reads as 0.
     static int CountOf(double v) { return v >= 1 && v < 1e9 ? int(v) : 0; }
 
     void Object(const std::string& line)
     {
-        const std::string upper = app::UpperCaseText(line);
+        const std::string upper = core::UpperCaseText(line);
         newSegment_ = 1;
         if (Starts(upper, "PEN")) return;
         if (Starts(upper, "NONE") || Starts(upper, "TEXT")) {
@@ -160,7 +160,7 @@ private:
     {
         if (HasWord(line, n)) return CountOf(Word(line, n));
         std::string next;
-        app::ReadTextLine(mif_, next);
+        core::ReadTextLine(mif_, next);
         return CountOf(Word(next, 1));
     }
     // Words n and n+1, or words 1 and 2 of the next line; answers the line they came from.
@@ -171,7 +171,7 @@ private:
             return line;
         }
         std::string next;
-        app::ReadTextLine(mif_, next);
+        core::ReadTextLine(mif_, next);
         x = Word(next, 1), y = Word(next, 2);
         return next;
     }
@@ -179,7 +179,7 @@ private:
     {
         for (int i = 0; i < sections; ++i) {
             std::string countLine;
-            if (!app::ReadTextLine(mif_, countLine)) return;
+            if (!core::ReadTextLine(mif_, countLine)) return;
             newSegment_ = 1;
             Vertices(CountOf(Word(countLine, 1)));
         }
@@ -187,7 +187,7 @@ private:
     void Vertices(int count)
     {
         std::string xy;
-        for (int i = 0; i < count && app::ReadTextLine(mif_, xy); ++i) Vertex(Word(xy, 1), Word(xy, 2));
+        for (int i = 0; i < count && core::ReadTextLine(mif_, xy); ++i) Vertex(Word(xy, 1), Word(xy, 2));
     }
 
     void Vertex(double x, double y)
@@ -222,8 +222,8 @@ private:
     void NextRecord()
     {
         record_.clear();
-        if (mid_) app::ReadTextLine(*mid_, record_);
-        record_ = app::TrimBlanks(record_);
+        if (mid_) core::ReadTextLine(*mid_, record_);
+        record_ = core::TrimBlanks(record_);
     }
     std::string RecordName() const
     {
@@ -263,26 +263,27 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     ClearTrack(1, true);
     if (points) ClearPointSet(1, true);
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
-    const double now = platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     TrackPointChain chain(1);
     for (const VectorImport::Vertex& v : in.Vertices) {
         if (!chain.Append(v.NewSegment, now, -777, v.Lon, v.Lat)) break;
         if (chain.Count() % 100 == 0) {
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(
+                0, core::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
+            data::StoreStatus().ProcessMessages();
         }
     }
     TTrackSlot& track = TrackTable[1];
     chain.MoveToTrack(1);
-    track.TrackFile = app::Truncated(path, TrackFileLength);
+    track.TrackFile = core::Truncated(path, TrackFileLength);
     if (name) {
         track.TrackName = name;
         track.TrackWidth = 1;
     }
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Loaded"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
     if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
     track.TrackShown = true;
-    if (app::StoreShell().MapCreationEditing()) {
+    if (data::StoreShell().MapCreationEditing()) {
         if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
     } else {
         UpdateTrackFileButton(true);
@@ -296,9 +297,9 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
         PointSetTable[1].SetShown = true;
         if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
     }
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreMapView().RedrawMapObjects();
     track.TrackLengthCache = TrackLength(1);
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(1);
 }
@@ -306,11 +307,11 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
 // Asks for the file and reads it; false when cancelled or unreadable (nothing changed).
 bool ChooseAndRead(const char* filter, const char* ext, std::string& path, std::string& bytes)
 {
-    platform::FileDialog& dialog = app::FileDialogs().LoadPlotFile;
+    platform::FileDialog& dialog = core::FileDialogs().LoadPlotFile;
     const DialogFilter keep(dialog, filter, ext);
     path = ChooseDataFile(dialog);
     if (path.empty()) return false;
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     return ReadDataFileOrReport(path, bytes);
 }
 
@@ -326,12 +327,13 @@ void ParseMapGen(std::string_view dat, int targetDatum, VectorImport& out)
     std::istringstream in{std::string(dat)};
     std::string line;
     int newSegment = 1;
-    while (app::ReadTextLine(in, line)) {
+    while (core::ReadTextLine(in, line)) {
         if (line == "# -b") {
             newSegment = 1;
             continue;
         }
-        double lon = app::TextToFloat(app::GetWordField(line, 1, "")), lat = app::TextToFloat(app::GetWordField(line, 2, ""));
+        double lon = core::TextToFloat(core::GetWordField(line, 1, "")),
+               lat = core::TextToFloat(core::GetWordField(line, 2, ""));
         if (lat != 0 || lon != 0) {
             if (!out.OffEarth.Accept(lat, lon)) continue;  // a segment start passes to the next vertex
             geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, targetDatum, lat, lon);
@@ -343,31 +345,31 @@ void ParseMapGen(std::string_view dat, int targetDatum, VectorImport& out)
 
 void ImportMapInfoFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     std::string path, bytes;
     if (!ChooseAndRead("MapInfo Export Files (*.mif)|*.mif", "mif", path, bytes)) return MakeProgramFolderCurrent();
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     // The attribute file beside it, when there is one.
     const std::string stem = path.substr(0, path.size() - std::min<std::size_t>(4, path.size()));
     std::string mid;
     const bool haveMid = ReadWholeFile(stem + ".mid", mid) || ReadWholeFile(stem + ".MID", mid);
     VectorImport in;
-    ParseMapInfo(bytes, haveMid ? &mid : nullptr, app::TheMapSession().SourceDatumIndex, in);
+    ParseMapInfo(bytes, haveMid ? &mid : nullptr, core::TheMapSession().SourceDatumIndex, in);
     StoreImport(in, path, "MIF file import", true);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 
 void ImportMapGenFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     std::string path, bytes;
     if (!ChooseAndRead("MapGen Vector Files (*.dat)|*.dat", "dat", path, bytes)) return MakeProgramFolderCurrent();
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     VectorImport in;
-    ParseMapGen(bytes, app::TheMapSession().SourceDatumIndex, in);
+    ParseMapGen(bytes, core::TheMapSession().SourceDatumIndex, in);
     StoreImport(in, path, nullptr, false);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 

@@ -10,11 +10,11 @@ namespace data {
 
 int TakeFreeWaypointSlot()
 {
-    const int slot = app::FindFreeWaypointSlot();
+    const int slot = data::FindFreeWaypointSlot();
     if (slot >= 0) return slot;
-    app::StoreStatus().Beep();
-    platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
-                         platform::mbOK);
+    data::StoreStatus().Beep();
+    platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
+                         platform::MsgDlgType::Error, platform::mbOK);
     return -1;
 }
 
@@ -22,11 +22,11 @@ void FillNewWaypoint(int slot, const std::string& name, const std::string& descr
 {
     WayPoints& w = WaypointTable[std::size_t(slot)];
     w = ClearedWaypoint();
-    app::InitWaypointDisplay(slot);
+    data::InitWaypointDisplay(slot);
     w.Name = name;
     w.Description = description;
     w.Lat = lat, w.Lon = lon;
-    app::StoreMapView().CreateWaypointControl(slot);
+    data::StoreMapView().CreateWaypointControl(slot);
 }
 
 }  // namespace data

@@ -23,15 +23,15 @@
 #include <cmath>
 #include <cstdio>
 
-namespace app {
+namespace data {
 namespace {
 
-int WaypointLimit() { return std::clamp(TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
-int EventLimit() { return std::clamp(TheSettings().EventCapacity, 0, data::EventSlots); }
+int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int EventLimit() { return std::clamp(core::TheSettings().EventCapacity, 0, data::EventSlots); }
 
 std::string UsedText(const char* usedResource, int count, int capacity)
 {
-    return ResourceString(usedResource) + " : " + std::to_string(count) + " " + ResourceString("of") + " " +
+    return core::ResourceString(usedResource) + " : " + std::to_string(count) + " " + core::ResourceString("of") + " " +
            std::to_string(capacity);
 }
 
@@ -40,9 +40,9 @@ void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, b
 {
     FileButtonColour colour = saved ? FileButtonColour::Black : FileButtonColour::Red;
     std::string hint;
-    if (IsBlank(fileName)) {
+    if (core::IsBlank(fileName)) {
         if (saved || grayWhenUnsaved) colour = FileButtonColour::Gray;
-        hint = hintPrefix + ResourceString("No File Loaded");
+        hint = hintPrefix + core::ResourceString("No File Loaded");
     } else {
         hint = hintPrefix + fileName;
     }
@@ -117,9 +117,9 @@ void InstallStoreShellHooks(StoreShellHooks* hooks) { ShellSlot::installed = hoo
 
 bool WaypointNameExists(const std::string& name)
 {
-    const std::string wanted = TrimBlanks(name);
+    const std::string wanted = core::TrimBlanks(name);
     for (int n = 1; n <= WaypointLimit(); ++n)
-        if (TrimBlanks(data::WaypointTable[n].Name) == wanted) return true;
+        if (core::TrimBlanks(data::WaypointTable[n].Name) == wanted) return true;
     return false;
 }
 
@@ -212,19 +212,19 @@ void RefreshMapFeatureControls()
 
 void ShowWaypointCount()
 {
-    StoreStatus().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), TheSettings().WaypointCapacity));
+    StoreStatus().SetStatusText(2, UsedText("Waypoints Used", CountWaypoints(), core::TheSettings().WaypointCapacity));
 }
 
 void ShowEventCount()
 {
-    StoreStatus().SetStatusText(1, UsedText("Events Used", CountEvents(), TheSettings().EventCapacity));
+    StoreStatus().SetStatusText(1, UsedText("Events Used", CountEvents(), core::TheSettings().EventCapacity));
 }
 
 void ClearWaypoints(bool forgetFile)
 {
     if (forgetFile) {
         ConfirmSaveWaypointFile();
-        TheMapSession().WaypointFileName.clear();
+        core::TheMapSession().WaypointFileName.clear();
         UpdateWaypointFileButton(true);
     }
     for (int n = 1; n <= data::WaypointSlots; ++n) {
@@ -238,17 +238,17 @@ void ClearWaypoints(bool forgetFile)
         StoreSimulator().SimGpsRefresh();
         StoreLists().RefreshWaypointList();
     }
-    TheSettings().ActiveRouteNumber = -1;
-    TheSettings().ActiveRouteLeg = -1;
-    TheSettings().NavTargetWaypoint = -1;
-    TheSettings().NavigationMode = -1;
+    core::TheSettings().ActiveRouteNumber = -1;
+    core::TheSettings().ActiveRouteLeg = -1;
+    core::TheSettings().NavTargetWaypoint = -1;
+    core::TheSettings().NavigationMode = -1;
     ShowWaypointCount();
 }
 
 void ClearEvents()
 {
     ConfirmSaveEventFile();
-    TheMapSession().EventFileName.clear();
+    core::TheMapSession().EventFileName.clear();
     UpdateEventFileButton(true);
     for (int n = 1; n <= data::EventSlots; ++n) {
         data::TEventRec& e = data::EventTable[n];
@@ -256,7 +256,7 @@ void ClearEvents()
         e = data::ClearedEvent();
     }
     StoreOverview().RefreshOverview();
-    if (TheSettings().EventsEnabled) {
+    if (core::TheSettings().EventsEnabled) {
         StoreSimulator().SimGpsRefresh();
         ShowEventCount();
     }
@@ -285,7 +285,7 @@ void ClearMapComments()
 
 void ShowWaypointControls(bool visible)
 {
-    TheSettings().WaypointsShown = visible;
+    core::TheSettings().WaypointsShown = visible;
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         if (auto* c = data::WaypointTable[n].Control) {
             c->SetVisible(visible);
@@ -296,7 +296,7 @@ void ShowWaypointControls(bool visible)
 
 void ShowEventControls(bool visible)
 {
-    TheSettings().EventsShown = visible;
+    core::TheSettings().EventsShown = visible;
     for (int n = 1; n <= data::EventSlots; ++n)
         if (auto* c = data::EventTable[n].Control) c->SetVisible(visible);
 }
@@ -309,7 +309,7 @@ void ShowMapFeatureControls(bool visible)
 
 void ShowMapCommentControls(bool visible)
 {
-    const bool shown = visible && TheMapSession().ZoomPercent > TheMapSession().MapCommentHideZoom;
+    const bool shown = visible && core::TheMapSession().ZoomPercent > core::TheMapSession().MapCommentHideZoom;
     for (int n = 1; n <= data::MapCommentSlots; ++n)
         if (auto* c = data::MapCommentTable[n].Control) c->SetVisible(shown);
 }
@@ -369,42 +369,42 @@ void ConvertRoutesDatum(int from, int to, double fLat, double fLon, double tLat,
 
 void UpdateWaypointFileButton(bool saved)
 {
-    TheMapSession().WaypointsSaved = saved;
-    ShowFileState(DataFileKind::Waypoints, saved, TheMapSession().WaypointFileName, false, "");
+    core::TheMapSession().WaypointsSaved = saved;
+    ShowFileState(DataFileKind::Waypoints, saved, core::TheMapSession().WaypointFileName, false, "");
 }
 
 void UpdateEventFileButton(bool saved)
 {
-    TheMapSession().EventsSaved = saved;
-    ShowFileState(DataFileKind::Events, saved, TheMapSession().EventFileName, false, "");
+    core::TheMapSession().EventsSaved = saved;
+    ShowFileState(DataFileKind::Events, saved, core::TheMapSession().EventFileName, false, "");
 }
 
 void UpdateRouteFileButton(bool saved)
 {
-    TheMapSession().RoutesSaved = saved;
-    ShowFileState(DataFileKind::Routes, saved, TheMapSession().RouteFileName, false, "");
+    core::TheMapSession().RoutesSaved = saved;
+    ShowFileState(DataFileKind::Routes, saved, core::TheMapSession().RouteFileName, false, "");
 }
 
 void UpdateMapFileButton(bool saved)
 {
-    TheMapSession().MapFileSaved = saved;
-    ShowFileState(DataFileKind::Map, saved, TheMapSession().MapFileName, true, "");
+    core::TheMapSession().MapFileSaved = saved;
+    ShowFileState(DataFileKind::Map, saved, core::TheMapSession().MapFileName, true, "");
 }
 
 void SetPointFileSaved(bool saved)
 {
     if (StoreShell().MapCreationEditing()) {
-        TheMapSession().PointsSaved = true;
+        core::TheMapSession().PointsSaved = true;
         StoreShell().MarkMapCreationPointsChanged();
         return;
     }
-    TheMapSession().PointsSaved = saved;
+    core::TheMapSession().PointsSaved = saved;
 }
 
 bool CheckMapLoaded()
 {
-    if (TheMapSession().ImageLoaded && TheMapSession().MapLoaded) return true;
-    platform::Dialogs().MessageDlg(ResourceString("A Map must be Loaded to do this Operation"),
+    if (core::TheMapSession().ImageLoaded && core::TheMapSession().MapLoaded) return true;
+    platform::Dialogs().MessageDlg(core::ResourceString("A Map must be Loaded to do this Operation"),
                                    platform::MsgDlgType::Information, platform::mbOK);
     return false;
 }
@@ -428,9 +428,9 @@ void SaveCalibrationState()
     CalibrationBackup& b = calibrationBackup;
     std::copy_n(data::MapFile().MapBorderX.begin(), b.borderX.size(), b.borderX.begin());
     std::copy_n(data::MapFile().MapBorderY.begin(), b.borderY.size(), b.borderY.begin());
-    b.movingMapFlag = TheSettings().MapMovingMapFlag;
-    b.polyCal = mapmaking::MapPolyCal;
-    b.autoCalOnly = mapmaking::MapAutoCalOnly;
+    b.movingMapFlag = core::TheSettings().MapMovingMapFlag;
+    b.polyCal = data::MapPolyCal;
+    b.autoCalOnly = data::MapAutoCalOnly;
 }
 
 void RestoreCalibrationState()
@@ -438,9 +438,9 @@ void RestoreCalibrationState()
     const CalibrationBackup& b = calibrationBackup;
     std::copy(b.borderX.begin(), b.borderX.end(), data::MapFile().MapBorderX.begin());
     std::copy(b.borderY.begin(), b.borderY.end(), data::MapFile().MapBorderY.begin());
-    TheSettings().MapMovingMapFlag = b.movingMapFlag;
-    mapmaking::MapPolyCal = b.polyCal;
-    mapmaking::MapAutoCalOnly = b.autoCalOnly;
+    core::TheSettings().MapMovingMapFlag = b.movingMapFlag;
+    data::MapPolyCal = b.polyCal;
+    data::MapAutoCalOnly = b.autoCalOnly;
 }
 
 // ---- hints
@@ -451,7 +451,8 @@ namespace {
 std::string AltitudeText(double feet)
 {
     if (feet == -777.0) return {};
-    if (TheSettings().AltitudeUnit == ResourceString("Meters")) return std::to_string(std::lround(feet * 0.3048)) + "m";
+    if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters"))
+        return std::to_string(std::lround(feet * 0.3048)) + "m";
     return std::to_string(std::lround(feet)) + "ft";
 }
 
@@ -473,27 +474,30 @@ std::string DateTimeText(double dayNumber)
 
 std::string TrackPointHint(const data::TTrackPointRec& p)
 {
-    const std::string position = TrimLeadingBlanks(FormatPosition(false, true, p.Lat, p.Lon));
-    std::string hint = ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
-    std::string date = p.Date == 0.0 ? ResourceString("No Date") + " "
-                                     : DateTimeText(p.Date - TheProgramFiles().TimeZoneOffset / 1440.0);
-    hint += Truncated(date, 40);
+    const std::string position = core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, p.Lat, p.Lon));
+    std::string hint = core::ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
+    std::string date = p.Date == 0.0 ? core::ResourceString("No Date") + " "
+                                     : DateTimeText(p.Date - core::TheProgramFiles().TimeZoneOffset / 1440.0);
+    hint += core::Truncated(date, 40);
     const std::string altitude = AltitudeText(p.Altitude);
-    if (!altitude.empty()) hint += " " + Truncated("  Alt : " + altitude, 20);
+    if (!altitude.empty()) hint += " " + core::Truncated("  Alt : " + altitude, 20);
     if (const data::TTrackPointRec* q = p.Prev) {
-        const double metres = DistanceInUnit("meters", q->Lat, q->Lon, p.Lat, p.Lon);
-        const double shown = TheSettings().DistanceUnit == ResourceString("Kilometers") ? metres : metres * 3.280839895;
-        hint += Truncated("   " + ResourceString("Dist") + " : " + OneDecimal(shown), 20);
+        const double metres = geodesy::DistanceInUnit("meters", q->Lat, q->Lon, p.Lat, p.Lon);
+        const double shown =
+            core::TheSettings().DistanceUnit == core::ResourceString("Kilometers") ? metres : metres * 3.280839895;
+        hint += core::Truncated("   " + core::ResourceString("Dist") + " : " + OneDecimal(shown), 20);
         const double hours = (p.Date - q->Date) * 24.0;
         if (hours < 2e-5) {
-            hint += Truncated("  " + ResourceString("Speed") + " : --- ", 20);
+            hint += core::Truncated("  " + core::ResourceString("Speed") + " : --- ", 20);
         } else {
             double speed = metres / 1000.0 / hours;
-            if (TheSettings().SpeedUnit == ResourceString("MPH")) speed *= 0.6213711922;
-            else if (TheSettings().SpeedUnit == ResourceString("Knots")) speed *= 0.5399568035;
-            hint += Truncated("   " + ResourceString("Speed") + " : " + OneDecimal(speed), 20);
+            if (core::TheSettings().SpeedUnit == core::ResourceString("MPH")) speed *= 0.6213711922;
+            else if (core::TheSettings().SpeedUnit == core::ResourceString("Knots")) speed *= 0.5399568035;
+            hint += core::Truncated("   " + core::ResourceString("Speed") + " : " + OneDecimal(speed), 20);
         }
-        hint += Truncated("   " + ResourceString("Heading") + " : " + OneDecimal(BearingDegrees(q->Lat, q->Lon, p.Lat, p.Lon)), 20);
+        hint += core::Truncated("   " + core::ResourceString("Heading") + " : " +
+                                    OneDecimal(geodesy::BearingDegrees(q->Lat, q->Lon, p.Lat, p.Lon)),
+                                20);
     }
     return hint;
 }
@@ -507,8 +511,9 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Waypoint: {
         if (n < 1 || n > data::WaypointSlots) return;
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
-        std::string hint = "Wpt:" + std::to_string(n) + "  " + TrimTrailingBlanks(w.Name) + "  " +
-                           TrimTrailingBlanks(w.Description) + "  " + FormatPosition(false, true, w.Lat, w.Lon);
+        std::string hint = "Wpt:" + std::to_string(n) + "  " + core::TrimTrailingBlanks(w.Name) + "  " +
+                           core::TrimTrailingBlanks(w.Description) + "  " +
+                           geodesy::FormatPosition(false, true, w.Lat, w.Lon);
         const std::string altitude = AltitudeText(w.Altitude);
         if (!altitude.empty()) hint += "  " + altitude;
         control.SetHint(hint);
@@ -517,7 +522,7 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Event: {
         if (n < 1 || n > data::EventSlots) return;
         const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
-        control.SetHint("Event:" + std::to_string(n) + "  " + FormatPosition(false, true, e.Lat, e.Lon));
+        control.SetHint("Event:" + std::to_string(n) + "  " + geodesy::FormatPosition(false, true, e.Lat, e.Lon));
         return;
     }
     case data::MapObjectKind::MapFeature: {
@@ -526,11 +531,12 @@ void BuildMapObjectHint(data::MapObjectControl& control)
         // The feature's kind is its last numeric field: 1 an information feature, 0 a
         // plain one; other kinds keep their hint.
         if (f.Locked == 1) {
-            control.SetHint(f.Comment + "\r\n" + ResourceString("Double Click for more information"));
+            control.SetHint(f.Comment + "\r\n" + core::ResourceString("Double Click for more information"));
         } else if (f.Locked == 0) {
-            const std::string number = f.WaypointNumber == -1 ? "***" : Truncated(std::to_string(f.WaypointNumber), 5);
-            control.SetHint(TrimTrailingBlanks(f.Name) + "  " + FormatPosition(false, true, f.Lat, f.Lon) +
-                            "  Waypoint = " + number);
+            const std::string number =
+                f.WaypointNumber == -1 ? "***" : core::Truncated(std::to_string(f.WaypointNumber), 5);
+            control.SetHint(core::TrimTrailingBlanks(f.Name) + "  " +
+                            geodesy::FormatPosition(false, true, f.Lat, f.Lon) + "  Waypoint = " + number);
         }
         return;
     }
@@ -539,8 +545,8 @@ void BuildMapObjectHint(data::MapObjectControl& control)
         return;
     case data::MapObjectKind::Point:
         if (const data::PointRecord* p = control.Point())
-            control.SetHint(ResourceString("PID") + " : " + std::to_string(p->Number) + "   " + p->Name + "  " +
-                            FormatPosition(false, true, p->Lat, p->Lon));
+            control.SetHint(core::ResourceString("PID") + " : " + std::to_string(p->Number) + "   " + p->Name + "  " +
+                            geodesy::FormatPosition(false, true, p->Lat, p->Lon));
         return;
     default:
         return;
@@ -560,4 +566,4 @@ void RefreshAllObjectHints()
     StoreMapView().RepaintMap();
 }
 
-}  // namespace app
+}  // namespace data

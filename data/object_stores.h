@@ -12,7 +12,7 @@ namespace data {
 class MapObjectControl;
 }
 
-namespace app {
+namespace data {
 
 enum class DataFileKind { Waypoints, Events, Map, Track, Routes };
 enum class FileButtonColour { Black, Red, Gray };
@@ -156,4 +156,4 @@ void RestoreCalibrationState();
 void BuildMapObjectHint(data::MapObjectControl& control);
 void RefreshAllObjectHints();
 
-}  // namespace app
+}  // namespace data

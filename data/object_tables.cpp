@@ -60,7 +60,7 @@ void ClearRouteTable(double now)
 
 bool IsReservedWaypointNumber(int n)
 {
-    const auto& range = app::TheSettings().ReservedWaypointRange;
+    const auto& range = core::TheSettings().ReservedWaypointRange;
     return range.First <= n && n <= range.Last;
 }
 
@@ -72,20 +72,20 @@ bool EnforceCapacityLimits()
         const char* message;
     };
     const Limit limits[] = {
-        {&app::TheSettings().WaypointCapacity, MaxWaypointCapacity,
+        {&core::TheSettings().WaypointCapacity, MaxWaypointCapacity,
          "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&app::TheSettings().EventCapacity, MaxEventCapacity,
+        {&core::TheSettings().EventCapacity, MaxEventCapacity,
          "The Number of Events specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&app::TheSettings().NumRoutes, MaxRouteCapacity,
+        {&core::TheSettings().NumRoutes, MaxRouteCapacity,
          "The Number of Routes specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&app::TheSettings().NumRouteWaypoints, MaxRoutePointCapacity,
+        {&core::TheSettings().NumRouteWaypoints, MaxRoutePointCapacity,
          "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been reduced."},
     };
     bool cut = false;
     for (const Limit& l : limits) {
         if (*l.value > l.limit) {
             *l.value = l.limit;
-            platform::MessageDlg(app::ResourceString(l.message), platform::MsgDlgType::Warning, platform::mbOK);
+            platform::MessageDlg(core::ResourceString(l.message), platform::MsgDlgType::Warning, platform::mbOK);
             cut = true;
         }
     }

@@ -33,7 +33,7 @@ struct WayPoints {
     std::int16_t Symbol = 0;
     double Lon = 0.0;
     double Lat = 0.0;
-    float Altitude = app::NoAltitude;  // feet
+    float Altitude = core::NoAltitude;  // feet
     double Date = ClearedDate;
     int DisplayFormat = 0;
     int PointerDirection = 0;
@@ -81,7 +81,7 @@ struct RouteWpRecord {
     int ForeColor = 0;
     int BackColor = 0x00FFFF;
     std::string Description;
-    float Altitude = app::NoAltitude;
+    float Altitude = core::NoAltitude;
 };
 
 struct RouteRecord {

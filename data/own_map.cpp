@@ -19,11 +19,11 @@ namespace data {
 
 namespace {
 
-using app::GetCommaField;
+using core::GetCommaField;
 
-bool StartsYes(const std::string& text) { return app::UpperCaseText(text).rfind("YES", 0) == 0; }
+bool StartsYes(const std::string& text) { return core::UpperCaseText(text).rfind("YES", 0) == 0; }
 
-app::CalibratedMap Calibrated(const OwnMapCalibration& map)
+data::CalibratedMap Calibrated(const OwnMapCalibration& map)
 {
     return {geodesy::FindProjectionEntry(geodesy::ProjectionKey(map.Projection)), map.ProjParams, map.Datum, map.Fit};
 }
@@ -51,7 +51,7 @@ void ReadHeader(LineCursor& lines, OwnMapFile& map)
 void ReadCalibrationSection(LineCursor& lines, OwnMapCalibration& map)
 {
     map.ProjParams = geodesy::MapProjectionParams{};
-    map.Points = mapmaking::CalPointTable{};
+    map.Points = data::CalPointTable{};
     std::string_view view;
     while (lines.Next(view)) {
         const std::string line(view);
@@ -97,7 +97,7 @@ bool ReadOwnMapText(const std::string& text, const OwnMapReadOptions& options, O
         ReadHeader(lines, map);
         ReadCalibrationSection(lines, map.Calibration);
         if (options.readCoverage) ReadCoverage(lines, map.Coverage);
-    } catch (const app::ConversionError& e) {
+    } catch (const core::ConversionError& e) {
         if (failure) *failure = e.what();
         return false;
     }
@@ -108,39 +108,39 @@ bool ReadOwnMapFile(const std::string& path, const OwnMapReadOptions& options, O
 {
     std::string text;
     if (!ReadWholeFile(path, text)) {
-        if (failure) *failure = app::ResourceString(UnreadableFileText);
+        if (failure) *failure = core::ResourceString(UnreadableFileText);
         return false;
     }
     return ReadOwnMapText(text, options, map, failure);
 }
 
-mapmaking::CalibrationRules IndexMapCalibrationRules()
+data::CalibrationRules IndexMapCalibrationRules()
 {
     return {.utmMeridianFromFirstPosition = true, .twoPointAcrossDateLine = true, .failedFitPlacesNothing = true};
 }
 
-mapmaking::CalibrationRules RegionalMapCalibrationRules()
+data::CalibrationRules RegionalMapCalibrationRules()
 {
     return {.utmMeridianFromFirstPosition = false, .twoPointAcrossDateLine = true, .failedFitPlacesNothing = true};
 }
 
-bool CalibrateOwnMap(OwnMapCalibration& map, const mapmaking::CalibrationRules& rules)
+bool CalibrateOwnMap(OwnMapCalibration& map, const data::CalibrationRules& rules)
 {
-    const mapmaking::CalibrationOutcome outcome = mapmaking::FitCalibration(
+    const data::CalibrationOutcome outcome = data::FitCalibration(
         {map.Points, map.Projection, map.Datum, map.PolynomialOption, map.ProjParams, map.Fit}, rules);
-    if (outcome == mapmaking::CalibrationOutcome::Fitted) return true;
+    if (outcome == data::CalibrationOutcome::Fitted) return true;
     map.Fit.CalibrationFitType = '0';
     return false;
 }
 
 bool OwnMapLatLonToPixel(const OwnMapCalibration& map, double lat, double lon, double zoomPercent, int& x, int& y)
 {
-    return app::CalibratedPositionToPixel(Calibrated(map), lat, lon, zoomPercent, x, y);
+    return data::CalibratedPositionToPixel(Calibrated(map), lat, lon, zoomPercent, x, y);
 }
 
 bool OwnMapPixelToLatLon(const OwnMapCalibration& map, int x, int y, double& lat, double& lon)
 {
-    return app::CalibratedPixelToPosition(Calibrated(map), x, y, lat, lon);
+    return data::CalibratedPixelToPosition(Calibrated(map), x, y, lat, lon);
 }
 
 bool OwnMapGridToLatLon(const OwnMapCalibration& map, const std::string& key, int datum, double easting,
@@ -155,16 +155,16 @@ bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recorded
 {
     if (RefusedKind(recordedImage, windowName)) return false;
     const ImageSearchResult found = LocateMapImage(mapFileName, recordedImage, ImageSearchFor::OwnMap);
-    const std::string notValid = app::ResourceString("Loaded Map is not Valid");
+    const std::string notValid = core::ResourceString("Loaded Map is not Valid");
     if (found.cancelled) {
         ShowMessage(notValid);
         return false;
     }
     if (RefusedKind(found.path, windowName)) return false;
 
-    const images::WholeImageResult result = images::LoadWholeImage(found.path, app::TheSettings().Jpeg64, image);
+    const images::WholeImageResult result = images::LoadWholeImage(found.path, core::TheSettings().Jpeg64, image);
     if (result == images::WholeImageResult::Failed) {
-        platform::MessageDlg(app::ResourceString("Error Loading Image"), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString("Error Loading Image"), platform::MsgDlgType::Error, platform::mbOK);
         ShowMessage(notValid);
         return false;
     }

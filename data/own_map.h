@@ -24,8 +24,8 @@ struct OwnMapCalibration {
     // map's own UTM meridian (7777 = not known).
     geodesy::MapProjectionParams ProjParams;
     bool PolynomialOption = false;  // line 9, field 4 "Yes": the second-order fit is allowed
-    mapmaking::CalPointTable Points;
-    mapmaking::CalibrationFit Fit;
+    data::CalPointTable Points;
+    data::CalibrationFit Fit;
 };
 
 // The border polygon of an own map: points 1..PointCount in full-resolution pixels and
@@ -60,12 +60,12 @@ bool ReadOwnMapFile(const std::string& path, const OwnMapReadOptions& options, O
                     std::string* failure = nullptr);
 
 // The rules of the two own maps' calibrations.
-mapmaking::CalibrationRules IndexMapCalibrationRules();
-mapmaking::CalibrationRules RegionalMapCalibrationRules();
+data::CalibrationRules IndexMapCalibrationRules();
+data::CalibrationRules RegionalMapCalibrationRules();
 
 // Fits the map by its points under the rules; false (fit type '0', nothing converts)
 // with fewer than two usable points or a failed fit.
-bool CalibrateOwnMap(OwnMapCalibration& map, const mapmaking::CalibrationRules& rules);
+bool CalibrateOwnMap(OwnMapCalibration& map, const data::CalibrationRules& rules);
 
 // Position on the map's datum -> image pixel at the zoom (halves to even); false when
 // the map has no fit or the position cannot be placed.

@@ -31,14 +31,15 @@ constexpr double FeetPerMetre = 3.2808;
 
 std::string Item(char positive, char negative, double value, int width)
 {
-    return std::string(1, value > 0 ? positive : negative) + app::PadLeftZeros(FormatRealField(std::fabs(value), 0, 7), width);
+    return std::string(1, value > 0 ? positive : negative) +
+           core::PadLeftZeros(FormatRealField(std::fabs(value), 0, 7), width);
 }
 
 std::string DateTimeText(double date)
 {
     const CalendarTime t = DecodeDayNumber(date);
-    auto two = [](int v) { return app::PadLeftZeros(std::to_string(v % 100), 2); };
-    return two(t.day) + "-" + app::UpperCaseText(MonthAbbreviation(t.month)) + "-" + two(t.year) + " " + two(t.hour) +
+    auto two = [](int v) { return core::PadLeftZeros(std::to_string(v % 100), 2); };
+    return two(t.day) + "-" + core::UpperCaseText(MonthAbbreviation(t.month)) + "-" + two(t.year) + " " + two(t.hour) +
            ":" + two(t.minute) + ":" + two(t.second);
 }
 
@@ -49,7 +50,7 @@ std::string AltitudeText(float feet)
 
 float AltitudeFromText(const std::string& text)
 {
-    const double metres = std::trunc(std::clamp(app::TextToFloat(text), -1e6, 1e6));
+    const double metres = std::trunc(std::clamp(core::TextToFloat(text), -1e6, 1e6));
     if (metres == -9999.0 || metres == -777.0) return -777.0f;
     return static_cast<float>(std::round(metres * FeetPerMetre));
 }
@@ -78,8 +79,8 @@ void ReadPosition(const Words& w, std::size_t first, bool utm, int gpsDatum, dou
                   double& date, float& altitude, std::size_t& altitudeWord)
 {
     if (utm) {
-        geodesy::UtmToLatLon(w.At(first, "0"), "", lat, app::TextToFloat(w.At(first + 1, "+0")),
-                             app::TextToFloat(w.At(first + 2, "+0")), lon, gpsDatum);
+        geodesy::UtmToLatLon(w.At(first, "0"), "", lat, core::TextToFloat(w.At(first + 1, "+0")),
+                             core::TextToFloat(w.At(first + 2, "+0")), lon, gpsDatum);
         first += 3;
     } else {
         lat = ParsePcx5Coordinate(w.At(first, "+0"));
@@ -95,7 +96,7 @@ void ReadPosition(const Words& w, std::size_t first, bool utm, int gpsDatum, dou
 
 double ParsePcx5Coordinate(const std::string& item)
 {
-    std::string text = app::TrimBlanks(item);
+    std::string text = core::TrimBlanks(item);
     double sign = 1.0;
     if (!text.empty() && std::string("NSEW+-").find(text[0]) != std::string::npos) {
         if (text[0] == 'S' || text[0] == 'W' || text[0] == '-') sign = -1.0;
@@ -105,12 +106,12 @@ double ParsePcx5Coordinate(const std::string& item)
     const std::size_t at = point == std::string::npos ? 0 : point + 1;  // 1-based
     double value = 0.0;
     if (at <= 4) {
-        value = app::TextToFloat(text);
+        value = core::TextToFloat(text);
     } else if (at <= 6) {
-        value = app::TextToFloat(text.substr(0, at - 3)) + app::TextToFloat(text.substr(at - 3)) / 60.0;
+        value = core::TextToFloat(text.substr(0, at - 3)) + core::TextToFloat(text.substr(at - 3)) / 60.0;
     } else if (at <= 8) {
-        value = app::TextToFloat(text.substr(0, at - 5)) + app::TextToFloat(text.substr(at - 5, 2)) / 60.0 +
-                app::TextToFloat(text.substr(at - 3)) / 3600.0;
+        value = core::TextToFloat(text.substr(0, at - 5)) + core::TextToFloat(text.substr(at - 5, 2)) / 60.0 +
+                core::TextToFloat(text.substr(at - 3)) / 3600.0;
     }
     return sign * value;
 }
@@ -155,13 +156,13 @@ Pcx5Parse ParsePcx5File(std::string_view bytes, bool track, int gpsDatum, double
         }
         // The name is its six written columns, whatever blanks it holds.
         Pcx5Waypoint w;
-        w.Name = app::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "");
+        w.Name = core::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "");
         if (w.Name.empty()) w.Name = "AAA";
         const Words rest(line, std::min<std::size_t>(line.size(), 9));
         ReadPosition(rest, 0, format == 2, gpsDatum, now, w.Lat, w.Lon, w.Date, w.Altitude, altitudeWord);
         if (!out.OffEarth.Accept(w.Lat, w.Lon)) continue;
         if (altitudeWord < rest.end.size() && rest.end[altitudeWord] + 1 < line.size())
-            w.Description = app::TrimBlanks(line.substr(rest.end[altitudeWord] + 1, 40));
+            w.Description = core::TrimBlanks(line.substr(rest.end[altitudeWord] + 1, 40));
         out.Waypoints.push_back(std::move(w));
     }
     return out;
@@ -183,8 +184,8 @@ std::string Pcx5Header()
 std::string FormatPcx5WaypointLine(const std::string& name, double lat, double lon, double date, float altitudeFeet,
                                    const std::string& description, int symbol)
 {
-    return "W  " + app::PadRightSpaces(name, 6) + " " + Item('N', 'S', lat, 10) + "   " + Item('E', 'W', lon, 11) +
-           "   " + DateTimeText(date) + " " + AltitudeText(altitudeFeet) + " " + app::PadRightSpaces(description, 40) +
+    return "W  " + core::PadRightSpaces(name, 6) + " " + Item('N', 'S', lat, 10) + "   " + Item('E', 'W', lon, 11) +
+           "   " + DateTimeText(date) + " " + AltitudeText(altitudeFeet) + " " + core::PadRightSpaces(description, 40) +
            " 0.00000e+00        " + std::to_string(symbol);
 }
 
@@ -202,7 +203,7 @@ const char* const kFormatMessage = "Position Format in file must be Lat/Lon or U
 // or unreadable (then reported).
 bool ChooseAndRead(const char* filter, std::string& path, std::string& bytes)
 {
-    platform::FileDialog& dialog = app::FileDialogs().LoadPCX5File;
+    platform::FileDialog& dialog = core::FileDialogs().LoadPCX5File;
     dialog.Filter = filter;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
@@ -212,7 +213,7 @@ bool ChooseAndRead(const char* filter, std::string& path, std::string& bytes)
 
 bool ChooseSave(const char* filter, const char* extension, std::string& path)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SavePCX5file;
+    platform::FileDialog& dialog = core::FileDialogs().SavePCX5file;
     dialog.Filter = filter;
     dialog.DefaultExt = extension;
     dialog.FileName.clear();
@@ -225,83 +226,85 @@ bool ChooseSave(const char* filter, const char* extension, std::string& path)
 
 bool ReadPcx5WaypointFile()
 {
-    if (!app::CheckMapLoaded()) return false;
-    if (!ContinueWithUnsaved(app::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Import Waypoint File"))
+    if (!data::CheckMapLoaded()) return false;
+    if (!ContinueWithUnsaved(core::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Import Waypoint File"))
         return false;
     std::string path, bytes;
     const bool chosen = ChooseAndRead("PCX5 files (*.wpt,*.grm)|*.wpt;*.grm", path, bytes);
     BusyFileCommand busy;
     if (!chosen) return false;
     const Pcx5Parse parsed =
-        ParsePcx5File(bytes, false, app::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
+        ParsePcx5File(bytes, false, core::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
     if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
-        platform::ShowMessage(app::ResourceString(kFormatMessage) + ": " + path);
+        platform::ShowMessage(core::ResourceString(kFormatMessage) + ": " + path);
         return false;
     }
-    app::ClearWaypoints(true);
+    data::ClearWaypoints(true);
     for (std::size_t k = 0; k < parsed.Waypoints.size(); ++k) {
         const int n = int(k) + 1;
         const Pcx5Waypoint& p = parsed.Waypoints[k];
-        app::InitWaypointDisplay(n);
+        data::InitWaypointDisplay(n);
         WayPoints& w = WaypointTable[std::size_t(n)];
-        w.Name = app::Truncated(p.Name, 10);
+        w.Name = core::Truncated(p.Name, 10);
         w.Lat = p.Lat, w.Lon = p.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().GpsDatumIndex, core::TheMapSession().SourceDatumIndex, w.Lat,
+                              w.Lon);
         w.Date = p.Date;
         w.Description = p.Description;
         w.Altitude = p.Altitude;
-        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(n);
+        if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(n);
         if (n % 5 == 0) {
-            app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(n));
+            data::StoreStatus().ProcessMessages();
         }
     }
-    if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
+    if (parsed.NoPositionFormat) platform::ShowMessage(core::ResourceString(kFormatMessage));
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.TableFull) {
-        app::StoreStatus().Beep();
-        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+        data::StoreStatus().Beep();
+        platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
     }
-    app::RefreshMapFeatureControls();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Imported"));
-    app::StoreMapView().RedrawMapObjects();
+    data::RefreshMapFeatureControls();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoints Imported"));
+    data::StoreMapView().RedrawMapObjects();
     return true;
 }
 
 bool ReadPcx5TrackFile()
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path, bytes;
     const bool chosen = ChooseAndRead("PCX5 files (*.trk,*.grm)|*.trk;*.grm", path, bytes);
     BusyFileCommand busy;
     if (!chosen) return false;
-    const Pcx5Parse parsed = ParsePcx5File(bytes, true, app::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
+    const Pcx5Parse parsed =
+        ParsePcx5File(bytes, true, core::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
-        platform::ShowMessage((parsed.NoPositionFormat ? app::ResourceString(kFormatMessage)
+        platform::ShowMessage((parsed.NoPositionFormat ? core::ResourceString(kFormatMessage)
                                                        : std::string("No track points found")) + ": " + path);
         return false;
     }
-    if (parsed.NoPositionFormat) platform::ShowMessage(app::ResourceString(kFormatMessage));
-    if (!InstallParsedTrack(1, parsed.Points, app::TheMapSession().GpsDatumIndex, TrackNameFromPath(path),
+    if (parsed.NoPositionFormat) platform::ShowMessage(core::ResourceString(kFormatMessage));
+    if (!InstallParsedTrack(1, parsed.Points, core::TheMapSession().GpsDatumIndex, TrackNameFromPath(path),
                             LoadedTrackState::Saved))
         return false;
     TTrackSlot& s = TrackTable[1];
-    s.TrackWidth = app::ReadIniInteger("Plot Trail", "Trail Plot Width", s.TrackWidth);
-    s.TrackColor = app::ReadIniInteger("Plot Trail", "Trail Plot Color", s.TrackColor);
+    s.TrackWidth = core::ReadIniInteger("Plot Trail", "Trail Plot Width", s.TrackWidth);
+    s.TrackColor = core::ReadIniInteger("Plot Trail", "Trail Plot Color", s.TrackColor);
     s.PointInterval = 1;
     return true;
 }
 
 bool WritePcx5WaypointFile()
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     std::string path;
     const bool chosen = ChooseSave("PCX5 wpt files (*.wpt)|*.wpt", "wpt", path);
     BusyFileCommand busy;
@@ -311,7 +314,7 @@ bool WritePcx5WaypointFile()
         const WayPoints& w = WaypointTable[std::size_t(n)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol) + "\r\n";
     }
     try {
@@ -320,14 +323,14 @@ bool WritePcx5WaypointFile()
         ShowFileError(e.what());
         return false;
     }
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoints Exported"));
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoints Exported"));
     return true;
 }
 
 bool WritePcx5TrackFile()
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     std::string path;
     const bool chosen = ChooseSave("PCX5 trk files (*.trk)|*.trk", "trk", path);
     BusyFileCommand busy;
@@ -339,7 +342,7 @@ bool WritePcx5TrackFile()
         if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";
         first = false;
         double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5TrackLine(lat, lon, p->Date, p->Altitude) + "\r\n";
     }
     try {
@@ -348,7 +351,7 @@ bool WritePcx5TrackFile()
         ShowFileError(e.what());
         return false;
     }
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Exported"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Exported"));
     return true;
 }
 

@@ -19,22 +19,22 @@ PlaceNameTypes ReadPlaceNameTypes(const std::string& path)
     PlaceNameTypes t;
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    while (in && app::ReadTextLine(in, line)) {
-        line = app::TrimBlanks(line);
+    while (in && core::ReadTextLine(in, line)) {
+        line = core::TrimBlanks(line);
         if (line.empty() || line[0] == ';') continue;
         if (line.rfind("#####", 0) == 0) break;
-        const std::string first = app::UpperCaseText(app::GetCommaField(line, 1, ""));
+        const std::string first = core::UpperCaseText(core::GetCommaField(line, 1, ""));
         if (first == "DATUM") {
-            t.DatumName = app::TrimBlanks(line.substr(line.find(',') + 1));
+            t.DatumName = core::TrimBlanks(line.substr(line.find(',') + 1));
         } else if (first == "#FIELD") {
             if (t.Fields.size() < 10)
-                t.Fields.emplace_back(app::UpperCaseText(app::GetCommaField(line, 2, "")),
-                                      app::UpperCaseText(app::GetCommaField(line, 3, "")));
+                t.Fields.emplace_back(core::UpperCaseText(core::GetCommaField(line, 2, "")),
+                                      core::UpperCaseText(core::GetCommaField(line, 3, "")));
         } else if (line[0] == '"') {
-            std::string type = app::GetCommaFieldRaw(line, 2, "");
+            std::string type = core::GetCommaFieldRaw(line, 2, "");
             for (char& c : type)
                 if (c == '"') c = ' ';
-            t.Types.push_back(app::TrimBlanks(type));
+            t.Types.push_back(core::TrimBlanks(type));
         } else {
             t.Types.push_back(line);
         }
@@ -57,11 +57,11 @@ std::vector<PlaceRecord> ReadPlaceNames(const std::string& path)
     for (int i = 0; i < table.RecordCount(); ++i, table.Next()) {
         PlaceRecord r;
         r.Name = table.GetField(1);
-        r.NameUpper = app::UpperCaseText(r.Name);
+        r.NameUpper = core::UpperCaseText(r.Name);
         r.Type = table.GetField(2);
         if (name) r.WpName = table.GetField(name);
-        if (lat) r.Lat = app::TextToFloat(table.GetField(lat));
-        if (lon) r.Lon = app::TextToFloat(table.GetField(lon));
+        if (lat) r.Lat = core::TextToFloat(table.GetField(lat));
+        if (lon) r.Lon = core::TextToFloat(table.GetField(lon));
         records.push_back(std::move(r));
     }
     return records;
@@ -76,7 +76,7 @@ bool PlaceNameFilter::Accept(const PlaceRecord& r) const
     if (!Type.empty() && Type != r.Type) return false;
     if (OnMap && !MapBorder.empty() && !PointInPolygonCore({r.Lon, r.Lat}, MapBorder)) return false;
     if (RadiusOn && CentreLat != -777 &&
-        app::DistanceInUnit("meters", CentreLat, CentreLon, r.Lat, r.Lon) > RadiusMetres)
+        geodesy::DistanceInUnit("meters", CentreLat, CentreLon, r.Lat, r.Lon) > RadiusMetres)
         return false;
     return true;
 }
@@ -102,16 +102,16 @@ int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vecto
         if (index < 0 || std::size_t(index) >= records.size()) continue;
         const PlaceRecord& r = records[std::size_t(index)];
         double lat = r.Lat, lon = r.Lon;
-        geodesy::ConvertDatum(databaseDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(databaseDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
         if (AddPoint(1, r.Name, "", 0, -777, "", "", lon, lat)) {
             ++set.PointCount;
             ++added;
         }
-        if (added % 200 == 0) app::StoreStatus().ProcessMessages();
+        if (added % 200 == 0) data::StoreStatus().ProcessMessages();
     }
     if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
     return added;
 }
 
@@ -120,13 +120,13 @@ bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum)
     const int slot = TakeFreeWaypointSlot();
     if (slot < 0) return false;
     double lat = place.Lat, lon = place.Lon;
-    geodesy::ConvertDatum(databaseDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(databaseDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
     FillNewWaypoint(slot, place.WpName, place.WpName, lat, lon);
-    app::RefreshMapFeatureControls();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::ShowWaypointCount();
-    app::UpdateWaypointFileButton(false);
+    data::RefreshMapFeatureControls();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::ShowWaypointCount();
+    data::UpdateWaypointFileButton(false);
     return true;
 }
 
@@ -166,8 +166,8 @@ void ResetNameSearchMark() { NameSearchMarkState() = {}; }
 bool SetPlacePosition(const std::string& namesPath, int index, double lat, double lon)
 {
     return UpdateTableRecord(namesPath, index,
-                             {{"LATITUDE", app::CommaToPoint(app::FormatFixed(lat, 10, 5))},
-                              {"LONGITUDE", app::CommaToPoint(app::FormatFixed(lon, 10, 5))}});
+                             {{"LATITUDE", core::CommaToPoint(core::FormatFixed(lat, 10, 5))},
+                              {"LONGITUDE", core::CommaToPoint(core::FormatFixed(lon, 10, 5))}});
 }
 
 }  // namespace data

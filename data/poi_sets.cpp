@@ -35,16 +35,16 @@ bool HasFolder(const std::string& path) { return path.find_first_of("/\\") != st
 
 std::string PoiAttr(TXBase& table, const char* field)
 {
-    std::string text = app::TrimBlanks(table.GetFieldByName(field));
+    std::string text = core::TrimBlanks(table.GetFieldByName(field));
     for (char& c : text)
         if (c == '\0') c = ' ';
-    return app::TrimBlanks(text);
+    return core::TrimBlanks(text);
 }
 
 std::string StbText(const std::string& icon, const std::string& name, const std::string& nic, const std::string& txt,
                     std::uint32_t colour)
 {
-    return "[main]\r\nicon=" + icon + "\r\nname=" + app::UpperCaseText(name) + "\r\nnexusicon=" + nic +
+    return "[main]\r\nicon=" + icon + "\r\nname=" + core::UpperCaseText(name) + "\r\nnexusicon=" + nic +
            "\r\ndescription=" + txt + "\r\niconcolor=" + std::to_string(colour & 0xFF) + "," +
            std::to_string((colour >> 8) & 0xFF) + "," + std::to_string((colour >> 16) & 0xFF) + "\r\n";
 }
@@ -53,7 +53,7 @@ std::string StbText(const std::string& icon, const std::string& name, const std:
 
 std::string GetPriorityText(const std::string& priority)
 {
-    std::string p = app::Truncated(app::TrimBlanks(priority), 10);
+    std::string p = core::Truncated(core::TrimBlanks(priority), 10);
     if (p.empty()) p = "01";
     if (p.size() == 1) p = "0" + p;
     return p + " ";
@@ -61,7 +61,7 @@ std::string GetPriorityText(const std::string& priority)
 
 bool IsSafePoiName(const std::string& name)
 {
-    if (app::IsBlank(name) || name == "." || name.find("..") != std::string::npos) return false;
+    if (core::IsBlank(name) || name == "." || name.find("..") != std::string::npos) return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
@@ -91,7 +91,7 @@ std::vector<PoiSetEntry> PoiSetsIn(const std::string& ownerFolder)
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(ownerFolder, ec)) {
         const fs::path& p = e.path();
-        if (app::UpperCaseText(p.extension().string()) == ".SHP") files.push_back(p.filename().string());
+        if (core::UpperCaseText(p.extension().string()) == ".SHP") files.push_back(p.filename().string());
     }
     std::sort(files.begin(), files.end());
     for (const std::string& f : files) {
@@ -101,7 +101,7 @@ std::vector<PoiSetEntry> PoiSetsIn(const std::string& ownerFolder)
         if (blank == std::string::npos) {
             s.Name = stem;
         } else {
-            s.Priority = app::StrToIntDef(app::Truncated(stem.substr(0, blank), 4), 1);
+            s.Priority = core::StrToIntDef(core::Truncated(stem.substr(0, blank), 4), 1);
             s.Name = stem.substr(blank + 1);
         }
         sets.push_back(s);
@@ -141,10 +141,11 @@ bool WritePoiShapefile(const std::string& shpPath)
         for (const PointRecord* p = PointSetTable[1].Head; p; p = p->Next) {
             if (!IsUsedPosition(p->Lat, p->Lon)) continue;
             double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
-            const std::string name = app::UpperCaseText(p->Name);
-            w.AddRecord({CoordinateField(lat), CoordinateField(lon), app::PadRightSpaces(name, 20),
-                         app::UpperCaseText(p->Aux1), app::UpperCaseText(p->Aux2), app::UpperCaseText(p->Aux3), name});
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+            const std::string name = core::UpperCaseText(p->Name);
+            w.AddRecord({CoordinateField(lat), CoordinateField(lon), core::PadRightSpaces(name, 20),
+                         core::UpperCaseText(p->Aux1), core::UpperCaseText(p->Aux2), core::UpperCaseText(p->Aux3),
+                         name});
             w.AddPoint(lon, lat);
         }
         w.Commit();
@@ -162,10 +163,10 @@ bool OpenPoiShapefile(const std::string& shpPath)
     int type = 0;
     std::vector<ShapeRecordPoint> records;
     if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
-        platform::ShowMessage(shpPath + " " + app::ResourceString("is Not a Point File"));
+        platform::ShowMessage(shpPath + " " + core::ResourceString("is Not a Point File"));
         return false;
     }
-    PointSetTable[1].SetName = app::ExtractFileName(shpPath);
+    PointSetTable[1].SetName = core::ExtractFileName(shpPath);
     PointSetTable[1].SetShown = true;
     if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
     PointChain chain;
@@ -176,7 +177,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
         for (const ShapeRecordPoint& r : records) {
             if (r.Usable) {
                 double lat = r.Y, lon = r.X;
-                geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+                geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
                 const bool named = table.Active() && table.RecordCount() > 0;
                 chain.Append(named ? PoiAttr(table, "NAME") : std::string(), named ? PoiAttr(table, "AUX1") : "", 0, -777,
                              named ? PoiAttr(table, "AUX3") : "", named ? PoiAttr(table, "AUX2") : "", lon, lat);
@@ -188,7 +189,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
         return false;
     }
     chain.MoveToSet(1);
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
     return true;
 }
@@ -201,7 +202,7 @@ bool SavePoiSet(PoiSaveRequest& r)
             return false;
         }
     if (r.SymbolBitmap.empty()) {
-        platform::ShowMessage(app::ResourceString("A Symbol has not been selected"));
+        platform::ShowMessage(core::ResourceString("A Symbol has not been selected"));
         return false;
     }
     const std::string folder = Join(Join(Join(r.Base, "POIs"), r.Group), r.Owner);
@@ -213,7 +214,7 @@ bool SavePoiSet(PoiSaveRequest& r)
         if (!WritePoiShapefile(Join(folder, stem + ".shp"))) return false;
         const std::uint32_t colour = PoiSymbolColour(r.Symbol);
         if (HasFolder(r.SymbolBitmap)) {
-            app::CopyFileLZ(r.SymbolBitmap, Join(folder, stem + ".bmp"));
+            core::CopyFileLZ(r.SymbolBitmap, Join(folder, stem + ".bmp"));
             r.SymbolBitmap = stem + ".bmp";
         }
         if (HasFolder(r.SymbolNic) || r.SymbolNic.empty()) {
@@ -228,7 +229,7 @@ bool SavePoiSet(PoiSaveRequest& r)
         ShowFileError(e.what());
         return false;
     }
-    app::SetPointFileSaved(true);
+    data::SetPointFileSaved(true);
     return true;
 }
 

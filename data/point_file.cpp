@@ -26,13 +26,13 @@ namespace data {
 
 namespace {
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+void Status(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
 void Progress(int count)
 {
     if (count % 100 != 0) return;
-    Status(app::ResourceString("Point") + " " + std::to_string(count));
-    app::StoreStatus().ProcessMessages();
+    Status(core::ResourceString("Point") + " " + std::to_string(count));
+    data::StoreStatus().ProcessMessages();
 }
 
 std::string Attributes(const TPointSet& s)
@@ -40,14 +40,14 @@ std::string Attributes(const TPointSet& s)
     return std::to_string(s.FontColor) + "," + std::to_string(s.FillColor) + "," +
            std::to_string(s.SymbolSize) + "," + std::to_string(s.FontSize) + "," +
            std::to_string(s.LabelMode) + "," + std::to_string(s.MarkerShape) + "," +
-           app::EncodeCommas(s.SetName);
+           core::EncodeCommas(s.SetName);
 }
 
 // Lines 1 to 5: identification, datum, the two fixed lines and the set's attributes.
 void WriteHeader(AtomicFileWriter& out, const TPointSet& s)
 {
     out.WriteLine(PointFileHeader);
-    out.WriteLine(DatumNameOf(app::TheMapSession().DataFileDatumIndex));
+    out.WriteLine(DatumNameOf(core::TheMapSession().DataFileDatumIndex));
     out.WriteLine("Reserved 1");
     out.WriteLine("Reserved 2");
     out.WriteLine(Attributes(s));
@@ -57,10 +57,10 @@ void WriteHeader(AtomicFileWriter& out, const TPointSet& s)
 std::string PointLine(const PointRecord& p)
 {
     double lat = p.Lat, lon = p.Lon;
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat, lon);
-    return FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + "," + FormatIntField(p.Rotation, 4) +
-           "," + app::EncodeCommas(p.Name) + "," + app::EncodeCommas(p.Aux1) + "," + app::EncodeCommas(p.Aux2) + "," +
-           app::EncodeCommas(p.Aux3);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex, lat, lon);
+    return FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + "," + FormatIntField(p.Rotation, 4) + "," +
+           core::EncodeCommas(p.Name) + "," + core::EncodeCommas(p.Aux1) + "," + core::EncodeCommas(p.Aux2) + "," +
+           core::EncodeCommas(p.Aux3);
 }
 
 bool WritePoints(const std::string& path, int set, const std::function<bool(const PointRecord&)>& take)
@@ -71,7 +71,7 @@ bool WritePoints(const std::string& path, int set, const std::function<bool(cons
         WriteHeader(out, s);
         for (const PointRecord* p = s.Head; p; p = p->Next) {
             if (take && !take(*p)) continue;
-            out.WriteLine(PointLine(*p) + "," + app::CommaToPoint(app::FormatFixed(p->Value, 20, 1)));
+            out.WriteLine(PointLine(*p) + "," + core::CommaToPoint(core::FormatFixed(p->Value, 20, 1)));
         }
         out.Commit();
     } catch (const FileWriteError& e) {
@@ -84,14 +84,14 @@ bool WritePoints(const std::string& path, int set, const std::function<bool(cons
 // The end of a user-set read: the set shown, its saved state, its row and the map.
 void FinishSetLoad(int set, bool redraw)
 {
-    Status(app::ResourceString("Points Loaded"));
+    Status(core::ResourceString("Points Loaded"));
     if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
     PointSetTable[set].SetShown = true;
-    if (set == 1) app::SetPointFileSaved(true);
+    if (set == 1) data::SetPointFileSaved(true);
     if (redraw) {
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
-        app::StoreMapView().RedrawMapObjects();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
+        data::StoreMapView().RedrawMapObjects();
     }
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
 }
@@ -103,7 +103,7 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
 {
     std::string bytes;
     if (!ReadDataFileOrReport(path, bytes)) return false;
-    if (set == 1 || source != Source::PointFile) app::SetDataFileFolder(app::ExtractFileDir(path));
+    if (set == 1 || source != Source::PointFile) core::SetDataFileFolder(core::ExtractFileDir(path));
     LineCursor lines(bytes);
     std::string_view line;
     lines.Next(line);
@@ -120,12 +120,12 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
     case Source::PointFile:
         lines.Next(line);
         header.Split(line);
-        name = app::DecodeCommas(header.Text(7, ""));
+        name = core::DecodeCommas(header.Text(7, ""));
         break;
     case Source::TrackFile:
         lines.Next(line);
         header.Split(line);
-        name = app::TrimBlanks(app::DecodeCommas(header.Text(4, "")));
+        name = core::TrimBlanks(core::DecodeCommas(header.Text(4, "")));
         lines.Next(line);  // point count
         break;
     case Source::WaypointFile:
@@ -133,7 +133,7 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
         if (!s.Head) name = s.SetName;
         break;
     }
-    if (name.empty()) name = app::ExtractFileName(path);
+    if (name.empty()) name = core::ExtractFileName(path);
 
     PointChain chain;
     CommaFields f;
@@ -144,18 +144,19 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
         if (source == Source::WaypointFile) {
             ParseWaypointFields(std::string(line), waypointDefaults, w);
             if (w.Lat == 0.0 && w.Lon == 0.0) continue;
-            geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+            geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
             p = chain.Append(w.Name, w.Description, 0, w.Altitude, "", "", w.Lon, w.Lat);
         } else {
             f.Split(line);
             double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
             if (lat == 0.0 && lon == 0.0) continue;
-            geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
+            geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
             p = source == Source::TrackFile
-                    ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Single(4, app::NoAltitude), "", "", lon, lat)
-                    : chain.Append(app::DecodeCommas(f.Text(4, "")), app::DecodeCommas(f.Text(5, "")),
-                                   f.Int(3, 0), f.Single(8, app::NoAltitude), app::DecodeCommas(f.Text(7, "")),
-                                   app::DecodeCommas(f.Text(6, "")), lon, lat);
+                    ? chain.Append(std::to_string(chain.Count() + 1), "", 0, f.Single(4, core::NoAltitude), "", "", lon,
+                                   lat)
+                    : chain.Append(core::DecodeCommas(f.Text(4, "")), core::DecodeCommas(f.Text(5, "")), f.Int(3, 0),
+                                   f.Single(8, core::NoAltitude), core::DecodeCommas(f.Text(7, "")),
+                                   core::DecodeCommas(f.Text(6, "")), lon, lat);
         }
         if (!p) break;
         Progress(chain.Count());
@@ -171,7 +172,7 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
         s.MarkerShape = header.Int(6, 0);
     }
     s.SetName = name;
-    s.SetFile = app::Truncated(path, PointSetFileLength);
+    s.SetFile = core::Truncated(path, PointSetFileLength);
     chain.MoveToSet(set);
     FinishSetLoad(set, redraw);
     return true;
@@ -193,22 +194,22 @@ bool WritePointFile(int set, const std::string& fileName)
     TPointSet& s = PointSetTable[set];
     std::string path = fileName;
     if (path.empty()) {
-        platform::FileDialog& dialog = app::FileDialogs().SavePointFile;
+        platform::FileDialog& dialog = core::FileDialogs().SavePointFile;
         dialog.FileName = s.SetFile;
         if (!dialog.Execute()) return false;
         path = dialog.FileName;
-        dialog.SetInitialDir(app::ExtractFileDir(path));
+        dialog.SetInitialDir(core::ExtractFileDir(path));
     }
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     if (!WritePoints(path, set, nullptr)) return false;
-    s.SetFile = app::Truncated(path, PointSetFileLength);
-    if (set == 1) app::SetPointFileSaved(true);
+    s.SetFile = core::Truncated(path, PointSetFileLength);
+    if (set == 1) data::SetPointFileSaved(true);
     return true;
 }
 
 bool WriteActivePointsFile()
 {
-    platform::FileDialog& dialog = app::FileDialogs().SavePointFile;
+    platform::FileDialog& dialog = core::FileDialogs().SavePointFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     const bool ok = WritePoints(dialog.FileName, 1, [](const PointRecord& p) { return p.Control != nullptr; });
@@ -218,10 +219,10 @@ bool WriteActivePointsFile()
 
 bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& points)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SavePointFile;
+    platform::FileDialog& dialog = core::FileDialogs().SavePointFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     bool ok = true;
     try {
         AtomicFileWriter out(dialog.FileName);
@@ -240,35 +241,35 @@ bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& poi
 
 bool ReadPointFile(int set, const std::string& fileName, bool redraw)
 {
-    if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
+    if (set < 1 || set > PointSetCount || !data::CheckMapLoaded()) return false;
     std::string path;
-    if (!FileToLoad(app::FileDialogs().LoadPointFile, fileName, path)) return false;
-    if (set == 1 && fileName.empty()) app::FileDialogs().LoadPointFile.SetInitialDir(app::ExtractFileDir(path));
-    app::StoreStatus().ProcessMessages();
-    app::StoreStatus().SetBusyCursor(true);
+    if (!FileToLoad(core::FileDialogs().LoadPointFile, fileName, path)) return false;
+    if (set == 1 && fileName.empty()) core::FileDialogs().LoadPointFile.SetInitialDir(core::ExtractFileDir(path));
+    data::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, redraw, Source::PointFile);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
 
 void LoadPointFiles()
 {
-    if (!app::CheckMapLoaded()) return;
-    const bool chosen = LoadFilesIntoSlots(app::FileDialogs().LoadPointFile, PointSetCount,
+    if (!data::CheckMapLoaded()) return;
+    const bool chosen = LoadFilesIntoSlots(core::FileDialogs().LoadPointFile, PointSetCount,
                                            [](int set, const std::string& path) { ReadPointFile(set, path, false); });
     if (chosen) {
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
-        app::StoreMapView().RedrawMapObjects();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
+        data::StoreMapView().RedrawMapObjects();
     }
     MakeProgramFolderCurrent();
 }
 
 bool ReadMapPointFile(int mapSet, const std::string& fileName)
 {
-    if (mapSet < 1 || mapSet > MapPointSetCount || app::IsBlank(fileName)) return false;
+    if (mapSet < 1 || mapSet > MapPointSetCount || core::IsBlank(fileName)) return false;
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes)) return false;
     LineCursor lines(bytes);
@@ -294,8 +295,8 @@ bool ReadMapPointFile(int mapSet, const std::string& fileName)
         f.Split(line);
         double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
         if (lat == 0.0 && lon == 0.0) continue;
-        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(app::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), -777.0, "", "", lon, lat)) break;
+        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
+        if (!chain.Append(core::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), -777.0, "", "", lon, lat)) break;
     }
     chain.MoveToMapSet(mapSet);
     return true;
@@ -303,64 +304,64 @@ bool ReadMapPointFile(int mapSet, const std::string& fileName)
 
 bool ReadTrackFileAsPoints(int set)
 {
-    if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::FileDialogs().LoadPlotFile;
+    if (set < 1 || set > PointSetCount || !data::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = core::FileDialogs().LoadPlotFile;
     std::string path;
     if (!FileToLoad(dialog, {}, path)) return false;
-    dialog.SetInitialDir(app::ExtractFileDir(path));
-    app::StoreStatus().ProcessMessages();
-    app::StoreStatus().SetBusyCursor(true);
+    dialog.SetInitialDir(core::ExtractFileDir(path));
+    data::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, true, Source::TrackFile);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
 
 bool ReadWaypointFileAsPoints(int set, const std::string& fileName, bool redraw)
 {
-    if (set < 1 || set > PointSetCount || !app::CheckMapLoaded()) return false;
-    platform::FileDialog& dialog = app::FileDialogs().LoadWpFile;
+    if (set < 1 || set > PointSetCount || !data::CheckMapLoaded()) return false;
+    platform::FileDialog& dialog = core::FileDialogs().LoadWpFile;
     std::string path;
     if (!FileToLoad(dialog, fileName, path)) return false;
-    dialog.SetInitialDir(app::ExtractFileDir(path));
-    app::StoreStatus().ProcessMessages();
-    app::StoreStatus().SetBusyCursor(true);
+    dialog.SetInitialDir(core::ExtractFileDir(path));
+    data::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetBusyCursor(true);
     const bool ok = ReadIntoSet(set, path, redraw, Source::WaypointFile);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
 
 bool WriteWaypointsAsPointFile()
 {
-    if (!app::CheckMapLoaded()) return false;
-    const std::string path = AskSaveName(app::FileDialogs().SavePointFile, "");
+    if (!data::CheckMapLoaded()) return false;
+    const std::string path = AskSaveName(core::FileDialogs().SavePointFile, "");
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return false;
     }
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     bool ok = true;
     try {
         AtomicFileWriter out(path);
         WriteHeader(out, PointSetTable[1]);
-        for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
+        for (int n = 1; n <= std::min(core::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
             const WayPoints& w = WaypointTable[n];
             if (!IsUsedSlot(w)) continue;
             // The positions follow the datum named on line 2, as in every point file.
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex, lat,
                                   lon);
             out.WriteLine(FormatRealField(lat, 12, 7) + "," + FormatRealField(lon, 12, 7) + ",   0," +
-                          app::EncodeCommas(w.Name));
+                          core::EncodeCommas(w.Name));
         }
         out.Commit();
     } catch (const FileWriteError& e) {
         ShowFileError(e.what());
         ok = false;
     }
-    if (ok) Status(app::ResourceString("Points Saved"));
-    app::StoreStatus().SetBusyCursor(false);
+    if (ok) Status(core::ResourceString("Points Saved"));
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return ok;
 }
@@ -369,35 +370,35 @@ bool WritePointSetAsWaypointFile(int set, const std::string& fileName)
 {
     if (set < 1 || set > PointSetCount) return false;
     std::string path = fileName;
-    if (path.empty()) path = AskSaveName(app::FileDialogs().SaveWpFile, "");
+    if (path.empty()) path = AskSaveName(core::FileDialogs().SaveWpFile, "");
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return false;
     }
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     const TPointSet& s = PointSetTable[set];
     const std::string colours = FormatIntField(s.FontColor, 10) + "," + FormatIntField(s.FillColor, 10);
     bool ok = true;
     try {
         AtomicFileWriter out(path);
-        out.Write(
-            WaypointFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex), app::TheSettings().SymbolSetName));
+        out.Write(WaypointFileHeader(DatumNameOf(core::TheMapSession().DataFileDatumIndex),
+                                     core::TheSettings().SymbolSetName));
         for (const PointRecord* p = s.Head; p; p = p->Next) {
             double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex, lat,
                                   lon);
             std::string description;
             for (const std::string* text : {&p->Aux1, &p->Aux2, &p->Aux3}) {
-                if (app::IsBlank(*text)) continue;
+                if (core::IsBlank(*text)) continue;
                 if (!description.empty()) description += ' ';
                 description += *text;
             }
             if (description.empty()) description = p->Name;
             // Number -1: a reader gives each line the first free slot. Date, symbol and
             // display format are left to the reader's defaults.
-            out.WriteLine("-1," + app::PadRightSpaces(app::EncodeCommas(p->Name), 14) + "," +
+            out.WriteLine("-1," + core::PadRightSpaces(core::EncodeCommas(p->Name), 14) + "," +
                           FormatRealField(lat, 11, 6) + "," + FormatRealField(lon, 11, 6) + ",,,1,," + colours +
-                          "," + app::EncodeCommas(description) + ",,,," + FormatRealField(p->Value, 0, 1));
+                          "," + core::EncodeCommas(description) + ",,,," + FormatRealField(p->Value, 0, 1));
         }
         out.Commit();
     } catch (const FileWriteError& e) {

@@ -24,7 +24,7 @@ namespace {
 bool IsUserSet(int set) { return set >= 1 && set <= PointSetCount; }
 bool IsMapSet(int set) { return set >= 1 && set <= MapPointSetCount; }
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+void Status(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
 PointRecord* NewPoint(const std::string& name, const std::string& aux1, int rotation, double value,
                       const std::string& aux3, const std::string& aux2, double lon, double lat)
@@ -129,7 +129,7 @@ void DeletePointSetPoint(int set, PointRecord* node)
 void ClearPointSet(int set, bool refresh)
 {
     if (!IsUserSet(set)) return;
-    if (set == 1) app::ConfirmSavePointFile();
+    if (set == 1) data::ConfirmSavePointFile();
     TPointSet& s = PointSetTable[set];
     FreePoints(s.Head, s.Tail);
     s = TPointSet{};
@@ -199,13 +199,13 @@ void SortPointSet()
 {
     TPointSet& s = PointSetTable[1];
     if (s.PointCount <= 1 || !s.Head) return;
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     std::vector<PointRecord*> nodes;
     for (PointRecord* p = s.Head; p; p = p->Next) nodes.push_back(p);
     auto key = [](const PointRecord* p) { return std::string_view(p->Name).substr(0, 35); };
     std::size_t steps = 0;
     std::stable_sort(nodes.begin(), nodes.end(), [&](const PointRecord* a, const PointRecord* b) {
-        if (++steps % 100 == 0) Status(app::ResourceString("Sorting Points") + " " + std::to_string(steps));
+        if (++steps % 100 == 0) Status(core::ResourceString("Sorting Points") + " " + std::to_string(steps));
         return key(a) < key(b);
     });
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -214,7 +214,7 @@ void SortPointSet()
     }
     s.Head = nodes.front();
     s.Tail = nodes.back();
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
 }
 
 void DeleteSelectedPoints()
@@ -224,17 +224,17 @@ void DeleteSelectedPoints()
     for (PointRecord* p = PointSetTable[1].Head; p;) {
         if (p->Control) {
             DeletePointSetPoint(1, p);
-            Status(app::ResourceString("Point") + " " + std::to_string(++n) + " " + app::ResourceString("Processed"));
+            Status(core::ResourceString("Point") + " " + std::to_string(++n) + " " + core::ResourceString("Processed"));
             p = PointSetTable[1].Head;
         } else {
             p = p->Next;
         }
     }
     if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::SetPointFileSaved(false);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::SetPointFileSaved(false);
 }
 
 PointChain::~PointChain() { FreePoints(head_, tail_); }

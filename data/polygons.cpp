@@ -136,7 +136,7 @@ const AreaUnit* FindAreaUnit(const std::string& name)
 
 std::string FormatAreaInUnit(double squareMetres, const AreaUnit& unit)
 {
-    return app::FormatFixed(squareMetres * unit.factor, 20, unit.decimals);
+    return core::FormatFixed(squareMetres * unit.factor, 20, unit.decimals);
 }
 
 }  // namespace data

@@ -25,10 +25,10 @@ constexpr int kRouteNameWidth = 16;
 struct BusyScope {
     BusyScope()
     {
-        app::StoreStatus().ProcessMessages();
-        app::StoreStatus().SetBusyCursor(true);
+        data::StoreStatus().ProcessMessages();
+        data::StoreStatus().SetBusyCursor(true);
     }
-    ~BusyScope() { app::StoreStatus().SetBusyCursor(false); }
+    ~BusyScope() { data::StoreStatus().SetBusyCursor(false); }
 };
 
 bool ValidRoute(int r) { return r >= 0 && r <= MaxRouteNumber; }
@@ -36,29 +36,29 @@ bool ValidRoute(int r) { return r >= 0 && r <= MaxRouteNumber; }
 // A W line of either layout into the point; fields the layout lacks keep their values.
 void ParsePoint(const std::string& line, bool oldLayout, int fileDatum, RouteWpRecord& p)
 {
-    using app::GetCommaField;
-    using app::GetCommaFloat;
-    using app::GetCommaInt;
+    using core::GetCommaField;
+    using core::GetCommaFloat;
+    using core::GetCommaInt;
     p.WaypointNumber = GetCommaInt(line, 4, 0);
-    p.Name = app::DecodeCommas(GetCommaField(line, 5, ""));
+    p.Name = core::DecodeCommas(GetCommaField(line, 5, ""));
     p.Lat = GetCommaFloat(line, 6, 0.0);
     p.Lon = GetCommaFloat(line, 7, 0.0);
     p.Date = GetCommaFloat(line, 8, ClearedDate);
     p.Symbol = static_cast<std::int16_t>(GetCommaInt(line, 9, 0));
     if (oldLayout) {
-        p.Description = app::DecodeCommas(GetCommaField(line, 10, ""));
-        p.GarminDisplayFormat = GetCommaInt(line, 11, app::TheSettings().GarminDisplayFormat);
-        p.Altitude = SingleOrDefault(GetCommaFloat(line, 12, app::NoAltitude), app::NoAltitude);
+        p.Description = core::DecodeCommas(GetCommaField(line, 10, ""));
+        p.GarminDisplayFormat = GetCommaInt(line, 11, core::TheSettings().GarminDisplayFormat);
+        p.Altitude = SingleOrDefault(GetCommaFloat(line, 12, core::NoAltitude), core::NoAltitude);
     } else {
         p.State = static_cast<std::int16_t>(GetCommaInt(line, 10, 0));
-        p.DisplayFormat = GetCommaInt(line, 11, app::TheSettings().WaypointDisplayFormat);
-        p.ForeColor = GetCommaInt(line, 12, app::TheSettings().WaypointForeColor);
-        p.BackColor = GetCommaInt(line, 13, app::TheSettings().WaypointBackColor);
-        p.Description = app::DecodeCommas(GetCommaField(line, 14, ""));
+        p.DisplayFormat = GetCommaInt(line, 11, core::TheSettings().WaypointDisplayFormat);
+        p.ForeColor = GetCommaInt(line, 12, core::TheSettings().WaypointForeColor);
+        p.BackColor = GetCommaInt(line, 13, core::TheSettings().WaypointBackColor);
+        p.Description = core::DecodeCommas(GetCommaField(line, 14, ""));
         p.PointerDirection = GetCommaInt(line, 15, 0);
-        p.GarminDisplayFormat = GetCommaInt(line, 16, app::TheSettings().GarminDisplayFormat);
+        p.GarminDisplayFormat = GetCommaInt(line, 16, core::TheSettings().GarminDisplayFormat);
     }
-    geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, p.Lat, p.Lon);
+    geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, p.Lat, p.Lon);
 }
 
 }  // namespace
@@ -71,19 +71,19 @@ std::string RouteFileHeader(const std::string& datumName)
 std::string FormatRouteLine(int route)
 {
     const RouteRecord& r = RouteTable[route];
-    return "R," + FormatIntField(route, 3) + ',' + app::PadRightSpaces(app::EncodeCommas(r.Name), kRouteNameWidth) +
-           ',' + app::EncodeCommas(r.Description) + ',' + std::to_string(RouteColor[route]);
+    return "R," + FormatIntField(route, 3) + ',' + core::PadRightSpaces(core::EncodeCommas(r.Name), kRouteNameWidth) +
+           ',' + core::EncodeCommas(r.Description) + ',' + std::to_string(RouteColor[route]);
 }
 
 std::string FormatRoutePointLine(int route, int point, const RouteWpRecord& p, double lat, double lon)
 {
     return "W," + FormatIntField(route, 3) + ',' + FormatIntField(point, 3) + ',' +
            FormatIntField(p.WaypointNumber, 3) + ',' +
-           app::PadRightSpaces(app::EncodeCommas(p.Name), kRouteNameWidth) + ',' + FormatRealField(lat, 11, 6) + ',' +
+           core::PadRightSpaces(core::EncodeCommas(p.Name), kRouteNameWidth) + ',' + FormatRealField(lat, 11, 6) + ',' +
            FormatRealField(lon, 11, 6) + ',' + FormatRealField(p.Date, 13, 7) + ',' + FormatIntField(p.Symbol, 2) +
            ',' + FormatIntField(p.State, 2) + ',' + FormatIntField(p.DisplayFormat, 2) + ',' +
            FormatIntField(p.ForeColor, 10) + ',' + FormatIntField(p.BackColor, 10) + ',' +
-           app::EncodeCommas(p.Description) + ',' + FormatIntField(p.PointerDirection, 2) + ',' +
+           core::EncodeCommas(p.Description) + ',' + FormatIntField(p.PointerDirection, 2) + ',' +
            FormatIntField(p.GarminDisplayFormat, 2);
 }
 
@@ -95,15 +95,15 @@ int StoreRouteFileText(const std::string& text)
     int pointCounter = 0;
     int stored = 0;
     std::string line;
-    while (app::ReadTextLine(file, line)) {
-        const std::string kind = app::GetCommaField(line, 1, "");
-        const int r = app::GetCommaInt(line, 2, -1);
+    while (core::ReadTextLine(file, line)) {
+        const std::string kind = core::GetCommaField(line, 1, "");
+        const int r = core::GetCommaInt(line, 2, -1);
         if (!ValidRoute(r)) continue;
         if (kind == "R") {
             RouteRecord& route = RouteTable[r];
-            route.Name = app::TrimBlanks(app::DecodeCommas(app::GetCommaField(line, 3, "")));
-            route.Description = app::DecodeCommas(app::GetCommaField(line, 4, ""));
-            const int colour = app::GetCommaInt(line, 5, 777);
+            route.Name = core::TrimBlanks(core::DecodeCommas(core::GetCommaField(line, 3, "")));
+            route.Description = core::DecodeCommas(core::GetCommaField(line, 4, ""));
+            const int colour = core::GetCommaInt(line, 5, 777);
             if (colour != 777) RouteColor[r] = colour;
             pointCounter = 0;
         } else if (kind == "W") {
@@ -117,29 +117,29 @@ int StoreRouteFileText(const std::string& text)
 
 void WriteRouteFile(bool noDialog)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SaveRouteFile;
+    platform::FileDialog& dialog = core::FileDialogs().SaveRouteFile;
     std::string oldFolder;
     if (!noDialog) {
-        dialog.FileName = app::TheMapSession().RouteFileName;
-        oldFolder = app::ExtractFileDir(app::TheMapSession().RouteFileName);
+        dialog.FileName = core::TheMapSession().RouteFileName;
+        oldFolder = core::ExtractFileDir(core::TheMapSession().RouteFileName);
         if (!dialog.Execute()) {
             MakeProgramFolderCurrent();
             return;
         }
     }
     BusyScope busy;
-    if (noDialog) dialog.FileName = app::TheMapSession().RouteFileName;
+    if (noDialog) dialog.FileName = core::TheMapSession().RouteFileName;
     const std::string path = dialog.FileName;
     try {
         AtomicFileWriter file(path);
-        file.Write(RouteFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex)));
+        file.Write(RouteFileHeader(DatumNameOf(core::TheMapSession().DataFileDatumIndex)));
         for (int r = 0; r <= MaxRouteNumber; ++r) {
             file.WriteLine(FormatRouteLine(r));
             for (int p = 1; p <= RoutePointSlots; ++p) {
                 const RouteWpRecord& point = RouteTable[r].Wprr[p];
                 if (point.WaypointNumber == 0) continue;
                 double lat = point.Lat, lon = point.Lon;
-                geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex,
+                geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex,
                                       lat, lon);
                 file.WriteLine(FormatRoutePointLine(r, p, point, lat, lon));
             }
@@ -150,23 +150,23 @@ void WriteRouteFile(bool noDialog)
         return;
     }
     if (!noDialog) {
-        app::TheMapSession().RouteFileName = path;
-        if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+        core::TheMapSession().RouteFileName = path;
+        if (core::ExtractFileDir(path) != oldFolder) core::SetDataFileFolder(core::ExtractFileDir(path));
     }
-    app::UpdateRouteFileButton(true);
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Routes Saved"));
+    data::UpdateRouteFileButton(true);
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Routes Saved"));
     MakeProgramFolderCurrent();
 }
 
 void ReadRouteFile(const std::string& fileName)
 {
-    if (!app::TheMapSession().RoutesSaved &&
-        platform::MessageDlg(app::ResourceString("The Routes Loaded have changes which have not been Saved") + "\r\n" +
-                                 app::ResourceString("Continue to Load New Route File"),
+    if (!core::TheMapSession().RoutesSaved &&
+        platform::MessageDlg(core::ResourceString("The Routes Loaded have changes which have not been Saved") + "\r\n" +
+                                 core::ResourceString("Continue to Load New Route File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    platform::FileDialog& loadDialog = app::FileDialogs().LoadRouteFile;
+    platform::FileDialog& loadDialog = core::FileDialogs().LoadRouteFile;
     if (path.empty()) {
         loadDialog.FileName.clear();
         if (!loadDialog.Execute()) {
@@ -174,22 +174,22 @@ void ReadRouteFile(const std::string& fileName)
             return;
         }
         path = loadDialog.FileName;
-        app::SetDataFileFolder(app::ExtractFileDir(path));
+        core::SetDataFileFolder(core::ExtractFileDir(path));
     }
     BusyScope busy;
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;  // the loaded routes stay as they are
-    app::FileDialogs().SaveRouteFile.FileName = path;
-    app::TheMapSession().RoutesSaved = true;
-    app::ClearRoutes();
-    app::TheMapSession().RouteFileName = path;
+    core::FileDialogs().SaveRouteFile.FileName = path;
+    core::TheMapSession().RoutesSaved = true;
+    data::ClearRoutes();
+    core::TheMapSession().RouteFileName = path;
     StoreRouteFileText(text);
-    app::UpdateRouteFileButton(true);
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Routes Loaded"));
-    app::StoreLists().RefreshRouteList(true, 0);
-    app::StoreLists().ShowRoutesOnMap();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::UpdateRouteFileButton(true);
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Routes Loaded"));
+    data::StoreLists().RefreshRouteList(true, 0);
+    data::StoreLists().ShowRoutesOnMap();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
     MakeProgramFolderCurrent();
 }
 

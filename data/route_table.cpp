@@ -8,15 +8,15 @@
 #include "data/save_prompts.h"
 #include "platform/clock.h"
 
-namespace app {
+namespace data {
 namespace {
 
 int FindByName(const std::string& name, int lastSlot, int notFound)
 {
-    if (IsBlank(name)) return notFound;
-    const std::string wanted = TrimTrailingBlanks(name);
+    if (core::IsBlank(name)) return notFound;
+    const std::string wanted = core::TrimTrailingBlanks(name);
     for (int n = 1; n <= lastSlot; ++n)
-        if (TrimTrailingBlanks(data::WaypointTable[n].Name) == wanted) return n;
+        if (core::TrimTrailingBlanks(data::WaypointTable[n].Name) == wanted) return n;
     return notFound;
 }
 
@@ -25,12 +25,12 @@ int FindByName(const std::string& name, int lastSlot, int notFound)
 void ClearRoutes()
 {
     ConfirmSaveRouteFile();
-    TheMapSession().RouteFileName.clear();
+    core::TheMapSession().RouteFileName.clear();
     UpdateRouteFileButton(true);
-    TheSettings().ActiveRouteNumber = -1;
-    TheSettings().ActiveRouteLeg = -1;
-    TheSettings().NavTargetWaypoint = -1;
-    TheSettings().NavigationMode = -1;
+    core::TheSettings().ActiveRouteNumber = -1;
+    core::TheSettings().ActiveRouteLeg = -1;
+    core::TheSettings().NavTargetWaypoint = -1;
+    core::TheSettings().NavigationMode = -1;
     data::ClearRouteTable(platform::GetClock().Now());
     StoreLists().RefreshRouteList(false, 0);
 }
@@ -39,7 +39,7 @@ int FindWaypointSlotByName(const std::string& name) { return FindByName(name, da
 
 int FindWaypointByName(const std::string& name)
 {
-    return FindByName(name, std::clamp(TheSettings().WaypointCapacity, 0, data::WaypointSlots), 0);
+    return FindByName(name, std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots), 0);
 }
 
 void SetRoutePoint(int waypoint, int route, int point)
@@ -65,17 +65,18 @@ void SetRoutePoint(int waypoint, int route, int point)
 
 void LinkRoutePointsByName()
 {
-    const bool fromZero = TheSettings().GpsMake == "garmin" || TheSettings().GpsMake == "mlr";
+    const bool fromZero = core::TheSettings().GpsMake == "garmin" || core::TheSettings().GpsMake == "mlr";
     const int first = fromZero ? 0 : 1;
-    const int last = std::min(fromZero ? TheSettings().NumRoutes - 1 : TheSettings().NumRoutes, data::MaxRouteNumber);
-    const int points = std::min(TheSettings().NumRouteWaypoints, data::RoutePointSlots);
+    const int last =
+        std::min(fromZero ? core::TheSettings().NumRoutes - 1 : core::TheSettings().NumRoutes, data::MaxRouteNumber);
+    const int points = std::min(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
     for (int r = first; r <= last; ++r) {
         for (int p = 1; p <= points; ++p) {
             const data::RouteWpRecord& point = data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)];
-            const int w = IsBlank(point.Name) ? point.WaypointNumber : FindWaypointByName(point.Name);
+            const int w = core::IsBlank(point.Name) ? point.WaypointNumber : FindWaypointByName(point.Name);
             if (w > 0) SetRoutePoint(w, r, p);
         }
     }
 }
 
-}  // namespace app
+}  // namespace data

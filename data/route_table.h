@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace app {
+namespace data {
 
 // Asks about unsaved routes, forgets the route file, stops navigation and empties the
 // route table.
@@ -21,4 +21,4 @@ void SetRoutePoint(int waypoint, int route, int point);
 // point has one, else by its waypoint number.
 void LinkRoutePointsByName();
 
-}  // namespace app
+}  // namespace data

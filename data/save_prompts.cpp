@@ -12,13 +12,13 @@
 #include "data/waypoint_file.h"
 #include "platform/dialogs.h"
 
-namespace app {
+namespace data {
 namespace {
 
 // Warning box with Yes and No: "<first line>\r\n\r\n<question>".
 bool AskToSave(const std::string& firstLine, const std::string& question)
 {
-    return platform::MessageDlg(firstLine + "\r\n\r\n" + ResourceString(question), platform::MsgDlgType::Warning,
+    return platform::MessageDlg(firstLine + "\r\n\r\n" + core::ResourceString(question), platform::MsgDlgType::Warning,
                                 platform::mbYes | platform::mbNo) == platform::ModalResult::Yes;
 }
 
@@ -40,10 +40,10 @@ void SaveOrDecline(const std::string& firstLine, const char* question, bool& sav
 
 void ConfirmSaveMapFile()
 {
-    if (IsBlank(TheMapSession().MapFileName) || TheMapSession().MapFileSaved) return;
-    if (AskToSave(ResourceString("The Map File has changes which have not been Saved"), "Save the Map File?")) {
-        TheMapSession().CurrentMapFile = TheMapSession().MapFileName;
-        data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
+    if (core::IsBlank(core::TheMapSession().MapFileName) || core::TheMapSession().MapFileSaved) return;
+    if (AskToSave(core::ResourceString("The Map File has changes which have not been Saved"), "Save the Map File?")) {
+        core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName;
+        data::WriteMapFileReportingErrors(core::TheMapSession().CurrentMapFile);
     }
 }
 
@@ -51,34 +51,35 @@ void ConfirmReplaceTrack(int track)
 {
     if (track < 1 || track > data::TrackCount) return;
     auto& slot = data::TrackTable[track];
-    const std::string first = ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " " +
-                              ResourceString("has changes which have not been Saved");
+    const std::string first = core::ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " " +
+                              core::ResourceString("has changes which have not been Saved");
     SaveOrDecline(first, "Save the Track File?", slot.TrackSaved, [&] { data::WriteTrackFile(track, slot.TrackFile); });
 }
 
 void ConfirmSavePointFile()
 {
-    SaveOrDecline(ResourceString("The Points Loaded have changes which have not been Saved"), "Save the Point File?",
-                  TheMapSession().PointsSaved, [] { data::WritePointFile(1, ""); });
+    SaveOrDecline(core::ResourceString("The Points Loaded have changes which have not been Saved"),
+                  "Save the Point File?", core::TheMapSession().PointsSaved, [] { data::WritePointFile(1, ""); });
 }
 
 void ConfirmSaveWaypointFile()
 {
-    SaveOrDecline(ResourceString("The Waypoints Loaded have changes which have not been Saved"),
-                  "Save the Waypoint File?", TheMapSession().WaypointsSaved,
+    SaveOrDecline(core::ResourceString("The Waypoints Loaded have changes which have not been Saved"),
+                  "Save the Waypoint File?", core::TheMapSession().WaypointsSaved,
                   [] { data::WriteWaypointFile(false, false); });
 }
 
 void ConfirmSaveEventFile()
 {
-    SaveOrDecline(ResourceString("The Events Loaded have changes which have not been Saved"), "Save the Event File?",
-                  TheMapSession().EventsSaved, [] { data::WriteEventFile(false, false); });
+    SaveOrDecline(core::ResourceString("The Events Loaded have changes which have not been Saved"),
+                  "Save the Event File?", core::TheMapSession().EventsSaved,
+                  [] { data::WriteEventFile(false, false); });
 }
 
 void ConfirmSaveRouteFile()
 {
-    SaveOrDecline(ResourceString("The Routes Loaded have changes which have not been Saved"), "Save the Route File?",
-                  TheMapSession().RoutesSaved, [] { data::WriteRouteFile(false); });
+    SaveOrDecline(core::ResourceString("The Routes Loaded have changes which have not been Saved"),
+                  "Save the Route File?", core::TheMapSession().RoutesSaved, [] { data::WriteRouteFile(false); });
 }
 
-}  // namespace app
+}  // namespace data

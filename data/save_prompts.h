@@ -2,7 +2,7 @@
 #pragma once
 
 
-namespace app {
+namespace data {
 
 // Save prompts: each asks (warning box, Yes/No) only when its data has unsaved changes.
 void ConfirmSaveMapFile();
@@ -12,4 +12,4 @@ void ConfirmSaveWaypointFile();
 void ConfirmSaveEventFile();
 void ConfirmSaveRouteFile();
 
-}  // namespace app
+}  // namespace data

@@ -25,7 +25,7 @@ struct Converter {
     int datum = options.DatumIndex();
     void operator()(double lat, double lon, double& x, double& y) const
     {
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum, lat, lon);
         LatLonToVectorGrid(options, datum, lat, lon, x, y);
     }
 };
@@ -46,15 +46,15 @@ bool RunWriter(const Write& write)
 // when the export does not go on.
 int AskExport(std::string& path, VectorFileOptions& options)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SaveShpFile;
-    dialog.SetInitialDir(app::ReadIniString("Shape File Export", "Path", app::GetProgramFolder()));
+    platform::FileDialog& dialog = core::FileDialogs().SaveShpFile;
+    dialog.SetInitialDir(core::ReadIniString("Shape File Export", "Path", core::GetProgramFolder()));
     if (!dialog.Execute()) return 0;
     path = dialog.FileName;
     options = LoadVectorFileOptions();
     if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, options)) return 1;
-    const std::string folder = app::RemoveTrailingBackslash(app::ExtractFileDir(path));
+    const std::string folder = core::RemoveTrailingBackslash(core::ExtractFileDir(path));
     dialog.SetInitialDir(folder);
-    app::WriteIniString("Shape File Export", "Path", folder);
+    core::WriteIniString("Shape File Export", "Path", folder);
     return -1;
 }
 
@@ -64,9 +64,9 @@ int RunExport(bool (*write)(const std::string&, const VectorFileOptions&))
     VectorFileOptions options;
     const int asked = AskExport(path, options);
     if (asked >= 0) return asked;
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     write(path, options);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     return 0;
 }
 
@@ -82,9 +82,9 @@ bool WriteWaypointsShapefile(const std::string& shpPath, const VectorFileOptions
             if (!IsUsedSlot(wp)) continue;
             double x, y;
             convert(wp.Lat, wp.Lon, x, y);
-            const std::string when = app::UpperCaseText(FormatTrackDate(wp.Date) + " " + FormatTrackTime(wp.Date));
+            const std::string when = core::UpperCaseText(FormatTrackDate(wp.Date) + " " + FormatTrackTime(wp.Date));
             w.AddRecord({CoordinateField(y), CoordinateField(x), wp.Name, when, "",
-                         app::CommaToPoint(app::FormatFixed(wp.Altitude, 14, 0)), wp.Description});
+                         core::CommaToPoint(core::FormatFixed(wp.Altitude, 14, 0)), wp.Description});
             w.AddPoint(x, y);
         }
         w.Commit();

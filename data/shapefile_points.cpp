@@ -85,10 +85,10 @@ std::string GetShapeAttrText(TXBase& table, const std::string& field, int number
 std::string GetShapeAttrTextOrEmpty(TXBase& table, const std::string& field)
 {
     if (field == kNone || !table.Active() || table.RecordCount() == 0) return {};
-    std::string text = app::TrimBlanks(table.GetFieldByName(field));
+    std::string text = core::TrimBlanks(table.GetFieldByName(field));
     for (char& c : text)
         if (c == '\0') c = ' ';
-    return app::TrimBlanks(text);
+    return core::TrimBlanks(text);
 }
 
 int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
@@ -98,7 +98,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
     int type = 0;
     std::vector<ShapeRecordPoint> records;
     if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
-        platform::ShowMessage(path + " " + app::ResourceString("is Not a Point File"));
+        platform::ShowMessage(path + " " + core::ResourceString("is Not a Point File"));
         return 0;
     }
     if (!choice.OptionsAccepted) {
@@ -106,21 +106,21 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
         if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, choice.Options)) return 1;
         choice.OptionsAccepted = true;
     }
-    if (choice.Points) PointSetTable[1].SetName = app::ExtractFileName(path);
+    if (choice.Points) PointSetTable[1].SetName = core::ExtractFileName(path);
 
     std::string nameField = kNone, descField = kNone;
     TXBase table;
     std::string dbf = path;
     dbf.replace(dbf.size() - std::min<std::size_t>(4, dbf.size()), std::string::npos, ".dbf");
     try {
-        if (app::FileExists(dbf)) {
+        if (core::FileExists(dbf)) {
             table.SetFilename(dbf);
             table.SetActive(true);
             if (table.FieldCount() > 0) {
                 std::vector<std::string> names;
                 for (int i = 1; i <= table.FieldCount(); ++i) names.push_back(table.GetFieldName(i));
                 AskShapeFields(names, choice.Points, nameField, descField);
-                nameField = app::Truncated(nameField, 20), descField = app::Truncated(descField, 20);
+                nameField = core::Truncated(nameField, 20), descField = core::Truncated(descField, 20);
             }
         }
         const int datum = choice.Options.DatumIndex();
@@ -131,7 +131,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
             bool take = r.Usable;
             if (take) {
                 VectorGridToLatLon(choice.Options, datum, r.X, r.Y, lat, lon);
-                geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
+                geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
                 if (choice.OnlyOnMap && OnMapHook() && !OnMapHook()(lat, lon)) take = false;
             }
             if (take && choice.Points) {
@@ -153,33 +153,33 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
 void ImportShapefiles(const std::vector<std::string>& paths, bool replace, ShapefileImportChoice& choice)
 {
     choice.OptionsAccepted = false;
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     if (replace && choice.Points) {
         ClearPointSet(1, true);
         PointSetTable[1].FontColor = 255;
         PointSetTable[1].FillColor = 0xFFFFFF;
     } else if (replace) {
-        app::ClearWaypoints(true);
+        data::ClearWaypoints(true);
     }
     if (choice.Points) PointSetTable[1].SetShown = true;
     for (const std::string& path : paths) {
-        app::TheProgramFiles().DataFileFolder = app::ExtractFileDir(path);
+        core::TheProgramFiles().DataFileFolder = core::ExtractFileDir(path);
         if (ImportShapefile(path, choice) == 1) break;
     }
-    if (!choice.Points) app::RefreshMapFeatureControls();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    if (!choice.Points) data::RefreshMapFeatureControls();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
     if (choice.Points) {
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
         if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
     } else {
-        app::ShowWaypointCount();
-        app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Imported"));
-        app::UpdateWaypointFileButton(false);
+        data::ShowWaypointCount();
+        data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Imported"));
+        data::UpdateWaypointFileButton(false);
     }
-    app::StoreMapView().RedrawMapObjects();
-    if (choice.Points) app::StoreMapView().RepaintMap();
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreMapView().RedrawMapObjects();
+    if (choice.Points) data::StoreMapView().RepaintMap();
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 

@@ -32,7 +32,7 @@ const char* const kNone = "None";
 std::string Companion(const std::string& path, const std::string& lowerExt)
 {
     const bool upper = path.size() >= 3 && path.compare(path.size() - 3, 3, "SHP") == 0;
-    return app::ChangeFileExt(path, upper ? app::UpperCaseText(lowerExt) : lowerExt);
+    return core::ChangeFileExt(path, upper ? core::UpperCaseText(lowerExt) : lowerExt);
 }
 
 class TrackImport {
@@ -42,7 +42,7 @@ public:
           style_(style),
           options_(options),
           datum_(options.DatumIndex()),
-          now_(app::UtcToLocalTime(platform::GetClock().Now()))
+          now_(core::UtcToLocalTime(platform::GetClock().Now()))
     {}
 
     void SetUpTrack(int track, int color, const std::string& name)
@@ -50,7 +50,7 @@ public:
         ClearTrack(track, true);
         TTrackSlot& t = TrackTable[std::size_t(track)];
         t.TrackWidth = choice_.TrackWidth, t.TrackColor = color;
-        t.TrackName = app::Truncated(name, TrackNameLength);
+        t.TrackName = core::Truncated(name, TrackNameLength);
         t.TrackShown = true, t.TrackStyle = style_;
         written_[std::size_t(track)] = true;
     }
@@ -65,18 +65,18 @@ public:
             for (int i = shape.PartStart(p), end = shape.PartStart(p + 1); i < end; ++i) {
                 double lat, lon;
                 VectorGridToLatLon(options_, datum_, shape.X(i), shape.Y(i), lat, lon);
-                geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
+                geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, lat, lon);
                 if (!chain->Append(newSegment, now_, -777, lon, lat)) {
                     platform::MessageDlg(
-                        app::ResourceString("There is no more free memory to Allocate for TrackPoints"),
+                        core::ResourceString("There is no more free memory to Allocate for TrackPoints"),
                         platform::MsgDlgType::Error, platform::mbOK);
                     return false;
                 }
                 newSegment = 0;
                 if (++count_ % 100 == 0) {
-                    app::StoreStatus().SetStatusText(0,
-                                                     app::ResourceString("Track Point") + " " + std::to_string(count_));
-                    app::StoreStatus().ProcessMessages();
+                    data::StoreStatus().SetStatusText(
+                        0, core::ResourceString("Track Point") + " " + std::to_string(count_));
+                    data::StoreStatus().ProcessMessages();
                 }
             }
         }
@@ -93,11 +93,11 @@ public:
             if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(t);
         }
         if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
-        app::StoreOverview().RefreshOverview();
-        app::StoreStatus().SetStatusText(0, app::ResourceString("Track Imported"));
+        data::StoreOverview().RefreshOverview();
+        data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
         if (choice_.TrackNo == 1) UpdateTrackFileButton(false);
-        app::StoreMapView().RepaintMap();
-        app::RefitBlankMapToData();
+        data::StoreMapView().RepaintMap();
+        data::RefitBlankMapToData();
     }
 
 private:
@@ -116,7 +116,7 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
 {
     VectorFileOptions options = LoadVectorFileOptions();
     if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, options)) return 1;
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
 
     TrackImport import(choice, style, options);
     import.SetUpTrack(choice.TrackNo, choice.TrackColor, path);
@@ -125,13 +125,13 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
     std::string typeField = kNone, descField = kNone;
     const std::string dbf = Companion(path, ".dbf");
     try {
-        if (app::FileExists(dbf)) {
+        if (core::FileExists(dbf)) {
             table.SetFilename(dbf);
             table.SetActive(true);
             std::vector<std::string> names;
             for (int i = 1; i <= table.FieldCount(); ++i) names.push_back(table.GetFieldName(i));
             if (table.Active()) AskShapeFields(names, false, typeField, descField);
-            typeField = app::Truncated(typeField, 20), descField = app::Truncated(descField, 20);
+            typeField = core::Truncated(typeField, 20), descField = core::Truncated(descField, 20);
         }
         std::vector<std::string> types;
         ShapePolyRecord shape;
@@ -148,7 +148,7 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
                 if (found == types.end()) {
                     types.push_back(type);
                     import.SetUpTrack(track, type.empty() ? choice.TrackColor : NewTrackColor(track),
-                                      desc.empty() ? app::ExtractFileName(path) : desc);
+                                      desc.empty() ? core::ExtractFileName(path) : desc);
                 }
             }
             if (fits && !import.AddShape(track, shape)) {
@@ -170,7 +170,7 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
 int ImportShapeFile(const std::string& path, const ShapeTrackChoice& choice)
 {
     const std::string index = Companion(path, ".shx");
-    if (!app::FileExists(index)) {
+    if (!core::FileExists(index)) {
         platform::ShowMessage("The " + index + " file does not exist.\n\nThe Shape file cannot be processed.");
         return 0;
     }
@@ -178,12 +178,12 @@ int ImportShapeFile(const std::string& path, const ShapeTrackChoice& choice)
     if (!ReadDataFileOrReport(path, shp) || !ReadDataFileOrReport(index, shx)) return 0;
     const int type = ShapeFileType(shp);
     if (!IsPolyLineShapeType(type) && !IsPolygonShapeType(type)) {
-        platform::ShowMessage(path + " " + app::ResourceString("is Not a PolyLine or Polygon File"));
+        platform::ShowMessage(path + " " + core::ResourceString("is Not a PolyLine or Polygon File"));
         return 0;
     }
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     const int result = ImportShapeTracks(shp, shx, IsPolygonShapeType(type) ? 10 : 0, path, choice);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
     return result;
 }

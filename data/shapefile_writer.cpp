@@ -213,7 +213,7 @@ const std::span<const ShapeFieldDef> TrackTableFields = kTrackFields;
 
 std::string CoordinateField(double v)
 {
-    std::string text = app::PadRightSpaces(app::CommaToPoint(app::FormatFixed(v, 12, 7)), 12);
+    std::string text = core::PadRightSpaces(core::CommaToPoint(core::FormatFixed(v, 12, 7)), 12);
     if (v >= 0) text = ("+" + text).substr(0, 12);
     return text;
 }

@@ -6,7 +6,7 @@
 #include "data/object_tables.h"
 #include "platform/clock.h"
 
-namespace app {
+namespace data {
 namespace {
 
 std::span<const TGarminSymbolShown> garminTable;
@@ -49,13 +49,13 @@ void SetSymbolIconCount(int count) { iconCount = count; }
 
 int SymbolToIconIndex(int symbol)
 {
-    if (TheSettings().SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
+    if (core::TheSettings().SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
     return SymbolCodeToListIndex(symbol);
 }
 
 int SymbolListIndexToCode(int index)
 {
-    if (TheSettings().SymbolSetName != "garmin") return index;
+    if (core::TheSettings().SymbolSetName != "garmin") return index;
     int position = 0;
     for (const auto& rec : garminTable) {
         if (rec.Shown != 1) continue;
@@ -67,7 +67,7 @@ int SymbolListIndexToCode(int index)
 
 int SymbolCodeToListIndex(int symbol)
 {
-    if (TheSettings().SymbolSetName != "garmin") return symbol;
+    if (core::TheSettings().SymbolSetName != "garmin") return symbol;
     const int position = ShownPosition(symbol);
     return position >= 0 ? position : symbol;
 }
@@ -76,23 +76,23 @@ void InitWaypointDisplay(int slot)
 {
     if (slot < 0 || slot > data::WaypointSlots) return;
     data::WayPoints& w = data::WaypointTable[slot];
-    int s = TheSettings().DefaultWaypointSymbol;
+    int s = core::TheSettings().DefaultWaypointSymbol;
     if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
-        s = TheSettings().SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
+        s = core::TheSettings().SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
     w.State = 1;
     w.Symbol = static_cast<std::int16_t>(s);
-    w.Altitude = app::NoAltitude;
+    w.Altitude = core::NoAltitude;
     w.Date = platform::GetClock().Now();
-    w.DisplayFormat = TheSettings().WaypointDisplayFormat;
-    w.PointerDirection = TheSettings().WaypointPointerDirection;
-    w.GarminDisplayFormat = TheSettings().GarminDisplayFormat;
-    w.ForeColor = TheSettings().WaypointForeColor;
-    w.BackColor = TheSettings().WaypointBackColor;
+    w.DisplayFormat = core::TheSettings().WaypointDisplayFormat;
+    w.PointerDirection = core::TheSettings().WaypointPointerDirection;
+    w.GarminDisplayFormat = core::TheSettings().GarminDisplayFormat;
+    w.ForeColor = core::TheSettings().WaypointForeColor;
+    w.BackColor = core::TheSettings().WaypointBackColor;
     w.ProximityDistance = 0;
     w.Description.clear();
-    w.FontSize = TheSettings().DefaultWaypointFontSize;
-    w.FontStyle = TheSettings().DefaultWaypointFontStyle;
-    w.SymbolSize = TheSettings().DefaultWaypointSymbolSize;
+    w.FontSize = core::TheSettings().DefaultWaypointFontSize;
+    w.FontStyle = core::TheSettings().DefaultWaypointFontStyle;
+    w.SymbolSize = core::TheSettings().DefaultWaypointSymbolSize;
     w.AttachmentFile.clear();
     w.ProximityFile.clear();
     w.ProximitySymbolFile.clear();
@@ -101,4 +101,4 @@ void InitWaypointDisplay(int slot)
     w.ProximityMode = 2;
 }
 
-}  // namespace app
+}  // namespace data

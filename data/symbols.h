@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace app {
+namespace data {
 
 // The part of a Garmin symbol table record these routines read: shown flag (1 = in the
 // icon list) and symbol number. The symbol icon window owns the table and installs it.
@@ -35,4 +35,4 @@ int SymbolCodeToListIndex(int symbol);
 // on-map control are left alone).
 void InitWaypointDisplay(int slot);
 
-}  // namespace app
+}  // namespace data

@@ -40,7 +40,7 @@ struct Fields {
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = line.find(',', start);
-            f.push_back(app::TrimBlanks(std::string(line.substr(start, comma - start))));
+            f.push_back(core::TrimBlanks(std::string(line.substr(start, comma - start))));
             if (comma == std::string_view::npos) break;
             start = comma + 1;
         }
@@ -88,7 +88,7 @@ std::string Packed(double value, bool seconds)
     const double minutes = (a - degrees) * 60.0;
     if (!seconds) return out + PackedPart(minutes);
     const double whole = std::trunc(minutes);
-    return out + app::PadLeftZeros(Truncated(whole), 2) + PackedPart((minutes - whole) * 60.0);
+    return out + core::PadLeftZeros(Truncated(whole), 2) + PackedPart((minutes - whole) * 60.0);
 }
 
 std::string Sexagesimal(double value, bool seconds, int decimals)
@@ -105,8 +105,8 @@ std::string Sexagesimal(double value, bool seconds, int decimals)
 // Degrees of DMX / DMSX fields: magnitudes added, the sign from the degrees field.
 double FromSexagesimal(const std::string& d, const std::string& m, const std::string& s)
 {
-    const double value = std::fabs(app::TextToFloat(d)) + std::fabs(app::TextToFloat(m)) / 60.0 +
-                         std::fabs(app::TextToFloat(s)) / 3600.0;
+    const double value = std::fabs(core::TextToFloat(d)) + std::fabs(core::TextToFloat(m)) / 60.0 +
+                         std::fabs(core::TextToFloat(s)) / 3600.0;
     return !d.empty() && d[0] == '-' ? -value : value;
 }
 
@@ -117,7 +117,7 @@ bool ReadCoordinates(const Fields& f, std::size_t first, const std::string& code
 {
     lat = lon = 0.0;
     const std::string zero = "000.00000";
-    auto num = [&](std::size_t k) { return app::TextToFloat(f.At(first + k, zero)); };
+    auto num = [&](std::size_t k) { return core::TextToFloat(f.At(first + k, zero)); };
     if (code == "D") {
         lat = num(0), lon = num(1);
     } else if (code == "DM") {
@@ -155,7 +155,7 @@ bool ReadCoordinates(const Fields& f, std::size_t first, const std::string& code
 
 bool Piece(const std::string& text, std::size_t at, std::size_t n, int& value)
 {
-    return at < text.size() && app::TryStrToInt(text.substr(at, n), value);
+    return at < text.size() && core::TryStrToInt(text.substr(at, n), value);
 }
 
 // "MM/DD/YYYY" and "HH:MM:SS[.mmm]": a blank date is now; a bad date today; a bad time now.
@@ -183,10 +183,10 @@ std::string DateTimeFields(double date, bool milliseconds)
     const long long days = totalMs >= 0 ? totalMs / dayMs : -((-totalMs + dayMs - 1) / dayMs);
     const long long msOfDay = totalMs - days * dayMs;
     const CalendarTime c = DecodeDayNumber(double(days));
-    auto two = [](long long v) { return app::PadLeftZeros(std::to_string(v), 2); };
-    std::string out = two(c.month) + "/" + two(c.day) + "/" + app::PadLeftZeros(std::to_string(c.year), 4) + "," +
+    auto two = [](long long v) { return core::PadLeftZeros(std::to_string(v), 2); };
+    std::string out = two(c.month) + "/" + two(c.day) + "/" + core::PadLeftZeros(std::to_string(c.year), 4) + "," +
                       two(msOfDay / 3600000) + ":" + two(msOfDay / 60000 % 60) + ":" + two(msOfDay / 1000 % 60);
-    if (milliseconds) out += "." + app::PadLeftZeros(std::to_string(msOfDay % 1000), 3);
+    if (milliseconds) out += "." + core::PadLeftZeros(std::to_string(msOfDay % 1000), 3);
     return out;
 }
 
@@ -197,7 +197,7 @@ std::string AltitudeField(float feet)
 
 float AltitudeFromField(const std::string& text, double feetPerMetre)
 {
-    const double metres = std::clamp(app::TextToFloat(text), -1e6, 1e6);
+    const double metres = std::clamp(core::TextToFloat(text), -1e6, 1e6);
     if (metres == -9999.0 || metres == -777.0) return -777.0f;
     return static_cast<float>(metres * feetPerMetre);
 }
@@ -219,8 +219,8 @@ double ParsePackedDegreesMinutes(const std::string& text)
     const std::size_t point = text.find('.');
     const std::string degrees = text.substr(0, point);
     const std::string rest = point == std::string::npos ? "" : text.substr(point + 1);
-    const double minutes = app::TextToFloat(rest.substr(0, 2) + "." + (rest.size() > 2 ? rest.substr(2) : ""));
-    const double value = std::fabs(app::TextToFloat(degrees)) + std::fabs(minutes) / 60.0;
+    const double minutes = core::TextToFloat(rest.substr(0, 2) + "." + (rest.size() > 2 ? rest.substr(2) : ""));
+    const double value = std::fabs(core::TextToFloat(degrees)) + std::fabs(minutes) / 60.0;
     return degrees.find('-') != std::string::npos ? -value : value;
 }
 
@@ -229,10 +229,11 @@ double ParsePackedDegreesMinutesSeconds(const std::string& text)
     const std::size_t point = text.find('.');
     const std::string degrees = text.substr(0, point);
     const std::string rest = point == std::string::npos ? "" : text.substr(point + 1);
-    const double minutes = app::TextToFloat(rest.substr(0, 2));
-    const double seconds = app::TextToFloat((rest.size() > 2 ? rest.substr(2, 2) : "") + "." +
+    const double minutes = core::TextToFloat(rest.substr(0, 2));
+    const double seconds = core::TextToFloat((rest.size() > 2 ? rest.substr(2, 2) : "") + "." +
                                             (rest.size() > 4 ? rest.substr(4) : ""));
-    const double value = std::fabs(app::TextToFloat(degrees)) + std::fabs(minutes) / 60.0 + std::fabs(seconds) / 3600.0;
+    const double value =
+        std::fabs(core::TextToFloat(degrees)) + std::fabs(minutes) / 60.0 + std::fabs(seconds) / 3600.0;
     return degrees.find('-') != std::string::npos ? -value : value;
 }
 
@@ -270,7 +271,9 @@ std::vector<std::string> TextFormatCodes(const std::string& format)
 
 std::string TextUserGridLine(const TextUserGrid& g)
 {
-    auto field = [](double v, int decimals) { return v == app::ParamUnset ? std::string() : FormatRealField(v, 16, decimals); };
+    auto field = [](double v, int decimals) {
+        return v == core::ParamUnset ? std::string() : FormatRealField(v, 16, decimals);
+    };
     return "USER GRID," + field(g.OriginLat, 9) + "," + field(g.CentralMeridian, 9) + "," + field(g.ScaleFactor, 9) +
            "," + field(g.FalseEasting, 2) + "," + field(g.FalseNorthing, 2) + ",";
 }
@@ -281,9 +284,14 @@ std::string FormatTextWaypointLine(const std::vector<std::string>& codes, const 
 {
     std::string line = "WP";
     for (const std::string& code : codes)
-        line += "," + code + "," + app::EncodeCommas(name) + "," + FormatTextCoordinates(code, lat, lon, datum, grid, false);
-    line += "," + DateTimeFields(date, false) + "," + app::EncodeCommas(description) + "," + SymbolLetter(symbol) + "," +
-            (garminDisplay == 1 ? "S" : garminDisplay == 2 ? "C" : "N") + "," + AltitudeField(altitudeFeet);
+        line += "," + code + "," + core::EncodeCommas(name) + "," +
+                FormatTextCoordinates(code, lat, lon, datum, grid, false);
+    line += "," + DateTimeFields(date, false) + "," + core::EncodeCommas(description) + "," + SymbolLetter(symbol) +
+            "," +
+            (garminDisplay == 1   ? "S"
+             : garminDisplay == 2 ? "C"
+                                  : "N") +
+            "," + AltitudeField(altitudeFeet);
     return line;
 }
 
@@ -293,8 +301,8 @@ std::string TextFileDatum(std::string_view bytes)
     std::string_view line;
     while (lines.Next(line)) {
         const Fields f(line);
-        if (app::UpperCaseText(f.At(1)) != "DATUM") continue;
-        const std::string name = app::Truncated(f.At(2), 100);
+        if (core::UpperCaseText(f.At(1)) != "DATUM") continue;
+        const std::string name = core::Truncated(f.At(2), 100);
         return geodesy::IsKnownDatum(name) ? name : "WGS 84";
     }
     return "WGS 84";
@@ -309,16 +317,16 @@ TextParse ParseTextFile(std::string_view bytes, bool track, int fileDatum, doubl
     std::string_view view;
     while (lines.Next(view)) {
         const Fields f(view);
-        const std::string kind = app::UpperCaseText(f.At(1));
+        const std::string kind = core::UpperCaseText(f.At(1));
         if (kind == "USER GRID") {
-            auto param = [&](std::size_t n) { return f.At(n).empty() ? app::ParamUnset : app::TextToFloat(f.At(n)); };
+            auto param = [&](std::size_t n) { return f.At(n).empty() ? core::ParamUnset : core::TextToFloat(f.At(n)); };
             grid = {param(2), param(3), param(4), param(5), param(6)};
             gridGiven = true;
             continue;
         }
         const bool wanted = track ? kind == "TP" || kind == "TRACKPOINT" : kind == "WP" || kind == "WAYPOINT";
         if (!wanted) continue;
-        const std::string code = app::UpperCaseText(f.At(2));
+        const std::string code = core::UpperCaseText(f.At(2));
         const std::size_t first = track ? 3 : 4;
         double lat, lon;
         if (!KnownCode(code) || !ReadCoordinates(f, first, code, fileDatum, gridGiven ? &grid : nullptr, lat, lon)) {
@@ -331,17 +339,17 @@ TextParse ParseTextFile(std::string_view bytes, bool track, int fileDatum, doubl
         if (track) {
             ParsedTrackPoint p;
             p.Lat = lat, p.Lon = lon, p.Date = date;
-            p.NewSegment = app::StrToIntDef(f.At(after + 2, "0"), 0);
+            p.NewSegment = core::StrToIntDef(f.At(after + 2, "0"), 0);
             p.Altitude = AltitudeFromField(f.At(after + 3, "-777"), 3.2808);
             out.Points.push_back(p);
             continue;
         }
         TextWaypoint w;
-        w.Name = app::DecodeCommas(f.At(3));
+        w.Name = core::DecodeCommas(f.At(3));
         w.Lat = lat, w.Lon = lon, w.Date = date;
-        w.Description = app::DecodeCommas(f.At(after + 2));
+        w.Description = core::DecodeCommas(f.At(after + 2));
         w.Symbol = static_cast<unsigned char>(f.At(after + 3, "A")[0]) - 65;
-        const std::string display = app::UpperCaseText(f.At(after + 4, "N"));
+        const std::string display = core::UpperCaseText(f.At(after + 4, "N"));
         w.GarminDisplay = display == "S" ? 1 : display == "C" ? 2 : -1;
         w.Altitude = AltitudeFromField(f.At(after + 5, "-777"), 3.2808398950131233596);
         out.Waypoints.push_back(std::move(w));
@@ -376,7 +384,7 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
 {
     TextFileExchangeState& s = TextFileState();
     s.TextExportConfirmed = false;
-    s.TextFileDatumName = DatumNameOf(app::TheMapSession().SourceDatumIndex);
+    s.TextFileDatumName = DatumNameOf(core::TheMapSession().SourceDatumIndex);
     s.TextFileFormat = "DMX";
     if (show) show();
     if (!s.TextExportConfirmed) return false;
@@ -385,10 +393,10 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
         return false;
     }
     const bool user = s.TextFileFormat.find("(USER)") != std::string::npos;
-    const bool mapTm = mapmaking::Calibration().MapProjectionName == "Transverse Mercator";
-    if (user && !mapTm && app::TheMapSession().PositionFormat != "user") {
-        platform::ShowMessage(app::ResourceString(kNoUserGrid[0]) + "\r\n" + app::ResourceString(kNoUserGrid[1]) +
-                              "\r\n " + app::ResourceString(kNoUserGrid[2]));
+    const bool mapTm = data::Calibration().MapProjectionName == "Transverse Mercator";
+    if (user && !mapTm && core::TheMapSession().PositionFormat != "user") {
+        platform::ShowMessage(core::ResourceString(kNoUserGrid[0]) + "\r\n" + core::ResourceString(kNoUserGrid[1]) +
+                              "\r\n " + core::ResourceString(kNoUserGrid[2]));
         return false;
     }
     if (user && mapTm)
@@ -396,19 +404,19 @@ bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)
                 geodesy::MapProjection().ProjScaleFactor, geodesy::MapProjection().ProjFalseEasting,
                 geodesy::MapProjection().ProjFalseNorthing};
     else
-        grid = {app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
-                app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0};
+        grid = {core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0,
+                core::TheMapSession().UserGridK0, core::TheMapSession().UserGridX0, core::TheMapSession().UserGridY0};
     return true;
 }
 
 // The save dialog; a name without extension gets ".txt".
 bool ExportPath(std::string& path)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SaveGarminTextFile;
+    platform::FileDialog& dialog = core::FileDialogs().SaveGarminTextFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
-    if (app::ExtractFileName(path).find('.') == std::string::npos) path += ".txt";
+    if (core::ExtractFileName(path).find('.') == std::string::npos) path += ".txt";
     dialog.FileName = path;
     return true;
 }
@@ -421,7 +429,7 @@ bool WriteExport(const std::string& path, const std::string& bytes, const char* 
         ShowFileError(e.what());
         return false;
     }
-    app::StoreStatus().SetStatusText(0, app::ResourceString(doneText));
+    data::StoreStatus().SetStatusText(0, core::ResourceString(doneText));
     return true;
 }
 
@@ -441,18 +449,18 @@ bool ImportOptions(bool asTrack, std::string& path, std::string& bytes)
     s.TextImportMode = "append";
     s.TextFileDatumName = "WGS 84";
     s.TextImportConfirmed = false;
-    platform::FileDialog& dialog = app::FileDialogs().OpenGarminTextFile;
+    platform::FileDialog& dialog = core::FileDialogs().OpenGarminTextFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
-    dialog.SetInitialDir(app::ExtractFileDir(path));
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    dialog.SetInitialDir(core::ExtractFileDir(path));
+    core::SetDataFileFolder(core::ExtractFileDir(path));
     if (!ReadDataFileOrReport(path, bytes)) return false;
     s.TextFileDatumName = TextFileDatum(bytes);
     if (TextFileWindowHooks().ShowImportWp) TextFileWindowHooks().ShowImportWp(asTrack);
     if (!s.TextImportConfirmed) return false;
     if (!asTrack && s.TextImportMode == "replace" &&
-        platform::MessageDlg(app::ResourceString("Clear ALL the Waypoints from the Map"),
+        platform::MessageDlg(core::ResourceString("Clear ALL the Waypoints from the Map"),
                              platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbCancel) !=
             platform::ModalResult::Ok)
         return false;
@@ -469,7 +477,7 @@ void ReportSkipped(const TextParse& parsed, const std::string& path)
 
 void ExportWaypointsToTextFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     TextUserGrid grid;
     std::string path;
     if (!ExportOptions(TextFileWindowHooks().ShowExportWp, WriteWaypointTextFile, grid) || !ExportPath(path)) return;
@@ -478,11 +486,11 @@ void ExportWaypointsToTextFile()
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
     std::string out = ExportHead(grid);
-    for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
+    for (int n = 1; n <= std::min(core::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
         const WayPoints& w = WaypointTable[std::size_t(n)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum, lat, lon);
         out += FormatTextWaypointLine(codes, w.Name, lat, lon, datum, grid, w.Date, w.Description, w.Symbol,
                                       w.GarminDisplayFormat, w.Altitude) + "\r\n";
     }
@@ -491,7 +499,7 @@ void ExportWaypointsToTextFile()
 
 void ExportTracksToTextFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     TextUserGrid grid;
     std::string path;
     if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, WriteTrackTextFile, grid) || !ExportPath(path)) return;
@@ -507,15 +515,15 @@ void ExportTracksToTextFile()
         if (first || p->NewSegment != 0) ++segment, havePrevious = false, first = false;
         if (p->Lat == 0.0 && p->Lon == 0.0) continue;
         double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum, lat, lon);
         std::string line = "TP";
         for (const std::string& code : codes) line += "," + code + "," + FormatTextCoordinates(code, lat, lon, datum, grid, true);
         line += "," + DateTimeFields(p->Date, true) + "," + std::to_string(p->NewSegment) + "," + AltitudeField(p->Altitude);
         line += "," + std::to_string(segment);
         if (havePrevious) {
             const double seconds = (p->Date - prevDate) * 86400.0;
-            const double distance = app::DistanceInUnit("meters", prevLat, prevLon, lat, lon);
-            const double bearing = app::BearingDegrees(prevLat, prevLon, lat, lon);
+            const double distance = geodesy::DistanceInUnit("meters", prevLat, prevLon, lat, lon);
+            const double bearing = geodesy::BearingDegrees(prevLat, prevLon, lat, lon);
             line += "," + Trailing(distance, 1) + "," + Trailing(seconds, 1) + "," +
                     (std::fabs(seconds) < 0.02 ? std::string(" ") : Trailing(distance / seconds, 2)) + "," +
                     Trailing(bearing, 1);
@@ -530,7 +538,7 @@ void ExportTracksToTextFile()
 
 void ImportWaypointsFromTextFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     std::string path, bytes;
     const bool go = ImportOptions(false, path, bytes);
     BusyFileCommand busy;
@@ -538,45 +546,45 @@ void ImportWaypointsFromTextFile()
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const TextParse parsed = ParseTextFile(bytes, false, datum, platform::GetClock().Now());
-    if (s.TextImportMode == "replace") app::ClearWaypoints(true);
+    if (s.TextImportMode == "replace") data::ClearWaypoints(true);
     for (const TextWaypoint& t : parsed.Waypoints) {
-        const int n = app::FindFreeWaypointSlot();
+        const int n = data::FindFreeWaypointSlot();
         if (n < 0) {
-            app::StoreStatus().Beep();
-            platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+            data::StoreStatus().Beep();
+            platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
                                  platform::MsgDlgType::Error, platform::mbOK);
             break;
         }
-        app::InitWaypointDisplay(n);
+        data::InitWaypointDisplay(n);
         WayPoints& w = WaypointTable[std::size_t(n)];
         w.Name = t.Name.empty() ? "WPT " + std::to_string(n) : t.Name;
         w.Lat = t.Lat, w.Lon = t.Lon;
-        geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+        geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         w.State = 1;
         w.Date = t.Date;
         w.Description = t.Description;
         w.Symbol = static_cast<std::int16_t>(t.Symbol);
         if (t.GarminDisplay > 0) w.GarminDisplayFormat = t.GarminDisplay;
         w.Altitude = t.Altitude;
-        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(n);
+        if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(n);
         if (n % 5 == 0) {
-            app::StoreStatus().SetStatusText(0, app::ResourceString("WayPoint") + " = " + std::to_string(n));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(n));
+            data::StoreStatus().ProcessMessages();
         }
     }
-    app::RefreshMapFeatureControls();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
-    app::UpdateWaypointFileButton(false);
-    app::StoreMapView().RedrawMapObjects();
+    data::RefreshMapFeatureControls();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreOverview().RefreshOverview();
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Loaded"));
+    data::UpdateWaypointFileButton(false);
+    data::StoreMapView().RedrawMapObjects();
     ReportSkipped(parsed, path);
 }
 
 void ImportTrackFromTextFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     std::string path, bytes;
     const bool go = ImportOptions(true, path, bytes);
     BusyFileCommand busy;

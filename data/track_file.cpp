@@ -30,17 +30,17 @@ namespace {
 
 constexpr int ProgressStep = 100;
 
-void Status(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+void Status(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
 void Progress(int count)
 {
     if (count % ProgressStep != 0) return;
-    Status(app::ResourceString("Track Point") + " " + std::to_string(count));
-    app::StoreStatus().ProcessMessages();
+    Status(core::ResourceString("Track Point") + " " + std::to_string(count));
+    data::StoreStatus().ProcessMessages();
 }
 
 // The current date-time in UTC, as the track points hold it.
-double UtcNow() { return platform::GetClock().Now() + app::TheProgramFiles().TimeZoneOffset / 1440.0; }
+double UtcNow() { return platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 bool TwoDigits(const std::string& s, std::size_t at, int& value)
 {
@@ -53,7 +53,7 @@ bool TwoDigits(const std::string& s, std::size_t at, int& value)
 
 int CenturyYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
 
-std::string FileNameOnly(const std::string& path) { return app::ExtractFileName(path); }
+std::string FileNameOnly(const std::string& path) { return core::ExtractFileName(path); }
 
 void ShowTracksOnMap()
 {
@@ -63,9 +63,9 @@ void ShowTracksOnMap()
 void RefreshAfterLoad(int track, bool redraw)
 {
     if (redraw) {
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
-        app::StoreMapView().RedrawMapObjects();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
+        data::StoreMapView().RedrawMapObjects();
     }
     TrackTable[track].TrackLengthCache = TrackLength(track);
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
@@ -83,17 +83,17 @@ bool WritePointList(const std::string& path, int track, const char* header,
     try {
         AtomicFileWriter out(path);
         out.WriteLine(header);
-        out.WriteLine(DatumNameOf(app::TheMapSession().DataFileDatumIndex));
+        out.WriteLine(DatumNameOf(core::TheMapSession().DataFileDatumIndex));
         out.WriteLine("Altitude is in Feet");
         out.WriteLine("Reserved 3");
         out.WriteLine("0," + std::to_string(s.TrackWidth) + "," + std::to_string(s.TrackColor) + "," +
-                      app::PadRightSpaces(app::EncodeCommas(s.TrackName), TrackNameLength) + "," +
+                      core::PadRightSpaces(core::EncodeCommas(s.TrackName), TrackNameLength) + "," +
                       std::to_string(s.PointInterval) + "," + std::to_string(s.TrackStyle) + "," +
                       std::to_string(s.FillStyle) + "," + std::to_string(s.FillColor));
         out.WriteLine(std::to_string(points.size()));
         for (const TTrackPointRec* p : points) {
             double lat = p->Lat, lon = p->Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex, lat,
                                   lon);
             const int segment = firstStartsSegment && p == points.front() ? 1 : p->NewSegment;
             out.WriteLine(FormatTrackPointLine(lat, lon, segment, p->Altitude, p->Date));
@@ -117,7 +117,7 @@ bool WritePoints(const std::string& path, int track, const char* header, const P
 // Runs the save dialog with an empty name; false when cancelled.
 bool AskSaveName(std::string& path)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SavePlotFile;
+    platform::FileDialog& dialog = core::FileDialogs().SavePlotFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
     path = dialog.FileName;
@@ -128,16 +128,16 @@ bool WriteSubset(const PointFilter& take)
 {
     std::string path;
     if (!AskSaveName(path)) return false;
-    app::StoreStatus().ProcessMessages();
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    data::StoreStatus().ProcessMessages();
+    core::SetDataFileFolder(core::ExtractFileDir(path));
     const bool ok = WritePoints(path, 1, TrackFileHeader20, take);
     MakeProgramFolderCurrent();
     return ok;
 }
 
 struct BusyCursor {
-    BusyCursor() { app::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { app::StoreStatus().SetBusyCursor(false); }
+    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
 };
 
 // A track file the user named that cannot be read (not opened, or a read failed part way):
@@ -159,8 +159,8 @@ TrackFileAttributes ParseTrackAttributes(std::string_view line)
     TrackFileAttributes a;
     a.TrailNumber = f.Int(1, 1);
     a.Width = f.Int(2, 2);
-    a.Color = f.Int(3, app::TheSettings().TrackColor);
-    a.Name = app::TrimBlanks(app::DecodeCommas(f.Text(4, "")));
+    a.Color = f.Int(3, core::TheSettings().TrackColor);
+    a.Name = core::TrimBlanks(core::DecodeCommas(f.Text(4, "")));
     a.Interval = f.Int(5, 0);
     a.Style = f.Int(6, 0);
     a.FillStyle = f.Int(7, 2);
@@ -221,7 +221,7 @@ bool CompactTrackDate(const std::string& dateField, const std::string& timeField
     if (!TwoDigits(timeField, 0, hour) || !TwoDigits(timeField, 2, minute)) return false;
     double seconds = 0.0;
     const std::string secondsText = timeField.substr(4);
-    if (!app::IsBlank(secondsText) && !app::TryTextToFloat(secondsText, seconds)) return false;
+    if (!core::IsBlank(secondsText) && !core::TryTextToFloat(secondsText, seconds)) return false;
     if (!(seconds >= 0.0 && seconds < 1000.0)) return false;
     int second = static_cast<int>(std::nearbyint(seconds));  // ties to even
     int dayCarry = 0;
@@ -240,7 +240,7 @@ bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& p
         MakeProgramFolderCurrent();
         return false;
     }
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     const bool ok = WritePointList(path, track, TrackFileHeader20, points, true);
     MakeProgramFolderCurrent();
     return ok;
@@ -254,17 +254,17 @@ bool WriteTrackFile(int track, const std::string& fileName)
     bool chosen = false;
     std::string previousFolder;
     if (path.empty()) {
-        platform::FileDialog& dialog = app::FileDialogs().SavePlotFile;
+        platform::FileDialog& dialog = core::FileDialogs().SavePlotFile;
         dialog.FileName = s.TrackFile;
-        previousFolder = app::ExtractFileDir(s.TrackFile);
+        previousFolder = core::ExtractFileDir(s.TrackFile);
         if (!dialog.Execute()) return false;
         path = dialog.FileName;
         chosen = true;
     }
-    app::StoreStatus().ProcessMessages();
-    if (chosen && app::ExtractFileDir(path) != previousFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+    data::StoreStatus().ProcessMessages();
+    if (chosen && core::ExtractFileDir(path) != previousFolder) core::SetDataFileFolder(core::ExtractFileDir(path));
     if (!WritePoints(path, track, TrackFileHeader21, nullptr)) return false;
-    s.TrackFile = app::Truncated(path, TrackFileLength);
+    s.TrackFile = core::Truncated(path, TrackFileLength);
     if (track == 1) UpdateTrackFileButton(true);
     else s.TrackSaved = true;
     return true;
@@ -282,11 +282,11 @@ bool WriteMarkedTrackPointsFile()
 
 bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 {
-    if (track < 1 || track > TrackCount || !app::CheckMapLoaded()) return false;
+    if (track < 1 || track > TrackCount || !data::CheckMapLoaded()) return false;
     if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
-    if (!FileToLoad(app::FileDialogs().LoadPlotFile, fileName, path)) return false;
-    app::StoreStatus().ProcessMessages();
+    if (!FileToLoad(core::FileDialogs().LoadPlotFile, fileName, path)) return false;
+    data::StoreStatus().ProcessMessages();
     BusyCursor busy;
     FileLineReader lines(path);
     if (ChosenFileUnreadable(path, lines)) return false;
@@ -299,7 +299,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     lines.Next(line);
     lines.Next(line);
     TrackFileAttributes attributes = ParseTrackAttributes(line);
-    if (attributes.Name.empty()) attributes.Name = app::Truncated(FileNameOnly(path), TrackNameLength);
+    if (attributes.Name.empty()) attributes.Name = core::Truncated(FileNameOnly(path), TrackNameLength);
     lines.Next(line);  // point count: what is loaded counts
 
     const double now = UtcNow();
@@ -311,19 +311,19 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
         if (lat == 0.0 && lon == 0.0) continue;
         double date = f.Float(5, now);
         if (date == 0.0 && !CompactTrackDate(f.Text(6, "01"), f.Text(7, "010000"), date)) date = now;
-        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), date, f.Single(4, app::NoAltitude), lon, lat)) break;
+        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
+        if (!chain.Append(f.Int(3, 0), date, f.Single(4, core::NoAltitude), lon, lat)) break;
         Progress(chain.Count());
     }
     if (ChosenFileUnreadable(path, lines)) return false;
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    core::SetDataFileFolder(core::ExtractFileDir(path));
 
     // Only now does the slot change: offer to save what it holds, then replace it.
     ClearTrack(track, false);
     TTrackSlot& s = TrackTable[track];
     chain.MoveToTrack(track);
-    s.TrackFile = app::Truncated(path, TrackFileLength);
-    s.TrackName = app::Truncated(attributes.Name, TrackNameLength);
+    s.TrackFile = core::Truncated(path, TrackFileLength);
+    s.TrackName = core::Truncated(attributes.Name, TrackNameLength);
     s.TrackWidth = attributes.Width;
     s.TrackColor = attributes.Color;
     s.PointInterval = attributes.Interval;
@@ -331,11 +331,11 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     s.FillStyle = attributes.FillStyle;
     s.FillColor = attributes.FillColor;
     TrackFileTrailNumber = attributes.TrailNumber;
-    Status(app::ResourceString("Track Points Loaded"));
+    Status(core::ResourceString("Track Points Loaded"));
     ShowTracksOnMap();
     s.TrackShown = true;
     if (track == 1) {
-        if (app::StoreShell().MapCreationEditing()) {
+        if (data::StoreShell().MapCreationEditing()) {
             if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
         } else {
             UpdateTrackFileButton(true);
@@ -350,23 +350,23 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 
 void LoadTrackFiles()
 {
-    if (!app::CheckMapLoaded()) return;
-    LoadFilesIntoSlots(app::FileDialogs().LoadPlotFile, TrackCount,
+    if (!data::CheckMapLoaded()) return;
+    LoadFilesIntoSlots(core::FileDialogs().LoadPlotFile, TrackCount,
                        [](int track, const std::string& path) { ReadTrackFile(track, path, false); });
     MakeProgramFolderCurrent();
 }
 
 bool AppendTrackFromFile()
 {
-    if (!app::CheckMapLoaded()) return false;
+    if (!data::CheckMapLoaded()) return false;
     if (TrackTable[1].Head &&
-        platform::MessageDlg(app::ResourceString("This will append a track to the currently loaded track"),
+        platform::MessageDlg(core::ResourceString("This will append a track to the currently loaded track"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
-    if (!FileToLoad(app::FileDialogs().LoadPlotFile, {}, path)) return false;
-    app::StoreStatus().ProcessMessages();
+    if (!FileToLoad(core::FileDialogs().LoadPlotFile, {}, path)) return false;
+    data::StoreStatus().ProcessMessages();
     BusyCursor busy;
     FileLineReader lines(path);
     if (ChosenFileUnreadable(path, lines)) return false;
@@ -409,14 +409,14 @@ bool AppendTrackFromFile()
         } else {
             date = f.Float(5, now);
         }
-        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(segment, date, f.Int(4, -777), lon, lat)) break;
         Progress(s.PointCount + chain.Count());
     }
     if (ChosenFileUnreadable(path, lines)) return false;
-    app::SetDataFileFolder(app::ExtractFileDir(path));
+    core::SetDataFileFolder(core::ExtractFileDir(path));
     chain.MoveToTrack(1);
-    Status(app::ResourceString("Track Points Loaded"));
+    Status(core::ResourceString("Track Points Loaded"));
     ShowTracksOnMap();
     s.TrackShown = true;
     MarkActiveTrackChanged();
@@ -427,7 +427,7 @@ bool AppendTrackFromFile()
 
 bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
 {
-    if (mapTrack < 1 || mapTrack > MapTrackCount || app::IsBlank(fileName)) return false;
+    if (mapTrack < 1 || mapTrack > MapTrackCount || core::IsBlank(fileName)) return false;
     std::error_code error;
     const std::string path = std::filesystem::absolute(fileName, error).string();
     if (error) return false;
@@ -452,8 +452,8 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
         double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
         // Blank and 0,0 lines are no points, as for user tracks.
         if (lat == 0.0 && lon == 0.0) continue;
-        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, app::NoAltitude), lon, lat)) break;
+        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
+        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, core::NoAltitude), lon, lat)) break;
     }
     if (lines.Failed()) return false;
     ClearMapTrack(mapTrack);

@@ -11,7 +11,7 @@ namespace data {
 
 std::string TrackNameFromPath(const std::string& path)
 {
-    return app::Truncated(app::ExtractFileName(path), TrackNameLength);
+    return core::Truncated(core::ExtractFileName(path), TrackNameLength);
 }
 
 bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, int fileDatum,
@@ -21,24 +21,25 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     TrackPointChain chain(1);
     for (const ParsedTrackPoint& p : points) {
         double lat = p.Lat, lon = p.Lon;
-        geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
         if (!chain.Append(p.NewSegment, p.Date, p.Altitude, lon, lat)) break;
         if (chain.Count() % 100 == 0) {
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(
+                0, core::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
+            data::StoreStatus().ProcessMessages();
         }
     }
     ClearTrack(slot, false);
     chain.MoveToTrack(slot);
     TTrackSlot& s = TrackTable[slot];
-    s.TrackName = app::Truncated(name, TrackNameLength);
+    s.TrackName = core::Truncated(name, TrackNameLength);
     s.TrackFile.clear();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Loaded"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
     if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
     s.TrackShown = true;
     if (slot == 1) {
         if (state == LoadedTrackState::Changed) MarkActiveTrackChanged();
-        else if (app::StoreShell().MapCreationEditing()) {
+        else if (data::StoreShell().MapCreationEditing()) {
             if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
         } else {
             UpdateTrackFileButton(true);
@@ -46,9 +47,9 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     } else {
         s.TrackSaved = state == LoadedTrackState::Saved;
     }
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreMapView().RedrawMapObjects();
     s.TrackLengthCache = TrackLength(slot);
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(slot);
     return true;

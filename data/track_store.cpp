@@ -41,12 +41,12 @@ namespace {
 bool IsUserTrack(int track) { return track >= 1 && track <= TrackCount; }
 bool IsMapTrack(int track) { return track >= 1 && track <= MapTrackCount; }
 
-void Status(int panel, const std::string& text) { app::StoreStatus().SetStatusText(panel, text); }
+void Status(int panel, const std::string& text) { data::StoreStatus().SetStatusText(panel, text); }
 void UpdateRow(int track)
 {
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
 }
-void RepaintMap() { app::StoreMapView().RepaintMap(); }
+void RepaintMap() { data::StoreMapView().RepaintMap(); }
 
 std::uint64_t revision = 0;
 void Changed() { ++revision; }
@@ -175,8 +175,8 @@ void ResetSlot(int track)
     FreeTrackPoints(s.Head, s.Tail);
     s = TTrackSlot{};
     if (track == 1) {
-        s.TrackWidth = std::max(1, app::TheSettings().TrackWidth);
-        s.TrackColor = app::TheSettings().TrackColor;
+        s.TrackWidth = std::max(1, core::TheSettings().TrackWidth);
+        s.TrackColor = core::TheSettings().TrackColor;
         s.TrackShown = true;
     }
 }
@@ -190,7 +190,7 @@ double BearingDifference(double b, double other)
 }
 
 // The local date-time text of a point, as the split names its tracks.
-double LocalTime(double utcDate) { return utcDate - app::TheProgramFiles().TimeZoneOffset / 1440.0; }
+double LocalTime(double utcDate) { return utcDate - core::TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 void ToMercator(double lat, double lon, double& x, double& y)
 {
@@ -333,20 +333,20 @@ void UpdateTrackFileButton(bool saved)
 {
     TrackTable[1].TrackSaved = saved;
     const std::string& file = TrackTable[1].TrackFile;
-    auto colour = saved ? app::FileButtonColour::Black : app::FileButtonColour::Red;
-    std::string hint = app::ResourceString("Track") + " 1 - ";
-    if (app::IsBlank(file)) {
-        if (saved) colour = app::FileButtonColour::Gray;
-        hint += app::ResourceString("No File Loaded");
+    auto colour = saved ? data::FileButtonColour::Black : data::FileButtonColour::Red;
+    std::string hint = core::ResourceString("Track") + " 1 - ";
+    if (core::IsBlank(file)) {
+        if (saved) colour = data::FileButtonColour::Gray;
+        hint += core::ResourceString("No File Loaded");
     } else {
         hint += file;
     }
-    app::StoreStatus().ShowFileButton(app::DataFileKind::Track, colour, hint);
+    data::StoreStatus().ShowFileButton(data::DataFileKind::Track, colour, hint);
 }
 
 void MarkActiveTrackChanged()
 {
-    if (app::StoreShell().MapCreationEditing()) {
+    if (data::StoreShell().MapCreationEditing()) {
         if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
     } else {
         UpdateTrackFileButton(false);
@@ -392,9 +392,9 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
     }
     s.TrackLengthCache = TrackLength(1);
     UpdateRow(1);
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
     MarkActiveTrackChanged();
     return deleted;
 }
@@ -414,7 +414,7 @@ int DeleteMarkedTrackPoints()
 void ClearTrack(int track, bool refresh)
 {
     if (!IsUserTrack(track)) return;
-    app::ConfirmReplaceTrack(track);
+    data::ConfirmReplaceTrack(track);
     ResetSlot(track);
     if (track == 1) UpdateTrackFileButton(true);
     if (refresh) UpdateRow(track);
@@ -462,7 +462,7 @@ double TrackLength(int track)
     for (const TTrackPointRec* p = TrackTable[track].Head; p && p->Next; p = p->Next) {
         const TTrackPointRec* q = p->Next;
         if (q->NewSegment == 1) continue;
-        length += app::DistanceInUnit("", p->Lat, p->Lon, q->Lat, q->Lon);
+        length += geodesy::DistanceInUnit("", p->Lat, p->Lon, q->Lat, q->Lon);
     }
     return length;
 }
@@ -510,7 +510,7 @@ void ReverseTrack(int source, int target)
         if (!AppendCopy(target, *p, afterSegmentStart ? 1 : 0)) break;
         afterSegmentStart = p->NewSegment == 1;
     }
-    b.TrackName = (app::ResourceString("Reversed") + " - " + a.TrackName).substr(0, TrackNameLength);
+    b.TrackName = (core::ResourceString("Reversed") + " - " + a.TrackName).substr(0, TrackNameLength);
     b.TrackWidth = a.TrackWidth;
     b.TrackColor = a.TrackColor;
     b.TrackShown = a.TrackShown;
@@ -534,13 +534,13 @@ void FilterTrack(int source, int target, double maxDistance, double minDistance,
     for (const TTrackPointRec* p = TrackTable[source].Head; p; p = p->Next) {
         double d1 = 0.0, b1 = 0.0;
         if (kept) {
-            d1 = app::DistanceInUnit("meters", kept->Lat, kept->Lon, p->Lat, p->Lon);
-            b1 = app::BearingDegrees(kept->Lat, kept->Lon, p->Lat, p->Lon);
+            d1 = geodesy::DistanceInUnit("meters", kept->Lat, kept->Lon, p->Lat, p->Lon);
+            b1 = geodesy::BearingDegrees(kept->Lat, kept->Lon, p->Lat, p->Lon);
         }
         double d2 = 9999999.0;
         if (p->Next) {
-            d2 = app::DistanceInUnit("meters", p->Lat, p->Lon, p->Next->Lat, p->Next->Lon);
-            out = app::BearingDegrees(p->Lat, p->Lon, p->Next->Lat, p->Next->Lon);
+            d2 = geodesy::DistanceInUnit("meters", p->Lat, p->Lon, p->Next->Lat, p->Next->Lon);
+            out = geodesy::BearingDegrees(p->Lat, p->Lon, p->Next->Lat, p->Next->Lon);
         }
         const double a1 = BearingDifference(b1, keptBearing);
         const double a2 = BearingDifference(out, previousOut);
@@ -614,21 +614,21 @@ void SwapTracks(int a, int b)
 
 void MoveTrackPoints(int track, int dx, int dy, int mode)
 {
-    if (!IsUserTrack(track) || app::TheMapSession().ZoomPercent <= 0.0) return;
+    if (!IsUserTrack(track) || core::TheMapSession().ZoomPercent <= 0.0) return;
     // Map pixels at the zoom are image pixels scaled by zoom / 100.
-    const double imageDx = dx * 100.0 / app::TheMapSession().ZoomPercent,
-                 imageDy = dy * 100.0 / app::TheMapSession().ZoomPercent;
+    const double imageDx = dx * 100.0 / core::TheMapSession().ZoomPercent,
+                 imageDy = dy * 100.0 / core::TheMapSession().ZoomPercent;
     bool moved = false;
     for (TTrackPointRec* p = TrackTable[track].Head; p; p = p->Next) {
         if (mode == 1 && !p->Control) continue;
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToImagePixel(x, y, p->Lat, p->Lon);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToImagePixel(x, y, p->Lat, p->Lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
         const int tx = x + static_cast<int>(std::lround(imageDx)), ty = y + static_cast<int>(std::lround(imageDy));
-        const double lat0 = app::MapPixelToLat(x, y), lon0 = app::MapPixelToLon(x, y);
-        const double lat1 = app::MapPixelToLat(tx, ty), lon1 = app::MapPixelToLon(tx, ty);
-        if (lat0 == app::NoPosition || lon0 == app::NoPosition || lat1 == app::NoPosition ||
-            lon1 == app::NoPosition)
+        const double lat0 = data::MapPixelToLat(x, y), lon0 = data::MapPixelToLon(x, y);
+        const double lat1 = data::MapPixelToLat(tx, ty), lon1 = data::MapPixelToLon(tx, ty);
+        if (lat0 == core::NoPosition || lon0 == core::NoPosition || lat1 == core::NoPosition ||
+            lon1 == core::NoPosition)
             continue;
         // The shift between the two pixels, so the point keeps its place within its pixel
         // and repeated moves do not creep.
@@ -646,30 +646,30 @@ void MoveTrackPoints(int track, int dx, int dy, int mode)
         }
     }
     RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
 {
     if (!node) return false;
-    const int n = app::FindFreeWaypointSlot();
+    const int n = data::FindFreeWaypointSlot();
     if (n == -1) {
-        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+        platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return false;
     }
-    app::InitWaypointDisplay(n);
+    data::InitWaypointDisplay(n);
     WayPoints& w = WaypointTable[n];
-    w.Symbol = static_cast<std::int16_t>(app::TheSettings().DefaultWaypointSymbol);
+    w.Symbol = static_cast<std::int16_t>(core::TheSettings().DefaultWaypointSymbol);
     w.Lat = node->Lat;
     w.Lon = node->Lon;
     w.Altitude = node->Altitude;
     w.Date = node->Date;
-    w.Name = app::MakeUniqueWaypointName("TP" + std::to_string(n));
+    w.Name = data::MakeUniqueWaypointName("TP" + std::to_string(n));
     const double now = platform::GetClock().Now();
     w.Description = "TP - " + FormatTrackDate(now) + " " + FormatTrackTime(now);
-    app::StoreMapView().CreateWaypointControl(n);
-    app::UpdateWaypointFileButton(false);
+    data::StoreMapView().CreateWaypointControl(n);
+    data::UpdateWaypointFileButton(false);
     return true;
 }
 
@@ -679,7 +679,7 @@ bool FindClosestTrackPoint(double& lat, double& lon, const TTrackPointRec* skip)
     double bestDistance = 0.0;
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         if (p == skip) continue;
-        const double d = app::DistanceInUnit("", lat, lon, p->Lat, p->Lon);
+        const double d = geodesy::DistanceInUnit("", lat, lon, p->Lat, p->Lon);
         if (!best || d < bestDistance) {
             best = p;
             bestDistance = d;

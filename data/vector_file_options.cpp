@@ -81,23 +81,23 @@ int VectorFileOptions::DatumIndex() const { return geodesy::FindDatumIndex(Datum
 VectorFileOptions LoadVectorFileOptions()
 {
     VectorFileOptions o;
-    o.DatumName = app::Truncated(app::ReadIniString(kSection, "Default Datum", "WGS 84"), 80);
-    o.Zone = app::ReadIniString(kSection, "Default ZONE", "");
-    o.Hemisphere = app::Truncated(app::ReadIniString(kSection, "Hemisphere", "N"), 1);
-    o.PositionFormat = app::StrToIntDef(app::ReadIniString(kSection, "Projection", "0"), 0);
+    o.DatumName = core::Truncated(core::ReadIniString(kSection, "Default Datum", "WGS 84"), 80);
+    o.Zone = core::ReadIniString(kSection, "Default ZONE", "");
+    o.Hemisphere = core::Truncated(core::ReadIniString(kSection, "Hemisphere", "N"), 1);
+    o.PositionFormat = core::StrToIntDef(core::ReadIniString(kSection, "Projection", "0"), 0);
     for (const ParameterKey& p : kParameters)
-        o.*p.field = app::TextToFloat(app::ReadIniString(kSection, p.key, p.def));
+        o.*p.field = core::TextToFloat(core::ReadIniString(kSection, p.key, p.def));
     return o;
 }
 
 void SaveVectorFileOptions(const VectorFileOptions& o)
 {
-    app::WriteIniString(kSection, "Default Datum", o.DatumName);
-    app::WriteIniString(kSection, "Default ZONE", o.Zone);
-    app::WriteIniString(kSection, "Hemisphere", o.Hemisphere);
-    app::WriteIniString(kSection, "Projection", std::to_string(o.PositionFormat));
+    core::WriteIniString(kSection, "Default Datum", o.DatumName);
+    core::WriteIniString(kSection, "Default ZONE", o.Zone);
+    core::WriteIniString(kSection, "Hemisphere", o.Hemisphere);
+    core::WriteIniString(kSection, "Projection", std::to_string(o.PositionFormat));
     for (const ParameterKey& p : kParameters)
-        app::WriteIniString(kSection, p.key, app::CommaToPoint(app::FormatGeneral(o.*p.field, 15, 0)));
+        core::WriteIniString(kSection, p.key, core::CommaToPoint(core::FormatGeneral(o.*p.field, 15, 0)));
 }
 
 void SetShowVectorOptionsHook(ShowVectorOptionsHook hook) { OptionsHook() = std::move(hook); }

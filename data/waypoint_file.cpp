@@ -31,13 +31,13 @@ struct LoadingScope {
     LoadingScope()
     {
         WaypointsLoading = true;
-        app::StoreStatus().SetBusyCursor(true);
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().SetBusyCursor(true);
+        data::StoreStatus().ProcessMessages();
     }
     ~LoadingScope()
     {
         WaypointsLoading = false;
-        app::StoreStatus().SetBusyCursor(false);
+        data::StoreStatus().SetBusyCursor(false);
     }
 };
 
@@ -46,31 +46,31 @@ void StoreFields(const std::string& line, int fileDatum, const WaypointFieldDefa
     MapObjectControl* control = w.Control;
     ParseWaypointFields(line, defaults, w);
     w.Control = control;
-    geodesy::ConvertDatum(fileDatum, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+    geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
 }
 
 // A slot named twice in a file gets a new control in place of the old one.
 void PlaceOnMap(int n)
 {
     FreeControl(WaypointTable[n].Control);
-    if (IsUsedSlot(WaypointTable[n])) app::StoreMapView().CreateWaypointControl(n);
+    if (IsUsedSlot(WaypointTable[n])) data::StoreMapView().CreateWaypointControl(n);
 }
 
 void FinishLoad(const char* doneText)
 {
-    app::RefreshMapFeatureControls();
+    data::RefreshMapFeatureControls();
     WaypointsLoading = false;
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString(doneText));
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString(doneText));
 }
 
 void ReportTableFull()
 {
-    app::StoreStatus().Beep();
-    platform::MessageDlg(app::ResourceString(kNoFreeWaypoints), platform::MsgDlgType::Error, platform::mbOK);
+    data::StoreStatus().Beep();
+    platform::MessageDlg(core::ResourceString(kNoFreeWaypoints), platform::MsgDlgType::Error, platform::mbOK);
 }
 
 }  // namespace
@@ -78,15 +78,15 @@ void ReportTableFull()
 WaypointFieldDefaults WaypointFieldDefaults::FromSettings()
 {
     WaypointFieldDefaults d;
-    d.Symbol = app::TheSettings().DefaultWaypointSymbol;
-    d.DisplayFormat = app::TheSettings().WaypointDisplayFormat;
-    d.ForeColor = app::TheSettings().WaypointForeColor;
-    d.BackColor = app::TheSettings().WaypointBackColor;
-    d.PointerDirection = app::TheSettings().WaypointPointerDirection;
-    d.GarminDisplayFormat = app::TheSettings().GarminDisplayFormat;
-    d.FontSize = app::TheSettings().DefaultWaypointFontSize;
-    d.FontStyle = app::TheSettings().DefaultWaypointFontStyle;
-    d.SymbolSize = app::TheSettings().DefaultWaypointSymbolSize;
+    d.Symbol = core::TheSettings().DefaultWaypointSymbol;
+    d.DisplayFormat = core::TheSettings().WaypointDisplayFormat;
+    d.ForeColor = core::TheSettings().WaypointForeColor;
+    d.BackColor = core::TheSettings().WaypointBackColor;
+    d.PointerDirection = core::TheSettings().WaypointPointerDirection;
+    d.GarminDisplayFormat = core::TheSettings().GarminDisplayFormat;
+    d.FontSize = core::TheSettings().DefaultWaypointFontSize;
+    d.FontStyle = core::TheSettings().DefaultWaypointFontStyle;
+    d.SymbolSize = core::TheSettings().DefaultWaypointSymbolSize;
     return d;
 }
 
@@ -104,7 +104,7 @@ std::string FormatWaypointLine(int number, const WayPoints& w, double lat, doubl
         line += ',';
     };
     add(FormatIntField(appendForm ? -1 : number, 4));
-    add(app::EncodeCommas(w.Name));
+    add(core::EncodeCommas(w.Name));
     add(FormatRealField(lat, 11, 6));
     add(FormatRealField(lon, 11, 6));
     add(FormatRealField(w.Date, 13, 7));
@@ -113,7 +113,7 @@ std::string FormatWaypointLine(int number, const WayPoints& w, double lat, doubl
     add(FormatIntField(w.DisplayFormat, 2));
     add(FormatIntField(w.ForeColor, 10));
     add(FormatIntField(w.BackColor, 10));
-    add(app::EncodeCommas(w.Description));
+    add(core::EncodeCommas(w.Description));
     add(FormatIntField(w.PointerDirection, 2));
     add(FormatIntField(w.GarminDisplayFormat, 2));
     add(FormatIntField(w.ProximityDistance, 5));
@@ -123,20 +123,20 @@ std::string FormatWaypointLine(int number, const WayPoints& w, double lat, doubl
     add(std::to_string(w.SymbolSize));
     add(std::to_string(w.ProximitySymbolPosition));
     add(appendForm ? FormatScientificField(w.ProximityTime)
-                   : app::CommaToPoint(app::FormatFixed(w.ProximityTime, 10, 1)));
+                   : core::CommaToPoint(core::FormatFixed(w.ProximityTime, 10, 1)));
     add(std::to_string(w.ProximityMode));
-    add(app::EncodeCommas(w.AttachmentFile));
-    add(app::EncodeCommas(w.ProximityFile));
-    line += app::EncodeCommas(w.ProximitySymbolFile);
+    add(core::EncodeCommas(w.AttachmentFile));
+    add(core::EncodeCommas(w.ProximityFile));
+    line += core::EncodeCommas(w.ProximitySymbolFile);
     return line;
 }
 
 void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d, WayPoints& w)
 {
-    using app::GetCommaField;
-    using app::GetCommaFloat;
-    using app::GetCommaInt;
-    w.Name = app::DecodeCommas(GetCommaField(line, 2, ""));
+    using core::GetCommaField;
+    using core::GetCommaFloat;
+    using core::GetCommaInt;
+    w.Name = core::DecodeCommas(GetCommaField(line, 2, ""));
     w.Lat = GetCommaFloat(line, 3, 0.0);
     w.Lon = GetCommaFloat(line, 4, 0.0);
     w.Date = GetCommaFloat(line, 5, ClearedDate);
@@ -145,20 +145,20 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
     w.DisplayFormat = GetCommaInt(line, 8, d.DisplayFormat);
     w.ForeColor = GetCommaInt(line, 9, d.ForeColor);
     w.BackColor = GetCommaInt(line, 10, d.BackColor);
-    w.Description = app::DecodeCommas(GetCommaField(line, 11, ""));
+    w.Description = core::DecodeCommas(GetCommaField(line, 11, ""));
     w.PointerDirection = GetCommaInt(line, 12, d.PointerDirection);
     w.GarminDisplayFormat = GetCommaInt(line, 13, d.GarminDisplayFormat);
     w.ProximityDistance = GetCommaInt(line, 14, 0);
-    w.Altitude = SingleOrDefault(GetCommaFloat(line, 15, app::NoAltitude), app::NoAltitude);
+    w.Altitude = SingleOrDefault(GetCommaFloat(line, 15, core::NoAltitude), core::NoAltitude);
     w.FontSize = GetCommaInt(line, 16, d.FontSize);
     w.FontStyle = GetCommaInt(line, 17, d.FontStyle);
     w.SymbolSize = GetCommaInt(line, 18, d.SymbolSize);
     w.ProximitySymbolPosition = GetCommaInt(line, 19, 0);
     w.ProximityTime = SingleOrDefault(GetCommaFloat(line, 20, 10.0), 10.0f);
     w.ProximityMode = GetCommaInt(line, 21, 2);
-    w.AttachmentFile = app::DecodeCommas(GetCommaField(line, 22, ""));
-    w.ProximityFile = app::DecodeCommas(GetCommaField(line, 23, ""));
-    w.ProximitySymbolFile = app::DecodeCommas(GetCommaField(line, 24, ""));
+    w.AttachmentFile = core::DecodeCommas(GetCommaField(line, 22, ""));
+    w.ProximityFile = core::DecodeCommas(GetCommaField(line, 23, ""));
+    w.ProximitySymbolFile = core::DecodeCommas(GetCommaField(line, 24, ""));
 }
 
 int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)
@@ -168,11 +168,11 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
     tableFull = false;
     int count = 0;
     std::string line;
-    while (app::ReadTextLine(file, line)) {
-        int n = app::GetCommaInt(line, 1, 0);
+    while (core::ReadTextLine(file, line)) {
+        int n = core::GetCommaInt(line, 1, 0);
         if (n > WaypointSlots || n == 0) continue;
         if (n < 1) {
-            n = app::FindFreeWaypointSlot();
+            n = data::FindFreeWaypointSlot();
             if (n == -1) {
                 tableFull = true;
                 break;
@@ -181,66 +181,66 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
         StoreFields(line, header.Datum, defaults, WaypointTable[n]);
         PlaceOnMap(n);
         if (++count % 5 == 0)
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(count));
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint") + " = " + std::to_string(count));
     }
     return count;
 }
 
 void WriteWaypointFile(bool noDialog, bool selectedOnly)
 {
-    if (!app::CheckMapLoaded()) return;
-    platform::FileDialog& dialog = app::FileDialogs().SaveWpFile;
+    if (!data::CheckMapLoaded()) return;
+    platform::FileDialog& dialog = core::FileDialogs().SaveWpFile;
     dialog.FileName.clear();
     std::string oldFolder;
     if (!selectedOnly) {
-        dialog.FileName = app::TheMapSession().WaypointFileName;
-        oldFolder = app::ExtractFileDir(app::TheMapSession().WaypointFileName);
+        dialog.FileName = core::TheMapSession().WaypointFileName;
+        oldFolder = core::ExtractFileDir(core::TheMapSession().WaypointFileName);
     }
     if (!noDialog && !dialog.Execute()) {
         MakeProgramFolderCurrent();
         return;
     }
-    const std::string path = noDialog ? app::TheMapSession().WaypointFileName : dialog.FileName;
-    app::StoreStatus().SetBusyCursor(true);
+    const std::string path = noDialog ? core::TheMapSession().WaypointFileName : dialog.FileName;
+    data::StoreStatus().SetBusyCursor(true);
     try {
         AtomicFileWriter file(path);
-        file.Write(
-            WaypointFileHeader(DatumNameOf(app::TheMapSession().DataFileDatumIndex), app::TheSettings().SymbolSetName));
-        for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
+        file.Write(WaypointFileHeader(DatumNameOf(core::TheMapSession().DataFileDatumIndex),
+                                      core::TheSettings().SymbolSetName));
+        for (int n = 1; n <= std::min(core::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
             const WayPoints& w = WaypointTable[n];
             if (!IsUsedSlot(w) || (selectedOnly && w.Selected == 0)) continue;
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DataFileDatumIndex, lat,
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DataFileDatumIndex, lat,
                                   lon);
             file.WriteLine(FormatWaypointLine(n, w, lat, lon, false));
         }
         file.Commit();
     } catch (const FileWriteError& error) {
-        app::StoreStatus().SetBusyCursor(false);
+        data::StoreStatus().SetBusyCursor(false);
         ShowFileError(error.what());
         return;
     }
     if (!noDialog) {
-        app::TheMapSession().WaypointFileName = path;
-        if (app::ExtractFileDir(path) != oldFolder) app::SetDataFileFolder(app::ExtractFileDir(path));
+        core::TheMapSession().WaypointFileName = path;
+        if (core::ExtractFileDir(path) != oldFolder) core::SetDataFileFolder(core::ExtractFileDir(path));
     }
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Saved"));
-    if (!selectedOnly) app::UpdateWaypointFileButton(true);
-    app::StoreStatus().SetBusyCursor(false);
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Saved"));
+    if (!selectedOnly) data::UpdateWaypointFileButton(true);
+    data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
 }
 
 void ReadWaypointFile(const std::string& fileName)
 {
-    if (!app::CheckMapLoaded()) return;
-    if (!app::TheMapSession().WaypointsSaved &&
-        platform::MessageDlg(app::ResourceString("The Waypoints Loaded have changes which have not been Saved") +
-                                 "\r\n" + app::ResourceString("Continue to Load New Waypoint File"),
+    if (!data::CheckMapLoaded()) return;
+    if (!core::TheMapSession().WaypointsSaved &&
+        platform::MessageDlg(core::ResourceString("The Waypoints Loaded have changes which have not been Saved") +
+                                 "\r\n" + core::ResourceString("Continue to Load New Waypoint File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::string path = fileName;
-    if (path.empty()) path = ChooseDataFile(app::FileDialogs().LoadWpFile);
+    if (path.empty()) path = ChooseDataFile(core::FileDialogs().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -250,22 +250,22 @@ void ReadWaypointFile(const std::string& fileName)
     // leaves the loaded waypoints as they are.
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;
-    app::TheMapSession().WaypointsSaved = true;
-    app::ClearWaypoints(true);
-    app::TheMapSession().WaypointFileName = path;
+    core::TheMapSession().WaypointsSaved = true;
+    data::ClearWaypoints(true);
+    core::TheMapSession().WaypointFileName = path;
     bool tableFull = false;
     StoreWaypointFileText(text, WaypointFieldDefaults::FromSettings(), tableFull);
     if (tableFull) ReportTableFull();
     FinishLoad("Waypoints Loaded");
-    app::UpdateWaypointFileButton(true);
-    app::StoreMapView().RedrawMapObjects();
+    data::UpdateWaypointFileButton(true);
+    data::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 
 void AppendWaypointsFromFile(bool visibleOnly)
 {
-    if (!app::CheckMapLoaded()) return;
-    const std::string path = ChooseDataFile(app::FileDialogs().LoadWpFile);
+    if (!data::CheckMapLoaded()) return;
+    const std::string path = ChooseDataFile(core::FileDialogs().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
         return;
@@ -277,46 +277,46 @@ void AppendWaypointsFromFile(bool visibleOnly)
     const DataFileHeader header = ReadDataFileHeader(file);
     WaypointFieldDefaults defaults = WaypointFieldDefaults::FromSettings();
     defaults.Symbol = 0;
-    const double shownWidth = app::TheMapSession().MapImageWidth * app::TheMapSession().ZoomPercent / 100.0;
-    const double shownHeight = app::TheMapSession().MapImageHeight * app::TheMapSession().ZoomPercent / 100.0;
+    const double shownWidth = core::TheMapSession().MapImageWidth * core::TheMapSession().ZoomPercent / 100.0;
+    const double shownHeight = core::TheMapSession().MapImageHeight * core::TheMapSession().ZoomPercent / 100.0;
     int count = 0;
     std::string line;
     while (file.peek() != std::char_traits<char>::eof()) {
-        const int n = app::FindFreeWaypointSlot();
+        const int n = data::FindFreeWaypointSlot();
         if (n == -1) {
             ReportTableFull();
             break;
         }
-        app::ReadTextLine(file, line);
+        core::ReadTextLine(file, line);
         WayPoints w = WaypointTable[n];
         StoreFields(line, header.Datum, defaults, w);
         // A line that is no waypoint line leaves its slot free.
         if (!IsUsedSlot(w)) continue;
         if (visibleOnly) {
             int x = 0, y = 0;
-            if (!app::StoreMapView().LatLonToMapPixel(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
+            if (!data::StoreMapView().LatLonToMapPixel(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
                 y > shownHeight)
                 continue;
         }
         WaypointTable[n] = std::move(w);
         PlaceOnMap(n);
         if (++count % 5 == 0) {
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(n));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint") + " = " + std::to_string(n));
+            data::StoreStatus().ProcessMessages();
         }
     }
     FinishLoad("Waypoints Appended");
-    app::UpdateWaypointFileButton(false);
-    app::StoreMapView().RedrawMapObjects();
+    data::UpdateWaypointFileButton(false);
+    data::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
 }
 
 void AppendWaypointsToFile()
 {
-    if (!app::CheckMapLoaded()) return;
-    platform::FileDialog& dialog = app::FileDialogs().LoadWpFile;
+    if (!data::CheckMapLoaded()) return;
+    platform::FileDialog& dialog = core::FileDialogs().LoadWpFile;
     const std::string title = dialog.Title;
-    dialog.Title = app::ResourceString("Append to Waypoint File");
+    dialog.Title = core::ResourceString("Append to Waypoint File");
     const std::string path = ChooseDataFile(dialog);
     dialog.Title = title;
     if (path.empty()) {
@@ -327,19 +327,19 @@ void AppendWaypointsToFile()
     if (!ReadDataFileOrReport(path, text)) return;
     std::istringstream file(text);
     std::string line;
-    app::ReadTextLine(file, line);
-    app::ReadTextLine(file, line);
+    core::ReadTextLine(file, line);
+    core::ReadTextLine(file, line);
     const int datum = geodesy::FindDatumIndex(line);
     try {
         AtomicFileWriter out(path);
         out.Write(text);
         // A last line without its line end would be joined to the first new line.
         if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.Write("\r\n");
-        for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
+        for (int n = 1; n <= std::min(core::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
             const WayPoints& w = WaypointTable[n];
             if (!IsUsedSlot(w)) continue;
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum, lat, lon);
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum, lat, lon);
             out.WriteLine(FormatWaypointLine(n, w, lat, lon, true));
         }
         out.Commit();
@@ -347,7 +347,7 @@ void AppendWaypointsToFile()
         ShowFileError(error.what());
         return;
     }
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Appended"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Appended"));
     MakeProgramFolderCurrent();
 }
 

@@ -30,11 +30,11 @@ int Wgs84() { return geodesy::FindDatumIndex("WGS 84"); }
 // Degrees and the digits after the point, split at the point.
 void SplitDegrees(const std::string& text, double& degrees, bool& negative, std::string& fraction)
 {
-    const std::string t = app::TrimBlanks(text);
+    const std::string t = core::TrimBlanks(text);
     const std::size_t dot = t.find('.');
     const std::string whole = t.substr(0, dot);
     negative = whole.find('-') != std::string::npos;
-    degrees = std::fabs(app::TextToFloat(whole));
+    degrees = std::fabs(core::TextToFloat(whole));
     fraction = dot == std::string::npos ? std::string() : t.substr(dot + 1);
 }
 
@@ -42,7 +42,7 @@ double DigitsValue(const std::string& digits, std::size_t wholeDigits)
 {
     const std::string whole = digits.substr(0, std::min(wholeDigits, digits.size()));
     const std::string rest = digits.size() > wholeDigits ? digits.substr(wholeDigits) : std::string();
-    return std::fabs(app::TextToFloat(whole + "." + rest));
+    return std::fabs(core::TextToFloat(whole + "." + rest));
 }
 
 // "MM/DD/YYYY" and "hh:mm:ss" to a day number; invalid parts fall back to now's.
@@ -65,17 +65,17 @@ int ReadPosition(const std::string& line, const std::string& format, int first, 
 {
     lat = lon = 0;
     if (format == "UTM") {
-        const std::string zone = app::GetCommaField(line, first, "").substr(0, 4);
-        const double easting = app::TextToFloat(app::GetCommaField(line, first + 1, "000.00000"));
-        const double northing = app::TextToFloat(app::GetCommaField(line, first + 2, "000.00000"));
+        const std::string zone = core::GetCommaField(line, first, "").substr(0, 4);
+        const double easting = core::TextToFloat(core::GetCommaField(line, first + 1, "000.00000"));
+        const double northing = core::TextToFloat(core::GetCommaField(line, first + 2, "000.00000"));
         if (!zone.empty()) geodesy::UtmToLatLon(zone, "", lat, easting, northing, lon, Wgs84());
         return 3;
     }
-    const std::string latText = app::GetCommaField(line, first, "000.00000");
-    const std::string lonText = app::GetCommaField(line, first + 1, "000.00000");
+    const std::string latText = core::GetCommaField(line, first, "000.00000");
+    const std::string lonText = core::GetCommaField(line, first + 1, "000.00000");
     if (format == "D") {
-        lat = app::TextToFloat(latText);
-        lon = app::TextToFloat(lonText);
+        lat = core::TextToFloat(latText);
+        lon = core::TextToFloat(lonText);
     } else if (format == "DM") {
         lat = ParseDegMinText(latText);
         lon = ParseDegMinText(lonText);
@@ -109,9 +109,9 @@ std::string AskFile(platform::FileDialog::Kind kind, const char* title)
 {
     platform::FileDialog dialog;
     dialog.kind = kind;
-    dialog.Title = app::ResourceString(title);
+    dialog.Title = core::ResourceString(title);
     dialog.Filter = kFilter;
-    dialog.SetInitialDir(app::TheProgramFiles().ProgramFolder);
+    dialog.SetInitialDir(core::TheProgramFiles().ProgramFolder);
     if (!dialog.Execute()) return {};
     std::string name = dialog.FileName;
     const std::size_t slash = name.find_last_of('/');
@@ -120,8 +120,8 @@ std::string AskFile(platform::FileDialog::Kind kind, const char* title)
 }
 
 struct BusyCursor {
-    BusyCursor() { app::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { app::StoreStatus().SetBusyCursor(false); }
+    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
 };
 
 }  // namespace
@@ -142,7 +142,7 @@ double ParseDegMinSecText(const std::string& text)
     bool negative = false;
     std::string fraction;
     SplitDegrees(text, degrees, negative, fraction);
-    const double minutes = std::fabs(app::TextToFloat(fraction.substr(0, std::min<std::size_t>(2, fraction.size()))));
+    const double minutes = std::fabs(core::TextToFloat(fraction.substr(0, std::min<std::size_t>(2, fraction.size()))));
     const double seconds = fraction.size() > 2 ? DigitsValue(fraction.substr(2), 2) : 0.0;
     const double v = degrees + minutes / 60.0 + seconds / 3600.0;
     return negative ? -v : v;
@@ -150,30 +150,31 @@ double ParseDegMinSecText(const std::string& text)
 
 bool ParseWpTextWaypoint(const std::string& line, double now, WpTextWaypoint& w)
 {
-    const std::string keyword = app::UpperCaseText(app::GetCommaField(line, 1, ""));
+    const std::string keyword = core::UpperCaseText(core::GetCommaField(line, 1, ""));
     if (keyword != "WAYPOINT" && keyword != "WP") return false;
     w = WpTextWaypoint{};
-    const std::string format = app::UpperCaseText(app::GetCommaField(line, 2, ""));
-    w.Name = app::GetCommaField(line, 3, "");
+    const std::string format = core::UpperCaseText(core::GetCommaField(line, 2, ""));
+    w.Name = core::GetCommaField(line, 3, "");
     const int next = 4 + ReadPosition(line, format, 4, w.Lat, w.Lon);
-    w.Date = DateTimeOf(app::GetCommaField(line, next, "01/01/1997"), app::GetCommaField(line, next + 1, "12:00:00"), now);
-    w.Comment = app::GetCommaField(line, next + 2, "");
-    w.Symbol = static_cast<unsigned char>(app::GetCommaField(line, next + 3, "A")[0]) - 65;
-    const std::string display = app::UpperCaseText(app::GetCommaField(line, next + 4, "N"));
+    w.Date =
+        DateTimeOf(core::GetCommaField(line, next, "01/01/1997"), core::GetCommaField(line, next + 1, "12:00:00"), now);
+    w.Comment = core::GetCommaField(line, next + 2, "");
+    w.Symbol = static_cast<unsigned char>(core::GetCommaField(line, next + 3, "A")[0]) - 65;
+    const std::string display = core::UpperCaseText(core::GetCommaField(line, next + 4, "N"));
     w.Display = display == "S" ? 1 : display == "C" ? 2 : -1;
     return true;
 }
 
 bool ParseWpTextTrackPoint(const std::string& line, double now, WpTextTrackPoint& p)
 {
-    const std::string keyword = app::UpperCaseText(app::GetCommaField(line, 1, ""));
+    const std::string keyword = core::UpperCaseText(core::GetCommaField(line, 1, ""));
     if (keyword != "TRACKPOINT" && keyword != "TP") return false;
     p = WpTextTrackPoint{};
-    const std::string format = app::UpperCaseText(app::GetCommaField(line, 2, ""));
+    const std::string format = core::UpperCaseText(core::GetCommaField(line, 2, ""));
     const int next = 3 + ReadPosition(line, format, 3, p.Lat, p.Lon);
-    const std::string date = app::GetCommaField(line, next, "");
-    p.Date = date.empty() ? now : DateTimeOf(date, app::GetCommaField(line, next + 1, "12:00:00"), now);
-    p.NewSegment = app::GetCommaInt(line, next + 2, 0);
+    const std::string date = core::GetCommaField(line, next, "");
+    p.Date = date.empty() ? now : DateTimeOf(date, core::GetCommaField(line, next + 1, "12:00:00"), now);
+    p.NewSegment = core::GetCommaInt(line, next + 2, 0);
     return true;
 }
 
@@ -184,7 +185,7 @@ std::string FormatWpTextWaypoint(const WayPoints& w, double lat, double lon)
         if (c == ',') c = ' ';  // a comma would start another field
     const int symbol = w.Symbol >= 0 && w.Symbol <= 190 ? w.Symbol : 0;
     const char* display = w.GarminDisplayFormat == 1 ? "S" : w.GarminDisplayFormat == 2 ? "C" : "N";
-    return "WP,D," + app::TrimBlanks(w.Name) + " ," + Coordinate(lat) + "," + Coordinate(lon) + "," +
+    return "WP,D," + core::TrimBlanks(w.Name) + " ," + Coordinate(lat) + "," + Coordinate(lon) + "," +
            DateTimeFields(w.Date) + "," + comment + "," + std::string(1, static_cast<char>(65 + symbol)) + "," + display;
 }
 
@@ -196,27 +197,27 @@ std::string FormatWpTextTrackPoint(const TTrackPointRec& p, double lat, double l
 
 void ImportWaypointTextFile()
 {
-    if (!app::CheckMapLoaded()) return;
-    if (platform::MessageDlg(app::ResourceString("Clear ALL the Waypoints from the Map"),
+    if (!data::CheckMapLoaded()) return;
+    if (platform::MessageDlg(core::ResourceString("Clear ALL the Waypoints from the Map"),
                              platform::MsgDlgType::Confirmation, platform::mbOKCancel) != platform::ModalResult::Ok)
         return;
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
     BusyCursor busy;
-    app::ClearWaypoints(true);
+    data::ClearWaypoints(true);
     std::ifstream file(path, std::ios::binary);
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
     OffEarthLines offEarth;
-    while (app::ReadTextLine(file, line)) {
+    while (core::ReadTextLine(file, line)) {
         WpTextWaypoint r;
         if (!ParseWpTextWaypoint(line, now, r) || !offEarth.Accept(r.Lat, r.Lon)) continue;
         if (++n > WaypointSlots) continue;  // the table ends at slot 1000
-        app::InitWaypointDisplay(n);
+        data::InitWaypointDisplay(n);
         WayPoints& w = WaypointTable[static_cast<std::size_t>(n)];
-        w.Name = r.Name.empty() ? app::MakeUniqueWaypointName("WPT " + std::to_string(n)) : r.Name;
-        geodesy::ConvertDatum(Wgs84(), app::TheMapSession().SourceDatumIndex, r.Lat, r.Lon);
+        w.Name = r.Name.empty() ? data::MakeUniqueWaypointName("WPT " + std::to_string(n)) : r.Name;
+        geodesy::ConvertDatum(Wgs84(), core::TheMapSession().SourceDatumIndex, r.Lat, r.Lon);
         w.Lat = r.Lat;
         w.Lon = r.Lon;
         w.Date = r.Date;
@@ -224,51 +225,51 @@ void ImportWaypointTextFile()
         w.Symbol = static_cast<std::int16_t>(r.Symbol);
         if (r.Display >= 0) w.GarminDisplayFormat = r.Display;
         w.State = 1;
-        if (IsUsedSlot(w)) app::StoreMapView().CreateWaypointControl(n);
+        if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(n);
         if (n % 5 == 0) {
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoint") + " = " + std::to_string(n));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint") + " = " + std::to_string(n));
+            data::StoreStatus().ProcessMessages();
         }
     }
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Loaded"));
-    app::UpdateWaypointFileButton(false);
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreOverview().RefreshOverview();
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Loaded"));
+    data::UpdateWaypointFileButton(false);
+    data::StoreMapView().RedrawMapObjects();
 }
 
 void WriteWaypointTextFile(bool /*ask*/)
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     const std::string path = AskFile(platform::FileDialog::Kind::Save, "Export Text File");
     if (path.empty()) return;
     BusyCursor busy;
     AtomicFileWriter out(path);
     out.WriteLine(kWpTextHeader);
-    const int last = std::clamp(app::TheSettings().WaypointCapacity, 0, WaypointSlots);
+    const int last = std::clamp(core::TheSettings().WaypointCapacity, 0, WaypointSlots);
     for (int k = 1; k <= last; ++k) {
         const WayPoints& w = WaypointTable[static_cast<std::size_t>(k)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
         out.WriteLine(FormatWpTextWaypoint(w, lat, lon));
     }
     out.Commit();
-    app::ShowWaypointCount();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Saved"));
+    data::ShowWaypointCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Saved"));
 }
 
 void ImportTrackTextFile()
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     if (TrackTable[1].PointCount > 0) {
-        if (platform::MessageDlg(app::ResourceString("Clear the Track Points from the Map"),
+        if (platform::MessageDlg(core::ResourceString("Clear the Track Points from the Map"),
                                  platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
             return;
         ClearTrack(1, true);
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
     }
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
@@ -278,12 +279,13 @@ void ImportTrackTextFile()
     std::string line;
     int n = 0;
     OffEarthLines offEarth;
-    while (app::ReadTextLine(file, line)) {
+    while (core::ReadTextLine(file, line)) {
         WpTextTrackPoint p;
         if (!ParseWpTextTrackPoint(line, now, p) || !offEarth.Accept(p.Lat, p.Lon)) continue;
-        geodesy::ConvertDatum(Wgs84(), app::TheMapSession().SourceDatumIndex, p.Lat, p.Lon);
-        if (!AddTrackPoint(1, p.NewSegment, p.Date, app::NoAltitude, p.Lon, p.Lat)) break;
-        if (++n % 5 == 0) app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n));
+        geodesy::ConvertDatum(Wgs84(), core::TheMapSession().SourceDatumIndex, p.Lat, p.Lon);
+        if (!AddTrackPoint(1, p.NewSegment, p.Date, core::NoAltitude, p.Lon, p.Lat)) break;
+        if (++n % 5 == 0)
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " " + std::to_string(n));
     }
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     TTrackSlot& track = TrackTable[1];
@@ -293,16 +295,16 @@ void ImportTrackTextFile()
     track.TrackName = FormatTrackDate(now) + " " + FormatTrackTime(now);
     track.TrackLengthCache = TrackLength(1);
     if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(1);
-    app::StoreMapView().RepaintMap();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Loaded"));
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RepaintMap();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
+    data::StoreMapView().RedrawMapObjects();
 }
 
 void WriteTrackTextFile(bool /*ask*/)
 {
-    if (!app::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return;
     if (TrackTable[1].PointCount == 0 || !TrackTable[1].Head) {
-        platform::MessageDlg(app::ResourceString("There is no Track loaded"), platform::MsgDlgType::Error,
+        platform::MessageDlg(core::ResourceString("There is no Track loaded"), platform::MsgDlgType::Error,
                              platform::mbOK);
         return;
     }
@@ -313,11 +315,11 @@ void WriteTrackTextFile(bool /*ask*/)
     out.WriteLine(kWpTextHeader);
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
         out.WriteLine(FormatWpTextTrackPoint(*p, lat, lon, p == TrackTable[1].Head));
     }
     out.Commit();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Points Saved"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Saved"));
 }
 
 }  // namespace data

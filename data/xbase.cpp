@@ -135,7 +135,7 @@ void TXBase::ReadHeader(bool hasMemo)
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
         DBFGetFieldInfo(dbf, i, name, &width, &decimals);
-        Field f{app::UpperCaseText(name), DBFGetNativeFieldType(dbf, i), start, width};
+        Field f{core::UpperCaseText(name), DBFGetNativeFieldType(dbf, i), start, width};
         start += width;
         fields_.push_back(f);
     }
@@ -218,7 +218,7 @@ int TXBase::GetFieldType(int n) const
 
 int TXBase::FieldIndex(const std::string& name) const
 {
-    const std::string wanted = app::UpperCaseText(name);
+    const std::string wanted = core::UpperCaseText(name);
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name == wanted) return int(i) + 1;
     return 0;
@@ -239,10 +239,10 @@ std::string TXBase::GetField(int n)
     const std::string raw = record_.substr(std::size_t(f.start), std::size_t(f.length));
     if (f.type == 'M') {
         int block = 0;
-        if (!app::TryStrToInt(app::TrimBlanks(raw), block) || block <= 0) return {};
+        if (!core::TryStrToInt(core::TrimBlanks(raw), block) || block <= 0) return {};
         return ReadMemo(block);
     }
-    return app::TrimTrailingBlanks(raw);
+    return core::TrimTrailingBlanks(raw);
 }
 
 std::string TXBase::ReadMemo(int block)

@@ -48,7 +48,7 @@ std::string ReadFilePrefix(const std::string& path, std::size_t bytes)
 std::string Field(const std::string& record, int first, int last)  // 1-based characters
 {
     if (std::size_t(first) > record.size()) return {};
-    return app::TrimBlanks(record.substr(std::size_t(first - 1), std::size_t(last - first + 1)));
+    return core::TrimBlanks(record.substr(std::size_t(first - 1), std::size_t(last - first + 1)));
 }
 
 // USGS numbers may carry D as the exponent letter.
@@ -56,7 +56,7 @@ double DemTextToFloat(std::string text)
 {
     std::replace(text.begin(), text.end(), 'D', 'E');
     std::replace(text.begin(), text.end(), 'd', 'E');
-    return app::TextToFloat(text);
+    return core::TextToFloat(text);
 }
 
 // A header number as a count or code: truncated towards zero; -1 when it is no number or
@@ -68,7 +68,7 @@ int FieldInt(const std::string& record, int first, int last)
     return WholeNumber(std::round(DemTextToFloat(Field(record, first, last))));
 }
 
-std::string UpperExtension(const fs::path& path) { return app::UpperCaseText(path.extension().string()); }
+std::string UpperExtension(const fs::path& path) { return core::UpperCaseText(path.extension().string()); }
 
 // The elevations of a USGS profile occupy one block for the first 146 and one more for
 // each further 170.
@@ -162,8 +162,8 @@ private:
                         Candidate(kind, path, projection);
                     break;
                 case kMsiPlanet:
-                    if (app::UpperCaseText(path.filename().string()) == "INDEX" &&
-                        app::FileExists((folder / "projection").string()))
+                    if (core::UpperCaseText(path.filename().string()) == "INDEX" &&
+                        core::FileExists((folder / "projection").string()))
                         Candidate(kind, path, projection);
                     break;
             }
@@ -217,7 +217,7 @@ private:
         entry.OriginY += projection.DeltaY / 3600;
         entry.RecordSize = entry.SamplesPerLine * 2;
         entry.SpacingY = -entry.SpacingY;
-        return HoldsEveryLine(app::ChangeFileExt(name, ".dem"), entry);
+        return HoldsEveryLine(core::ChangeFileExt(name, ".dem"), entry);
     }
 
     static bool ReadGlobe(const std::string& name, const DemProjection& projection, HdrRecord& entry)
@@ -230,17 +230,17 @@ private:
         if (!ReadEhdrHeader(ReadFilePrefix(name, 1 << 16), entry)) return false;
         if (entry.OriginX != -1 || entry.SpacingX != -1) {
             entry.SpacingY = -entry.SpacingY;
-        } else if (std::ifstream world(app::ChangeFileExt(name, ".blw")); world) {
+        } else if (std::ifstream world(core::ChangeFileExt(name, ".blw")); world) {
             std::string lines[6];
-            for (auto& line : lines) app::ReadTextLine(world, line);
-            entry.SpacingX = app::TextToFloat(lines[0]);
-            entry.SpacingY = app::TextToFloat(lines[3]);
-            entry.OriginX = app::TextToFloat(lines[4]);
-            entry.OriginY = app::TextToFloat(lines[5]);
+            for (auto& line : lines) core::ReadTextLine(world, line);
+            entry.SpacingX = core::TextToFloat(lines[0]);
+            entry.SpacingY = core::TextToFloat(lines[3]);
+            entry.OriginX = core::TextToFloat(lines[4]);
+            entry.OriginY = core::TextToFloat(lines[5]);
         }
         ApplyShift(projection, entry);
         for (const char* ext : {".flt", ".hgt", ".bil"}) {
-            if (app::FileExists(app::ChangeFileExt(name, ext))) {
+            if (core::FileExists(core::ChangeFileExt(name, ext))) {
                 entry.DataExt = ext;
                 entry.SampleFormat = std::string(ext) == ".flt" ? 1 : 0;
                 break;  // the first of .flt, .hgt, .bil found is the sample file
@@ -248,7 +248,7 @@ private:
         }
         entry.RecordSize = entry.SamplesPerLine * (entry.SampleFormat == 1 ? 4 : 2);
         return entry.SpacingX > 0 && entry.SamplesPerLine > 0 && entry.LineCount > 0 &&
-               HoldsEveryLine(app::ChangeFileExt(name, entry.DataExt), entry);
+               HoldsEveryLine(core::ChangeFileExt(name, entry.DataExt), entry);
     }
 
     bool ReadUsaDem(int kind, const std::string& name, const DemProjection& projection, HdrRecord& entry)
@@ -301,16 +301,16 @@ private:
         const fs::path folder = index.parent_path();
         std::ifstream proj((folder / "projection").string());
         std::string first, second;
-        app::ReadTextLine(proj, first);
-        app::ReadTextLine(proj, second);
-        first = app::UpperCaseText(first);
+        core::ReadTextLine(proj, first);
+        core::ReadTextLine(proj, second);
+        first = core::UpperCaseText(first);
         const bool ed50 = first.find("INTERNATIONAL") != std::string::npos && first.find("24") != std::string::npos;
         std::ifstream in(index.string());
         std::string line;
-        while (app::ReadTextLine(in, line)) {
-            const fs::path tile = folder / app::GetWordField(line, 1, "xxx.xxxx");
-            if (!app::FileExists(tile.string())) continue;
-            auto word = [&](int n) { return app::StrToIntDef(app::GetWordField(line, n, "0"), 0); };
+        while (core::ReadTextLine(in, line)) {
+            const fs::path tile = folder / core::GetWordField(line, 1, "xxx.xxxx");
+            if (!core::FileExists(tile.string())) continue;
+            auto word = [&](int n) { return core::StrToIntDef(core::GetWordField(line, n, "0"), 0); };
             const double west = word(2), east = word(3), south = word(4), north = word(5), cell = word(6);
             if (cell <= 0 || east <= west || north <= south) continue;
             auto entry = std::make_unique<HdrRecord>();
@@ -327,7 +327,7 @@ private:
             entry->NoData = 0;
             entry->ByteOrder = 'M';
             entry->Datum = geodesy::FindDatumIndex(ed50 ? "European 1950" : "WGS 84");
-            entry->Zone = app::TrimBlanks(second);
+            entry->Zone = core::TrimBlanks(second);
             entry->LineCount = int(std::lround((north - south) / cell));
             entry->SamplesPerLine = int(std::lround((east - west) / cell));
             entry->RecordSize = entry->SamplesPerLine * 2;
@@ -348,16 +348,16 @@ private:
 DemDataSets DemDataSetsFromSettings()
 {
     DemDataSets sets;
-    sets.UseElevation = app::TheSettings().ElevationSettings.UseElevation;
+    sets.UseElevation = core::TheSettings().ElevationSettings.UseElevation;
     // The settings keep the data sets in the order Gtopo30, DTED, Globe, UsaDem250, UsaDem24K, GridAscii.
     constexpr int kSettingsKinds[6] = {kGtopo30, kDted, kGlobe, kUsaDem250, kUsaDem24K, kGridAscii};
     for (std::size_t i = 0; i < 6; ++i) {
         auto& set = sets.ByKind[std::size_t(kSettingsKinds[i])];
-        set.Folder = app::TheSettings().ElevationSettings.Paths[i];
-        set.Active = app::TheSettings().ElevationSettings.Active[i];
+        set.Folder = core::TheSettings().ElevationSettings.Paths[i];
+        set.Active = core::TheSettings().ElevationSettings.Active[i];
     }
-    sets.ByKind[kMsiPlanet] = {app::TheProgramFiles().ProgramFolder + "/Elevation Data/MSI_Planet",
-                               app::TheSettings().UseMsiPlanet};
+    sets.ByKind[kMsiPlanet] = {core::TheProgramFiles().ProgramFolder + "/Elevation Data/MSI_Planet",
+                               core::TheSettings().UseMsiPlanet};
     return sets;
 }
 
@@ -369,12 +369,12 @@ DemProjection ReadProjectionFile(const std::string& folder)
     std::string datum = "-1", zone = "-1";
     int grid = -1;
     std::string line;
-    while (app::ReadTextLine(in, line)) {
-        line = app::TrimBlanks(app::UpperCaseText(line));
+    while (core::ReadTextLine(in, line)) {
+        line = core::TrimBlanks(core::UpperCaseText(line));
         if (line.empty() || line[0] == ';') continue;
-        const std::string key = app::GetWordField(line, 1, "");
-        const std::string value = app::GetWordField(line, 2, "0");
-        const double number = app::TextToFloat(value);
+        const std::string key = core::GetWordField(line, 1, "");
+        const std::string value = core::GetWordField(line, 2, "0");
+        const double number = core::TextToFloat(value);
         if (key == "DATUM")
             datum = value;
         else if (key == "GRID")
@@ -425,7 +425,7 @@ std::uint32_t DemFileSignature(const std::string& path)
 bool ReadLineIndex(const std::string& demFile, int lineCount, bool withLengths, std::vector<std::int64_t>& offsets,
                    std::vector<std::int32_t>& lengths)
 {
-    const std::string indexFile = app::ChangeFileExt(demFile, ".kvline2");
+    const std::string indexFile = core::ChangeFileExt(demFile, ".kvline2");
     std::ifstream in(indexFile, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -474,7 +474,7 @@ void WriteLineIndex(const std::string& demFile, const std::vector<std::int64_t>&
         put(std::uint32_t(*std::max_element(lengths.begin(), lengths.end())));
     }
     try {
-        data::WriteFileAtomically(app::ChangeFileExt(demFile, ".kvline2"), bytes);
+        data::WriteFileAtomically(core::ChangeFileExt(demFile, ".kvline2"), bytes);
     } catch (const data::FileWriteError&) {
         // A read-only data folder: the next scan walks the lines again.
     }
@@ -485,10 +485,10 @@ bool ReadEhdrHeader(const std::string& text, HdrRecord& entry)
     std::istringstream in(text);
     std::string line;
     bool rows = false, cols = false;
-    while (app::ReadTextLine(in, line)) {
-        line = app::UpperCaseText(app::TrimBlanks(line));
-        const std::string value = app::GetWordField(line, 2, "1");
-        const double number = app::TextToFloat(value);
+    while (core::ReadTextLine(in, line)) {
+        line = core::UpperCaseText(core::TrimBlanks(line));
+        const std::string value = core::GetWordField(line, 2, "1");
+        const double number = core::TextToFloat(value);
         auto starts = [&](const char* key) { return line.rfind(key, 0) == 0; };
         if (starts("BYTEORDER"))
             entry.ByteOrder = value.empty() ? 'M' : value[0];
@@ -519,7 +519,7 @@ bool ReadGridAsciiFile(const std::string& path, const DemProjection& projection,
     if (!in) return false;
     const bool crlf = ReadFilePrefix(path, 2000).find("\r\n") != std::string::npos;
     auto readLine = [&](std::string& line) {
-        const int consumed = app::ReadTextLineCounted(in, line);
+        const int consumed = core::ReadTextLineCounted(in, line);
         return crlf && consumed > 0 ? int(line.size()) + 2 : consumed;
     };
     std::int64_t offset = 0;
@@ -528,11 +528,11 @@ bool ReadGridAsciiFile(const std::string& path, const DemProjection& projection,
     std::string line;
     int length = 0;
     while ((length = readLine(line)) > 0) {
-        const std::string text = app::UpperCaseText(app::TrimBlanks(line));
+        const std::string text = core::UpperCaseText(core::TrimBlanks(line));
         if (text.empty() || std::string("CNXY").find(text[0]) == std::string::npos) break;
         offset += length;
         auto starts = [&](const char* key) { return text.rfind(key, 0) == 0; };
-        const double value = app::TextToFloat(app::GetWordField(text, 2, "0"));
+        const double value = core::TextToFloat(core::GetWordField(text, 2, "0"));
         if (starts("NROWS"))
             entry.LineCount = WholeNumber(value);
         else if (starts("NCOLS"))
@@ -595,15 +595,15 @@ bool ReadUsaDemHeader(const std::string& header, bool oneDegree, HdrRecord& entr
         entry.RefSystem = 0;
     } else {
         int ref = 0;
-        if (!app::TryStrToInt(Field(header, 157, 162), ref)) return false;
+        if (!core::TryStrToInt(Field(header, 157, 162), ref)) return false;
         entry.RefSystem = ref;
         entry.Zone = Field(header, 163, 168);
         int code = 0;
         const std::string datumCode = Field(header, 891, 892);
         if (datumCode.empty()) {
             int zone = 0;
-            code = app::TryStrToInt(entry.Zone, zone) && zone >= 1 && zone <= 20 ? 1 : 0;
-        } else if (!app::TryStrToInt(datumCode, code)) {
+            code = core::TryStrToInt(entry.Zone, zone) && zone >= 1 && zone <= 20 ? 1 : 0;
+        } else if (!core::TryStrToInt(datumCode, code)) {
             return false;
         }
         entry.Datum = geodesy::FindDatumIndex(code == 1 ? "NAD27 CONUS" : "WGS 84");

@@ -87,7 +87,7 @@ void ParseAsciiLine(const HdrRecord& e, const char* text, std::size_t length, st
         const std::size_t start = i;
         while (i < length && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
         if (i == start) break;
-        const long value = std::lround(app::TextToFloat(std::string(text + start, i - start)));
+        const long value = std::lround(core::TextToFloat(std::string(text + start, i - start)));
         row[2 * column] = static_cast<unsigned char>(value & 0xFF);
         row[2 * column + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
         ++column;
@@ -180,7 +180,7 @@ float UsgsValue(HdrRecord& e, std::int64_t offset)
         return kNone;
     }
     int stored = 0;
-    if (!app::TryStrToInt(app::TrimBlanks(text), stored) || stored == kUsgsVoid) return kNone;
+    if (!core::TryStrToInt(core::TrimBlanks(text), stored) || stored == kUsgsVoid) return kNone;
     double v = stored * e.ZScale;
     if (e.Units == 1) v *= 0.3048;
     if (v > 32767) v -= 65536;
@@ -214,10 +214,10 @@ float ReadDem24KCell(DemState& dem, HdrRecord& e, double y, double x)
     }
     const std::string record(head, 72);
     int count = 0;
-    app::TryStrToInt(app::TrimBlanks(record.substr(12, 6)), count);
+    core::TryStrToInt(core::TrimBlanks(record.substr(12, 6)), count);
     std::string first = record.substr(48, 24);
     std::replace(first.begin(), first.end(), 'D', 'E');
-    double start = app::TextToFloat(first);
+    double start = core::TextToFloat(first);
     if (e.RefSystem == 0) start /= 3600;
     start += e.DeltaY;
     const double d = y - start;
@@ -380,8 +380,8 @@ Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double l
                   last == '1'   ? '1'
                   : last == '2' ? '2'
                                 : '0');
-    const std::string path = app::AddTrailingBackslash(folder) + lonFolder + "/" + cell;
-    if (!app::FileExists(path)) return {};
+    const std::string path = core::AddTrailingBackslash(folder) + lonFolder + "/" + cell;
+    if (!core::FileExists(path)) return {};
     HdrRecord& e = dem.DtedCellRecord;
     e.FileName = std::string(cell) + "   (" + lonFolder + ")";
     if (path != dem.LastDtedFile || !e.Opened) {
@@ -397,7 +397,7 @@ Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double l
             return {};
         }
         const std::string h(uhl, 55);
-        auto number = [&](std::size_t at, std::size_t n) { return app::TextToFloat(h.substr(at, n)); };
+        auto number = [&](std::size_t at, std::size_t n) { return core::TextToFloat(h.substr(at, n)); };
         e.OriginX = number(4, 3) + number(7, 2) / 60 + number(9, 2) / 3600;
         if (h[11] == 'W') e.OriginX = -e.OriginX;
         e.OriginY = number(12, 3) + number(15, 2) / 60 + number(17, 2) / 3600;
@@ -526,8 +526,8 @@ float SplineValue(const Spline4& s, float t)
 
 ElevationLookupOptions LookupOptionsFromSettings()
 {
-    return {app::TheSettings().ElevationSettings.UseElevation, app::TheSettings().ElevationSettings.Filter,
-            app::TheSettings().ElevationSettings.Adjust};
+    return {core::TheSettings().ElevationSettings.UseElevation, core::TheSettings().ElevationSettings.Filter,
+            core::TheSettings().ElevationSettings.Adjust};
 }
 
 void InstallDemScanRunner(std::function<void()> runner) { scanRunner = std::move(runner); }
@@ -549,15 +549,15 @@ float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookup
     HdrRecord& e = *found.entry;
     if (wantInfo) {
         fileName = e.FileName;
-        resolutionText = e.SpacingX >= 1 ? app::FormatFixed(e.SpacingX, 15, 0) + " m"
-                                         : app::FormatFixed(e.SpacingX * 3600, 15, 0) + " secs";
+        resolutionText = e.SpacingX >= 1 ? core::FormatFixed(e.SpacingX, 15, 0) + " m"
+                                         : core::FormatFixed(e.SpacingX * 3600, 15, 0) + " secs";
     }
     if (!e.Opened) {
         dem.LastDemElevation = kNone;
         CloseDemFiles(dem);  // one DEM file open at a time
         std::string name = e.DataFileName;
-        if (e.Kind == kGtopo30) name = app::ChangeFileExt(name, ".dem");
-        if (e.Kind == kGlobe) name = app::ChangeFileExt(name, e.DataExt);
+        if (e.Kind == kGtopo30) name = core::ChangeFileExt(name, ".dem");
+        if (e.Kind == kGlobe) name = core::ChangeFileExt(name, e.DataExt);
         if (!OpenDataFile(e, name)) return kNone;
     }
     kind = e.Kind;

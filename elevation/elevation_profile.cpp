@@ -44,7 +44,7 @@ std::vector<GeoPoint> ProfileSteps(GeoPoint start, double bearingDegrees, double
         double lat2 = std::asin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(theta));
         const double delta =
             std::atan2(std::sin(theta) * std::sin(d) * std::cos(lat1), std::cos(d) - std::sin(lat1) * std::sin(lat2));
-        const double lon2 = app::FloatMod(lon1 - delta + kPi, 2 * kPi) - kPi;
+        const double lon2 = geodesy::FloatMod(lon1 - delta + kPi, 2 * kPi) - kPi;
         if (!sphere) lat2 = std::atan(std::tan(lat2) / k);
         current = {lat2 * 180 / kPi, -lon2 * 180 / kPi};
         points.push_back(current);
@@ -60,8 +60,8 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     if (!(request.SpacingMetres > 0)) return ProfileResult::NoDistance;
     const GeoPoint a = request.Start, b = request.End;
     if (a.Lat == 0 && a.Lon == 0 && b.Lat == 0 && b.Lon == 0) return ProfileResult::NoPoints;
-    const double total = app::DistanceInUnit("meters", a.Lat, a.Lon, b.Lat, b.Lon);
-    const double bearing = app::BearingDegrees(a.Lat, a.Lon, b.Lat, b.Lon);
+    const double total = geodesy::DistanceInUnit("meters", a.Lat, a.Lon, b.Lat, b.Lon);
+    const double bearing = geodesy::BearingDegrees(a.Lat, a.Lon, b.Lat, b.Lon);
     const double n = total / request.SpacingMetres;
     if (n > kMaxProfilePoints) return ProfileResult::TooManyPoints;
 
@@ -73,8 +73,8 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
         if (data::AddTrackPoint(track, 0, request.Now, feet, p.Lon, p.Lat)) ++slot.PointCount;
     };
     const auto steps = ProfileSteps(a, bearing, request.SpacingMetres, total,
-                                    geodesy::EllipsoidFlattening(app::TheMapSession().SourceDatumIndex),
-                                    app::TheMapSession().SphericalDistances);
+                                    geodesy::EllipsoidFlattening(core::TheMapSession().SourceDatumIndex),
+                                    core::TheMapSession().SphericalDistances);
     const int every = std::max(1, int(std::lround(n * 0.04)));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         add(steps[i]);

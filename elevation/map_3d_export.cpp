@@ -22,7 +22,7 @@ constexpr double kMaxMetres = 32000;
 Section3DState section;
 Viewer3DChannel* viewer = nullptr;
 
-std::string Number(double value, int decimals) { return app::CommaToPoint(app::FormatFixed(value, 20, decimals)); }
+std::string Number(double value, int decimals) { return core::CommaToPoint(core::FormatFixed(value, 20, decimals)); }
 
 void PutLe(std::string& out, std::uint32_t v, int bytes)
 {
@@ -54,8 +54,8 @@ std::string Pixel(const std::function<bool(double, double, int&, int&)>& pixelOf
 std::string PointTexts(const data::PointRecord& p)
 {
     const std::string joined =
-        app::TrimBlanks(app::TrimBlanks(p.Aux1) + " " + app::TrimBlanks(p.Aux2) + " " + app::TrimBlanks(p.Aux3));
-    return app::EncodeCommas(app::TrimBlanks(p.Name)) + "," + app::EncodeCommas(joined);
+        core::TrimBlanks(core::TrimBlanks(p.Aux1) + " " + core::TrimBlanks(p.Aux2) + " " + core::TrimBlanks(p.Aux3));
+    return core::EncodeCommas(core::TrimBlanks(p.Name)) + "," + core::EncodeCommas(joined);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
         for (; p; p = p->Next)
             line("PT," + Pixel(pixelOf, p->Lat, p->Lon) + "," +
                  std::to_string(ObjectMetres(data::kNoElevation, p->Lat, p->Lon, groundMetres, range)) + "," +
-                 PointTexts(*p) + "," + app::FormatGeneral(p->Value, 15, 0));
+                 PointTexts(*p) + "," + core::FormatGeneral(p->Value, 15, 0));
     };
     line("*** Start Map Points ***");
     for (int n = 1; n <= data::MapPointSetCount; ++n) {
@@ -173,7 +173,7 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
         if (w.Lat == 0 && w.Lon == 0) continue;
         line("WP," + Pixel(pixelOf, w.Lat, w.Lon) + "," +
              std::to_string(ObjectMetres(w.Altitude, w.Lat, w.Lon, groundMetres, range)) + "," +
-             app::EncodeCommas(w.Name) + "," + app::EncodeCommas(w.Description));
+             core::EncodeCommas(w.Name) + "," + core::EncodeCommas(w.Description));
     }
     line("*** End Wps ***");
     return out;
@@ -207,8 +207,8 @@ Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& in)
     line("Width," + std::to_string(g.Columns * g.Delta));
     line("Height," + std::to_string(g.Rows * g.Delta));
     line("Delta," + std::to_string(g.Delta));
-    line("Distance X(m)," + Number(app::DistanceInUnit("meters", lat1, lon1, lat1, lon2), 1));
-    line("Distance Y(m)," + Number(app::DistanceInUnit("meters", lat1, lon1, lat2, lon1), 1));
+    line("Distance X(m)," + Number(geodesy::DistanceInUnit("meters", lat1, lon1, lat1, lon2), 1));
+    line("Distance Y(m)," + Number(geodesy::DistanceInUnit("meters", lat1, lon1, lat2, lon1), 1));
     line("xxx");
     line("xxx");
     line("Map File Name," + in.MapFileName);
@@ -274,7 +274,7 @@ std::string Next3DFileName(const std::string& folder, Viewer3DChannel* v)
     auto name = [&](int n) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "kiv_temp_%04d.3d1", n);
-        return app::AddTrailingBackslash(folder) + buffer;
+        return core::AddTrailingBackslash(folder) + buffer;
     };
     int n = 1;
     if (v && v->ViewerPresent())

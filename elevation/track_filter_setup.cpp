@@ -35,10 +35,10 @@ bool ReadTrackFilterSetup(const std::string& path, TrackFilterSetup& setup)
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string line;
-    app::ReadTextLine(in, line);
+    core::ReadTextLine(in, line);
     for (int i = 0; i < 7; ++i) {
         line.clear();
-        app::ReadTextLine(in, line);
+        core::ReadTextLine(in, line);
         *Fields(setup, i) = line;
     }
     return true;
@@ -48,10 +48,10 @@ bool RunTrackFilter(int from, int to, const TrackFilterSetup& setup)
 {
     if (from == to) return false;
     auto metres = [](const std::string& value, const std::string& unit) {
-        return app::UnitToMeters(unit, app::TextToFloat(value));
+        return core::UnitToMeters(unit, core::TextToFloat(value));
     };
     data::FilterTrack(from, to, metres(setup.MaxDistance, setup.MaxUnit), metres(setup.MinDistance, setup.MinUnit),
-                      metres(setup.MaxDeviation, setup.DevUnit), app::TextToFloat(setup.MaxAngle));
+                      metres(setup.MaxDeviation, setup.DevUnit), core::TextToFloat(setup.MaxAngle));
     return true;
 }
 

@@ -47,18 +47,18 @@ TrackProfile BuildTrackProfile(int track, int section, const ProfileUnits& units
         double feet = p->Altitude;
         if (feet == data::kNoElevation && groundFeet) feet = groundFeet(p->Lat, p->Lon);
         if (feet != data::kNoElevation) {
-            point.Altitude = app::MetersToUnit(units.Altitude, std::round(feet * 0.3048));
+            point.Altitude = core::MetersToUnit(units.Altitude, std::round(feet * 0.3048));
             profile.AltMin = std::min(profile.AltMin, point.Altitude);
             profile.AltMax = std::max(profile.AltMax, point.Altitude);
         }
         if (havePrevious) {
             const double hours = (p->Date - prevDate) * 24;
-            point.Heading = app::BearingDegrees(prevLat, prevLon, p->Lat, p->Lon);
-            const double metres = app::DistanceInUnit("meters", prevLat, prevLon, p->Lat, p->Lon);
-            distance += app::MetersToUnit(units.Distance, metres);
+            point.Heading = geodesy::BearingDegrees(prevLat, prevLon, p->Lat, p->Lon);
+            const double metres = geodesy::DistanceInUnit("meters", prevLat, prevLon, p->Lat, p->Lon);
+            distance += core::MetersToUnit(units.Distance, metres);
             point.Distance = distance;
             if (std::fabs(hours) >= 2e-5) {
-                point.Speed = app::KphToSpeedUnit(units.Speed, metres * 0.001 / hours);
+                point.Speed = core::KphToSpeedUnit(units.Speed, metres * 0.001 / hours);
                 profile.SpeedMin = std::min(profile.SpeedMin, point.Speed);
                 profile.SpeedMax = std::max(profile.SpeedMax, point.Speed);
             }

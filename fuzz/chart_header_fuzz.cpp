@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    mapmaking::ClearCalibrationPoints(mapmaking::MaxCalPoints);
+    data::ClearCalibrationPoints(data::MaxCalPoints);
     mapmaking::TChartHeader h;
     mapmaking::ResetChartHeader(h);
     switch (data[0] % 3) {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: mapmaking::ParseNosHeaderText(text, h); break;
     }
     if (h.OutlineCount < 0 || h.OutlineCount > mapmaking::MaxChartOutlinePoints) std::abort();
-    for (const mapmaking::TCalPoint& p : mapmaking::Calibration().CalPoints)
-        if (p.x.size() > mapmaking::CalPointTextLength || p.y.size() > mapmaking::CalPointTextLength) std::abort();
+    for (const data::TCalPoint& p : data::Calibration().CalPoints)
+        if (p.x.size() > data::CalPointTextLength || p.y.size() > data::CalPointTextLength) std::abort();
     return 0;
 }

@@ -11,7 +11,7 @@
 // Name of the scratch file holding the input, empty when it could not be written.
 inline std::string FuzzDataFile(const std::uint8_t* data, std::size_t size, const char* extension)
 {
-    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     return FuzzScratchFile(data, size, extension);
 }

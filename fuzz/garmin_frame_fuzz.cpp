@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static platform::FakeClock clock;
     static const bool initialised = [] {
         app::ResetAllState();
-        app::TheSettings().SerialDriver = 1;
+        core::TheSettings().SerialDriver = 1;
         platform::InstallClock(&clock);
         platform::InstallSerialPortFactory([] { return std::make_unique<fuzzinput::InputPort>(); });
         return gps::OpenGpsSerial();

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string path = FuzzScratchFile(data, size, ".dat");
     if (path.empty()) return 0;
-    app::ReadGarminSymbolSets(path);
+    core::ReadGarminSymbolSets(path);
     gps::ResetGarminSymbolTable();
     gps::LoadGarminSymbolNames(path);
     return 0;

@@ -24,7 +24,7 @@ std::string ReadAndWrite(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    app::TheMapSession().KeepMapObjects = true;
+    core::TheMapSession().KeepMapObjects = true;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string normalised = ReadAndWrite(ReadAndWrite(input));
     const std::string again = ReadAndWrite(normalised);

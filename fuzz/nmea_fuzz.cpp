@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Host host;
     gps::InstallNmeaInputHost(&host);
     const std::string input(reinterpret_cast<const char*>(data), size);
-    app::TheSettings().CheckNmeaChecksum = size > 0 && (data[0] & 1);
-    app::TheSettings().UseDepthSentence = true;
-    app::TheSettings().GpsMake = size > 1 && (data[1] & 1) ? "magellan" : "nmea";
+    core::TheSettings().CheckNmeaChecksum = size > 0 && (data[0] & 1);
+    core::TheSettings().UseDepthSentence = true;
+    core::TheSettings().GpsMake = size > 1 && (data[1] & 1) ? "magellan" : "nmea";
     gps::ProcessNmeaLine(input);
     gps::ProcessExternalNmeaSentence(input);
     gps::NmeaChecksumOk(input);

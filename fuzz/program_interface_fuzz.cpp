@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::string clipboard;
     static bool started = false;
     if (!started) {
-        app::TheProgramFiles().ProgramFolder = folder;
+        core::TheProgramFiles().ProgramFolder = folder;
         navigation::InstallProgramInterfaceCommands(nullptr);
         navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
         api.SendApiReply = [](int, const std::string&) {};

@@ -90,14 +90,14 @@ void ConvertDatum(int source, int target, double& lat, double& lon) {
     // The polar cut stays; every longitude converts, the antimeridian included.
     if (lat > PolarCutDegrees || lat < -PolarCutDegrees) return;
     if (source == UserDatumIndex) {
-        lat += app::TheMapSession().AutoShiftLatSeconds / 3600.0;
-        lon += app::TheMapSession().AutoShiftLonSeconds / 3600.0;
+        lat += core::TheMapSession().AutoShiftLatSeconds / 3600.0;
+        lon += core::TheMapSession().AutoShiftLonSeconds / 3600.0;
     } else if (!IdenticalToWgs84(source)) {
         ShiftDatumGeocentric(true, lat, lon, source);
     }
     if (target == UserDatumIndex) {
-        lat -= app::TheMapSession().AutoShiftLatSeconds / 3600.0;
-        lon -= app::TheMapSession().AutoShiftLonSeconds / 3600.0;
+        lat -= core::TheMapSession().AutoShiftLatSeconds / 3600.0;
+        lon -= core::TheMapSession().AutoShiftLonSeconds / 3600.0;
     } else if (!IdenticalToWgs84(target)) {
         ShiftDatumGeocentric(false, lat, lon, target);
     }

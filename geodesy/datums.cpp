@@ -193,9 +193,9 @@ bool ValidEllipsoid(int index) { return index >= 0 && index < EllipsoidCount; }
 }  // namespace
 
 int FindDatumIndex(const std::string& name) {
-    const std::string wanted = app::UpperCaseText(name);
+    const std::string wanted = core::UpperCaseText(name);
     for (int i = 0; i <= DatumCount; ++i)
-        if (app::UpperCaseText(DatumTable[i].Name) == wanted) return i;
+        if (core::UpperCaseText(DatumTable[i].Name) == wanted) return i;
     return Wgs84DatumIndex;
 }
 
@@ -206,23 +206,23 @@ bool IsKnownDatum(const std::string& name) {
 }
 
 int FindDatumByNumberCode(const std::string& code) {
-    const std::string wanted = app::TrimBlanks(code);
+    const std::string wanted = core::TrimBlanks(code);
     for (int i = 0; i <= DatumCount; ++i)
-        if (app::TrimBlanks(DatumTable[i].MapInfoCode) == wanted) return i;
+        if (core::TrimBlanks(DatumTable[i].MapInfoCode) == wanted) return i;
     return FindDatumByNumberCode("104");
 }
 
 std::string DatumNameFromShortCode(const std::string& code) {
-    const std::string wanted = app::TrimBlanks(code);
+    const std::string wanted = core::TrimBlanks(code);
     for (int i = 0; i <= DatumCount; ++i)
-        if (app::TrimBlanks(DatumTable[i].ErMapperCode) == wanted) return DatumTable[i].Name;
+        if (core::TrimBlanks(DatumTable[i].ErMapperCode) == wanted) return DatumTable[i].Name;
     return "WGS 84";
 }
 
 int FindEllipsoidByCode(const std::string& code) {
-    const std::string wanted = app::TrimBlanks(code);
+    const std::string wanted = core::TrimBlanks(code);
     for (int i = 0; i < EllipsoidCodeLookupRows; ++i)
-        if (app::TrimBlanks(EllipsoidTable[i].MapInfoCode) == wanted) return i;
+        if (core::TrimBlanks(EllipsoidTable[i].MapInfoCode) == wanted) return i;
     return Wgs84EllipsoidIndex;
 }
 
@@ -251,16 +251,16 @@ void GetDatumEllipsoidAE(int datum, double& a, double& e2) {
 
 double EllipsoidFlattening(int datum) { return 1.0 / DatumEllipsoid(datum).InverseFlattening; }
 
-int LoadDatumFile() { return LoadDatumFileFrom(app::GetProgramFolder() + "/datums.dat"); }
+int LoadDatumFile() { return LoadDatumFileFrom(core::GetProgramFolder() + "/datums.dat"); }
 
 int LoadDatumFileFrom(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return DatumCount;
     std::string line;
-    while (app::ReadTextLine(file, line)) {
-        const std::string name = app::GetCommaField(line, 1, "");
+    while (core::ReadTextLine(file, line)) {
+        const std::string name = core::GetCommaField(line, 1, "");
         if (name.empty()) continue;
-        const int ellipsoid = app::GetCommaInt(line, 2, Wgs84EllipsoidIndex);
+        const int ellipsoid = core::GetCommaInt(line, 2, Wgs84EllipsoidIndex);
         // An index outside the ellipsoid table would be used unchecked later on.
         if (!ValidEllipsoid(ellipsoid)) continue;
         if (DatumCount >= MaxDatumIndex) continue;
@@ -270,9 +270,9 @@ int LoadDatumFileFrom(const std::string& path) {
         row.Name[length] = '\0';
         row.EllipsoidIndex = ellipsoid;
         // Whole metres; nearbyint rounds halves to the even neighbour.
-        row.DX = static_cast<int>(std::nearbyint(app::GetCommaFloat(line, 3, 0.0)));
-        row.DY = static_cast<int>(std::nearbyint(app::GetCommaFloat(line, 4, 0.0)));
-        row.DZ = static_cast<int>(std::nearbyint(app::GetCommaFloat(line, 5, 0.0)));
+        row.DX = static_cast<int>(std::nearbyint(core::GetCommaFloat(line, 3, 0.0)));
+        row.DY = static_cast<int>(std::nearbyint(core::GetCommaFloat(line, 4, 0.0)));
+        row.DZ = static_cast<int>(std::nearbyint(core::GetCommaFloat(line, 5, 0.0)));
     }
     return DatumCount;
 }

@@ -10,7 +10,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/magnetic_variation.h"
 
-namespace app {
+namespace geodesy {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -28,8 +28,8 @@ bool Prepare(double lat1, double lon1, double lat2, double lon2, Radians& r)
 {
     if ((lat1 == 0 && lon1 == 0 && lat2 == 0 && lon2 == 0) || (lat1 == lat2 && lon1 == lon2)) return false;
     r = {lat1 * kDegToRad, lon1 * kDegToRad, lat2 * kDegToRad, lon2 * kDegToRad};
-    if (!TheMapSession().SphericalDistances) {
-        const double f = geodesy::EllipsoidFlattening(TheMapSession().SourceDatumIndex);
+    if (!core::TheMapSession().SphericalDistances) {
+        const double f = geodesy::EllipsoidFlattening(core::TheMapSession().SourceDatumIndex);
         const double k = (1 - f) * (1 - f);
         r.phi1 = std::atan(k * std::tan(r.phi1));
         r.phi2 = std::atan(k * std::tan(r.phi2));
@@ -47,8 +47,8 @@ double CentralAngle(const Radians& r)
 // Nautical miles into the display unit.
 double NmToDisplayUnit(double nm)
 {
-    if (TheSettings().DistanceUnit == ResourceString("Miles")) return nm * kMilesPerKm * kKmPerNm;
-    if (TheSettings().DistanceUnit == ResourceString("Nautical Miles")) return nm;
+    if (core::TheSettings().DistanceUnit == core::ResourceString("Miles")) return nm * kMilesPerKm * kKmPerNm;
+    if (core::TheSettings().DistanceUnit == core::ResourceString("Nautical Miles")) return nm;
     return nm * kKmPerNm;
 }
 
@@ -137,4 +137,4 @@ double MagneticToTrueBearing(double magneticBearing, double lat, double lon, dou
     return ReduceBearing(magneticBearing + variation);
 }
 
-}  // namespace app
+}  // namespace geodesy

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace app {
+namespace geodesy {
 
 // Great-circle (haversine) distance: metres for unit "meters", otherwise in the
 // display unit DistanceUnit ("Miles", "Nautical Miles", else kilometres).
@@ -32,4 +32,4 @@ double TrueToMagneticBearing(double variation, double trueBearing, double lat, d
 // True bearing in [0, 360) from a magnetic one; -777 when no variation is known.
 double MagneticToTrueBearing(double magneticBearing, double lat, double lon, double mapVariation);
 
-}  // namespace app
+}  // namespace geodesy

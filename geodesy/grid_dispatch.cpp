@@ -350,18 +350,18 @@ const GridInverseEntry GridInverseTable[] = {
      [](const std::string& z, const std::string& h, double e, double n, int datum, double& lat, double& lon) {
          // The zone number leads the zone text; a band letter may follow.
          std::size_t digits = 0;
-         const std::string zone = app::TrimBlanks(z);
+         const std::string zone = core::TrimBlanks(z);
          while (digits < zone.size() && std::isdigit(static_cast<unsigned char>(zone[digits]))) ++digits;
          int number = 0;
-         if (digits == 0 || !app::TryStrToInt(zone.substr(0, digits), number) || number < 1 || number > 60)
+         if (digits == 0 || !core::TryStrToInt(zone.substr(0, digits), number) || number < 1 || number > 60)
              return false;
          UtmToLatLon(zone, h, lat, e, n, lon, datum);
          return true;
      }},
     {"bng", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
-               double& lon) { return BngToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+               double& lon) { return BngToLatLon(core::TrimBlanks(z), lat, lon, e, n, datum); }},
     {"ig", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
-              double& lon) { return IrishGridToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+              double& lon) { return IrishGridToLatLon(core::TrimBlanks(z), lat, lon, e, n, datum); }},
     {"nzg", [](const std::string&, const std::string&, double e, double n, int, double& lat,
                double& lon) { return NzmgToLatLon(lat, lon, e, n); }},
     {"sg",
@@ -372,18 +372,18 @@ const GridInverseEntry GridInverseTable[] = {
     {"sw", PlainInverse<SwissGridToLatLon>},
     {"user",
      [](const std::string&, const std::string&, double e, double n, int datum, double& lat, double& lon) {
-         return UserTmToLatLon(lat, lon, datum, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
-                               app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0,
-                               app::TheMapSession().UserGridY0, e, n);
+         return UserTmToLatLon(lat, lon, datum, core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0,
+                               core::TheMapSession().UserGridK0, core::TheMapSession().UserGridX0,
+                               core::TheMapSession().UserGridY0, e, n);
      }},
     {"f1", PlainInverse<FrenchLambertIToLatLon>},
     {"f2", PlainInverse<FrenchLambertIIToLatLon>},
     {"f3", PlainInverse<FrenchLambertIIIToLatLon>},
     {"f4", PlainInverse<FrenchLambertIVToLatLon>},
     {"mgrs", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
-                double& lon) { return MgrsToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+                double& lon) { return MgrsToLatLon(core::TrimBlanks(z), lat, lon, e, n, datum); }},
     {"mh", [](const std::string& z, const std::string&, double e, double n, int datum, double& lat,
-              double& lon) { return MaidenheadToLatLon(app::TrimBlanks(z), lat, lon, e, n, datum); }},
+              double& lon) { return MaidenheadToLatLon(core::TrimBlanks(z), lat, lon, e, n, datum); }},
     {"italy1", PlainInverse<Italy1ToLatLon>},
     {"italy2", PlainInverse<Italy2ToLatLon>},
     {"vicmap", PlainInverse<VicmapToLatLon>},
@@ -401,16 +401,21 @@ const ProjectionEntry* FindProjection(const std::string& key) {
 double ProjectionCentralMeridian(const ProjectionEntry* projection, const MapProjectionParams& params)
 {
     if (!projection) return 0.0;
-    if (projection->centredOnParam && params.ProjCentralMeridian != app::ParamUnset) return params.ProjCentralMeridian;
+    if (projection->centredOnParam && params.ProjCentralMeridian != core::ParamUnset) return params.ProjCentralMeridian;
     if (std::string_view(projection->key) == "(UTM)" && UtmMeridianSet(params)) return params.MapUtmCentralMeridian;
     return 0.0;
 }
 
 bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, double lat,
                   double lon, double& northing, int datum) {
-    const GridParams p{
-        datum, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0, 777.0,
-        777.0, app::TheMapSession().UserGridK0,   app::TheMapSession().UserGridX0,   app::TheMapSession().UserGridY0};
+    const GridParams p{datum,
+                       core::TheMapSession().UserGridLat0,
+                       core::TheMapSession().UserGridLon0,
+                       777.0,
+                       777.0,
+                       core::TheMapSession().UserGridK0,
+                       core::TheMapSession().UserGridX0,
+                       core::TheMapSession().UserGridY0};
     return RunGrid(code, false, p, zone, easting, lat, lon, northing);
 }
 
@@ -462,7 +467,7 @@ bool ProjectionInverse(const ProjectionEntry* projection, const MapProjectionPar
 }
 
 std::string ProjectionKey(const std::string& projectionName) {
-    return app::TrimBlanks(projectionName.substr(0, 5));
+    return core::TrimBlanks(projectionName.substr(0, 5));
 }
 
 std::string GridCodeToName(const std::string& code) {
@@ -475,8 +480,8 @@ std::string GridCodeToMenuCaption(const std::string& code) {
     std::string name;
     for (const GridEntry& entry : GridTable)
         if (entry.name && code == entry.code) name = entry.name;
-    return app::ResourceString("Display Position in the") + " " + name + " " +
-           app::ResourceString("Grid");
+    return core::ResourceString("Display Position in the") + " " + name + " " +
+           core::ResourceString("Grid");
 }
 
 }  // namespace geodesy

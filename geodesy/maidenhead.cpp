@@ -55,7 +55,7 @@ bool LatLonToMaidenhead(std::string& zone, double& easting, double& northing, do
 bool MaidenheadToLatLon(const std::string& zone, double& lat, double& lon, double, double, int) {
     lat = lon = 0;
     std::string text;
-    for (char ch : app::UpperCaseText(zone))
+    for (char ch : core::UpperCaseText(zone))
         if (ch != ' ') text.push_back(ch);
     if (text.empty()) text = "AA";
     if (text.size() == 1) text += "A";

@@ -11,14 +11,14 @@ namespace geodesy {
 inline constexpr double UtmCentralMeridianUnset = 7777.0;
 
 struct MapProjectionParams {
-    double ProjOriginLat = app::ParamUnset;
-    double ProjCentralMeridian = app::ParamUnset;
-    double ProjScaleFactor = app::ParamUnset;
-    double ProjFalseEasting = app::ParamUnset;
-    double ProjFalseNorthing = app::ParamUnset;
-    double ProjStdParallel1 = app::ParamUnset;
-    double ProjStdParallel2 = app::ParamUnset;
-    double ProjHeight = app::ParamUnset;
+    double ProjOriginLat = core::ParamUnset;
+    double ProjCentralMeridian = core::ParamUnset;
+    double ProjScaleFactor = core::ParamUnset;
+    double ProjFalseEasting = core::ParamUnset;
+    double ProjFalseNorthing = core::ParamUnset;
+    double ProjStdParallel1 = core::ParamUnset;
+    double ProjStdParallel2 = core::ParamUnset;
+    double ProjHeight = core::ParamUnset;
     std::int32_t ProjSatellite = 777;
     std::int32_t ProjPath = 777;
     // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.

@@ -85,7 +85,7 @@ bool DecodeUtm(int zone, char band, char column, char row, double easting, doubl
 // Splits "32UMU" / "ZAH" into its parts and decodes the position of (easting, northing).
 bool DecodeZone(const std::string& zoneText, double easting, double northing, double& lat,
                 double& lon, int datum) {
-    const std::string text = app::UpperCaseText(app::TrimBlanks(zoneText));
+    const std::string text = core::UpperCaseText(core::TrimBlanks(zoneText));
     std::size_t digits = 0;
     while (digits < text.size() && digits < 2 && text[digits] >= '0' && text[digits] <= '9')
         ++digits;
@@ -153,7 +153,7 @@ bool LatLonToMgrsReference(std::string& reference, double lat, double lon, int d
 
 bool MgrsReferenceToLatLon(const std::string& reference, double& lat, double& lon, int datum) {
     lat = lon = 0;
-    const std::string text = app::TrimBlanks(reference);
+    const std::string text = core::TrimBlanks(reference);
     std::size_t start = text.size();
     while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
     // The zone number's digits precede letters, so they are never taken for metres.

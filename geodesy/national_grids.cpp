@@ -192,7 +192,7 @@ bool LatLonToBng(std::string& square, double& easting, double& northing, double 
 bool BngToLatLon(const std::string& square, double& lat, double& lon, double easting,
                  double northing, int datum) {
     lat = lon = 0;
-    const std::string letters = app::TrimBlanks(square);
+    const std::string letters = core::TrimBlanks(square);
     if (letters.size() != 2 || !(easting >= 0 && easting <= 100000) ||
         !(northing >= 0 && northing <= 100000))
         return false;
@@ -229,7 +229,7 @@ bool LatLonToIrishGrid(std::string& square, double& easting, double& northing, d
 bool IrishGridToLatLon(const std::string& square, double& lat, double& lon, double easting,
                        double northing, int datum) {
     lat = lon = 0;
-    const std::string letter = app::TrimBlanks(square);
+    const std::string letter = core::TrimBlanks(square);
     if (letter.size() != 1 || !(easting >= 0 && easting <= 100000) ||
         !(northing >= 0 && northing <= 100000))
         return false;
@@ -326,8 +326,8 @@ bool LatLonToUserTm(double& easting, double& northing, int datum, double originL
                     double centralMeridian, double scaleFactor, double falseEasting,
                     double falseNorthing, double lat, double lon) {
     const TmGrid g{originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing};
-    if (originLat == app::ParamUnset || centralMeridian == app::ParamUnset || scaleFactor == app::ParamUnset ||
-        falseEasting == app::ParamUnset || falseNorthing == app::ParamUnset) {
+    if (originLat == core::ParamUnset || centralMeridian == core::ParamUnset || scaleFactor == core::ParamUnset ||
+        falseEasting == core::ParamUnset || falseNorthing == core::ParamUnset) {
         easting = northing = 0;
         return false;
     }
@@ -339,8 +339,8 @@ bool UserTmToLatLon(double& lat, double& lon, int datum, double originLat, doubl
                     double scaleFactor, double falseEasting, double falseNorthing, double easting,
                     double northing) {
     const TmGrid g{originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing};
-    if (originLat == app::ParamUnset || centralMeridian == app::ParamUnset || scaleFactor == app::ParamUnset ||
-        falseEasting == app::ParamUnset || falseNorthing == app::ParamUnset || scaleFactor == 0) {
+    if (originLat == core::ParamUnset || centralMeridian == core::ParamUnset || scaleFactor == core::ParamUnset ||
+        falseEasting == core::ParamUnset || falseNorthing == core::ParamUnset || scaleFactor == 0) {
         lat = lon = 0;
         return false;
     }

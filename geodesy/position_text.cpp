@@ -12,7 +12,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/grid_dispatch.h"
 
-namespace app {
+namespace geodesy {
 
 namespace {
 const std::string Degree = "\xB0 ";
@@ -53,7 +53,7 @@ DegMinSec SplitDegMinSec(double value, double secondsCarry) {
     return r;
 }
 
-std::string FirstLetter(const char* english) { return ResourceString(english).substr(0, 1); }
+std::string FirstLetter(const char* english) { return core::ResourceString(english).substr(0, 1); }
 
 // Letter of a coordinate; exactly 0 has none.
 std::string Hemisphere(double value, bool latitude) {
@@ -62,19 +62,19 @@ std::string Hemisphere(double value, bool latitude) {
     return FirstLetter(value < 0 ? "W" : "E");
 }
 
-std::string PaddedDegrees(double degrees) { return PadLeftSpaces(FormatFixed(degrees, 3, 0), 3); }
+std::string PaddedDegrees(double degrees) { return core::PadLeftSpaces(core::FormatFixed(degrees, 3, 0), 3); }
 
 // One coordinate of the lat/lon text without its leading blanks.
 std::string CoordinateText(double value, bool latitude) {
     const std::string h = Hemisphere(value, latitude);
-    if (TheMapSession().LatLonFormat == "d") return FormatFixed(std::fabs(value), 10, 6) + Degree + h;
-    if (TheMapSession().LatLonFormat == "dms") {
+    if (core::TheMapSession().LatLonFormat == "d") return core::FormatFixed(std::fabs(value), 10, 6) + Degree + h;
+    if (core::TheMapSession().LatLonFormat == "dms") {
         const DegMinSec d = SplitDegMinSec(value, 59.95);
-        return PaddedDegrees(d.degrees) + Degree + PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) +
-               Minute + PadLeftZeros(FormatFixed(d.seconds, 4, 1), 4) + Second + h;
+        return PaddedDegrees(d.degrees) + Degree + core::PadLeftZeros(core::FormatFixed(d.minutes, 2, 0), 2) +
+               Minute + core::PadLeftZeros(core::FormatFixed(d.seconds, 4, 1), 4) + Second + h;
     }
     const DegMin d = SplitDegMin(value, 59.9995);
-    return PaddedDegrees(d.degrees) + Degree + PadLeftZeros(FormatFixed(d.minutes, 6, 3), 6) +
+    return PaddedDegrees(d.degrees) + Degree + core::PadLeftZeros(core::FormatFixed(d.minutes, 6, 3), 6) +
            Minute + h;
 }
 
@@ -86,23 +86,23 @@ struct GridReference {
 };
 GridReference LookUpGrid(double lat, double lon, int datum) {
     GridReference g;
-    geodesy::LatLonToGrid(TheMapSession().PositionFormat, g.zone, g.easting, lat, lon, g.northing, datum);
-    g.et = (FormatFixed(g.easting, 8, 0) + "E").substr(0, 9);
-    g.nt = (FormatFixed(g.northing, 8, 0) + "N").substr(0, 9);
+    geodesy::LatLonToGrid(core::TheMapSession().PositionFormat, g.zone, g.easting, lat, lon, g.northing, datum);
+    g.et = (core::FormatFixed(g.easting, 8, 0) + "E").substr(0, 9);
+    g.nt = (core::FormatFixed(g.northing, 8, 0) + "N").substr(0, 9);
     return g;
 }
 
 std::string Padded(const std::string& text, int zeros) {
-    return PadLeftSpaces(PadLeftZeros(text, zeros), 9);
+    return core::PadLeftSpaces(core::PadLeftZeros(text, zeros), 9);
 }
 
 // "  166021E" -> "  1 66 021E": the 3-2-4 groups of the UTM texts.
 std::string Grouped(const std::string& text) {
-    const std::string t = PadLeftSpaces(text, 9);
+    const std::string t = core::PadLeftSpaces(text, 9);
     return t.substr(0, 3) + " " + t.substr(3, 2) + " " + t.substr(5, 4);
 }
 
-std::string MgrsDigits(double value) { return PadLeftZeros(FormatFixed(value, 20, 0), 5); }
+std::string MgrsDigits(double value) { return core::PadLeftZeros(core::FormatFixed(value, 20, 0), 5); }
 
 struct LabelledGrid {
     const char* code;
@@ -134,14 +134,14 @@ double MinutesOf(double value) {
 
 std::string SignedDegrees(double value, double degrees) {
     std::string text = value < 0 ? "-" : "";
-    return text += FormatFixed(degrees, 18, 0);
+    return text += core::FormatFixed(degrees, 18, 0);
 }
 
 // A number in the system's format, all of the text; throws otherwise.
 double StrictNumber(const std::string& text) {
-    std::string t = TrimBlanks(text);
+    std::string t = core::TrimBlanks(text);
     for (char& ch : t)
-        if (ch == DecimalSeparatorChar) ch = '.';
+        if (ch == core::DecimalSeparatorChar) ch = '.';
     double value = 0;
     const char* end = t.data() + t.size();
     const auto [ptr, ec] = std::from_chars(t.data(), end, value);
@@ -153,15 +153,16 @@ double StrictNumber(const std::string& text) {
 }  // namespace
 
 std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, double lon) {
-    if (lat == app::NoPosition || lon == app::NoPosition) return "Error";
-    int datum = TheMapSession().SourceDatumIndex;
-    if (toDisplayDatum && TheMapSession().DisplayDatumIndex != 0) {
-        geodesy::ConvertDatum(TheMapSession().SourceDatumIndex, TheMapSession().DisplayDatumIndex, lat, lon);
-        datum = TheMapSession().DisplayDatumIndex;
+    if (lat == core::NoPosition || lon == core::NoPosition) return "Error";
+    int datum = core::TheMapSession().SourceDatumIndex;
+    if (toDisplayDatum && core::TheMapSession().DisplayDatumIndex != 0) {
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DisplayDatumIndex, lat,
+                              lon);
+        datum = core::TheMapSession().DisplayDatumIndex;
     }
     std::string text = "   " + CoordinateText(lat, true) + "    " + CoordinateText(lon, false);
     const std::string t = tabBeforeGrid ? "\t" : "";
-    const std::string& code = TheMapSession().PositionFormat;
+    const std::string& code = core::TheMapSession().PositionFormat;
     const GridReference g = LookUpGrid(lat, lon, datum);
     if (code == "bng" || code == "ig")
         text += t + "   " + g.zone + "  " + Padded(g.et, 6) + "   " + Padded(g.nt, 6);
@@ -181,7 +182,7 @@ std::string FormatPosition(bool tabBeforeGrid, bool toDisplayDatum, double lat, 
 }
 
 std::string FormatLatitudeText(double lat) {
-    if (lat == app::NoPosition) return "Error #1";
+    if (lat == core::NoPosition) return "Error #1";
     try {
         std::string text = " ";
         return text += CoordinateText(lat, true);
@@ -191,7 +192,7 @@ std::string FormatLatitudeText(double lat) {
 }
 
 std::string FormatLongitudeText(double lon) {
-    if (lon == app::NoPosition) return "Error #1";
+    if (lon == core::NoPosition) return "Error #1";
     try {
         std::string text = " ";
         return text += CoordinateText(lon, false);
@@ -201,11 +202,11 @@ std::string FormatLongitudeText(double lon) {
 }
 
 std::string FormatGridPositionText(double lat, double lon) {
-    if (lat == app::NoPosition || lon == app::NoPosition) return "Error #1";
+    if (lat == core::NoPosition || lon == core::NoPosition) return "Error #1";
     try {
-        const int datum = TheMapSession().DisplayDatumIndex != 0 ? TheMapSession().DisplayDatumIndex
-                                                                 : TheMapSession().SourceDatumIndex;
-        const std::string& code = TheMapSession().PositionFormat;
+        const int datum = core::TheMapSession().DisplayDatumIndex != 0 ? core::TheMapSession().DisplayDatumIndex
+                                                                 : core::TheMapSession().SourceDatumIndex;
+        const std::string& code = core::TheMapSession().PositionFormat;
         const GridReference g = LookUpGrid(lat, lon, datum);
         if (code == "bng" || code == "ig")
             return std::string(code == "bng" ? " BNG  " : " IG  ") + g.zone + "  " + Padded(g.et, 6) + "   " +
@@ -232,50 +233,50 @@ std::string FormatLatLonValue(const std::string& kind, double value) {
     if (kind == "lat") letter = FirstLetter(value < 0 ? "S" : "N");
     if (kind == "lon") letter = FirstLetter(value < 0 ? "W" : "E");
     std::string text;
-    if (TheMapSession().LatLonFormat == "d") {
-        text = StripTrailingZeros(FormatFixed(std::fabs(value), 10, 6).substr(0, 10)) + Degree + letter;
-    } else if (TheMapSession().LatLonFormat == "dm") {
+    if (core::TheMapSession().LatLonFormat == "d") {
+        text = core::StripTrailingZeros(core::FormatFixed(std::fabs(value), 10, 6).substr(0, 10)) + Degree + letter;
+    } else if (core::TheMapSession().LatLonFormat == "dm") {
         // This compact form carries at 59.9995 although it shows four decimals.
         const DegMin d = SplitDegMin(value, 59.9995);
-        text = FormatFixed(d.degrees, 3, 0) + Degree +
-               StripTrailingZeros(PadLeftZeros(FormatFixed(d.minutes, 7, 4), 7)) + Minute + letter;
-    } else if (TheMapSession().LatLonFormat == "dms") {
+        text = core::FormatFixed(d.degrees, 3, 0) + Degree +
+               core::StripTrailingZeros(core::PadLeftZeros(core::FormatFixed(d.minutes, 7, 4), 7)) + Minute + letter;
+    } else if (core::TheMapSession().LatLonFormat == "dms") {
         const DegMinSec d = SplitDegMinSec(value, 59.5);
-        text = FormatFixed(d.degrees, 3, 0) + Degree + PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) +
-               Minute + PadLeftZeros(FormatFixed(d.seconds, 2, 0), 2) + Second + letter;
+        text = core::FormatFixed(d.degrees, 3, 0) + Degree + core::PadLeftZeros(core::FormatFixed(d.minutes, 2, 0), 2) +
+               Minute + core::PadLeftZeros(core::FormatFixed(d.seconds, 2, 0), 2) + Second + letter;
     }
-    return TrimBlanks(text);
+    return core::TrimBlanks(text);
 }
 
 std::string FormatDegMin3(double value) {
     const DegMin d = SplitDegMin(value, 59.9995);
-    return TrimBlanks(SignedDegrees(value, d.degrees) + " " +
-                      PadLeftZeros(FormatFixed(d.minutes, 6, 3), 6));
+    return core::TrimBlanks(SignedDegrees(value, d.degrees) + " " +
+                      core::PadLeftZeros(core::FormatFixed(d.minutes, 6, 3), 6));
 }
 
 std::string FormatDegMin4(double value) {
     const DegMin d = SplitDegMin(value, 59.99995);
-    return TrimBlanks(SignedDegrees(value, d.degrees) + " " +
-                      PadLeftZeros(FormatFixed(d.minutes, 7, 4), 7));
+    return core::TrimBlanks(SignedDegrees(value, d.degrees) + " " +
+                      core::PadLeftZeros(core::FormatFixed(d.minutes, 7, 4), 7));
 }
 
 std::string FormatDegMinSec(double value) {
     const DegMinSec d = SplitDegMinSec(value, 59.95);
-    return TrimBlanks(SignedDegrees(value, d.degrees) + " " +
-                      PadLeftZeros(FormatFixed(d.minutes, 2, 0), 2) + " " +
-                      PadLeftZeros(FormatFixed(d.seconds, 4, 1), 4));
+    return core::TrimBlanks(SignedDegrees(value, d.degrees) + " " +
+                      core::PadLeftZeros(core::FormatFixed(d.minutes, 2, 0), 2) + " " +
+                      core::PadLeftZeros(core::FormatFixed(d.seconds, 4, 1), 4));
 }
 
 std::string FormatWholeDegrees(double value) {
-    return FormatFixed(std::trunc(std::fabs(value)), 18, 0);
+    return core::FormatFixed(std::trunc(std::fabs(value)), 18, 0);
 }
 
-std::string FormatMinutesOnly(double value) { return FormatFixed(MinutesOf(value), 7, 4); }
+std::string FormatMinutesOnly(double value) { return core::FormatFixed(MinutesOf(value), 7, 4); }
 
 void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value) {
     const bool hasValue = value != 777.0;
     auto setLabel = [&](const std::string& caption) {
-        if (!IsBlank(edits.MinutesLabel)) edits.MinutesLabel = caption;
+        if (!core::IsBlank(edits.MinutesLabel)) edits.MinutesLabel = caption;
     };
     if (hasValue) {
         if (kind == "lat") edits.Hemisphere.assign(1, value < 0 ? 'S' : 'N');
@@ -283,47 +284,47 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
         edits.Degrees = FormatWholeDegrees(value);
     }
     const double v = std::fabs(value);
-    if (TheMapSession().LatLonFormat == "d") {
+    if (core::TheMapSession().LatLonFormat == "d") {
         if (hasValue) {
-            const std::string text = FormatFixed(v, 15, 6);
+            const std::string text = core::FormatFixed(v, 15, 6);
             std::size_t mark = text.find('.');
             if (mark == std::string::npos) mark = text.find(',');
             edits.Minutes = mark == std::string::npos ? "" : text.substr(mark);
         }
         setLabel(".dddddd");
-    } else if (TheMapSession().LatLonFormat == "dm") {
+    } else if (core::TheMapSession().LatLonFormat == "dm") {
         if (hasValue) edits.Minutes = FormatMinutesOnly(v);
-        setLabel(ResourceString("Minutes.m"));
-    } else if (TheMapSession().LatLonFormat == "dms") {
+        setLabel(core::ResourceString("Minutes.m"));
+    } else if (core::TheMapSession().LatLonFormat == "dms") {
         if (hasValue) {
             const double minutes = MinutesOf(v);
-            edits.Minutes = FormatFixed(std::trunc(minutes), 18, 0) + " " +
-                            TrimBlanks(FormatFixed((minutes - std::trunc(minutes)) * 60.0, 15, 4));
+            edits.Minutes = core::FormatFixed(std::trunc(minutes), 18, 0) + " " +
+                            core::TrimBlanks(core::FormatFixed((minutes - std::trunc(minutes)) * 60.0, 15, 4));
         }
-        setLabel(ResourceString("Min Secs.s"));
+        setLabel(core::ResourceString("Min Secs.s"));
     }
 }
 
 double DegMinTextToDegrees(const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText) {
-    if (IsBlank(degreesText) || IsBlank(minutesText)) return 0;
+    if (core::IsBlank(degreesText) || core::IsBlank(minutesText)) return 0;
     double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
-    const std::string h = UpperCaseText(hemisphereText);
+    const std::string h = core::UpperCaseText(hemisphereText);
     if (h == FirstLetter("S") || h == FirstLetter("W")) result = -result;
     return result;
 }
 
 std::string NormalizeMinutesText(const std::string& text) {
-    std::string t = TrimBlanks(text);
+    std::string t = core::TrimBlanks(text);
     const std::size_t blank = t.find(' ');
     if (blank != std::string::npos) {
-        const double minutes = TextToFloat(t.substr(0, blank));
-        const double seconds = TextToFloat(t.substr(blank + 1));
-        t = FormatGeneral(minutes + seconds / 60.0, 9, 6);
+        const double minutes = core::TextToFloat(t.substr(0, blank));
+        const double seconds = core::TextToFloat(t.substr(blank + 1));
+        t = core::FormatGeneral(minutes + seconds / 60.0, 9, 6);
     }
     if (!t.empty() && (t[0] == '.' || t[0] == ','))
-        t = FormatGeneral(TextToFloat("0" + t) * 60.0, 9, 6);
+        t = core::FormatGeneral(core::TextToFloat("0" + t) * 60.0, 9, 6);
     return t;
 }
 
-}  // namespace app
+}  // namespace geodesy

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace app {
+namespace geodesy {
 
 // Full position text: lat/lon by LatLonFormat, then the PositionFormat grid reference
 // (a TAB before it when tabBeforeGrid). toDisplayDatum converts from SourceDatumIndex to
@@ -46,4 +46,4 @@ double DegMinTextToDegrees(const std::string& degreesText, const std::string& mi
 // other text comes back trimmed.
 std::string NormalizeMinutesText(const std::string& text);
 
-}  // namespace app
+}  // namespace geodesy

@@ -19,7 +19,7 @@ namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
-bool IsUnset(double v) { return v == app::ParamUnset; }
+bool IsUnset(double v) { return v == core::ParamUnset; }
 
 // GCTP's Robinson on the sphere of radius a: x at the equator 180 degrees from the central
 // meridian (its pole line lies at y = pi / 2).

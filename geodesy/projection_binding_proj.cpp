@@ -20,7 +20,7 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kPoleTolerance = 1e-10;  // radians
 
-bool IsUnset(double v) { return v == app::ParamUnset; }
+bool IsUnset(double v) { return v == core::ParamUnset; }
 
 enum class ProjKind { Sinusoidal, Mercator, Polyconic, Bonne };
 

@@ -25,7 +25,7 @@ std::span<const TmGridPreset> TmGridPresets() { return kPresets; }
 
 const TmGridPreset* FindTmGridPreset(const std::string& itemText)
 {
-    const std::string up = app::UpperCaseText(itemText);
+    const std::string up = core::UpperCaseText(itemText);
     auto has = [&](const char* s) { return up.find(s) != std::string::npos; };
     auto begins = [&](const char* s) { return up.rfind(s, 0) == 0; };
     if (begins("BEL")) return &kPresets[0];

@@ -66,7 +66,7 @@ bool TCommPort::Open()
     if (open_) return false;
     port_ = platform::CreateSerialPort();
     if (!port_->Open(Device(), SettingsOf(baudRate_, parity_, stopBits_, dataBits_))) {
-        platform::ShowMessage(app::ResourceString("Error opening com port"));
+        platform::ShowMessage(core::ResourceString("Error opening com port"));
         return false;
     }
     receiveBuffer_.clear();

@@ -41,11 +41,11 @@ TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().GpsDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToGpsDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
 }
 
 // A received waypoint into its slot, with its on-map control.
@@ -53,7 +53,7 @@ void StoreWaypoint(int slot, const GarminWaypointValues& v)
 {
     double lat = v.Lat, lon = v.Lon;
     ToWorkingDatum(lat, lon);
-    app::InitWaypointDisplay(slot);
+    data::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.Lat = lat;
     w.Lon = lon;
@@ -63,7 +63,7 @@ void StoreWaypoint(int slot, const GarminWaypointValues& v)
     w.Altitude = v.Altitude;
     if (v.Symbol != -1) w.Symbol = static_cast<std::int16_t>(v.Symbol);
     if (v.Display != -1) w.GarminDisplayFormat = v.Display;
-    app::StoreMapView().CreateWaypointControl(slot);
+    data::StoreMapView().CreateWaypointControl(slot);
 }
 
 GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
@@ -82,16 +82,16 @@ GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
     return v;
 }
 
-int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 // "dd-mmm-yy" of today, upper case.
-std::string TodayText() { return app::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())); }
+std::string TodayText() { return core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())); }
 
 bool OutsideMap(double lat, double lon)
 {
     int x = 0, y = 0;
-    if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= app::TheMapSession().MapImageWidth || y >= app::TheMapSession().MapImageHeight;
+    if (!data::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
+    return x < 0 || y < 0 || x >= core::TheMapSession().MapImageWidth || y >= core::TheMapSession().MapImageHeight;
 }
 
 // How a download ended. A download that failed part way keeps what came, and its
@@ -139,7 +139,7 @@ void EndWaypointDownload(const Download& d, int skipped)
 {
     RefreshReceivedWaypoints();
     ShowTransferStatus(d.failure.empty() ? WithSkipped("Waypoints Received", skipped) : d.failure);
-    app::UpdateWaypointFileButton(false);
+    data::UpdateWaypointFileButton(false);
 }
 
 }  // namespace
@@ -149,15 +149,15 @@ void InitGarminLink()
     ResetGarminLinkState();
     SetTransferAbortRequest("garmin", RequestGarminAbort);
     ResetGarminSymbolTable();
-    LoadGarminSymbolNames(app::TheProgramFiles().ProgramFolder + "/GarminSymbolNames.dat");
+    LoadGarminSymbolNames(core::TheProgramFiles().ProgramFolder + "/GarminSymbolNames.dat");
 }
 
 void GarminGetWaypoints()
 {
     TransferFrame f = Frame("", true);
-    if (app::AnyWaypoints()) {
+    if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
-        f.confirmed = [] { app::ClearWaypoints(true); };
+        f.confirmed = [] { data::ClearWaypoints(true); };
     }
     RunTransfer(f, [] {
         int skipped = 0;
@@ -200,7 +200,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
                 // The rest is received and skipped so that the transfer ends as the
                 // receiver expects.
                 if (!full) {
-                    app::StoreStatus().Beep();
+                    data::StoreStatus().Beep();
                     platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"),
                                          platform::MsgDlgType::Error, platform::mbOK);
                 }
@@ -224,7 +224,7 @@ bool SendWaypointBatch(const std::vector<std::pair<int, GarminWaypointValues>>& 
     if (batch.empty()) return true;
     auto fail = [] {
         ShowTransferStatus(TransferText("Send Waypoint Error"));
-        app::ShowWaypointCount();
+        data::ShowWaypointCount();
         return false;
     };
     if (!GarminSendWaypointCount(static_cast<int>(batch.size()))) return fail();
@@ -279,7 +279,7 @@ void GarminSendSingleWaypoint(int waypoint)
     RunTransfer(f, [&] {
         auto fail = [] {
             ShowTransferStatus(TransferText("Send Waypoint Error"));
-            app::ShowWaypointCount();
+            data::ShowWaypointCount();
         };
         if (!GarminSendWaypointCount(1)) return fail();
         if (waypoint >= 1 && waypoint <= data::WaypointSlots) {
@@ -295,7 +295,7 @@ void GarminGetTrack()
 {
     RunTransfer(Frame("", true), [] {
         data::ClearTrack(1, true);
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
         if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
         const int count = GarminRequestTrack();
         if (count < 0) return;
@@ -303,7 +303,7 @@ void GarminGetTrack()
         data::TTrackSlot& first = data::TrackTable[1];
         first.TrackShown = true;
         first.TrackName = data::FormatTrackDate(now) + " " + data::FormatTrackTime(now);
-        first.TrackColor = static_cast<int>(app::TheSettings().TrackColor);
+        first.TrackColor = static_cast<int>(core::TheSettings().TrackColor);
         auto updateRow = [](int track) {
             if (track >= 1 && track <= data::TrackCount && data::TrackHooks().UpdateTrackRow)
                 data::TrackHooks().UpdateTrackRow(track);
@@ -347,7 +347,7 @@ void GarminGetTrack()
         if (d.failure.empty()) EndDownload(d, GarminEndTrackDownload(count == 0), records, "Track records");
         updateRow(current);
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
         ShowTransferStatus(d.failure.empty() ? WithSkipped("Track Received", skipped) : d.failure);
         data::UpdateTrackFileButton(false);
     });
@@ -356,11 +356,11 @@ void GarminGetTrack()
 void GarminSendTrack()
 {
     RunTransfer(Frame("Send the Track points to the GPS"), [] {
-        int n = std::min(data::TrackTable[1].PointCount, std::max(0, app::TheSettings().TrackPointCapacity));
+        int n = std::min(data::TrackTable[1].PointCount, std::max(0, core::TheSettings().TrackPointCapacity));
         if (n <= 0) return;
         std::string name;
         if (!GarminSendTrackCount(n, name)) return;
-        if (app::TrimBlanks(name).empty()) name = TodayText();
+        if (core::TrimBlanks(name).empty()) name = TodayText();
         if (!GarminSendTrackHeader(name)) {
             ShowTransferStatus(TransferText("Send Track Header Error"));
             return;
@@ -423,11 +423,11 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
         }
         if (kind != GarminRouteRecordKind::Waypoint || !keep) continue;
         if (!data::IsUsedPosition(v.Lat, v.Lon)) continue;
-        int w = app::FindWaypointByName(v.Name);
+        int w = data::FindWaypointByName(v.Name);
         if (w <= 0) {
-            w = app::FindFreeWaypointSlot();
+            w = data::FindFreeWaypointSlot();
             if (w < 0) {
-                app::StoreStatus().Beep();
+                data::StoreStatus().Beep();
                 platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
                                      platform::mbOK);
                 return Download{};
@@ -438,7 +438,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
             ++skipped;
             continue;
         }
-        app::SetRoutePoint(w, current, points);
+        data::SetRoutePoint(w, current, points);
         data::RouteTable[static_cast<std::size_t>(current)].RoutePointCount = points;
         ShowTransferStatus(NumberedText("Route Waypoint", w, "Received") + " *");
     }
@@ -452,15 +452,15 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
 void GarminGetRoutes()
 {
     TransferFrame f = Frame("Clear ALL the Routes from the Map", true);
-    f.confirmed = [] { app::ClearRoutes(); };
+    f.confirmed = [] { data::ClearRoutes(); };
     RunTransfer(f, [] {
         bool found = false;
         int skipped = 0;
         const Download d = DownloadRoutes(-1, found, skipped);
         if (!d.started) return;
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(d.failure.empty() ? WithSkipped("Routes Received", skipped) : d.failure);
-        app::UpdateRouteFileButton(false);
+        data::UpdateRouteFileButton(false);
     });
 }
 
@@ -471,9 +471,9 @@ bool GarminGetSelectedRoute(int route)
         int skipped = 0;
         const Download d = DownloadRoutes(route, found, skipped);
         if (!d.started) return;
-        app::StoreLists().RefreshRouteList(false, route);
+        data::StoreLists().RefreshRouteList(false, route);
         ShowTransferStatus(d.failure.empty() ? NumberedText("Route", route, "Received") : d.failure);
-        app::UpdateRouteFileButton(false);
+        data::UpdateRouteFileButton(false);
     });
     return found;
 }
@@ -482,7 +482,7 @@ bool GarminUploadRoute(int route)
 {
     if (route < 0 || route > data::MaxRouteNumber) return true;
     const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
-    const int last = std::clamp(app::TheSettings().NumRouteWaypoints, 0, data::RoutePointSlots);
+    const int last = std::clamp(core::TheSettings().NumRouteWaypoints, 0, data::RoutePointSlots);
     std::vector<int> used;
     for (int p = 1; p <= last; ++p)
         if (r.Wprr[static_cast<std::size_t>(p)].WaypointNumber > 0) used.push_back(p);
@@ -525,7 +525,7 @@ void GarminSendRoute(int route)
 void GarminSendRoutes()
 {
     RunTransfer(Frame("This will Send the Routes to the GPS"), [] {
-        const int routes = std::clamp(app::TheSettings().NumRoutes, 0, data::MaxRouteCapacity);
+        const int routes = std::clamp(core::TheSettings().NumRoutes, 0, data::MaxRouteCapacity);
         for (int r = 0; r < routes; ++r)
             if (!GarminUploadRoute(r)) return;
         ShowTransferStatus(TransferText("Routes Sent"));
@@ -555,7 +555,7 @@ void GarminGetAlmanac()
     dialog.Title = TransferText("Export Text File");
     dialog.Filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
     dialog.DefaultExt = "txt";
-    dialog.SetInitialDir(app::TheProgramFiles().ProgramFolder);
+    dialog.SetInitialDir(core::TheProgramFiles().ProgramFolder);
     if (!dialog.Execute()) return;
     std::string file;  // what was received is written, also after a failure
     TransferFrame f = Frame();

@@ -29,7 +29,7 @@ const char* const kCommFailureCaption = "GPS Communication Failure";
 void ShowLinkMessage(const std::string& text, const char* caption)
 {
     platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK,
-                                   app::ResourceString(caption));
+                                   core::ResourceString(caption));
 }
 
 void LogFrame(const std::string& message, const std::string& frame)
@@ -245,7 +245,7 @@ bool GarminTransact(const std::string& description, const std::string& request, 
                 packet += static_cast<char>(byte);
             }
             if (packet.size() > kGarminMaxDataBytes + kFrameOverhead) {
-                ShowLinkMessage(app::ResourceString("Data record exceeds Max Record Length - Is your Garmin GPS "
+                ShowLinkMessage(core::ResourceString("Data record exceeds Max Record Length - Is your Garmin GPS "
                                                     "Interface set to GRMN/GRMN (Garmin) Mode"),
                                 kCommFailureCaption);
                 result = false;
@@ -262,7 +262,7 @@ bool GarminTransact(const std::string& description, const std::string& request, 
                 s.ReceivedChecksum = static_cast<unsigned char>(packet[packet.size() - 3]);
                 s.Received = packet.substr(1, packet.size() - 4);
                 if (!GarminChecksumOk() && ++badChecksums < kMaxBadCopies) {
-                    app::WaitMilliseconds(50);
+                    core::WaitMilliseconds(50);
                     if (!CheckedGpsWrite(GarminNakFrame(id), description, silent)) {
                         result = false;
                         break;
@@ -273,7 +273,7 @@ bool GarminTransact(const std::string& description, const std::string& request, 
                 if (headerOk && std::find(s.Expected.begin(), s.Expected.end(), id) != s.Expected.end() && id != 0) {
                     s.WaitingStatus = 0;
                 } else if (headerOk && id == pidNak && ++naks < kMaxBadCopies) {
-                    app::WaitMilliseconds(100);
+                    core::WaitMilliseconds(100);
                     if (!CheckedGpsWrite(request, description, silent)) {
                         result = false;
                         break;
@@ -285,14 +285,14 @@ bool GarminTransact(const std::string& description, const std::string& request, 
                 }
             }
         } else {
-            app::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
+            core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
         }
         timedOut = std::llabs(clock.TickCount() - start) > s.ReplyTimeoutMs;
         if (s.Abort) {
             if (!silent)
-                platform::Dialogs().MessageDlg(app::ResourceString("GPS Transfer Aborted at User Request"),
+                platform::Dialogs().MessageDlg(core::ResourceString("GPS Transfer Aborted at User Request"),
                                                platform::MsgDlgType::Information, platform::mbOK,
-                                               app::ResourceString("GPS User Abort"));
+                                               core::ResourceString("GPS User Abort"));
             result = false;
             s.WaitingStatus = 0;
         }
@@ -315,7 +315,7 @@ bool GarminChecksumOk()
 bool GarminVerifyChecksum()
 {
     if (GarminChecksumOk()) return true;
-    ShowLinkMessage(app::ResourceString("The Data returned from the GPS fails the Checksum"), kCommFailureCaption);
+    ShowLinkMessage(core::ResourceString("The Data returned from the GPS fails the Checksum"), kCommFailureCaption);
     return false;
 }
 
@@ -329,10 +329,10 @@ bool GarminOpenLink(bool useNmeaBaud)
 {
     GarminLinkState& s = GarminLink();
     s.Abort = false;
-    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
-                                                                        : app::TheSettings().GpsBaudRate;
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
+                                                                        : core::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
     if (useNmeaBaud) return true;
     s.Expected = {};
@@ -341,13 +341,13 @@ bool GarminOpenLink(bool useNmeaBaud)
         GarminClosePort();
         return false;
     }
-    app::WaitMilliseconds(300);
+    core::WaitMilliseconds(300);
     return true;
 }
 
 void GarminClosePort()
 {
-    app::DelayWithMessages(200);
+    core::DelayWithMessages(200);
     CloseGpsSerial();
 }
 
@@ -356,7 +356,7 @@ bool GarminReadProductData()
     GarminLinkState& s = GarminLink();
     TGarminProtocolInfo& info = s.Info;
     info = TGarminProtocolInfo{};
-    const std::string describe = app::ResourceString("Communicate with the GPS");
+    const std::string describe = core::ResourceString("Communicate with the GPS");
     s.Expected = {pidProductData, 0, 0};
     if (!GarminSendAndWait(pidProductData, BuildGarminFrame(pidProductRequest, {}), "Request to GPS for Product ID",
                            describe)
@@ -364,7 +364,7 @@ bool GarminReadProductData()
         return false;
     const std::string_view data = GarminReceivedData();
     if (data.size() < 4) {
-        ShowLinkMessage(app::ResourceString("This Model of GPS is not supported"), kCommFailureCaption);
+        ShowLinkMessage(core::ResourceString("This Model of GPS is not supported"), kCommFailureCaption);
         return false;
     }
     auto word = [&](std::size_t i) {
@@ -381,7 +381,7 @@ bool GarminReadProductData()
     LogFrame("Ack Product ID", ack);
     bool arrayCame = CheckedGpsWrite(ack, describe);
     if (arrayCame) {
-        app::WaitMilliseconds(100);
+        core::WaitMilliseconds(100);
         s.Expected[0] = pidProtocolArray;
         arrayCame = GarminTransact(describe, ack, true);
     }
@@ -396,13 +396,14 @@ bool GarminReadProductData()
         ApplyGarminProductRow(*row, info);
     }
     if (info.WaypointType.empty()) {
-        platform::MessageDlg(app::ResourceString("This Model of GPS is not supported"),
+        platform::MessageDlg(core::ResourceString("This Model of GPS is not supported"),
                              platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
     if (info.LinkProtocol != "L001") {
-        platform::MessageDlg(app::ResourceString("This Model of GPS is not supported") + " (" + info.LinkProtocol + ")",
-                             platform::MsgDlgType::Information, platform::mbOK);
+        platform::MessageDlg(
+            core::ResourceString("This Model of GPS is not supported") + " (" + info.LinkProtocol + ")",
+            platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
     return true;
@@ -438,12 +439,12 @@ void GarminShowProtocolInfo()
 void GarminSendTurnOff()
 {
     ReceiverLinkHostOf().StopMovingMap();
-    if (OpenSerialPort(app::TheSettings().GpsComPort, app::TheSettings().GpsBaudRate, app::TheSettings().GpsParity,
-                       app::TheSettings().GpsStopBits)) {
+    if (OpenSerialPort(core::TheSettings().GpsComPort, core::TheSettings().GpsBaudRate, core::TheSettings().GpsParity,
+                       core::TheSettings().GpsStopBits)) {
         const std::string frame = GarminCommandFrame(cmdTurnOff);
         LogFrame("Turnoff", frame);
-        CheckedGpsWrite(frame, app::ResourceString("Turn Off GPS"));
-        app::WaitMilliseconds(200);
+        CheckedGpsWrite(frame, core::ResourceString("Turn Off GPS"));
+        core::WaitMilliseconds(200);
     }
     GarminClosePort();
 }
@@ -462,7 +463,7 @@ void GarminSendLightOff()
     CheckedGpsWrite(frame, "Light Off");
 }
 
-std::string GarminDebugLogPath() { return app::TheProgramFiles().ProgramFolder + "/GpsDebug.log"; }
+std::string GarminDebugLogPath() { return core::TheProgramFiles().ProgramFolder + "/GpsDebug.log"; }
 
 std::string GarminHexDump(std::string_view bytes)
 {

@@ -57,7 +57,7 @@ void PutPosition(std::string& d, std::size_t at, double lat, double lon)
 double Round5(double v) { return std::round(v * 1e5) / 1e5; }
 
 // Altitude in metres for upload: unknown is 0.
-double AltitudeMetres(float feet) { return feet == app::NoAltitude ? 0.0 : feet * 0.3048; }
+double AltitudeMetres(float feet) { return feet == core::NoAltitude ? 0.0 : feet * 0.3048; }
 
 // The layout of one waypoint type, offsets -1 when the type lacks the field.
 struct WaypointLayout {
@@ -150,22 +150,22 @@ float GarminAltitudeToFeet(float metres)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(metres);
     if (bits == 0x69045951u || bits == 0x69030681u || !(metres <= 100000.0f && metres >= -10000.0f))
-        return app::NoAltitude;
+        return core::NoAltitude;
     return static_cast<float>(metres * kFeetPerMetre);
 }
 
 float GarminShortAltitudeToFeet(std::int16_t metres)
 {
     const double feet = metres * kFeetPerMetre;
-    return feet >= 32767 || feet < -30000 ? app::NoAltitude : static_cast<float>(feet);
+    return feet >= 32767 || feet < -30000 ? core::NoAltitude : static_cast<float>(feet);
 }
 
 GarminRecordSettings CurrentGarminRecordSettings()
 {
     GarminRecordSettings s;
-    s.NameLength = app::TheSettings().WaypointNameLength > 0 ? app::TheSettings().WaypointNameLength : 6;
-    s.Cs2 = app::TheSettings().WaypointCharsetCode == "cs2";
-    s.SymbolSet = app::TheSettings().SymbolSetName;
+    s.NameLength = core::TheSettings().WaypointNameLength > 0 ? core::TheSettings().WaypointNameLength : 6;
+    s.Cs2 = core::TheSettings().WaypointCharsetCode == "cs2";
+    s.SymbolSet = core::TheSettings().SymbolSetName;
     s.Now = platform::GetClock().Now();
     return s;
 }
@@ -173,7 +173,7 @@ GarminRecordSettings CurrentGarminRecordSettings()
 std::string ReadGarminText(std::string_view field, std::size_t width)
 {
     field = field.substr(0, width);
-    return app::TrimBlanks(std::string(field.substr(0, field.find('\0'))));
+    return core::TrimBlanks(std::string(field.substr(0, field.find('\0'))));
 }
 
 std::string GarminNthString(std::string_view area, int n, std::size_t maximum)
@@ -187,7 +187,7 @@ std::string GarminNthString(std::string_view area, int n, std::size_t maximum)
     }
     if (start > area.size()) return {};
     const std::string_view rest = area.substr(start);
-    return app::Truncated(app::TrimBlanks(std::string(rest.substr(0, rest.find('\0')))), maximum);
+    return core::Truncated(core::TrimBlanks(std::string(rest.substr(0, rest.find('\0')))), maximum);
 }
 
 std::string GarminVarString(const std::string& text, std::size_t maximum)
@@ -195,12 +195,12 @@ std::string GarminVarString(const std::string& text, std::size_t maximum)
     return text.substr(0, maximum) + std::string(1, '\0');
 }
 
-std::string PutGarminIdent(const std::string& name) { return app::PadWithSpaces(name, 6).substr(0, 6); }
+std::string PutGarminIdent(const std::string& name) { return core::PadWithSpaces(name, 6).substr(0, 6); }
 
 std::string PutGarminComment(const std::string& comment, double date)
 {
     std::string text = comment;
-    if (app::TrimBlanks(text).empty()) {
+    if (core::TrimBlanks(text).empty()) {
         const data::CalendarTime t = data::DecodeDayNumber(date);
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%02d-%s-%02d %02d:%02d", t.day, data::MonthAbbreviation(t.month),
@@ -209,7 +209,7 @@ std::string PutGarminComment(const std::string& comment, double date)
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     text += '\0';
-    return app::PadWithSpaces(app::UpperCaseText(text), 40).substr(0, 40);
+    return core::PadWithSpaces(core::UpperCaseText(text), 40).substr(0, 40);
 }
 
 namespace {
@@ -223,7 +223,7 @@ std::string GarminWaypointIdent(const std::string& name, int number, bool cs2)
 {
     std::string text = name;
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    text = app::UpperCaseText(text);
+    text = core::UpperCaseText(text);
     for (char& c : text)
         if (!AllowedIdentChar(c, cs2)) c = '-';
     return text.empty() ? "WPT" + std::to_string(number) : text;
@@ -231,10 +231,10 @@ std::string GarminWaypointIdent(const std::string& name, int number, bool cs2)
 
 std::string GarminRouteIdent(const std::string& name, int routeNumber, bool cs2)
 {
-    std::string text = app::TrimBlanks(name).empty() ? "ROUTE " + std::to_string(routeNumber) : name;
+    std::string text = core::TrimBlanks(name).empty() ? "ROUTE " + std::to_string(routeNumber) : name;
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    text = app::UpperCaseText(text) + std::string(1, '\0');
-    text = app::PadWithSpaces(text, 20).substr(0, 20);
+    text = core::UpperCaseText(text) + std::string(1, '\0');
+    text = core::PadWithSpaces(text, 20).substr(0, 20);
     for (char& c : text)
         if (c != '\0' && c != ' ' && !AllowedIdentChar(c, cs2)) c = '-';
     return text;
@@ -246,7 +246,7 @@ bool GarminDecodeWaypoint(const std::string& type, std::string_view data, const 
     v = GarminWaypointValues{};
     const WaypointLayout* l = FindLayout(type);
     if (!l) {
-        platform::ShowMessage(app::ResourceString("GPS is not supported for Waypoint download"));
+        platform::ShowMessage(core::ResourceString("GPS is not supported for Waypoint download"));
         return false;
     }
     if (data.size() < l->Size) return false;
@@ -280,7 +280,7 @@ bool GarminEncodeWaypoint(const std::string& type, const GarminWaypointValues& v
 {
     const WaypointLayout* l = FindLayout(type);
     if (!l) {
-        platform::ShowMessage(app::ResourceString("GPS is not supported for Waypoint upload"));
+        platform::ShowMessage(core::ResourceString("GPS is not supported for Waypoint upload"));
         return false;
     }
     int symbol = SymbolToGarminCode(v.Symbol, settings.SymbolSet);
@@ -290,7 +290,7 @@ bool GarminEncodeWaypoint(const std::string& type, const GarminWaypointValues& v
     std::string comment = v.Comment;
     int colour = 0;
     if (type == "D107" && comment.size() >= 3) {
-        const std::string mark = app::UpperCaseText(comment.substr(0, 3));
+        const std::string mark = core::UpperCaseText(comment.substr(0, 3));
         colour = mark == "-R-" ? 1 : mark == "-G-" ? 2 : mark == "-B-" ? 3 : 0;
         if (colour) comment.erase(0, 3);
     }
@@ -335,7 +335,7 @@ bool GarminEncodeWaypoint(const std::string& type, const GarminWaypointValues& v
 bool GarminEncodeRouteHeader(const std::string& type, int routeNumber, const std::string& name, bool cs2,
                              std::string& data)
 {
-    const std::string title = app::TrimBlanks(name).empty() ? "Route " + std::to_string(routeNumber) : name;
+    const std::string title = core::TrimBlanks(name).empty() ? "Route " + std::to_string(routeNumber) : name;
     data = std::string(1, static_cast<char>(routeNumber & 0xFF));
     if (type == "D200") return true;
     if (type == "D201") {
@@ -346,7 +346,7 @@ bool GarminEncodeRouteHeader(const std::string& type, int routeNumber, const std
         data = GarminVarString(title, 25);
         return true;
     }
-    platform::ShowMessage(app::ResourceString("GPS not supported for Route upload"));
+    platform::ShowMessage(core::ResourceString("GPS not supported for Route upload"));
     return false;
 }
 
@@ -365,7 +365,7 @@ bool GarminDecodeRouteHeader(const std::string& type, std::string_view data, int
         name = GarminNthString(data, 1, 25);
         return true;
     }
-    platform::ShowMessage(app::ResourceString("GPS not supported for Route download"));
+    platform::ShowMessage(core::ResourceString("GPS not supported for Route download"));
     return false;
 }
 
@@ -380,7 +380,7 @@ std::string GarminRouteLinkD210()
 bool GarminEncodeTrackPoint(const std::string& type, const GarminTrackPointValues& p, std::string& data)
 {
     if (type != "D300" && type != "D301") {
-        platform::ShowMessage(app::ResourceString("GPS not supported for Track upload"));
+        platform::ShowMessage(core::ResourceString("GPS not supported for Track upload"));
         return false;
     }
     data.assign(type == "D300" ? 13 : 21, '\0');
@@ -398,7 +398,7 @@ bool GarminEncodeTrackPoint(const std::string& type, const GarminTrackPointValue
 bool GarminDecodeTrackPoint(const std::string& type, std::string_view data, GarminTrackPointValues& p)
 {
     if (type != "D300" && type != "D301") {
-        platform::ShowMessage(app::ResourceString("GPS not supported for Track download"));
+        platform::ShowMessage(core::ResourceString("GPS not supported for Track download"));
         return false;
     }
     if (data.size() < (type == "D300" ? 13u : 21u)) return false;
@@ -406,7 +406,7 @@ bool GarminDecodeTrackPoint(const std::string& type, std::string_view data, Garm
     p.Lon = Round5(SemicirclesToDegrees(I32At(data, 4)));
     p.Date = GarminTimeToDateTime(U32At(data, 8));
     if (type == "D300") {
-        p.Altitude = app::NoAltitude;
+        p.Altitude = core::NoAltitude;
         p.NewSegment = data[12] ? 1 : 0;
     } else {
         p.Altitude = GarminAltitudeToFeet(F32At(data, 12));

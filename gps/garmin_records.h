@@ -38,7 +38,7 @@ struct GarminWaypointValues {
     std::string Name;
     std::string Comment;
     double Lat = 0, Lon = 0;
-    float Altitude = app::NoAltitude;  // feet
+    float Altitude = core::NoAltitude;  // feet
     int Symbol = -1;                     // in the program's symbol set; -1 none
     int Display = -1;                    // 0 name, 1 none, 2 comment; -1 none
     double Date = 0;
@@ -73,7 +73,7 @@ std::string GarminRouteLinkD210();
 struct GarminTrackPointValues {
     double Lat = 0, Lon = 0;
     double Date = 0;
-    float Altitude = app::NoAltitude;  // feet
+    float Altitude = core::NoAltitude;  // feet
     int NewSegment = 0;
 };
 bool GarminEncodeTrackPoint(const std::string& type, const GarminTrackPointValues& point, std::string& data);

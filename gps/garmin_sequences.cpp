@@ -25,7 +25,7 @@ std::function<std::string()>& TrackNameAsker()
 
 bool Refuse(const char* message)
 {
-    platform::ShowMessage(app::ResourceString(message));
+    platform::ShowMessage(core::ResourceString(message));
     return false;
 }
 
@@ -33,7 +33,7 @@ bool Refuse(const char* message)
 bool Exchange(unsigned char expected, const std::string& frame, const char* logMessage, const char* description,
               bool carriesData)
 {
-    if (!GarminSendAndWait(expected, frame, logMessage, app::ResourceString(description))) return false;
+    if (!GarminSendAndWait(expected, frame, logMessage, core::ResourceString(description))) return false;
     return !carriesData || GarminVerifyChecksum();
 }
 
@@ -62,7 +62,7 @@ bool EndDownload(unsigned char lastAck, const char* logMessage)
         return false;
     const std::string ack = GarminAckFrame(pidXferComplete);
     if (GarminLink().LogOn) GarminDebugLog("Ack end of Records", ack);
-    return CheckedGpsWrite(ack, app::ResourceString("Wait for last record command"));
+    return CheckedGpsWrite(ack, core::ResourceString("Wait for last record command"));
 }
 
 bool Upload(unsigned char id, const std::string& data, const char* logMessage, const char* description)
@@ -133,7 +133,7 @@ bool GarminReceiveRouteRecord(GarminRouteRecordKind& kind, int& routeNumber, std
     }
     s.Expected = {pidRouteHeader, pidRouteWaypoint, pidRouteLink};
     const bool ok = GarminSendAndWait(pidRouteHeader, GarminAckFrame(ack), "Request to GPS for Next Waypoint",
-                                      app::ResourceString("Get WayPoint from the GPS"));
+                                      core::ResourceString("Get WayPoint from the GPS"));
     s.Expected[1] = s.Expected[2] = 0;
     if (!ok || !GarminVerifyChecksum()) return false;
     waypoint = GarminWaypointValues{};
@@ -184,7 +184,7 @@ bool GarminReceiveTrackRecord(GarminTrackRecordKind& kind, GarminTrackPointValue
     }
     s.Expected = {pidTrackPoint, pidTrackHeader, 0};
     const bool ok = GarminSendAndWait(pidTrackPoint, GarminAckFrame(ack), "Request to GPS for Next TrackPoint",
-                                      app::ResourceString("Get TrackPoint from the GPS"));
+                                      core::ResourceString("Get TrackPoint from the GPS"));
     s.Expected[1] = 0;
     if (!ok || !GarminVerifyChecksum()) return false;
     const bool isPoint = GarminReceivedId() == pidTrackPoint;
@@ -255,7 +255,7 @@ bool GarminSendRouteHeader(int routeNumber, const std::string& name)
 {
     std::string data;
     if (!GarminEncodeRouteHeader(GarminLink().Info.RouteHeaderType1, routeNumber, name,
-                                 app::TheSettings().WaypointCharsetCode == "cs2", data))
+                                 core::TheSettings().WaypointCharsetCode == "cs2", data))
         return false;
     return Upload(pidRouteHeader, data, "Request to GPS to set Route Record", "Load Route Record into the GPS");
 }
@@ -325,7 +325,7 @@ bool GarminPvtOn()
     if (s.LogOn) GarminDebugLog("PVT On", frame);
     if (!CheckedGpsWrite(frame, "PVT On")) return false;
     s.PvtOn = true;
-    app::WaitMilliseconds(100);
+    core::WaitMilliseconds(100);
     if (CommMode() == 1) StartReadThread();
     return true;
 }
@@ -362,15 +362,15 @@ void DecodePvtRecord(const std::string& frame, NmeaInputHost& host)
     const std::string_view record = std::string_view(packet).substr(std::min<std::size_t>(2, packet.size()), kGarminPvtSize);
     GarminPvt pvt;
     if (!GarminDecodePvt(record, pvt)) {
-        host.SetStatusPanelText(1, "< pvt > <<" + app::ResourceString("invalid data") + ">>");
+        host.SetStatusPanelText(1, "< pvt > <<" + core::ResourceString("invalid data") + ">>");
         return;
     }
     if (GarminChecksum(packet) != received) {
-        host.SetStatusPanelText(1, "< pvt > <<" + app::ResourceString("checksum error") + ">>");
+        host.SetStatusPanelText(1, "< pvt > <<" + core::ResourceString("checksum error") + ">>");
         return;
     }
-    DataLampColour = DataLampColour == app::clWhite ? app::clBlue : app::clWhite;
-    FixLampColour = FixLampColour != app::clWhite ? app::clWhite : pvt.FixType > 1 ? app::clLime : app::clRed;
+    DataLampColour = DataLampColour == core::clWhite ? core::clBlue : core::clWhite;
+    FixLampColour = FixLampColour != core::clWhite ? core::clWhite : pvt.FixType > 1 ? core::clLime : core::clRed;
     host.SetStatusPanelText(1, host.StatusPanelText(1).empty() ? std::string("< pvt > ") + FixText(pvt.FixType) : "");
 
     constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -396,7 +396,7 @@ void DecodeGarminPvtPacket(const std::string& frame)
     if (frame.size() < 10) return;
     NmeaInputHost& host = NmeaHost();
     if (PositionDecodeBusy) {
-        host.SetStatusPanelText(1, "<" + app::ResourceString("busy") + ">");
+        host.SetStatusPanelText(1, "<" + core::ResourceString("busy") + ">");
         return;
     }
     BusyMark busy;

@@ -164,9 +164,9 @@ std::vector<int> Range(std::initializer_list<std::pair<int, int>> runs)
     return codes;
 }
 
-std::array<app::TGarminSymbolShown, std::size(kRows)>& Published()
+std::array<data::TGarminSymbolShown, std::size(kRows)>& Published()
 {
-    static std::array<app::TGarminSymbolShown, std::size(kRows)> shown{};
+    static std::array<data::TGarminSymbolShown, std::size(kRows)> shown{};
     return shown;
 }
 
@@ -201,7 +201,7 @@ void PublishGarminSymbolTable()
     auto& shown = Published();
     for (std::size_t i = 0; i < shown.size() && i < table.size(); ++i)
         shown[i] = {static_cast<std::uint8_t>(table[i].Shown), static_cast<std::int16_t>(table[i].Number)};
-    app::SetGarminSymbolTable(shown);
+    data::SetGarminSymbolTable(shown);
 }
 
 int Garmin3CodeToIndex(int code)
@@ -255,14 +255,14 @@ void LoadGarminSymbolNames(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file) return;
     std::string line;
-    while (app::ReadTextLine(file, line)) {
-        line = app::TrimBlanks(line);
+    while (core::ReadTextLine(file, line)) {
+        line = core::TrimBlanks(line);
         if (line.empty() || line[0] == ';') continue;
         std::vector<std::string> fields;
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = line.find(',', start);
-            fields.push_back(app::TrimBlanks(line.substr(start, comma - start)));
+            fields.push_back(core::TrimBlanks(line.substr(start, comma - start)));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
@@ -272,7 +272,7 @@ void LoadGarminSymbolNames(const std::string& path)
         const int index = GarminSymbolTableIndex(static_cast<int>(code));
         if (index < 0) continue;
         const std::string name = fields.size() > 2 ? fields[2] : std::string("AAA");
-        GarminSymbolTable()[static_cast<std::size_t>(index)].Name = app::Truncated(name, 15);
+        GarminSymbolTable()[static_cast<std::size_t>(index)].Name = core::Truncated(name, 15);
     }
 }
 
@@ -310,9 +310,9 @@ std::vector<std::string> LinesWithoutSet(const std::string& path, const std::str
     std::ifstream file(path, std::ios::binary);
     std::string line;
     bool skipping = false;
-    while (app::ReadTextLine(file, line)) {
-        line = app::TrimBlanks(line);
-        if (app::UpperCaseText(line).starts_with("NAME =")) skipping = app::TrimBlanks(line.substr(6)) == name;
+    while (core::ReadTextLine(file, line)) {
+        line = core::TrimBlanks(line);
+        if (core::UpperCaseText(line).starts_with("NAME =")) skipping = core::TrimBlanks(line.substr(6)) == name;
         if (!skipping) lines.push_back(line);
     }
     return lines;
@@ -357,7 +357,7 @@ std::vector<int> GarminSymbolSetCodes(const std::string& choice, const std::stri
 {
     if (const std::vector<int>* model = GarminModelSymbolCodes(choice)) return *model;
     if (choice.starts_with("*")) {
-        for (const app::GarminSymbolSet& set : app::ReadGarminSymbolSets(setsPath))
+        for (const core::GarminSymbolSet& set : core::ReadGarminSymbolSets(setsPath))
             if (set.Name == choice.substr(1)) return set.Codes;
         return {};
     }

@@ -37,7 +37,7 @@ void ListReceivedNmeaLine(const std::string& line)
     if (RmcInputOnly && !rmc) return;
     std::string shown = line;
     if (rmc && !shown.empty()) shown[0] = '*';
-    AddNmeaTrafficLine(" " + app::ResourceString("In") + " - " + shown);
+    AddNmeaTrafficLine(" " + core::ResourceString("In") + " - " + shown);
 }
 
 void InstallFixStatusView(FixStatusView* view) { fixView = view; }

@@ -50,31 +50,31 @@ TransferFrame Frame(const char* confirmation, bool redraw, bool checkMap = true)
 void ToWorkingDatum(double& lat, double& lon)
 {
     if (data::IsUsedPosition(lat, lon))
-        geodesy::ConvertDatum(app::TheMapSession().GpsDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().GpsDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToGpsDatum(double& lat, double& lon)
 {
     if (data::IsUsedPosition(lat, lon))
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().GpsDatumIndex, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
 }
 
 bool Reserved(int n) { return n <= kLastReservable && data::IsReservedWaypointNumber(n); }
 int Configured(int value, int tableSize) { return std::clamp(value, 0, tableSize); }
-int WaypointLimit() { return Configured(app::TheSettings().WaypointCapacity, data::WaypointSlots); }
-int EventLimit() { return Configured(app::TheSettings().EventCapacity, data::EventSlots); }
+int WaypointLimit() { return Configured(core::TheSettings().WaypointCapacity, data::WaypointSlots); }
+int EventLimit() { return Configured(core::TheSettings().EventCapacity, data::EventSlots); }
 
 bool OutsideMap(double lat, double lon)
 {
     int x = 0, y = 0;
-    if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= app::TheMapSession().MapImageWidth || y >= app::TheMapSession().MapImageHeight;
+    if (!data::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
+    return x < 0 || y < 0 || x >= core::TheMapSession().MapImageWidth || y >= core::TheMapSession().MapImageHeight;
 }
 
 void StoreWaypoint(int slot, const LowranceWaypoint& v)
 {
     double lat = v.Lat, lon = v.Lon;
     ToWorkingDatum(lat, lon);
-    app::InitWaypointDisplay(slot);
+    data::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.State = static_cast<std::int16_t>(v.Status);
     w.Symbol = static_cast<std::int16_t>(v.Symbol);
@@ -83,7 +83,7 @@ void StoreWaypoint(int slot, const LowranceWaypoint& v)
     w.Name = v.Name;
     w.Date = v.Date;
     w.Description.clear();
-    app::StoreMapView().CreateWaypointControl(slot);
+    data::StoreMapView().CreateWaypointControl(slot);
 }
 
 void StoreEvent(int slot, int symbol, double lat, double lon)
@@ -93,22 +93,22 @@ void StoreEvent(int slot, int symbol, double lat, double lon)
     e.Symbol = static_cast<std::int16_t>(symbol);
     e.Lat = lat;
     e.Lon = lon;
-    e.ForeColor = static_cast<int>(app::TheSettings().EventForeColor);
-    e.BackColor = static_cast<int>(app::TheSettings().EventBackColor);
-    e.SymbolSize = app::TheSettings().DefaultEventSymbolSize;
-    e.Code = app::TheSettings().DefaultEventDisplay;
-    app::StoreMapView().CreateEventControl(slot);
+    e.ForeColor = static_cast<int>(core::TheSettings().EventForeColor);
+    e.BackColor = static_cast<int>(core::TheSettings().EventBackColor);
+    e.SymbolSize = core::TheSettings().DefaultEventSymbolSize;
+    e.Code = core::TheSettings().DefaultEventDisplay;
+    data::StoreMapView().CreateEventControl(slot);
 }
 
 void WaypointsFailed(const char* text)
 {
     ShowTransferStatus(TransferText(text));
-    app::ShowWaypointCount();
+    data::ShowWaypointCount();
 }
 void EventsFailed(const char* text)
 {
     ShowTransferStatus(TransferText(text));
-    app::ShowEventCount();
+    data::ShowEventCount();
 }
 
 
@@ -140,7 +140,7 @@ bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
 void EndWaypointDownload(int skipped)
 {
     RefreshReceivedWaypoints();
-    app::UpdateWaypointFileButton(false);
+    data::UpdateWaypointFileButton(false);
     ShowTransferStatus(WithSkipped(TransferText("Waypoints Received"), skipped));
 }
 
@@ -187,7 +187,7 @@ bool ReceiveEvents(const std::function<int(int number, int symbol, double lat, d
         EventsFailed("Get Event Number Error");
         return false;
     }
-    app::WaitMilliseconds(50);
+    core::WaitMilliseconds(50);
     const int usable = std::min({count, EventLimit(), LowranceLink().Limits.LimitEvents});
     skipped += count - usable;
     for (int n = 1; n <= usable; ++n) {
@@ -209,11 +209,11 @@ bool ReceiveEvents(const std::function<int(int number, int symbol, double lat, d
 
 void EndEventDownload(int skipped)
 {
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
-    app::UpdateEventFileButton(false);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::UpdateEventFileButton(false);
     ShowTransferStatus(WithSkipped(TransferText("Events Received"), skipped));
-    app::ShowEventCount();
+    data::ShowEventCount();
 }
 
 // ---- plot trail
@@ -223,7 +223,7 @@ void EndEventDownload(int skipped)
 int TrailNumber()
 {
     int trail = 0;
-    if (app::TheSettings().GpsTrackCount > 1) {
+    if (core::TheSettings().GpsTrackCount > 1) {
         const int asked = trailAsker ? trailAsker() : 1;
         if (asked <= 0) return -1;
         trail = asked - 1;
@@ -264,7 +264,7 @@ int MergedSlot(const MergeTarget& target, int& skipped, const char* fullText)
         case MergeTarget::Full:
             break;
     }
-    app::StoreStatus().Beep();
+    data::StoreStatus().Beep();
     platform::MessageDlg(TransferText(fullText), platform::MsgDlgType::Error, platform::mbOK);
     return -1;
 }
@@ -278,9 +278,9 @@ void SetLowranceTrailNumberAsker(TrailNumberAsker asker) { trailAsker = std::mov
 void LowranceGetWaypoints()
 {
     TransferFrame f = Frame("", true);
-    if (app::AnyWaypoints()) {
+    if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
-        f.confirmed = [] { app::ClearWaypoints(true); };
+        f.confirmed = [] { data::ClearWaypoints(true); };
     }
     RunTransfer(f, [] {
         int skipped = 0;
@@ -361,9 +361,9 @@ void LowranceDeleteReservedWaypoints() { DeleteWaypoints("Delete Reserved Waypoi
 void LowranceGetEvents()
 {
     TransferFrame f = Frame("", true);
-    if (app::AnyEvents()) {
+    if (data::AnyEvents()) {
         f.confirmation = "Clear ALL the Events from the Map";
-        f.confirmed = [] { app::ClearEvents(); };
+        f.confirmed = [] { data::ClearEvents(); };
     }
     RunTransfer(f, [] {
         int skipped = 0;
@@ -416,7 +416,7 @@ namespace {
 LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
 {
     LowranceRoute route;
-    route.Name = app::TrimBlanks(r.Name).substr(0, 14);
+    route.Name = core::TrimBlanks(r.Name).substr(0, 14);
     for (int p = 1; p <= data::RoutePointSlots && static_cast<int>(route.Waypoints.size()) < pointLimit; ++p) {
         const int number = r.Wprr[static_cast<std::size_t>(p)].WaypointNumber;
         if (number > 0) route.Waypoints.push_back(number - 1);
@@ -450,11 +450,11 @@ bool ValidRoute(int route) { return route >= 1 && route <= data::MaxRouteNumber;
 void LowranceGetRoutes()
 {
     TransferFrame f = Frame("Clear ALL the Routes from the Map", true, false);
-    f.confirmed = [] { app::ClearRoutes(); };
+    f.confirmed = [] { data::ClearRoutes(); };
     RunTransfer(f, [] {
         const int count =
-            std::min({app::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
-        const int pointLimit = Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
+            std::min({core::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
+        const int pointLimit = Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
         int skipped = 0;
         for (int n = 1; n <= count; ++n) {
             LowranceRoute route;
@@ -462,10 +462,10 @@ void LowranceGetRoutes()
             skipped += StoreReceivedRoute(route, data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
             ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
-        app::StoreLists().RefreshRouteList(true, -1);
-        app::StoreOverview().RefreshOverview();
+        data::StoreLists().RefreshRouteList(true, -1);
+        data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithSkipped(TransferText("Routes Received"), skipped));
-        app::UpdateRouteFileButton(false);
+        data::UpdateRouteFileButton(false);
     });
 }
 
@@ -473,8 +473,8 @@ void LowranceSendRoutes()
 {
     RunTransfer(Frame("Send the Routes to the GPS", false, false), [] {
         const int count =
-            std::min({app::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
-        const int pointLimit = Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
+            std::min({core::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
+        const int pointLimit = Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
         for (int n = 1; n <= count; ++n) {
             const LowranceRoute route = RouteForReceiver(data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
             if (route.Waypoints.empty()) continue;
@@ -492,9 +492,10 @@ bool LowranceGetSelectedRoute(int route)
     RunTransfer(Frame("", true, false), [&] {
         LowranceRoute got;
         if (!LowranceGetRoute(route - 1, got)) return ShowTransferStatus(TransferText("Get Route Error"));
-        const int skipped = StoreReceivedRoute(got, data::RouteTable[static_cast<std::size_t>(route)],
-                                               Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
-        app::StoreOverview().RefreshOverview();
+        const int skipped =
+            StoreReceivedRoute(got, data::RouteTable[static_cast<std::size_t>(route)],
+                               Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
+        data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithSkipped(NumberedText("Route", route, "Received"), skipped));
         received = true;
     });
@@ -508,7 +509,7 @@ bool LowranceSendSelectedRoute(int route)
     RunTransfer(Frame("", false, false), [&] {
         const LowranceRoute record =
             RouteForReceiver(data::RouteTable[static_cast<std::size_t>(route)],
-                             Configured(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
+                             Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
         // An empty route sends nothing and still counts as sent.
         if (!record.Waypoints.empty() && !LowranceSendRoute(route - 1, record))
             return ShowTransferStatus(TransferText("Send Route Error"));
@@ -539,9 +540,9 @@ void LowranceGetTrack()
             return;
         }
         data::ClearTrack(1, true);
-        const int capacity = std::max(0, app::TheSettings().TrackPointCapacity);
+        const int capacity = std::max(0, core::TheSettings().TrackPointCapacity);
         int stored = 0, skipped = 0;
-        const double time = app::UtcToLocalTime(platform::GetClock().Now());
+        const double time = core::UtcToLocalTime(platform::GetClock().Now());
         auto add = [&] {
             if (stored >= capacity) {
                 ++skipped;
@@ -549,7 +550,7 @@ void LowranceGetTrack()
             }
             double lat = geodesy::LowranceMercatorToLat(northing), lon = geodesy::LowranceMercatorToLon(easting);
             ToWorkingDatum(lat, lon);
-            if (data::AddTrackPoint(1, 0, time, app::NoAltitude, lon, lat)) {
+            if (data::AddTrackPoint(1, 0, time, core::NoAltitude, lon, lat)) {
                 ++data::TrackTable[1].PointCount;
                 ++stored;
             }
@@ -575,8 +576,8 @@ void LowranceGetTrack()
         t.TrackLengthCache = data::TrackLength(1);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
         data::UpdateTrackFileButton(false);
         ShowTransferStatus(WithSkipped(TransferText("Track Received") + " (" + std::to_string(stored) + ") " + TransferText("Points"), skipped));
     });
@@ -591,7 +592,7 @@ void LowranceSendTrack()
         // The trail information counts the changes in 16 bits.
         constexpr int kMostTrailPoints = 65536;
         const int points = std::min(
-            {data::TrackTable[1].PointCount, std::max(0, app::TheSettings().TrackPointCapacity), kMostTrailPoints});
+            {data::TrackTable[1].PointCount, std::max(0, core::TheSettings().TrackPointCapacity), kMostTrailPoints});
         if (points <= 0) return;
         std::vector<std::pair<std::int32_t, std::int32_t>> mercator;  // northing, easting
         for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && static_cast<int>(mercator.size()) < points;

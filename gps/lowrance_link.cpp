@@ -33,8 +33,8 @@ LowranceLinkState linkState;
 
 void ShowInformation(const std::string& text, const char* caption)
 {
-    platform::Dialogs().MessageDlg(app::ResourceString(text), platform::MsgDlgType::Information, platform::mbOK,
-                                   app::ResourceString(caption));
+    platform::Dialogs().MessageDlg(core::ResourceString(text), platform::MsgDlgType::Information, platform::mbOK,
+                                   core::ResourceString(caption));
 }
 
 // The range check of an operation: false (with the range text) when the number lies outside.
@@ -50,7 +50,7 @@ bool Exchange(unsigned char command, const std::string& data, const char* debugM
 {
     const std::string packet = BuildLowrancePacket(command, data);
     if (linkState.DebugOn && debugMessage) LowranceDebugLog(debugMessage, packet);
-    const std::string text = app::ResourceString(operation);
+    const std::string text = core::ResourceString(operation);
     if (!CheckedGpsWrite(packet, text)) return false;
     if (!LowranceReadReply(command, text)) return false;
     return !get || LowranceVerifyChecksum();
@@ -200,7 +200,7 @@ void InitLowranceLink()
 {
     const bool debugOn = linkState.DebugOn;
     ResetLowranceLinkState();
-    linkState.DebugOn = debugOn || std::filesystem::exists(app::TheProgramFiles().ProgramFolder + "/lowdebug.dat");
+    linkState.DebugOn = debugOn || std::filesystem::exists(core::TheProgramFiles().ProgramFolder + "/lowdebug.dat");
     if (linkState.DebugOn && !std::filesystem::exists(LowranceDebugLogPath()))
         std::ofstream(LowranceDebugLogPath(), std::ios::binary);
     SetTransferAbortRequest("lowrance", RequestLowranceAbort);
@@ -211,10 +211,10 @@ bool LowranceOpenPort(bool useNmeaBaud)
     ReceiverLinkHostOf().StopMovingMap();
     linkState.Status = 0;
     linkState.AbortRequested = false;
-    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
-                                                                        : app::TheSettings().GpsBaudRate;
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
+                                                                        : core::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
     if (useNmeaBaud) return true;
     if (!Exchange(lowInitialise, {}, "Request to GPS to Initialise comms", "Initialize GPS", false) ||
@@ -231,13 +231,13 @@ bool LowranceOpenPort(bool useNmeaBaud)
     l.Unknown17 = static_cast<int>(ReplyWord(17));
     l.LimitPlotTrails = static_cast<int>(ReplyByte(19));
     l.Unknown20 = static_cast<int>(ReplyByte(20));
-    app::WaitMilliseconds(50);
+    core::WaitMilliseconds(50);
     return true;
 }
 
 void LowranceClosePort()
 {
-    app::DelayWithMessages(200);
+    core::DelayWithMessages(200);
     linkState.Status = 0;
     linkState.AbortRequested = false;
     CloseGpsSerial();
@@ -268,7 +268,7 @@ bool LowranceReadReply(unsigned char command, const std::string& operation)
                 }
             }
         } else {
-            app::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
+            core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
         }
         if (clock.TickCount() - start > kLowranceReplyTimeoutMs) {
             timedOut = true;
@@ -313,7 +313,7 @@ bool LowranceGetWaypoint(int number, LowranceWaypoint& out)
 bool LowranceSetWaypoint(int number, const LowranceWaypoint& w)
 {
     if (!InRange(number, linkState.Limits.LimitWaypoints - 1, "The Waypoint Number is out of Range")) return false;
-    std::string name = app::TrimBlanks(w.Name);
+    std::string name = core::TrimBlanks(w.Name);
     if (name.empty()) name = "WPT " + std::to_string(number + 1);
     const double date = std::max(w.Date, kLowranceEarliestDate);
     const std::string data = IntToLowranceBytes(number, 2) + IntToLowranceBytes(w.Status, 1) +
@@ -343,8 +343,8 @@ bool LowranceGetRoute(int number, LowranceRoute& out)
 bool LowranceSendRoute(int number, const LowranceRoute& route)
 {
     if (!InRange(number, linkState.Limits.LimitRoutes - 1, "The Route Number is out of Range")) return false;
-    std::string name = app::TrimBlanks(route.Name).substr(0, 14);
-    if (app::TrimBlanks(name).empty()) name = app::ResourceString("Route") + " " + std::to_string(number + 1);
+    std::string name = core::TrimBlanks(route.Name).substr(0, 14);
+    if (core::TrimBlanks(name).empty()) name = core::ResourceString("Route") + " " + std::to_string(number + 1);
     const std::size_t points = std::min<std::size_t>(route.Waypoints.size(), 255);
     std::string data =
         IntToLowranceBytes(number, 2) + IntToLowranceBytes(static_cast<long long>(points), 1) + LowranceWireName(name);
@@ -438,7 +438,7 @@ bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const 
 
 // ---- traffic log
 
-std::string LowranceDebugLogPath() { return app::TheProgramFiles().ProgramFolder + "/debug.log"; }
+std::string LowranceDebugLogPath() { return core::TheProgramFiles().ProgramFolder + "/debug.log"; }
 
 void LowranceDebugLog(const std::string& message, std::string_view bytes)
 {

@@ -43,11 +43,11 @@ TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToWgs84(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 // The line without its "*hh" checksum.
@@ -57,7 +57,7 @@ std::string WithoutChecksum(const std::string& line)
     return line;
 }
 
-void WaypointCountStatus() { app::ShowWaypointCount(); }
+void WaypointCountStatus() { data::ShowWaypointCount(); }
 
 // The end text of a download with the damaged sentences it passed over.
 std::string WithDamaged(const std::string& text)
@@ -73,7 +73,7 @@ bool SendWaypointSlot(int slot, bool checkIcon)
     double lat = w.Lat, lon = w.Lon;
     ToWgs84(lat, lon);
     int icon = w.Symbol;
-    if (checkIcon && icon > app::SymbolSetEntryCount(app::TheSettings().SymbolSetName) - 1) icon = 0;
+    if (checkIcon && icon > data::SymbolSetEntryCount(core::TheSettings().SymbolSetName) - 1) icon = 0;
     return MagellanSendWaypoint(icon, w.Name, lat, lon, w.Description, w.Altitude);
 }
 
@@ -91,7 +91,7 @@ void DeleteOnReceiver(const char* question, void (*command)())
     if (answer != platform::ModalResult::Yes) return;
     if (MagellanOpenPort(false)) {
         command();
-        app::WaitMilliseconds(100);
+        core::WaitMilliseconds(100);
     }
     MagellanClosePort();
 }
@@ -108,17 +108,17 @@ int CountCommas(const std::string& text) { return static_cast<int>(std::count(te
 
 void DecodeMagellanPosition(const std::string& line, double& lat, double& lon)
 {
-    const std::string la = app::GetCommaField(line, 2, "0000.000");
-    const std::string lo = app::GetCommaField(line, 4, "0000.000");
-    lat = app::TextToFloat(la.substr(0, 2)) + app::TextToFloat(la.size() > 2 ? la.substr(2, 6) : "") / 60.0;
-    lon = app::TextToFloat(lo.substr(0, 3)) + app::TextToFloat(lo.size() > 3 ? lo.substr(3, 6) : "") / 60.0;
-    if (app::GetCommaField(line, 3, "N") == "S") lat = -lat;
-    if (app::GetCommaField(line, 5, "W") == "W") lon = -lon;
+    const std::string la = core::GetCommaField(line, 2, "0000.000");
+    const std::string lo = core::GetCommaField(line, 4, "0000.000");
+    lat = core::TextToFloat(la.substr(0, 2)) + core::TextToFloat(la.size() > 2 ? la.substr(2, 6) : "") / 60.0;
+    lon = core::TextToFloat(lo.substr(0, 3)) + core::TextToFloat(lo.size() > 3 ? lo.substr(3, 6) : "") / 60.0;
+    if (core::GetCommaField(line, 3, "N") == "S") lat = -lat;
+    if (core::GetCommaField(line, 5, "W") == "W") lon = -lon;
 }
 
 int MagellanIconSymbol(const std::string& field)
 {
-    const std::string icon = app::UpperCaseText(field);
+    const std::string icon = core::UpperCaseText(field);
     if (icon.size() >= 2) return static_cast<unsigned char>(icon[1]) - 39;
     return icon.empty() ? 0 : icon[0] - 'A';
 }
@@ -126,45 +126,45 @@ int MagellanIconSymbol(const std::string& field)
 void MagellanGetWaypoints()
 {
     TransferFrame f = Frame("", true);
-    if (app::AnyWaypoints()) {
+    if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
-        f.confirmed = [] { app::ClearWaypoints(true); };
+        f.confirmed = [] { data::ClearWaypoints(true); };
     }
     RunTransfer(f, [] {
         if (!MagellanHandshakeOff() || !MagellanRequestWaypoints()) return;
-        const int capacity = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
+        const int capacity = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         int n = 0, skipped = 0;
         for (const std::string& received : MagellanLink().Received) {
             const std::string line = WithoutChecksum(received);
-            if (app::GetCommaField(line, 1, "") != "$PMGNWPL") continue;
+            if (core::GetCommaField(line, 1, "") != "$PMGNWPL") continue;
             double lat = 0, lon = 0;
             DecodeMagellanPosition(line, lat, lon);
             if (!data::IsUsedPosition(lat, lon)) continue;
-            double altitude = std::round(app::GetCommaFloat(line, 6, app::NoAltitude));
+            double altitude = std::round(core::GetCommaFloat(line, 6, core::NoAltitude));
             // Senders write 0 for no altitude: the sentence has no other marker.
-            if (altitude == 0) altitude = app::NoAltitude;
-            if (altitude != app::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
+            if (altitude == 0) altitude = core::NoAltitude;
+            if (altitude != core::NoAltitude && core::UpperCaseText(core::GetCommaField(line, 7, "M")).starts_with("M"))
                 altitude = std::round(altitude * 3.2808);
             if (++n > capacity) {
                 ++skipped;
                 continue;
             }
             ToWorkingDatum(lat, lon);
-            app::InitWaypointDisplay(n);
+            data::InitWaypointDisplay(n);
             data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             w.Lat = lat;
             w.Lon = lon;
-            w.Name = app::GetCommaField(line, 8, "X");
+            w.Name = core::GetCommaField(line, 8, "X");
             w.Date = platform::GetClock().Now();
-            w.Description = app::GetCommaField(line, 9, "");
+            w.Description = core::GetCommaField(line, 9, "");
             w.Altitude = static_cast<float>(altitude);
-            w.Symbol = static_cast<std::int16_t>(MagellanIconSymbol(app::GetCommaField(line, 10, "a")));
-            app::StoreMapView().CreateWaypointControl(n);
+            w.Symbol = static_cast<std::int16_t>(MagellanIconSymbol(core::GetCommaField(line, 10, "a")));
+            data::StoreMapView().CreateWaypointControl(n);
         }
         MagellanClearReceived();
         RefreshReceivedWaypoints();
         ShowTransferStatus(WithDamaged(WithSkipped("Waypoints Received", skipped)));
-        app::UpdateWaypointFileButton(false);
+        data::UpdateWaypointFileButton(false);
     });
 }
 
@@ -183,34 +183,34 @@ void MagellanGetTrack()
         double today = std::floor(now), previous = 0;
         int count = 0;
         for (const std::string& received : MagellanLink().Received) {
-            if (app::GetCommaField(received, 1, "") != "$PMGNTRK") continue;
+            if (core::GetCommaField(received, 1, "") != "$PMGNTRK") continue;
             const std::string line = received.substr(0, received.find('*'));
             double lat = 0, lon = 0;
             DecodeMagellanPosition(line, lat, lon);
-            double altitude = app::GetCommaInt(line, 6, -777);
-            if (altitude != app::NoAltitude && app::UpperCaseText(app::GetCommaField(line, 7, "M")).starts_with("M"))
+            double altitude = core::GetCommaInt(line, 6, -777);
+            if (altitude != core::NoAltitude && core::UpperCaseText(core::GetCommaField(line, 7, "M")).starts_with("M"))
                 altitude = std::round(altitude * 3.2808);
-            const std::string t = app::GetCommaField(line, 8, "").substr(0, 9);
+            const std::string t = core::GetCommaField(line, 8, "").substr(0, 9);
             double time = 0;
-            if (app::IsBlank(t)) {
-                time = app::UtcToLocalTime(now + app::TheProgramFiles().TimeZoneOffset / 1440.0) - std::floor(now);
+            if (core::IsBlank(t)) {
+                time = core::UtcToLocalTime(now + core::TheProgramFiles().TimeZoneOffset / 1440.0) - std::floor(now);
             } else {
-                auto part = [&](std::size_t at) { return app::StrToIntDef(t.size() > at ? t.substr(at, 2) : "", -1); };
-                const double ms = std::round(app::TextToFloat("0." + (t.size() > 7 ? t.substr(7, 2) : "")) * 1000);
+                auto part = [&](std::size_t at) { return core::StrToIntDef(t.size() > at ? t.substr(at, 2) : "", -1); };
+                const double ms = std::round(core::TextToFloat("0." + (t.size() > 7 ? t.substr(7, 2) : "")) * 1000);
                 double whole = 0;
                 time = data::EncodeDayNumber(1899, 12, 30, part(0), part(2), part(4), whole) ? whole + ms / 86400000.0
                                                                                              : now - std::floor(now);
             }
-            const std::string d = app::GetCommaField(line, 11, "");
+            const std::string d = core::GetCommaField(line, 11, "");
             double when = 0;
-            if (app::IsBlank(d)) {
+            if (core::IsBlank(d)) {
                 when = today + time;
                 if (when < previous) {  // the log ran over midnight
                     today += 1;
                     when = today + time;
                 }
             } else {
-                auto part = [&](std::size_t at) { return app::StrToIntDef(d.size() > at ? d.substr(at, 2) : "", -1); };
+                auto part = [&](std::size_t at) { return core::StrToIntDef(d.size() > at ? d.substr(at, 2) : "", -1); };
                 int year = part(4);
                 year += year < 90 ? 2000 : 1900;
                 double day = 0;
@@ -230,8 +230,8 @@ void MagellanGetTrack()
         first.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, 35);
         data::TrackLength(1);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithDamaged(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points")));
         data::UpdateTrackFileButton(false);
     });
@@ -242,7 +242,7 @@ std::string MagellanGetProductId()
     std::string id;
     if (!MagellanRequestVersion()) return id;
     for (const std::string& line : MagellanLink().Received)
-        if (line.starts_with("$PMGNVER")) id = app::GetCommaField(WithoutChecksum(line), 2, "").substr(0, 3);
+        if (line.starts_with("$PMGNVER")) id = core::GetCommaField(WithoutChecksum(line), 2, "").substr(0, 3);
     MagellanClearReceived();
     return id;
 }
@@ -254,7 +254,7 @@ void MagellanGetRoutes(int route)
     f.stopWindow = false;  // shown once the receiver answered its version
     if (all) {
         f.confirmation = "Clear ALL the Routes from the Map";
-        f.confirmed = [] { app::ClearRoutes(); };
+        f.confirmed = [] { data::ClearRoutes(); };
     }
     RunTransfer(f, [&] {
         if (!MagellanHandshakeOff()) return;
@@ -267,20 +267,20 @@ void MagellanGetRoutes(int route)
         ReceivedRoutes routes(all, route);
         for (const std::string& received : MagellanLink().Received) {
             const std::string line = WithoutChecksum(received);
-            if (app::GetCommaField(line, 1, "") != "$PMGNRTE" || app::GetCommaField(line, 4, "") != "c") continue;
-            const std::string text = app::GetCommaField(line, 5, "XX");
+            if (core::GetCommaField(line, 1, "") != "$PMGNRTE" || core::GetCommaField(line, 4, "") != "c") continue;
+            const std::string text = core::GetCommaField(line, 5, "XX");
             routes.StartSentence(text);
             const bool icons = product == "018" || CountCommas(line) == 8;
-            for (int i = 6; !app::GetCommaField(line, i, "").empty();) {
-                const std::string name = app::GetCommaField(line, i, "");
+            for (int i = 6; !core::GetCommaField(line, i, "").empty();) {
+                const std::string name = core::GetCommaField(line, i, "");
                 i += icons ? 2 : 1;
                 routes.AddPoint(name);
             }
         }
         MagellanClearReceived();
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(WithDamaged(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped())));
-        app::StoreOverview().RefreshOverview();
+        data::StoreOverview().RefreshOverview();
     });
 }
 
@@ -289,12 +289,12 @@ void MagellanSendWaypoints(const std::string& source)
     const bool fromList = source == "wplist";
     RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
         if (!MagellanHandshakeOn()) return SendError();
-        const int capacity = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
+        const int capacity = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         for (int k = 1; k <= capacity; ++k) {
             if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
             if (!SendWaypointSlot(k, true)) return SendError();
             ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
-            app::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Waypoints Sent"));
         if (fromList) return;
@@ -303,7 +303,7 @@ void MagellanSendWaypoints(const std::string& source)
             if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
             double lat = m.Lat, lon = m.Lon;
             ToWgs84(lat, lon);
-            if (!MagellanSendWaypoint(0, m.WaypointName, lat, lon, m.Name, app::NoAltitude)) return SendError();
+            if (!MagellanSendWaypoint(0, m.WaypointName, lat, lon, m.Name, core::NoAltitude)) return SendError();
             ShowTransferStatus(NumberedText("Map Feature Waypoint", k, "Sent"));
         }
         MagellanSendEnd();
@@ -353,12 +353,12 @@ void MagellanSendRoutes(int route)
                     CurrentTransferView().ShowStopWindow(false);
                     return;
                 }
-                app::WaitMilliseconds(kUploadPauseMs);
+                core::WaitMilliseconds(kUploadPauseMs);
             }
             ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
         CurrentTransferView().ShowStopWindow(false);
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
@@ -381,7 +381,7 @@ void MagellanSendTrack()
             ToWgs84(lat, lon);
             if (!MagellanSendTrackPoint(p->Altitude, p->Date, lon, lat)) return ShowTransferStatus(TransferText("Send Track Point Error"));
             ShowTransferStatus(NumberedText("Track Point", index, "Sent"));
-            app::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kUploadPauseMs);
         }
         MagellanSendEnd();
         ShowTransferStatus(TransferText("Track Sent"));

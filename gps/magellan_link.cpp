@@ -28,7 +28,7 @@ constexpr int kPollMs = 2;
 void ShowLinkMessage(const std::string& text, const char* caption)
 {
     platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK,
-                                   app::ResourceString(caption));
+                                   core::ResourceString(caption));
 }
 
 // Degrees and minutes of one coordinate, the minutes rounded to thousandths first so
@@ -44,11 +44,11 @@ std::string DegreesMinutes(double value, int degreeDigits)
 
 std::string AltitudeFeetText(double altitudeFeet)
 {
-    if (altitudeFeet == app::NoAltitude) return "0000000";
+    if (altitudeFeet == core::NoAltitude) return "0000000";
     const long long feet = std::llround(altitudeFeet);
     // Seven characters; the zeros of a negative altitude go after its sign.
-    if (feet < 0) return "-" + app::PadLeftZeros(std::to_string(-feet), 6);
-    return app::PadLeftZeros(std::to_string(feet), 7);
+    if (feet < 0) return "-" + core::PadLeftZeros(std::to_string(-feet), 6);
+    return core::PadLeftZeros(std::to_string(feet), 7);
 }
 
 bool WriteSentence(const std::string& body, const std::string& description)
@@ -61,7 +61,7 @@ bool SendAwaited(const std::string& body, const char* operation)
 {
     MagellanLinkState& s = MagellanLink();
     s.ExpectedHeader = "$PMGNCSM";
-    const std::string text = app::ResourceString(operation);
+    const std::string text = core::ResourceString(operation);
     // Acknowledgements of earlier commands must not pass for this sentence's.
     while (GpsBytesWaiting() && ReadGpsByte() >= 0) {
     }
@@ -75,7 +75,7 @@ bool Request(const char* header, const std::string& body, const char* operation)
     s.ExpectedHeader = header;
     MagellanClearReceived();
     s.DamagedSentences = 0;
-    const std::string text = app::ResourceString(operation);
+    const std::string text = core::ResourceString(operation);
     if (!CheckedGpsWrite(body.front() == '$' ? body : MagellanSentence(body), text)) return false;
     return MagellanReceiveSentence(text);
 }
@@ -97,8 +97,8 @@ bool TakeSentence(std::string& line)
     line.erase(0, start);
     const std::size_t star = line.find('*');
     if (star != std::string::npos)
-        return line.size() >= star + 3 &&
-               app::UpperCaseText(line.substr(star + 1, 2)) == MagellanChecksumHex(std::string_view(line).substr(1, star - 1));
+        return line.size() >= star + 3 && core::UpperCaseText(line.substr(star + 1, 2)) ==
+                                              MagellanChecksumHex(std::string_view(line).substr(1, star - 1));
     const int fields = static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
     for (const SentenceLayout& layout : kSentenceLayouts)
         if (line.starts_with(layout.header)) return fields >= layout.fields;
@@ -132,23 +132,23 @@ std::string FormatMagellanLatLon(double lon, double lat)
 std::string SentenceText(const std::string& text, int maxLength)
 {
     std::string out = maxLength >= 0 ? text.substr(0, static_cast<std::size_t>(maxLength)) : text;
-    if (!app::TheSettings().WaypointNameChars.test('a')) out = app::UpperCaseText(out);
+    if (!core::TheSettings().WaypointNameChars.test('a')) out = core::UpperCaseText(out);
     for (char& c : out) {
         const auto code = static_cast<unsigned char>(c);
         const bool framing = c == ',' || c == '*' || c == '$' || c == '\r' || c == '\n';
-        if (framing || !app::TheSettings().WaypointNameChars.test(code)) c = ' ';
+        if (framing || !core::TheSettings().WaypointNameChars.test(code)) c = ' ';
     }
     return out;
 }
 
 std::string MagellanNameText(const std::string& name)
 {
-    return SentenceText(name, app::TheSettings().WaypointNameLength);
+    return SentenceText(name, core::TheSettings().WaypointNameLength);
 }
 
 std::string MagellanCommentText(const std::string& comment)
 {
-    return SentenceText(app::TrimTrailingBlanks(comment), -1);
+    return SentenceText(core::TrimTrailingBlanks(comment), -1);
 }
 
 std::string MagellanIconText(int icon)
@@ -177,7 +177,7 @@ std::string MagellanRouteBody(const std::string& productId, int sentenceCount, i
         return std::string(1, icon >= 0 && c <= 'z' ? static_cast<char>(c) : 'a');
     };
     const bool withIcons = productId == "018";
-    const bool second = !app::IsBlank(name2);
+    const bool second = !core::IsBlank(name2);
     std::string body = "PMGNRTE," + std::to_string(sentenceCount) + "," + std::to_string(sentenceNumber) + ",c," +
                        route + "," + MagellanNameText(name1);
     if (withIcons) body += "," + iconText(icon1);
@@ -193,7 +193,7 @@ std::string MagellanRouteBody(const std::string& productId, int sentenceCount, i
 std::string MagellanTrackBody(double lat, double lon, double altitudeFeet, double dateTime)
 {
     const std::string altitude =
-        altitudeFeet == app::NoAltitude ? "00000" : std::to_string(std::llround(altitudeFeet * 0.3048));
+        altitudeFeet == core::NoAltitude ? "00000" : std::to_string(std::llround(altitudeFeet * 0.3048));
     long long ms = std::llround(dateTime * 86400000.0);
     long long hundredths = ms % 1000 / 10;
     if (ms % 1000 > 994) {
@@ -221,10 +221,10 @@ bool MagellanOpenPort(bool useNmeaBaud)
     MagellanLinkState& s = MagellanLink();
     s.UserAbort = false;
     s.ReceiverUnable = false;
-    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
-                                                                        : app::TheSettings().GpsBaudRate;
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
+                                                                        : core::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
     ResetReceivedLine();
     return true;
@@ -232,14 +232,14 @@ bool MagellanOpenPort(bool useNmeaBaud)
 
 void MagellanClosePort()
 {
-    app::WaitMilliseconds(200);
+    core::WaitMilliseconds(200);
     CloseGpsSerial();
 }
 
 bool MagellanSendCommand(const std::string& command)
 {
     MagellanLink().ExpectedHeader.clear();
-    return WriteSentence("PMGNCMD," + command, app::ResourceString("Communicate with the GPS"));
+    return WriteSentence("PMGNCMD," + command, core::ResourceString("Communicate with the GPS"));
 }
 
 bool MagellanHandshakeOff()
@@ -274,7 +274,7 @@ bool MagellanRequestRoutes() { return Request("$PMGNRTE", "PMGNCMD,ROUTE", "Get 
 void MagellanSendEnd()
 {
     MagellanLink().ExpectedHeader.clear();
-    CheckedGpsWrite("$PMGNCMD,END*3D\r\n\r\n", app::ResourceString("Communicate with the GPS"));
+    CheckedGpsWrite("$PMGNCMD,END*3D\r\n\r\n", core::ResourceString("Communicate with the GPS"));
 }
 
 bool MagellanSendWaypoint(int icon, const std::string& name, double lat, double lon, const std::string& comment,
@@ -308,7 +308,7 @@ bool MagellanReceiveSentence(const std::string& operationText)
     for (;;) {
         const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
         if (b < 0) {
-            app::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
+            core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
         } else if (b == '\n') {
             if (overlong) {
                 overlong = false;  // resynchronised at the line end
@@ -357,17 +357,17 @@ bool MagellanReceiveSentence(const std::string& operationText)
         if (std::llabs(clock.TickCount() - s.LastActivity) > kMagellanTimeoutMs) timedOut = true;
         if (s.ReceiverUnable) {
             s.ReceiverUnable = false;
-            const std::string upper = app::UpperCaseText(operationText.substr(0, 50));
+            const std::string upper = core::UpperCaseText(operationText.substr(0, 50));
             std::string text = "GPS Transfer Aborted due to GPS being unable to process the command";
             if (upper.find("ROUTE") != std::string::npos) text = "The GPS is unable to process the uploaded Route";
             if (upper.find("WAYPOINT") != std::string::npos)
                 text = "The GPS is unable to process the uploaded Waypoint";
-            ShowLinkMessage(app::ResourceString(text), "GPS Message Error");
+            ShowLinkMessage(core::ResourceString(text), "GPS Message Error");
             result = false;
             break;
         }
         if (s.UserAbort) {
-            ShowLinkMessage(app::ResourceString("GPS Transfer Aborted at User Request"), "GPS User Abort");
+            ShowLinkMessage(core::ResourceString("GPS Transfer Aborted at User Request"), "GPS User Abort");
             result = false;
             break;
         }
@@ -388,8 +388,8 @@ void MagellanSendCsm(const std::string& line)
     const std::size_t star = line.find('*');
     if (star == std::string::npos) return;
     const std::string sum = line.substr(star + 1, 2);
-    if (app::IsBlank(sum)) return;
-    CheckedGpsWrite(MagellanSentence("PMGNCSM," + sum), app::ResourceString("Communicate with the GPS"), true);
+    if (core::IsBlank(sum)) return;
+    CheckedGpsWrite(MagellanSentence("PMGNCSM," + sum), core::ResourceString("Communicate with the GPS"), true);
 }
 
 void MagellanReportProgress(const std::string& header)
@@ -402,8 +402,8 @@ void MagellanReportProgress(const std::string& header)
                        : header.find("RTE") != std::string::npos ? "Route"
                                                                  : nullptr;
     if (what)
-        app::StoreStatus().SetStatusText(0, app::ResourceString(what) + " No. " + std::to_string(s.SentenceCount) +
-                                                " " + app::ResourceString("Received"));
+        data::StoreStatus().SetStatusText(0, core::ResourceString(what) + " No. " + std::to_string(s.SentenceCount) +
+                                                " " + core::ResourceString("Received"));
 }
 
 void RequestMagellanAbort() { MagellanLink().UserAbort = true; }

@@ -46,18 +46,18 @@ TransferFrame Frame(const char* confirmation = "", bool redraw = false)
 
 void ClearWaypointsFirst(TransferFrame& f)
 {
-    if (!app::AnyWaypoints()) return;
+    if (!data::AnyWaypoints()) return;
     f.confirmation = "Clear ALL the Waypoints from the Map";
-    f.confirmed = [] { app::ClearWaypoints(true); };
+    f.confirmed = [] { data::ClearWaypoints(true); };
 }
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToWgs84(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 // Seconds since 1980-01-06 as a day number; 0 is "unknown": now.
@@ -73,7 +73,7 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
                    float altitude, double date)
 {
     ToWorkingDatum(lat, lon);
-    app::InitWaypointDisplay(slot);
+    data::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.Lat = lat;
     w.Lon = lon;
@@ -82,7 +82,7 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
     w.Date = date;
     w.Altitude = altitude;
     if (symbol >= 0) w.Symbol = static_cast<std::int16_t>(symbol);
-    app::StoreMapView().CreateWaypointControl(slot);
+    data::StoreMapView().CreateWaypointControl(slot);
     ShowTransferStatus(NumberedText("Waypoint", slot, "Received") + " *");
 }
 
@@ -90,16 +90,16 @@ void EndWaypointDownload(int skipped)
 {
     RefreshReceivedWaypoints();
     ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
-    app::UpdateWaypointFileButton(false);
+    data::UpdateWaypointFileButton(false);
 }
 
 void GetWaypointError()
 {
     ShowTransferStatus(TransferText("Get Waypoint Error"));
-    app::ShowWaypointCount();
+    data::ShowWaypointCount();
 }
 
-int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 // "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
 bool IsRecordKey(const std::string& key, const char* pattern)
@@ -136,8 +136,8 @@ void ReplaceTrackOne(const std::vector<TrackPoint>& points)
     data::TrackLength(1);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
     if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
     ShowTransferStatus(TransferText("Track Received"));
     data::UpdateTrackFileButton(false);
 }
@@ -177,10 +177,10 @@ bool FastDump(const char* request, bool (*read)(std::string&), const std::functi
 void DecodeMlrIdentifier(const std::string& field, std::string& name, int& symbol, std::string& comment)
 {
     static const std::string symbols = "0123456789ABCDEFGHIJ";
-    name = app::TrimTrailingBlanks(field.substr(0, 6));
+    name = core::TrimTrailingBlanks(field.substr(0, 6));
     const std::size_t at = field.size() > 6 ? symbols.find(field[6]) : std::string::npos;
     symbol = at == std::string::npos ? -1 : static_cast<int>(at);
-    comment = app::TrimTrailingBlanks(field.size() > 7 ? field.substr(7, 22) : "");
+    comment = core::TrimTrailingBlanks(field.size() > 7 ? field.substr(7, 22) : "");
 }
 
 void MlrGetWaypoints()
@@ -193,14 +193,14 @@ void MlrGetWaypoints()
         std::string first, line;
         for (int count = 1;; ++count) {
             if (!MlrReadWaypointText(line)) return GetWaypointError();
-            const std::string key = app::GetCommaFieldRaw(line, 6, "X").substr(0, 6);
+            const std::string key = core::GetCommaFieldRaw(line, 6, "X").substr(0, 6);
             if (IsRecordKey(key, "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
                 return;
             }
             if (key == first) break;
             if (first.empty()) first = key;
-            lines.emplace(app::UpperCaseText(key), line);
+            lines.emplace(core::UpperCaseText(key), line);
             ShowTransferStatus(NumberedText("Waypoint", count, "Received") + " *");
         }
         int slot = 0, skipped = 0;
@@ -210,14 +210,14 @@ void MlrGetWaypoints()
             DecodeMagellanPosition(l, lat, lon);
             std::string name, comment;
             int symbol = -1;
-            DecodeMlrIdentifier(app::GetCommaFieldRaw(l, 6, "X"), name, symbol, comment);
+            DecodeMlrIdentifier(core::GetCommaFieldRaw(l, 6, "X"), name, symbol, comment);
             ++slot;
             if (!data::IsUsedPosition(lat, lon)) continue;
             if (slot > WaypointLimit()) {
                 ++skipped;
                 continue;
             }
-            StoreWaypoint(slot, lat, lon, name, comment, symbol, app::NoAltitude, platform::GetClock().Now());
+            StoreWaypoint(slot, lat, lon, name, comment, symbol, core::NoAltitude, platform::GetClock().Now());
         }
         EndWaypointDownload(skipped);
     });
@@ -244,7 +244,7 @@ void MlrGetWaypointsFast()
                           (c >= 'A' && c <= 'Z')))
                         c = ' ';
                 const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
-                StoreWaypoint(n, lat, lon, app::TrimTrailingBlanks(name), "", -1, altitude,
+                StoreWaypoint(n, lat, lon, core::TrimTrailingBlanks(name), "", -1, altitude,
                               RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6)))));
             }
         });
@@ -284,7 +284,7 @@ void GetTrackText(bool profile)
         for (int count = 1;; ++count) {
             if (!(profile ? MlrReadMapProfileText(line) : MlrReadTrackText(line)))
                 return ShowTransferStatus(TransferText(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
-            const std::string key = app::TrimBlanks(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6));
+            const std::string key = core::TrimBlanks(core::GetCommaFieldRaw(line, 6, "X").substr(0, 6));
             if (!IsRecordKey(key, pattern)) {
                 platform::ShowMessage(TransferText(profile ? "Please configure the GPS Data Output to MAP PROFILE"
                                                   : "Please configure the GPS Data Output to TRACK"));
@@ -299,19 +299,19 @@ void GetTrackText(bool profile)
         std::vector<TrackPoint> points;
         for (const auto& [key, sentence] : lines) {
             const std::string l = sentence.substr(0, sentence.rfind('*'));
-            TrackPoint p{0, 0, now, app::NoAltitude, 0};
+            TrackPoint p{0, 0, now, core::NoAltitude, 0};
             DecodeMagellanPosition(l, p.lat, p.lon);
-            const std::string id = app::GetCommaFieldRaw(l, 6, "X");
+            const std::string id = core::GetCommaFieldRaw(l, 6, "X");
             auto part = [&](std::size_t at) { return id.size() > at ? id.substr(at, 6) : std::string("------"); };
             p.newSegment = id.size() > 7 && id[7] == 'C' ? 1 : 0;
             if (!profile) {
                 const std::string altitude = part(9), time = part(16), date = part(23);
                 int metres = -9999;
-                if (altitude != "------" && app::TryStrToInt(app::TrimBlanks(altitude), metres) && metres != -9999)
+                if (altitude != "------" && core::TryStrToInt(core::TrimBlanks(altitude), metres) && metres != -9999)
                     p.altitude = metres * 3.2808;
                 if (time != "------" && date != "------") {
                     auto two = [](const std::string& t, std::size_t at) {
-                        return app::StrToIntDef(t.substr(at, 2), -1);
+                        return core::StrToIntDef(t.substr(at, 2), -1);
                     };
                     double day = 0, clock = 0;
                     if (!data::EncodeDayNumber(2000 + two(date, 4), two(date, 2), two(date, 0), 0, 0, 0, day))
@@ -340,22 +340,22 @@ void MlrGetRoutes(int route)
     TransferFrame f = Frame("", true);
     if (all) {
         f.confirmation = "Clear ALL the Routes from the Map";
-        f.confirmed = [] { app::ClearRoutes(); };
+        f.confirmed = [] { data::ClearRoutes(); };
     }
     RunTransfer(f, [&] {
         std::map<std::string, std::string> sentences;
         std::string first, line;
         for (;;) {
             if (!MlrReadRouteText(line)) return;
-            if (line.starts_with("$GPWPL") && IsRecordKey(app::GetCommaFieldRaw(line, 6, "X").substr(0, 6), "TR")) {
+            if (line.starts_with("$GPWPL") && IsRecordKey(core::GetCommaFieldRaw(line, 6, "X").substr(0, 6), "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
                 return;
             }
             if (line == first) break;
             if (first.empty()) first = line;
             if (!line.starts_with("$GPRTE")) continue;
-            const std::string number = app::GetCommaField(line, 5, "").substr(0, 8);
-            sentences.emplace(number + "," + app::GetCommaField(line, 3, "").substr(0, 8), line);
+            const std::string number = core::GetCommaField(line, 5, "").substr(0, 8);
+            sentences.emplace(number + "," + core::GetCommaField(line, 3, "").substr(0, 8), line);
             ShowTransferStatus(TransferText("Route") + " " + number + " " + TransferText("Received") + " *");
         }
         ReceivedRoutes routes(all, route);
@@ -363,17 +363,17 @@ void MlrGetRoutes(int route)
             const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
                                       ? sentence.substr(0, sentence.size() - 3)
                                       : sentence;
-            const std::string text = app::GetCommaField(l, 5, "XX");
+            const std::string text = core::GetCommaField(l, 5, "XX");
             routes.StartSentence(text);
             for (int i = 6;; ++i) {
-                const std::string name = app::GetCommaField(l, i, "");
+                const std::string name = core::GetCommaField(l, i, "");
                 if (name.empty() || name == "------") break;
                 routes.AddPoint(name);
             }
         }
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()));
-        app::StoreOverview().RefreshOverview();
+        data::StoreOverview().RefreshOverview();
     });
 }
 
@@ -393,7 +393,7 @@ void MlrSendMapProfile()
             ToWgs84(lat, lon);
             if (!MlrSendMapProfilePoint(p->NewSegment, lat, lon)) return;
             ShowTransferStatus(NumberedText("Map Profile Point", count, "Sent"));
-            app::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Map Profile Sent"));
     });
@@ -410,7 +410,7 @@ void MlrSendWaypoints(const std::string& source)
             ToWgs84(lat, lon);
             if (!MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon)) return ShowTransferStatus(TransferText("Send Waypoint Error"));
             ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
-            app::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Waypoints Sent"));
         if (fromList) return;
@@ -421,7 +421,7 @@ void MlrSendWaypoints(const std::string& source)
             ToWgs84(lat, lon);
             if (!MlrSendWaypoint(m.WaypointName, m.Name, 0, lat, lon)) return ShowTransferStatus(TransferText("Send Waypoint Error"));
             ShowTransferStatus(NumberedText("Map Feature Waypoint", k, "Sent"));
-            app::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Waypoints Sent"));
     });
@@ -465,11 +465,11 @@ void MlrSendRoutes(int route)
                     if (at < names.size()) five[i] = names[at];
                 }
                 if (!MlrSendRouteSentence(m, t, r, five)) return;
-                app::WaitMilliseconds(kUploadPauseMs);
+                core::WaitMilliseconds(kUploadPauseMs);
             }
             ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(TransferText("Routes Sent"));
     });
 }

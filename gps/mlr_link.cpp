@@ -34,15 +34,15 @@ std::int32_t BigEndian(std::string_view bytes, std::size_t count)
 // Upper case, blank, hyphen, digits and letters only, padded or cut to the width.
 std::string MlrText(const std::string& text, std::size_t width)
 {
-    std::string out = app::UpperCaseText(text);
+    std::string out = core::UpperCaseText(text);
     for (char& c : out)
         if (!(c == ' ' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z'))) c = ' ';
-    return app::PadRightSpaces(out, static_cast<int>(width));
+    return core::PadRightSpaces(out, static_cast<int>(width));
 }
 
 bool Write(const std::string& bytes, const char* description)
 {
-    return CheckedGpsWrite(bytes, app::ResourceString(description));
+    return CheckedGpsWrite(bytes, core::ResourceString(description));
 }
 
 bool ReadText(const char* end, const std::string& operation, std::string& line)
@@ -57,8 +57,8 @@ bool ReadText(const char* end, const std::string& operation, std::string& line)
 
 std::string Hinted(const char* operation, const char* output)
 {
-    return app::ResourceString(operation) + "\r\n\r\n" +
-           app::ResourceString("You may need to configure the GPS Data Output to") + " " + output;
+    return core::ResourceString(operation) + "\r\n\r\n" +
+           core::ResourceString("You may need to configure the GPS Data Output to") + " " + output;
 }
 
 bool ReadBlock(char kind, std::string& frame)
@@ -67,7 +67,7 @@ bool ReadBlock(char kind, std::string& frame)
     s.StartMarker = std::string(1, static_cast<char>(kFrameStart));
     s.EndMarker = "#$%";
     const bool ok = MlrReceive(
-        app::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind);
+        core::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind);
     frame = ok ? s.Received : std::string();
     return ok;
 }
@@ -82,8 +82,8 @@ std::string MlrWaypointBody(const std::string& name, const std::string& comment,
 {
     const char symbolChar = symbol >= 0 && symbol <= 19 ? kSymbols[symbol] : '0';
     return "GPWPL," + FormatMagellanLatLon(lon, lat) + "," +
-           MlrText(name.substr(0, static_cast<std::size_t>(std::max(app::TheSettings().WaypointNameLength, 0))), 6) +
-           symbolChar + MlrText(app::TrimTrailingBlanks(comment.substr(0, 22)), 22);
+           MlrText(name.substr(0, static_cast<std::size_t>(std::max(core::TheSettings().WaypointNameLength, 0))), 6) +
+           symbolChar + MlrText(core::TrimTrailingBlanks(comment.substr(0, 22)), 22);
 }
 
 std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber, const std::string (&names)[5])
@@ -94,7 +94,7 @@ std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber,
         "GPRTE," + std::to_string(sentenceCount) + "," + std::to_string(sentenceNumber) + ",C," + route.substr(0, 2);
     for (const std::string& name : names) {
         const std::string text = MlrText(name.substr(0, 6), 6);
-        if (!app::IsBlank(text)) body += "," + text;
+        if (!core::IsBlank(text)) body += "," + text;
     }
     return body;
 }
@@ -122,18 +122,18 @@ bool MlrOpenPort(bool useNmeaBaud)
 {
     ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
-    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
-                                                                        : app::TheSettings().GpsBaudRate;
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
+                                                                        : core::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
-    app::WaitMilliseconds(200);
+    core::WaitMilliseconds(200);
     return true;
 }
 
 void MlrClosePort()
 {
-    app::WaitMilliseconds(200);
+    core::WaitMilliseconds(200);
     CloseGpsSerial();
 }
 
@@ -156,7 +156,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     for (;;) {
         const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
         if (b < 0) {
-            app::WaitMilliseconds(kPollMs);
+            core::WaitMilliseconds(kPollMs);
         } else if (!binary) {
             if (b == '\n') {
                 const std::string head = buffer.substr(0, 6);
@@ -198,9 +198,9 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         }
         const bool timedOut = std::llabs(clock.TickCount() - start) > kReadTimeoutMs;
         if (s.Abort) {
-            platform::Dialogs().MessageDlg(app::ResourceString("GPS Transfer Aborted at User Request"),
+            platform::Dialogs().MessageDlg(core::ResourceString("GPS Transfer Aborted at User Request"),
                                            platform::MsgDlgType::Information, platform::mbOK,
-                                           app::ResourceString("GPS User Abort"));
+                                           core::ResourceString("GPS User Abort"));
             s.ReceiveState = 0;
             return false;
         }
@@ -254,18 +254,18 @@ bool MlrSendFactoryReset() { return Write("$PML4,\r\n", "Communicate with the GP
 bool MlrStartFastDump(const char* request)
 {
     if (!Write(request, "Communicate with the GPS")) return false;
-    app::WaitMilliseconds(100);
+    core::WaitMilliseconds(100);
     MlrClosePort();
-    return OpenSerialPort(app::TheSettings().GpsComPort, kMlrFastBaud, app::TheSettings().GpsParity,
-                          app::TheSettings().GpsStopBits);
+    return OpenSerialPort(core::TheSettings().GpsComPort, kMlrFastBaud, core::TheSettings().GpsParity,
+                          core::TheSettings().GpsStopBits);
 }
 
 bool MlrEndFastDump()
 {
     CloseGpsSerial();
-    app::WaitMilliseconds(100);
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, kMlrEndBaud, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    core::WaitMilliseconds(100);
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, kMlrEndBaud, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
     return Write(kMlrFastDumpEnd, "Communicate with the GPS");
 }

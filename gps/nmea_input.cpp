@@ -37,7 +37,7 @@ namespace {
 // decoders look into it rather than copy its fields.
 using View = std::string_view;
 
-constexpr app::TColor clGreen = 0x008000;
+constexpr core::TColor clGreen = 0x008000;
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kKmPerNauticalMile = 1.852;
 
@@ -87,12 +87,12 @@ bool PlainDecimal(View text, double& value)
     return ec == std::errc() && ptr == end;
 }
 
-// app::TextToFloat of a part of a sentence.
+// core::TextToFloat of a part of a sentence.
 double TextToFloat(View text)
 {
     if (text.empty()) return 0.0;
     double value = 0.0;
-    return PlainDecimal(text, value) ? value : app::TextToFloat(std::string(text));
+    return PlainDecimal(text, value) ? value : core::TextToFloat(std::string(text));
 }
 
 // A sentence scanned once for its commas and the "*" of its checksum. Its fields are
@@ -131,7 +131,7 @@ public:
         const View raw = Raw(n);
         if (raw.empty()) return def;
         double value = 0.0;
-        return PlainDecimal(raw, value) ? value : app::GetCommaFloat(std::string(raw), 1, def);
+        return PlainDecimal(raw, value) ? value : core::GetCommaFloat(std::string(raw), 1, def);
     }
     int Int(int n, int def) const
     {
@@ -142,7 +142,7 @@ public:
             for (char c : raw) value = value * 10 + (c - '0');
             return value;
         }
-        return app::GetCommaInt(std::string(raw), 1, def);
+        return core::GetCommaInt(std::string(raw), 1, def);
     }
 
 private:
@@ -195,7 +195,7 @@ int HexDigit(char c)
 // The checksum of a sentence that carries one; kinds that must carry one fail without.
 bool ChecksumAccepted(View line, bool required)
 {
-    if (!app::TheSettings().CheckNmeaChecksum) return true;
+    if (!core::TheSettings().CheckNmeaChecksum) return true;
     const auto star = line.find('*');
     if (star == View::npos) return !required;
     if (line.size() - star - 1 != 2) return false;
@@ -232,7 +232,7 @@ void SetPanelText(const std::string& text) { NmeaHost().SetStatusPanelText(1, te
 std::string Bracketed(const char* english)
 {
     std::string text = "<";
-    text += app::ResourceString(english);
+    text += core::ResourceString(english);
     text += '>';
     return text;
 }
@@ -245,19 +245,19 @@ void AppendToPanel(const SentenceTag& tag, bool noFix)
 }
 void ShowChecksumError(const SentenceTag& tag) { SetPanelText(PanelText() + tag.Str() + "<CSum Error>"); }
 
-void SetFixLamp(bool valid, app::TColor validColour)
+void SetFixLamp(bool valid, core::TColor validColour)
 {
-    FixLampColour = FixLampColour == app::clWhite ? (valid ? validColour : app::clRed) : app::clWhite;
+    FixLampColour = FixLampColour == core::clWhite ? (valid ? validColour : core::clRed) : core::clWhite;
 }
 
 void NotifyAltitudeReadout(double depthFt)
 {
     if (Unknown(depthFt)) {
         NmeaHost().ShowAltitudeReadout("???");
-    } else if (app::TheSettings().AltitudeUnit == "Meters") {
-        NmeaHost().ShowAltitudeReadout(app::FormatFixed(depthFt * 0.3048, 15, 1) + " " + app::ResourceString("m"));
+    } else if (core::TheSettings().AltitudeUnit == "Meters") {
+        NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt * 0.3048, 15, 1) + " " + core::ResourceString("m"));
     } else {
-        NmeaHost().ShowAltitudeReadout(app::FormatFixed(depthFt, 15, 1) + " " + app::ResourceString("ft"));
+        NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt, 15, 1) + " " + core::ResourceString("ft"));
     }
 }
 
@@ -336,21 +336,21 @@ double PositionToDegrees(View text, View hemisphere)
 
 std::string ProgramFile(const std::string& name)
 {
-    return platform::ResolveFileNoCase(app::TheProgramFiles().ProgramFolder, name);
+    return platform::ResolveFileNoCase(core::TheProgramFiles().ProgramFolder, name);
 }
 
 // The depth that another program leaves in "mmDepth.dat" while "mmDepth.flg" exists.
 void ReadDepthFile()
 {
     if (!NmeaHost().DepthFileFound() ||
-        !platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, "mmDepth.flg"))
+        !platform::FileExistsNoCase(core::TheProgramFiles().ProgramFolder, "mmDepth.flg"))
         return;
     {
         std::ifstream file(ProgramFile("mmDepth.dat"), std::ios::binary);
         std::string line;
-        if (file && app::ReadTextLine(file, line)) {
-            line = app::TrimBlanks(line.substr(0, 80));
-            const std::string upper = app::UpperCaseText(line);
+        if (file && core::ReadTextLine(file, line)) {
+            line = core::TrimBlanks(line.substr(0, 80));
+            const std::string upper = core::UpperCaseText(line);
             if (upper.size() >= 6 && upper.compare(3, 3, "DBT") == 0) {
                 const double depth = DbtDepthFeet(NmeaFields(line));
                 AltitudeFt = ToFeet(std::nearbyint(depth));
@@ -418,7 +418,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
     const double lon = positionGiven ? PositionToDegrees(lonText, body.Text(7, "")) : 0.0;
     const bool positionUsable = positionGiven && PositionInRange(lat, lon);
     AppendToPanel(tag, status != "A" || !positionUsable);
-    SetFixLamp(status == "A" && positionUsable, app::clLime);
+    SetFixLamp(status == "A" && positionUsable, core::clLime);
     if (status != "A" && !NmeaHost().IgnoreValidDataFlag()) return;
 
     FixTimeText.assign(body.Text(2, "").substr(0, 6));
@@ -457,7 +457,7 @@ void DecodeGll(View line, const SentenceTag& tag)
         ShowChecksumError(tag);
         return;
     }
-    FixLampColour = FixLampColour == app::clWhite ? clGreen : app::clWhite;
+    FixLampColour = FixLampColour == core::clWhite ? clGreen : core::clWhite;
     FixLatitude = PositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
     FixLongitude = PositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
     const bool valid = (FixLatitude != 0.0 || FixLongitude != 0.0) && PositionInRange(FixLatitude, FixLongitude);
@@ -481,9 +481,9 @@ void DecodeGgaFixWindow(View line)
     const NmeaFields body(line);
     if (body.Commas() < 14 || !ChecksumAccepted(line, true)) return;
     const View quality = body.Text(7, "0");
-    if (quality == "0") FixQualityText = app::ResourceString("Invalid");
-    if (quality == "1") FixQualityText = app::ResourceString("GPS Fix");
-    if (quality == "2") FixQualityText = app::ResourceString("DGPS Fix");
+    if (quality == "0") FixQualityText = core::ResourceString("Invalid");
+    if (quality == "1") FixQualityText = core::ResourceString("GPS Fix");
+    if (quality == "2") FixQualityText = core::ResourceString("DGPS Fix");
     if (quality != "0") {
         FixSatellites = body.Int(8, 0);
         FixHdop = body.Float(9, 0.0);
@@ -518,7 +518,7 @@ void DecodeGga(View line, const SentenceTag& tag)
     const double lon = PositionToDegrees(body.Text(5, "0000.00"), body.Text(6, ""));
     const bool positionUsable = positionGiven && PositionInRange(lat, lon);
     AppendToPanel(tag, quality == "0" || !positionUsable);
-    SetFixLamp(quality != "0" && positionUsable, app::clLime);
+    SetFixLamp(quality != "0" && positionUsable, core::clLime);
     if (!positionGiven || (quality == "0" && !NmeaHost().IgnoreValidDataFlag())) return;
     FixTimeText.assign(body.Text(2, "").substr(0, 6));
     FixLatitude = lat;
@@ -571,9 +571,9 @@ void DecodeVtg(View line, const SentenceTag& tag)
 
 void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
 {
-    if (!app::TheSettings().UseDepthSentence || NmeaFields(rawLine).Commas() < 2) return;
-    const std::string line = app::TrimBlanks(std::string(rawLine));
-    const std::string upper = app::UpperCaseText(line);
+    if (!core::TheSettings().UseDepthSentence || NmeaFields(rawLine).Commas() < 2) return;
+    const std::string line = core::TrimBlanks(std::string(rawLine));
+    const std::string upper = core::UpperCaseText(line);
     const char* wanted = kind == SentenceKind::Dbt ? "DBT" : "DPT";
     if (upper.size() < 6 || upper.compare(3, 3, wanted) != 0) return;
     if (!ChecksumAccepted(line, false)) {
@@ -581,7 +581,7 @@ void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
         return;
     }
     if (!DepthSeen) {
-        NmeaHost().ShowDepthCaption(app::ResourceString("Depth"));
+        NmeaHost().ShowDepthCaption(core::ResourceString("Depth"));
         DepthSeen = true;
     }
     const NmeaFields body(line);
@@ -632,7 +632,7 @@ void Decode(SentenceKind kind, View line)
 // The decoding of one line from the exchange file or another program ($GP talker only).
 void DispatchGpSentence(const std::string& line, bool vtgCountsAsGga)
 {
-    const std::string upper = app::UpperCaseText(line);
+    const std::string upper = core::UpperCaseText(line);
     auto starts = [&](const char* tag) { return upper.rfind(tag, 0) == 0; };
     if (starts("$GPRMC")) {
         RmcSeen = true;
@@ -689,7 +689,7 @@ void DecodeNmeaSentence(const std::string& kind, const std::string& line)
 
 void ProcessNmeaLine(const std::string& received)
 {
-    if (app::IsBlank(received)) return;
+    if (core::IsBlank(received)) return;
     // Line ends are dropped wherever they stand; as a rule they only close the line.
     View line = received;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -706,7 +706,7 @@ void ProcessNmeaLine(const std::string& received)
     const auto rmc = line.find("$GPRMC");
     if (rmc != View::npos && rmc > 0) line = line.substr(rmc, 250);
 
-    DataLampColour = DataLampColour == app::clWhite ? app::clBlue : app::clWhite;
+    DataLampColour = DataLampColour == core::clWhite ? core::clBlue : core::clWhite;
     NmeaHost().SetStatusPanelText(1, "<nmea> ");
     if (!NmeaHost().MovingMapOn()) return;
     // The traffic window lists input only while its input flag is on: no copy otherwise.
@@ -734,14 +734,14 @@ void ProcessNmeaLine(const std::string& received)
 
 void ReadPositionExchangeFile()
 {
-    if (!platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, "mmfile.flg")) return;
+    if (!platform::FileExistsNoCase(core::TheProgramFiles().ProgramFolder, "mmfile.flg")) return;
     const std::string panel = NmeaHost().StatusPanelText(1);
     NmeaHost().SetStatusPanelText(1, panel.empty() ? "<file>" : "");
     {
         std::ifstream file(ProgramFile("mmfile.dat"), std::ios::binary);
         std::string raw;
-        while (file && app::ReadTextLine(file, raw)) {
-            const std::string line = app::TrimBlanks(raw);
+        while (file && core::ReadTextLine(file, raw)) {
+            const std::string line = core::TrimBlanks(raw);
             DispatchGpSentence(line, true);
             if (line.size() >= 6 && line[0] == '$') {
                 if (line.compare(3, 3, "DBT") == 0) Decode(SentenceKind::Dbt, line);
@@ -756,7 +756,7 @@ void ProcessExternalNmeaSentence(const std::string& sentence)
 {
     NmeaInputHost& host = NmeaHost();
     if (!host.MovingMapOn()) return;
-    const std::string line = app::TrimBlanks(sentence);
+    const std::string line = core::TrimBlanks(sentence);
     const std::string panel = host.StatusPanelText(1);
     host.SetStatusPanelText(1, panel.empty() ? (host.MessageInput() ? "<msg>" : "<file>") : "");
     DispatchGpSentence(line, false);

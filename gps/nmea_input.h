@@ -37,7 +37,7 @@ struct FixState {
     bool DepthSeen = false;
 
     // ---- status bar lamps (panel 1 while the moving map runs)
-    app::TColor DataLampColour = app::clBlack, FixLampColour = app::clBlack;
+    core::TColor DataLampColour = core::clBlack, FixLampColour = core::clBlack;
 
     // The busy mark shared by the position decoders (NMEA and Garmin PVT).
     bool PositionDecodeBusy = false;
@@ -68,8 +68,8 @@ inline double& MagVar = FixStateOf().MagVar;
 inline float& AltitudeFt = FixStateOf().AltitudeFt;
 inline std::string& FixTimeText = FixStateOf().FixTimeText;
 inline bool& DepthSeen = FixStateOf().DepthSeen;
-inline app::TColor& DataLampColour = FixStateOf().DataLampColour;
-inline app::TColor& FixLampColour = FixStateOf().FixLampColour;
+inline core::TColor& DataLampColour = FixStateOf().DataLampColour;
+inline core::TColor& FixLampColour = FixStateOf().FixLampColour;
 inline bool& PositionDecodeBusy = FixStateOf().PositionDecodeBusy;
 
 // A new moving-map run: RMC and GGA not seen yet.

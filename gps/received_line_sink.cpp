@@ -18,13 +18,13 @@ void InstallReceivedLineSink(ReceivedLineSink* sink) { installedSink = sink; }
 
 bool PostReceivedLine(std::string line)
 {
-    if (app::TheSettings().LogNmea) {
+    if (core::TheSettings().LogNmea) {
         // One text line per received line: its own line end is not logged twice.
         std::string text = line;
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         try {
             std::lock_guard<std::mutex> guard(logLock);
-            app::AppendLineToProgramFile("nmea.log", text);
+            core::AppendLineToProgramFile("nmea.log", text);
         } catch (const std::exception&) {
             // A log that cannot be written must not stop the receiver.
         }

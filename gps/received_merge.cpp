@@ -35,13 +35,13 @@ MergeTarget WaypointMergeTarget(const std::string& mode, int ownSlot, double lat
             return {MergeTarget::Duplicate, 0};
         return {MergeTarget::Store, ownSlot};
     }
-    const int limit = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
+    const int limit = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
     for (int k = 1; k <= limit; ++k) {
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
         if (!data::IsUsedSlot(w)) continue;
         if (mode == "position" ? SamePlace(w, lat, lon) : w.Name == name) return {MergeTarget::Duplicate, 0};
     }
-    return FreeSlot(app::FindFreeWaypointSlot());
+    return FreeSlot(data::FindFreeWaypointSlot());
 }
 
 MergeTarget EventMergeTarget(const std::string& mode, int ownSlot, double lat, double lon)
@@ -51,12 +51,12 @@ MergeTarget EventMergeTarget(const std::string& mode, int ownSlot, double lat, d
         if (data::IsUsedSlot(data::EventTable[static_cast<std::size_t>(ownSlot)])) return {MergeTarget::Duplicate, 0};
         return {MergeTarget::Store, ownSlot};
     }
-    const int limit = std::clamp(app::TheSettings().EventCapacity, 0, data::EventSlots);
+    const int limit = std::clamp(core::TheSettings().EventCapacity, 0, data::EventSlots);
     for (int k = 1; k <= limit; ++k) {
         const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(k)];
         if (data::IsUsedSlot(e) && SamePlace(e, lat, lon)) return {MergeTarget::Duplicate, 0};
     }
-    return FreeSlot(app::FindFreeEventSlot());
+    return FreeSlot(data::FindFreeEventSlot());
 }
 
 }  // namespace gps

@@ -7,11 +7,11 @@ namespace gps {
 
 void RefreshReceivedWaypoints()
 {
-    app::RefreshMapFeatureControls();
-    app::StoreMapView().RepaintMap();
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreOverview().RefreshOverview();
-    app::ShowWaypointCount();
+    data::RefreshMapFeatureControls();
+    data::StoreMapView().RepaintMap();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreOverview().RefreshOverview();
+    data::ShowWaypointCount();
 }
 
 }  // namespace gps

@@ -11,7 +11,7 @@ void ReceivedRoutes::StartSentence(const std::string& text)
     if (text != current_) {
         current_ = text;
         point_ = 0;
-        if (!app::TryStrToInt(text, number_)) {
+        if (!core::TryStrToInt(text, number_)) {
             number_ = -1;
             for (int i = 1; i < kRouteNumbers && number_ < 0; ++i)
                 if (!used_[static_cast<std::size_t>(i)]) number_ = i;
@@ -33,12 +33,12 @@ void ReceivedRoutes::AddPoint(const std::string& name)
         ++skipped_;
         return;
     }
-    const int w = app::FindWaypointByName(name);
+    const int w = data::FindWaypointByName(name);
     data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(number_)];
     ++rr.RoutePointCount;
     rr.Wprr[static_cast<std::size_t>(point_)].WaypointNumber = w > 0 ? w : -1;
     rr.Wprr[static_cast<std::size_t>(point_)].Name = name;
-    if (w > 0) app::SetRoutePoint(w, number_, point_);
+    if (w > 0) data::SetRoutePoint(w, number_, point_);
 }
 
 }  // namespace gps

@@ -30,11 +30,11 @@ bool OpenNmeaPort() { return OpenGpsPort(true); }
 bool OpenNmeaReceiver()
 {
     if (!OpenGpsPort(true)) return false;
-    if (app::TheSettings().TripmateWakeUp) {
-        const std::string delay = app::ReadIniString("Tripmate", "Delay", "5000");
+    if (core::TheSettings().TripmateWakeUp) {
+        const std::string delay = core::ReadIniString("Tripmate", "Delay", "5000");
         char* end = nullptr;
         const double ms = std::strtod(delay.c_str(), &end);
-        app::WaitMilliseconds(end != delay.c_str() && ms > 0 ? static_cast<int>(std::lround(ms)) : 0);
+        core::WaitMilliseconds(end != delay.c_str() && ms > 0 ? static_cast<int>(std::lround(ms)) : 0);
         WriteGpsPort("ASTRAL\r\n");
     }
     return true;
@@ -42,7 +42,7 @@ bool OpenNmeaReceiver()
 
 bool OpenGarminReceiver()
 {
-    if (!app::TheSettings().UsePvt) return OpenNmeaReceiver();
+    if (!core::TheSettings().UsePvt) return OpenNmeaReceiver();
     const bool linked = GarminOpenLink(false);
     if (linked && GarminPvtOn()) return true;
     if (linked) GarminClosePort();
@@ -58,7 +58,7 @@ void NothingToClose() {}
 
 void DecodeGarminLine(const std::string& line)
 {
-    if (app::TheSettings().UsePvt)
+    if (core::TheSettings().UsePvt)
         DecodeGarminPvtPacket(line);
     else
         ProcessNmeaLine(line);
@@ -104,7 +104,7 @@ const ReceiverDriver* FindReceiverDriver(const std::string& keyword)
     return nullptr;
 }
 
-const ReceiverDriver* ConfiguredReceiver() { return FindReceiverDriver(app::TheSettings().GpsMake); }
+const ReceiverDriver* ConfiguredReceiver() { return FindReceiverDriver(core::TheSettings().GpsMake); }
 
 bool OpenReceiverLink()
 {
@@ -112,8 +112,8 @@ bool OpenReceiverLink()
     const ReceiverDriver* driver = ConfiguredReceiver();
     if (!driver) {
         // A hand-edited "GPS Make" that matches no make's caption.
-        platform::ShowMessage(app::ResourceString("The GPS Make is not known") + ": \"" +
-                              app::TheSettings().GpsMakeName + "\"");
+        platform::ShowMessage(core::ResourceString("The GPS Make is not known") + ": \"" +
+                              core::TheSettings().GpsMakeName + "\"");
         return false;
     }
     return driver->openLink();
@@ -138,7 +138,7 @@ void DecodeReceivedLine(const std::string& line)
 bool GarminFramesConfigured()
 {
     const ReceiverDriver* driver = ConfiguredReceiver();
-    return driver && driver->framesWithPvt && app::TheSettings().UsePvt;
+    return driver && driver->framesWithPvt && core::TheSettings().UsePvt;
 }
 
 }  // namespace gps

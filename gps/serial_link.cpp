@@ -67,9 +67,9 @@ std::string OwnDevice(int portIndex, bool forAutopilot)
 // The device a "Com Port" setting names, or empty for a port number ("3", "COM3").
 std::string NamedDevice(const char* section)
 {
-    const std::string text = app::TrimBlanks(app::ReadIniString(section, "Com Port", ""));
+    const std::string text = core::TrimBlanks(core::ReadIniString(section, "Com Port", ""));
     const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (text.empty() || number || app::UpperCaseText(text).starts_with("COM")) return {};
+    if (text.empty() || number || core::UpperCaseText(text).starts_with("COM")) return {};
     return platform::ResolveComPortText(text);
 }
 
@@ -95,7 +95,7 @@ bool OpenOwnPort(bool forAutopilot)
     if (!slot->IsOpen()) slot = platform::CreateSerialPort();  // closed: no reader holds it
     platform::SerialPort& port = *slot;
     if (port.IsOpen() || (forAutopilot && own.autopilotSharesGps)) {
-        platform::ShowMessage(app::ResourceString("This comm port is already open"));
+        platform::ShowMessage(core::ResourceString("This comm port is already open"));
         return false;
     }
     const std::string device = OwnDevice(OwnPortSettings.PortIndex, forAutopilot);
@@ -109,10 +109,10 @@ bool OpenOwnPort(bool forAutopilot)
         return false;
     }
     if (!port.Open(device, OwnSettings())) {
-        platform::ShowMessage(app::ResourceString("Error opening com port"));
+        platform::ShowMessage(core::ResourceString("Error opening com port"));
         return false;
     }
-    app::WaitMilliseconds(150);
+    core::WaitMilliseconds(150);
     return true;
 }
 
@@ -183,7 +183,7 @@ void StoreComponentSettings(TCommPort& cp, int port, int baud, int parity, int s
 bool OpenWithStoredSettings()
 {
     const bool ok = OpenGpsSerial();
-    app::WaitMilliseconds(200);
+    core::WaitMilliseconds(200);
     return ok;
 }
 
@@ -218,12 +218,12 @@ TCommPort& ApCp2()
     return apCp2;
 }
 
-int CommMode() { return app::TheSettings().SerialDriver == 1 ? 1 : 2; }
+int CommMode() { return core::TheSettings().SerialDriver == 1 ? 1 : 2; }
 
 void LoadComPortTable()
 {
     for (int port = 1; port <= 9; ++port) {
-        const std::string device = app::ReadIniString(platform::kSerialPortsSection, platform::ComPortKey(port), "");
+        const std::string device = core::ReadIniString(platform::kSerialPortsSection, platform::ComPortKey(port), "");
         if (!device.empty()) platform::SetComPortDevice(port, device);
     }
     OwnDriver& own = Own();
@@ -245,10 +245,10 @@ bool OpenSerialPort(int port, int baud, int parity, int stop)
 
 bool OpenGpsPort(bool useNmeaBaud)
 {
-    const int baud = useNmeaBaud && app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate
-                                                                        : app::TheSettings().GpsBaudRate;
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, baud, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
+                                                                        : core::TheSettings().GpsBaudRate;
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
     receiveAssembler.Reset();
     if (CommMode() == 1 && useNmeaBaud) StartReadThread();
@@ -319,9 +319,9 @@ bool AutopilotPortIsGpsPort()
     LoadComPortTable();
     const OwnDriver& own = Own();
     const std::string gps =
-        own.gpsDevice.empty() ? platform::ComPortDevicePath(app::TheSettings().GpsComPort) : own.gpsDevice;
+        own.gpsDevice.empty() ? platform::ComPortDevicePath(core::TheSettings().GpsComPort) : own.gpsDevice;
     const std::string autopilot =
-        own.autopilotDevice.empty() ? platform::ComPortDevicePath(app::TheSettings().ApComPort) : own.autopilotDevice;
+        own.autopilotDevice.empty() ? platform::ComPortDevicePath(core::TheSettings().ApComPort) : own.autopilotDevice;
     return gps == autopilot;
 }
 

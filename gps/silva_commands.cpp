@@ -46,7 +46,7 @@ TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confir
     };
     f.close = [link] {
         if (link->started) {
-            app::WaitMilliseconds(10);
+            core::WaitMilliseconds(10);
             SilvaStopLink();
         }
         SilvaClosePort();
@@ -55,15 +55,15 @@ TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confir
     return f;
 }
 
-int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 void ToWorkingDatum(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void ToWgs84(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 bool SendSlot(int slot)
@@ -86,7 +86,7 @@ bool DeleteRoutes(int pauseMs)
     for (int r = 1; r <= kSilvaRoutes; ++r) {
         if (!SilvaDeleteRoute(r)) return false;
         ShowTransferStatus(NumberedText("Route", r, "Deleted"));
-        if (pauseMs > 0) app::WaitMilliseconds(pauseMs);
+        if (pauseMs > 0) core::WaitMilliseconds(pauseMs);
     }
     ShowTransferStatus(TransferText("Routes Deleted"));
     return true;
@@ -105,9 +105,9 @@ void SilvaGetWaypoints()
 {
     auto link = std::make_shared<Link>();
     TransferFrame f = Frame(link, "", true);
-    if (app::AnyWaypoints()) {
+    if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
-        f.confirmed = [] { app::ClearWaypoints(true); };
+        f.confirmed = [] { data::ClearWaypoints(true); };
     }
     RunTransfer(f, [&] {
         int n = 0;
@@ -120,7 +120,7 @@ void SilvaGetWaypoints()
             double lat = 0, lon = 0, altitude = 0, date = 0;
             if (!SilvaReceiveWaypoint(number, name, lat, altitude, date, lon)) {
                 ShowTransferStatus(TransferText("Get Waypoint Error"));
-                app::ShowWaypointCount();
+                data::ShowWaypointCount();
                 return;
             }
             if (!data::IsUsedPosition(lat, lon)) continue;
@@ -129,7 +129,7 @@ void SilvaGetWaypoints()
                 continue;
             }
             ToWorkingDatum(lat, lon);
-            app::InitWaypointDisplay(number);
+            data::InitWaypointDisplay(number);
             data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(number)];
             w.Lon = lon;
             w.Lat = lat;
@@ -137,12 +137,12 @@ void SilvaGetWaypoints()
             w.Date = date;
             w.Description.clear();
             w.Altitude = static_cast<float>(altitude);
-            app::StoreMapView().CreateWaypointControl(number);
+            data::StoreMapView().CreateWaypointControl(number);
             ShowTransferStatus(NumberedText("Waypoint", i, "Received") + " *");
         }
         RefreshReceivedWaypoints();
         ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
-        app::UpdateWaypointFileButton(false);
+        data::UpdateWaypointFileButton(false);
     });
 }
 
@@ -157,9 +157,9 @@ void SilvaGetTrack()
     // Emptied after a Yes, and also when it was empty already.
     f.confirmed = [] {
         data::ClearTrack(1, true);
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
         if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
-        app::StoreOverview().RefreshOverview();
+        data::StoreOverview().RefreshOverview();
     };
     if (f.confirmation.empty()) f.confirmed();
     RunTransfer(f, [&] {
@@ -191,8 +191,8 @@ void SilvaGetTrack()
         data::TrackLength(1);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-        app::StoreMapView().RepaintMap();
-        app::StoreOverview().RefreshOverview();
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
         ShowTransferStatus(TransferText("Track Received"));
         data::UpdateTrackFileButton(false);
     });
@@ -206,7 +206,7 @@ void SilvaGetRoutes(int route)
     if (all) {
         f.confirmation = TransferText("Clear ALL the Routes from the Map") + "\r\n\r\n" +
                          TransferText("The Waypoints used in the Routes must already be loaded on the Map");
-        f.confirmed = [] { app::ClearRoutes(); };
+        f.confirmed = [] { data::ClearRoutes(); };
     }
     RunTransfer(f, [&] {
         int count = 0;
@@ -238,16 +238,16 @@ void SilvaGetRoutes(int route)
                         rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w;
                         rr.Wprr[static_cast<std::size_t>(k)].Name =
                             data::WaypointTable[static_cast<std::size_t>(w)].Name;
-                        app::SetRoutePoint(w, r, k);
+                        data::SetRoutePoint(w, r, k);
                     }
                 }
             }
             ShowTransferStatus(NumberedText("Route", r, "Received"));
         }
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
-        app::UpdateRouteFileButton(false);
-        app::StoreOverview().RefreshOverview();
+        data::UpdateRouteFileButton(false);
+        data::StoreOverview().RefreshOverview();
     });
 }
 
@@ -262,7 +262,7 @@ void SilvaSendWaypoints(const std::string& source)
             if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
             if (!SendSlot(k)) {
                 ShowTransferStatus(TransferText("Send Waypoint Error"));
-                app::ShowWaypointCount();
+                data::ShowWaypointCount();
                 return;
             }
             ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
@@ -317,7 +317,7 @@ void SilvaSendRoutes(int route)
             }
             ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
-        app::StoreLists().RefreshRouteList(true, -1);
+        data::StoreLists().RefreshRouteList(true, -1);
         ShowTransferStatus(TransferText("Routes Sent"));
     });
 }
@@ -329,8 +329,8 @@ void SilvaDeleteWaypointsAndRoutes()
     link->started = true;
     RunTransfer(Frame(link), [] {
         if (!DeleteRoutes(100)) return;
-        app::WaitMilliseconds(1000);
-        for (int w = 1; w <= std::min(app::TheSettings().WaypointCapacity, 999); ++w) {
+        core::WaitMilliseconds(1000);
+        for (int w = 1; w <= std::min(core::TheSettings().WaypointCapacity, 999); ++w) {
             if (!SilvaDeleteWaypoint(w)) return;
             ShowTransferStatus(NumberedText("Waypoint", w, "Deleted"));
         }

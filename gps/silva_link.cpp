@@ -55,7 +55,7 @@ bool Exchange(const std::string& header, const std::string& second, const char* 
     SilvaLinkState& s = SilvaLink();
     s.Expected = header;
     s.SecondExpected = second;
-    return SilvaReceive(app::ResourceString(operation), request, label);
+    return SilvaReceive(core::ResourceString(operation), request, label);
 }
 
 bool Start(const char* sub, const char* operation, const char* label, std::size_t countAt, int& count)
@@ -169,12 +169,12 @@ double SilvaDecodeLongitude(std::string_view field, unsigned char flags) { retur
 
 std::string SilvaNameText(const std::string& name)
 {
-    std::string out = app::UpperCaseText(name.substr(0, 8));
+    std::string out = core::UpperCaseText(name.substr(0, 8));
     for (char& c : out)
         if (!(c == ' ' || c == '-' || c == '_' || std::isdigit(static_cast<unsigned char>(c)) ||
               (c >= 'A' && c <= 'Z')))
             c = ' ';
-    return app::PadRightSpaces(out, 8);
+    return core::PadRightSpaces(out, 8);
 }
 
 std::string SilvaWaypointRecord(int number, const std::string& name, double lat, double lon)
@@ -202,7 +202,7 @@ void ResetSilvaLinkState() { SilvaLink() = SilvaLinkState{}; }
 void InitSilvaLink()
 {
     ResetSilvaLinkState();
-    SilvaLink().Debug = platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, "silvadebug.dat");
+    SilvaLink().Debug = platform::FileExistsNoCase(core::TheProgramFiles().ProgramFolder, "silvadebug.dat");
     if (SilvaLink().Debug) std::ofstream(SilvaDebugLogPath(), std::ios::binary | std::ios::trunc);
     SetTransferAbortRequest("silva", RequestSilvaAbort);
 }
@@ -211,7 +211,7 @@ void RequestSilvaAbort() { SilvaLink().Abort = true; }
 
 std::string SilvaDebugLogPath()
 {
-    return platform::ResolveFileNoCase(app::TheProgramFiles().ProgramFolder, "silva.txt");
+    return platform::ResolveFileNoCase(core::TheProgramFiles().ProgramFolder, "silva.txt");
 }
 
 void SilvaDebugLog(const std::string& label, std::string_view bytes) { AppendLogBlock(label, bytes, true); }
@@ -238,7 +238,7 @@ bool SilvaReceive(const std::string& operationText, const std::string& request, 
             const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
             if (b >= 0) received += static_cast<char>(b);
             if (b < 0) {
-                app::WaitMilliseconds(kPollMs);
+                core::WaitMilliseconds(kPollMs);
             } else if (packetMode) {
                 if (!buffer.empty() || length >= 0 || b == kPacketStart) buffer += static_cast<char>(b);
                 if (length < 0 && buffer.size() == 4) {
@@ -279,9 +279,9 @@ bool SilvaReceive(const std::string& operationText, const std::string& request, 
             if (s.ReceiveState == 1 && wrongSeen && elapsed > kSilvaResendAfterMs) retry = true;
             if (s.ReceiveState == 1 && elapsed > kSilvaReplyTimeoutMs) timedOut = true;
             if (s.Abort) {
-                platform::Dialogs().MessageDlg(app::ResourceString("GPS Transfer Aborted at User Request"),
+                platform::Dialogs().MessageDlg(core::ResourceString("GPS Transfer Aborted at User Request"),
                                                platform::MsgDlgType::Information, platform::mbOK,
-                                               app::ResourceString("GPS User Abort"));
+                                               core::ResourceString("GPS User Abort"));
                 s.ReceiveState = 0;
                 AppendLogBlock("GPS response", received, false);
                 return false;
@@ -302,30 +302,30 @@ bool SilvaOpenLink(bool /*unused*/)
 {
     ReceiverLinkHostOf().StopMovingMap();
     SilvaLink().Abort = false;
-    if (!OpenSerialPort(app::TheSettings().GpsComPort, 4800, app::TheSettings().GpsParity,
-                        app::TheSettings().GpsStopBits))
+    if (!OpenSerialPort(core::TheSettings().GpsComPort, 4800, core::TheSettings().GpsParity,
+                        core::TheSettings().GpsStopBits))
         return false;
     if (!Exchange("$PSILDID", "", "Communicate with the GPS", "$PSILSID*58\r\n",
                   "Get ID ($PSILDID)(24 50 53 49 4C 44 49 44)"))
         return false;
-    if (app::TheSettings().GpsBaudRate == kSilvaFastBaud) {
+    if (core::TheSettings().GpsBaudRate == kSilvaFastBaud) {
         if (!Exchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,19200"),
                       "Set Baudrate 19200 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
             return false;
-        app::WaitMilliseconds(20);
+        core::WaitMilliseconds(20);
         SilvaClosePort();
-        app::WaitMilliseconds(20);
-        if (!OpenSerialPort(app::TheSettings().GpsComPort, app::TheSettings().GpsBaudRate, app::TheSettings().GpsParity,
-                            app::TheSettings().GpsStopBits))
+        core::WaitMilliseconds(20);
+        if (!OpenSerialPort(core::TheSettings().GpsComPort, core::TheSettings().GpsBaudRate,
+                            core::TheSettings().GpsParity, core::TheSettings().GpsStopBits))
             return false;
-        app::WaitMilliseconds(20);
-        app::WaitMilliseconds(100);
+        core::WaitMilliseconds(20);
+        core::WaitMilliseconds(100);
         return true;
     }
     if (!Exchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,4800"),
                   "Set Baudrate 4800 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
         return false;
-    app::WaitMilliseconds(100);
+    core::WaitMilliseconds(100);
     return true;
 }
 
@@ -333,13 +333,13 @@ bool SilvaStopLink()
 {
     const bool ok = Exchange(SilvaHeader(kCmdControl, 2), "", "Acknowledge Terminate NPP",
                              SilvaPacket(kCmdControl, "\x0C\x2C"), "Stop Download");
-    if (ok) app::WaitMilliseconds(100);
+    if (ok) core::WaitMilliseconds(100);
     return ok;
 }
 
 void SilvaClosePort()
 {
-    app::WaitMilliseconds(200);
+    core::WaitMilliseconds(200);
     CloseGpsSerial();
 }
 
@@ -369,7 +369,7 @@ bool SilvaSendWaypoint(int number, const std::string& name, double altitudeFeet,
         return false;
     return Exchange(
         SilvaHeader(kCmdSecondIn, 9), "", "Send the Waypoint to the GPS",
-        SilvaPacket(kCmdSecondOut, SilvaWaypointSecondPart(number, app::LocalTimeToUtc(dateTime), altitudeFeet)),
+        SilvaPacket(kCmdSecondOut, SilvaWaypointSecondPart(number, core::LocalTimeToUtc(dateTime), altitudeFeet)),
         "Sending next WP S2");
 }
 
@@ -385,11 +385,11 @@ bool SilvaReceiveWaypoint(int& number, std::string& name, double& lat, double& a
     lat = SilvaDecodeLatitude(std::string_view(r).substr(2, 3), flags);
     lon = SilvaDecodeLongitude(std::string_view(r).substr(5, 3), flags);
     const std::string raw = r.substr(9, 9);
-    name = app::TrimTrailingBlanks(raw.substr(0, raw.find('\0')));
+    name = core::TrimTrailingBlanks(raw.substr(0, raw.find('\0')));
     if (!Exchange(SilvaHeader(kCmdSecondIn, 9), "", "Get WayPoint from the GPS", "", "Waiting for next WP S2"))
         return false;
     const std::string& second = SilvaLink().Reply;
-    dateTime = app::UtcToLocalTime(kSilvaEpoch + SilvaSigned32(second.substr(3)) / 86400.0);
+    dateTime = core::UtcToLocalTime(kSilvaEpoch + SilvaSigned32(second.substr(3)) / 86400.0);
     if (second.size() > 8) altitudeFeet = SilvaSigned16(second.substr(7)) * 0.5 * kFeetPerMetre;
     return true;
 }

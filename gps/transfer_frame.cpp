@@ -25,21 +25,21 @@ TransferView& CurrentTransferView() { return installedView ? *installedView : id
 
 bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
 {
-    if (frame.checkMap && !app::CheckMapLoaded()) return false;
+    if (frame.checkMap && !data::CheckMapLoaded()) return false;
     if (!frame.confirmation.empty()) {
         const platform::ModalResult answer =
-            platform::MessageDlg(app::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
+            platform::MessageDlg(core::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
                                  frame.yesNo ? platform::mbYesNo : platform::mbOKCancel);
         if (answer != platform::ModalResult::Ok && answer != platform::ModalResult::Yes) return false;
         if (frame.confirmed) frame.confirmed();
     }
     TransferView& view = CurrentTransferView();
-    app::StoreStatus().ProcessMessages();
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetBusyCursor(true);
     view.EnableMakeMenu(false);
     auto restore = [&] {
         view.EnableMakeMenu(true);
-        app::StoreStatus().SetBusyCursor(false);
+        data::StoreStatus().SetBusyCursor(false);
     };
     if (frame.open && !frame.open()) {
         restore();
@@ -57,20 +57,20 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
     if (frame.close) frame.close();
     if (frame.stopWindow) view.ShowStopWindow(false);
     restore();
-    if (frame.redraw) app::StoreMapView().RedrawMapObjects();
+    if (frame.redraw) data::StoreMapView().RedrawMapObjects();
     return true;
 }
 
 void ShowFailureTo(const std::string& description)
 {
     platform::Dialogs().MessageDlg("Failure to " + description, platform::MsgDlgType::Information, platform::mbOK,
-                                   app::ResourceString("GPS Communication Failure"));
+                                   core::ResourceString("GPS Communication Failure"));
 }
 
 std::string WithSkipped(const char* text, int skipped)
 {
-    const std::string done = app::ResourceString(text);
-    return skipped ? done + " (" + std::to_string(skipped) + " " + app::ResourceString("skipped") + ")" : done;
+    const std::string done = core::ResourceString(text);
+    return skipped ? done + " (" + std::to_string(skipped) + " " + core::ResourceString("skipped") + ")" : done;
 }
 
 bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent)
@@ -80,9 +80,9 @@ bool CheckedGpsWrite(const std::string& bytes, const std::string& description, b
     return false;
 }
 
-void ShowTransferStatus(const std::string& text) { app::StoreStatus().SetStatusText(0, text); }
+void ShowTransferStatus(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
-std::string TransferText(const char* text) { return app::ResourceString(text); }
+std::string TransferText(const char* text) { return core::ResourceString(text); }
 
 std::string NumberedText(const char* what, int n, const char* after)
 {

@@ -30,8 +30,8 @@ bool limitWarned = false;
 
 double WplDegrees(const std::string& field, std::size_t degreeDigits)
 {
-    return app::TextToFloat(field.substr(0, degreeDigits)) +
-           app::TextToFloat(field.size() > degreeDigits ? field.substr(degreeDigits, 6) : "") / 60.0;
+    return core::TextToFloat(field.substr(0, degreeDigits)) +
+           core::TextToFloat(field.size() > degreeDigits ? field.substr(degreeDigits, 6) : "") / 60.0;
 }
 
 }  // namespace
@@ -47,13 +47,13 @@ std::string NmeaXorChecksum(const std::string& text) { return MagellanChecksumHe
 std::string WplSentence(double lat, double lon, const std::string& name)
 {
     const std::string body =
-        "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, app::TheSettings().WaypointNameLength);
+        "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, core::TheSettings().WaypointNameLength);
     return "$" + body + "*" + NmeaXorChecksum(body) + "\r\n";
 }
 
 void InstallWplDownloadView(WplDownloadView* view) { installedView = view; }
 
-std::string WplRecordPath() { return app::TheProgramFiles().ProgramFolder + "/nmea_only.$$$"; }
+std::string WplRecordPath() { return core::TheProgramFiles().ProgramFolder + "/nmea_only.$$$"; }
 
 void SendWplWaypoints(const std::string& source)
 {
@@ -61,33 +61,33 @@ void SendWplWaypoints(const std::string& source)
     f.confirmation = source == "wplist" ? "" : "This will Send the Waypoints to the GPS";
     f.open = [] {
         return OpenSerialPort(
-            app::TheSettings().GpsComPort,
-            app::TheSettings().NmeaBaudRate > 0 ? app::TheSettings().NmeaBaudRate : app::TheSettings().GpsBaudRate,
-            app::TheSettings().GpsParity, app::TheSettings().GpsStopBits);
+            core::TheSettings().GpsComPort,
+            core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate : core::TheSettings().GpsBaudRate,
+            core::TheSettings().GpsParity, core::TheSettings().GpsStopBits);
     };
     f.close = [] {
-        app::WaitMilliseconds(200);
+        core::WaitMilliseconds(200);
         CloseGpsSerial();
     };
     f.stopWindow = false;
     RunTransfer(f, [] {
-        const int capacity = std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
+        const int capacity = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         for (int n = 1; n <= capacity; ++n) {
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             if (!data::IsUsedSlot(w)) continue;
             double lat = w.Lat, lon = w.Lon;
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().NmeaOutputDatumIndex, lat,
-                                  lon);
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().NmeaOutputDatumIndex,
+                                  lat, lon);
             // No acknowledgement follows: a short write is the only failure to catch.
-            if (!CheckedGpsWrite(WplSentence(lat, lon, w.Name), app::ResourceString("Send Waypoint to the GPS"))) {
-                app::StoreStatus().SetStatusText(0, app::ResourceString("Send Waypoint Error"));
+            if (!CheckedGpsWrite(WplSentence(lat, lon, w.Name), core::ResourceString("Send Waypoint to the GPS"))) {
+                data::StoreStatus().SetStatusText(0, core::ResourceString("Send Waypoint Error"));
                 return;
             }
-            app::StoreStatus().SetStatusText(
-                0, app::ResourceString("Waypoint") + " " + std::to_string(n) + " " + app::ResourceString("Sent"));
-            app::WaitMilliseconds(kSentencePauseMs);
+            data::StoreStatus().SetStatusText(
+                0, core::ResourceString("Waypoint") + " " + std::to_string(n) + " " + core::ResourceString("Sent"));
+            core::WaitMilliseconds(kSentencePauseMs);
         }
-        app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Sent"));
+        data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Sent"));
     });
 }
 
@@ -97,22 +97,22 @@ void GetWplWaypoints()
     TransferFrame f;
     f.redraw = true;
     f.stopWindow = false;
-    if (app::AnyWaypoints()) {
+    if (data::AnyWaypoints()) {
         f.confirmation = "This will clear ALL the Waypoints from the Map";
-        f.confirmed = [] { app::ClearWaypoints(true); };
+        f.confirmed = [] { data::ClearWaypoints(true); };
     }
     f.open = [] {
         std::ofstream(WplRecordPath(), std::ios::binary | std::ios::trunc);
         return OpenGpsPort(true);
     };
     f.close = [] {
-        app::WaitMilliseconds(200);
+        core::WaitMilliseconds(200);
         CloseGpsSerial();
     };
     RunTransfer(f, [] {
         if (installedView) installedView->RunModal();
         RefreshReceivedWaypoints();
-        app::StoreStatus().SetStatusText(0, app::ResourceString("Waypoints Received"));
+        data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Received"));
     });
 }
 
@@ -133,34 +133,34 @@ void StoreWplLine(const std::string& received)
 void DecodeWplSentence(const std::string& kind, const std::string& line)
 {
     if (kind != "wpl" || std::count(line.begin(), line.end(), ',') <= 4) return;
-    double lat = WplDegrees(app::GetCommaField(line, 2, "0000.000"), 2);
-    double lon = WplDegrees(app::GetCommaField(line, 4, "0000.000"), 3);
-    if (app::GetCommaField(line, 3, "N") == "S") lat = -lat;
-    if (app::GetCommaField(line, 5, "W") == "W") lon = -lon;
+    double lat = WplDegrees(core::GetCommaField(line, 2, "0000.000"), 2);
+    double lon = WplDegrees(core::GetCommaField(line, 4, "0000.000"), 3);
+    if (core::GetCommaField(line, 3, "N") == "S") lat = -lat;
+    if (core::GetCommaField(line, 5, "W") == "W") lon = -lon;
     if (!data::IsUsedPosition(lat, lon)) return;
-    const int slot = app::FindFreeWaypointSlot();
+    const int slot = data::FindFreeWaypointSlot();
     if (slot < 0) {
         if (!limitWarned)
             platform::MessageDlg(
-                app::ResourceString("Cannot download any more waypoints, waypoint limit has been reached."),
+                core::ResourceString("Cannot download any more waypoints, waypoint limit has been reached."),
                 platform::MsgDlgType::Information, platform::mbOK);
         limitWarned = true;
         return;
     }
-    geodesy::ConvertDatum(app::TheMapSession().NmeaOutputDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
-    app::InitWaypointDisplay(slot);
+    geodesy::ConvertDatum(core::TheMapSession().NmeaOutputDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
+    data::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.Lat = lat;
     w.Lon = lon;
-    const std::string field = app::GetCommaFieldRaw(line, 6, "");
+    const std::string field = core::GetCommaFieldRaw(line, 6, "");
     const std::size_t star = field.find('*');
     w.Name = star == std::string::npos || star == 0 ? std::to_string(slot) : field.substr(0, star);
     w.Date = platform::GetClock().Now();
-    app::StoreMapView().CreateWaypointControl(slot);
-    app::StoreStatus().SetStatusText(0, "Waypoint " + std::to_string(slot) + " Processed");
+    data::StoreMapView().CreateWaypointControl(slot);
+    data::StoreStatus().SetStatusText(0, "Waypoint " + std::to_string(slot) + " Processed");
     if (installedView) installedView->ShowSentence(std::to_string(slot) + "  -  " + line);
-    app::ShowWaypointCount();
-    app::UpdateWaypointFileButton(false);
+    data::ShowWaypointCount();
+    data::UpdateWaypointFileButton(false);
 }
 
 }  // namespace gps

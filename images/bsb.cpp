@@ -41,7 +41,7 @@ std::vector<std::string> HeaderRecords(const ImageFile& file)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.rfind("    ", 0) == 0 && !records.empty())
-            records.back().append(1, ',').append(app::TrimBlanks(line));
+            records.back().append(1, ',').append(core::TrimBlanks(line));
         else
             records.push_back(line);
     }
@@ -50,9 +50,9 @@ std::vector<std::string> HeaderRecords(const ImageFile& file)
 
 void ReadPolynomial(const std::string& fields, TBsbPolynomial& p)
 {
-    p[0] = app::GetCommaInt(fields, 1, 0);
+    p[0] = core::GetCommaInt(fields, 1, 0);
     for (int i = 1; i <= 12; ++i)
-        p[std::size_t(i)] = app::GetCommaFloat(fields, i + 1, 0.0);
+        p[std::size_t(i)] = core::GetCommaFloat(fields, i + 1, 0.0);
 }
 
 std::string AfterRa(const std::string& fields)
@@ -140,7 +140,7 @@ BsbHandle BsbOpenChart(const std::string& fileName, bool readPolynomials)
     }
     const std::size_t dot = fileName.find_last_of('.');
     const std::string extension =
-        dot == std::string::npos ? std::string() : app::UpperCaseText(fileName.substr(dot, 4));
+        dot == std::string::npos ? std::string() : core::UpperCaseText(fileName.substr(dot, 4));
     const bool nos = extension.find(".NO") != std::string::npos;
     int height = 0;
     for (const std::string& record : HeaderRecords(chart->file)) {
@@ -152,25 +152,25 @@ BsbHandle BsbOpenChart(const std::string& fileName, bool readPolynomials)
         if (name == (nos ? "NOS" : "BSB")) {
             const std::string ra = AfterRa(fields);
             if (!ra.empty() || fields.find("RA=") != std::string::npos) {
-                chart->width = app::GetCommaInt(ra, nos ? 3 : 1, 0);
-                height = app::GetCommaInt(ra, nos ? 4 : 2, 0);
+                chart->width = core::GetCommaInt(ra, nos ? 3 : 1, 0);
+                height = core::GetCommaInt(ra, nos ? 4 : 2, 0);
             }
         } else if (name == "OST") {
-            chart->rowsPerEntry = app::GetCommaInt(fields, 1, 1);
+            chart->rowsPerEntry = core::GetCommaInt(fields, 1, 1);
         } else if (name == "IFM") {
-            chart->depth = app::GetCommaInt(fields, 1, 1);
+            chart->depth = core::GetCommaInt(fields, 1, 1);
         } else if (name == "VER") {
             chart->version = fields.substr(0, 4);
         } else if (name == "RGB") {
-            const int index = app::GetCommaInt(fields, 1, 0);
+            const int index = core::GetCommaInt(fields, 1, 0);
             if (index < 0 || index > 255)
                 continue;
             ++chart->colourCount;
-            chart->palette[std::size_t(index)] = {std::uint8_t(app::GetCommaInt(fields, 2, 0)),
-                                                  std::uint8_t(app::GetCommaInt(fields, 3, 0)),
-                                                  std::uint8_t(app::GetCommaInt(fields, 4, 0))};
+            chart->palette[std::size_t(index)] = {std::uint8_t(core::GetCommaInt(fields, 2, 0)),
+                                                  std::uint8_t(core::GetCommaInt(fields, 3, 0)),
+                                                  std::uint8_t(core::GetCommaInt(fields, 4, 0))};
         } else if (name == "CPH") {
-            BsbCPH = app::GetCommaFloat(fields, 1, 0.0);
+            BsbCPH = core::GetCommaFloat(fields, 1, 0.0);
         } else if (readPolynomials && !nos) {
             if (name == "WPX") ReadPolynomial(fields, BsbWPX);
             else if (name == "WPY") ReadPolynomial(fields, BsbWPY);

@@ -85,13 +85,13 @@ bool LoadInto(const std::string& fileName, int, bool, Bitmap& display)
 // for unbounded memory.
 bool LoadNamedSize(const std::string& fileName, int, bool, Bitmap& display)
 {
-    const std::string name = app::ExtractFileName(fileName);
+    const std::string name = core::ExtractFileName(fileName);
     const std::size_t x = name.find('x');
     const std::size_t dot = name.find('.');
     int width = 0, height = 0;
     if (x != std::string::npos && dot != std::string::npos && dot > x) {
-        width = app::StrToIntDef(name.substr(0, x), 0);
-        height = app::StrToIntDef(name.substr(x + 1, dot - x - 1), 0);
+        width = core::StrToIntDef(name.substr(0, x), 0);
+        height = core::StrToIntDef(name.substr(x + 1, dot - x - 1), 0);
     }
     if (width <= 0 || height <= 0) {
         SetImageError("The image name does not give its size");
@@ -462,7 +462,7 @@ private:
         std::getline(in, line);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        return app::TrimBlanks(line);
+        return core::TrimBlanks(line);
     }
 
     bool indirect_;
@@ -657,14 +657,14 @@ const ReaderRow kReaders[] = {
 
 std::string ImageExtension(const std::string& fileName)
 {
-    const std::string name = app::ExtractFileName(fileName);
+    const std::string name = core::ExtractFileName(fileName);
     const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : app::UpperCaseText(name.substr(dot));
+    return dot == std::string::npos ? std::string() : core::UpperCaseText(name.substr(dot));
 }
 
 std::unique_ptr<ImageReader> CreateImageReader(const std::string& extension)
 {
-    const std::string upper = app::UpperCaseText(extension);
+    const std::string upper = core::UpperCaseText(extension);
     for (const ReaderRow& row : kReaders) {
         const bool match = row.prefix ? upper.starts_with(row.extension) : upper == row.extension;
         if (match)

@@ -75,14 +75,14 @@ bool OpenWithReader(const std::string& fileName, int newMapFlag, std::unique_ptr
         return true;
     ImageOpenRequest request;
     request.fileName = fileName;
-    request.mapFileName = app::TheMapSession().MapFileName;
+    request.mapFileName = core::TheMapSession().MapFileName;
     request.reductionFactor = std::max(1, int(image.zoomDivisor));
     request.colourMode = host->CurrentColourMode();
-    request.tiffWhole = app::TheSettings().TiffFullLoad;
-    request.chartWhole = app::TheSettings().BsbFullLoad;
-    request.mrsidWhole = app::TheSettings().SidFullLoad;
-    request.ecwWhole = app::TheSettings().EcwFullLoad;
-    request.jpeg64 = app::TheSettings().Jpeg64;
+    request.tiffWhole = core::TheSettings().TiffFullLoad;
+    request.chartWhole = core::TheSettings().BsbFullLoad;
+    request.mrsidWhole = core::TheSettings().SidFullLoad;
+    request.ecwWhole = core::TheSettings().EcwFullLoad;
+    request.jpeg64 = core::TheSettings().Jpeg64;
     request.newMapFlag = newMapFlag;
     request.mapCode = host->MapCode();
     const bool opened = reader->Open(request, image.bitmap);
@@ -133,7 +133,7 @@ void LoadImagePlugins(const std::string& folder)
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && app::UpperCaseText(entry.path().extension().string()) == ".IMP")
+        if (entry.is_regular_file(error) && core::UpperCaseText(entry.path().extension().string()) == ".IMP")
             files.push_back(entry.path());
     std::size_t slot = 0;
     for (const auto& path : files) {
@@ -142,15 +142,16 @@ void LoadImagePlugins(const std::string& folder)
         std::ifstream in(path);
         std::string line;
         TImportPlugin plugin;
-        while (app::ReadTextLine(in, line)) {
-            const std::string trimmed = app::TrimBlanks(line);
+        while (core::ReadTextLine(in, line)) {
+            const std::string trimmed = core::TrimBlanks(line);
             if (trimmed.empty() || trimmed[0] == ';')
                 continue;
             const std::size_t comma = trimmed.find(',');
-            const std::string key = app::UpperCaseText(app::TrimBlanks(trimmed.substr(0, comma)));
-            const std::string value = comma == std::string::npos ? std::string() : app::TrimBlanks(trimmed.substr(comma + 1));
+            const std::string key = core::UpperCaseText(core::TrimBlanks(trimmed.substr(0, comma)));
+            const std::string value =
+                comma == std::string::npos ? std::string() : core::TrimBlanks(trimmed.substr(comma + 1));
             if (key.find("EXT") != std::string::npos)
-                plugin.extension = app::UpperCaseText(value);
+                plugin.extension = core::UpperCaseText(value);
             else if (key.find("DLL") != std::string::npos)
                 plugin.library = value;
         }
@@ -214,8 +215,8 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
         host->MakeLastFixStale();
         host->EnableImageMenus(false);
         MapImageFileStamp = {};
-        MapImageLoaded = app::TheMapSession().ImageLoaded = false;
-        app::TheMapSession().MapImageKind = "normal";
+        MapImageLoaded = core::TheMapSession().ImageLoaded = false;
+        core::TheMapSession().MapImageKind = "normal";
         ClearImageError();
 
         int width = 0, height = 0;
@@ -229,7 +230,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                 MapImageBitmap = CreateBlankMapImage();
             }
         } else {
-            host->SetStatusText("Loading Image " + app::ExtractFileName(fileName));
+            host->SetStatusText("Loading Image " + core::ExtractFileName(fileName));
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
                 MapImageBitmap = std::move(plugin);
@@ -250,7 +251,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                     TiledKvf2Levels = levels && reader->Kind() == ImageKind::Kvf2;
                     MapImageDrawnByView =
                         reader->Kind() == ImageKind::MrSid && reader->ReadMode() != ImageReadMode::Whole;
-                    app::TheMapSession().MapImageKind = reader->MapKind();
+                    core::TheMapSession().MapImageKind = reader->MapKind();
                     LoadedImageState().reader = std::move(reader);
                 } else {
                     MapImageBitmap = CreateBlankMapImage();
@@ -266,17 +267,17 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
             height = MapImageBitmap.height;
         }
         host->SetStatusText("");
-        app::TheMapSession().MapImageWidth = width;
-        app::TheMapSession().MapImageHeight = height;
+        core::TheMapSession().MapImageWidth = width;
+        core::TheMapSession().MapImageHeight = height;
         host->RefreshZoomWindow();
         host->RefreshElevationDisplay();
         host->FillZoomCombo(TiledKvfLevels, TiledKvf2Levels);
         if (loadOverview)
-            host->LoadOverviewImage(app::TheMapSession().MapFileName, fileName);
-        host->SetScrollRanges(int(std::trunc(width * app::TheMapSession().ZoomPercent / 100.0)),
-                              int(std::trunc(height * app::TheMapSession().ZoomPercent / 100.0)));
+            host->LoadOverviewImage(core::TheMapSession().MapFileName, fileName);
+        host->SetScrollRanges(int(std::trunc(width * core::TheMapSession().ZoomPercent / 100.0)),
+                              int(std::trunc(height * core::TheMapSession().ZoomPercent / 100.0)));
         host->EnableImageMenus(true);
-        MapImageLoaded = app::TheMapSession().ImageLoaded = true;
+        MapImageLoaded = core::TheMapSession().ImageLoaded = true;
         host->ReapplyColourMode();
         MapImageNoScroll = noScroll;
         host->SetNoScroll(noScroll);

@@ -22,7 +22,7 @@ int Round(double value) { return int(std::nearbyint(value)); }
 // A whole positive number of at most nine digits after blanks are trimmed; false otherwise.
 bool PositiveField(const std::string& text, long long& value)
 {
-    const std::string field = app::TrimBlanks(text);
+    const std::string field = core::TrimBlanks(text);
     if (field.empty() || field.size() > 9) return false;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     return error == std::errc() && end == field.data() + field.size() && value > 0;
@@ -48,7 +48,7 @@ bool ParseNzSeries(const std::string& text, NzSeries& series)
         start = comma + 1;
     }
     if (fields.size() < 5) return false;
-    const std::string code = app::TrimBlanks(fields[0]);
+    const std::string code = core::TrimBlanks(fields[0]);
     long long a = 0, width = 0, b = 0, height = 0;
     if (!PositiveField(fields[1], a) || !PositiveField(fields[2], width) || !PositiveField(fields[3], b) ||
         !PositiveField(fields[4], height))
@@ -76,7 +76,7 @@ std::string NzTileFileName(const std::string& folder, const NzSeries& series, in
 
 std::string NzTileFolder(const std::string& imageName)
 {
-    const std::string name = app::ExtractFileName(imageName);
+    const std::string name = core::ExtractFileName(imageName);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos) return imageName;
     return imageName.substr(0, imageName.size() - (name.size() - dot));

@@ -65,8 +65,8 @@ bool RikPieceSize(const std::string& mapCode, int& width, int& height)
 std::string RikRenderFile()
 {
     const std::string folder =
-        app::TheProgramFiles().TempFolder.empty() ? app::GetTempFolder() : app::TheProgramFiles().TempFolder;
-    return app::RemoveTrailingBackslash(folder) + "/temp.bmp";
+        core::TheProgramFiles().TempFolder.empty() ? core::GetTempFolder() : core::TheProgramFiles().TempFolder;
+    return core::RemoveTrailingBackslash(folder) + "/temp.bmp";
 }
 
 int RikTileCount(int pixels)

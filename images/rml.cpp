@@ -71,13 +71,13 @@ private:
 RmlBackend* installed = nullptr;
 bool forcedMissing = false;
 
-bool IsRml(const std::string& name) { return app::UpperCaseText(name).find(".RML") != std::string::npos; }
+bool IsRml(const std::string& name) { return core::UpperCaseText(name).find(".RML") != std::string::npos; }
 
 // Sizes the bitmap for the mosaic and sets its colours; false when the counts or the
 // palette cannot be had.
 bool PrepareMosaic(RmlBackend& library, const std::string& imageFileName, Bitmap& bitmap, int& columns, int& rows)
 {
-    const std::string upper = app::UpperCaseText(imageFileName);
+    const std::string upper = core::UpperCaseText(imageFileName);
     Palette palette{};
     if (IsRml(imageFileName)) {
         columns = library.GetXtiles(imageFileName);
@@ -141,10 +141,10 @@ std::string RmlTileFileName(const std::string& hdrFile, int column, int row)
 {
     std::error_code error;
     std::string absolute = std::filesystem::absolute(hdrFile, error).string();
-    std::string folder = app::ExtractFileDir(absolute);
+    std::string folder = core::ExtractFileDir(absolute);
     // The tiles lie in a folder named after the chart, beside the header's folder.
     folder = folder.size() > 8 ? folder.substr(0, folder.size() - 8) : std::string();
-    std::string chart = app::ExtractFileName(absolute);
+    std::string chart = core::ExtractFileName(absolute);
     chart = chart.substr(0, chart.find_last_of('.'));
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, ".%c%02d", 'A' + column, (row + 1) % 100);
@@ -178,7 +178,7 @@ int RmlOpenForDisplay(const std::string& mapFileName, const std::string& imageFi
         return 0;
     RmlState.drawn.assign(std::size_t(RmlState.columns) * std::size_t(RmlState.rows), false);
     const std::string overview = mapFileName.substr(0, mapFileName.find_last_of('.')) + ".mvh";
-    if (!app::FileExists(overview))
+    if (!core::FileExists(overview))
         RmlDrawAllTiles(imageFileName, mapBitmap);
     return 1;
 }

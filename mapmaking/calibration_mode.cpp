@@ -52,7 +52,7 @@ CalibrationWindows* installedWindows = &defaultWindows;
 
 using platform::MsgDlgType;
 
-std::string R(const char* text) { return app::ResourceString(text); }
+std::string R(const char* text) { return core::ResourceString(text); }
 
 // The grid set-up by projection key: the grid its points are entered in, whether it has a
 // set-up window, and the datum that grid is drawn on (for a new calibration).
@@ -159,7 +159,7 @@ bool AskProceed(const std::string& text)
 // The image file name without folder, lower case with its first letter upper case.
 std::string CapitalisedImageName(const std::string& path)
 {
-    std::string name = app::ExtractFileName(path);
+    std::string name = core::ExtractFileName(path);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     return name;
@@ -182,11 +182,11 @@ void ReloadAttachedFiles(const std::string& mapFile)
     data::ClearAllMapPointSets();
     int track = 1, pointSet = 1;
     for (const std::string& entry : data::MapFile().AttachedFileList) {
-        const std::string name = app::UnquoteText(entry);
+        const std::string name = core::UnquoteText(entry);
         if (name.find(".plt") != std::string::npos && track < data::MaxMapTracksFromFile + 1) {
-            if (data::ReadMapTrackFile(track, app::LocateFile(name, mapFile))) ++track;
+            if (data::ReadMapTrackFile(track, core::LocateFile(name, mapFile))) ++track;
         } else if (name.find(".pnt") != std::string::npos) {
-            if (data::ReadMapPointFile(pointSet, app::LocateFile(name, mapFile))) ++pointSet;
+            if (data::ReadMapPointFile(pointSet, core::LocateFile(name, mapFile))) ++pointSet;
         }
     }
 }
@@ -209,8 +209,8 @@ void InstallCalibrationWindows(CalibrationWindows* windows) { installedWindows =
 
 bool GridDigitCountWrong(const std::string& text, int count)
 {
-    const std::size_t separator = text.find(app::DecimalSeparatorChar);
-    const std::string whole = app::TrimBlanks(text.substr(0, separator));
+    const std::size_t separator = text.find(core::DecimalSeparatorChar);
+    const std::string whole = core::TrimBlanks(text.substr(0, separator));
     return static_cast<int>(whole.size()) != count;
 }
 
@@ -253,17 +253,17 @@ void SetupCalPanelForProjection(const std::string& request)
     if (row && row->setupWindow && request == "Setup") installedWindows->ShowProjectionSetup(key);
 }
 
-bool CheckCalPanelForSave(const CalPanelModel& panel)
+bool CheckCalPanelForSave(const data::CalPanelModel& panel)
 {
     const std::string key = geodesy::ProjectionKey(panel.Projection);
     const GridDigits digits = DigitsOfKey(key);
     int counted = 0;
     bool both = false, digitsWrong = false;
-    for (int n = 1; n <= CalPanelPointCount; ++n) {
-        const CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
-        if (app::IsBlank(p.x) || app::IsBlank(p.y) || !p.include) continue;
-        const bool byGrid = CalPointCompleteByGrid(key, p.zone, p.easting, p.northing);
-        const bool byLatLon = CalPointCompleteByLatLon(p.latdeg, p.latmin.Text, p.longdeg, p.longmin.Text);
+    for (int n = 1; n <= data::CalPanelPointCount; ++n) {
+        const data::CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
+        if (core::IsBlank(p.x) || core::IsBlank(p.y) || !p.include) continue;
+        const bool byGrid = data::CalPointCompleteByGrid(key, p.zone, p.easting, p.northing);
+        const bool byLatLon = data::CalPointCompleteByLatLon(p.latdeg, p.latmin.Text, p.longdeg, p.longmin.Text);
         if (!byGrid && !byLatLon) {
             ShowError(R("Point ") + std::to_string(n) + " " + R("has not been completed or entered correctly"));
             return false;
@@ -278,7 +278,7 @@ bool CheckCalPanelForSave(const CalPanelModel& panel)
         ShowError(R("There must be at least 2 valid Calibration Points"));
         return false;
     }
-    const std::vector<std::string> setupErrors = CalPanelSetupErrors(panel);
+    const std::vector<std::string> setupErrors = data::CalPanelSetupErrors(panel);
     if (!setupErrors.empty()) {
         std::string text = R("Setup Error for") + " " + panel.Projection + " " + R("Projection") + "\r\n";
         for (const std::string& error : setupErrors) text += "\r\n" + error;
@@ -298,7 +298,7 @@ bool CheckCalPanelForSave(const CalPanelModel& panel)
 
 void StartMapCalibration()
 {
-    platform::FileDialog& dialog = app::FileDialogs().OpenBitmap;
+    platform::FileDialog& dialog = core::FileDialogs().OpenBitmap;
     AddPluginExtensionsToFilter(dialog.Filter);
     const bool chosen = dialog.Execute();
     data::MakeProgramFolderCurrent();
@@ -306,21 +306,21 @@ void StartMapCalibration()
 
     CalibrationModeState& mode = CalibrationMode();
     CalibrationWindows& windows = *installedWindows;
-    app::TheMapSession().ZoomPercent = 100;
+    core::TheMapSession().ZoomPercent = 100;
     data::MapViewHooks().SelectAndApplyZoom("100");
     data::MapViewHooks().BeginMapOpen();
     LoadWaypointPicker();  // before the waypoints go with the old map
     ClearForNewImage();
 
-    mode.PreCalibrationMapFile = app::TheMapSession().CurrentMapFile;
-    app::TheMapSession().MapImageFileName = dialog.FileName;
-    dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+    mode.PreCalibrationMapFile = core::TheMapSession().CurrentMapFile;
+    core::TheMapSession().MapImageFileName = dialog.FileName;
+    dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
     data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
-    app::TheSettings().MapMovingMapFlag = "Yes";
+    core::TheSettings().MapMovingMapFlag = "Yes";
     data::MapFile().MapCode.clear();
-    app::SaveCalibrationState();
-    MapAutoCalOnly = false;
-    MapPolyCal = false;
+    data::SaveCalibrationState();
+    data::MapAutoCalOnly = false;
+    data::MapPolyCal = false;
 
     const std::string imageName = CapitalisedImageName(dialog.FileName);
     data::MapShellHooks().SetMainCaption(" Trovimapper [" + imageName + "] " + R("Calibration"));
@@ -333,17 +333,17 @@ void StartMapCalibration()
         data::MapViewHooks().BeginMapOpen();
     }
     // The image is the map being calibrated: it zooms and scrolls as a map does.
-    app::TheMapSession().MapLoaded = true;
-    app::TheMapSession().BlankMapShown = false;
+    core::TheMapSession().MapLoaded = true;
+    core::TheMapSession().BlankMapShown = false;
 
-    ClearCalibrationPoints(MaxCalPoints);
-    ResetCalPanel(mode.CalPanel);
-    mode.CalPanel.Params = CalPanelProjection{};
+    data::ClearCalibrationPoints(data::MaxCalPoints);
+    data::ResetCalPanel(mode.CalPanel);
+    mode.CalPanel.Params = data::CalPanelProjection{};
     mode.Grid = CalPanelGridState{};
     mode.NewMapCalibration = true;
-    mode.CalPanel.Datum = app::ReadIniString("Maps", "Last Map Datum", "WGS 84");
+    mode.CalPanel.Datum = core::ReadIniString("Maps", "Last Map Datum", "WGS 84");
     mode.CalPanel.ShiftEnabled = mode.CalPanel.Datum.rfind("Auto", 0) == 0;
-    const std::string lastProjection = app::ReadIniString("Maps", "Last Map Projection", "");
+    const std::string lastProjection = core::ReadIniString("Maps", "Last Map Projection", "");
     if (!lastProjection.empty()) mode.CalPanel.Projection = lastProjection;
     mode.CalPanel.MapName = imageName;
     mode.CalPanelActive = true;
@@ -362,8 +362,8 @@ void StartCalibrationCheck()
     mode.Grid = CalPanelGridState{};
     installedWindows->EnterCalibrationLayout();
     LoadWaypointPicker();
-    app::SaveCalibrationState();
-    LoadCalPanelFromMap(mode.CalPanel);
+    data::SaveCalibrationState();
+    data::LoadCalPanelFromMap(mode.CalPanel);
     mode.NewMapCalibration = false;
     SetupCalPanelForProjection("");
     SelectCalPanelPage(0);
@@ -375,33 +375,34 @@ void SaveCalibratedMap()
     CalibrationModeState& mode = CalibrationMode();
     if (!CheckCalPanelForSave(mode.CalPanel)) return;
 
-    platform::FileDialog& dialog = app::FileDialogs().SaveMapFile;
+    platform::FileDialog& dialog = core::FileDialogs().SaveMapFile;
     if (dialog.FileName.empty() || mode.NewMapCalibration)
-        dialog.FileName = app::UserFilesFolder({app::TheProgramFiles().MapFileFolder,
-                                                app::ExtractFileDir(app::TheMapSession().MapImageFileName)}) +
-                          "/" + app::ChangeFileExt(app::ExtractFileName(app::TheMapSession().MapImageFileName), ".map");
+        dialog.FileName = core::UserFilesFolder({core::TheProgramFiles().MapFileFolder,
+                                                 core::ExtractFileDir(core::TheMapSession().MapImageFileName)}) +
+                          "/" +
+                          core::ChangeFileExt(core::ExtractFileName(core::TheMapSession().MapImageFileName), ".map");
     if (!dialog.Execute()) return;
     const std::string mapFile = dialog.FileName;
 
     ClearPickFlags();
-    ClearCalibrationPoints(CalPanelPointCount);
+    data::ClearCalibrationPoints(data::CalPanelPointCount);
     std::string error;
-    if (!ApplyCalPanel(mode.CalPanel, error)) {
+    if (!data::ApplyCalPanel(mode.CalPanel, error)) {
         ShowError(error);
         return;
     }
     // A calibration that cannot be computed is reported by the engine; no map is written
     // from the fallback fit, and the user can correct the points.
-    if (!CalculateMapCalibration()) return;
-    data::ComputeMapScale(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    if (!data::CalculateMapCalibration()) return;
+    data::ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
-    app::UpdateMapFileButton(false);
+    data::UpdateMapFileButton(false);
 
     // A map file that cannot be written keeps the calibration open, so that the placed
     // points are not lost and the user can save elsewhere.
-    const std::string previousMapFile = app::TheMapSession().CurrentMapFile,
-                      previousMapFileName = app::TheMapSession().MapFileName;
-    app::TheMapSession().CurrentMapFile = app::TheMapSession().MapFileName = mapFile;
+    const std::string previousMapFile = core::TheMapSession().CurrentMapFile,
+                      previousMapFileName = core::TheMapSession().MapFileName;
+    core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName = mapFile;
     bool written = false;
     try {
         written = data::WriteMapFile(mapFile);
@@ -409,25 +410,25 @@ void SaveCalibratedMap()
         ShowError(e.what());
     }
     if (!written) {
-        app::TheMapSession().CurrentMapFile = previousMapFile;
-        app::TheMapSession().MapFileName = previousMapFileName;
+        core::TheMapSession().CurrentMapFile = previousMapFile;
+        core::TheMapSession().MapFileName = previousMapFileName;
         return;
     }
     const bool newCalibration = mode.NewMapCalibration;
     LeaveMode();
-    dialog.SetInitialDir(app::ExtractFileDir(mapFile));
+    dialog.SetInitialDir(core::ExtractFileDir(mapFile));
     data::MapShellHooks().AddRecentMapFile(mapFile);
     ReloadAttachedFiles(mapFile);
 
-    data::MapShellHooks().SetMainCaption(" Trovimapper - " + app::TheMapSession().MapName);
-    app::TheMapSession().MapLoaded = true;
-    app::TheMapSession().BlankMapShown = false;
+    data::MapShellHooks().SetMainCaption(" Trovimapper - " + core::TheMapSession().MapName);
+    core::TheMapSession().MapLoaded = true;
+    core::TheMapSession().BlankMapShown = false;
     data::MapViewHooks().RepositionKeptObjectControls();
     data::ResetTrackPixelCache();
     data::MapShellHooks().AfterMapOpened();
     if (newCalibration) {
-        app::WriteIniString("Maps", "Last Map Datum", Calibration().MapDatumName);
-        app::WriteIniString("Maps", "Last Map Projection", Calibration().MapProjectionName);
+        core::WriteIniString("Maps", "Last Map Datum", data::Calibration().MapDatumName);
+        core::WriteIniString("Maps", "Last Map Projection", data::Calibration().MapProjectionName);
     }
     installedWindows->RefreshMap();
     data::MakeProgramFolderCurrent();
@@ -436,10 +437,10 @@ void SaveCalibratedMap()
 void EndMapCalibration()
 {
     CalibrationModeState& mode = CalibrationMode();
-    app::RestoreCalibrationState();
+    data::RestoreCalibrationState();
     const bool blank = !mode.PreCalibrationMapFile.empty();
     // Without a map before the image there is no map again (the image stays in view).
-    if (mode.NewMapCalibration && !blank) app::TheMapSession().MapLoaded = false;
+    if (mode.NewMapCalibration && !blank) core::TheMapSession().MapLoaded = false;
     LeaveMode();
     if (blank) data::NewBlankMap(true);
     installedWindows->RefreshMap();
@@ -447,24 +448,24 @@ void EndMapCalibration()
 
 void LoadWaypointPicker()
 {
-    if (!app::AnyWaypoints()) return;
+    if (!data::AnyWaypoints()) return;
     std::map<int, TSelwaypoints>& list = CalibrationMode().SelWaypointList;
     for (int i = 1; i <= data::WaypointSlots; ++i) {
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(i)];
-        if (app::IsBlank(w.Name) || (w.Lat == 0 && w.Lon == 0)) {
+        if (core::IsBlank(w.Name) || (w.Lat == 0 && w.Lon == 0)) {
             list.erase(i);
             continue;
         }
         TSelwaypoints entry{w.Name, w.Lat, w.Lon, w.Description};
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, entry.Lat, entry.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, entry.Lat, entry.Lon);
         list[i] = entry;
     }
 }
 
 void PlaceCalibrationPoint(int n, int x, int y)
 {
-    if (n < 1 || n > CalPanelPointCount) return;
-    CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    if (n < 1 || n > data::CalPanelPointCount) return;
+    data::CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
     p.x = std::to_string(x);
     p.y = std::to_string(y);
     installedWindows->ShowCalPanel();
@@ -473,18 +474,18 @@ void PlaceCalibrationPoint(int n, int x, int y)
 
 void NudgeCalibrationPoint(int n, int dx, int dy)
 {
-    if (n < 1 || n > CalPanelPointCount) return;
-    CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    if (n < 1 || n > data::CalPanelPointCount) return;
+    data::CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
     int x = 0, y = 0;
-    if (!app::TryStrToInt(app::TrimBlanks(p.x), x) || !app::TryStrToInt(app::TrimBlanks(p.y), y)) return;
+    if (!core::TryStrToInt(core::TrimBlanks(p.x), x) || !core::TryStrToInt(core::TrimBlanks(p.y), y)) return;
     PlaceCalibrationPoint(n, x + dx, y + dy);
 }
 
 bool CalibrationFixedByChart()
 {
-    if (!MapAutoCalOnly) return false;
-    for (int k = CalPanelPointCount + 1; k <= MaxCalPoints; ++k)
-        if (!app::IsBlank(Calibration().CalPoints[static_cast<std::size_t>(k)].x)) return true;
+    if (!data::MapAutoCalOnly) return false;
+    for (int k = data::CalPanelPointCount + 1; k <= data::MaxCalPoints; ++k)
+        if (!core::IsBlank(data::Calibration().CalPoints[static_cast<std::size_t>(k)].x)) return true;
     return false;
 }
 
@@ -492,10 +493,10 @@ void SelectCalPanelPage(int n)
 {
     CalibrationModeState& mode = CalibrationMode();
     ClearPickFlags();
-    if (n < 1 || n > CalPanelPointCount) return;
+    if (n < 1 || n > data::CalPanelPointCount) return;
     if (CalibrationFixedByChart()) return;
-    CalPanelPoint& p = mode.CalPanel.Points[static_cast<std::size_t>(n)];
-    if (n > 1 && app::IsBlank(p.zone) && app::IsBlank(p.x) && app::IsBlank(p.y))
+    data::CalPanelPoint& p = mode.CalPanel.Points[static_cast<std::size_t>(n)];
+    if (n > 1 && core::IsBlank(p.zone) && core::IsBlank(p.x) && core::IsBlank(p.y))
         p.zone = mode.CalPanel.Points[static_cast<std::size_t>(n - 1)].zone;
     mode.CalPointPickFlags[static_cast<std::size_t>(n)] = true;
 }

@@ -33,11 +33,11 @@ struct TSelwaypoints {
 struct CalibrationModeState {
     bool NewMapCalibration = false;  // a fresh image, not a check of the loaded map
     // Flag n: the next click on the image places point n (its page is shown).
-    std::array<bool, CalPanelPointCount + 1> CalPointPickFlags{};
+    std::array<bool, data::CalPanelPointCount + 1> CalPointPickFlags{};
     std::string PreCalibrationMapFile;  // the map file loaded when the image was chosen
     bool CalPanelActive = false;        // the panel exists
     bool CornerMarkersShown = false;
-    CalPanelModel CalPanel;  // every field of the panel
+    data::CalPanelModel CalPanel;  // every field of the panel
     CalPanelGridState Grid;
     // The waypoint picker's copy of the waypoints, by slot; refreshed when a calibration
     // starts (LoadWaypointPicker), kept when there are no waypoints then.
@@ -85,7 +85,7 @@ bool ProjectionHasSetupWindow(const std::string& key);
 
 // The save's checks of the panel, with their messages and questions in order; true when
 // the save may go on to the file dialog.
-bool CheckCalPanelForSave(const CalPanelModel& panel);
+bool CheckCalPanelForSave(const data::CalPanelModel& panel);
 
 // Menu "Load and Calibrate Map Image".
 void StartMapCalibration();

@@ -54,7 +54,7 @@ struct Snapped {
 Snapped SnapToFive(const FeatureEditState& state, const data::TTrackPointRec& p)
 {
     const CellPoint at = ToCellPoint(state, p.Lat, p.Lon, false);
-    return {std::trunc(app::RoundToStep(double(at.east), 5)), std::trunc(app::RoundToStep(double(at.north), 5))};
+    return {std::trunc(core::RoundToStep(double(at.east), 5)), std::trunc(core::RoundToStep(double(at.north), 5))};
 }
 
 void AppendTo(int track, int newSegment, double date, double altitude, double lon, double lat)

@@ -56,7 +56,7 @@ std::vector<std::string> Records(const std::string& text)
     std::vector<std::string> records;
     for (const std::string& line : PhysicalLines(text)) {
         if (!records.empty() && line.rfind("    ", 0) == 0)
-            records.back() += "," + app::TrimBlanks(line);
+            records.back() += "," + core::TrimBlanks(line);
         else
             records.push_back(line);
     }
@@ -80,8 +80,8 @@ void SetDegreeTexts(double d, std::string& deg, std::string& min, std::string& l
     letter = d < 0 ? negative : positive;
     const double a = std::fabs(d);
     const double whole = std::trunc(a);
-    deg = app::TrimBlanks(app::FormatGeneral(whole, 15, 0));
-    min = app::TrimBlanks(app::FormatGeneral((a - whole) * 60.0, 7, 4));
+    deg = core::TrimBlanks(core::FormatGeneral(whole, 15, 0));
+    min = core::TrimBlanks(core::FormatGeneral((a - whole) * 60.0, 7, 4));
 }
 
 void SetReferencePoint(TChartHeader& h, int n, const std::string& x, const std::string& y, double lat, double lon)
@@ -89,9 +89,9 @@ void SetReferencePoint(TChartHeader& h, int n, const std::string& x, const std::
     // Point numbers outside the table have no place to go.
     if (n < 1 || n > MaxChartRefPoints) return;
     const auto i = static_cast<std::size_t>(n);
-    TCalPoint& p = Calibration().CalPoints[i];
-    p.x = app::Truncated(x, CalPointTextLength);
-    p.y = app::Truncated(y, CalPointTextLength);
+    data::TCalPoint& p = data::Calibration().CalPoints[i];
+    p.x = core::Truncated(x, data::CalPointTextLength);
+    p.y = core::Truncated(y, data::CalPointTextLength);
     h.RefLat[i] = lat;
     h.RefLon[i] = lon;
     SetDegreeTexts(lat, p.latdeg, p.latmin, p.latns, "S", "N");
@@ -125,40 +125,40 @@ void FixDateLine(TChartHeader& h)
 
 void ReadPolynomial(const std::string& value, images::TBsbPolynomial& p)
 {
-    p[0] = app::GetCommaInt(value, 1, 0);
-    for (int i = 1; i <= 12; ++i) p[static_cast<std::size_t>(i)] = app::GetCommaFloat(value, i + 1, 0);
+    p[0] = core::GetCommaInt(value, 1, 0);
+    for (int i = 1; i <= 12; ++i) p[static_cast<std::size_t>(i)] = core::GetCommaFloat(value, i + 1, 0);
 }
 
 void ReadKapRecord(const std::string& key, const std::string& value, TChartHeader& h)
 {
     std::string t;
     if (key == "BSB") {
-        if (ItemText(value, "NA=", t)) h.Name = app::GetCommaField(t, 1, "");
+        if (ItemText(value, "NA=", t)) h.Name = core::GetCommaField(t, 1, "");
         if (ItemText(value, "RA=", t)) {
-            h.Width = app::GetCommaInt(t, 1, 0);
-            h.Height = app::GetCommaInt(t, 2, 0);
+            h.Width = core::GetCommaInt(t, 1, 0);
+            h.Height = core::GetCommaInt(t, 2, 0);
         }
     } else if (key == "KNP" || key == "KNQ") {
         if (key == "KNP") {
-            if (ItemText(value, "GD=", t)) h.DatumText = app::UpperCaseText(app::GetCommaField(t, 1, ""));
-            if (ItemText(value, "PR=", t)) h.ProjectionText = app::GetCommaField(t, 1, "");
-            if (ItemText(value, "PP=", t)) h.PP = app::GetCommaFloat(t, 1, 0);
+            if (ItemText(value, "GD=", t)) h.DatumText = core::UpperCaseText(core::GetCommaField(t, 1, ""));
+            if (ItemText(value, "PR=", t)) h.ProjectionText = core::GetCommaField(t, 1, "");
+            if (ItemText(value, "PP=", t)) h.PP = core::GetCommaFloat(t, 1, 0);
         } else if (ItemText(value, "PC=", t)) {
-            h.ProjectionCode = app::GetCommaField(t, 1, "");
+            h.ProjectionCode = core::GetCommaField(t, 1, "");
         }
         double* params[] = {&h.P1, &h.P2, &h.P3, &h.P4, &h.P5, &h.P6};
         for (int i = 0; i < 6; ++i)
-            if (ItemText(value, "P" + std::to_string(i + 1) + "=", t)) *params[i] = app::GetCommaFloat(t, 1, 0);
+            if (ItemText(value, "P" + std::to_string(i + 1) + "=", t)) *params[i] = core::GetCommaFloat(t, 1, 0);
     } else if (key == "REF" || key == "FEF") {
-        SetReferencePoint(h, app::GetCommaInt(value, 1, 0), app::GetCommaField(value, 2, "0"),
-                          app::GetCommaField(value, 3, "0"), app::GetCommaFloat(value, 4, 0),
-                          app::GetCommaFloat(value, 5, 0));
+        SetReferencePoint(h, core::GetCommaInt(value, 1, 0), core::GetCommaField(value, 2, "0"),
+                          core::GetCommaField(value, 3, "0"), core::GetCommaFloat(value, 4, 0),
+                          core::GetCommaFloat(value, 5, 0));
     } else if (key == "PLY") {
-        SetOutlinePoint(h, app::GetCommaInt(value, 1, 1), app::GetCommaFloat(value, 2, 0),
-                        app::GetCommaFloat(value, 3, 0));
+        SetOutlinePoint(h, core::GetCommaInt(value, 1, 1), core::GetCommaFloat(value, 2, 0),
+                        core::GetCommaFloat(value, 3, 0));
     } else if (key == "DTM") {
-        h.DtmLatShift = app::GetCommaFloat(value, 1, 0);
-        h.DtmLonShift = app::GetCommaFloat(value, 2, 0);
+        h.DtmLatShift = core::GetCommaFloat(value, 1, 0);
+        h.DtmLonShift = core::GetCommaFloat(value, 2, 0);
         h.HasDtm = true;
     } else if (key == "WPX") {
         ReadPolynomial(value, h.Wpx);
@@ -169,7 +169,7 @@ void ReadKapRecord(const std::string& key, const std::string& value, TChartHeade
     } else if (key == "PWY") {
         ReadPolynomial(value, h.Pwy);
     } else if (key == "CPH") {
-        h.Cph = app::GetCommaFloat(value, 1, 0);
+        h.Cph = core::GetCommaFloat(value, 1, 0);
     }
 }
 
@@ -187,16 +187,16 @@ bool SplitRecord(const std::string& record, char separator, std::string& key, st
 int KeyNumber(const std::string& key, std::size_t first)
 {
     if (key.size() < first) return 0;
-    return TruncToInt(app::TextToFloat(key.substr(first - 1, 3)));
+    return TruncToInt(core::TextToFloat(key.substr(first - 1, 3)));
 }
 
-std::string Word(const std::string& value, int n) { return app::GetWordField(value, n, "0"); }
+std::string Word(const std::string& value, int n) { return core::GetWordField(value, n, "0"); }
 
 // Appends the chart's header lines to "kapheaders.dat" when the user created that file.
 void LogKapHeader(const std::string& chartFileName, const std::string& text)
 {
-    const std::string log = app::TheProgramFiles().ProgramFolder + "/kapheaders.dat";
-    if (!app::FileExists(log)) return;
+    const std::string log = core::TheProgramFiles().ProgramFolder + "/kapheaders.dat";
+    if (!core::FileExists(log)) return;
     std::ofstream out(log, std::ios::binary | std::ios::app);
     out << "\r\n" << chartFileName << "\r\n\r\n";
     for (const std::string& line : PhysicalLines(text)) out << line << "\r\n";
@@ -213,9 +213,9 @@ void ResetChartHeader(TChartHeader& h)
     h.DatumText = "WGS84";
     h.ProjectionText = "Mercator";
     h.P2 = 1.0;
-    h.P5 = h.P6 = app::ParamUnset;
-    h.OutlineLat.fill(app::NoPosition);
-    h.OutlineLon.fill(app::NoPosition);
+    h.P5 = h.P6 = core::ParamUnset;
+    h.OutlineLat.fill(core::NoPosition);
+    h.OutlineLon.fill(core::NoPosition);
 }
 
 void ParseKapHeaderText(const std::string& text, TChartHeader& h)
@@ -236,21 +236,21 @@ void ParseGeoText(const std::string& text, TChartHeader& h)
     for (const std::string& record : Records(text)) {
         std::string key, value;
         if (!SplitRecord(record, '=', key, value)) continue;
-        key = app::UpperCaseText(key);
+        key = core::UpperCaseText(key);
         if (key == "NAME") {
             h.Name = value;
         } else if (key == "DATUM") {
             h.DatumText = value;
         } else if (key.rfind("POINT", 0) == 0) {
-            SetReferencePoint(h, KeyNumber(key, 6), Word(value, 4), Word(value, 3), app::TextToFloat(Word(value, 2)),
-                              app::TextToFloat(Word(value, 1)));
+            SetReferencePoint(h, KeyNumber(key, 6), Word(value, 4), Word(value, 3), core::TextToFloat(Word(value, 2)),
+                              core::TextToFloat(Word(value, 1)));
         } else if (key.rfind("VERTEX", 0) == 0) {
-            SetOutlinePoint(h, KeyNumber(key, 7), app::TextToFloat(Word(value, 1)), app::TextToFloat(Word(value, 2)));
+            SetOutlinePoint(h, KeyNumber(key, 7), core::TextToFloat(Word(value, 1)), core::TextToFloat(Word(value, 2)));
         } else if (key == "LATITUDE OFFSET") {
-            h.DtmLatShift = app::GetCommaFloat(value, 1, 0);
+            h.DtmLatShift = core::GetCommaFloat(value, 1, 0);
             h.HasDtm = true;
         } else if (key == "LONGITUDE OFFSET") {
-            h.DtmLonShift = app::GetCommaFloat(value, 1, 0);
+            h.DtmLonShift = core::GetCommaFloat(value, 1, 0);
         }
     }
     FixDateLine(h);
@@ -261,8 +261,8 @@ void ParseNosHeaderText(const std::string& text, TChartHeader& h)
     for (const std::string& record : Records(text)) {
         std::string key, value, t;
         if (!SplitRecord(record, '/', key, value) || key != "NOS" || !ItemText(value, "RA=", t)) continue;
-        h.Width = app::GetCommaInt(t, 3, 0);
-        h.Height = app::GetCommaInt(t, 4, 0) - 1;
+        h.Width = core::GetCommaInt(t, 3, 0);
+        h.Height = core::GetCommaInt(t, 4, 0) - 1;
     }
 }
 
@@ -289,12 +289,12 @@ bool ReadGeoHeader(TChartHeader& h)
 
 int TestNavigationChart(const std::string& fileName)
 {
-    const bool nos = app::UpperCaseText(fileName).find(".NOS") != std::string::npos;
-    const std::string tested = nos ? app::ChangeFileExt(fileName, ".geo") : fileName;
+    const bool nos = core::UpperCaseText(fileName).find(".NOS") != std::string::npos;
+    const std::string tested = nos ? core::ChangeFileExt(fileName, ".geo") : fileName;
     std::string text;
-    if (!app::FileExists(tested) || !ReadHeaderText(tested, text)) return 2;
+    if (!core::FileExists(tested) || !ReadHeaderText(tested, text)) return 2;
     for (const std::string& line : PhysicalLines(text)) {
-        const std::string t = app::UpperCaseText(app::TrimBlanks(line));
+        const std::string t = core::UpperCaseText(core::TrimBlanks(line));
         if (t.rfind("REF/", 0) == 0 || t.rfind("FEF/", 0) == 0 || t.rfind("POINT", 0) == 0) return 0;
     }
     return 1;

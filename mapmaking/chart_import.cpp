@@ -43,8 +43,8 @@ bool IsFixedParallelChart(const std::string& chartFileName)
 
 void SetStandardParallels(const TChartHeader& h)
 {
-    geodesy::MapProjection().ProjStdParallel1 = h.P5 == app::ParamUnset ? h.P2 : h.P5;
-    geodesy::MapProjection().ProjStdParallel2 = h.P6 == app::ParamUnset ? h.P3 : h.P6;
+    geodesy::MapProjection().ProjStdParallel1 = h.P5 == core::ParamUnset ? h.P2 : h.P5;
+    geodesy::MapProjection().ProjStdParallel2 = h.P6 == core::ParamUnset ? h.P3 : h.P6;
     if (geodesy::MapProjection().ProjStdParallel1 == geodesy::MapProjection().ProjStdParallel2)
         geodesy::MapProjection().ProjStdParallel2 += 0.00001;
 }
@@ -53,14 +53,14 @@ void SetStandardParallels(const TChartHeader& h)
 // earlier one, parameters set by an earlier match stay.
 void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
 {
-    const std::string text = app::UpperCaseText(h.ProjectionText);
+    const std::string text = core::UpperCaseText(h.ProjectionText);
     const std::string& code = h.ProjectionCode;
-    Calibration().MapProjectionName = "Mercator";
+    data::Calibration().MapProjectionName = "Mercator";
     if (Contains(text, "TRANSVERSE")) {
         if (Contains(text, "UNIVERSAL")) {
-            Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
+            data::Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
         } else {
-            Calibration().MapProjectionName = "Transverse Mercator";
+            data::Calibration().MapProjectionName = "Transverse Mercator";
             geodesy::MapProjection().ProjOriginLat = h.P1;
             geodesy::MapProjection().ProjCentralMeridian = h.PP;
             geodesy::MapProjection().ProjScaleFactor = h.P2;
@@ -68,29 +68,29 @@ void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
             geodesy::MapProjection().ProjFalseNorthing = h.P3;
         }
     }
-    if (text.rfind("MERCATOR", 0) == 0 || code == "MC") Calibration().MapProjectionName = "Mercator";
+    if (text.rfind("MERCATOR", 0) == 0 || code == "MC") data::Calibration().MapProjectionName = "Mercator";
     if (Contains(text, "POLYCONIC") || code == "PH") {
-        Calibration().MapProjectionName = "Polyconic (American)";
+        data::Calibration().MapProjectionName = "Polyconic (American)";
         geodesy::MapProjection().ProjCentralMeridian = h.PP;
     }
     if (Contains(text, "ALBERS") || code == "AC") {
-        Calibration().MapProjectionName = "Albers Equal Area";
+        data::Calibration().MapProjectionName = "Albers Equal Area";
         geodesy::MapProjection().ProjCentralMeridian = h.PP;
         SetStandardParallels(h);
     }
     if (Contains(text, "WAGNER")) {
-        Calibration().MapProjectionName = "(WIV) Wagner IV";
+        data::Calibration().MapProjectionName = "(WIV) Wagner IV";
         geodesy::MapProjection().ProjCentralMeridian = h.PP;
     }
-    if (Contains(text, "SUI") || Contains(text, "SWIS")) Calibration().MapProjectionName = "(SUI) Swiss Grid";
+    if (Contains(text, "SUI") || Contains(text, "SWIS")) data::Calibration().MapProjectionName = "(SUI) Swiss Grid";
     const bool lambert = Contains(text, "LAMBERT") || code == "LE" || code == "AK";
     const bool azimuthal = Contains(text, "AZIM") || code == "AK";
     if (lambert && azimuthal) {
-        Calibration().MapProjectionName = "(A)Lambert Azimuthual Equal Area";
+        data::Calibration().MapProjectionName = "(A)Lambert Azimuthual Equal Area";
         geodesy::MapProjection().ProjCentralMeridian = h.PP;
         geodesy::MapProjection().ProjOriginLat = h.P1;
     } else if (Contains(text, "LAMBERT") || code == "LE") {
-        Calibration().MapProjectionName = "Lambert Conformal Conic";
+        data::Calibration().MapProjectionName = "Lambert Conformal Conic";
         geodesy::MapProjection().ProjCentralMeridian = h.P1;
         SetStandardParallels(h);
         if (IsFixedParallelChart(chartFileName)) {
@@ -104,10 +104,10 @@ void SetChartProjection(const TChartHeader& h, const std::string& chartFileName)
 // the text as the datum line's second name when none matches.
 void SetChartDatum(const TChartHeader& h)
 {
-    app::TheMapSession().ShiftDatumName.clear();
-    app::TheMapSession().AutoShiftLatSeconds = h.DtmLatShift;
-    app::TheMapSession().AutoShiftLonSeconds = h.DtmLonShift;
-    Calibration().MapDatumName = "xxx";
+    core::TheMapSession().ShiftDatumName.clear();
+    core::TheMapSession().AutoShiftLatSeconds = h.DtmLatShift;
+    core::TheMapSession().AutoShiftLonSeconds = h.DtmLonShift;
+    data::Calibration().MapDatumName = "xxx";
     const std::pair<const char*, const char*> keywords[] = {
         {"WGS84", "WGS 84"},          {"NAD83", "NAD83"},
         {"NAD27", "NAD27 CONUS"},     {"NAD27", nullptr},  // NAD27 Canada on NDI charts
@@ -119,13 +119,13 @@ void SetChartDatum(const TChartHeader& h)
     for (auto [key, datum] : keywords) {
         if (!Contains(h.DatumText, key)) continue;
         if (datum)
-            Calibration().MapDatumName = datum;
+            data::Calibration().MapDatumName = datum;
         else if (h.IsNdi)
-            Calibration().MapDatumName = "NAD27 Canada";
+            data::Calibration().MapDatumName = "NAD27 Canada";
     }
-    if (Calibration().MapDatumName == "xxx") {
-        Calibration().MapDatumName = "Auto Shift .....";
-        app::TheMapSession().ShiftDatumName = app::Truncated(h.DatumText, 30);
+    if (data::Calibration().MapDatumName == "xxx") {
+        data::Calibration().MapDatumName = "Auto Shift .....";
+        core::TheMapSession().ShiftDatumName = core::Truncated(h.DatumText, 30);
     }
 }
 
@@ -135,37 +135,39 @@ void ShiftChartPositions(TChartHeader& h, int datum)
     const int wgs84 = geodesy::FindDatumIndex("WGS 84");
     for (int i = 1; i <= h.OutlineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (h.OutlineLat[k] == app::NoPosition) continue;
+        if (h.OutlineLat[k] == core::NoPosition) continue;
         geodesy::ConvertDatum(wgs84, datum, h.OutlineLat[k], h.OutlineLon[k]);
     }
-    for (int i = 1; i <= MaxCalPoints; ++i) {
+    for (int i = 1; i <= data::MaxCalPoints; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (app::IsBlank(Calibration().CalPoints[k].latdeg)) continue;
+        if (core::IsBlank(data::Calibration().CalPoints[k].latdeg)) continue;
         geodesy::ConvertDatum(wgs84, datum, h.RefLat[k], h.RefLon[k]);
-        SetCalPointLatLon(Calibration().CalPoints[k], h.RefLat[k], h.RefLon[k]);
+        SetCalPointLatLon(data::Calibration().CalPoints[k], h.RefLat[k], h.RefLon[k]);
     }
 }
 
 void ApplyDatumShift(TChartHeader& h, bool interactive, int shiftDatumIndex)
 {
     const bool useShift =
-        h.HasDtm && !(h.IsNdi && (Calibration().MapDatumName == "NAD83" || Calibration().MapDatumName == "WGS 84"));
+        h.HasDtm &&
+        !(h.IsNdi && (data::Calibration().MapDatumName == "NAD83" || data::Calibration().MapDatumName == "WGS 84"));
     const bool zeroShift = h.DtmLatShift == 0 && h.DtmLonShift == 0;
     if (interactive && useShift && zeroShift) {
         chartState.BsbShiftDatumIndex = 0;
         ImportWindowHost().ShowChartOptions();
         shiftDatumIndex = chartState.BsbShiftDatumIndex;
     }
-    app::TheMapSession().UseChartPolynomial = true;
+    core::TheMapSession().UseChartPolynomial = true;
     if (!zeroShift) return;
     if (shiftDatumIndex > 0 && shiftDatumIndex <= geodesy::DatumCount && useShift) {
-        app::TheMapSession().UseChartPolynomial = false;
-        Calibration().MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
+        core::TheMapSession().UseChartPolynomial = false;
+        data::Calibration().MapDatumName = geodesy::DatumTable[shiftDatumIndex].Name;
         ShiftChartPositions(h, shiftDatumIndex);
     } else if (h.HasDtm) {
-        Calibration().MapDatumName =
-            Contains(Calibration().MapDatumName, "NAD27") || Contains(Calibration().MapDatumName, "NAD83") ? "NAD83"
-                                                                                                           : "WGS 84";
+        data::Calibration().MapDatumName =
+            Contains(data::Calibration().MapDatumName, "NAD27") || Contains(data::Calibration().MapDatumName, "NAD83")
+                ? "NAD83"
+                : "WGS 84";
     }
 }
 
@@ -190,7 +192,7 @@ void SetOutlineCorners(const TChartHeader& h)
     data::MapFile().MapBorderPointCount = h.OutlineCount;
     for (int i = 1; i <= h.OutlineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        app::LatLonToMapPixel(data::MapFile().MapBorderX[k], data::MapFile().MapBorderY[k], h.OutlineLat[k],
+        data::LatLonToMapPixel(data::MapFile().MapBorderX[k], data::MapFile().MapBorderY[k], h.OutlineLat[k],
                               h.OutlineLon[k]);
     }
 }
@@ -201,26 +203,28 @@ bool ChooseMapFileName(const std::string& chartFileName, const std::string& mapF
                        bool interactive, std::string& mapFile)
 {
     const std::string folder = MapFileFolderOrProgram(mapFolder);
-    mapFile = folder + "/" + app::ChangeFileExt(app::ExtractFileName(chartFileName), ".map");
+    mapFile = folder + "/" + core::ChangeFileExt(core::ExtractFileName(chartFileName), ".map");
     if (interactive) {
-        ShowImportInfo(app::ResourceString("Step 2 : Specify the Name and Path of the Trovimapper Map file you want to create"),
-                       Caption);
+        ShowImportInfo(
+            core::ResourceString("Step 2 : Specify the Name and Path of the Trovimapper Map file you want to create"),
+            Caption);
         ProcessPendingMessages();
     }
-    const std::string title = app::Truncated(MakeSafeFileName(ImportBaseName(chartFileName) + " - " + h.Name), MapTitleLength);
-    if (!app::IsBlank(title)) mapFile = folder + "/" + title + ".map";
+    const std::string title =
+        core::Truncated(MakeSafeFileName(ImportBaseName(chartFileName) + " - " + h.Name), MapTitleLength);
+    if (!core::IsBlank(title)) mapFile = folder + "/" + title + ".map";
     return !interactive || RunMapSaveDialog(mapFile);
 }
 
 // Reads the header of a ".KAP" or ".NOS" chart; a ChartImportResult.
 int ReadChartHeader(TChartHeader& h)
 {
-    const std::string upper = app::UpperCaseText(h.ChartFileName);
-    if (!app::FileExists(h.ChartFileName)) return ChartUnreadable;
+    const std::string upper = core::UpperCaseText(h.ChartFileName);
+    if (!core::FileExists(h.ChartFileName)) return ChartUnreadable;
     if (Contains(upper, ".KAP")) return ReadKapHeader(h) ? ChartImported : ChartUnreadable;
     if (!Contains(upper, ".NOS")) return ChartUnreadable;
-    h.GeoFileName = app::ChangeFileExt(h.ChartFileName, ".geo");
-    if (!app::FileExists(h.GeoFileName)) return ChartGeoMissing;
+    h.GeoFileName = core::ChangeFileExt(h.ChartFileName, ".geo");
+    if (!core::FileExists(h.GeoFileName)) return ChartGeoMissing;
     return ReadGeoHeader(h) ? ChartImported : ChartGeoUnreadable;
 }
 
@@ -240,51 +244,54 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
                      int shiftDatumIndex)
 {
     const std::string mapFolder = NormaliseFolder(mapFolderIn);
-    ClearCalibrationPoints(MaxCalPoints);
+    data::ClearCalibrationPoints(data::MaxCalPoints);
     TChartHeader h;
     h.ChartFileName = AbsolutePath(chartFileName);
     if (const int result = ReadChartHeader(h); result != ChartImported) return result;
     // Every calibration needs point 1; a chart without it cannot be placed.
     int x1 = 0, y1 = 0;
-    if (!app::TryStrToInt(Calibration().CalPoints[1].x, x1) || !app::TryStrToInt(Calibration().CalPoints[1].y, y1))
+    if (!core::TryStrToInt(data::Calibration().CalPoints[1].x, x1) ||
+        !core::TryStrToInt(data::Calibration().CalPoints[1].y, y1))
         return ChartUnreadable;
 
     std::string mapFile;
     if (!ChooseMapFileName(chartFileName, mapFolder, h, interactive, mapFile)) return ChartImported;
 
-    app::TheMapSession().MapImageFileName = chartFileName;
-    app::TheMapSession().MapName = app::Truncated(h.Name, 50);
+    core::TheMapSession().MapImageFileName = chartFileName;
+    core::TheMapSession().MapName = core::Truncated(h.Name, 50);
     data::MapFile().MapCode.clear();
-    app::TheMapSession().ZoomPercent = 100;
-    ResetProjectionParams();
+    core::TheMapSession().ZoomPercent = 100;
+    data::ResetProjectionParams();
     images::BsbSetPolynomials(h.Wpx, h.Wpy, h.Pwx, h.Pwy, h.Cph);
     data::MapFile().AttachedFileList.clear();
-    app::TheSettings().MapMovingMapFlag = "Yes";
+    core::TheSettings().MapMovingMapFlag = "Yes";
     SetChartProjection(h, chartFileName);
     SetChartDatum(h);
     ApplyDatumShift(h, interactive, shiftDatumIndex);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
     data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
-    Calibration().MapMagVariationText = {"", "", "E"};
-    MapAutoCalOnly = true;
-    MapPolyCal = false;
+    data::Calibration().MapMagVariationText = {"", "", "E"};
+    data::MapAutoCalOnly = true;
+    data::MapPolyCal = false;
     SetMovingMapCorners(h);
 
-    CalculateMapCalibration();
-    app::TheMapSession().MapImageKind = "bsb";
+    data::CalculateMapCalibration();
+    core::TheMapSession().MapImageKind = "bsb";
     SetOutlineCorners(h);
     data::ComputeMapScale(h.Width, h.Height);
-    app::ClearMapObjectLists();
-    app::TheMapSession().MapImageWidth = h.Width;
-    app::TheMapSession().MapImageHeight = h.Height;
+    core::ClearMapObjectLists();
+    core::TheMapSession().MapImageWidth = h.Width;
+    core::TheMapSession().MapImageHeight = h.Height;
 
     data::WriteMapFile(mapFile);
     if (interactive) {
-        ShowImportInfo(app::ResourceString("The BSB Chart has been Imported successfully and an Trovimapper Map created.") +
-                           "\r\n\r\n" +
-                           app::ResourceString("The BSB file has not been moved and must always be available when the Map file is opened") +
-                           "\r\n\r\n" + app::ResourceString("Step 3 : The New Map will now be opened"),
-                       Caption);
+        ShowImportInfo(
+            core::ResourceString("The BSB Chart has been Imported successfully and an Trovimapper Map created.") +
+                "\r\n\r\n" +
+                core::ResourceString(
+                    "The BSB file has not been moved and must always be available when the Map file is opened") +
+                "\r\n\r\n" + core::ResourceString("Step 3 : The New Map will now be opened"),
+            Caption);
         data::OpenMap(mapFile);
     }
     return ChartImported;
@@ -293,21 +300,22 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
 void ImportSingleBsbChart()
 {
     if (!ConfirmDiscardMapChanges()) return;
-    ShowImportInfo(app::ResourceString("Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import"),
-                   Caption);
+    ShowImportInfo(
+        core::ResourceString("Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import"),
+        Caption);
     ProcessPendingMessages();
-    platform::FileDialog& dialog = app::FileDialogs().ImportBSB;
+    platform::FileDialog& dialog = core::FileDialogs().ImportBSB;
     const bool chosen = dialog.Execute();
     data::MakeProgramFolderCurrent();
     if (!chosen) return;
     ProcessPendingMessages();
     if (TestNavigationChart(dialog.FileName) == 1) {
-        platform::ShowMessage(app::ResourceString("This is not a Navigation Chart and cannot be imported"));
+        platform::ShowMessage(core::ResourceString("This is not a Navigation Chart and cannot be imported"));
         return;
     }
     const char* error = nullptr;
     try {
-        switch (ImportChartToMap(dialog.FileName, app::TheProgramFiles().MapFileFolder, true, 0)) {
+        switch (ImportChartToMap(dialog.FileName, core::TheProgramFiles().MapFileFolder, true, 0)) {
         case ChartUnreadable: error = "Cannot Read the BSB file"; break;
         case ChartGeoMissing: error = "Cannot Find the GEO file"; break;
         case ChartGeoUnreadable: error = "Cannot Read the NOS or GEO file"; break;
@@ -316,7 +324,7 @@ void ImportSingleBsbChart()
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }
-    if (error) platform::MessageDlg(app::ResourceString(error), platform::MsgDlgType::Error, platform::mbOK);
+    if (error) platform::MessageDlg(core::ResourceString(error), platform::MsgDlgType::Error, platform::mbOK);
     data::MakeProgramFolderCurrent();
 }
 
@@ -333,7 +341,7 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
     for (const auto& entry : std::filesystem::directory_iterator(chartFolder.empty() ? "/" : chartFolder, error)) {
         if (entry.is_directory(error)) continue;
         const std::string name = entry.path().filename().string();
-        const std::string extension = app::UpperCaseText(entry.path().extension().string());
+        const std::string extension = core::UpperCaseText(entry.path().extension().string());
         if (extension == ".KAP") charts[0].push_back(name);
         if (extension == ".NOS") charts[1].push_back(name);
     }
@@ -351,9 +359,11 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
             ++(result == ChartImported ? counts.imported : counts.notImported);
         }
     }
-    std::string text = std::to_string(counts.imported) + " " + app::ResourceString("Charts were Imported successfully");
+    std::string text =
+        std::to_string(counts.imported) + " " + core::ResourceString("Charts were Imported successfully");
     if (counts.imported == 0 && counts.notImported > 0)
-        text += "\r\n" + std::to_string(counts.notImported) + " " + app::ResourceString("Charts were NOT Imported successfully");
+        text += "\r\n" + std::to_string(counts.notImported) + " " +
+                core::ResourceString("Charts were NOT Imported successfully");
     platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
     data::NewBlankMap(true);
     return counts;

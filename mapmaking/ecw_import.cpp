@@ -68,19 +68,19 @@ EcwProjection RecogniseProjection(const images::ImageFileInfo& info)
 void SetEcwPoints(const images::ImageFileInfo& info, const EcwProjection& projection)
 {
     if (projection.geographic) {
-        Calibration().MapProjectionName = "Latitude/Longitude";
-        Calibration().CalPoints[1].x = Calibration().CalPoints[1].y = "0";
-        SetCalPointLatLon(Calibration().CalPoints[1], info.originY, info.originX);
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
+        data::Calibration().CalPoints[1].x = data::Calibration().CalPoints[1].y = "0";
+        SetCalPointLatLon(data::Calibration().CalPoints[1], info.originY, info.originX);
         // The second point lies 1000 pixels in, whatever the image's size.
-        Calibration().CalPoints[2].x = Calibration().CalPoints[2].y = "1000";
-        SetCalPointLatLon(Calibration().CalPoints[2], info.originY + 1000 * info.cellIncrementY,
+        data::Calibration().CalPoints[2].x = data::Calibration().CalPoints[2].y = "1000";
+        SetCalPointLatLon(data::Calibration().CalPoints[2], info.originY + 1000 * info.cellIncrementY,
                           info.originX + 1000 * info.cellIncrementX);
         return;
     }
-    Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
+    data::Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
     const int xs[] = {0, info.width}, ys[] = {0, info.height};
     for (std::size_t i = 0; i < 2; ++i) {
-        TCalPoint& p = Calibration().CalPoints[i + 1];
+        data::TCalPoint& p = data::Calibration().CalPoints[i + 1];
         p.x = std::to_string(xs[i]);
         p.y = std::to_string(ys[i]);
         p.easting = GridNumberText(info.originX + xs[i] * info.cellIncrementX);
@@ -94,9 +94,9 @@ void SetEcwPoints(const images::ImageFileInfo& info, const EcwProjection& projec
 void WarnOfImpreciseSheets(const std::string& baseName)
 {
     if (ecwState.AusligWarningShown || baseName.size() < 2 || baseName[0] != 'S' || baseName[1] < 'C' ||
-        baseName[1] > 'K' || baseName.find('.') != 6 || Calibration().MapProjectionName != "Latitude/Longitude")
+        baseName[1] > 'K' || baseName.find('.') != 6 || data::Calibration().MapProjectionName != "Latitude/Longitude")
         return;
-    platform::ShowMessage(app::ResourceString(
+    platform::ShowMessage(core::ResourceString(
         "You may be attempting to import Auslig RASTER 250K Release 2 maps. The internal Georeferencing in these "
         "maps is not accurate enoughfor precise GPS positioning in Trovimapper."));
     ecwState.AusligWarningShown = true;
@@ -112,34 +112,34 @@ bool EcwImportAvailable() { return images::EcwLibrary() != nullptr; }
 int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
 {
     std::string image = fileName;
-    if (Contains(app::UpperCaseText(fileName), ".ECWP")) {
+    if (Contains(core::UpperCaseText(fileName), ".ECWP")) {
         std::ifstream in(fileName, std::ios::binary);
         std::string line;
-        app::ReadTextLine(in, line);
-        image = app::TrimBlanks(line);
+        core::ReadTextLine(in, line);
+        image = core::TrimBlanks(line);
     }
     // The last component of the file or address names the map file.
-    const std::string baseName = app::UpperCaseText(app::ExtractFileName(image));
+    const std::string baseName = core::UpperCaseText(core::ExtractFileName(image));
     const std::string mapFile = MapFileFolderOrProgram(NormaliseFolder(mapFolder)) + "/" +
-                                app::ChangeFileExt(app::ExtractFileName(image), ".map");
+                                core::ChangeFileExt(core::ExtractFileName(image), ".map");
     ResetMapStateForImport();
     images::ImageFileInfo info;
     const bool read = images::CreateImageReader(".ECW")->ReadFileInfo(image, info);
     if (read && info.projection == "LOCAL") {
-        platform::ShowMessage(app::ExtractFileName(image) + "\r\n\r\n" +
-                              app::ResourceString("The georeferencing in this map specifies the map projection as "
+        platform::ShowMessage(core::ExtractFileName(image) + "\r\n\r\n" +
+                              core::ResourceString("The georeferencing in this map specifies the map projection as "
                                                   "\"LOCAL\" which is not a true projection and cannot be imported "
                                                   "using the ECW Import option, use the DRG Import option instead."));
         return EcwNotReadable;
     }
     if (!read) return EcwNotReadable;
 
-    app::TheMapSession().MapImageFileName = image;
-    app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(image), 50);
-    app::TheMapSession().MapImageWidth = info.width;
-    app::TheMapSession().MapImageHeight = info.height;
-    Calibration().MapDatumName = EcwDatumName(info.datum);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    core::TheMapSession().MapImageFileName = image;
+    core::TheMapSession().MapName = core::Truncated(core::ExtractFileName(image), 50);
+    core::TheMapSession().MapImageWidth = info.width;
+    core::TheMapSession().MapImageHeight = info.height;
+    data::Calibration().MapDatumName = EcwDatumName(info.datum);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
     data::MapFile().MapBorderPointCount = 4;
     const int xs[] = {0, info.width, info.width, 0}, ys[] = {0, 0, info.height, info.height};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -150,9 +150,9 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     if (!projection.recognised) return EcwProjectionUnknown;
     SetEcwPoints(info, projection);
     WarnOfImpreciseSheets(baseName);
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     return data::WriteMapFile(mapFile) ? MapSetFileImported : MapSetFileNotImported;
 }
 

@@ -38,19 +38,19 @@ bool PathExists(const std::string& path)
 
 // The hourglass for the life of the object, restored on every way out.
 struct BusyCursor {
-    BusyCursor() { app::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { app::StoreStatus().SetBusyCursor(false); }
+    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
+    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
 };
 
 void Repaint()
 {
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void NotFound()
 {
-    platform::MessageDlg(app::ResourceString("The Polygon for this area of the map was not found"),
+    platform::MessageDlg(core::ResourceString("The Polygon for this area of the map was not found"),
                          platform::MsgDlgType::Information, platform::mbOK);
 }
 
@@ -92,7 +92,7 @@ CellSource CurrentSource(const FeatureEditState& state, const std::string& file)
 
 void AdoptRegion(FeatureEditState& state, const FeatureRegion& found)
 {
-    state.FeatureRegionName = app::Truncated(found.regionName, 12);
+    state.FeatureRegionName = core::Truncated(found.regionName, 12);
     state.FeatureDataFile = found.data.file;
     state.FeatureFullFile = found.fullFile;
     state.RegionOriginEasting = found.data.grid.originEast;
@@ -113,9 +113,9 @@ void AdoptRegion(FeatureEditState& state, const FeatureRegion& found)
 bool ViewCentrePixel(int& x, int& y)
 {
     int h = 0, v = 0, width = 0, height = 0;
-    if (!FeatureEditWindow().ViewScroll(h, v, width, height) || app::TheMapSession().ZoomPercent <= 0) return false;
-    x = int(std::trunc((h + width / 2) * 100.0 / app::TheMapSession().ZoomPercent));
-    y = int(std::trunc((v + height / 2) * 100.0 / app::TheMapSession().ZoomPercent));
+    if (!FeatureEditWindow().ViewScroll(h, v, width, height) || core::TheMapSession().ZoomPercent <= 0) return false;
+    x = int(std::trunc((h + width / 2) * 100.0 / core::TheMapSession().ZoomPercent));
+    y = int(std::trunc((v + height / 2) * 100.0 / core::TheMapSession().ZoomPercent));
     return true;
 }
 
@@ -154,7 +154,7 @@ std::string ResolveMapCreatePath(const FeatureEditState& state, const std::strin
 bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, double north, double east,
                        FeatureRegion& found, bool lineAreaOnly)
 {
-    if (app::IsBlank(row.libraryFile)) return false;
+    if (core::IsBlank(row.libraryFile)) return false;
     std::vector<LibraryLine> lines;
     const std::string library = ResolveMapCreatePath(state, state.MapCreateFolder + "\\res\\" + row.libraryFile);
     if (!ReadLibraryLines(library, lines)) {
@@ -162,7 +162,7 @@ bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, doubl
         return false;
     }
     found = FeatureRegion{};
-    found.raster = Contains(app::UpperCaseText(row.libraryFile), "RASTER");
+    found.raster = Contains(core::UpperCaseText(row.libraryFile), "RASTER");
     int kind = kLineKind, resolution = 0;
     auto takeKind = [&](const std::string& text) {
         const int code = FeatureKindCode(text);
@@ -216,7 +216,7 @@ std::vector<std::string> MatchingLibraries(const std::string& folder, const std:
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        const std::string upper = app::UpperCaseText(name);
+        const std::string upper = core::UpperCaseText(name);
         if (upper.size() >= prefix.size() + suffix.size() && upper.starts_with(prefix) && upper.ends_with(suffix))
             names.push_back(name);
     }
@@ -243,7 +243,7 @@ std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapTyp
     for (const std::string& file : files) {
         std::vector<LibraryLine> lines;
         if (!ReadLibraryLines(folder + "/" + file, lines)) continue;
-        const std::string upper = app::UpperCaseText(file);
+        const std::string upper = core::UpperCaseText(file);
         const bool areaUsable = upper.ends_with("_S.LIB") || upper.ends_with("_N.LIB");
         bool usable = false, found = false;
         std::string featureName, regionName;
@@ -284,22 +284,22 @@ std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapTyp
 
 std::string EditingStatus(int points)
 {
-    return app::ResourceString("Editing") + " - " + std::to_string(points) + " " + app::ResourceString("Points");
+    return core::ResourceString("Editing") + " - " + std::to_string(points) + " " + core::ResourceString("Points");
 }
 
 std::string ViewingStatus(int points)
 {
-    return app::ResourceString("Viewing") + " - " + std::to_string(points) + " " + app::ResourceString("Points");
+    return core::ResourceString("Viewing") + " - " + std::to_string(points) + " " + core::ResourceString("Points");
 }
 
-std::string CompilingStatus() { return app::ResourceString("Compiling"); }
+std::string CompilingStatus() { return core::ResourceString("Compiling"); }
 
 bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListRow& row)
 {
     BusyCursor busy;
     LoadMapCreateSettings(state);
     double north = 0, east = 0;
-    if (!CentreMercator(north, east) || app::IsBlank(row.libraryFile)) return false;
+    if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
     FeatureRegion found;
     if (!FindFeatureRegion(state, row, north, east, found)) {
         NotFound();
@@ -307,7 +307,7 @@ bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListR
     }
     AdoptRegion(state, found);
     const bool names = state.FeatureKind == kNameKind;
-    const std::string name = app::Truncated(found.featureName, 35);
+    const std::string name = core::Truncated(found.featureName, 35);
     if (names) {
         data::ClearPointSet(1, false);
         data::TPointSet& set = data::PointSetTable[1];
@@ -340,7 +340,7 @@ bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListR
                 ReadCellBlock(state, 1, dataFile, r, c);
             else
                 loadLineCell(r, c);
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().ProcessMessages();
         });
     }
 
@@ -365,8 +365,8 @@ void StyleViewTrack(data::TTrackSlot& track, const std::string& featureName, int
     track.TrackStyle = kind == kAreaKind ? 10 : 0;
     track.TrackColor = 0x808000;
     track.TrackWidth = 2;
-    track.TrackName = app::Truncated(featureName, 35);
-    const std::string upper = app::UpperCaseText(featureName);
+    track.TrackName = core::Truncated(featureName, 35);
+    const std::string upper = core::UpperCaseText(featureName);
     const std::pair<std::vector<const char*>, int> colours[] = {
         {{"RIVER", "STREAM"}, 0xF7CB1C}, {{"MAJOR ROADS", "HIGHWAY"}, 0xEB9E58},
         {{"MINOR ROADS"}, 0x32AEF4},     {{"TRACKS", "RURAL"}, 0x00FF00},
@@ -389,7 +389,7 @@ void StyleViewSet(data::TPointSet& set, const std::string& featureName)
     set.LabelMode = 1;
     set.MarkerShape = 0;
     set.SetName = featureName;
-    const std::string upper = app::UpperCaseText(featureName);
+    const std::string upper = core::UpperCaseText(featureName);
     if (Contains(upper, "WATER NAMES")) {
         set.FontColor = 0x800000;
         set.FillColor = 0xF7CB1C;
@@ -406,12 +406,12 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
 {
     const int slot = listRow + 10;
     const bool names = row.IsNameFeature();
-    if (Contains(row.status, app::ResourceString("Editing").c_str())) {
-        platform::MessageDlg(app::ResourceString("This Feature is already being Edited and cannot be Viewed"),
+    if (Contains(row.status, core::ResourceString("Editing").c_str())) {
+        platform::MessageDlg(core::ResourceString("This Feature is already being Edited and cannot be Viewed"),
                              platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
-    if (Contains(row.status, app::ResourceString("Viewing").c_str())) {
+    if (Contains(row.status, core::ResourceString("Viewing").c_str())) {
         FeatureEditWindow().SetRowStatus(listRow, "");
         if (slot <= 75) {
             if (names)
@@ -430,7 +430,7 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
     BusyCursor busy;
     LoadMapCreateSettings(state);
     double north = 0, east = 0;
-    if (!CentreMercator(north, east) || app::IsBlank(row.libraryFile)) return false;
+    if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
     FeatureRegion found;
     if (!FindFeatureRegion(state, row, north, east, found)) {
         NotFound();
@@ -438,7 +438,7 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
     }
     if (!(names ? ClaimScratchPointSet(state, slot) : ClaimScratchTrack(state, slot))) return false;
     FeatureEditWindow().SetRowStatus(listRow, CompilingStatus());
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     if (names) {
         data::ClearPointSet(slot, false);
         StyleViewSet(data::PointSetTable[std::size_t(slot)], found.featureName);
@@ -450,7 +450,7 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
     if (!skip)
         ForNeighbourhood(state, found.data.grid, found.row, found.col, [&](int r, int c) {
             ReadCellBlock(state, slot, found.data, r, c);
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().ProcessMessages();
         });
     if (names) {
         FeatureEditWindow().SetRowStatus(listRow, ViewingStatus(data::PointSetTable[std::size_t(slot)].PointCount));
@@ -536,9 +536,10 @@ bool SaveFeature(FeatureEditState& state)
     bool ok = true;
     for (std::size_t k = 0; ok && k < cells.size(); ++k) {
         PreparedCell& cell = cells[k];
-        app::StoreStatus().SetStatusText(0,
+        data::StoreStatus().SetStatusText(0,
                                          " Saving : " + std::to_string(k + 1) + " of " + std::to_string(cells.size()));
-        app::StoreStatus().SetStatusText(1, "Polygon : " + std::to_string(cell.row) + " : " + std::to_string(cell.col));
+        data::StoreStatus().SetStatusText(1,
+                                          "Polygon : " + std::to_string(cell.row) + " : " + std::to_string(cell.col));
         state.FeatureRow = cell.row;
         state.FeatureCol = cell.col;
         if (names)
@@ -548,7 +549,7 @@ bool SaveFeature(FeatureEditState& state)
         ok = ok && EncodeCellBlock(state, CurrentSource(state, state.FeatureDataFile), cell.row, cell.col, cell.block);
         if (ok && !names && !SkipCompanionFile(state.FeatureFullFile))
             ok = EncodeCellBlockFull(state, state.FeatureKind, cell.fullBlock);
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().ProcessMessages();
     }
     for (std::size_t k = 0; ok && k < cells.size(); ++k) {
         const PreparedCell& cell = cells[k];
@@ -560,23 +561,23 @@ bool SaveFeature(FeatureEditState& state)
     state.FeatureCol = keepCol;
     RestoreFromCopy(names);
     if (names) data::PointSetTable[1].SetName = state.FeatureDataFile;
-    app::StoreStatus().SetStatusText(0, "");
-    app::StoreStatus().SetStatusText(1, "");
-    app::StoreMapView().RepaintMap();
+    data::StoreStatus().SetStatusText(0, "");
+    data::StoreStatus().SetStatusText(1, "");
+    data::StoreMapView().RepaintMap();
     return ok;
 }
 
 bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow& row)
 {
-    if (Contains(row.status, app::ResourceString("Editing").c_str())) {
-        platform::MessageDlg(app::ResourceString("This Feature is already being Edited and cannot be Processed"),
+    if (Contains(row.status, core::ResourceString("Editing").c_str())) {
+        platform::MessageDlg(core::ResourceString("This Feature is already being Edited and cannot be Processed"),
                              platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
     BusyCursor busy;
     LoadMapCreateSettings(state);
     double north = 0, east = 0;
-    if (!CentreMercator(north, east) || app::IsBlank(row.libraryFile)) return false;
+    if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
     FeatureRegion found;
     if (!FindFeatureRegion(state, row, north, east, found, true)) {
         NotFound();
@@ -594,9 +595,9 @@ bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow&
         for (int c = 0; ok && c < grid.cols; ++c) {
             state.FeatureRow = r;
             state.FeatureCol = c;
-            app::StoreStatus().SetStatusText(1, std::to_string(r) + "  :  " + std::to_string(c));
+            data::StoreStatus().SetStatusText(1, std::to_string(r) + "  :  " + std::to_string(c));
             ok = ClipTrackToCell(state, kProcessCopy, true, grid, r, c) && SaveCurrentCell(state);
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().ProcessMessages();
         }
     data::CopyTrack(kProcessCopy, kEditTrack);
     data::ClearTrack(kProcessCopy, false);
@@ -625,9 +626,9 @@ bool CentrePolygon(int spread, std::vector<std::pair<double, double>>& polygon)
     if (!ViewCentrePixel(x, y)) return false;
     polygon.clear();
     for (const auto& [dx, dy] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
-        const double lat = app::MapPixelToLat(x + dx * spread, y + dy * spread);
-        const double lon = app::MapPixelToLon(x + dx * spread, y + dy * spread);
-        if (lat == app::NoPosition || lon == app::NoPosition) return false;
+        const double lat = data::MapPixelToLat(x + dx * spread, y + dy * spread);
+        const double lon = data::MapPixelToLon(x + dx * spread, y + dy * spread);
+        if (lat == core::NoPosition || lon == core::NoPosition) return false;
         polygon.push_back({double(geodesy::LonToLowranceMercator(lon)), double(geodesy::LatToLowranceMercator(lat))});
     }
     return true;
@@ -639,9 +640,9 @@ void ShowBackground(FeatureEditState& state, int track, int spread, const char* 
     std::vector<std::pair<double, double>> polygon;
     if (!CentrePolygon(spread, polygon)) return;
     BusyCursor busy;
-    app::StoreStatus().SetStatusText(0, app::ResourceString(loading));
+    data::StoreStatus().SetStatusText(0, core::ResourceString(loading));
     for (const char* library : libraries) LoadLibraryBackground(state, track, state.MapCreateFolder + library, polygon);
-    app::StoreStatus().SetStatusText(0, app::ResourceString(loaded));
+    data::StoreStatus().SetStatusText(0, core::ResourceString(loaded));
 }
 
 }  // namespace
@@ -662,7 +663,7 @@ void ShowSmartMapBackground(FeatureEditState& state)
 void LoadLibraryBackground(FeatureEditState& state, int track, const std::string& library,
                            const std::vector<std::pair<double, double>>& polygon)
 {
-    app::StoreStatus().SetStatusText(0, library);
+    data::StoreStatus().SetStatusText(0, library);
     std::ifstream in(ResolveMapCreatePath(state, library), std::ios::binary);
     if (!in) return;
     constexpr std::size_t kMaxLayers = 100;
@@ -673,7 +674,7 @@ void LoadLibraryBackground(FeatureEditState& state, int track, const std::string
     for (std::string raw; std::getline(in, raw);) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const LibraryLine line = ParseLibraryLine(raw);
-        auto word = [&raw](int n) { return app::GetWordField(raw, n, ""); };
+        auto word = [&raw](int n) { return core::GetWordField(raw, n, ""); };
         switch (line.keyword) {
             case LibraryKeyword::Path:
                 path = word(2);
@@ -683,18 +684,18 @@ void LoadLibraryBackground(FeatureEditState& state, int track, const std::string
                 resolution = line.resolution;
                 break;
             case LibraryKeyword::Type:
-                if (const int code = FeatureKindCode(app::UpperCaseText(word(2)));
+                if (const int code = FeatureKindCode(core::UpperCaseText(word(2)));
                     code == kLineKind || code == kAreaKind)
                     kind = code;
                 break;
             case LibraryKeyword::Layer:
                 if (suffixes.size() == kMaxLayers) suffixes.pop_back();
-                suffixes.push_back(app::Truncated(word(3), 4));
+                suffixes.push_back(core::Truncated(word(3), 4));
                 if (const int code = FeatureKindCode(line.layerKind); code != 0) kind = code;
                 break;
             case LibraryKeyword::Region: {
                 LibraryLine region = line;
-                region.regionName = app::Truncated(word(2), 20);
+                region.regionName = core::Truncated(word(2), 20);
                 for (double* v : {&region.x0, &region.y0, &region.x1, &region.y1, &region.dx, &region.dy})
                     *v = std::nearbyint(*v);
                 if (!data::PolygonsOverlap(RectanglePolygon(region.x0, region.y0, region.x1, region.y1), area)) break;
@@ -726,8 +727,8 @@ void LoadRegionBackground(FeatureEditState& state, int track, const std::vector<
                     RectanglePolygon(e0, n0, e0 + source.grid.cellWidth, n0 + source.grid.cellHeight), area))
                 continue;
             ReadCellBlock(state, track, source, r, c);
-            app::StoreStatus().SetStatusText(0, "Polygon " + std::to_string(r) + ":" + std::to_string(c));
-            app::StoreStatus().ProcessMessages();
+            data::StoreStatus().SetStatusText(0, "Polygon " + std::to_string(r) + ":" + std::to_string(c));
+            data::StoreStatus().ProcessMessages();
         }
 }
 

@@ -44,7 +44,7 @@ void ResetFeatureEditState()
 
 bool FeatureListRow::IsNameFeature() const
 {
-    return app::UpperCaseText(featureName).find("NAMES") != std::string::npos;
+    return core::UpperCaseText(featureName).find("NAMES") != std::string::npos;
 }
 
 FeatureEditNotifications& FeatureEditWindow() { return *installed; }

@@ -50,9 +50,9 @@ std::string TextAfter(const std::string& line, const std::string& key)
 {
     const std::size_t at = line.find(key);
     if (at == std::string::npos) return {};
-    return app::TrimBlanks(line.substr(at + key.size(), AfterKeyLength));
+    return core::TrimBlanks(line.substr(at + key.size(), AfterKeyLength));
 }
-double NumberAfter(const std::string& line, const std::string& key) { return app::TextToFloat(TextAfter(line, key)); }
+double NumberAfter(const std::string& line, const std::string& key) { return core::TextToFloat(TextAfter(line, key)); }
 
 // Up to 250 characters after the tag, cut at the next tag.
 std::string TagContent(const std::string& line, const std::string& tag)
@@ -64,7 +64,7 @@ std::string TagContent(const std::string& line, const std::string& tag)
 
 void SetIfBlank(std::string& field, const std::string& value)
 {
-    if (app::IsBlank(field)) field = value;
+    if (core::IsBlank(field)) field = value;
 }
 void SetIfZero(double& field, double value)
 {
@@ -117,7 +117,7 @@ void ParseWorldFile(const std::string& bytes, TImageGeoref& g)
         // Whole numbers, exponent included; anything else on the line is ignored.
         for (char& c : line)
             if (!Contains("+-.0123456789Ee", std::string(1, c))) c = ' ';
-        value = app::TextToFloat(line);
+        value = core::TextToFloat(line);
         start = lf + 1;
     }
     SetWorldLines(values, g);
@@ -127,7 +127,7 @@ void ParseSdwFile(const std::string& bytes, TImageGeoref& g)
 {
     const std::vector<std::string> lines = Lines(bytes.substr(0, MetadataBytes));
     std::vector<double> values(6, 0.0);
-    for (std::size_t i = 0; i < 6 && i < lines.size(); ++i) values[i] = app::TextToFloat(lines[i]);
+    for (std::size_t i = 0; i < 6 && i < lines.size(); ++i) values[i] = core::TextToFloat(lines[i]);
     SetWorldLines(values, g);
     if (lines.size() < 7) return;
     const std::string& line = lines[6];
@@ -135,8 +135,8 @@ void ParseSdwFile(const std::string& bytes, TImageGeoref& g)
         g.DatumText = "Australian Geodetic 1966";
         g.HemisphereLetter = "S";
     }
-    const std::string upper = app::UpperCaseText(line);
-    if (Contains(upper, "ZONE")) SetIfBlank(g.ZoneText, app::GetWordField(TextAfter(upper, "ZONE"), 1, ""));
+    const std::string upper = core::UpperCaseText(line);
+    if (Contains(upper, "ZONE")) SetIfBlank(g.ZoneText, core::GetWordField(TextAfter(upper, "ZONE"), 1, ""));
 }
 
 void ParseFgdcText(const std::string& bytes, TImageGeoref& g)
@@ -144,21 +144,21 @@ void ParseFgdcText(const std::string& bytes, TImageGeoref& g)
     const bool hadWorld = HasWorldData(g);
     bool utmLineNext = false;
     for (const std::string& original : Lines(bytes.substr(0, MetadataBytes))) {
-        const std::string line = app::UpperCaseText(original);
+        const std::string line = core::UpperCaseText(original);
         if (utmLineNext) {
-            const std::string t = app::TrimBlanks(line);
-            g.World[4] = app::GetCommaFloat(t, 1, 0);
-            g.World[5] = app::GetCommaFloat(t, 2, 0);
+            const std::string t = core::TrimBlanks(line);
+            g.World[4] = core::GetCommaFloat(t, 1, 0);
+            g.World[5] = core::GetCommaFloat(t, 2, 0);
             utmLineNext = false;
         }
         if (const std::size_t at = line.find("TITLE:"); at != std::string::npos)
-            g.Title = app::TrimBlanks(original.substr(at + 6, AfterKeyLength));
+            g.Title = core::TrimBlanks(original.substr(at + 6, AfterKeyLength));
         if (Contains(line, "SCALE DENOMINATOR:") || Contains(line, "SCALE_DENOMINATOR:"))
-            g.ScaleText = app::Truncated(TextAfter(line, "DENOMINATOR:"), ScaleTextLength);
+            g.ScaleText = core::Truncated(TextAfter(line, "DENOMINATOR:"), ScaleTextLength);
         if (!hadWorld && Contains(line, "1.2.3") && Contains(line, "SUPPLEMENTAL INFORMATION:")) {
             const std::string t = TextAfter(line, "SUPPLEMENTAL INFORMATION:");
-            g.World[4] = app::GetCommaFloat(t, 1, 0);
-            g.World[5] = app::GetCommaFloat(t, 2, 0);
+            g.World[4] = core::GetCommaFloat(t, 1, 0);
+            g.World[5] = core::GetCommaFloat(t, 2, 0);
         }
         if (!hadWorld && Contains(line, "UTM X,Y")) utmLineNext = true;
         if (!hadWorld && (Contains(line, "ABSCISSA RESOLUTION:") || Contains(line, "ABSCISSA_RESOLUTION:")))
@@ -179,12 +179,13 @@ void ParseFgdcTagged(const std::string& bytes, TImageGeoref& g)
 {
     for (const std::string& original : Lines(bytes.substr(0, MetadataBytes))) {
         if (Contains(original, "<TITLE>")) SetIfBlank(g.Title, TagContent(original, "<TITLE>"));
-        std::string line = app::UpperCaseText(original);
+        std::string line = core::UpperCaseText(original);
         if (const std::size_t at = line.find("TITLE:"); at != std::string::npos)
-            SetIfBlank(g.Title, app::TrimBlanks(original.substr(at + 6, AfterKeyLength)));
-        if (Contains(original, "<SRCSCALE>")) g.ScaleText = app::Truncated(TagContent(original, "<SRCSCALE>"), ScaleTextLength);
+            SetIfBlank(g.Title, core::TrimBlanks(original.substr(at + 6, AfterKeyLength)));
+        if (Contains(original, "<SRCSCALE>"))
+            g.ScaleText = core::Truncated(TagContent(original, "<SRCSCALE>"), ScaleTextLength);
         if (Contains(line, "SOURCE_SCALE_DENOMINATOR:"))
-            g.ScaleText = app::Truncated(TextAfter(line, "SOURCE_SCALE_DENOMINATOR:"), ScaleTextLength);
+            g.ScaleText = core::Truncated(TextAfter(line, "SOURCE_SCALE_DENOMINATOR:"), ScaleTextLength);
         if (Contains(line, "<UTMZONE>")) SetIfBlank(g.ZoneText, TagContent(line, "<UTMZONE>"));
         if (Contains(line, "LONGITUDE_OF_CENTRAL_MERIDIAN:"))
             SetIfBlank(g.ZoneText, ZoneOfMeridian(NumberAfter(line, "LONGITUDE_OF_CENTRAL_MERIDIAN:")));
@@ -192,7 +193,7 @@ void ParseFgdcTagged(const std::string& bytes, TImageGeoref& g)
         const std::pair<const char*, double*> tags[] = {
             {"<WESTBC>", &g.West}, {"<EASTBC>", &g.East}, {"<NORTHBC>", &g.North}, {"<SOUTHBC>", &g.South}};
         for (auto [tag, field] : tags)
-            if (Contains(line, tag)) SetIfZero(*field, app::TextToFloat(TagContent(line, tag)));
+            if (Contains(line, tag)) SetIfZero(*field, core::TextToFloat(TagContent(line, tag)));
         ReadBounds(line, "_BOUNDING_COORDINATE:", "COORDINATE:", g);
     }
 }
@@ -200,11 +201,11 @@ void ParseFgdcTagged(const std::string& bytes, TImageGeoref& g)
 void ParseFgdcKeyValue(const std::string& bytes, TImageGeoref& g)
 {
     for (const std::string& original : Lines(bytes.substr(0, MetadataBytes))) {
-        const std::string line = app::UpperCaseText(original);
+        const std::string line = core::UpperCaseText(original);
         if (const std::size_t at = line.find("TITLE ="); at != std::string::npos)
-            SetIfBlank(g.Title, app::TrimBlanks(original.substr(at + 7, AfterKeyLength)));
+            SetIfBlank(g.Title, core::TrimBlanks(original.substr(at + 7, AfterKeyLength)));
         if (Contains(line, "SOURCE_SCALE_DENOMINATOR ="))
-            g.ScaleText = app::Truncated(TextAfter(line, "SOURCE_SCALE_DENOMINATOR ="), ScaleTextLength);
+            g.ScaleText = core::Truncated(TextAfter(line, "SOURCE_SCALE_DENOMINATOR ="), ScaleTextLength);
         if (Contains(line, "LONGITUDE_OF_CENTRAL_MERIDIAN ="))
             SetIfBlank(g.ZoneText, ZoneOfMeridian(NumberAfter(line, "LONGITUDE_OF_CENTRAL_MERIDIAN =")));
         if (Contains(line, "HORIZONTAL_DATUM_NAME =")) SetIfBlank(g.DatumText, TextAfter(line, "HORIZONTAL_DATUM_NAME ="));
@@ -216,11 +217,11 @@ void ParseGeoTiffListing(const std::string& bytes, TImageGeoref& g)
 {
     const std::vector<std::string> lines = Lines(bytes);
     const auto word = [&lines](std::size_t i, int n) {
-        return i < lines.size() ? app::TextToFloat(app::GetWordField(lines[i], n, "0")) : 0.0;
+        return i < lines.size() ? core::TextToFloat(core::GetWordField(lines[i], n, "0")) : 0.0;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        const std::string upper = app::UpperCaseText(line);
+        const std::string upper = core::UpperCaseText(line);
         if (Contains(line, "ModelTiepointTag")) {
             g.World[1] = word(i + 1, 1);
             g.World[2] = word(i + 1, 2);
@@ -232,14 +233,14 @@ void ParseGeoTiffListing(const std::string& bytes, TImageGeoref& g)
             g.World[3] = -word(i + 1, 2);
         }
         if (Contains(line, "PCSCitationGeoKey")) {
-            if (Contains(upper, "ZONE")) SetIfBlank(g.ZoneText, app::GetWordField(TextAfter(upper, "ZONE"), 1, ""));
+            if (Contains(upper, "ZONE")) SetIfBlank(g.ZoneText, core::GetWordField(TextAfter(upper, "ZONE"), 1, ""));
             if (Contains(upper, "NAD27")) SetIfBlank(g.DatumText, "NAD27 CONUS");
             if (Contains(upper, "NAD83")) SetIfBlank(g.DatumText, "NAD83");
         }
         if (Contains(line, "ProjectedCSTypeGeoKey")) {
             if (const std::size_t at = upper.find("ZONE_"); at != std::string::npos) {
-                SetIfBlank(g.ZoneText, app::TrimBlanks(upper.substr(at + 5, 2)));
-                const std::string three = app::TrimBlanks(upper.substr(at + 5, 3));
+                SetIfBlank(g.ZoneText, core::TrimBlanks(upper.substr(at + 5, 2)));
+                const std::string three = core::TrimBlanks(upper.substr(at + 5, 3));
                 if (three.size() == 3) g.HemisphereLetter = three.substr(2, 1);
             }
             const std::pair<const char*, const char*> datums[] = {
@@ -290,7 +291,7 @@ void ReadGeoTiffListing(const std::string& listingFile, TImageGeoref& g)
     std::string bytes;
     if (!ReadHead(listingFile, 1 << 20, bytes)) return;
     ParseGeoTiffListing(bytes, g);
-    if (!app::TheProgramFiles().DeveloperMode) std::remove(listingFile.c_str());
+    if (!core::TheProgramFiles().DeveloperMode) std::remove(listingFile.c_str());
 }
 
 bool ReadEcwGeoref(const std::string& imageFileName, TImageGeoref& g)

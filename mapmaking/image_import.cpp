@@ -104,8 +104,8 @@ bool DatumFromText(const std::string& text, std::string& datum)
 std::string ZoneFromQuadrangleName(const std::string& base)
 {
     if (base.size() < 6 || !Contains("FIJKLORfijklor", std::string(1, base[0]))) return {};
-    const double a = app::TextToFloat(base.substr(1, 2));
-    const double o = app::TextToFloat(base.substr(3, 3));
+    const double a = core::TextToFloat(base.substr(1, 2));
+    const double o = core::TextToFloat(base.substr(3, 3));
     if (a <= 0 || o <= 0) return {};
     const double k = std::floor(-o / 6);
     return std::to_string(TruncToInt((6 * k + 3 + 183) / 6));
@@ -159,9 +159,9 @@ struct ImageImport {
 std::string FindEntryNoCase(const std::filesystem::path& folder, const std::string& name, bool wantFolder)
 {
     std::error_code error;
-    const std::string wanted = app::UpperCaseText(name);
+    const std::string wanted = core::UpperCaseText(name);
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_directory(error) == wantFolder && app::UpperCaseText(entry.path().filename().string()) == wanted)
+        if (entry.is_directory(error) == wantFolder && core::UpperCaseText(entry.path().filename().string()) == wanted)
             return entry.path().string();
     return {};
 }
@@ -178,36 +178,38 @@ std::string MetadataOnVolume(const std::string& image, const std::string& name)
 // Step through every source in order; each adds what the earlier ones left open.
 bool ReadSources(ImageImport& im, bool useGeoTiff)
 {
-    const std::string upper = app::UpperCaseText(im.image);
-    const auto companion = [&im](const char* ext) { return app::ChangeFileExt(im.image, ext); };
+    const std::string upper = core::UpperCaseText(im.image);
+    const auto companion = [&im](const char* ext) { return core::ChangeFileExt(im.image, ext); };
     std::string fgd = companion(".fgd"), met = companion(".met");
     const std::string tfw = companion(".tfw"), jgw = companion(".jgw"), sdw = companion(".sdw"), xml = companion(".xml");
-    im.metadataName = app::ExtractFileName(fgd);
+    im.metadataName = core::ExtractFileName(fgd);
     if (useGeoTiff && Contains(upper, ".TIF")) {
-        const std::string scratch =
-            app::IsBlank(app::TheProgramFiles().TempFolder) ? app::GetTempFolder() : app::TheProgramFiles().TempFolder;
+        const std::string scratch = core::IsBlank(core::TheProgramFiles().TempFolder)
+                                        ? core::GetTempFolder()
+                                        : core::TheProgramFiles().TempFolder;
         const std::string listing = scratch + "/geotiff.$$$";
-        if (images::WriteGeoTiffListing(im.image, listing) && app::FileExists(listing)) ReadGeoTiffListing(listing, im.g);
+        if (images::WriteGeoTiffListing(im.image, listing) && core::FileExists(listing))
+            ReadGeoTiffListing(listing, im.g);
     }
     if (Contains(upper, ".ECW") && !ReadEcwGeoref(im.image, im.g)) return false;
-    if (!HasWorldData(im.g) && app::FileExists(tfw)) ReadWorldFile(tfw, im.g);
-    if (!HasWorldData(im.g) && app::FileExists(jgw)) ReadWorldFile(jgw, im.g);
-    if (!app::FileExists(fgd)) fgd = MetadataOnVolume(im.image, app::ExtractFileName(fgd));
-    if (!app::FileExists(met)) met = MetadataOnVolume(im.image, app::ExtractFileName(met));
-    if (app::FileExists(fgd)) ReadFgdcText(fgd, im.g);
-    if (app::FileExists(xml)) ReadFgdcTagged(xml, im.g);
-    if (app::FileExists(met)) ReadFgdcKeyValue(met, im.g);
+    if (!HasWorldData(im.g) && core::FileExists(tfw)) ReadWorldFile(tfw, im.g);
+    if (!HasWorldData(im.g) && core::FileExists(jgw)) ReadWorldFile(jgw, im.g);
+    if (!core::FileExists(fgd)) fgd = MetadataOnVolume(im.image, core::ExtractFileName(fgd));
+    if (!core::FileExists(met)) met = MetadataOnVolume(im.image, core::ExtractFileName(met));
+    if (core::FileExists(fgd)) ReadFgdcText(fgd, im.g);
+    if (core::FileExists(xml)) ReadFgdcTagged(xml, im.g);
+    if (core::FileExists(met)) ReadFgdcKeyValue(met, im.g);
     im.worldFileName = jgw;
-    if (app::FileExists(sdw)) {
+    if (core::FileExists(sdw)) {
         ReadSdwFile(sdw, im.g);
         im.worldFileName = sdw;
     }
     return true;
 }
 
-int ZoneNumber(const std::string& zone) { return TruncToInt(app::TextToFloat(zone)); }
+int ZoneNumber(const std::string& zone) { return TruncToInt(core::TextToFloat(zone)); }
 
-void SetUtmPoint(TCalPoint& p, const std::string& zone, double e, double n, const std::string& hemisphere)
+void SetUtmPoint(data::TCalPoint& p, const std::string& zone, double e, double n, const std::string& hemisphere)
 {
     p.zone = zone;
     p.easting = GridNumberText(e);
@@ -229,7 +231,7 @@ bool SetNeatLinePoints(const ImageImport& im)
         // A neat line on a zone boundary stays in the western zone.
         const double nudge = i == 1 || i == 2 ? 0.00000001 : 0;
         double e = 0, n = 0;
-        geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, app::TheMapSession().SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, core::TheMapSession().SourceDatumIndex);
         x[i] = TruncToInt(std::nearbyint((e - w[4]) / w[0]));
         y[i] = TruncToInt(std::nearbyint((n - w[5]) / w[3]));
     }
@@ -240,9 +242,9 @@ bool SetNeatLinePoints(const ImageImport& im)
         data::MapFile().MapBorderLat[i + 1] = lat[i];
         data::MapFile().MapBorderLon[i + 1] = lon[i];
         if (i == 3) break;
-        Calibration().CalPoints[i + 1].x = std::to_string(x[i]);
-        Calibration().CalPoints[i + 1].y = std::to_string(y[i]);
-        SetCalPointLatLon(Calibration().CalPoints[i + 1], lat[i], lon[i]);
+        data::Calibration().CalPoints[i + 1].x = std::to_string(x[i]);
+        data::Calibration().CalPoints[i + 1].y = std::to_string(y[i]);
+        SetCalPointLatLon(data::Calibration().CalPoints[i + 1], lat[i], lon[i]);
     }
     return true;
 }
@@ -279,7 +281,7 @@ bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, do
         utmns = "S";
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-        TCalPoint& cal = Calibration().CalPoints[i + 1];
+        data::TCalPoint& cal = data::Calibration().CalPoints[i + 1];
         const Point& p = points[i];
         cal.x = std::to_string(TruncToInt(x1 + p.dx));
         cal.y = std::to_string(TruncToInt(y1 + p.dy));
@@ -289,7 +291,7 @@ bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, do
             SetUtmPoint(cal, im.g.ZoneText, p.e, p.n, utmns);
         } else {
             double lat = 0, lon = 0;
-            if (!GridRows[kind].toLatLon(im.g.ZoneText, p.e, p.n, app::TheMapSession().SourceDatumIndex, lat, lon))
+            if (!GridRows[kind].toLatLon(im.g.ZoneText, p.e, p.n, core::TheMapSession().SourceDatumIndex, lat, lon))
                 return false;
             SetCalPointLatLon(cal, lat, lon);
         }
@@ -319,18 +321,20 @@ void SetUserGridParameters(int kind)
 void NameFromMetadata(ImageImport& im)
 {
     TImageGeoref& g = im.g;
-    if (app::IsBlank(g.ScaleText) && im.metadataName.size() >= 2 && std::isdigit(static_cast<unsigned char>(im.metadataName[1])))
-        g.ScaleText = ScaleFromLetter(app::UpperCaseText(im.metadataName.substr(0, 1))[0]);
-    const std::string safeTitle = app::Truncated(MakeSafeFileName(g.Title), 40);
-    if (app::IsBlank(g.ScaleText)) {
+    if (core::IsBlank(g.ScaleText) && im.metadataName.size() >= 2 &&
+        std::isdigit(static_cast<unsigned char>(im.metadataName[1])))
+        g.ScaleText = ScaleFromLetter(core::UpperCaseText(im.metadataName.substr(0, 1))[0]);
+    const std::string safeTitle = core::Truncated(MakeSafeFileName(g.Title), 40);
+    if (core::IsBlank(g.ScaleText)) {
         g.Title += " (" + im.baseName + ")";
-        g.ScaleText = app::Truncated(im.metadataName, 20);
+        g.ScaleText = core::Truncated(im.metadataName, 20);
     } else {
-        g.ScaleText = app::Truncated(" (" + g.ScaleText + ")", 20);
+        g.ScaleText = core::Truncated(" (" + g.ScaleText + ")", 20);
         g.Title += g.ScaleText + " (" + im.baseName + ")";
     }
-    if (!app::IsBlank(safeTitle)) im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + g.ScaleText + ".map";
-    if (im.titleKnown) app::TheMapSession().MapName = app::Truncated(g.Title, 50);
+    if (!core::IsBlank(safeTitle))
+        im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + g.ScaleText + ".map";
+    if (im.titleKnown) core::TheMapSession().MapName = core::Truncated(g.Title, 50);
 }
 
 // The map file beside the image's name, or the last part of a stream address.
@@ -341,9 +345,9 @@ std::string DefaultMapFileName(const std::string& image)
     if (Contains(lower, "ecwp://")) {
         std::string address = image;
         std::replace(address.begin(), address.end(), '/', '\\');
-        return app::ChangeFileExt(app::ExtractFileName(address), ".map");
+        return core::ChangeFileExt(core::ExtractFileName(address), ".map");
     }
-    return app::ChangeFileExt(app::ExtractFileName(image), ".map");
+    return core::ChangeFileExt(core::ExtractFileName(image), ".map");
 }
 
 // Zone, datum and grid: from the sources, the sheet's name, or the import defaults.
@@ -351,7 +355,7 @@ int DecideGrid(ImageImport& im, std::string& hemisphere)
 {
     TImportDefaults& d = ImportDefaults();
     if (im.zoneKnown && im.datumKnown) {
-        ResetProjectionParams();
+        data::ResetProjectionParams();
         return ImageImported;
     }
     ProcessPendingMessages();
@@ -364,14 +368,14 @@ int DecideGrid(ImageImport& im, std::string& hemisphere)
     }
     if (d.DrgAskOnce || d.DrgAlwaysAsk) {
         d.DrgDefaultZone = im.zoneKnown ? im.g.ZoneText : "";
-        d.DrgDefaultDatum = im.datumKnown ? Calibration().MapDatumName : "";
+        d.DrgDefaultDatum = im.datumKnown ? data::Calibration().MapDatumName : "";
         d.DrgDefaultHemisphere = hemisphere;
         if (ImportWindowHost().ShowImportDefaults(im.image) != ImportDefaultsOk) return ImageDefaultsCancelled;
         d.DrgAskOnce = false;
         ProcessPendingMessages();
     }
     im.g.ZoneText = d.DrgDefaultZone;
-    Calibration().MapDatumName = app::Truncated(d.DrgDefaultDatum, MapDatumNameLength);
+    data::Calibration().MapDatumName = core::Truncated(d.DrgDefaultDatum, data::MapDatumNameLength);
     d.DrgGridKind = d.DrgDefaultGridKind;
     hemisphere = d.DrgDefaultHemisphere;
     return ImageImported;
@@ -379,17 +383,17 @@ int DecideGrid(ImageImport& im, std::string& hemisphere)
 
 void ResetImportedMapState()
 {
-    app::TheMapSession().ZoomPercent = 100;
-    MapAutoCalOnly = false;
-    app::TheMapSession().UseChartPolynomial = false;
-    MapPolyCal = false;
-    app::TheMapSession().MapImageKind = "normal";
+    core::TheMapSession().ZoomPercent = 100;
+    data::MapAutoCalOnly = false;
+    core::TheMapSession().UseChartPolynomial = false;
+    data::MapPolyCal = false;
+    core::TheMapSession().MapImageKind = "normal";
     data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
-    Calibration().MapMagVariationText = {"", "", "E"};
-    ClearCalibrationPoints(MaxCalPoints);
+    data::Calibration().MapMagVariationText = {"", "", "E"};
+    data::ClearCalibrationPoints(data::MaxCalPoints);
     data::MapFile().AttachedFileList.clear();
-    app::TheSettings().MapMovingMapFlag = "Yes";
-    Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
+    core::TheSettings().MapMovingMapFlag = "Yes";
+    data::Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
 }
 
 // The first line of a stream address file is the address.
@@ -397,7 +401,7 @@ std::string StreamAddress(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::string line;
-    if (!in || !app::ReadTextLine(in, line)) return file;
+    if (!in || !core::ReadTextLine(in, line)) return file;
     return line;
 }
 
@@ -407,28 +411,29 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
 {
     TImportDefaults& d = ImportDefaults();
     ImageImport im;
-    im.image = Contains(app::UpperCaseText(imageFileName), ".ECWP") ? StreamAddress(imageFileName) : imageFileName;
+    im.image = Contains(core::UpperCaseText(imageFileName), ".ECWP") ? StreamAddress(imageFileName) : imageFileName;
     im.mapFolder = NormaliseFolder(mapFolder);
-    im.baseName = app::Truncated(ImportBaseName(im.image), 20);
+    im.baseName = core::Truncated(ImportBaseName(im.image), 20);
     im.g.HemisphereLetter = d.DrgDefaultHemisphere;
     d.DrgGridKind = NoGridKind;
     im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + DefaultMapFileName(im.image);
-    app::TheMapSession().MapImageFileName = im.image;
-    app::TheMapSession().MapName.clear();
+    core::TheMapSession().MapImageFileName = im.image;
+    core::TheMapSession().MapName.clear();
     data::MapFile().MapCode.clear();
 
     if (!ReadSources(im, useGeoTiff)) return ImageNoGeoreference;
     if (im.g.GridKind != NoGridKind) d.DrgGridKind = im.g.GridKind;
-    app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(im.worldFileName), 50);
-    im.titleKnown = !app::IsBlank(im.g.Title);
-    im.zoneKnown = !app::IsBlank(im.g.ZoneText);
-    Calibration().MapDatumName = "NAD27 CONUS";
-    im.datumKnown = DatumFromText(im.g.DatumText, Calibration().MapDatumName);
+    core::TheMapSession().MapName = core::Truncated(core::ExtractFileName(im.worldFileName), 50);
+    im.titleKnown = !core::IsBlank(im.g.Title);
+    im.zoneKnown = !core::IsBlank(im.g.ZoneText);
+    data::Calibration().MapDatumName = "NAD27 CONUS";
+    im.datumKnown = DatumFromText(im.g.DatumText, data::Calibration().MapDatumName);
     if (!HasWorldData(im.g)) return ImageNoGeoreference;
     im.boundsKnown = im.g.West + im.g.East + im.g.North + im.g.South != 0;
     if (interactive) {
-        ShowImportInfo(app::ResourceString("Step 2 : Specify the Name and Path of the Trovimapper Map file you want to create"),
-                       Caption);
+        ShowImportInfo(
+            core::ResourceString("Step 2 : Specify the Name and Path of the Trovimapper Map file you want to create"),
+            Caption);
         ProcessPendingMessages();
     }
     NameFromMetadata(im);
@@ -439,63 +444,67 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     std::string hemisphere = im.g.HemisphereLetter;
     if (const int result = DecideGrid(im, hemisphere); result != ImageImported) return result;
     const int kind = std::clamp(d.DrgGridKind, 0, GridKindCount - 1);
-    if ((kind == UtmGrid || kind == BngGrid || kind == IrishGrid) && app::IsBlank(im.g.ZoneText)) return ImageZoneMissing;
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    if ((kind == UtmGrid || kind == BngGrid || kind == IrishGrid) && core::IsBlank(im.g.ZoneText))
+        return ImageZoneMissing;
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
 
     if (!ReadImageSize(im.image, im.width, im.height)) return ImageNoGeoreference;
     SetImageCorners(im.width, im.height);
     const double u = im.width == 0 ? 1000 : im.width, v = im.width == 0 ? 1000 : im.height;
     im.g.ZoneText = im.g.ZoneText.substr(0, 2);
 
-    Calibration().MapProjectionName = GridRows[kind].projectionName;
+    data::Calibration().MapProjectionName = GridRows[kind].projectionName;
     SetUserGridParameters(kind);
     const bool neatLine = kind == UtmGrid && im.boundsKnown && SetNeatLinePoints(im);
     if (!neatLine && !SetWorldPoints(im, kind, hemisphere, u, v)) return ImageNoGeoreference;
 
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     if (!neatLine) {
         // The corners' positions by the new calibration, not what the last map left.
         for (std::size_t i = 1; i <= 4; ++i) {
             data::MapFile().MapBorderLat[i] =
-                app::MapPixelToLat(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
+                data::MapPixelToLat(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
             data::MapFile().MapBorderLon[i] =
-                app::MapPixelToLon(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
+                data::MapPixelToLon(data::MapFile().MapBorderX[i], data::MapFile().MapBorderY[i]);
         }
     }
 
-    const int oldWidth = app::TheMapSession().MapImageWidth, oldHeight = app::TheMapSession().MapImageHeight;
-    app::TheMapSession().MapImageWidth = im.width;
-    app::TheMapSession().MapImageHeight = im.height;
+    const int oldWidth = core::TheMapSession().MapImageWidth, oldHeight = core::TheMapSession().MapImageHeight;
+    core::TheMapSession().MapImageWidth = im.width;
+    core::TheMapSession().MapImageHeight = im.height;
     if (!interactive) {
         struct Restore {
             int w, h;
             ~Restore()
             {
-                app::TheMapSession().MapImageWidth = w;
-                app::TheMapSession().MapImageHeight = h;
+                core::TheMapSession().MapImageWidth = w;
+                core::TheMapSession().MapImageHeight = h;
             }
         } restore{oldWidth, oldHeight};
         data::WriteMapFile(im.mapFile);
         return ImageImported;
     }
     data::WriteMapFile(im.mapFile);
-    ShowImportInfo(app::ResourceString("The DRG Map has been Imported successfully and an Trovimapper Map created.") + "\r\n\r\n" +
-                       app::ResourceString("The Image file has not been moved and must always be available when the Map file is Opened") +
-                       "\r\n\r\n" + app::ResourceString("Step 3 : The New Map will now be opened"),
-                   Caption);
+    ShowImportInfo(
+        core::ResourceString("The DRG Map has been Imported successfully and an Trovimapper Map created.") +
+            "\r\n\r\n" +
+            core::ResourceString(
+                "The Image file has not been moved and must always be available when the Map file is Opened") +
+            "\r\n\r\n" + core::ResourceString("Step 3 : The New Map will now be opened"),
+        Caption);
     ProcessPendingMessages();
     data::OpenMap(im.mapFile);
     return ImageImported;
 }
 
-bool UseGeoTiffSetting() { return app::ReadIniBool("DRG Import", "Use Geotiff", true); }
+bool UseGeoTiffSetting() { return core::ReadIniBool("DRG Import", "Use Geotiff", true); }
 
 void AddPluginExtensionsToFilter(std::string& filter)
 {
     for (const images::TImportPlugin& plugin : images::ImportPluginTable) {
-        if (app::IsBlank(plugin.extension)) continue;
+        if (core::IsBlank(plugin.extension)) continue;
         const std::string pattern = "*." + plugin.extension;
         const std::size_t bmp = filter.find("*.BMP");
         if (Contains(filter, pattern) || bmp == std::string::npos) continue;
@@ -507,24 +516,26 @@ void ImportUsgsDrgMap()
 {
     if (!ConfirmDiscardMapChanges()) return;
     ImportDefaults().DrgAskOnce = true;
-    ShowImportInfo(app::ResourceString("Step 1 : Find the Image file of the map you want to import"), Caption);
+    ShowImportInfo(core::ResourceString("Step 1 : Find the Image file of the map you want to import"), Caption);
     ProcessPendingMessages();
-    platform::FileDialog& dialog = app::FileDialogs().ImportDRG;
+    platform::FileDialog& dialog = core::FileDialogs().ImportDRG;
     AddPluginExtensionsToFilter(dialog.Filter);
     if (dialog.Execute()) {
         ProcessPendingMessages();
-        dialog.SetInitialDir(app::ExtractFileDir(dialog.FileName));
+        dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
         data::MakeProgramFolderCurrent();
         int result = ImageImported;
         try {
-            result = ImportImageToMap(dialog.FileName, app::TheProgramFiles().MapFileFolder, true, UseGeoTiffSetting());
+            result =
+                ImportImageToMap(dialog.FileName, core::TheProgramFiles().MapFileFolder, true, UseGeoTiffSetting());
         } catch (const data::FileWriteError& e) {
             platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
         }
         if (result == ImageZoneMissing)
-            platform::MessageDlg(app::ResourceString("Grid Zone not specified"), platform::MsgDlgType::Error, platform::mbOK);
+            platform::MessageDlg(core::ResourceString("Grid Zone not specified"), platform::MsgDlgType::Error,
+                                 platform::mbOK);
         if (result == ImageNoGeoreference)
-            platform::MessageDlg(app::ResourceString("Cannot find georeference data"), platform::MsgDlgType::Error,
+            platform::MessageDlg(core::ResourceString("Cannot find georeference data"), platform::MsgDlgType::Error,
                                  platform::mbOK);
     }
     data::MakeProgramFolderCurrent();
@@ -534,7 +545,7 @@ namespace {
 
 bool IsImportedImageName(const std::string& name)
 {
-    const std::string upper = app::UpperCaseText(name);
+    const std::string upper = core::UpperCaseText(name);
     for (const char* ext : {".TIF", ".PNG", ".BMP", ".JPG", ".GIF", ".SID", ".ECW"})
         if (Contains(upper, ext)) return true;
     return false;
@@ -587,9 +598,11 @@ FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::
     std::error_code error;
     std::filesystem::create_directories(walk.mapFolder, error);
     walk.Scan("");
-    std::string text = std::to_string(walk.counts.imported) + " " + app::ResourceString("Maps were Imported successfully");
+    std::string text =
+        std::to_string(walk.counts.imported) + " " + core::ResourceString("Maps were Imported successfully");
     if (walk.counts.imported == 0 && walk.counts.notImported > 0)
-        text += "\r\n" + std::to_string(walk.counts.notImported) + " " + app::ResourceString("Maps were NOT Imported successfully");
+        text += "\r\n" + std::to_string(walk.counts.notImported) + " " +
+                core::ResourceString("Maps were NOT Imported successfully");
     platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
     data::NewBlankMap(true);
     return walk.counts;

@@ -51,33 +51,33 @@ void ResetImportDefaults() { defaults = TImportDefaults{}; }
 TImportDefaultsSettings ReadImportDefaultsSettings()
 {
     TImportDefaultsSettings s;
-    s.Datum = app::ReadIniString(Section, "Default Datum", s.Datum);
-    s.Zone = app::ReadIniString(Section, "Default ZONE", s.Zone);
-    s.Hemisphere = app::ReadIniString(Section, "Hemisphere", s.Hemisphere);
-    app::TryStrToInt(app::Truncated(app::ReadIniString(Section, "Projection", "0"), 20), s.GridKind);
-    s.AlwaysAsk = app::UpperCaseText(app::ReadIniString(Section, "Always Ask", "No")) == "YES";
+    s.Datum = core::ReadIniString(Section, "Default Datum", s.Datum);
+    s.Zone = core::ReadIniString(Section, "Default ZONE", s.Zone);
+    s.Hemisphere = core::ReadIniString(Section, "Hemisphere", s.Hemisphere);
+    core::TryStrToInt(core::Truncated(core::ReadIniString(Section, "Projection", "0"), 20), s.GridKind);
+    s.AlwaysAsk = core::UpperCaseText(core::ReadIniString(Section, "Always Ask", "No")) == "YES";
     return s;
 }
 
 void WriteImportDefaultsSettings(const TImportDefaultsSettings& s)
 {
-    app::WriteIniString(Section, "Default Datum", s.Datum);
-    app::WriteIniString(Section, "Default ZONE", s.Zone);
-    app::WriteIniString(Section, "Hemisphere", s.Hemisphere);
-    app::WriteIniString(Section, "Projection", std::to_string(s.GridKind));
-    app::WriteIniString(Section, "Always Ask", s.AlwaysAsk ? "YES" : "NO");
+    core::WriteIniString(Section, "Default Datum", s.Datum);
+    core::WriteIniString(Section, "Default ZONE", s.Zone);
+    core::WriteIniString(Section, "Hemisphere", s.Hemisphere);
+    core::WriteIniString(Section, "Projection", std::to_string(s.GridKind));
+    core::WriteIniString(Section, "Always Ask", s.AlwaysAsk ? "YES" : "NO");
 }
 
 void ReadImportProjectionSettings(TImportDefaults& d)
 {
     const TImportDefaults initial;
     for (const ProjectionKey& k : ProjectionKeys)
-        d.*k.field = app::TextToFloat(app::ReadIniString(Section, k.key, Fixed16(initial.*k.field, k.decimals)));
+        d.*k.field = core::TextToFloat(core::ReadIniString(Section, k.key, Fixed16(initial.*k.field, k.decimals)));
 }
 
 void WriteImportProjectionSettings(const TImportDefaults& d)
 {
-    for (const ProjectionKey& k : ProjectionKeys) app::WriteIniString(Section, k.key, Fixed16(d.*k.field, k.decimals));
+    for (const ProjectionKey& k : ProjectionKeys) core::WriteIniString(Section, k.key, Fixed16(d.*k.field, k.decimals));
 }
 
 }  // namespace mapmaking

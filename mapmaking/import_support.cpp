@@ -41,17 +41,17 @@ std::string MakeSafeFileName(const std::string& text)
 std::string NormaliseFolder(const std::string& folder)
 {
     if (folder == "\\" || folder == "/") return {};
-    return folder.size() > 1 ? app::RemoveTrailingBackslash(folder) : folder;
+    return folder.size() > 1 ? core::RemoveTrailingBackslash(folder) : folder;
 }
 
 std::string MapFileFolderOrProgram(const std::string& mapFolder)
 {
-    return app::IsBlank(mapFolder) ? app::TheProgramFiles().ProgramFolder : mapFolder;
+    return core::IsBlank(mapFolder) ? core::TheProgramFiles().ProgramFolder : mapFolder;
 }
 
 std::string ImportBaseName(const std::string& fileName)
 {
-    std::string base = app::ExtractFileName(fileName);
+    std::string base = core::ExtractFileName(fileName);
     const std::size_t dot = base.find('.');
     if (dot != std::string::npos && dot >= 1) base.resize(dot);
     return base;
@@ -73,30 +73,30 @@ std::filesystem::path VolumeRoot(const std::string& path)
 
 void ClearObjectsForImportedMap()
 {
-    app::ClearMapComments();
-    app::ClearMapFeatures();
-    app::ClearWaypoints(true);
-    app::ClearEvents();
-    app::ClearRoutes();
+    data::ClearMapComments();
+    data::ClearMapFeatures();
+    data::ClearWaypoints(true);
+    data::ClearEvents();
+    data::ClearRoutes();
     data::ClearAllTracks(true);
     data::ClearAllPointSets(true);
     data::ClearAllMapTracks();
     data::ClearAllMapPointSets();
 }
 
-std::string GridNumberText(double value) { return app::TrimBlanks(app::FormatGeneral(value, 14, 0)); }
+std::string GridNumberText(double value) { return core::TrimBlanks(core::FormatGeneral(value, 14, 0)); }
 
-void SetCalPointLatLon(TCalPoint& p, double lat, double lon)
+void SetCalPointLatLon(data::TCalPoint& p, double lat, double lon)
 {
-    p.latdeg = app::FormatWholeDegrees(lat);
-    p.latmin = app::FormatMinutesOnly(lat);
+    p.latdeg = geodesy::FormatWholeDegrees(lat);
+    p.latmin = geodesy::FormatMinutesOnly(lat);
     p.latns = lat < 0 ? "S" : "N";
-    p.longdeg = app::FormatWholeDegrees(lon);
-    p.longmin = app::FormatMinutesOnly(lon);
+    p.longdeg = geodesy::FormatWholeDegrees(lon);
+    p.longmin = geodesy::FormatMinutesOnly(lon);
     p.longew = lon < 0 ? "W" : "E";
 }
 
-void ProcessPendingMessages() { app::StoreStatus().ProcessMessages(); }
+void ProcessPendingMessages() { data::StoreStatus().ProcessMessages(); }
 
 namespace {
 class NoImportWindows final : public ImportWindows {
@@ -117,17 +117,17 @@ namespace mapmaking {
 
 bool ConfirmDiscardMapChanges()
 {
-    if (app::IsBlank(app::TheMapSession().MapFileName) || app::TheMapSession().MapFileSaved) return true;
-    return platform::MessageDlg(app::ResourceString("The current Map File has changes which have not been Saved") +
-                                    "\r\n\r\n" + app::ResourceString("Are you sure you want to Discard the Changes?"),
+    if (core::IsBlank(core::TheMapSession().MapFileName) || core::TheMapSession().MapFileSaved) return true;
+    return platform::MessageDlg(core::ResourceString("The current Map File has changes which have not been Saved") +
+                                    "\r\n\r\n" + core::ResourceString("Are you sure you want to Discard the Changes?"),
                                 platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 bool CloseMapForFolderImport()
 {
     data::MakeProgramFolderCurrent();
-    if (!app::IsBlank(app::TheMapSession().MapFileName)) {
-        if (platform::MessageDlg(app::ResourceString("The Currently Opened Map must be Closed"),
+    if (!core::IsBlank(core::TheMapSession().MapFileName)) {
+        if (platform::MessageDlg(core::ResourceString("The Currently Opened Map must be Closed"),
                                  platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbAbort) ==
             platform::ModalResult::Abort)
             return false;
@@ -140,14 +140,14 @@ bool CloseMapForFolderImport()
 
 bool RunMapSaveDialog(std::string& mapFile)
 {
-    platform::FileDialog& dialog = app::FileDialogs().SaveMapFile;
-    dialog.FileName = app::UserFilesFolder({app::ExtractFileDir(mapFile)}) + "/" + app::ExtractFileName(mapFile);
+    platform::FileDialog& dialog = core::FileDialogs().SaveMapFile;
+    dialog.FileName = core::UserFilesFolder({core::ExtractFileDir(mapFile)}) + "/" + core::ExtractFileName(mapFile);
     if (!dialog.Execute()) {
         data::MakeProgramFolderCurrent();
         return false;
     }
     mapFile = dialog.FileName;
-    dialog.SetInitialDir(app::ExtractFileDir(mapFile));
+    dialog.SetInitialDir(core::ExtractFileDir(mapFile));
     data::MakeProgramFolderCurrent();
     ProcessPendingMessages();
     ClearObjectsForImportedMap();
@@ -157,7 +157,7 @@ bool RunMapSaveDialog(std::string& mapFile)
 void ShowImportInfo(const std::string& text, const std::string& caption)
 {
     platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK,
-                                   app::ResourceString(caption));
+                                   core::ResourceString(caption));
 }
 
 }  // namespace mapmaking

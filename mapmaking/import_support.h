@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace mapmaking {
-
+namespace data {
 struct TCalPoint;
+}  // namespace data
+
+namespace mapmaking {
 
 // The value truncated to an int, saturating at the int range; 0 for NaN. Numbers read
 // from outside files go through it before they become counts, zones or pixels.
@@ -40,7 +42,7 @@ void ClearObjectsForImportedMap();
 std::string GridNumberText(double value);
 
 // Degree, minute and hemisphere texts of a calibration point ("S"/"W" below 0).
-void SetCalPointLatLon(TCalPoint& point, double lat, double lon);
+void SetCalPointLatLon(data::TCalPoint& point, double lat, double lon);
 
 // Lets pending window events run during a long import.
 void ProcessPendingMessages();

@@ -41,7 +41,7 @@ std::string Search(const fs::path& folder, const std::string& upperName, dev_t d
         if (Hidden(entry)) continue;
         if (Enterable(entry, device)) {
             if (std::string found = Search(entry.path(), upperName, device); !found.empty()) return found;
-        } else if (!entry.is_directory(error) && app::UpperCaseText(entry.path().filename().string()) == upperName) {
+        } else if (!entry.is_directory(error) && core::UpperCaseText(entry.path().filename().string()) == upperName) {
             return entry.path().string();
         }
         ProcessPendingMessages();
@@ -54,7 +54,7 @@ std::string FindBeside(const fs::path& folder, const std::string& upperName)
 {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
-        if (!entry.is_directory(error) && app::UpperCaseText(entry.path().filename().string()) == upperName)
+        if (!entry.is_directory(error) && core::UpperCaseText(entry.path().filename().string()) == upperName)
             return entry.path().string();
     return {};
 }
@@ -66,9 +66,9 @@ struct Copy {
 
 std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::string& recorded)
 {
-    const std::string name = app::ExtractFileName(recorded);
+    const std::string name = core::ExtractFileName(recorded);
     if (name.empty()) return recorded;
-    const std::string upper = app::UpperCaseText(name);
+    const std::string upper = core::UpperCaseText(name);
     if (std::string beside = FindBeside(mapFile.parent_path(), upper); !beside.empty()) return beside;
     const std::string root = copy.searchRoot.empty() ? VolumeRoot(mapFile.string()).string() : copy.searchRoot;
     const std::string found = root.empty() ? std::string() : FindFileOnVolume(root, name);
@@ -78,10 +78,10 @@ std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::stri
 void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
 {
     std::ifstream in(from, std::ios::binary);
-    if (!in) throw std::runtime_error(app::ResourceString("Cannot open file") + " " + from.string());
+    if (!in) throw std::runtime_error(core::ResourceString("Cannot open file") + " " + from.string());
     data::AtomicFileWriter out(to);
     std::string line;
-    for (std::size_t n = 0; app::ReadTextLine(in, line); ++n)
+    for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
         out.WriteLine(n == ImageLine ? ImagePath(copy, from, line) : line);
     out.Commit();
     ++copy.count;
@@ -100,7 +100,7 @@ void Walk(Copy& copy, const std::string& sub)
             if (fs::equivalent(entry.path(), copy.destination, error)) continue;
             fs::create_directory(copy.destination + sub + name, error);
             Walk(copy, sub + name + "/");
-        } else if (app::UpperCaseText(name).find(".MAP") != std::string::npos) {
+        } else if (core::UpperCaseText(name).find(".MAP") != std::string::npos) {
             CopyMapFile(copy, entry.path(), copy.destination + sub + name);
             ProcessPendingMessages();
         }
@@ -113,17 +113,17 @@ std::string FindFileOnVolume(const std::string& folder, const std::string& name)
 {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) return {};
-    return Search(folder, app::UpperCaseText(name), st.st_dev);
+    return Search(folder, core::UpperCaseText(name), st.st_dev);
 }
 
 int CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
 {
-    Copy copy{app::AddTrailingBackslash(app::RemoveTrailingBackslash(source)),
-              app::AddTrailingBackslash(app::RemoveTrailingBackslash(destination)), searchRoot};
+    Copy copy{core::AddTrailingBackslash(core::RemoveTrailingBackslash(source)),
+              core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination)), searchRoot};
     std::error_code error;
     fs::create_directories(copy.destination, error);
     if (!fs::is_directory(copy.destination, error))
-        throw data::FileWriteError(app::ResourceString("Unable to create directory") + " " + copy.destination);
+        throw data::FileWriteError(core::ResourceString("Unable to create directory") + " " + copy.destination);
     Walk(copy, "");
     return copy.count;
 }
@@ -137,7 +137,7 @@ int ImportKivMaps(const std::string& source, const std::string& destination)
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
         return count;
     }
-    platform::ShowMessage(std::to_string(count) + " " + app::ResourceString("maps were imported successfully"));
+    platform::ShowMessage(std::to_string(count) + " " + core::ResourceString("maps were imported successfully"));
     return count;
 }
 

@@ -45,7 +45,7 @@ int RewriteMapFiles(const std::string& mapFolder, const std::function<std::strin
     for (const auto& entry : std::filesystem::directory_iterator(NormaliseFolder(mapFolder), error)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_directory(error) || name.empty() || name[0] == '.') continue;
-        if (app::UpperCaseText(name).find(".MAP") != std::string::npos) files.push_back(entry.path().string());
+        if (core::UpperCaseText(name).find(".MAP") != std::string::npos) files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     int changed = 0;
@@ -67,7 +67,7 @@ std::string ImageLineInFolder(const std::string& line, const std::string& folder
     std::string prefix = folder;
     if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
         prefix += prefix.find('\\') != std::string::npos && prefix.find('/') == std::string::npos ? '\\' : '/';
-    return prefix + app::ExtractFileName(line);
+    return prefix + core::ExtractFileName(line);
 }
 
 std::string ImageLineOnDrive(const std::string& line, char drive)

@@ -110,7 +110,7 @@ void ScanFolder(Walk& walk, const std::string& sub)
             ScanFolder(walk, sub + name + "/");
             continue;
         }
-        if (!walk.member.takesFile(app::UpperCaseText(name))) continue;
+        if (!walk.member.takesFile(core::UpperCaseText(name))) continue;
         int result = MapSetFileNotImported;
         try {
             result = walk.member.importFile(walk.source + "/" + sub + name, walk.mapFolder + "/" + sub);
@@ -126,7 +126,7 @@ void ScanFolder(Walk& walk, const std::string& sub)
 
 void ShowCount(int count, const char* text)
 {
-    platform::MessageDlg(std::to_string(count) + " " + app::ResourceString(text), platform::MsgDlgType::Information,
+    platform::MessageDlg(std::to_string(count) + " " + core::ResourceString(text), platform::MsgDlgType::Information,
                          platform::mbOK);
 }
 
@@ -152,7 +152,7 @@ struct RestoreBlankMap {
     ~RestoreBlankMap()
     {
         data::NewBlankMap(true);
-        app::StoreStatus().SetBusyCursor(false);
+        data::StoreStatus().SetBusyCursor(false);
     }
 };
 
@@ -171,17 +171,17 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
                                    const std::string& mapFolder)
 {
     if (member.backendAvailable && !member.backendAvailable()) {
-        platform::MessageDlg(app::ResourceString(member.missingText), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString(member.missingText), platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }
     if (!CloseMapForFolderImport()) return {};
     RestoreBlankMap restore;
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}};
     std::error_code error;
-    if (!app::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
-    if (app::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
-        platform::MessageDlg(app::ResourceString("Unable to create directory") + " " + walk.mapFolder,
+    if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
+    if (core::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
+        platform::MessageDlg(core::ResourceString("Unable to create directory") + " " + walk.mapFolder,
                              platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }
@@ -202,18 +202,18 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
 
 void ResetMapStateForImport()
 {
-    ResetProjectionParams();
+    data::ResetProjectionParams();
     data::MapFile().MapCode.clear();
     data::MapFile().MapOpenX = data::MapFile().MapOpenY = 0;
-    app::TheMapSession().ZoomPercent = 100;
-    MapAutoCalOnly = false;
-    app::TheMapSession().UseChartPolynomial = false;
-    MapPolyCal = false;
-    app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0;
-    app::TheMapSession().ShiftDatumName.clear();
-    app::TheSettings().MapMovingMapFlag = "Yes";
-    Calibration().MapMagVariationText = {"", "", "E"};
-    ClearCalibrationPoints(MaxCalPoints);
+    core::TheMapSession().ZoomPercent = 100;
+    data::MapAutoCalOnly = false;
+    core::TheMapSession().UseChartPolynomial = false;
+    data::MapPolyCal = false;
+    core::TheMapSession().AutoShiftLatSeconds = core::TheMapSession().AutoShiftLonSeconds = 0;
+    core::TheMapSession().ShiftDatumName.clear();
+    core::TheSettings().MapMovingMapFlag = "Yes";
+    data::Calibration().MapMagVariationText = {"", "", "E"};
+    data::ClearCalibrationPoints(data::MaxCalPoints);
     data::MapFile().AttachedFileList.clear();
 }
 
@@ -228,9 +228,9 @@ void SetGridCorners(int width, int height, double west, double north, double eas
         const std::size_t k = i + 1;
         data::MapFile().MapBorderX[k] = xs[i];
         data::MapFile().MapBorderY[k] = ys[i];
-        toLatLon(es[i], ns[i], app::TheMapSession().SourceDatumIndex, data::MapFile().MapBorderLat[k],
+        toLatLon(es[i], ns[i], core::TheMapSession().SourceDatumIndex, data::MapFile().MapBorderLat[k],
                  data::MapFile().MapBorderLon[k]);
-        TCalPoint& p = Calibration().CalPoints[k];
+        data::TCalPoint& p = data::Calibration().CalPoints[k];
         p.x = std::to_string(xs[i]);
         p.y = std::to_string(ys[i]);
         p.zone.clear();

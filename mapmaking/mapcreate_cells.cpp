@@ -21,7 +21,7 @@ namespace mapmaking {
 
 CellPoint ToCellPoint(const FeatureEditState& state, double lat, double lon, bool newSegment)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, state.MapCreateDatum, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, state.MapCreateDatum, lat, lon);
     return {geodesy::LatToLowranceMercator(lat), geodesy::LonToLowranceMercator(lon), newSegment};
 }
 
@@ -29,7 +29,7 @@ void FromMercator(const FeatureEditState& state, std::int64_t north, std::int64_
 {
     lat = geodesy::LowranceMercatorToLat(double(north));
     lon = geodesy::LowranceMercatorToLon(double(east));
-    geodesy::ConvertDatum(state.MapCreateDatum, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(state.MapCreateDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 
 namespace {
@@ -107,7 +107,7 @@ CellFrame FrameOf(const FeatureEditState& state, const CellSource& source, int r
 
 int AppendToTrack(const FeatureEditState& state, int track, const std::vector<CellPoint>& points)
 {
-    const double date = app::UtcToLocalTime(platform::GetClock().Now());
+    const double date = core::UtcToLocalTime(platform::GetClock().Now());
     int added = 0;
     for (const CellPoint& p : points) {
         double lat = 0, lon = 0;
@@ -208,15 +208,15 @@ bool EncodeCellBlock(const FeatureEditState& state, const CellSource& source, in
 {
     const CellFrame frame = FrameOf(state, source, row, col, false);
     EncodeStatus status = EncodeStatus::Ok;
-    if (app::UpperCaseText(source.file).find("R67") != std::string::npos) {
+    if (core::UpperCaseText(source.file).find("R67") != std::string::npos) {
         // These regions are traced from the map image instead of the edited feature.
         int h = 0, v = 0, width = 0, height = 0;
         ImageArea area;
         if (FeatureEditWindow().ViewScroll(h, v, width, height))
-            area = VisibleImageArea(h, v, width, height, app::TheMapSession().ZoomPercent,
-                                    app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+            area = VisibleImageArea(h, v, width, height, core::TheMapSession().ZoomPercent,
+                                    core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
         const auto toMercator = [&state](int x, int y) {
-            return ToCellPoint(state, app::MapPixelToLat(x, y), app::MapPixelToLon(x, y), false);
+            return ToCellPoint(state, data::MapPixelToLat(x, y), data::MapPixelToLon(x, y), false);
         };
         status = EncodeTracedBlock(images::MapImageBitmap, area, toMercator, frame, block);
     } else if (source.kind == kNameKind)
@@ -260,7 +260,7 @@ bool WriteCellBlock(const CellSource& source, int row, int col, const std::vecto
 bool SkipCompanionFile(const std::string& file)
 {
     struct stat st {};
-    return app::UpperCaseText(file).find("R67") != std::string::npos || ::stat(file.c_str(), &st) != 0;
+    return core::UpperCaseText(file).find("R67") != std::string::npos || ::stat(file.c_str(), &st) != 0;
 }
 
 bool RewriteCell(const FeatureEditState& state, const CellSource& source, int row, int col)

@@ -16,11 +16,11 @@ namespace mapmaking {
 
 namespace {
 
-std::string Word(const std::string& line, int n) { return app::GetWordField(line, n, ""); }
+std::string Word(const std::string& line, int n) { return core::GetWordField(line, n, ""); }
 
 std::string FromSixth(const std::string& line, std::size_t first)
 {
-    return line.size() > first ? app::TrimBlanks(line.substr(first)) : std::string();
+    return line.size() > first ? core::TrimBlanks(line.substr(first)) : std::string();
 }
 
 bool StartsWith(const std::string& text, const char* key) { return text.rfind(key, 0) == 0; }
@@ -35,7 +35,7 @@ LibraryLine ParseLibraryLine(const std::string& raw)
 {
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string upper = app::UpperCaseText(line);
+    const std::string upper = core::UpperCaseText(line);
     LibraryLine out;
     if (StartsWith(upper, "TEXT")) {
         out.keyword = LibraryKeyword::Text;
@@ -45,20 +45,20 @@ LibraryLine ParseLibraryLine(const std::string& raw)
         out.text = FromSixth(line, 5);
     } else if (StartsWith(upper, "RESOLUTION")) {
         out.keyword = LibraryKeyword::Resolution;
-        out.resolution = int(std::trunc(std::clamp(Bounded(app::TextToFloat(Word(line, 2))), -1e9, 1e9)));
+        out.resolution = int(std::trunc(std::clamp(Bounded(core::TextToFloat(Word(line, 2))), -1e9, 1e9)));
     } else if (StartsWith(upper, "TYPE")) {
         out.keyword = LibraryKeyword::Type;
-        out.text = app::UpperCaseText(FromSixth(line, 4));
+        out.text = core::UpperCaseText(FromSixth(line, 4));
     } else if (StartsWith(upper, "LAYER")) {
         out.keyword = LibraryKeyword::Layer;
-        out.layerCode = app::Truncated(Word(line, 2), 3);
-        out.layerSuffix = app::Truncated(Word(line, 3), 10);
-        out.layerKind = app::UpperCaseText(app::Truncated(Word(line, 5), 10));
+        out.layerCode = core::Truncated(Word(line, 2), 3);
+        out.layerSuffix = core::Truncated(Word(line, 3), 10);
+        out.layerKind = core::UpperCaseText(core::Truncated(Word(line, 5), 10));
     } else if (StartsWith(upper, "REGION")) {
         out.keyword = LibraryKeyword::Region;
-        out.regionName = app::Truncated(Word(upper, 2), 20);
+        out.regionName = core::Truncated(Word(upper, 2), 20);
         double* values[] = {&out.x0, &out.y0, &out.x1, &out.y1, &out.dx, &out.dy};
-        for (int i = 0; i < 6; ++i) *values[i] = Bounded(app::TextToFloat(Word(line, i + 3)));
+        for (int i = 0; i < 6; ++i) *values[i] = Bounded(core::TextToFloat(Word(line, i + 3)));
     }
     return out;
 }

@@ -30,12 +30,12 @@ platform::ProfileFile Ini() { return platform::ProfileFile(MapCreateSettingsFile
 std::string CdMountPoint(const platform::ProfileFile& ini)
 {
     const std::string stored = ini.ReadString(kMain, kDriveKey, "");
-    return stored.empty() ? app::FindCDROMDrive() : stored;
+    return stored.empty() ? core::FindCDROMDrive() : stored;
 }
 
 }  // namespace
 
-std::string MapCreateSettingsFile() { return app::TheProgramFiles().ProgramFolder + "/kivmc.ini"; }
+std::string MapCreateSettingsFile() { return core::TheProgramFiles().ProgramFolder + "/kivmc.ini"; }
 
 void LoadMapCreateSettings(FeatureEditState& state)
 {
@@ -57,7 +57,7 @@ MapCreateConfig ReadMapCreateConfig()
 int BufferSizeFromText(const std::string& text)
 {
     int value = 0;
-    if (!app::TryStrToInt(text, value)) return 256000;
+    if (!core::TryStrToInt(text, value)) return 256000;
     return std::max(value, 128000);
 }
 
@@ -71,7 +71,7 @@ void ApplyMapCreateConfig(FeatureEditState& state, const MapCreateConfig& config
 bool StoreMapCreateConfig(const MapCreateConfig& config)
 {
     int value = 0;
-    if (!app::TryStrToInt(config.bufferSize, value)) {
+    if (!core::TryStrToInt(config.bufferSize, value)) {
         platform::ShowMessage("'" + config.bufferSize + "' is not a valid integer value");
         return false;
     }
@@ -85,8 +85,8 @@ bool StoreMapCreateConfig(const MapCreateConfig& config)
 void ReadAdjustTexts(std::string& easting, std::string& northing)
 {
     const auto ini = Ini();
-    easting = app::Truncated(ini.ReadString(kAdjustment, kEastingKey, "0"), 15);
-    northing = app::Truncated(ini.ReadString(kAdjustment, kNorthingKey, "0"), 15);
+    easting = core::Truncated(ini.ReadString(kAdjustment, kEastingKey, "0"), 15);
+    northing = core::Truncated(ini.ReadString(kAdjustment, kNorthingKey, "0"), 15);
 }
 
 void WriteAdjustTexts(const std::string& easting, const std::string& northing)
@@ -98,13 +98,13 @@ void WriteAdjustTexts(const std::string& easting, const std::string& northing)
 
 int AdjustValue(const std::string& text)
 {
-    const double value = app::TextToFloat(text);
+    const double value = core::TextToFloat(text);
     return std::isfinite(value) ? int(std::trunc(std::clamp(value, -1e9, 1e9))) : 0;
 }
 
 int ReadMapTypePage()
 {
-    const std::string page = app::Truncated(Ini().ReadString(kKivMC, "Page", "worldmap"), 10);
+    const std::string page = core::Truncated(Ini().ReadString(kKivMC, "Page", "worldmap"), 10);
     for (int i = 0; i < 3; ++i)
         if (page == kPages[i]) return i;
     return 0;

@@ -99,7 +99,7 @@ TMaptechHeader DecodeMaptechHeader(const MaptechHeaderRecord& record)
     TMaptechHeader h;
     h.number = At<std::int32_t>(record, 0);
     h.title.assign(reinterpret_cast<const char*>(record.data() + 14), 80);
-    h.title = app::TrimBlanks(h.title.substr(0, h.title.find('\0')));
+    h.title = core::TrimBlanks(h.title.substr(0, h.title.find('\0')));
     h.projection = At<std::int16_t>(record, 124);
     h.polyconicMeridian = At<float>(record, 150);
     h.north = At<float>(record, 158);
@@ -127,14 +127,14 @@ std::string MapFileNameFromTitle(const std::string& text)
             std::strchr(" ()-[]", c) || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
         if (!kept || c == '\0') c = ' ';
     }
-    return app::TrimBlanks(name);
+    return core::TrimBlanks(name);
 }
 
 int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFolder)
 {
     if (!library && !MaptechImportAvailable()) return MapSetFileNotImported;
     const std::string folder = MapFileFolderOrProgram(NormaliseFolder(mapFolder));
-    const std::string upper = app::UpperCaseText(chartFileName);
+    const std::string upper = core::UpperCaseText(chartFileName);
     MaptechHeaderRecord record{};
     bool read = false;
     if (Contains(upper, ".RML"))
@@ -144,11 +144,11 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
     if (!read) return MapSetFileNotImported;
     const TMaptechHeader h = DecodeMaptechHeader(record);
 
-    app::TheMapSession().MapImageFileName = chartFileName;
-    app::TheMapSession().MapName = app::Truncated(h.title + " (" + std::to_string(h.number) + ")", 50);
-    const std::string chartName = app::ChangeFileExt(app::ExtractFileName(chartFileName), "");
+    core::TheMapSession().MapImageFileName = chartFileName;
+    core::TheMapSession().MapName = core::Truncated(h.title + " (" + std::to_string(h.number) + ")", 50);
+    const std::string chartName = core::ChangeFileExt(core::ExtractFileName(chartFileName), "");
     const std::string proposed =
-        app::Truncated(MapFileNameFromTitle(chartName + " - " + app::TheMapSession().MapName), 64);
+        core::Truncated(MapFileNameFromTitle(chartName + " - " + core::TheMapSession().MapName), 64);
     ResetMapStateForImport();
     const std::string mapFile = folder + "/" + proposed + ".map";
 
@@ -164,18 +164,18 @@ int ImportMaptechFile(const std::string& chartFileName, const std::string& mapFo
         data::MapFile().MapBorderLon[k] = lon;
         data::MapFile().MapBorderX[k] = x;
         data::MapFile().MapBorderY[k] = y;
-        Calibration().CalPoints[k].x = std::to_string(x);
-        Calibration().CalPoints[k].y = std::to_string(y);
-        SetCalPointLatLon(Calibration().CalPoints[k], lats[i], lon);
+        data::Calibration().CalPoints[k].x = std::to_string(x);
+        data::Calibration().CalPoints[k].y = std::to_string(y);
+        SetCalPointLatLon(data::Calibration().CalPoints[k], lats[i], lon);
     }
-    Calibration().MapDatumName = MaptechDatumName(h.datum);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
-    Calibration().MapProjectionName = MaptechProjectionName(h.projection);
-    if (Calibration().MapProjectionName == "Polyconic (American)")
+    data::Calibration().MapDatumName = MaptechDatumName(h.datum);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
+    data::Calibration().MapProjectionName = MaptechProjectionName(h.projection);
+    if (data::Calibration().MapProjectionName == "Polyconic (American)")
         geodesy::MapProjection().ProjCentralMeridian = -h.polyconicMeridian / 60.0;
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     return data::WriteMapFile(mapFile) ? MapSetFileImported : MapSetFileNotImported;
 }
 

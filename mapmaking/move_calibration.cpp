@@ -11,8 +11,8 @@ namespace {
 void Shift(std::string& text, int delta)
 {
     int value = 0;
-    if (delta == 0 || app::IsBlank(text) || !app::TryStrToInt(app::TrimBlanks(text), value)) return;
-    text = app::Truncated(std::to_string(value + delta), CalPointTextLength);
+    if (delta == 0 || core::IsBlank(text) || !core::TryStrToInt(core::TrimBlanks(text), value)) return;
+    text = core::Truncated(std::to_string(value + delta), data::CalPointTextLength);
 }
 
 }  // namespace
@@ -20,8 +20,8 @@ void Shift(std::string& text, int delta)
 CalPixelBackup TakeCalPixelBackup()
 {
     CalPixelBackup backup;
-    for (int n = 1; n <= MaxCalPoints; ++n) {
-        const TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= data::MaxCalPoints; ++n) {
+        const data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
         backup[static_cast<std::size_t>(n)] = {p.x, p.y};
     }
     return backup;
@@ -29,22 +29,22 @@ CalPixelBackup TakeCalPixelBackup()
 
 void RestoreCalPixelBackup(const CalPixelBackup& backup)
 {
-    for (int n = 1; n <= MaxCalPoints; ++n) {
-        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= data::MaxCalPoints; ++n) {
+        data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
         std::tie(p.x, p.y) = backup[static_cast<std::size_t>(n)];
     }
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
 }
 
 void MoveCalibrationPixels(int dx, int dy)
 {
-    for (int n = 1; n <= MaxCalPoints; ++n) {
-        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= data::MaxCalPoints; ++n) {
+        data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
         if (!p.include) continue;
         Shift(p.x, dx);
         Shift(p.y, dy);
     }
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
 }
 
 }  // namespace mapmaking

@@ -11,7 +11,7 @@
 namespace mapmaking {
 
 // The pixel texts x and y of calibration points 1..30 (entry 0 unused).
-using CalPixelBackup = std::array<std::pair<std::string, std::string>, MaxCalPoints + 1>;
+using CalPixelBackup = std::array<std::pair<std::string, std::string>, data::MaxCalPoints + 1>;
 CalPixelBackup TakeCalPixelBackup();
 // The texts back, and the fit recomputed.
 void RestoreCalPixelBackup(const CalPixelBackup& backup);

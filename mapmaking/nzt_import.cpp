@@ -35,13 +35,13 @@ void ColumnRange(const std::string& source, int firstRow, int& minimum, int& max
     minimum = NoColumn;
     maximum = 0;
     for (int r = 0; r < RowsPerPart; ++r) {
-        const std::string folder = source + "/" + app::PadLeftZeros(std::to_string(firstRow + r * TileUnits), 6);
+        const std::string folder = source + "/" + core::PadLeftZeros(std::to_string(firstRow + r * TileUnits), 6);
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             const std::string name = entry.path().filename().string();
-            if (app::UpperCaseText(entry.path().extension().string()) != ".JPG") continue;
+            if (core::UpperCaseText(entry.path().extension().string()) != ".JPG") continue;
             int column = 0;
-            if (!app::TryStrToInt(name.substr(0, name.find('.')), column)) continue;
+            if (!core::TryStrToInt(name.substr(0, name.find('.')), column)) continue;
             minimum = std::min(minimum, column);
             maximum = std::max(maximum, column);
         }
@@ -57,7 +57,7 @@ bool NzmgCorner(double easting, double northing, int /*datum*/, double& lat, dou
 
 int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFolder)
 {
-    const std::string name = app::ExtractFileName(sourceFolder);
+    const std::string name = core::ExtractFileName(sourceFolder);
     const std::string base =
         MapFileFolderOrProgram(mapFolder) + "/" + name.substr(0, std::min(name.find_last_of('.'), name.size()));
     int written = 0;
@@ -70,18 +70,19 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         const double leftEasting = minimum * 10.0 + 1800000, topNorthing = 7000000 - part.firstRow * 10.0;
 
         ResetMapStateForImport();
-        Calibration().MapProjectionName = "(NZG) New Zealand grid";
-        Calibration().MapDatumName = "Geodetic Datum 1949";
-        app::TheMapSession().MapImageFileName = sourceFolder + ".NZT";
-        app::TheMapSession().MapName = app::Truncated(app::ExtractFileName(app::TheMapSession().MapImageFileName), 50);
-        app::TheMapSession().MapImageWidth = width;
-        app::TheMapSession().MapImageHeight = height;
-        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+        data::Calibration().MapProjectionName = "(NZG) New Zealand grid";
+        data::Calibration().MapDatumName = "Geodetic Datum 1949";
+        core::TheMapSession().MapImageFileName = sourceFolder + ".NZT";
+        core::TheMapSession().MapName =
+            core::Truncated(core::ExtractFileName(core::TheMapSession().MapImageFileName), 50);
+        core::TheMapSession().MapImageWidth = width;
+        core::TheMapSession().MapImageHeight = height;
+        core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
         SetGridCorners(width, height, leftEasting, topNorthing, leftEasting + width * 10.0, topNorthing - height * 10.0,
                        NzmgCorner);
-        CalculateMapCalibration();
+        data::CalculateMapCalibration();
         data::ComputeMapScale(0, 0);
-        app::ClearMapObjectLists();
+        core::ClearMapObjectLists();
         data::MapFile().MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) +
                                   "," + std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
         if (data::WriteMapFile(base + part.suffix + ".map")) ++written;

@@ -12,7 +12,7 @@ namespace mapmaking {
 
 std::vector<QmbCandidate> QmbCandidates(const std::string& reference)
 {
-    const std::string text = app::Truncated(reference, 20);
+    const std::string text = core::Truncated(reference, 20);
     std::vector<QmbCandidate> out;
     if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return out;

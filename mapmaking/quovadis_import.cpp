@@ -32,7 +32,7 @@ int RoundToInt(double value) { return TruncToInt(std::nearbyint(value)); }
 
 std::string FirstWord(const std::string& text)
 {
-    const std::string trimmed = app::TrimLeadingBlanks(text);
+    const std::string trimmed = core::TrimLeadingBlanks(text);
     return trimmed.substr(0, trimmed.find(' '));
 }
 
@@ -53,7 +53,7 @@ bool ReadPointKey(const std::string& key, const std::string& line, TCalFile& cal
         if (Contains(key, suffixes[i])) which = i;
     if (which < 0) return true;
     int n = 0;
-    if (!app::TryStrToInt(key.substr(1, key.find('_') - 1), n)) return false;
+    if (!core::TryStrToInt(key.substr(1, key.find('_') - 1), n)) return false;
     if (n < 1 || n > CalFilePoints) return true;  // outside the table: ignored
     const auto k = static_cast<std::size_t>(n);
     switch (which) {
@@ -148,7 +148,7 @@ void SetCalProjection(const std::string& params, double firstLat)
     const double x0 = CalParamValue("x_0", params), y0 = CalParamValue("y_0", params);
     const double h = CalParamValue("h", params);
     const auto take = [](double& param, double value) {
-        if (value != app::ParamUnset) param = value;
+        if (value != core::ParamUnset) param = value;
     };
     const auto originAndMeridian = [&] {
         geodesy::MapProjection().ProjOriginLat = 0;
@@ -157,12 +157,12 @@ void SetCalProjection(const std::string& params, double firstLat)
         take(geodesy::MapProjection().ProjCentralMeridian, lon0);
     };
     if (word == "proj=utm") {
-        Calibration().MapProjectionName = "Transverse Mercator";
+        data::Calibration().MapProjectionName = "Transverse Mercator";
         geodesy::MapProjection().ProjOriginLat = 0;
         // A UTM text may give its zone instead of its meridian.
         const double zone = CalParamValue("zone", params);
         geodesy::MapProjection().ProjCentralMeridian =
-            zone != app::ParamUnset && zone >= 1 && zone <= 60 ? 6 * std::trunc(zone) - 183 : -90;
+            zone != core::ParamUnset && zone >= 1 && zone <= 60 ? 6 * std::trunc(zone) - 183 : -90;
         geodesy::MapProjection().ProjFalseEasting = 500000;
         geodesy::MapProjection().ProjFalseNorthing = firstLat < 0 ? 10000000 : 0;
         geodesy::MapProjection().ProjScaleFactor = 0.9996;
@@ -171,48 +171,48 @@ void SetCalProjection(const std::string& params, double firstLat)
         take(geodesy::MapProjection().ProjFalseEasting, x0);
         take(geodesy::MapProjection().ProjFalseNorthing, y0);
     } else if (word == "proj=lcc" || word == "proj=aea") {
-        Calibration().MapProjectionName = word == "proj=lcc" ? "Lambert Conformal Conic" : "Albers Equal Area";
+        data::Calibration().MapProjectionName = word == "proj=lcc" ? "Lambert Conformal Conic" : "Albers Equal Area";
         originAndMeridian();
         geodesy::MapProjection().ProjStdParallel1 = CalParamValue("lat_1", params);
         geodesy::MapProjection().ProjStdParallel2 = CalParamValue("lat_2", params);
     } else if (word == "proj=merc") {
-        Calibration().MapProjectionName = "Mercator";
+        data::Calibration().MapProjectionName = "Mercator";
         geodesy::MapProjection().ProjCentralMeridian = -90;
         take(geodesy::MapProjection().ProjCentralMeridian, lon0);
     } else if (word == "proj=poly" || word == "proj=sinu") {
-        Calibration().MapProjectionName = word == "proj=poly" ? "Polyconic (American)" : "Sinusoidal";
+        data::Calibration().MapProjectionName = word == "proj=poly" ? "Polyconic (American)" : "Sinusoidal";
         originAndMeridian();
     } else if (word == "proj=tmerc") {
-        Calibration().MapProjectionName = "Transverse Mercator";
+        data::Calibration().MapProjectionName = "Transverse Mercator";
         originAndMeridian();
         geodesy::MapProjection().ProjFalseEasting = geodesy::MapProjection().ProjFalseNorthing = 0;
         geodesy::MapProjection().ProjScaleFactor = 1.0;
         take(geodesy::MapProjection().ProjFalseEasting, x0);
         take(geodesy::MapProjection().ProjFalseNorthing, y0);
     } else if (word == "proj=somerc") {
-        Calibration().MapProjectionName = "(SUI) Swiss Grid";
+        data::Calibration().MapProjectionName = "(SUI) Swiss Grid";
     } else if (word == "proj=nsper") {
-        Calibration().MapProjectionName = "Vertical Near-Sided Perspective";
+        data::Calibration().MapProjectionName = "Vertical Near-Sided Perspective";
         originAndMeridian();
         geodesy::MapProjection().ProjHeight = 10000000;
         take(geodesy::MapProjection().ProjHeight, h);
     }
 }
 
-std::string FixedText(double value) { return app::TrimBlanks(app::FormatFixed(value, 15, 0)); }
+std::string FixedText(double value) { return core::TrimBlanks(core::FormatFixed(value, 15, 0)); }
 
 void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points, bool utm)
 {
     const bool south = !cal.utmLetter.empty() && cal.utmLetter[0] >= 'A' && cal.utmLetter[0] <= 'M';
     for (std::size_t i = 0; i < points.size(); ++i) {
-        TCalPoint& p = Calibration().CalPoints[i + 1];
+        data::TCalPoint& p = data::Calibration().CalPoints[i + 1];
         p.x = std::to_string(points[i].x);
         p.y = std::to_string(points[i].y);
         if (utm) {
-            p.zone = app::Truncated(cal.utmZone, CalPointTextLength);
+            p.zone = core::Truncated(cal.utmZone, data::CalPointTextLength);
             p.utmns = south ? "S" : "N";
-            p.easting = app::Truncated(FixedText(points[i].lon), CalPointTextLength);
-            p.northing = app::Truncated(FixedText(points[i].lat), CalPointTextLength);
+            p.easting = core::Truncated(FixedText(points[i].lon), data::CalPointTextLength);
+            p.northing = core::Truncated(FixedText(points[i].lat), data::CalPointTextLength);
         } else {
             SetCalPointLatLon(p, points[i].lat, points[i].lon);
         }
@@ -230,8 +230,8 @@ void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, 
         for (std::size_t i = 0; i < 4; ++i) {
             data::MapFile().MapBorderX[i + 1] = xs[i];
             data::MapFile().MapBorderY[i + 1] = ys[i];
-            data::MapFile().MapBorderLat[i + 1] = app::MapPixelToLat(xs[i], ys[i]);
-            data::MapFile().MapBorderLon[i + 1] = app::MapPixelToLon(xs[i], ys[i]);
+            data::MapFile().MapBorderLat[i + 1] = data::MapPixelToLat(xs[i], ys[i]);
+            data::MapFile().MapBorderLon[i + 1] = data::MapPixelToLon(xs[i], ys[i]);
         }
         return;
     }
@@ -239,8 +239,8 @@ void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, 
     double east = cal.east.value_or(-180), west = cal.west.value_or(180);
     if (!edges) {
         for (const CalFilePoint& p : points) {
-            const double lat = utm ? app::MapPixelToLat(p.x, p.y) : p.lat;
-            const double lon = utm ? app::MapPixelToLon(p.x, p.y) : p.lon;
+            const double lat = utm ? data::MapPixelToLat(p.x, p.y) : p.lat;
+            const double lon = utm ? data::MapPixelToLon(p.x, p.y) : p.lon;
             north = std::max(north, lat), south = std::min(south, lat);
             east = std::max(east, lon), west = std::min(west, lon);
         }
@@ -249,8 +249,8 @@ void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, 
     for (std::size_t i = 0; i < 4; ++i) {
         data::MapFile().MapBorderLat[i + 1] = lats[i];
         data::MapFile().MapBorderLon[i + 1] = lons[i];
-        data::MapFile().MapBorderX[i + 1] = app::LatLonToMapX(lats[i], lons[i]);
-        data::MapFile().MapBorderY[i + 1] = app::LatLonToMapY(lats[i], lons[i]);
+        data::MapFile().MapBorderX[i + 1] = data::LatLonToMapX(lats[i], lons[i]);
+        data::MapFile().MapBorderY[i + 1] = data::LatLonToMapY(lats[i], lons[i]);
     }
 }
 
@@ -261,28 +261,28 @@ std::string CalValueText(const std::string& line)
     const std::size_t first = line.find('=');
     const std::size_t second = first == std::string::npos ? first : line.find('=', first + 1);
     if (second == std::string::npos || line.size() - second - 1 < 2) return {};
-    return app::TrimBlanks(line.substr(second + 1, ValueLength));
+    return core::TrimBlanks(line.substr(second + 1, ValueLength));
 }
 
 int CalValueInt(const std::string& line)
 {
     const std::string value = CalValueText(line);
-    return value.empty() ? -1 : RoundToInt(app::TextToFloat(value));
+    return value.empty() ? -1 : RoundToInt(core::TextToFloat(value));
 }
 
 double CalValueFloat(const std::string& line)
 {
     const std::string value = CalValueText(line);
-    return value.empty() ? -1.0 : app::TextToFloat(value);
+    return value.empty() ? -1.0 : core::TextToFloat(value);
 }
 
 double CalParamValue(const std::string& name, const std::string& params)
 {
-    const std::string text = app::UpperCaseText(params);
-    const std::size_t at = text.find(app::UpperCaseText(name));
-    if (at == std::string::npos || at + name.size() + 1 >= text.size()) return app::ParamUnset;
-    const std::string value = FirstWord(app::TrimBlanks(text.substr(at + name.size() + 1, ValueLength)));
-    return value.empty() ? app::ParamUnset : app::TextToFloat(value);
+    const std::string text = core::UpperCaseText(params);
+    const std::size_t at = text.find(core::UpperCaseText(name));
+    if (at == std::string::npos || at + name.size() + 1 >= text.size()) return core::ParamUnset;
+    const std::string value = FirstWord(core::TrimBlanks(text.substr(at + name.size() + 1, ValueLength)));
+    return value.empty() ? core::ParamUnset : core::TextToFloat(value);
 }
 
 bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& cal)
@@ -293,25 +293,25 @@ bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& 
     cal.lon.fill(CalValueMissing);
     std::istringstream in(text);
     std::string line;
-    while (app::ReadTextLine(in, line)) {
+    while (core::ReadTextLine(in, line)) {
         const std::string key = FirstWord(line).substr(0, KeyLength);
         if (key == "fname" || key == "map") {
             const std::string value = CalValueText(line);
             cal.imageFileName = folder + "/" + BackslashesToSlashes(value);
         } else if (key == "name" || key == "mapname") {
-            cal.mapName = app::Truncated(CalValueText(line), 50);
+            cal.mapName = core::Truncated(CalValueText(line), 50);
         } else if (key == "datum1") {
             cal.datumText = CalValueText(line);
         } else if (key == "map_datum") {
             cal.datumNumber = CalValueInt(line);
         } else if (key == "proj_mode") {
-            cal.mode = app::Truncated(CalValueText(line), ModeLength);
+            cal.mode = core::Truncated(CalValueText(line), ModeLength);
         } else if (key == "projparams") {
             cal.projParams = CalValueText(line);
         } else if (key == "utm_zone") {
-            cal.utmZone = app::Truncated(CalValueText(line), ModeLength);
+            cal.utmZone = core::Truncated(CalValueText(line), ModeLength);
         } else if (key == "utm_letter") {
-            cal.utmLetter = app::Truncated(CalValueText(line), ModeLength);
+            cal.utmLetter = core::Truncated(CalValueText(line), ModeLength);
         } else if (key == "twipsx" || key == "twipsy") {
             // A divisor of 0 (or below) would divide by zero or mirror the map: it counts as 1.
             (key == "twipsx" ? cal.twipsX : cal.twipsY) = std::max(CalValueInt(line), 1);
@@ -355,49 +355,49 @@ std::vector<CalFilePoint> LayoutCalPoints(const TCalFile& c)
 int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
 {
     const std::string mapFile = MapFileFolderOrProgram(NormaliseFolder(mapFolder)) + "/" +
-                                app::ChangeFileExt(app::ExtractFileName(calFileName), ".map");
+                                core::ChangeFileExt(core::ExtractFileName(calFileName), ".map");
     ResetMapStateForImport();
     std::ifstream in(calFileName, std::ios::binary);
     if (!in) return MapSetFileNotImported;
     std::ostringstream text;
     text << in.rdbuf();
     TCalFile cal;
-    if (!ParseCalText(text.str(), app::ExtractFileDir(calFileName), cal)) return MapSetFileNotImported;
-    app::TheMapSession().MapImageFileName = cal.imageFileName;
-    app::TheMapSession().MapName =
-        app::IsBlank(cal.mapName) ? app::Truncated(app::ExtractFileName(cal.imageFileName), 50) : cal.mapName;
+    if (!ParseCalText(text.str(), core::ExtractFileDir(calFileName), cal)) return MapSetFileNotImported;
+    core::TheMapSession().MapImageFileName = cal.imageFileName;
+    core::TheMapSession().MapName =
+        core::IsBlank(cal.mapName) ? core::Truncated(core::ExtractFileName(cal.imageFileName), 50) : cal.mapName;
 
     const std::vector<CalFilePoint> points = LayoutCalPoints(cal);
     if (points.empty()) return MapSetFileNotImported;
     const bool utm = cal.mode == "utm";
-    MapPolyCal = cal.mode == "3x3";
+    data::MapPolyCal = cal.mode == "3x3";
     FillCalPoints(cal, points, utm);
-    Calibration().MapDatumName = CalDatumName(cal);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
-    Calibration().MapProjectionName = utm ? "(UTM) Universal Transverse Mercator" : "Latitude/Longitude";
+    data::Calibration().MapDatumName = CalDatumName(cal);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
+    data::Calibration().MapProjectionName = utm ? "(UTM) Universal Transverse Mercator" : "Latitude/Longitude";
     if (cal.mode == "proj") SetCalProjection(cal.projParams, points[0].lat);
 
     int width = 0, height = 0;
     images::ImageFileInfo info;
     const auto reader = images::CreateImageReader(images::ImageExtension(cal.imageFileName));
     if (reader && reader->ReadFileInfo(cal.imageFileName, info)) {
-        width = app::TheMapSession().MapImageWidth = info.width;
-        height = app::TheMapSession().MapImageHeight = info.height;
+        width = core::TheMapSession().MapImageWidth = info.width;
+        height = core::TheMapSession().MapImageHeight = info.height;
     }
     // The calibration and the writing are guarded: a failure is reported for this file only.
     const auto failed = [&calFileName] {
         platform::ShowMessage(calFileName + "\r\n\r\n" +
-                              app::ResourceString("This CAL file generated an error - it may be faulty or in an "
+                              core::ResourceString("This CAL file generated an error - it may be faulty or in an "
                                                   "unsupported format."));
         return MapSetFileNotImported;
     };
     int x1 = 0, y1 = 0;
-    if (!app::TryStrToInt(Calibration().CalPoints[1].x, x1) || !app::TryStrToInt(Calibration().CalPoints[1].y, y1) ||
-        !CalculateMapCalibration())
+    if (!core::TryStrToInt(data::Calibration().CalPoints[1].x, x1) ||
+        !core::TryStrToInt(data::Calibration().CalPoints[1].y, y1) || !data::CalculateMapCalibration())
         return failed();
     SetCalBorder(cal, points, utm, width, height);
     data::ComputeMapScale(0, 0);
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     try {
         return data::WriteMapFile(mapFile) ? MapSetFileImported : MapSetFileNotImported;
     } catch (const data::FileWriteError&) {

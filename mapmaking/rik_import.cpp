@@ -38,20 +38,20 @@ void WritePiece(const std::string& rikFileName, const std::string& mapFile, cons
                 const images::RikMapState& map, const RikPiece& piece)
 {
     ResetMapStateForImport();
-    app::TheMapSession().MapImageWidth = piece.width;
-    app::TheMapSession().MapImageHeight = piece.height;
-    Calibration().MapProjectionName = "(SG) Swedish Grid";
-    Calibration().MapDatumName = "RT 90";
-    app::TheMapSession().MapImageFileName = rikFileName;
-    app::TheMapSession().MapName = app::Truncated(mapName, 50);
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(Calibration().MapDatumName);
+    core::TheMapSession().MapImageWidth = piece.width;
+    core::TheMapSession().MapImageHeight = piece.height;
+    data::Calibration().MapProjectionName = "(SG) Swedish Grid";
+    data::Calibration().MapDatumName = "RT 90";
+    core::TheMapSession().MapImageFileName = rikFileName;
+    core::TheMapSession().MapName = core::Truncated(mapName, 50);
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
     const double res = map.resolution;
     const double west = piece.columnOffset * res + map.yMin, north = map.xMax - piece.rowOffset * res;
     SetGridCorners(piece.width, piece.height, west, north, west + piece.width * res, north - piece.height * res,
                    SwedishGridPosition);
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
     data::ComputeMapScale(0, 0);
-    app::ClearMapObjectLists();
+    core::ClearMapObjectLists();
     data::MapFile().MapCode = images::RikPieceCode(piece.columnOffset, piece.width, piece.rowOffset, piece.height);
     data::WriteMapFile(mapFile);
 }
@@ -87,9 +87,9 @@ std::string RikPieceName(const std::string& name, int scale, const RikPiece& pie
 
 int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder)
 {
-    const std::string fileName = app::ExtractFileName(rikFileName);
+    const std::string fileName = core::ExtractFileName(rikFileName);
     const std::string baseName =
-        MapFileFolderOrProgram(NormaliseFolder(mapFolder)) + "/" + app::ChangeFileExt(fileName, "");
+        MapFileFolderOrProgram(NormaliseFolder(mapFolder)) + "/" + core::ChangeFileExt(fileName, "");
     if (!platform::StartRikEngine()) return MapSetFileNotImported;
     const EngineSession session;
     if (!images::SelectRikMap(rikFileName)) return MapSetFileImported;
@@ -97,7 +97,7 @@ int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder)
     int width = 0, height = 0;
     if (!images::RikImageSize(map.resolution, map.xMin, map.yMin, map.xMax, map.yMax, width, height))
         return MapSetFileImported;
-    const int scale = app::RoundHalfEven(map.scale);
+    const int scale = core::RoundHalfEven(map.scale);
     const std::vector<RikPiece> pieces = RikPieces(width, height);
     const bool several = pieces.size() > 1;
     for (const RikPiece& piece : pieces)

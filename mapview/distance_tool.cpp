@@ -17,7 +17,7 @@ DistanceToolHooks& DistanceHooks()
 
 std::string DistanceCaption(const std::string& kind, int number, const std::string& featureName)
 {
-    using app::ResourceString;
+    using core::ResourceString;
     const std::string n = std::to_string(number);
     if (kind == "pos" || kind == "mm") return ResourceString("Distance & Bearing from Position");
     if (kind == "mark") return ResourceString("Distance & Bearing from Mark");
@@ -26,11 +26,11 @@ std::string DistanceCaption(const std::string& kind, int number, const std::stri
     if (kind == "ev") return ResourceString("Distance & Bearing from Event") + " " + n;
     if (kind == "mf")
         return ResourceString("Distance & Bearing from Mf") + " " + n + " " +
-               app::TrimBlanks("[" + featureName + "]");
+               core::TrimBlanks("[" + featureName + "]");
     // The waypoint number again in the brackets, as the system has always shown it.
     if (kind == "wp")
         return ResourceString("Distance & Bearing from Wpt") + " " + n + " " +
-               app::TrimBlanks("[" + n + "]");
+               core::TrimBlanks("[" + n + "]");
     return {};
 }
 
@@ -41,13 +41,13 @@ void SetDistanceBearingOrigin(const std::string& kind, int number, double lat, d
     DistanceTool().PreviousDistanceOrigin = DistanceTool().DistanceOrigin;
     if (DistanceTool().DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible()) {
         const double leg =
-            app::DistanceInUnit("", DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon, lat, lon);
+            geodesy::DistanceInUnit("", DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon, lat, lon);
         DistanceTool().TotalDistance += leg;
-        const double metres = app::DistanceInUnit("meters", DistanceTool().DistanceOrigin.Lat,
+        const double metres = geodesy::DistanceInUnit("meters", DistanceTool().DistanceOrigin.Lat,
                                                   DistanceTool().DistanceOrigin.Lon, lat, lon);
         if (hooks.ShowLeg)
             hooks.ShowLeg(DistanceCaption(kind, number, featureName),
-                          app::FormatFixed(DistanceTool().TotalDistance, 10, 3), metres);
+                          core::FormatFixed(DistanceTool().TotalDistance, 10, 3), metres);
     }
     if (!(hooks.CursorLineAttached && hooks.CursorLineAttached())) DistanceTool().DistanceOrigin = {lat, lon};
     // The old line is gone with the next paint; only object clicks redraw at once.
@@ -57,15 +57,16 @@ void SetDistanceBearingOrigin(const std::string& kind, int number, double lat, d
 std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
 {
     const double distance =
-        app::DistanceInUnit("", previous.Lat, previous.Lon, current.Lat, current.Lon);
-    std::string text = " " + app::FormatFixed(distance, 10, 2);
-    const double b = app::BearingDegrees(previous.Lat, previous.Lon, current.Lat, current.Lon);
-    const double m = app::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon, mapmaking::ManualMagneticVariation());
+        geodesy::DistanceInUnit("", previous.Lat, previous.Lon, current.Lat, current.Lon);
+    std::string text = " " + core::FormatFixed(distance, 10, 2);
+    const double b = geodesy::BearingDegrees(previous.Lat, previous.Lon, current.Lat, current.Lon);
+    const double m =
+        geodesy::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon, data::ManualMagneticVariation());
     const std::string degree = "\xB0";
-    if (app::TheSettings().BearingUnit == app::ResourceString("True") || m == -777)
-        text += "  " + app::FormatFixed(b, 10, 1) + degree + " Tr ";
+    if (core::TheSettings().BearingUnit == core::ResourceString("True") || m == -777)
+        text += "  " + core::FormatFixed(b, 10, 1) + degree + " Tr ";
     else
-        text += "  " + app::FormatFixed(m, 10, 1) + degree + " Mg ";
+        text += "  " + core::FormatFixed(m, 10, 1) + degree + " Mg ";
     return text;
 }
 

@@ -16,47 +16,47 @@ struct IniField {
     void operator()(const char* key, std::string& value, const std::string& def) const
     {
         if (write)
-            app::WriteIniString(kSection, key, value);
+            core::WriteIniString(kSection, key, value);
         else
-            value = app::ReadIniString(kSection, key, def).substr(0, 10);
+            value = core::ReadIniString(kSection, key, def).substr(0, 10);
     }
     void operator()(const char* key, int& value, int def) const
     {
         if (write)
-            app::WriteIniInteger(kSection, key, value);
+            core::WriteIniInteger(kSection, key, value);
         else
-            value = app::ReadIniInteger(kSection, key, def);
+            value = core::ReadIniInteger(kSection, key, def);
     }
     void operator()(const char* key, bool& value, bool def) const
     {
         if (write)
-            app::WriteIniBool(kSection, key, value);
+            core::WriteIniBool(kSection, key, value);
         else
-            value = app::ReadIniBool(kSection, key, def);
+            value = core::ReadIniBool(kSection, key, def);
     }
 };
 
-void VisitLatLon(app::TLatLonGridSettings& g, const IniField& f)
+void VisitLatLon(core::TLatLonGridSettings& g, const IniField& f)
 {
-    f("LL Grid Spacing", g.LineIntervalText, app::ResourceString("No Grid"));
+    f("LL Grid Spacing", g.LineIntervalText, core::ResourceString("No Grid"));
     f("LL Deg Line Color", g.DegreeLineColour, 255);
     f("LL Min Line Color", g.MinuteLineColour, 0xFF0000);
     f("LL Sec Line Color", g.SecondLineColour, 0);
     f("LL Auto Scale", g.AutoScale, true);
-    f("LL Label Spacing", g.LabelIntervalText, app::ResourceString("No Labels"));
+    f("LL Label Spacing", g.LabelIntervalText, core::ResourceString("No Labels"));
     f("LL Label FG Color", g.LabelTextColour, 0);
     f("LL Label BG Color", g.LabelBackColour, 0xFFFFFF);
     f("LL Label Size", g.LabelFontSize, 7);
     f("LL Label Screen Show", g.LabelScreenShow, 1);
 }
 
-void VisitOther(app::TOtherGridSettings& g, const IniField& f)
+void VisitOther(core::TOtherGridSettings& g, const IniField& f)
 {
-    f("GR Grid Spacing", g.LineIntervalText, app::ResourceString("No Grid"));
+    f("GR Grid Spacing", g.LineIntervalText, core::ResourceString("No Grid"));
     f("GR KM Line Color", g.KmLineColour, 0xFF0000);
     f("GR M Line Color", g.MetreLineColour, 255);
     f("GR Auto Scale", g.AutoScale, true);
-    f("GR Label Spacing", g.LabelIntervalText, app::ResourceString("No Labels"));
+    f("GR Label Spacing", g.LabelIntervalText, core::ResourceString("No Labels"));
     f("GR Label FG Color", g.LabelTextColour, 0);
     f("GR Label BG Color", g.LabelBackColour, 0xFFFFFF);
     f("GR Label Size", g.LabelFontSize, 8);
@@ -67,27 +67,27 @@ void VisitOther(app::TOtherGridSettings& g, const IniField& f)
 
 }  // namespace
 
-void LoadLatLonGridDefaults(app::TLatLonGridSettings& grid)
+void LoadLatLonGridDefaults(core::TLatLonGridSettings& grid)
 {
     VisitLatLon(grid, IniField{false});
     ParseGridIntervals(grid);
 }
 
-void LoadOtherGridDefaults(app::TOtherGridSettings& grid)
+void LoadOtherGridDefaults(core::TOtherGridSettings& grid)
 {
     VisitOther(grid, IniField{false});
     if (grid.LabelNoMetres && grid.LabelLast3Digits) grid.LabelNoMetres = false;
     ParseGridIntervals(grid);
 }
 
-void WriteGridDefaults(const app::TLatLonGridSettings& latLon, const app::TOtherGridSettings& other,
+void WriteGridDefaults(const core::TLatLonGridSettings& latLon, const core::TOtherGridSettings& other,
                        bool clipToNeatLine)
 {
-    app::TLatLonGridSettings ll = latLon;
-    app::TOtherGridSettings gr = other;
+    core::TLatLonGridSettings ll = latLon;
+    core::TOtherGridSettings gr = other;
     VisitLatLon(ll, IniField{true});
     VisitOther(gr, IniField{true});
-    app::WriteIniBool(kSection, "Clip to Neat Line", clipToNeatLine);
+    core::WriteIniBool(kSection, "Clip to Neat Line", clipToNeatLine);
 }
 
 }  // namespace mapview

@@ -7,10 +7,10 @@
 namespace mapview {
 
 // The lat/lon grid's fields from the defaults; the intervals are parsed from their texts.
-void LoadLatLonGridDefaults(app::TLatLonGridSettings& grid);
-void LoadOtherGridDefaults(app::TOtherGridSettings& grid);
+void LoadLatLonGridDefaults(core::TLatLonGridSettings& grid);
+void LoadOtherGridDefaults(core::TOtherGridSettings& grid);
 // Every key from the current set-ups and the clip flag.
-void WriteGridDefaults(const app::TLatLonGridSettings& latLon, const app::TOtherGridSettings& other,
+void WriteGridDefaults(const core::TLatLonGridSettings& latLon, const core::TOtherGridSettings& other,
                        bool clipToNeatLine);
 
 }  // namespace mapview

@@ -17,7 +17,7 @@ namespace mapview {
 
 namespace {
 
-[[noreturn]] void Fail(const char* message) { throw data::FileWriteError(app::ResourceString(message)); }
+[[noreturn]] void Fail(const char* message) { throw data::FileWriteError(core::ResourceString(message)); }
 
 constexpr const char* kCreateError = "Error #110 Creating Image File";
 constexpr const char* kSpaceError = "Error #111 Creating Image File - insufficient disk space";
@@ -57,7 +57,7 @@ struct ImageFileOutput::Png {
 
 ImageOutputKind ImageOutputKindOf(const std::string& name)
 {
-    const std::string upper = app::UpperCaseText(name);
+    const std::string upper = core::UpperCaseText(name);
     ImageOutputKind kind = ImageOutputKind::None;
     if (upper.find(".BMP") != std::string::npos) kind = ImageOutputKind::Bmp;
     if (upper.find(".PNG") != std::string::npos) kind = ImageOutputKind::Png;

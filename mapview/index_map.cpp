@@ -20,7 +20,7 @@ bool PixelToPosition(const IndexMapState& index, int x, int y, double& lat, doub
 
 }  // namespace
 
-void ClearCalibrationPoints(IndexMapState& index) { index.Map.Calibration.Points = mapmaking::CalPointTable{}; }
+void ClearCalibrationPoints(IndexMapState& index) { index.Map.Calibration.Points = data::CalPointTable{}; }
 
 void CalibrateIndexMap(IndexMapState& index)
 {
@@ -36,13 +36,13 @@ void LatLonToIndexPixel(const IndexMapState& index, int& x, int& y, double latit
 double IndexPixelToLat(const IndexMapState& index, int x, int y)
 {
     double lat = 0, lon = 0;
-    return PixelToPosition(index, x, y, lat, lon) ? lat : app::NoPosition;
+    return PixelToPosition(index, x, y, lat, lon) ? lat : core::NoPosition;
 }
 
 double IndexPixelToLon(const IndexMapState& index, int x, int y)
 {
     double lat = 0, lon = 0;
-    if (!PixelToPosition(index, x, y, lat, lon)) return app::NoPosition;
+    if (!PixelToPosition(index, x, y, lat, lon)) return core::NoPosition;
     return lon > 180 ? lon - 360 : lon;
 }
 
@@ -67,14 +67,14 @@ void PlaceIndexCoverage(IndexMapState& index)
 
 std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog& dialog)
 {
-    if (!app::IsBlank(fileName) && fileName != "xxx" && app::FileExists(fileName)) return fileName;
+    if (!core::IsBlank(fileName) && fileName != "xxx" && core::FileExists(fileName)) return fileName;
     dialog.Title = "Open Index Map File";
     dialog.Filter = "Map Files (*.map)|*.map";
-    dialog.FileName = app::ReadIniString("Index Map", "Last Map", "");
-    const std::string indexMaps = app::TheProgramFiles().ProgramFolder + "/Index Maps";
-    dialog.SetInitialDir(app::DirectoryExists(indexMaps) ? indexMaps : app::TheProgramFiles().MapFilePath);
+    dialog.FileName = core::ReadIniString("Index Map", "Last Map", "");
+    const std::string indexMaps = core::TheProgramFiles().ProgramFolder + "/Index Maps";
+    dialog.SetInitialDir(core::DirectoryExists(indexMaps) ? indexMaps : core::TheProgramFiles().MapFilePath);
     const std::string world = indexMaps + "/World Index.map";
-    if (app::IsBlank(dialog.FileName) && app::FileExists(world)) dialog.FileName = world;
+    if (core::IsBlank(dialog.FileName) && core::FileExists(world)) dialog.FileName = world;
     return dialog.Execute() ? dialog.FileName : std::string();
 }
 

@@ -132,7 +132,7 @@ std::vector<IndexPixel> OutlinePoints(const MapPolygonRecord& outline, bool fast
         const double lat0 = outline.Lat[from], lon0 = outline.Lon[from];
         const double lat1 = outline.Lat[to], lon1 = outline.Lon[to];
         double s = 0, c = 0;
-        app::LineThroughPoints(s, c, lon0, lat0, lon1, lat1);
+        core::LineThroughPoints(s, c, lon0, lat0, lon1, lat1);
         for (int j = 0; j <= CurvedEdgePoints - 2; ++j) {
             if (s < 1) {
                 const double lon = lon0 + j * (lon1 - lon0) / CurvedEdgePoints;

@@ -27,11 +27,11 @@ double IndexZoomOut(double zoom)
 
 double IndexZoomFromText(const std::string& text)
 {
-    const double zoom = app::TextToFloat(text);
+    const double zoom = core::TextToFloat(text);
     return zoom == 0 ? 100 : zoom;
 }
 
-std::string IndexZoomText(double zoom) { return app::FormatFixed(zoom, 5, 0) + "%"; }
+std::string IndexZoomText(double zoom) { return core::FormatFixed(zoom, 5, 0) + "%"; }
 
 IndexAxis ZoomIndexAxis(int imageSize, double zoom, int oldPosition, int oldRange, int clientSize)
 {
@@ -43,11 +43,11 @@ IndexAxis ZoomIndexAxis(int imageSize, double zoom, int oldPosition, int oldRang
 
 IndexMapArea FitIndexMapArea(int imageWidth, int imageHeight, double zoom, int screenWidth, int screenHeight)
 {
-    int w = app::RoundHalfEven(imageWidth * zoom * 0.01), h = app::RoundHalfEven(imageHeight * zoom * 0.01);
-    w = std::max(w, app::ScaleToScreen(375));
-    h = std::max(h, app::ScaleToScreen(200));
-    w = std::min(w, screenWidth - app::ScaleToScreen(75));
-    h = std::min(h, screenHeight - app::ScaleToScreen(150));
+    int w = core::RoundHalfEven(imageWidth * zoom * 0.01), h = core::RoundHalfEven(imageHeight * zoom * 0.01);
+    w = std::max(w, core::ScaleToScreen(375));
+    h = std::max(h, core::ScaleToScreen(200));
+    w = std::min(w, screenWidth - core::ScaleToScreen(75));
+    h = std::min(h, screenHeight - core::ScaleToScreen(150));
     return {w, h};
 }
 

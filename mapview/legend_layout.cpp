@@ -38,9 +38,9 @@ PrintRect LegendPrintRect(const PageGeometry& page, int bitmapWidth, int bitmapH
     // The aspect is kept inside both sides of the rectangle, so no part falls off the page.
     const double aspect = double(bitmapWidth) / bitmapHeight;
     if (r.width / aspect <= r.height)
-        r.height = app::RoundHalfEven(r.width / aspect);
+        r.height = core::RoundHalfEven(r.width / aspect);
     else
-        r.width = app::RoundHalfEven(aspect * r.height);
+        r.width = core::RoundHalfEven(aspect * r.height);
     return r;
 }
 

@@ -34,48 +34,48 @@ void Repaint()
 // A full table or failed allocation: a beep and the error box; nothing changes.
 void Refuse(const char* text)
 {
-    app::StoreStatus().Beep();
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
+    data::StoreStatus().Beep();
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
 }
 
 void MakeWaypoint(double lat, double lon)
 {
-    const int n = app::FindFreeWaypointSlot();
+    const int n = data::FindFreeWaypointSlot();
     if (n < 0) return Refuse("There are no more free Waypoints to Allocate");
     SetDistanceBearingOrigin("wp", n, lat, lon);
-    app::InitWaypointDisplay(n);
+    data::InitWaypointDisplay(n);
     data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
     wp.Lon = lon;
     wp.Lat = lat;
-    wp.Name = app::MakeUniqueWaypointName(std::to_string(n));
+    wp.Name = data::MakeUniqueWaypointName(std::to_string(n));
     wp.Description.clear();
-    wp.Altitude = app::NoAltitude;
-    app::StoreMapView().CreateWaypointControl(n);
-    app::RefreshMapFeatureControls();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::ShowWaypointCount();
-    app::UpdateWaypointFileButton(false);
+    wp.Altitude = core::NoAltitude;
+    data::StoreMapView().CreateWaypointControl(n);
+    data::RefreshMapFeatureControls();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::ShowWaypointCount();
+    data::UpdateWaypointFileButton(false);
 }
 
 void MakeEvent(double lat, double lon)
 {
-    const int n = app::FindFreeEventSlot();
+    const int n = data::FindFreeEventSlot();
     if (n < 0) return Refuse("There are no more free Events to Allocate");
     SetDistanceBearingOrigin("ev", n, lat, lon);
     data::TEventRec& ev = data::EventTable[std::size_t(n)];
-    ev.Symbol = std::int16_t(std::max(app::TheSettings().DefaultEventSymbol, 0));
+    ev.Symbol = std::int16_t(std::max(core::TheSettings().DefaultEventSymbol, 0));
     ev.Lon = lon;
     ev.Lat = lat;
-    ev.Code = app::TheSettings().DefaultEventDisplay;
-    ev.ForeColor = app::TheSettings().EventForeColor;
-    ev.BackColor = app::TheSettings().EventBackColor;
-    ev.SymbolSize = app::TheSettings().DefaultEventSymbolSize < 4 ? 17 : app::TheSettings().DefaultEventSymbolSize;
-    app::StoreMapView().CreateEventControl(n);
-    app::StoreOverview().PlotEventOnOverview(n);
-    app::StoreSimulator().SimGpsPlotEvent(n);
-    app::ShowEventCount();
-    app::UpdateEventFileButton(false);
+    ev.Code = core::TheSettings().DefaultEventDisplay;
+    ev.ForeColor = core::TheSettings().EventForeColor;
+    ev.BackColor = core::TheSettings().EventBackColor;
+    ev.SymbolSize = core::TheSettings().DefaultEventSymbolSize < 4 ? 17 : core::TheSettings().DefaultEventSymbolSize;
+    data::StoreMapView().CreateEventControl(n);
+    data::StoreOverview().PlotEventOnOverview(n);
+    data::StoreSimulator().SimGpsPlotEvent(n);
+    data::ShowEventCount();
+    data::UpdateEventFileButton(false);
 }
 
 template <class Table>
@@ -95,18 +95,18 @@ void MakeMapFeature(double lat, double lon)
     mf.Lon = lon;
     mf.Lat = lat;
     mf.Name = "MF " + std::to_string(n);
-    mf.WaypointName = app::Truncated("MF" + std::to_string(n), data::MapFeatureWaypointNameLength);
+    mf.WaypointName = core::Truncated("MF" + std::to_string(n), data::MapFeatureWaypointNameLength);
     mf.Comment.clear();
     mf.AttachedFile.clear();
-    mf.SymbolFile = app::TheSettings().DefaultFeatureSymbol;
+    mf.SymbolFile = core::TheSettings().DefaultFeatureSymbol;
     mf.Code = 0;
     mf.TextColor = 0xFFFFFF;
     mf.FillColor = 0xFF0000;
-    app::RefreshMapFeatureControls();
+    data::RefreshMapFeatureControls();
     data::MapViewHooks().CreateMapFeatureControl(n);
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::UpdateMapFileButton(false);
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::UpdateMapFileButton(false);
 }
 
 void MakeMapComment(double lat, double lon)
@@ -115,10 +115,10 @@ void MakeMapComment(double lat, double lon)
     if (n < 0) return Refuse("There are no more free Map Comments to Allocate");
     SetDistanceBearingOrigin("mc", n, lat, lon);
     data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
-    const app::TCommentDefaults& d = app::TheSettings().CommentDefaults;
+    const core::TCommentDefaults& d = core::TheSettings().CommentDefaults;
     mc.Lon = lon;
     mc.Lat = lat;
-    mc.Text = app::ResourceString("Map Comment") + " " + std::to_string(n);
+    mc.Text = core::ResourceString("Map Comment") + " " + std::to_string(n);
     mc.Code = d.ShowFormat;
     mc.TextColor = d.ForeColor;
     mc.BoxColor = d.BackColor;
@@ -127,7 +127,7 @@ void MakeMapComment(double lat, double lon)
     mc.FontSize = d.FontSize;
     mc.FontStyle = d.FontStyle;
     data::MapViewHooks().CreateMapCommentControl(n);
-    app::UpdateMapFileButton(false);
+    data::UpdateMapFileButton(false);
 }
 
 // The date text that names a new track or point set: the local date and time now.
@@ -149,14 +149,14 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     else if (click.shift && click.ctrl)
         data::FindClosestTrackLine(lat, lon, nullptr);
     // Points are stored in UTC like every other track point.
-    const double now = app::LocalTimeToUtc(platform::GetClock().Now());
-    data::TTrackPointRec* point = data::AddTrackPoint(1, 0, now, app::NoAltitude, lon, lat);
+    const double now = core::LocalTimeToUtc(platform::GetClock().Now());
+    data::TTrackPointRec* point = data::AddTrackPoint(1, 0, now, core::NoAltitude, lon, lat);
     if (!point) return Refuse("There is no more free memory to Allocate for TrackPoints");
     SetDistanceBearingOrigin("tp", 0, lat, lon);
     data::TTrackSlot& track = data::TrackTable[1];
     // A first point, or Alt held, starts a segment (drawn as a square, not joined).
     if (!point->Prev || click.alt) point->NewSegment = 1;
-    if (!point->Prev && app::IsBlank(track.TrackName)) track.TrackName = CreationDateText(data::TrackNameLength);
+    if (!point->Prev && core::IsBlank(track.TrackName)) track.TrackName = CreationDateText(data::TrackNameLength);
     if (hooks.TrackPointCreated) hooks.TrackPointCreated(point);
     ++track.PointCount;
     track.TrackShown = true;
@@ -165,7 +165,7 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     data::MarkActiveTrackChanged();
     if (snapped && hooks.MarkSnappedTrackPoint) hooks.MarkSnappedTrackPoint(point->Lat, point->Lon);
     Repaint();
-    app::StoreOverview().RefreshOverview();
+    data::StoreOverview().RefreshOverview();
 }
 
 void MakePoint(double lat, double lon)
@@ -174,21 +174,21 @@ void MakePoint(double lat, double lon)
         if (data::PointHooks().ShowPointsOnMap) data::PointHooks().ShowPointsOnMap();
         Repaint();
     }
-    data::PointRecord* point = data::AddPoint(1, "", "", 0, app::NoAltitude, "", "", lon, lat);
+    data::PointRecord* point = data::AddPoint(1, "", "", 0, core::NoAltitude, "", "", lon, lat);
     if (!point) return Refuse("There is no more free memory to Allocate for Points");
     SetDistanceBearingOrigin("pt", 0, lat, lon);
     data::TPointSet& set = data::PointSetTable[1];
-    if (set.Head == point && app::IsBlank(set.SetName)) set.SetName = CreationDateText(data::TrackNameLength);
+    if (set.Head == point && core::IsBlank(set.SetName)) set.SetName = CreationDateText(data::TrackNameLength);
     if (hooks.PointCreated) hooks.PointCreated(point);
     set.SetShown = true;
     ++set.PointCount;
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);
-    if (app::StoreShell().MapCreationEditing())
-        app::StoreShell().MarkMapCreationPointsChanged();
+    if (data::StoreShell().MapCreationEditing())
+        data::StoreShell().MarkMapCreationPointsChanged();
     else
-        app::SetPointFileSaved(false);
+        data::SetPointFileSaved(false);
     Repaint();
-    app::StoreOverview().RefreshOverview();
+    data::StoreOverview().RefreshOverview();
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ ClickActionHooks& ClickHooks() { return hooks; }
 std::string MapClickLine(int x, int y, double lat, double lon, const std::string& zone, double easting,
                          double northing)
 {
-    using app::FormatFixed;
+    using core::FormatFixed;
     return "map_click \t" + std::to_string(x) + " \t" + std::to_string(y) + " \t" + FormatFixed(lat, 20, 11) +
            " \t" + FormatFixed(lon, 20, 11) + " \t" + zone + " \t" + FormatFixed(easting, 20, 1) + " \t" +
            FormatFixed(northing, 20, 1) + " \t" + "\r\n";
@@ -207,16 +207,16 @@ std::string MapClickLine(int x, int y, double lat, double lon, const std::string
 void RunMapClick(const MapClick& click)
 {
     if (click.left && hooks.PickNamePosition) {
-        const double lat = app::MapPixelToLat(click.imageX, click.imageY);
-        const double lon = app::MapPixelToLon(click.imageX, click.imageY);
-        if (lat != app::NoPosition && lon != app::NoPosition) {
+        const double lat = data::MapPixelToLat(click.imageX, click.imageY);
+        const double lon = data::MapPixelToLon(click.imageX, click.imageY);
+        if (lat != core::NoPosition && lon != core::NoPosition) {
             hooks.PickNamePosition(lat, lon);
             return;
         }
     }
     if (click.left && hooks.PickSearchCentre) {
-        hooks.PickSearchCentre(app::MapPixelToLat(click.imageX, click.imageY),
-                               app::MapPixelToLon(click.imageX, click.imageY));
+        hooks.PickSearchCentre(data::MapPixelToLat(click.imageX, click.imageY),
+                               data::MapPixelToLon(click.imageX, click.imageY));
         return;
     }
     if (click.left && hooks.CalibrationPointArmed)
@@ -225,39 +225,39 @@ void RunMapClick(const MapClick& click)
                 if (hooks.SetCalibrationPoint) hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
                 return;
             }
-    if (!app::TheMapSession().MapLoaded) return;
+    if (!core::TheMapSession().MapLoaded) return;
     if (click.left && hooks.PickProfilePoint &&
-        hooks.PickProfilePoint(app::MapPixelToLat(click.imageX, click.imageY),
-                               app::MapPixelToLon(click.imageX, click.imageY))) {
+        hooks.PickProfilePoint(data::MapPixelToLat(click.imageX, click.imageY),
+                               data::MapPixelToLon(click.imageX, click.imageY))) {
         SetDistanceBearingOrigin("pos", 0, MapClicks().CursorLatitude, MapClicks().CursorLongitude);
         if (hooks.RepaintOverlays) hooks.RepaintOverlays();
         return;
     }
-    MapClicks().CursorLatitude = app::MapPixelToLat(click.imageX, click.imageY);
-    MapClicks().CursorLongitude = app::MapPixelToLon(click.imageX, click.imageY);
+    MapClicks().CursorLatitude = data::MapPixelToLat(click.imageX, click.imageY);
+    MapClicks().CursorLongitude = data::MapPixelToLon(click.imageX, click.imageY);
     const double lat = MapClicks().CursorLatitude, lon = MapClicks().CursorLongitude;
     // No calibration: nothing is made and nobody is told.
-    if (lat == app::NoPosition || lon == app::NoPosition) return;
+    if (lat == core::NoPosition || lon == core::NoPosition) return;
 
     if (click.left && Ask(hooks.MapClickNotify) && hooks.SendMapClick) {
         std::string zone;
         double easting = 0, northing = 0;
-        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, app::TheMapSession().SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, core::TheMapSession().SourceDatumIndex);
         hooks.SendMapClick(MapClickLine(click.imageX, click.imageY, lat, lon, zone, easting, northing));
     }
-    if (app::TheMapSession().MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
-    if (app::TheMapSession().MapToolMode == kToolMark) {
+    if (core::TheMapSession().MapToolMode != kToolMark && click.left) SetDistanceBearingOrigin("pos", 0, lat, lon);
+    if (core::TheMapSession().MapToolMode == kToolMark) {
         if (!click.left) return;
         DistanceTool().MarkedPosition = {lat, lon};
         MapClicks().MeasuredDistance = {lat, lon, 0.0};
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().ProcessMessages();
         if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);
         if (hooks.CentreSimulatedScreen) hooks.CentreSimulatedScreen(lat, lon);
         return;
     }
     if (!click.left) return;
     // In the order map feature, map comment, track point, point, event, waypoint.
-    switch (app::TheMapSession().MapToolMode) {
+    switch (core::TheMapSession().MapToolMode) {
     case kToolMapFeature: return MakeMapFeature(lat, lon);
     case kToolMapComment: return MakeMapComment(lat, lon);
     case kToolTrackPoint: return MakeTrackPoint(click, lat, lon);

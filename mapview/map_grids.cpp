@@ -26,24 +26,25 @@ namespace {
 
 GridState gridState;
 
-int Round(double value) { return app::RoundHalfEven(value); }
+int Round(double value) { return core::RoundHalfEven(value); }
 
 // Labelled lines have no cap of their own; on the screen they end with the 50th label.
 constexpr int kNoLimit = 1 << 30;
 
-bool DisplayDatumApplies() { return gridState.GridDatumConversion && app::TheMapSession().DisplayDatumIndex != 0; }
+bool DisplayDatumApplies() { return gridState.GridDatumConversion && core::TheMapSession().DisplayDatumIndex != 0; }
 
 // The datum grid positions are worked out in.
 int GridDatum()
 {
-    return app::TheMapSession().DisplayDatumIndex != 0 ? app::TheMapSession().DisplayDatumIndex
-                                                       : app::TheMapSession().SourceDatumIndex;
+    return core::TheMapSession().DisplayDatumIndex != 0 ? core::TheMapSession().DisplayDatumIndex
+                                                       : core::TheMapSession().SourceDatumIndex;
 }
 
 void ToGridDatum(double& lat, double& lon)
 {
     if (DisplayDatumApplies())
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex, lat, lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DisplayDatumIndex, lat,
+                              lon);
 }
 
 // ---- conversions of the other grid, one row per position format
@@ -84,15 +85,15 @@ bool UtmInverse(const std::string& zone, double e, double n, double& lat, double
 
 bool UserForward(const std::string&, double lat, double lon, double& e, double& n, int datum)
 {
-    return geodesy::LatLonToUserTm(e, n, datum, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
-                                   app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0,
-                                   app::TheMapSession().UserGridY0, lat, lon);
+    return geodesy::LatLonToUserTm(e, n, datum, core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0,
+                                   core::TheMapSession().UserGridK0, core::TheMapSession().UserGridX0,
+                                   core::TheMapSession().UserGridY0, lat, lon);
 }
 bool UserInverse(const std::string&, double e, double n, double& lat, double& lon, int datum)
 {
-    return geodesy::UserTmToLatLon(lat, lon, datum, app::TheMapSession().UserGridLat0,
-                                   app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
-                                   app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0, e, n);
+    return geodesy::UserTmToLatLon(lat, lon, datum, core::TheMapSession().UserGridLat0,
+                                   core::TheMapSession().UserGridLon0, core::TheMapSession().UserGridK0,
+                                   core::TheMapSession().UserGridX0, core::TheMapSession().UserGridY0, e, n);
 }
 
 template <bool (*F)(double&, double&, int, double, double)>
@@ -213,15 +214,15 @@ public:
     bool PlacePixel(double lat, double lon, int& x, int& y) const
     {
         if (DisplayDatumApplies())
-            geodesy::ConvertDatum(app::TheMapSession().DisplayDatumIndex, app::TheMapSession().SourceDatumIndex, lat,
+            geodesy::ConvertDatum(core::TheMapSession().DisplayDatumIndex, core::TheMapSession().SourceDatumIndex, lat,
                                   lon);
         // Image modes place at 100 % directly: scaling a zoomed pixel back up would cost
         // up to 100 / zoom pixels.
         if (area_.mode == DrawTarget::Screen)
-            app::LatLonToMapPixel(x, y, lat, lon);
+            data::LatLonToMapPixel(x, y, lat, lon);
         else
-            app::LatLonToImagePixel(x, y, lat, lon);
-        return x != app::kPixelFailed && y != app::kPixelFailed;
+            data::LatLonToImagePixel(x, y, lat, lon);
+        return x != data::kPixelFailed && y != data::kPixelFailed;
     }
 
     void Segment(double lat1, double lon1, double lat2, double lon2, TColor colour, int width)
@@ -229,8 +230,8 @@ public:
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (!Pixel(lat1, lon1, x1, y1) || !Pixel(lat2, lon2, x2, y2)) return;
         if (area_.mode == DrawTarget::Screen) {
-            const int right = Round(app::TheMapSession().MapImageWidth * app::TheMapSession().ZoomPercent * 0.01);
-            const int bottom = Round(app::TheMapSession().MapImageHeight * app::TheMapSession().ZoomPercent * 0.01);
+            const int right = Round(core::TheMapSession().MapImageWidth * core::TheMapSession().ZoomPercent * 0.01);
+            const int bottom = Round(core::TheMapSession().MapImageHeight * core::TheMapSession().ZoomPercent * 0.01);
             if (!data::ClipSegment(x1, y1, x2, y2, 0, 0, right, bottom)) return;
             if (x1 == x2 && y1 == y2) return;
         }
@@ -288,9 +289,9 @@ public:
             int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             if (!Pixel(lat1, lon1, x1, y1) || !Pixel(lat2, lon2, x2, y2)) return;
             int ix = 0, iy = 0;
-            const bool crosses = meridian ? app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft,
+            const bool crosses = meridian ? core::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft,
                                                                      area_.rectTop, area_.rectRight, area_.rectTop)
-                                          : app::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft,
+                                          : core::SegmentIntersection(ix, iy, x1, y1, x2, y2, area_.rectLeft,
                                                                      area_.rectTop, area_.rectLeft, area_.rectBottom);
             if (!crosses) return;
             const auto [w, h] = measure_.Extent(label(), picture_.fontSize);
@@ -366,10 +367,10 @@ template <typename ToPlane>
 Extent SampleExtent(const GridArea& area, double far, ToPlane toPlane)
 {
     Extent e{far, -far, far, -far};
-    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
+    const int W = core::TheMapSession().MapImageWidth, H = core::TheMapSession().MapImageHeight;
     auto sample = [&](int x, int y, double& target, bool largest, bool useY) {
-        double lat = app::MapPixelToLat(std::min(x, W), std::min(y, H));
-        double lon = app::MapPixelToLon(std::min(x, W), std::min(y, H));
+        double lat = data::MapPixelToLat(std::min(x, W), std::min(y, H));
+        double lon = data::MapPixelToLon(std::min(x, W), std::min(y, H));
         ToGridDatum(lat, lon);
         double px = lon, py = lat;
         toPlane(lat, lon, px, py);
@@ -431,7 +432,7 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
             add(data::MapFile().MapBorderLat[i], data::MapFile().MapBorderLon[i]);
         return;
     }
-    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
+    const int W = core::TheMapSession().MapImageWidth, H = core::TheMapSession().MapImageHeight;
     const int corners[5][2] = {{0, 0}, {W, 0}, {W, H}, {0, H}, {0, 0}};
     constexpr double kVertical = 777777;
     for (int edge = 0; edge < 4; ++edge) {
@@ -439,7 +440,7 @@ void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
         const int x2 = corners[edge + 1][0], y2 = corners[edge + 1][1];
         const double slope = x2 == x1 ? kVertical : double(y2 - y1) / double(x2 - x1);
         const double intercept = slope == kVertical ? 0 : y1 - slope * x1;
-        auto point = [&](int x, int y) { add(app::MapPixelToLat(x, y), app::MapPixelToLon(x, y)); };
+        auto point = [&](int x, int y) { add(data::MapPixelToLat(x, y), data::MapPixelToLon(x, y)); };
         for (int k = 0; k <= 8; ++k) {
             if (std::fabs(slope) < 1) {
                 const int x = x1 + Round(k * 0.1 * (x2 - x1));
@@ -483,22 +484,22 @@ GridArea ImageGridArea(DrawTarget mode, int left, int top, int width, int height
     return a;
 }
 
-void ParseGridIntervals(app::TLatLonGridSettings& grid)
+void ParseGridIntervals(core::TLatLonGridSettings& grid)
 {
-    grid.LineInterval = app::ParseLatLonGridInterval(app::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
-    grid.LabelInterval = app::ParseLatLonLabelInterval(app::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
+    grid.LineInterval = core::ParseLatLonGridInterval(core::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
+    grid.LabelInterval = core::ParseLatLonLabelInterval(core::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
 }
 
-void ParseGridIntervals(app::TOtherGridSettings& grid)
+void ParseGridIntervals(core::TOtherGridSettings& grid)
 {
-    grid.LineInterval = app::ParseGridInterval(app::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
-    grid.LabelInterval = app::ParseGridLabelInterval(app::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
+    grid.LineInterval = core::ParseGridInterval(core::UpperCaseText(grid.LineIntervalText), grid.AutoScale);
+    grid.LabelInterval = core::ParseGridLabelInterval(core::UpperCaseText(grid.LabelIntervalText), grid.AutoScale);
 }
 
 bool IsGridMultiple(double value, double step)
 {
-    const double rounded = app::RoundToStep(value, step);
-    return app::RoundToStep(rounded - std::trunc(rounded), 0.00001) == 0;
+    const double rounded = core::RoundToStep(value, step);
+    return core::RoundToStep(rounded - std::trunc(rounded), 0.00001) == 0;
 }
 
 bool ProjectedGridForward(const std::string& positionFormat, const std::string& zone, double lat, double lon,
@@ -569,7 +570,7 @@ private:
     {
         for (double v : values) Put(v);
     }
-    void Put(const mapmaking::TCalPolynomial& p) { Put(p.c); }
+    void Put(const data::TCalPolynomial& p) { Put(p.c); }
     template <typename T>
         requires std::is_arithmetic_v<T> || std::is_enum_v<T>
     void Put(T value)
@@ -588,37 +589,38 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
     KeyWriter key;
     key.Add(area.mode, area.offsetX, area.offsetY, area.left, area.top, area.width, area.height, area.rectLeft,
             area.rectTop, area.rectRight, area.rectBottom, area.printScale, area.labelHeight, calibrationPanelOpen);
-    const app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
+    const core::TLatLonGridSettings& ll = core::TheMapSession().LatLonGridSettings;
     key.Add(ll.GridOn, ll.LineInterval, ll.DegreeLineColour, ll.MinuteLineColour, ll.SecondLineColour,
             ll.LabelInterval, ll.LabelTextColour, ll.LabelBackColour, ll.LabelFontSize, ll.LabelScreenShow);
-    const app::TOtherGridSettings& gr = app::TheMapSession().OtherGridSettings;
+    const core::TOtherGridSettings& gr = core::TheMapSession().OtherGridSettings;
     key.Add(gr.GridOn, gr.LineInterval, gr.KmLineColour, gr.MetreLineColour, gr.LabelInterval, gr.LabelTextColour,
             gr.LabelBackColour, gr.LabelFontSize, gr.LabelScreenShow, gr.LabelNoMetres, gr.LabelLast3Digits);
     key.Add(gridState.GridClipCount, gridState.GridClipLat, gridState.GridClipLon, gridState.GridDatumConversion);
-    key.Add(app::TheMapSession().ZoomPercent, app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight,
-            app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex,
-            app::TheMapSession().PositionFormat, app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
-            app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0);
+    key.Add(core::TheMapSession().ZoomPercent, core::TheMapSession().MapImageWidth,
+            core::TheMapSession().MapImageHeight, core::TheMapSession().SourceDatumIndex,
+            core::TheMapSession().DisplayDatumIndex, core::TheMapSession().PositionFormat,
+            core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0, core::TheMapSession().UserGridK0,
+            core::TheMapSession().UserGridX0, core::TheMapSession().UserGridY0);
     // Label texts of both hemispheres, in the format and language they are written in.
-    key.Add(app::FormatLatLonValue("lat", 1), app::FormatLatLonValue("lat", -1), app::FormatLatLonValue("lon", 1),
-            app::FormatLatLonValue("lon", -1));
+    key.Add(geodesy::FormatLatLonValue("lat", 1), geodesy::FormatLatLonValue("lat", -1),
+            geodesy::FormatLatLonValue("lon", 1), geodesy::FormatLatLonValue("lon", -1));
     // The calibration: projection, parameters and fit, and for a chart, whose own
     // polynomials keep their state inside the chart reader, where its corners lie.
     const geodesy::MapProjectionParams& p = geodesy::MapProjection();
-    key.Add(mapmaking::Calibration().MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
+    key.Add(data::Calibration().MapProjectionName, p.ProjOriginLat, p.ProjCentralMeridian, p.ProjScaleFactor,
             p.ProjFalseEasting, p.ProjFalseNorthing, p.ProjStdParallel1, p.ProjStdParallel2, p.ProjHeight,
             p.ProjSatellite, p.ProjPath, p.MapUtmCentralMeridian);
-    const mapmaking::CalibrationFit& f = mapmaking::Calibration().Fit;
+    const data::CalibrationFit& f = data::Calibration().Fit;
     key.Add(f.CalibrationFitType, f.CalTopNorthing, f.CalLeftEasting, f.CalNorthingPerPixel, f.CalEastingPerPixel,
             f.CalAffineForward, f.CalAffineInverse, f.CalPolyForwardX, f.CalPolyForwardY, f.CalPolyReverseE,
             f.CalPolyReverseN, f.LongitudeBand.west);
-    key.Add(app::TheMapSession().MapImageKind, app::TheMapSession().UseChartPolynomial);
-    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
+    key.Add(core::TheMapSession().MapImageKind, core::TheMapSession().UseChartPolynomial);
+    const int W = core::TheMapSession().MapImageWidth, H = core::TheMapSession().MapImageHeight;
     const std::pair<int, int> corners[] = {{0, 0}, {W, 0}, {0, H}, {W, H}, {W / 2, H / 2}};
     for (const auto& [x, y] : corners) {
-        const double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
+        const double lat = data::MapPixelToLat(x, y), lon = data::MapPixelToLon(x, y);
         int px = 0, py = 0;
-        app::LatLonToMapPixel(px, py, lat, lon);
+        data::LatLonToMapPixel(px, py, lat, lon);
         key.Add(lat, lon, px, py);
     }
     return key.Take();
@@ -626,7 +628,7 @@ std::string GridPicturesKey(const GridArea& area, bool calibrationPanelOpen)
 
 GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen)
 {
-    const app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    const core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     GridPicture picture;
     if (GridSkipped(g.GridOn, g.LineInterval, g.LabelInterval, calibrationPanelOpen)) return picture;
     picture.fontSize = PrintFontSize(area, measure, g.LabelFontSize);
@@ -675,11 +677,11 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
     if (g.LabelInterval > 0) {
         meridians(g.LabelInterval, kNoLimit, [&](double lat1, double lon1, double lat2, double lon2, double lon) {
             builder.LabelStep(lat1, lon1, lat2, lon2, true,
-                              [lon] { return " " + app::FormatLatLonValue("lon", lon) + " "; });
+                              [lon] { return " " + geodesy::FormatLatLonValue("lon", lon) + " "; });
         });
         parallels(g.LabelInterval, kNoLimit, [&](double lat1, double lon1, double lat2, double lon2, double lat) {
             builder.LabelStep(lat1, lon1, lat2, lon2, false,
-                              [lat] { return " " + app::FormatLatLonValue("lat", lat) + " "; });
+                              [lat] { return " " + geodesy::FormatLatLonValue("lat", lat) + " "; });
         });
     }
     return picture;
@@ -687,19 +689,19 @@ GridPicture ComputeLatLonGrid(const GridArea& area, GridTextMeasure& measure, bo
 
 GridPicture ComputeProjectedGrid(const GridArea& area, GridTextMeasure& measure, bool calibrationPanelOpen)
 {
-    const app::TOtherGridSettings& g = app::TheMapSession().OtherGridSettings;
+    const core::TOtherGridSettings& g = core::TheMapSession().OtherGridSettings;
     GridPicture picture;
     if (GridSkipped(g.GridOn, g.LineInterval, g.LabelInterval, calibrationPanelOpen)) return picture;
     picture.fontSize = PrintFontSize(area, measure, g.LabelFontSize);
     picture.textColour = g.LabelTextColour;
     picture.backColour = g.LabelBackColour;
     GridBuilder builder(area, measure, picture, g.LabelScreenShow);
-    const std::string& format = app::TheMapSession().PositionFormat;
+    const std::string& format = core::TheMapSession().PositionFormat;
     const int datum = GridDatum();
 
     // The zone of the middle of the area's top edge fixes the UTM zone of the whole drawing.
-    double zLat = app::MapPixelToLat(area.left + area.width / 2, area.top);
-    double zLon = app::MapPixelToLon(area.left + area.width / 2, area.top);
+    double zLat = data::MapPixelToLat(area.left + area.width / 2, area.top);
+    double zLon = data::MapPixelToLon(area.left + area.width / 2, area.top);
     ToGridDatum(zLat, zLon);
     const std::string zone = ProjectedGridZone(format, zLat, zLon, datum);
 

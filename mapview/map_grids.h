@@ -15,7 +15,7 @@
 
 namespace mapview {
 
-using app::TColor;
+using core::TColor;
 
 // What the picture is drawn for: the mode characters of the grid routines.
 enum class DrawTarget : char { Screen = 's', Print = 'p', Image = 'b' };
@@ -68,7 +68,7 @@ struct GridPicture {
     std::vector<GridSegment> segments;
     std::vector<GridLabel> labels;
     int fontSize = 8;  // points of "Arial"
-    TColor textColour = app::clBlack, backColour = app::clWhite;
+    TColor textColour = core::clBlack, backColour = core::clWhite;
 };
 
 // Extent of a text on the canvas in a font size; supplied by the painting side.
@@ -94,8 +94,8 @@ std::string ProjectedGridLabelText(double value, const std::string& positionForm
 
 // The numeric line and label intervals from their texts (upper-cased) and the auto-scale
 // flag; they depend on the zoom, so a zoom change parses them again.
-void ParseGridIntervals(app::TLatLonGridSettings& grid);
-void ParseGridIntervals(app::TOtherGridSettings& grid);
+void ParseGridIntervals(core::TLatLonGridSettings& grid);
+void ParseGridIntervals(core::TOtherGridSettings& grid);
 
 // value rounded to step is whole (to 0.00001).
 bool IsGridMultiple(double value, double step);

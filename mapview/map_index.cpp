@@ -40,7 +40,7 @@ constexpr std::int64_t ScanPauseMs = 60000;
 // Longer lines are no part of a map or index file this program writes: they are skipped.
 constexpr std::size_t MaxLineLength = 4096;
 
-std::string Upper(const std::string& text) { return app::UpperCaseText(text); }
+std::string Upper(const std::string& text) { return core::UpperCaseText(text); }
 bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 std::string Slashes(std::string path)
@@ -266,8 +266,8 @@ void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& d
 
 using FolderIndex = std::vector<std::string>;
 
-std::string LineFolder(const std::string& line) { return app::GetCommaField(line, 1, ""); }
-std::string LineIndexFile(const std::string& line) { return app::GetCommaField(line, 2, ""); }
+std::string LineFolder(const std::string& line) { return core::GetCommaField(line, 1, ""); }
+std::string LineIndexFile(const std::string& line) { return core::GetCommaField(line, 2, ""); }
 
 FolderIndex LoadFolderIndex(const std::string& path)
 {
@@ -283,7 +283,7 @@ std::string NewIndexFileName(const std::string& programFolder, const std::string
                              const std::multiset<std::string>& named)
 {
     const std::string base = SystemFilesFolder(programFolder) + "/" + fs::path(folder).filename().string();
-    const auto taken = [&named](const std::string& file) { return named.contains(file) || app::FileExists(file); };
+    const auto taken = [&named](const std::string& file) { return named.contains(file) || core::FileExists(file); };
     std::string file = base + ".ndx1";
     for (int n = 1; taken(file); ++n) file = base + "_" + std::to_string(n) + ".ndx1";
     return file;
@@ -301,7 +301,7 @@ bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std
     }
     if (!SameText(WithoutTrailingSlash(lines[1]), folder)) return false;
     int stored = 0;
-    if (!app::TryStrToInt(lines[2], stored) || stored != checksum) return false;
+    if (!core::TryStrToInt(lines[2], stored) || stored != checksum) return false;
     const std::string end = std::string(IndexEnd) + "\r\n";
     std::string tail(end.size(), '\0');
     in.seekg(-std::streamoff(end.size()), std::ios::end);
@@ -336,9 +336,9 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
         index.named.insert(indexFile);
     }
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
-    app::StoreStatus().SetStatusText(
-        0, app::ResourceString("Indexing Maps") + " - " + fs::path(block.folder).filename().string());
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().SetStatusText(
+        0, core::ResourceString("Indexing Maps") + " - " + fs::path(block.folder).filename().string());
+    data::StoreStatus().ProcessMessages();
     std::string out;
     AppendLine(out, IndexHeader);
     AppendLine(out, block.folder);
@@ -372,14 +372,14 @@ struct FlagGuard {
     ~FlagGuard()
     {
         flag = false;
-        app::StoreStatus().SetStatusText(0, "");
+        data::StoreStatus().SetStatusText(0, "");
     }
 };
 
 // One map record of an index file while it is read.
 struct IndexRecord {
     std::string path, name, image;
-    double scale = app::Unknown;
+    double scale = core::Unknown;
     int count = 0;
     bool valid = true;
     std::array<double, MaxOutlinePoints + 1> lat{}, lon{};
@@ -429,8 +429,8 @@ private:
             Next(rec_.image);
         } else if (key == "*MM1B*") {
             Next(value);
-            rec_.scale = app::TextToFloat(value);
-            if (q_.largestScale != app::Unknown && rec_.scale > q_.largestScale) {
+            rec_.scale = core::TextToFloat(value);
+            if (q_.largestScale != core::Unknown && rec_.scale > q_.largestScale) {
                 rec_.scale = UnusableMapScale;
                 SkipToEnd();
             }
@@ -450,7 +450,7 @@ private:
         std::string value;
         Next(value);
         int n = -1;
-        if (!app::TryStrToInt(app::TrimBlanks(value), n) || n < 0 || n > MaxOutlinePoints) {
+        if (!core::TryStrToInt(core::TrimBlanks(value), n) || n < 0 || n > MaxOutlinePoints) {
             rec_.valid = false;
             SkipToEnd();
             return;
@@ -465,15 +465,15 @@ private:
                 --pos_;  // the record's next keyword
                 return;
             }
-            if (!app::TryStrToInt(app::TrimBlanks(number), k) || k < 1 || k > MaxOutlinePoints) {
+            if (!core::TryStrToInt(core::TrimBlanks(number), k) || k < 1 || k > MaxOutlinePoints) {
                 rec_.valid = false;
                 SkipToEnd();
                 return;
             }
             Next(lonText);
             Next(latText);
-            rec_.lon[static_cast<std::size_t>(k)] = app::TextToFloat(lonText);
-            rec_.lat[static_cast<std::size_t>(k)] = app::TextToFloat(latText);
+            rec_.lon[static_cast<std::size_t>(k)] = core::TextToFloat(lonText);
+            rec_.lat[static_cast<std::size_t>(k)] = core::TextToFloat(latText);
         }
     }
 
@@ -500,9 +500,9 @@ private:
         }
         if (!data::PointInPolygon(rec_.count, lats, lons, wgsLon_, wgsLat_)) return;
         if (q_.mode == MapSearchMode::BestMap) {
-            if (q_.movingMapOnly && app::TheSettings().IgnoreMapWithError && !FindMapImage(rec_.path, rec_.image))
+            if (q_.movingMapOnly && core::TheSettings().IgnoreMapWithError && !FindMapImage(rec_.path, rec_.image))
                 rec_.scale = UnusableMapScale;
-            if (rec_.scale != app::Unknown && rec_.scale < state.BestMapScale) {
+            if (rec_.scale != core::Unknown && rec_.scale < state.BestMapScale) {
                 state.BestMapFile = rec_.path;
                 state.BestMapScale = rec_.scale;
             }
@@ -513,7 +513,7 @@ private:
         listed_.push_back(entry);
         ++listedInFile_;
         if (q_.onListed) q_.onListed(entry, listedInFile_);
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().ProcessMessages();
     }
 
     const MapSearchQuery& q_;
@@ -551,7 +551,7 @@ void PruneMapFolderIndex(const std::string& programFolder)
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
         if (line.empty() || line[0] == '*') continue;
-        if (app::DirectoryExists(LineFolder(line))) {
+        if (core::DirectoryExists(LineFolder(line))) {
             kept.push_back(line);
         } else {
             std::error_code ec;
@@ -568,10 +568,10 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     FlagGuard running(state.ScanRunning);
     const std::string indexPath = MapFolderIndexFile(programFolder);
     const std::int64_t now = platform::GetClock().TickCount();
-    if (app::FileExists(indexPath) && state.LastIndexUpdateTime &&
+    if (core::FileExists(indexPath) && state.LastIndexUpdateTime &&
         std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs)
         return;
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Scanning Maps"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     const std::string folder = WithoutTrailingSlash(Slashes(root));
     state.ScanRoot = folder + "/";
     state.ScanSubFolders = subFolders;
@@ -592,9 +592,9 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
             FreeFolderLines(block.folder, index);
     }
     std::stable_sort(index.lines.begin(), index.lines.end(), CaseInsensitiveLess);
-    if (index.lines != loaded || !app::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
+    if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
     state.LastIndexUpdateTime = platform::GetClock().TickCount();
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
 }
 
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
@@ -603,7 +603,7 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
     MapIndexState& state = MapIndex();
     if (state.SearchRunning) return listed;
     FlagGuard running(state.SearchRunning);
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Scanning Maps"));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.BestMapScale = NoBestMapScale;
     double lat = query.lat, lon = query.lon;
     geodesy::ConvertDatum(query.datum, geodesy::Wgs84DatumIndex, lat, lon);
@@ -615,7 +615,7 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
 
     std::vector<std::string> lines;
     if (!ReadLines(MapFolderIndexFile(programFolder), lines)) {
-        platform::ShowMessage(app::ResourceString("No Map Search Index Files"));
+        platform::ShowMessage(core::ResourceString("No Map Search Index Files"));
         return listed;
     }
     for (const std::string& line : lines) {

@@ -67,7 +67,7 @@ struct MapSearchQuery {
     bool movingMapOnly = false;
     std::string loadedMap;
     int datum = 0;  // datum index of lat/lon and of the collected outlines
-    double largestScale = app::Unknown;
+    double largestScale = core::Unknown;
     double lat = 0.0;
     double lon = 0.0;
     // Mode 3: the view area (x = longitude, y = latitude in the datum) and the outlines

@@ -131,11 +131,11 @@ std::vector<PrintPage> PlanPrintPages(const ImageRect& area, const PageFrame& fr
             page.printedHeight = frame.printedHeight;
             if (col + tile.width > area.width) {
                 page.image.width = area.width - col;
-                page.printedWidth = app::RoundHalfEven(page.image.width * toPrinterX);
+                page.printedWidth = core::RoundHalfEven(page.image.width * toPrinterX);
             }
             if (row + tile.height > area.height) {
                 page.image.height = area.height - row;
-                page.printedHeight = app::RoundHalfEven(page.image.height * toPrinterY);
+                page.printedHeight = core::RoundHalfEven(page.image.height * toPrinterY);
             }
             int destY = frame.marginTop;
             for (int sy = 0; sy < page.image.height; sy += kStripPixels) {

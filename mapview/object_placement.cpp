@@ -61,8 +61,8 @@ std::string WaypointCaptionText(int number, int displayFormat, const std::string
     case 0:
     case 5: return std::to_string(number);
     case 2: return std::to_string(number) + "  :  " + name;
-    case 6: return app::TrimBlanks(description.substr(0, 40));
-    default: return app::TrimBlanks(name);
+    case 6: return core::TrimBlanks(description.substr(0, 40));
+    default: return core::TrimBlanks(name);
     }
 }
 
@@ -84,9 +84,9 @@ SymbolFit FeatureSymbolFit(int width, int height)
     const double r = width / static_cast<double>(height);
     if (r > 1) {
         fit.width = SymbolCells;
-        fit.height = app::RoundHalfEven(SymbolCells / r);
+        fit.height = core::RoundHalfEven(SymbolCells / r);
     } else {
-        fit.width = app::RoundHalfEven(SymbolCells * r);
+        fit.width = core::RoundHalfEven(SymbolCells * r);
         fit.height = SymbolCells;
     }
     fit.left = (SymbolCells - fit.width) / 2;
@@ -98,7 +98,7 @@ bool DragThresholdPassed(int dx, int dy) { return std::abs(dx) > 3 || std::abs(d
 
 int MapToImagePixel(int mapPixel, double zoomPercent)
 {
-    return app::RoundHalfEven(100.0 / zoomPercent * mapPixel);
+    return core::RoundHalfEven(100.0 / zoomPercent * mapPixel);
 }
 
 void DroppedImagePixel(DropKind kind, const Box& r, double zoomPercent, int& x, int& y)
@@ -144,8 +144,8 @@ LabelPlace DistanceLabelPlacement(int xp, int yp, int xc, int yc, int textWidth)
     const int mx = (xc + xp) / 2, my = (yc + yp) / 2;
     double t = std::atan(static_cast<double>(dy) / dx) * 180.0 / M_PI;
     const double rad = t * M_PI / 180.0;
-    p.x = app::RoundHalfEven(mx - std::cos(rad) * textWidth / 2.0);
-    p.y = app::RoundHalfEven(my - std::sin(rad) * textWidth / 2.0);
+    p.x = core::RoundHalfEven(mx - std::cos(rad) * textWidth / 2.0);
+    p.y = core::RoundHalfEven(my - std::sin(rad) * textWidth / 2.0);
     if (dy >= 0) t = 360 - t;
     else t = -t;
     p.x += (dx > 0) == (dy >= 0) ? -5 : 5;
@@ -156,7 +156,7 @@ LabelPlace DistanceLabelPlacement(int xp, int yp, int xc, int yc, int textWidth)
 
 int RotatedLabelFontSize(double zoomPercent, bool largeFonts)
 {
-    const int size = app::RoundHalfEven(zoomPercent * 0.01 * 32);
+    const int size = core::RoundHalfEven(zoomPercent * 0.01 * 32);
     return largeFonts ? std::clamp(size, 4, 8) : std::clamp(size, 5, 10);
 }
 

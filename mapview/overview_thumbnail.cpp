@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Round(double value) { return app::RoundHalfEven(value); }
+int Round(double value) { return core::RoundHalfEven(value); }
 
 images::Bitmap LoadBmp(const std::string& path)
 {

@@ -18,7 +18,7 @@ void ResetPositionMarkers() { ThePositionMarkers() = {}; }
 
 void SetPlottedPosition(double lat, double lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     ThePositionMarkers().PlottedLat = lat;
     ThePositionMarkers().PlottedLon = lon;
 }
@@ -27,10 +27,10 @@ void ForgetPlottedPosition() { ThePositionMarkers().PlottedLat = ThePositionMark
 
 bool MarkerPixel(double wgsLat, double wgsLon, int& x, int& y)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, wgsLat, wgsLon);
-    x = y = app::kPixelFailed;
-    app::LatLonToMapPixel(x, y, wgsLat, wgsLon);
-    return x != app::kPixelFailed && y != app::kPixelFailed;
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, wgsLat, wgsLon);
+    x = y = data::kPixelFailed;
+    data::LatLonToMapPixel(x, y, wgsLat, wgsLon);
+    return x != data::kPixelFailed && y != data::kPixelFailed;
 }
 
 int SearchRadiusPixels(double radiusMetres, double metresPerPixel, double zoomPercent)

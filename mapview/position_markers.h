@@ -9,8 +9,8 @@ namespace mapview {
 
 struct PositionMarkers {
     double PlottedLat = -1, PlottedLon = -1;  // -1: none
-    app::TColor PlottedPositionColor = app::clRed;
-    app::TColor SearchCentreColor = app::clBlue;
+    core::TColor PlottedPositionColor = core::clRed;
+    core::TColor SearchCentreColor = core::clBlue;
 };
 PositionMarkers& ThePositionMarkers();
 void ResetPositionMarkers();

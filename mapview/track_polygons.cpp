@@ -66,9 +66,9 @@ double TrackPolygonArea(const std::vector<TrackPolygon>& polygons, int datum,
         vertices.clear();
         bool placed = true;
         for (const data::TTrackPointRec* p : polygon) {
-            int x = app::kPixelFailed, y = app::kPixelFailed;
-            app::LatLonToImagePixel(x, y, p->Lat, p->Lon);
-            if (x == app::kPixelFailed || y == app::kPixelFailed) placed = false;
+            int x = data::kPixelFailed, y = data::kPixelFailed;
+            data::LatLonToImagePixel(x, y, p->Lat, p->Lon);
+            if (x == data::kPixelFailed || y == data::kPixelFailed) placed = false;
             vertices.push_back({static_cast<double>(x), static_cast<double>(y)});
         }
         if (placed) total += data::ShoelaceArea(vertices) * metresPerPixelX * metresPerPixelY;

@@ -11,7 +11,7 @@ namespace mapview {
 
 namespace {
 int Trunc(double value) { return int(std::trunc(value)); }
-int Round(double value) { return app::RoundHalfEven(value); }
+int Round(double value) { return core::RoundHalfEven(value); }
 bool WindowReader(BandReaderKind kind) { return kind == BandReaderKind::Ecw || kind == BandReaderKind::MrSid; }
 }  // namespace
 

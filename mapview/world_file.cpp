@@ -23,14 +23,14 @@ struct GridPoint {
 
 GridPoint GridOfPixel(int x, int y)
 {
-    const double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
-    const std::string key = geodesy::ProjectionKey(mapmaking::Calibration().MapProjectionName);
+    const double lat = data::MapPixelToLat(x, y), lon = data::MapPixelToLon(x, y);
+    const std::string key = geodesy::ProjectionKey(data::Calibration().MapProjectionName);
     GridPoint p;
     if (key == "(UTM)") {
         std::string zone;
-        geodesy::LatLonToUtm(zone, p.e, p.n, lat, lon, app::TheMapSession().SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, p.e, p.n, lat, lon, core::TheMapSession().SourceDatumIndex);
     } else {
-        geodesy::ProjectionForward(key, p.e, p.n, lat, lon, app::TheMapSession().SourceDatumIndex);
+        geodesy::ProjectionForward(key, p.e, p.n, lat, lon, core::TheMapSession().SourceDatumIndex);
     }
     return p;
 }
@@ -70,12 +70,12 @@ std::string FormatWorldFile(const WorldFileTerms& t)
 std::string WriteWorldFile()
 {
     const std::string text = FormatWorldFile(ComputeWorldFile());
-    const std::string beside = app::ChangeFileExt(app::TheMapSession().MapImageFileName, ".tfw");
+    const std::string beside = core::ChangeFileExt(core::TheMapSession().MapImageFileName, ".tfw");
     try {
         data::WriteFileAtomically(beside, text);
         return beside;
     } catch (const data::FileWriteError&) {
-        const std::string inProgram = app::TheProgramFiles().ProgramFolder + "/" + app::ExtractFileName(beside);
+        const std::string inProgram = core::TheProgramFiles().ProgramFolder + "/" + core::ExtractFileName(beside);
         data::WriteFileAtomically(inProgram, text);
         return inProgram;
     }

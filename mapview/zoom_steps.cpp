@@ -22,7 +22,7 @@ void AddLargeZooms(std::vector<std::string>& items, int width, int height)
         if (width < large.limit && height < large.limit) items.emplace_back(large.text);
 }
 
-std::string WholePercent(double level) { return std::to_string(app::RoundHalfEven(level)); }
+std::string WholePercent(double level) { return std::to_string(core::RoundHalfEven(level)); }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ std::vector<std::string> ZoomListTexts(const ZoomListSource& s)
 ZoomSetting SettleZoom(const std::string& text, bool integerStepReader)
 {
     ZoomSetting r;
-    const double value = app::TextToFloat(text);
+    const double value = core::TextToFloat(text);
     double z = std::isfinite(value) ? std::trunc(std::clamp(value, -1e9, 1e9)) : 0.0;
     if (z > 2000) {
         z = 100;
@@ -86,7 +86,7 @@ ZoomSetting SettleZoom(const std::string& text, bool integerStepReader)
     if (z < 1) z = 1;
     r.scaleFactor = 100.0 / z;
     if (integerStepReader && z <= 100) {
-        const int step = std::max(1, app::RoundHalfEven(100.0 / z));
+        const int step = std::max(1, core::RoundHalfEven(100.0 / z));
         r.scaleFactor = step;
         z = 100.0 / step;
     }

@@ -30,14 +30,14 @@ constexpr double NauticalPerKm = 0.5399568034557235;
 std::string NauticalField(double value, double max, int precision, int digits)
 {
     if (value == -777.0) return {};
-    return app::TrimBlanks(
-        app::CommaToPoint(app::FormatFixed(std::min(value * NauticalPerKm, max), precision, digits)));
+    return core::TrimBlanks(
+        core::CommaToPoint(core::FormatFixed(std::min(value * NauticalPerKm, max), precision, digits)));
 }
 
 std::string AngleField(double value)
 {
     if (value == -777.0 || value == 777.0) return {};
-    return app::TrimBlanks(app::CommaToPoint(app::FormatFixed(value, 5, 1)));
+    return core::TrimBlanks(core::CommaToPoint(core::FormatFixed(value, 5, 1)));
 }
 
 const char* Status(bool on) { return on ? "A" : "V"; }
@@ -97,8 +97,8 @@ std::array<std::string, 4> BuildAutopilotSentences(const AutopilotInput& in, dou
     std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
     std::snprintf(time, sizeof time, "%02d%02d%02d", t.hour, t.minute, t.second);
     // The position is right of the leg: steer left.
-    const std::string steer = in.SteerSide == app::ResourceString("Right")  ? "L"
-                              : in.SteerSide == app::ResourceString("Left") ? "R"
+    const std::string steer = in.SteerSide == core::ResourceString("Right")  ? "L"
+                              : in.SteerSide == core::ResourceString("Left") ? "R"
                                                                             : "";
     const bool navigating = in.ValidFix && in.HasTarget;
     const std::string position = FormatNmeaPosition(in.Lat, in.Lon);
@@ -127,8 +127,8 @@ bool OpenAutopilotOutput(bool simulator)
     if (s.AutopilotPortOpen) return true;
     bool ok = false;
     try {
-        gps::StoreAutopilotPortSettings(app::TheSettings().ApComPort, app::TheSettings().ApBaudRate,
-                                        app::TheSettings().ApParity, 0);
+        gps::StoreAutopilotPortSettings(core::TheSettings().ApComPort, core::TheSettings().ApBaudRate,
+                                        core::TheSettings().ApParity, 0);
         ok = gps::OpenAutopilotPort();
     } catch (const std::exception&) {
         ok = false;
@@ -160,33 +160,33 @@ void SendAutopilotSentences(const AutopilotInput& given)
     TAutopilotState& s = AutopilotStateOf();
     platform::Clock& clock = platform::GetClock();
     const std::int64_t now = clock.TickCount();
-    if (std::llabs(now - s.LastOutputTick) < static_cast<std::int64_t>(app::TheSettings().ApOutputInterval) * 1000)
+    if (std::llabs(now - s.LastOutputTick) < static_cast<std::int64_t>(core::TheSettings().ApOutputInterval) * 1000)
         return;
     s.LastOutputTick = now;
 
     AutopilotInput in = given;
-    const double mapVariation = mapmaking::ManualMagneticVariation();
+    const double mapVariation = data::ManualMagneticVariation();
     const auto magnetic = [&](double bearing) {
         if (bearing == -777.0) return -777.0;
-        return app::TrueToMagneticBearing(in.MagVar, bearing, in.TargetLat, in.TargetLon, mapVariation);
+        return geodesy::TrueToMagneticBearing(in.MagVar, bearing, in.TargetLat, in.TargetLon, mapVariation);
     };
     const double btwMag = magnetic(in.BearingToTarget);
     const double legMag = magnetic(in.LegBearing);
     if (in.Lat != 0 || in.Lon != 0)
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, in.Lat, in.Lon);
     if (in.HasTarget)
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat,
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, in.TargetLat,
                               in.TargetLon);
 
     const std::array<std::string, 4> sentences = BuildAutopilotSentences(in, clock.UtcNow(), legMag, btwMag);
-    bool logging = app::TheSettings().LogAutopilotOutput;
+    bool logging = core::TheSettings().LogAutopilotOutput;
     for (std::size_t i = 0; i < sentences.size(); ++i) {
-        if (!app::TheSettings().ApSendSentence[i]) continue;
+        if (!core::TheSettings().ApSendSentence[i]) continue;
         WriteAutopilotSentence(sentences[i] + "\r\n");
         gps::AddNmeaTrafficLine("Out - " + sentences[i]);
         if (!logging) continue;
         try {
-            app::AppendLineToProgramFile("apLog.txt", sentences[i]);
+            core::AppendLineToProgramFile("apLog.txt", sentences[i]);
         } catch (const std::exception&) {
             logging = false;  // the cycle is sent, only not recorded
         }

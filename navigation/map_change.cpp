@@ -27,7 +27,7 @@ namespace {
 // A periodic check keeps the loaded map unless the found one is more than 2 % more detailed.
 constexpr double BetterMapMargin = 1.02;
 
-std::string ActiveTrackSwapFile() { return app::TheProgramFiles().ProgramFolder + "/track.$$$"; }
+std::string ActiveTrackSwapFile() { return core::TheProgramFiles().ProgramFolder + "/track.$$$"; }
 
 // Runs the best-map search of the index for a position in datum.
 std::string SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum, double lat,
@@ -36,7 +36,7 @@ std::string SearchBestMap(const MapSearchFolder& where, const std::string& loade
     mapview::MapIndexState& index = mapview::MapIndex();
     index.BestMapFile.clear();
     index.BestMapScale = mapview::NoBestMapScale;
-    mapview::UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, where.folder, where.subFolders);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::BestMap;
     query.folder = where.folder;
@@ -47,7 +47,7 @@ std::string SearchBestMap(const MapSearchFolder& where, const std::string& loade
     query.largestScale = largestScale;
     query.lat = lat;
     query.lon = lon;
-    mapview::SearchMapIndex(app::TheProgramFiles().ProgramFolder, query);
+    mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
     return index.BestMapScale < mapview::NoBestMapScale ? index.BestMapFile : std::string();
 }
 
@@ -73,10 +73,10 @@ double LoadedMapScale() { return data::MapFile().MapMetresPerPixelX * data::MapF
 
 MapSearchFolder MapChangeFolder(const std::string& loadedMap)
 {
-    if (app::TheSettings().CurrentMapDirOnly) return {app::ExtractFileDir(loadedMap), false};
-    const std::string folder = app::IsBlank(app::TheProgramFiles().MapFilePath)
-                                   ? app::TheProgramFiles().ProgramFolder + "/MAPS"
-                                   : app::TheProgramFiles().MapFilePath;
+    if (core::TheSettings().CurrentMapDirOnly) return {core::ExtractFileDir(loadedMap), false};
+    const std::string folder = core::IsBlank(core::TheProgramFiles().MapFilePath)
+                                   ? core::TheProgramFiles().ProgramFolder + "/MAPS"
+                                   : core::TheProgramFiles().MapFilePath;
     return {folder, true};
 }
 
@@ -85,7 +85,7 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
     const std::string best =
         SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale);
     if (best.empty()) return false;
-    if (currentScale != app::Unknown &&
+    if (currentScale != core::Unknown &&
         currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
         return false;
     return SwitchMovingMapToMap(best, datum);
@@ -93,8 +93,8 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
 
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
 {
-    return SearchBestMap({folder, withSubFolders}, app::TheMapSession().CurrentMapFile,
-                         app::TheMapSession().SourceDatumIndex, lat, lon, app::Unknown);
+    return SearchBestMap({folder, withSubFolders}, core::TheMapSession().CurrentMapFile,
+                         core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
 }
 
 bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
@@ -109,7 +109,7 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
         data::UpdateTrackFileButton(trackSaved);
     };
     restoreTrackState();
-    app::ConfirmSaveMapFile();
+    data::ConfirmSaveMapFile();
     const int result = data::OpenMap(mapFile);
     if (result != data::MapOpened) {
         // Whether the old map stayed or could not be read, the moving map has no map to follow.
@@ -117,8 +117,8 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
         return false;
     }
     if (MapChange().ConvertNavigationOrigin)
-        MapChange().ConvertNavigationOrigin(oldDatum, app::TheMapSession().SourceDatumIndex);
-    if (!app::TheMapSession().KeepMapObjects) {
+        MapChange().ConvertNavigationOrigin(oldDatum, core::TheMapSession().SourceDatumIndex);
+    if (!core::TheMapSession().KeepMapObjects) {
         data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
         restoreTrackState();
     }
@@ -128,23 +128,23 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
 MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, double lat, double lon,
                                 const std::vector<LatLon>& extra, int positionsDatum)
 {
-    using app::GetCommaField;
-    using app::GetCommaFloat;
+    using core::GetCommaField;
+    using core::GetCommaFloat;
     MapCoverage coverage;
     std::vector<std::string> lines;
     if (!data::ReadBoundedLines(mapFile, lines) || lines.empty() ||
         lines[0].find("Trovimapper") == std::string::npos)
         return coverage;
     const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
-    coverage.title = app::Truncated(line(2), 128);
+    coverage.title = core::Truncated(line(2), 128);
     const std::string image = line(3);
-    const int datum = geodesy::FindDatumIndex(app::TrimBlanks(GetCommaField(line(5), 1, "WGS 84")));
+    const int datum = geodesy::FindDatumIndex(core::TrimBlanks(GetCommaField(line(5), 1, "WGS 84")));
     const double scaleFactor = GetCommaField(line(6), 1, "") == "MSF" ? GetCommaFloat(line(6), 2, 1.0) : 1.0;
     std::string movingMap = "No";
     MapBorder border;
     for (std::size_t n = 11; n <= lines.size(); ++n) {
         const std::string& l = lines[n - 1];
-        const std::string key = app::Truncated(GetCommaField(l, 1, ""), 6);
+        const std::string key = core::Truncated(GetCommaField(l, 1, ""), 6);
         if (key == "MM0") {
             movingMap = GetCommaField(l, 2, "No");
         } else if (key == "xMM1C") {
@@ -158,10 +158,10 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
                 border.lat[static_cast<std::size_t>(i + 1)] = GetCommaFloat(l, f + 1, defaults[f + 1]);
             }
         } else if (key == "MMPNUM") {
-            border.count = app::GetCommaInt(l, 2, 4);
+            border.count = core::GetCommaInt(l, 2, 4);
             if (border.count < 0 || border.count > mapview::MaxOutlinePoints) border.valid = false;
         } else if (key == "MMPLL") {
-            const int k = app::GetCommaInt(l, 2, 1);
+            const int k = core::GetCommaInt(l, 2, 1);
             if (k < 1 || k > mapview::MaxOutlinePoints) {
                 border.valid = false;
                 continue;
@@ -182,7 +182,8 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
     };
     bool matched = inside(lat, lon);
     for (std::size_t i = 0; !matched && i < extra.size() && i < 20; ++i) matched = inside(extra[i].lat, extra[i].lon);
-    if (matched && checkImage && app::TheSettings().IgnoreMapWithError) matched = mapview::FindMapImage(mapFile, image);
+    if (matched && checkImage && core::TheSettings().IgnoreMapWithError)
+        matched = mapview::FindMapImage(mapFile, image);
     coverage.contains = matched;
     return coverage;
 }

@@ -17,9 +17,9 @@ MapPaneHost& MapPaneHostOf() { return installedPane ? *installedPane : idlePane;
 
 bool LoadedMapPixel(double lat, double lon, int& x, int& y)
 {
-    x = app::LatLonToMapX(lat, lon);
-    y = app::LatLonToMapY(lat, lon);
-    return x != app::kAxisFailed && y != app::kAxisFailed;
+    x = data::LatLonToMapX(lat, lon);
+    y = data::LatLonToMapY(lat, lon);
+    return x != data::kAxisFailed && y != data::kAxisFailed;
 }
 
 }  // namespace navigation

@@ -45,19 +45,19 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 bool ProgramFileExists(const char* name)
 {
-    return platform::FileExistsNoCase(app::TheProgramFiles().ProgramFolder, name);
+    return platform::FileExistsNoCase(core::TheProgramFiles().ProgramFolder, name);
 }
 
 int ReceiverDatum()
 {
-    return app::TheSettings().GpsMake == "garmin" && app::TheSettings().UsePvt ? app::TheMapSession().GpsDatumIndex
-                                                                 : app::TheMapSession().NmeaOutputDatumIndex;
+    return core::TheSettings().GpsMake == "garmin" && core::TheSettings().UsePvt ? core::TheMapSession().GpsDatumIndex
+                                                                 : core::TheMapSession().NmeaOutputDatumIndex;
 }
 
 // Numbers of a report to another program: fixed form, always with a decimal point.
 std::string ReportNumber(double value, int precision, int digits)
 {
-    std::string text = app::FormatFixed(value, precision, digits);
+    std::string text = core::FormatFixed(value, precision, digits);
     for (char& c : text)
         if (c == ',') c = '.';
     return text;
@@ -84,8 +84,8 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
     if (outside) {
         if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
         s.LastMapCheckTick = Ticks();
-        if (change.FindBetterMap && change.FindBetterMap(app::TheMapSession().CurrentMapFile,
-                                                         app::TheMapSession().SourceDatumIndex, lat, lon, -777.0)) {
+        if (change.FindBetterMap && change.FindBetterMap(core::TheMapSession().CurrentMapFile,
+                                                         core::TheMapSession().SourceDatumIndex, lat, lon, -777.0)) {
             s.MapSearchBackoff = 0;
             return true;
         }
@@ -93,12 +93,12 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
         return false;
     }
     s.MapSearchBackoff = 0;
-    if (!app::TheSettings().AlwaysCheckForNewMap ||
-        !Elapsed(s.LastAlwaysCheckTick, app::TheSettings().AlwaysCheckMapInterval * 1000LL))
+    if (!core::TheSettings().AlwaysCheckForNewMap ||
+        !Elapsed(s.LastAlwaysCheckTick, core::TheSettings().AlwaysCheckMapInterval * 1000LL))
         return false;
     s.LastAlwaysCheckTick = Ticks();
     return change.FindBetterMap &&
-           change.FindBetterMap(app::TheMapSession().CurrentMapFile, app::TheMapSession().SourceDatumIndex, lat, lon,
+           change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
                                 LoadedMapScale());
 }
 
@@ -107,13 +107,13 @@ void RunOdometers(TMovingMapState& s, double lat, double lon)
     ProgramInterfaceHooks& api = ProgramInterface();
     if (!api.Odometers[0].On && !api.Odometers[1].On) return;
     if (s.OdometerLastLat != -777.0) {
-        const double d = app::DistanceInUnit("meters", s.OdometerLastLat, s.OdometerLastLon, lat, lon);
+        const double d = geodesy::DistanceInUnit("meters", s.OdometerLastLat, s.OdometerLastLon, lat, lon);
         static constexpr int codes[2] = {356, 366};
         for (int i = 0; i < 2; ++i) {
             TOdometer& odometer = api.Odometers[static_cast<std::size_t>(i)];
             if (!odometer.On) continue;
             odometer.Metres += odometer.Direction == 1 ? d : -d;
-            if (api.SendApiReply) api.SendApiReply(codes[i], app::FormatFixed(odometer.Metres, 20, 11) + "\t");
+            if (api.SendApiReply) api.SendApiReply(codes[i], core::FormatFixed(odometer.Metres, 20, 11) + "\t");
         }
     }
     s.OdometerLastLat = lat;
@@ -124,8 +124,8 @@ void ReportLogFileFailure(TMovingMapState& s, MapPaneHost& pane)
 {
     if (s.TrackLogFileFailed) return;
     s.TrackLogFileFailed = true;
-    const std::string text = app::ResourceString("Could not write to the Track Log File") + " " +
-                             app::TheProgramFiles().AutoTrackLogFileName;
+    const std::string text = core::ResourceString("Could not write to the Track Log File") + " " +
+                             core::TheProgramFiles().AutoTrackLogFileName;
     pane.SetStatusText(0, text);
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
 }
@@ -134,21 +134,21 @@ void ReportLogFileFailure(TMovingMapState& s, MapPaneHost& pane)
 void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, double wgsLat, double wgsLon,
               double fixTime)
 {
-    if (!app::TheSettings().AutoLogTrackToFile && !app::TheSettings().AutoLogTrackToMap) return;
+    if (!core::TheSettings().AutoLogTrackToFile && !core::TheSettings().AutoLogTrackToMap) return;
     double d = 0.0;
     if (s.TrackLogAccumulator != LogNextFix) {
-        s.TrackLogAccumulator += app::DistanceInUnit("meters", s.LastLogLat, s.LastLogLon, lat, lon);
-        d = MetresToTrackLogUnit(s.TrackLogAccumulator, app::TheSettings().TrackLogUnit);
+        s.TrackLogAccumulator += geodesy::DistanceInUnit("meters", s.LastLogLat, s.LastLogLon, lat, lon);
+        d = MetresToTrackLogUnit(s.TrackLogAccumulator, core::TheSettings().TrackLogUnit);
     }
     s.LastLogLat = lat;
     s.LastLogLon = lon;
-    if (d < app::TheSettings().TrackLogDistance && s.TrackLogAccumulator != LogNextFix) return;
+    if (d < core::TheSettings().TrackLogDistance && s.TrackLogAccumulator != LogNextFix) return;
     s.TrackLogAccumulator = 0.0;
-    if (app::TheSettings().AutoLogTrackToMap) {
+    if (core::TheSettings().AutoLogTrackToMap) {
         data::TTrackSlot& track = data::TrackTable[1];
         const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, gps::AltitudeFt, lon, lat);
         if (added) ++track.PointCount;
-        if (app::IsBlank(track.TrackName)) {
+        if (core::IsBlank(track.TrackName)) {
             const double now = platform::GetClock().Now();
             track.TrackName = ("Track Log - " + data::FormatTrackDate(now) + " " + data::FormatTrackTime(now))
                                   .substr(0, data::TrackNameLength);
@@ -158,13 +158,13 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         // every fix would cost more with each hour of logging.
         if (added && added->Prev && added->NewSegment != 1)
             track.TrackLengthCache +=
-                app::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
+                geodesy::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-        if (!app::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
+        if (!core::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
     }
-    if (app::TheSettings().AutoLogTrackToFile) {
+    if (core::TheSettings().AutoLogTrackToFile) {
         const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::AltitudeFt, fixTime);
-        if (AppendTrackLogLine(app::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
+        if (AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
             TrackLogWrite::Failed)
             ReportLogFileFailure(s, pane);
     }
@@ -175,11 +175,11 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
 void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
 {
     const int halfW = g.clientWidth / 2, halfH = g.clientHeight / 2;
-    if (app::TheSettings().ScrollMethod == 1 && !(s.MapX > g.hPos + 1.5 * halfW || s.MapX < g.hPos + 0.5 * halfW ||
+    if (core::TheSettings().ScrollMethod == 1 && !(s.MapX > g.hPos + 1.5 * halfW || s.MapX < g.hPos + 0.5 * halfW ||
                                     s.MapY > g.vPos + 1.5 * halfH || s.MapY < g.vPos + 0.5 * halfH))
         return;
     int v = s.MapY - halfH, h = s.MapX - halfW;
-    if (app::TheSettings().ScrollMethod == 2 && s.HeadingOnMap != 777.0) {
+    if (core::TheSettings().ScrollMethod == 2 && s.HeadingOnMap != 777.0) {
         const double a = s.HeadingOnMap * std::numbers::pi / 180.0;
         v = s.MapY - (Round(std::cos(a) * halfH * 0.5) + halfH);
         h = s.MapX - (halfW - Round(std::sin(a) * halfW * 0.5));
@@ -190,7 +190,7 @@ void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
         const int visibleW = std::min(after.clientWidth, after.hRange);
         const int visibleH = std::min(after.clientHeight, after.vRange);
         const int dx = after.hPos - g.hPos, dy = after.vPos - g.vPos;
-        if (app::TheSettings().MmScrollMap && std::abs(dx) < visibleH)
+        if (core::TheSettings().MmScrollMap && std::abs(dx) < visibleH)
             pane.ScrollMapBy(dx, dy);
         else
             pane.PaintMapImageRect(visibleW, visibleH);
@@ -206,7 +206,7 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
         s.PointerPolygon[0].x = 777;
         return;
     }
-    if (app::TheMapSession().ProjectTrackLine && s.MapX > 0 && s.MapY > 0 && fullX < g.imageWidth &&
+    if (core::TheMapSession().ProjectTrackLine && s.MapX > 0 && s.MapY > 0 && fullX < g.imageWidth &&
         fullY < g.imageHeight) {
         double b = std::fmod(s.HeadingOnMap, 360.0);
         if (b < 0) b += 360.0;
@@ -220,8 +220,8 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
         area.vPos = g.vPos;
         s.ProjectedLineEnd = ProjectedLineEnd(s.MapX, s.MapY, b, area);
     }
-    const int kind = app::TheSettings().PointerStyle + 1;
-    s.PointerPolygon = RotatedPointerPolygon(PointerShape(kind, s.UserPointers), kind, app::TheSettings().PointerScale,
+    const int kind = core::TheSettings().PointerStyle + 1;
+    s.PointerPolygon = RotatedPointerPolygon(PointerShape(kind, s.UserPointers), kind, core::TheSettings().PointerScale,
                                              s.PointerSize, s.HeadingOnMap);
 }
 
@@ -229,13 +229,13 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
 void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double lat, double lon, double course, double fixTime,
               bool& update)
 {
-    update = Elapsed(s.LastScreenTick, app::TheSettings().NmeaUpdateRate * 1000LL);
+    update = Elapsed(s.LastScreenTick, core::TheSettings().NmeaUpdateRate * 1000LL);
     if (update) s.LastScreenTick = Ticks();
     if (data::MapOpening) update = false;
 
     double wgsLat = lat, wgsLon = lon;
     geodesy::ConvertDatum(ReceiverDatum(), geodesy::Wgs84DatumIndex, wgsLat, wgsLon);
-    geodesy::ConvertDatum(ReceiverDatum(), app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(ReceiverDatum(), core::TheMapSession().SourceDatumIndex, lat, lon);
     pane.ProcessMessages();
 
     const ProgramInterfaceHooks& api = ProgramInterface();
@@ -255,9 +255,9 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (host.AttachCursorLine()) mapview::DistanceTool().DistanceOrigin = {lat, lon};
     if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
 
-    const std::string logging = std::string("[") + (app::TheSettings().AutoLogTrackToFile ? "F" : "") +
-                                (app::TheSettings().AutoLogTrackToMap ? "M" : "") + "]";
-    pane.SetStatusText(3, logging + app::FormatPosition(false, true, lat, lon) + "   [" +
+    const std::string logging = std::string("[") + (core::TheSettings().AutoLogTrackToFile ? "F" : "") +
+                                (core::TheSettings().AutoLogTrackToMap ? "M" : "") + "]";
+    pane.SetStatusText(3, logging + geodesy::FormatPosition(false, true, lat, lon) + "   [" +
                               data::FormatTrackTime(platform::GetClock().Now()) + "]");
 
     if (pane.Closing()) return;
@@ -274,12 +274,12 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (pane.Closing()) return;
 
     const MapViewGeometry g = pane.Geometry();
-    s.MapX = app::LatLonToMapX(lat, lon);
-    s.MapY = app::LatLonToMapY(lat, lon);
+    s.MapX = data::LatLonToMapX(lat, lon);
+    s.MapY = data::LatLonToMapY(lat, lon);
     const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
     const int fullX = Round(s.MapX * 100.0 / zoom), fullY = Round(s.MapY * 100.0 / zoom);
     if (!data::MapOpening) {
-        s.NorthAngle = app::MapNorthAngle(s.MapX, s.MapY);
+        s.NorthAngle = data::MapNorthAngle(s.MapX, s.MapY);
         s.HeadingOnMap = course - s.NorthAngle;
     }
     pane.ProcessMessages();
@@ -295,7 +295,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (pane.Closing()) return;
     host.FollowPosition(fullX, fullY);
     if (const RegionalMapHooks& regional = RegionalMap(); regional.ShowGpsPosition)
-        regional.ShowGpsPosition(app::TheMapSession().SourceDatumIndex, lat, lon);
+        regional.ShowGpsPosition(core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 
 // The fix has redrawn the map: the distance line and the distance display follow the last
@@ -303,7 +303,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
 void FollowDistanceLine(MovingMapHost& host)
 {
     const mapview::LatLon origin = mapview::DistanceTool().DistanceOrigin;
-    if (!app::TheMapSession().CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive())
+    if (!core::TheMapSession().CursorLineMode || data::MapOpening || !origin.IsSet() || !host.ApplicationActive())
         return;
     const mapview::LatLon cursor{mapview::MapClicks().CursorLatitude, mapview::MapClicks().CursorLongitude};
     host.DrawDistanceLine(origin.Lat, origin.Lon, cursor.Lat, cursor.Lon);
@@ -323,7 +323,7 @@ void FinishFix(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, bool 
     s.FixNotBusy = true;
     FollowDistanceLine(host);
     if (!s.MovingMapOn) return;
-    const std::string on = std::string(data::MapOpening ? "S*" : "") + app::ResourceString("Moving map is On");
+    const std::string on = std::string(data::MapOpening ? "S*" : "") + core::ResourceString("Moving map is On");
     pane.SetStatusText(0, host.StatusText(0) == on ? on + "  <+>" : on);
 }
 
@@ -360,7 +360,7 @@ void LoadUserPointer(int n)
 {
     if (n < 1 || n > 3) return;
     MovingMapStateOf().UserPointers[static_cast<std::size_t>(n)] =
-        ReadUserPointerFile(app::TheProgramFiles().ProgramFolder, n);
+        ReadUserPointerFile(core::TheProgramFiles().ProgramFolder, n);
 }
 
 bool StartMovingMap(int inputMode)
@@ -390,7 +390,7 @@ bool StartMovingMap(int inputMode)
     if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
     s.NewSegment = 1;
     s.HeadingOnMap = 777.0;
-    const int kind = app::TheSettings().PointerStyle + 1;
+    const int kind = core::TheSettings().PointerStyle + 1;
     if (kind >= FirstUserPointer && kind <= PointerKindCount)
         for (int n = 1; n <= 3; ++n) LoadUserPointer(n);
 
@@ -399,7 +399,7 @@ bool StartMovingMap(int inputMode)
               : s.ApiInput || s.MessageInput ? MovingMapInput::ProgramInterface
                                               : MovingMapInput::Receiver;
     if (!host.OpenReceiverLink(s.Input)) {
-        platform::MessageDlg(app::ResourceString("Could not Initialize Communications"), platform::MsgDlgType::Error,
+        platform::MessageDlg(core::ResourceString("Could not Initialize Communications"), platform::MsgDlgType::Error,
                              platform::mbOK);
         s.MovingMapOn = false;
         s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
@@ -426,14 +426,14 @@ bool StartMovingMap(int inputMode)
     s.MapSearchBackoff = 0;
     s.FixNotBusy = true;
 
-    s.PointerSize = PointerBitmapSide(kind, app::TheSettings().PointerScale);
+    s.PointerSize = PointerBitmapSide(kind, core::TheSettings().PointerScale);
     s.PointerBitmap = s.PointerSize > 0;
     host.ShowRunning(true);
-    pane.SetStatusText(0, app::ResourceString("Moving map is On"));
+    pane.SetStatusText(0, core::ResourceString("Moving map is On"));
     pane.SetStatusText(1, "");
     pane.InvalidateMap();
     if (!autopilotOk)
-        platform::MessageDlg(app::ResourceString("Could not open Comm port for AutoPilot Communication"),
+        platform::MessageDlg(core::ResourceString("Could not open Comm port for AutoPilot Communication"),
                              platform::MsgDlgType::Error, platform::mbOK);
     host.EnableStartButton(true);
     return true;
@@ -459,10 +459,10 @@ void StopMovingMap()
     if (gps::FixStatusView* view = gps::CurrentFixStatusView())
         view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
     host.ShowRunning(false);
-    pane.SetStatusText(0, app::ResourceString("Moving Map is Off"));
+    pane.SetStatusText(0, core::ResourceString("Moving Map is Off"));
     pane.SetStatusText(3, "");
-    app::ShowWaypointCount();
-    app::ShowEventCount();
+    data::ShowWaypointCount();
+    data::ShowEventCount();
     pane.InvalidateMap();
     s.FixNotBusy = true;
     host.EnableStartButton(true);
@@ -479,7 +479,7 @@ void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUt
     gps::LastCourse = course;
     bool update = false;
     if (lat == 0 && lon == 0) {
-        pane.SetStatusText(0, app::ResourceString("Moving Map - Invalid Data"));
+        pane.SetStatusText(0, core::ResourceString("Moving Map - Invalid Data"));
         FinishFix(s, pane, host, false);
         return;
     }
@@ -527,7 +527,7 @@ void TakeFix(const gps::Fix& fix)
 
 void ToggleRangeRings()
 {
-    app::TheSettings().RangeRings.On = !app::TheSettings().RangeRings.On;
+    core::TheSettings().RangeRings.On = !core::TheSettings().RangeRings.On;
     MapPaneHostOf().InvalidateMap();
 }
 

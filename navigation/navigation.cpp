@@ -46,16 +46,16 @@ NoNavigationWindows idleView;
 bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }
 const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<std::size_t>(n)]; }
 
-int RouteLimit() { return std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
+int RouteLimit() { return std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
-bool UnitIs(const char* unit) { return app::TheSettings().DistanceUnit == app::ResourceString(unit); }
+bool UnitIs(const char* unit) { return core::TheSettings().DistanceUnit == core::ResourceString(unit); }
 
 // The short unit text of the read-outs, matching the unit DistanceInUnit measures in.
 std::string ShortUnit()
 {
-    if (UnitIs("Miles")) return app::ResourceString("Miles");
-    if (UnitIs("Nautical Miles")) return app::ResourceString("nm");
-    return app::ResourceString("Km");
+    if (UnitIs("Miles")) return core::ResourceString("Miles");
+    if (UnitIs("Nautical Miles")) return core::ResourceString("nm");
+    return core::ResourceString("Km");
 }
 
 double ToKm(double distanceInUserUnit)
@@ -67,17 +67,17 @@ double ToKm(double distanceInUserUnit)
 
 double Distance(double lat1, double lon1, double lat2, double lon2)
 {
-    return app::DistanceInUnit("", lat1, lon1, lat2, lon2);
+    return geodesy::DistanceInUnit("", lat1, lon1, lat2, lon2);
 }
 
-std::string Fixed(double value, int precision, int digits) { return app::FormatFixed(value, precision, digits); }
+std::string Fixed(double value, int precision, int digits) { return core::FormatFixed(value, precision, digits); }
 
 void ShowAlarm(const std::string& kind, int waypoint, const std::string& text)
 {
     NavigationViewOf().ShowNavigationArrow(kind, waypoint, text);
 }
 
-void AnnounceEndOfRoute(int target) { ShowAlarm("routeend", target, app::ResourceString("End of Route")); }
+void AnnounceEndOfRoute(int target) { ShowAlarm("routeend", target, core::ResourceString("End of Route")); }
 
 }  // namespace
 
@@ -103,10 +103,10 @@ namespace {
 void BeginNavigation(int route, int target)
 {
     TNavigationState& n = NavigationStateOf();
-    app::TheSettings().ActiveRouteNumber = route;
-    app::TheSettings().NavTargetWaypoint = target;
-    app::TheSettings().ActiveRouteLeg = 1;
-    app::TheSettings().NavigationMode = 1;
+    core::TheSettings().ActiveRouteNumber = route;
+    core::TheSettings().NavTargetWaypoint = target;
+    core::TheSettings().ActiveRouteLeg = 1;
+    core::TheSettings().NavigationMode = 1;
     n.PreviousWaypoint = -1;
     ClearStartPoints();
     ResetRouteLegState();
@@ -134,20 +134,20 @@ void StartWaypointNavigation(int waypoint)
 void CancelNavigation()
 {
     TNavigationState& n = NavigationStateOf();
-    app::TheSettings().ActiveRouteNumber = app::TheSettings().NavTargetWaypoint = app::TheSettings().ActiveRouteLeg =
+    core::TheSettings().ActiveRouteNumber = core::TheSettings().NavTargetWaypoint = core::TheSettings().ActiveRouteLeg =
         -1;
-    app::TheSettings().NavigationMode = -1;
+    core::TheSettings().NavigationMode = -1;
     n.PreviousWaypoint = -1;
     n.RoutePoints.fill(0);
     MovingMapStateOf().LastPointerX = -777;
 }
 
-bool NavigationActive() { return IsWaypoint(app::TheSettings().NavTargetWaypoint); }
+bool NavigationActive() { return IsWaypoint(core::TheSettings().NavTargetWaypoint); }
 
 std::vector<std::string> ActiveRouteChoices()
 {
     std::vector<std::string> lines;
-    for (int r = 0; r <= std::min(app::TheSettings().NumRoutes, data::MaxRouteNumber); ++r) {
+    for (int r = 0; r <= std::min(core::TheSettings().NumRoutes, data::MaxRouteNumber); ++r) {
         const data::RouteRecord& route = data::RouteTable[static_cast<std::size_t>(r)];
         if (route.Wprr[1].WaypointNumber == 0) continue;
         char number[8];
@@ -183,7 +183,7 @@ void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool re
             if (*it != 0) points.push_back(*it);
     }
     if (points.empty()) return;
-    StartRouteNavigation(app::TheSettings().ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
+    StartRouteNavigation(core::TheSettings().ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
 }
 
 std::vector<RouteDetailRow> RouteDetailRows(int route)
@@ -195,21 +195,21 @@ std::vector<RouteDetailRow> RouteDetailRows(int route)
     const data::RouteWpRecord* previous = nullptr;
     for (int j = 1; j <= RouteLimit(); ++j) {
         const data::RouteWpRecord& p = r.Wprr[static_cast<std::size_t>(j)];
-        if (p.WaypointNumber == 0 && app::IsBlank(p.Name)) continue;
+        if (p.WaypointNumber == 0 && core::IsBlank(p.Name)) continue;
         RouteDetailRow row{j, p.WaypointNumber, p.Name, {}, {}, {}, {}};
         if (j == 1) {
             row.Leg = row.Accumulated = ShortUnit();
-            row.True = row.Magnetic = app::ResourceString("Bearing");
+            row.True = row.Magnetic = core::ResourceString("Bearing");
         } else if (previous) {
             const double d = Distance(previous->Lat, previous->Lon, p.Lat, p.Lon);
             sum += d;
-            const double b = app::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
+            const double b = geodesy::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
             const double m =
-                app::TrueToMagneticBearing(777, b, previous->Lat, previous->Lon, mapmaking::ManualMagneticVariation());
-            row.Leg = app::TrimBlanks(Fixed(d, 10, 3));
-            row.Accumulated = app::TrimBlanks(Fixed(sum, 10, 3));
-            row.True = app::TrimBlanks(Fixed(b, 10, 1));
-            row.Magnetic = m == -777.0 ? "---" : app::TrimBlanks(Fixed(m, 10, 1));
+                geodesy::TrueToMagneticBearing(777, b, previous->Lat, previous->Lon, data::ManualMagneticVariation());
+            row.Leg = core::TrimBlanks(Fixed(d, 10, 3));
+            row.Accumulated = core::TrimBlanks(Fixed(sum, 10, 3));
+            row.True = core::TrimBlanks(Fixed(b, 10, 1));
+            row.Magnetic = m == -777.0 ? "---" : core::TrimBlanks(Fixed(m, 10, 1));
         }
         previous = &p;
         rows.push_back(row);
@@ -220,9 +220,9 @@ std::vector<RouteDetailRow> RouteDetailRows(int route)
 void DisableNavigation()
 {
     TNavigationState& n = NavigationStateOf();
-    app::TheSettings().ActiveRouteNumber = app::TheSettings().NavTargetWaypoint = app::TheSettings().ActiveRouteLeg =
+    core::TheSettings().ActiveRouteNumber = core::TheSettings().NavTargetWaypoint = core::TheSettings().ActiveRouteLeg =
         -1;
-    app::TheSettings().NavigationMode = -1;
+    core::TheSettings().NavigationMode = -1;
     n.PreviousWaypoint = -1;
     n.LegStartLat = n.LegStartLon = 0;
     n.RoutePoints.fill(0);
@@ -244,9 +244,9 @@ bool SetStartPoints(double lat, double lon)
         repaint = true;
     }
     if (n.OriginLat != 0 || n.OriginLon != 0) return repaint;
-    const int target = app::TheSettings().NavTargetWaypoint;
+    const int target = core::TheSettings().NavTargetWaypoint;
     if (IsWaypoint(target) &&
-        app::DistanceInUnit("meters", lat, lon, Waypoint(target).Lat, Waypoint(target).Lon) < StartCircleMetres) {
+        geodesy::DistanceInUnit("meters", lat, lon, Waypoint(target).Lat, Waypoint(target).Lon) < StartCircleMetres) {
         const data::WayPoints& wp = Waypoint(target);
         if (n.RoutePoints[2] == 0) {
             if (wp.DisplayFormat == ManOverboardFormat) {
@@ -263,8 +263,8 @@ bool SetStartPoints(double lat, double lon)
         n.OriginLat = n.LegStartLat = wp.Lat;
         n.OriginLon = n.LegStartLon = wp.Lon;
         n.PreviousWaypoint = target;
-        app::TheSettings().NavTargetWaypoint = n.RoutePoints[2];
-        app::TheSettings().ActiveRouteLeg = 2;
+        core::TheSettings().NavTargetWaypoint = n.RoutePoints[2];
+        core::TheSettings().ActiveRouteLeg = 2;
         return true;
     }
     n.InsideStartCircle = false;
@@ -283,28 +283,28 @@ double ToProximityUnits(double distanceInUserUnit)
 void CheckRouteLeg(double lat, double lon)
 {
     TNavigationState& n = NavigationStateOf();
-    const int target = app::TheSettings().NavTargetWaypoint;
+    const int target = core::TheSettings().NavTargetWaypoint;
     if ((lat == 0 && lon == 0) || (n.LegStartLat == 0 && n.LegStartLon == 0) || !IsWaypoint(target)) return;
     const data::WayPoints& wp = Waypoint(target);
-    const double b1 = app::BearingDegrees(wp.Lat, wp.Lon, n.LegStartLat, n.LegStartLon);
-    double b2 = app::BearingDegrees(wp.Lat, wp.Lon, lat, lon);
+    const double b1 = geodesy::BearingDegrees(wp.Lat, wp.Lon, n.LegStartLat, n.LegStartLon);
+    double b2 = geodesy::BearingDegrees(wp.Lat, wp.Lon, lat, lon);
     if (b1 <= 90 && b2 > 270) b2 -= 360;
     if (b1 >= 270 && b2 >= 0 && b2 < 90) b2 += 360;
     bool now = false;
     if (std::fabs(b2 - b1) > 90) now = n.LegPassed = true;
-    if (app::TheSettings().RouteWaypointProximity >= ToProximityUnits(Distance(lat, lon, wp.Lat, wp.Lon)))
+    if (core::TheSettings().RouteWaypointProximity >= ToProximityUnits(Distance(lat, lon, wp.Lat, wp.Lon)))
         now = n.Arrived = true;
     if (!now) return;
 
-    const int leg = app::TheSettings().ActiveRouteLeg;
+    const int leg = core::TheSettings().ActiveRouteLeg;
     const int next = leg >= 1 && leg < RouteLimit() ? n.RoutePoints[static_cast<std::size_t>(leg + 1)] : 0;
     if (next != 0) {
-        ShowAlarm("routewp", target, app::ResourceString("Starting next Leg") + " ");
+        ShowAlarm("routewp", target, core::ResourceString("Starting next Leg") + " ");
         n.LegStartLat = wp.Lat;
         n.LegStartLon = wp.Lon;
         n.PreviousWaypoint = target;
-        app::TheSettings().NavTargetWaypoint = next;
-        app::TheSettings().ActiveRouteLeg = leg + 1;
+        core::TheSettings().NavTargetWaypoint = next;
+        core::TheSettings().ActiveRouteLeg = leg + 1;
         return;
     }
     if (!n.EndOfRouteAnnounced) {
@@ -327,7 +327,7 @@ void CheckProximityWaypoints(double lat, double lon)
         if (wp.ProximityDistance > d) {
             if (state != 2) {
                 state = 2;
-                ShowAlarm("wp", i, app::ResourceString("Approaching Proximity Waypoint") + " " + wp.Name);
+                ShowAlarm("wp", i, core::ResourceString("Approaching Proximity Waypoint") + " " + wp.Name);
             }
         } else {
             state = 0;
@@ -344,7 +344,7 @@ void CheckAlarmZones(double lat, double lon)
         if (data::PointInMapTrackArea(t, lon, lat)) {
             if (state != 2) {
                 state = 2;
-                ShowAlarm("az", 0, app::ResourceString("Entering Alarm Zone"));
+                ShowAlarm("az", 0, core::ResourceString("Entering Alarm Zone"));
             }
         } else {
             state = 0;
@@ -357,13 +357,13 @@ double RouteRemainingDistance()
     const TNavigationState& n = NavigationStateOf();
     double sum = 0;
     int last = 0;
-    for (int i = std::max(app::TheSettings().ActiveRouteLeg, 1); i <= RouteLimit(); ++i) {
+    for (int i = std::max(core::TheSettings().ActiveRouteLeg, 1); i <= RouteLimit(); ++i) {
         const int wp = n.RoutePoints[static_cast<std::size_t>(i)];
         if (!IsWaypoint(wp)) continue;
         if (last) sum += Distance(Waypoint(last).Lat, Waypoint(last).Lon, Waypoint(wp).Lat, Waypoint(wp).Lon);
         last = wp;
     }
-    return app::TheSettings().ActiveRouteLeg >= 1 ? sum : 0;
+    return core::TheSettings().ActiveRouteLeg >= 1 ? sum : 0;
 }
 
 NavigationValues ComputeNavigationValues(double lat, double lon, double course, double speedKnots)
@@ -372,7 +372,7 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
     NavigationValues v;
     v.SpeedKmh = 1.852 * speedKnots;
     v.VmgKmh = v.SpeedKmh;
-    const int target = app::TheSettings().NavTargetWaypoint;
+    const int target = core::TheSettings().NavTargetWaypoint;
     if (!IsWaypoint(target)) return v;
     const data::WayPoints& wp = Waypoint(target);
     v.HasTarget = true;
@@ -380,21 +380,21 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
     v.OriginId = n.PreviousWaypoint == -1 ? "0" : std::to_string(n.PreviousWaypoint);
     v.Distance = Distance(lat, lon, wp.Lat, wp.Lon);
     v.DistanceKm = ToKm(v.Distance);
-    v.BearingToTarget = app::BearingDegrees(lat, lon, wp.Lat, wp.Lon);
+    v.BearingToTarget = geodesy::BearingDegrees(lat, lon, wp.Lat, wp.Lon);
     if (n.LegStartLat != 0 || n.LegStartLon != 0) {
         v.HasLegStart = true;
         const double dl = Distance(n.LegStartLat, n.LegStartLon, lat, lon);
-        const double bp = app::BearingDegrees(n.LegStartLat, n.LegStartLon, lat, lon);
-        v.LegBearing = app::BearingDegrees(n.LegStartLat, n.LegStartLon, wp.Lat, wp.Lon);
+        const double bp = geodesy::BearingDegrees(n.LegStartLat, n.LegStartLon, lat, lon);
+        v.LegBearing = geodesy::BearingDegrees(n.LegStartLat, n.LegStartLon, wp.Lat, wp.Lon);
         v.CrossTrack = std::sin((bp - v.LegBearing) * std::numbers::pi / 180.0) * dl;
-        v.CrossTrackSide = v.CrossTrack < 0   ? app::ResourceString("Left")
-                           : v.CrossTrack > 0 ? app::ResourceString("Right")
+        v.CrossTrackSide = v.CrossTrack < 0   ? core::ResourceString("Left")
+                           : v.CrossTrack > 0 ? core::ResourceString("Right")
                                               : std::string();
         v.CrossTrackKm = ToKm(std::fabs(v.CrossTrack));
     }
     // An unknown course gives no speed made good (the cosine of 777 degrees means nothing).
-    v.VmgKmh =
-        course == 777.0 ? app::Unknown : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
+    v.VmgKmh = course == 777.0 ? core::Unknown
+                               : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
     return v;
 }
 
@@ -434,24 +434,24 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
 {
     SpeedReadout r;
     double s = speedKnots;
-    if (app::TheSettings().SpeedUnit == "MPH")
+    if (core::TheSettings().SpeedUnit == "MPH")
         s *= 1.150779448;
-    else if (app::TheSettings().SpeedUnit == "KPH")
+    else if (core::TheSettings().SpeedUnit == "KPH")
         s *= 1.852;
-    const auto angle = [](double a) { return a == 777.0 ? std::string("???") : app::TrimBlanks(Fixed(a, 3, 0)); };
-    r.Speed = app::TrimBlanks(Fixed(s, 7, 1));
+    const auto angle = [](double a) { return a == 777.0 ? std::string("???") : core::TrimBlanks(Fixed(a, 3, 0)); };
+    r.Speed = core::TrimBlanks(Fixed(s, 7, 1));
     r.Course = angle(course);
     r.MagCourse = angle(magCourse);
-    r.RolledCaption = "Sp : " + r.Speed + "   " + app::ResourceString("Tr") + " : " + r.Course + "   " +
-                      app::ResourceString("Mag") + " : " + r.MagCourse;
+    r.RolledCaption = "Sp : " + r.Speed + "   " + core::ResourceString("Tr") + " : " + r.Course + "   " +
+                      core::ResourceString("Mag") + " : " + r.MagCourse;
     const double feet = gps::AltitudeFt;
     if (feet == -777.0) {
         r.Altitude = "???";
     } else {
-        const bool metres = app::TheSettings().AltitudeUnit == "Meters";
+        const bool metres = core::TheSettings().AltitudeUnit == "Meters";
         const double value = metres ? std::round(feet * 0.3048) : feet;
         const std::string text = gps::DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
-        r.Altitude = app::TrimBlanks(text) + (metres ? "m" : "ft");
+        r.Altitude = core::TrimBlanks(text) + (metres ? "m" : "ft");
     }
     return r;
 }
@@ -459,7 +459,7 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
 NavControlTexts MakeNavControlTexts(const NavigationValues& v)
 {
     NavControlTexts t;
-    const data::WayPoints& wp = Waypoint(app::TheSettings().NavTargetWaypoint);
+    const data::WayPoints& wp = Waypoint(core::TheSettings().NavTargetWaypoint);
     const std::string u = ShortUnit();
     t.NextWp = wp.Name;
     t.Distance = Fixed(v.Distance, 10, 3) + " " + u;
@@ -474,8 +474,8 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
         m = std::fmod(v.BearingToTarget - gps::MagVar, 360.0);
         if (m < 0) m += 360.0;
     }
-    t.Cts = app::TheSettings().BearingUnit == app::ResourceString("True") || app::TheSettings().BearingUnit.empty() ||
-                    m == 777.0
+    t.Cts = core::TheSettings().BearingUnit == core::ResourceString("True") ||
+                    core::TheSettings().BearingUnit.empty() || m == 777.0
                 ? Fixed(v.BearingToTarget, 10, 0) + " Tr"
                 : Fixed(m, 10, 0) + " Mg";
     if (v.SpeedKmh > 0) {
@@ -499,11 +499,11 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     const bool navOpen = view.NavControlOpen();
     const bool position = gps::Lat != 0 || gps::Lon != 0;
     NavigationValues v;
-    if (position && (navOpen || app::TheSettings().ApActive)) {
+    if (position && (navOpen || core::TheSettings().ApActive)) {
         v = ComputeNavigationValues(gps::Lat, gps::Lon, course, speedKnots);
         if (navOpen && v.HasTarget) view.ShowNavControlTexts(MakeNavControlTexts(v));
     }
-    if (!app::TheSettings().ApActive) return;
+    if (!core::TheSettings().ApActive) return;
     const TNavigationState& n = NavigationStateOf();
     AutopilotInput in;
     in.ValidFix = position;
@@ -511,13 +511,13 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     in.HasTarget = v.HasTarget;
     in.Arrived = n.Arrived;
     in.Passed = n.LegPassed;
-    in.VmgKmh = v.HasTarget ? v.VmgKmh : app::Unknown;
+    in.VmgKmh = v.HasTarget ? v.VmgKmh : core::Unknown;
     in.LegBearing = v.LegBearing;
     in.BearingToTarget = v.BearingToTarget;
     in.DistanceKm = v.DistanceKm;
     if (v.HasTarget) {
-        in.TargetLat = Waypoint(app::TheSettings().NavTargetWaypoint).Lat;
-        in.TargetLon = Waypoint(app::TheSettings().NavTargetWaypoint).Lon;
+        in.TargetLat = Waypoint(core::TheSettings().NavTargetWaypoint).Lat;
+        in.TargetLon = Waypoint(core::TheSettings().NavTargetWaypoint).Lon;
     }
     in.DestId = v.DestId;
     in.OriginId = v.OriginId;
@@ -540,7 +540,9 @@ void ConnectNavigation()
     hooks.CheckRouteLeg = CheckRouteLeg;
     hooks.CheckProximityWaypoints = CheckProximityWaypoints;
     hooks.CheckAlarmZones = CheckAlarmZones;
-    hooks.OpenAutopilot = [](bool simulator) { return !app::TheSettings().ApActive || OpenAutopilotOutput(simulator); };
+    hooks.OpenAutopilot = [](bool simulator) {
+        return !core::TheSettings().ApActive || OpenAutopilotOutput(simulator);
+    };
     hooks.CloseAutopilot = [] {
         if (AutopilotStateOf().AutopilotPortOpen || AutopilotStateOf().SimulatorOutput) ReleaseAutopilotPort();
     };

@@ -39,16 +39,16 @@ TNavigationState& NavigationStateOf();
 void ResetNavigationState();
 
 // The values of one read-out, in the user's distance unit unless named otherwise;
-// app::Unknown where there is no target or no leg start.
+// core::Unknown where there is no target or no leg start.
 struct NavigationValues {
     bool HasTarget = false;
     bool HasLegStart = false;
-    double Distance = app::Unknown;  // position to target
-    double DistanceKm = app::Unknown;
-    double BearingToTarget = app::Unknown;  // true
-    double LegBearing = app::Unknown;       // true, leg start to target
+    double Distance = core::Unknown;  // position to target
+    double DistanceKm = core::Unknown;
+    double BearingToTarget = core::Unknown;  // true
+    double LegBearing = core::Unknown;       // true, leg start to target
     double CrossTrack = 0;                // signed, user's unit (right of the leg positive)
-    double CrossTrackKm = app::Unknown;     // |CrossTrack| in km
+    double CrossTrackKm = core::Unknown;     // |CrossTrack| in km
     std::string CrossTrackSide;           // "Left", "Right" or empty
     double VmgKmh = 0;
     double SpeedKmh = 0;

@@ -36,8 +36,8 @@ std::string SentenceAngle(double value)
         degrees += 1.0;
         minutes = 0.0;
     }
-    std::string m = WithPoint(app::FormatFixed(minutes, 6, 3));
-    m = app::TrimBlanks(m);
+    std::string m = WithPoint(core::FormatFixed(minutes, 6, 3));
+    m = core::TrimBlanks(m);
     if (m.size() == 5) m = "0" + m;
     char whole[16];
     std::snprintf(whole, sizeof whole, "%.0f", degrees);
@@ -80,8 +80,8 @@ std::string SimSentenceChecksum(const std::string& text)
 
 double SimKnotsFactor(const std::string& speedUnit)
 {
-    if (speedUnit == app::ResourceString("KPH")) return 0.5399568035;
-    if (speedUnit == app::ResourceString("MPH")) return 0.8689762419;
+    if (speedUnit == core::ResourceString("KPH")) return 0.5399568035;
+    if (speedUnit == core::ResourceString("MPH")) return 0.8689762419;
     return 1.0;
 }
 
@@ -108,21 +108,21 @@ std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double varia
     const double lat2 = std::asin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(tc));
     const double dlon =
         std::atan2(std::sin(tc) * std::sin(d) * std::cos(lat1), std::cos(d) - std::sin(lat1) * std::sin(lat2));
-    const double lon2 = app::FloatMod(lon1 - dlon + kPi, 2 * kPi) - kPi;
+    const double lon2 = geodesy::FloatMod(lon1 - dlon + kPi, 2 * kPi) - kPi;
     sim.SimLat = lat2 * 180.0 / kPi;
     sim.SimLon = -lon2 * 180.0 / kPi;
 
     std::string variationFields = ",";
     if (variation != 777.0) {
-        variationFields = app::TrimBlanks(WithPoint(app::FormatFixed(std::fabs(variation), 5, 1))) + "," +
+        variationFields = core::TrimBlanks(WithPoint(core::FormatFixed(std::fabs(variation), 5, 1))) + "," +
                           (variation >= 0 ? "E" : "W");
     }
     std::string time, date;
     SentenceTimeAndDate(utcNow, time, date);
     const std::string body = "GPRMC," + time + ",A," + SentenceAngle(sim.SimLat) + "," + (sim.SimLat >= 0 ? "N" : "S") +
                              "," + SentenceAngle(sim.SimLon) + "," + (sim.SimLon >= 0 ? "E" : "W") + "," +
-                             app::TrimBlanks(WithPoint(app::FormatFixed(vk, 9, 4))) + "," +
-                             app::TrimBlanks(WithPoint(app::FormatFixed(sim.SimCourse, 3, 1))) + "," + date + "," +
+                             core::TrimBlanks(WithPoint(core::FormatFixed(vk, 9, 4))) + "," +
+                             core::TrimBlanks(WithPoint(core::FormatFixed(sim.SimCourse, 3, 1))) + "," + date + "," +
                              variationFields;
     return "$" + body + "*" + SimSentenceChecksum(body);
 }
@@ -131,10 +131,10 @@ void SimulatorTick()
 {
     if (!MovingMapStateOf().MovingMapOn) return;
     TSimulatorState& sim = SimulatorStateOf();
-    const double variation = app::MagneticVariationAt(sim.SimLat, sim.SimLon, mapmaking::ManualMagneticVariation());
+    const double variation = geodesy::MagneticVariationAt(sim.SimLat, sim.SimLon, data::ManualMagneticVariation());
     const std::string sentence =
-        SimulatorStep(sim, SimKnotsFactor(app::TheSettings().SpeedUnit), variation, gps::UtcNow());
-    MapPaneHostOf().SetStatusText(1, "<" + app::ResourceString("Simulator") + ">");
+        SimulatorStep(sim, SimKnotsFactor(core::TheSettings().SpeedUnit), variation, gps::UtcNow());
+    MapPaneHostOf().SetStatusText(1, "<" + core::ResourceString("Simulator") + ">");
     gps::ProcessNmeaLine(sentence);
 }
 

@@ -15,7 +15,7 @@ void ResetAvlState() { avlState = {}; }
 
 int NewAvlObject(const std::string& name, const std::string& labelText)
 {
-    if (app::IsBlank(name)) return -1;
+    if (core::IsBlank(name)) return -1;
     TAvlRecord record;
     record.Name = name;
     record.LabelText = labelText;
@@ -25,9 +25,9 @@ int NewAvlObject(const std::string& name, const std::string& labelText)
 
 int FindAvlObject(const std::string& name)
 {
-    const std::string key = app::UpperCaseText(name);
+    const std::string key = core::UpperCaseText(name);
     for (std::size_t n = 1; n < avlState.AvlObjectList.size(); ++n)
-        if (app::UpperCaseText(avlState.AvlObjectList[n].Name) == key) return static_cast<int>(n);
+        if (core::UpperCaseText(avlState.AvlObjectList[n].Name) == key) return static_cast<int>(n);
     return -1;
 }
 
@@ -44,7 +44,7 @@ int MoveAvlObject(const std::string& name, double lat, double lon)
     TAvlRecord& record = avlState.AvlObjectList[static_cast<std::size_t>(n)];
     record.Lat = lat;
     record.Lon = lon;
-    record.PixelX = record.PixelY = app::NoPixel;
+    record.PixelX = record.PixelY = core::NoPixel;
     return n;
 }
 
@@ -61,7 +61,7 @@ void ClearAvlObjects() { avlState.AvlObjectList.resize(1); }
 void InvalidateAvlObjectPositions()
 {
     if (!avlState.AvlActive) return;
-    for (TAvlRecord& record : avlState.AvlObjectList) record.PixelX = record.PixelY = app::NoPixel;
+    for (TAvlRecord& record : avlState.AvlObjectList) record.PixelX = record.PixelY = core::NoPixel;
 }
 
 bool IsBareFileName(const std::string& name)

@@ -11,8 +11,8 @@
 namespace navigation {
 
 struct TAvlRecord {
-    double Lat = app::NoPosition, Lon = app::NoPosition;  // WGS 84
-    int PixelX = app::NoPixel, PixelY = app::NoPixel;
+    double Lat = core::NoPosition, Lon = core::NoPosition;  // WGS 84
+    int PixelX = core::NoPixel, PixelY = core::NoPixel;
     std::string Name;
     std::string LabelText;
     std::string SymbolName;  // bitmap in the program's "symbols" folder; empty: numbered disc

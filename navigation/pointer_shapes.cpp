@@ -70,12 +70,12 @@ TUserPointer ReadUserPointerFile(const std::string& folder, int n)
     std::ifstream file(platform::ResolveFileNoCase(folder, "userPointer" + std::to_string(n) + ".dat"),
                        std::ios::binary);
     std::string line;
-    while (file && pointer.count < PointerPolygonSize && app::ReadTextLine(file, line)) {
+    while (file && pointer.count < PointerPolygonSize && core::ReadTextLine(file, line)) {
         if (line.size() > MaxUserPointerLine) continue;
-        const std::string text = app::TrimBlanks(line);
+        const std::string text = core::TrimBlanks(line);
         if (text.empty() || text[0] == ';') continue;
-        pointer.points[static_cast<std::size_t>(pointer.count++)] = {app::GetCommaInt(text, 1, 0),
-                                                                     app::GetCommaInt(text, 2, 0)};
+        pointer.points[static_cast<std::size_t>(pointer.count++)] = {core::GetCommaInt(text, 1, 0),
+                                                                     core::GetCommaInt(text, 2, 0)};
     }
     return pointer;
 }

@@ -75,11 +75,11 @@ constexpr double kMetresToFeet = 3.2808398950131233596;
 
 // ---------------------------------------------------------------- fields and formats
 
-std::string Field(const std::string& text, int n, const std::string& def) { return app::GetTabField(text, n, def); }
-double Number(const std::string& text, int n, double def) { return app::GetTabFloat(text, n, def); }
-int Integer(const std::string& text, int n, int def) { return app::GetTabInt(text, n, def); }
+std::string Field(const std::string& text, int n, const std::string& def) { return core::GetTabField(text, n, def); }
+double Number(const std::string& text, int n, double def) { return core::GetTabFloat(text, n, def); }
+int Integer(const std::string& text, int n, int def) { return core::GetTabInt(text, n, def); }
 
-std::string Fixed(double value, int precision, int digits) { return app::FormatFixed(value, precision, digits); }
+std::string Fixed(double value, int precision, int digits) { return core::FormatFixed(value, precision, digits); }
 
 // The text-file writer's value:width:decimals, decimal point whatever the locale.
 std::string WidthFixed(double value, int width, int decimals)
@@ -128,7 +128,7 @@ bool ReadExchangeLine(const std::string& name, std::string& line)
         return false;
     }
     line.clear();
-    app::ReadTextLine(file, line);
+    core::ReadTextLine(file, line);
     return true;
 }
 
@@ -145,11 +145,11 @@ void WriteMessage2(const std::string& text)
 
 void WgsToMap(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 void MapToWgs(double& lat, double& lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
 bool HaveFix() { return gps::Lat != 0.0 || gps::Lon != 0.0; }
@@ -159,7 +159,7 @@ struct DistanceBearing {
 };
 DistanceBearing Between(double lat1, double lon1, double lat2, double lon2)
 {
-    return {app::DistanceInUnit("meters", lat1, lon1, lat2, lon2), app::BearingDegrees(lat1, lon1, lat2, lon2)};
+    return {geodesy::DistanceInUnit("meters", lat1, lon1, lat2, lon2), geodesy::BearingDegrees(lat1, lon1, lat2, lon2)};
 }
 std::string TabbedDistance(const DistanceBearing& d)
 {
@@ -182,7 +182,7 @@ DistanceBearing FixToWaypoint(int slot)
 
 DistanceBearing WaypointToWaypoint(const std::string& first, const std::string& second)
 {
-    const int a = app::FindWaypointByName(first), b = app::FindWaypointByName(second);
+    const int a = data::FindWaypointByName(first), b = data::FindWaypointByName(second);
     if (!IsWaypointNumber(a) || !IsWaypointNumber(b)) return {};
     const data::WayPoints& wa = data::WaypointTable[std::size_t(a)];
     const data::WayPoints& wb = data::WaypointTable[std::size_t(b)];
@@ -191,7 +191,7 @@ DistanceBearing WaypointToWaypoint(const std::string& first, const std::string& 
 
 int TargetSlot()
 {
-    return IsWaypointNumber(app::TheSettings().NavTargetWaypoint) ? app::TheSettings().NavTargetWaypoint : 0;
+    return IsWaypointNumber(core::TheSettings().NavTargetWaypoint) ? core::TheSettings().NavTargetWaypoint : 0;
 }
 
 DistanceBearing FixToTarget()
@@ -213,7 +213,7 @@ DistanceBearing ClipboardDistance(int kind)
     if (kind == 4) return FixToTarget();
     const std::string text = ReadApiClipboardText();
     if (kind == 1) return FromFourFields(text);
-    if (kind == 2) return FixToWaypoint(app::FindWaypointByName(text));
+    if (kind == 2) return FixToWaypoint(data::FindWaypointByName(text));
     return WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""));
 }
 
@@ -259,13 +259,13 @@ bool OnLoadedMap(double lat, double lon)
 
 void RepaintAndGuideBox()
 {
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
 }
 void PositionBoxAndScreen()
 {
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
 }
 
 // ---------------------------------------------------------------- creating objects
@@ -279,7 +279,10 @@ int FirstFreeSlot(Table& table, int last)
 }
 
 // Altitudes are stored as floats: one beyond their range is none.
-double StorableAltitude(double feet) { return std::fabs(feet) <= std::numeric_limits<float>::max() ? feet : app::Unknown; }
+double StorableAltitude(double feet)
+{
+    return std::fabs(feet) <= std::numeric_limits<float>::max() ? feet : core::Unknown;
+}
 
 // -1 keeps the stored value; so does a number the field cannot hold.
 template <class T>
@@ -305,7 +308,7 @@ int CreateWaypoint(const std::string& text, bool withProximity)
 {
     const int slot = CreateSlot(FirstFreeSlot(data::WaypointTable, data::WaypointSlots), text, "create_wp", 4);
     if (slot <= 0) return slot;
-    app::InitWaypointDisplay(slot);
+    data::InitWaypointDisplay(slot);
     data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
     wp.Name = Field(text, 2, std::to_string(slot));
     Keep(wp.Symbol, Number(text, 3, -1));
@@ -313,9 +316,9 @@ int CreateWaypoint(const std::string& text, bool withProximity)
     WgsToMap(lat, lon);
     wp.Lat = lat;
     wp.Lon = lon;
-    const double metres = Number(text, 6, app::Unknown);
+    const double metres = Number(text, 6, core::Unknown);
     const double feet = StorableAltitude(metres * kMetresToFeet);
-    wp.Altitude = metres == app::Unknown || feet == app::Unknown ? app::NoAltitude : static_cast<float>(feet);
+    wp.Altitude = metres == core::Unknown || feet == core::Unknown ? core::NoAltitude : static_cast<float>(feet);
     Keep(wp.Date, Number(text, 7, -1));
     Keep(wp.DisplayFormat, Number(text, 8, -1));
     Keep(wp.PointerDirection, Number(text, 9, -1));
@@ -336,8 +339,8 @@ int CreateWaypoint(const std::string& text, bool withProximity)
         wp.ProximityFile = Field(text, 22, "");
         wp.ProximitySymbolFile = Field(text, 23, "");
     }
-    app::StoreMapView().CreateWaypointControl(slot);
-    app::UpdateWaypointFileButton(false);
+    data::StoreMapView().CreateWaypointControl(slot);
+    data::UpdateWaypointFileButton(false);
     PositionBoxAndScreen();
     return slot;
 }
@@ -349,9 +352,9 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
     if (slot <= 0) return slot;
     data::MapFeatures& mf = data::MapFeatureTable[std::size_t(slot)];
     if (displayDefaults) {
-        mf.Code = app::TheSettings().DefaultFeatureValue;
-        mf.TextColor = app::TheSettings().DefaultFeatureForeColor;
-        mf.FillColor = app::TheSettings().DefaultFeatureBackColor;
+        mf.Code = core::TheSettings().DefaultFeatureValue;
+        mf.TextColor = core::TheSettings().DefaultFeatureForeColor;
+        mf.FillColor = core::TheSettings().DefaultFeatureBackColor;
     }
     mf.Name = Field(text, 2, "MFX");
     double lat = Number(text, 3, 0), lon = Number(text, 4, 0);
@@ -361,11 +364,11 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
     mf.Comment = Field(text, 5, "");
     mf.AttachedFile = Field(text, 6, "");
     mf.SymbolFile = Field(text, 7, "");
-    mf.CreateWaypoint = app::UpperCaseText(Field(text, 8, "")) == "TRUE" ? 1 : 0;
+    mf.CreateWaypoint = core::UpperCaseText(Field(text, 8, "")) == "TRUE" ? 1 : 0;
     mf.WaypointName = Field(text, 9, "MF 1").substr(0, data::MapFeatureWaypointNameLength);
-    app::RefreshMapFeatureControls();
+    data::RefreshMapFeatureControls();
     data::MapViewHooks().CreateMapFeatureControl(slot);
-    if (markChanged) app::UpdateMapFileButton(false);
+    if (markChanged) data::UpdateMapFileButton(false);
     PositionBoxAndScreen();
     return slot;
 }
@@ -375,7 +378,7 @@ int CreateMapComment(const std::string& text)
     const int slot = CreateSlot(FirstFreeSlot(data::MapCommentTable, data::MapCommentSlots), text, "create_mc", 2);
     if (slot <= 0) return slot;
     data::MapComments& mc = data::MapCommentTable[std::size_t(slot)];
-    const app::TCommentDefaults& d = app::TheSettings().CommentDefaults;
+    const core::TCommentDefaults& d = core::TheSettings().CommentDefaults;
     mc.Code = d.ShowFormat;
     mc.TextColor = d.ForeColor;
     mc.BoxColor = d.BackColor;
@@ -395,7 +398,7 @@ int CreateMapComment(const std::string& text)
     Keep(mc.FontStyle, Number(text, 9, -1));
     mc.Text = Field(text, 10, "MCX");
     data::MapViewHooks().CreateMapCommentControl(slot);
-    app::UpdateMapFileButton(false);
+    data::UpdateMapFileButton(false);
     PositionBoxAndScreen();
     return slot;
 }
@@ -412,14 +415,14 @@ void ReplyCreated(int code, int slot)
 void MoveControl(data::MapObjectControl* control, double lat, double lon, bool centred)
 {
     int x = 0, y = 0;
-    if (!app::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return;
+    if (!data::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return;
     const MapViewGeometry g = MapPaneHostOf().Geometry();
     if (centred) {
         x -= control->Width() / 2;
         y -= control->Height() / 2;
     }
     control->SetPosition(x - g.hPos, y - g.vPos);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 template <class Rec>
@@ -455,7 +458,7 @@ void LoadTrack(const std::string& text)
 {
     const int track = Integer(text, 1, 1);
     const std::string file = Field(text, 2, "");
-    if (app::IsBlank(file) || !IsTrackNumber(track)) return;
+    if (core::IsBlank(file) || !IsTrackNumber(track)) return;
     MarkTrackSaved(track);
     data::ReadTrackFile(track, file, true);
 }
@@ -465,28 +468,28 @@ void SetTrackColour(const std::string& text)
     const int track = Integer(text, 1, 1);
     if (!IsTrackNumber(track)) return;
     data::TrackTable[std::size_t(track)].TrackColor = Integer(text, 2, 0);
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void LoadWaypointFile(const std::string& file)
 {
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheMapSession().WaypointsSaved = true;
     data::ReadWaypointFile(file);
 }
 
 void SaveMap(const std::string& file)
 {
-    data::WriteMapFile(app::IsBlank(file) ? app::TheMapSession().CurrentMapFile : file);
+    data::WriteMapFile(core::IsBlank(file) ? core::TheMapSession().CurrentMapFile : file);
 }
 
 void ListMapsAtPosition(double lat, double lon, bool hourglass)
 {
     mapview::SetPlottedPosition(lat, lon);
-    if (hourglass) app::StoreStatus().SetBusyCursor(true);
-    app::StoreMapView().RepaintMap();
+    if (hourglass) data::StoreStatus().SetBusyCursor(true);
+    data::StoreMapView().RepaintMap();
     Windows().ListMapsAtPosition(lat, lon);
-    if (hourglass) app::StoreStatus().SetBusyCursor(false);
+    if (hourglass) data::StoreStatus().SetBusyCursor(false);
 }
 
 void CentreMap(double lat, double lon, bool mark)
@@ -496,7 +499,7 @@ void CentreMap(double lat, double lon, bool mark)
         mapview::SetPlottedPosition(lat, lon);
     else
         mapview::ForgetPlottedPosition();
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void NmeaSentence(const std::string& sentence) { gps::ProcessExternalNmeaSentence(sentence); }
@@ -553,37 +556,37 @@ void ClearObjects(int code, bool markTrackFileSaved)
 {
     switch (code) {
         case 81:
-            app::TheMapSession().WaypointsSaved = true;
-            app::ClearWaypoints(true);
+            core::TheMapSession().WaypointsSaved = true;
+            data::ClearWaypoints(true);
             break;
         case 82:
-            app::TheMapSession().EventsSaved = true;
-            app::ClearEvents();
+            core::TheMapSession().EventsSaved = true;
+            data::ClearEvents();
             break;
         case 83:
-            app::TheMapSession().RoutesSaved = true;
-            app::ClearRoutes();
-            app::StoreLists().RefreshRouteList(false, 0);
+            core::TheMapSession().RoutesSaved = true;
+            data::ClearRoutes();
+            data::StoreLists().RefreshRouteList(false, 0);
             break;
         case 84:
             if (markTrackFileSaved) data::UpdateTrackFileButton(true);
             data::ClearAllTracks(true);
             break;
         case 85:
-            app::SetPointFileSaved(true);
+            data::SetPointFileSaved(true);
             data::ClearAllPointSets(true);
             break;
         case 86:
-            app::ClearMapFeatures();
+            data::ClearMapFeatures();
             break;
         case 87:
-            app::ClearMapComments();
+            data::ClearMapComments();
             break;
     }
     RepaintAndGuideBox();
 }
 
-std::string MapDatumName() { return geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name; }
+std::string MapDatumName() { return geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name; }
 
 std::string FixLines()
 {
@@ -638,9 +641,9 @@ void AddTrackPointCommand(const std::string& text)
     const int track = Integer(text, 1, 0);
     double lat = Number(text, 3, 0), lon = Number(text, 4, 0);
     WgsToMap(lat, lon);
-    const double date = app::LocalTimeToUtc(Number(text, 6, platform::GetClock().Now()));
-    if (!IsTrackNumber(track) ||
-        !data::AddTrackPoint(track, Integer(text, 2, 0), date, StorableAltitude(Number(text, 5, app::Unknown)), lon, lat)) {
+    const double date = core::LocalTimeToUtc(Number(text, 6, platform::GetClock().Now()));
+    if (!IsTrackNumber(track) || !data::AddTrackPoint(track, Integer(text, 2, 0), date,
+                                                      StorableAltitude(Number(text, 5, core::Unknown)), lon, lat)) {
         Reply(1002, "-1");
         return;
     }
@@ -653,18 +656,18 @@ void AddTrackPointCommand(const std::string& text)
 
 void PositionOnMap(const std::string& text)
 {
-    double lat = Number(text, 1, app::Unknown), lon = Number(text, 2, app::Unknown);
-    if (lat == app::Unknown || lon == app::Unknown) return Reply(6006, "2");
+    double lat = Number(text, 1, core::Unknown), lon = Number(text, 2, core::Unknown);
+    if (lat == core::Unknown || lon == core::Unknown) return Reply(6006, "2");
     WgsToMap(lat, lon);
     Reply(6006, OnLoadedMap(lat, lon) ? "1" : "0");
 }
 
 void BestMapInFolder(const std::string& text)
 {
-    const double lat = Number(text, 1, app::Unknown), lon = Number(text, 2, app::Unknown);
-    if (lat == app::Unknown || lon == app::Unknown) return Reply(6007, "1");
+    const double lat = Number(text, 1, core::Unknown), lon = Number(text, 2, core::Unknown);
+    if (lat == core::Unknown || lon == core::Unknown) return Reply(6007, "1");
     const bool subFolders = Integer(text, 3, 1) != 0;
-    Reply(6007, FindMapForPosition(subFolders, Field(text, 4, app::TheProgramFiles().MapFilePath), lat, lon));
+    Reply(6007, FindMapForPosition(subFolders, Field(text, 4, core::TheProgramFiles().MapFilePath), lat, lon));
 }
 
 void DistanceToTarget()
@@ -697,13 +700,13 @@ constexpr CommandRow kCopyDataTable[] = {
     {2, 2, ZERO(Windows().Maximise())},
     {3, 3, ZERO(Windows().Minimise())},
     {10, 11, ZERO(Windows().ShowToolBar(code == 11))},
-    {50, 50, [](int, const std::string&) { Reply(50, app::TheProgramFiles().ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { Reply(50, core::TheProgramFiles().ProgramFolder); }},
     {51, 51, [](int, const std::string&) { Reply(51, kVersion); }},
     {60, 60, [](int, const std::string&) { Reply(60, MapDatumName()); }},
     {61, 61, [](int, const std::string& text) { Reply(61, DatumConversion(text)); }},
     {62, 62, [](int, const std::string& text) { Reply(62, PositionToGrid(text)); }},
-    {70, 70, ZERO(app::UpdateMapFileButton(Integer(text, 1, 0) == 1))},
-    {71, 71, ZERO(app::UpdateWaypointFileButton(Integer(text, 1, 0) == 1))},
+    {70, 70, ZERO(data::UpdateMapFileButton(Integer(text, 1, 0) == 1))},
+    {71, 71, ZERO(data::UpdateWaypointFileButton(Integer(text, 1, 0) == 1))},
     {72, 72, ZERO({
          const int track = Integer(text, 1, 0);
          if (track == 1)
@@ -711,22 +714,22 @@ constexpr CommandRow kCopyDataTable[] = {
          else if (IsTrackNumber(track))
              data::TrackTable[std::size_t(track)].TrackSaved = Integer(text, 2, 0) == 1;
      })},
-    {73, 73, ZERO(app::SetPointFileSaved(Integer(text, 1, 0) == 1))},
-    {74, 74, ZERO(app::UpdateRouteFileButton(Integer(text, 1, 0) == 1))},
+    {73, 73, ZERO(data::SetPointFileSaved(Integer(text, 1, 0) == 1))},
+    {74, 74, ZERO(data::UpdateRouteFileButton(Integer(text, 1, 0) == 1))},
     {81, 87, ZERO(ClearObjects(code, true))},
     {91, 92, [](int code, const std::string& text) { ReplyCreated(code, CreateWaypoint(text, code == 92)); }},
     {96, 96, [](int code, const std::string& text) { ReplyCreated(code, CreateMapFeature(text, true, true)); }},
     {97, 97, [](int code, const std::string& text) { ReplyCreated(code, CreateMapComment(text)); }},
     {101, 101, ZERO({
          const std::string file = Field(text, 1, "");
-         if (!app::IsBlank(file)) data::OpenMap(file);
+         if (!core::IsBlank(file)) data::OpenMap(file);
      })},
     {102, 102, ZERO(SaveMap(Field(text, 1, "")))},
     {110, 110, ZERO(LoadWaypointFile(Field(text, 1, "")))},
     {111, 111, [](int code, const std::string&) {
          std::string line;
          if (!ReadExchangeLine("message1.dat", line)) return;
-         LoadWaypointFile(app::TrimBlanks(line));
+         LoadWaypointFile(core::TrimBlanks(line));
          ReplyZero(code);
      }},
     {113, 113, ZERO({
@@ -742,14 +745,14 @@ constexpr CommandRow kCopyDataTable[] = {
          if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
      })},
     {116, 116, ZERO({
-         app::TheMapSession().RoutesSaved = true;
+         core::TheMapSession().RoutesSaved = true;
          data::ReadRouteFile(Field(text, 1, ""));
      })},
     {120, 120, ZERO(LoadTrack(text))},
     {121, 121, ZERO({
          const int track = Integer(text, 1, 1);
          const std::string file = Field(text, 2, "");
-         if (!app::IsBlank(file) && IsTrackNumber(track)) {
+         if (!core::IsBlank(file) && IsTrackNumber(track)) {
              MarkTrackSaved(track);
              data::WriteTrackFile(track, file);
          }
@@ -759,16 +762,16 @@ constexpr CommandRow kCopyDataTable[] = {
          if (IsTrackNumber(track)) {
              MarkTrackSaved(track);
              data::ClearTrack(track, true);
-             app::StoreMapView().RepaintMap();
-             app::StoreOverview().RefreshOverview();
+             data::StoreMapView().RepaintMap();
+             data::StoreOverview().RefreshOverview();
          }
      })},
     {126, 126, ZERO(SetTrackColour(text))},
     {130, 130, ZERO({
          const int set = Integer(text, 1, 1);
          const std::string file = Field(text, 2, "");
-         if (!app::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
-             app::SetPointFileSaved(true);
+         if (!core::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
+             data::SetPointFileSaved(true);
              data::ReadPointFile(set, file, true);
          }
      })},
@@ -783,13 +786,13 @@ constexpr CommandRow kCopyDataTable[] = {
      })},
     {201, 201, [](int, const std::string&) { WriteMessage2(FixLines()); }},
     {202, 202, ZERO({
-         std::string sentence = app::GetTabFieldRaw(text, 1, "");
+         std::string sentence = core::GetTabFieldRaw(text, 1, "");
          if (sentence.size() > 2 && sentence.back() == '\0') sentence.back() = ' ';
-         NmeaSentence(app::TrimBlanks(sentence));
+         NmeaSentence(core::TrimBlanks(sentence));
      })},
     {203, 203, [](int, const std::string&) {
          std::string line;
-         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
+         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(core::TrimBlanks(line));
      }},
     {205, 206, ZERO(Api().PositionReportsOn = code == 205)},
     {210, 210, ZERO(StopMovingMap())},
@@ -799,7 +802,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {230, 230, ZERO(Windows().ToggleMarkerWaypointTool())},
     {311, 311, [](int, const std::string&) { Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText()))); }},
     {312, 312, [](int, const std::string& text) {
-         const int slot = app::FindWaypointSlotByName(Field(text, 1, ""));
+         const int slot = data::FindWaypointSlotByName(Field(text, 1, ""));
          Reply(312, TabbedDistance(FixToWaypoint(slot)));
      }},
     {313, 313, [](int, const std::string& text) {
@@ -810,24 +813,24 @@ constexpr CommandRow kCopyDataTable[] = {
     {360, 365, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {501, 501, ZERO(StartMultiTrack())},
     {502, 502, ZERO(EndMultiTrack())},
-    {503, 503, ZERO(if (!app::IsBlank(text)) UpdateVehicle(text))},
+    {503, 503, ZERO(if (!core::IsBlank(text)) UpdateVehicle(text))},
     {504, 504, [](int, const std::string&) {
          std::string line;
-         if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
+         if (ReadExchangeLine("message1.dat", line) && !core::IsBlank(line)) UpdateVehicle(line);
      }},
     {505, 506, ZERO(MultiTrackStateOf().LoadVehicleList = code == 506)},
     {507, 508, ZERO(MultiTrackStateOf().AutoMapForVehicle = code == 508)},
     {509, 510, ZERO(MultiTrackStateOf().LogVehiclesToFile = code == 510)},
     {511, 512, ZERO(MultiTrackStateOf().LogVehiclesToTrack = code == 512)},
-    {1001, 1001, ZERO(app::StoreMapView().RepaintMap())},
+    {1001, 1001, ZERO(data::StoreMapView().RepaintMap())},
     {1002, 1002, [](int, const std::string& text) { AddTrackPointCommand(text); }},
     {5001, 5002, ZERO(AvlStateOf().AvlShow = code == 5001)},
     {5003, 5003, [](int, const std::string& text) {
          Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
      }},
     {5004, 5004, [](int, const std::string& text) {
-         Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, app::Unknown),
-                                                  Number(text, 3, app::Unknown))));
+         Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, core::Unknown),
+                                                  Number(text, 3, core::Unknown))));
      }},
     {5005, 5005, ZERO(ClearAvlObjects())},
     {5006, 5006, ZERO(SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, "")))},
@@ -837,13 +840,13 @@ constexpr CommandRow kCopyDataTable[] = {
     {6003, 6005, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6006, 6006, [](int, const std::string& text) { PositionOnMap(text); }},
     {6007, 6007, [](int, const std::string& text) { BestMapInFolder(text); }},
-    {6008, 6008, [](int, const std::string&) { Reply(6008, app::TheProgramFiles().MapFilePath); }},
+    {6008, 6008, [](int, const std::string&) { Reply(6008, core::TheProgramFiles().MapFilePath); }},
     {6009, 6010, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6011, 6011, [](int, const std::string& text) {
-         Reply(6011, std::to_string(std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
+         Reply(6011, std::to_string(std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
      }},
     {6012, 6012, [](int, const std::string& text) {
-         const int slot = std::max(0, app::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
+         const int slot = std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
          if (slot) DeleteWaypoint(slot);
          Reply(6012, std::to_string(slot));
      }},
@@ -884,7 +887,7 @@ constexpr CommandRow kPostedTable[] = {
     {2, 2, [](int, const std::string&) { Windows().Maximise(); }},
     {3, 3, [](int, const std::string&) { Windows().Minimise(); }},
     {10, 11, [](int code, const std::string&) { Windows().ShowToolBar(code == 11); }},
-    {50, 50, [](int, const std::string&) { WriteClipboard(app::TheProgramFiles().ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { WriteClipboard(core::TheProgramFiles().ProgramFolder); }},
     {60, 60, [](int, const std::string&) { WriteClipboard(MapDatumName()); }},
     {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
     {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
@@ -894,23 +897,23 @@ constexpr CommandRow kPostedTable[] = {
     {110, 110, [](int, const std::string&) { LoadWaypointFile(ReadApiClipboardText()); }},
     {111, 111, [](int, const std::string&) {
          std::string line;
-         if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(app::TrimBlanks(line));
+         if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(core::TrimBlanks(line));
      }},
     {114, 114, [](int, const std::string&) {
-         app::TheMapSession().WaypointsSaved = true;
-         app::ClearWaypoints(true);
+         core::TheMapSession().WaypointsSaved = true;
+         data::ClearWaypoints(true);
      }},
     {120, 120, [](int, const std::string&) { LoadTrack(ReadApiClipboardText()); }},
     {122, 122, [](int, const std::string&) {
          data::UpdateTrackFileButton(true);
          data::ClearAllTracks(true);
-         app::StoreMapView().RepaintMap();
+         data::StoreMapView().RepaintMap();
      }},
     {124, 124, [](int, const std::string&) {
          const int track = Integer(ReadApiClipboardText(), 1, 1);
          if (track == 1) data::UpdateTrackFileButton(true);
          if (IsTrackNumber(track)) data::ClearTrack(track, true);
-         app::StoreMapView().RepaintMap();
+         data::StoreMapView().RepaintMap();
      }},
     {126, 126, [](int, const std::string&) { SetTrackColour(ReadApiClipboardText()); }},
     {150, 150, [](int, const std::string&) {
@@ -928,7 +931,7 @@ constexpr CommandRow kPostedTable[] = {
     {202, 202, [](int, const std::string&) { NmeaSentence(ReadApiClipboardText()); }},
     {203, 203, [](int, const std::string&) {
          std::string line;
-         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(app::TrimBlanks(line));
+         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(core::TrimBlanks(line));
      }},
     {205, 205, [](int, const std::string&) { WriteClipboard(FixOnClipboard()); }},
     {210, 210, [](int, const std::string&) { StopMovingMap(); }},
@@ -952,11 +955,11 @@ constexpr CommandRow kPostedTable[] = {
     {502, 502, [](int, const std::string&) { StopMultiTrack(); }},
     {503, 503, [](int, const std::string&) {
          const std::string text = ReadApiClipboardText();
-         if (!app::IsBlank(text)) UpdateVehicle(text);
+         if (!core::IsBlank(text)) UpdateVehicle(text);
      }},
     {504, 504, [](int, const std::string&) {
          std::string line;
-         if (ReadExchangeLine("message1.dat", line) && !app::IsBlank(line)) UpdateVehicle(line);
+         if (ReadExchangeLine("message1.dat", line) && !core::IsBlank(line)) UpdateVehicle(line);
      }},
     {505, 506, [](int code, const std::string&) { MultiTrackStateOf().LoadVehicleList = code == 506; }},
 };
@@ -983,16 +986,16 @@ std::vector<int> CodesOf(const CommandRow (&table)[N])
 
 std::string ExchangeFilePath(const std::string& name)
 {
-    return platform::ResolveFileNoCase(app::TheProgramFiles().ProgramFolder, name);
+    return platform::ResolveFileNoCase(core::TheProgramFiles().ProgramFolder, name);
 }
 
 std::string ReadApiClipboardText()
 {
     std::string text = Api().ReadClipboard ? Api().ReadClipboard() : std::string();
-    if (app::IsBlank(text)) return text;
+    if (core::IsBlank(text)) return text;
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
-    return app::TrimBlanks(text);
+    return core::TrimBlanks(text);
 }
 
 void RunApiCommand(int code, const std::string& payload)

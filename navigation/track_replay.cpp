@@ -19,7 +19,7 @@ namespace {
 
 std::string Trimmed(double value, int precision, int digits)
 {
-    return app::TrimBlanks(app::FormatFixed(value, precision, digits));
+    return core::TrimBlanks(core::FormatFixed(value, precision, digits));
 }
 
 std::int64_t Ticks() { return platform::GetClock().TickCount(); }
@@ -46,8 +46,8 @@ void CheckReplayMap(TReplayState& replay, double lat, double lon)
     replay.ReplayMapCheckTick = Ticks();
     const MapChangeHooks& change = MapChange();
     const bool switched =
-        change.FindBetterMap && change.FindBetterMap(app::TheMapSession().CurrentMapFile,
-                                                     app::TheMapSession().SourceDatumIndex, lat, lon, -777.0);
+        change.FindBetterMap && change.FindBetterMap(core::TheMapSession().CurrentMapFile,
+                                                     core::TheMapSession().SourceDatumIndex, lat, lon, -777.0);
     if (switched)
         replay.ReplayMapBackoff = 0;
     else
@@ -92,8 +92,8 @@ void RewindReplay(TReplayState& replay)
 
 std::string ReplayDistanceText(double metres)
 {
-    if (app::TheSettings().DistanceUnit == "Miles") return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
-    if (app::TheSettings().DistanceUnit == "Nautical Miles") return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
+    if (core::TheSettings().DistanceUnit == "Miles") return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
+    if (core::TheSettings().DistanceUnit == "Nautical Miles") return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
     return Trimmed(metres * 0.001, 15, 3) + " Km";
 }
 
@@ -101,8 +101,8 @@ std::string ReplaySpeedText(double metres, double hours)
 {
     if (std::fabs(hours) < 0.00002) return {};
     double speed = metres / 1000.0 / hours;
-    if (app::TheSettings().SpeedUnit == "MPH") speed *= 0.6213711922;
-    if (app::TheSettings().SpeedUnit == "Knots") speed *= 0.5399568035;
+    if (core::TheSettings().SpeedUnit == "MPH") speed *= 0.6213711922;
+    if (core::TheSettings().SpeedUnit == "Knots") speed *= 0.5399568035;
     return Trimmed(speed, 15, 1);
 }
 
@@ -110,7 +110,7 @@ std::string ReplayAltitudeText(double feet)
 {
     if (feet == -777.0) return "----";
     double value = std::round(feet);
-    if (app::TheSettings().AltitudeUnit == "Meters") value = std::round(value * 0.3048);
+    if (core::TheSettings().AltitudeUnit == "Meters") value = std::round(value * 0.3048);
     return std::to_string(static_cast<long long>(value));
 }
 
@@ -156,7 +156,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
     if (segment == 1) replay.StepCounter = 999999;
 
     PublishReplayedPosition(lat, lon);
-    const double d = app::DistanceInUnit("meters", replay.PrevLat, replay.PrevLon, lat, lon);
+    const double d = geodesy::DistanceInUnit("meters", replay.PrevLat, replay.PrevLon, lat, lon);
     replay.DistanceMetres += d;
 
     const int track = replay.ReplayTrack;
@@ -166,7 +166,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
         ++replay.StepCounter;
     } else {
         const double hours = (time - replay.PrevTime) * 24.0;
-        const double heading = app::BearingDegrees(replay.PrevLat, replay.PrevLon, lat, lon);
+        const double heading = geodesy::BearingDegrees(replay.PrevLat, replay.PrevLon, lat, lon);
         view.ShowReadouts(ReplaySpeedText(d, hours), ReplayAltitudeText(point.Altitude), Trimmed(heading, 10, 1),
                           ReplayDistanceText(replay.DistanceMetres));
         if (segment != 1) view.DrawStep(replay.PrevLat, replay.PrevLon, lat, lon);

@@ -9,7 +9,7 @@ namespace navigation {
 namespace {
 VehicleTargets* installed = nullptr;
 
-std::string MultiTrackPath() { return app::TheProgramFiles().ProgramFolder + "/MultiTrack.ini"; }
+std::string MultiTrackPath() { return core::TheProgramFiles().ProgramFolder + "/MultiTrack.ini"; }
 }  // namespace
 
 VehicleTargets* TheVehicleTargets() { return installed; }

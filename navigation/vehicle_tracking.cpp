@@ -117,16 +117,16 @@ void UpdateMultiTrackSymbol(int slot)
 
 bool ReadVehicleFrom(const platform::ProfileDocument& doc, const std::string& section, int slot)
 {
-    if (app::IsBlank(doc.ReadString(section, "ID", ""))) return false;
+    if (core::IsBlank(doc.ReadString(section, "ID", ""))) return false;
     TMultiTrackVehicleRec& v = Vehicle(slot);
     v.Id = SafeVehicleId(section);
     v.Name = SingleLineText(doc.ReadString(section, "Name", "")).substr(0, VehicleNameLength);
     v.TrackIt = doc.ReadBool(section, "TrackIt", true);
-    v.Lat = app::TextToFloat(doc.ReadString(section, "Lat", "0"));
-    v.Lon = app::TextToFloat(doc.ReadString(section, "Lon", "0"));
-    v.Speed = app::TextToFloat(doc.ReadString(section, "Speed", "0"));
-    v.Heading = app::TextToFloat(doc.ReadString(section, "Heading", "0"));
-    v.DateTime = app::TextToFloat(doc.ReadString(section, "DateTime", "0"));
+    v.Lat = core::TextToFloat(doc.ReadString(section, "Lat", "0"));
+    v.Lon = core::TextToFloat(doc.ReadString(section, "Lon", "0"));
+    v.Speed = core::TextToFloat(doc.ReadString(section, "Speed", "0"));
+    v.Heading = core::TextToFloat(doc.ReadString(section, "Heading", "0"));
+    v.DateTime = core::TextToFloat(doc.ReadString(section, "DateTime", "0"));
     v.Comment = SingleLineText(doc.ReadString(section, "Comment", "")).substr(0, VehicleCommentLength);
     if (v.TrackIt) {
         v.SymbolFileName = doc.ReadString(section, "Symbol", DefaultVehicleSymbol).substr(0, VehicleSymbolNameLength);
@@ -140,11 +140,11 @@ void WriteVehicleTo(platform::ProfileDocument& doc, int slot)
     const TMultiTrackVehicleRec& v = Vehicle(slot);
     doc.WriteString(v.Id, "ID", v.Id);
     doc.WriteString(v.Id, "Name", v.Name);
-    doc.WriteString(v.Id, "Lat", NoBlanks(app::FormatFixed(v.Lat, 16, 9)));
-    doc.WriteString(v.Id, "Lon", NoBlanks(app::FormatFixed(v.Lon, 16, 9)));
-    doc.WriteString(v.Id, "Speed", app::FormatFixed(v.Speed, 10, 1));
-    doc.WriteString(v.Id, "Heading", app::FormatFixed(v.Heading, 10, 1));
-    doc.WriteString(v.Id, "DateTime", app::FormatFixed(v.DateTime, 25, 9));
+    doc.WriteString(v.Id, "Lat", NoBlanks(core::FormatFixed(v.Lat, 16, 9)));
+    doc.WriteString(v.Id, "Lon", NoBlanks(core::FormatFixed(v.Lon, 16, 9)));
+    doc.WriteString(v.Id, "Speed", core::FormatFixed(v.Speed, 10, 1));
+    doc.WriteString(v.Id, "Heading", core::FormatFixed(v.Heading, 10, 1));
+    doc.WriteString(v.Id, "DateTime", core::FormatFixed(v.DateTime, 25, 9));
     doc.WriteString(v.Id, "Comment", v.Comment);
     doc.WriteString(v.Id, "TrackIt", v.TrackIt ? "1" : "0");
     if (v.TrackIt && v.HasSymbol) doc.WriteString(v.Id, "Symbol", v.SymbolFileName);
@@ -256,8 +256,8 @@ std::string SingleLineText(const std::string& text)
     return out;
 }
 
-std::string MultiTrackIniPath() { return app::TheProgramFiles().ProgramFolder + "/MultiTrack.ini"; }
-std::string VehicleSymbolFolder() { return app::TheProgramFiles().ProgramFolder + "/multitrack"; }
+std::string MultiTrackIniPath() { return core::TheProgramFiles().ProgramFolder + "/MultiTrack.ini"; }
+std::string VehicleSymbolFolder() { return core::TheProgramFiles().ProgramFolder + "/multitrack"; }
 
 void ResetVehicles()
 {
@@ -329,20 +329,20 @@ void EndMultiTrack()
     StopMultiTrack();
     View().CloseWindow();
     data::ClearAllTracks(true);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void UpdateVehicle(const std::string& report)
 {
     if (!state.MultiTrackRunning) return;
-    const std::string field = app::GetTabField(report, 1, "-");
+    const std::string field = core::GetTabField(report, 1, "-");
     const std::string id = SafeVehicleId(field.empty() ? "-" : field);
-    const std::string name = SingleLineText(app::GetTabField(report, 2, "----")).substr(0, VehicleNameLength);
+    const std::string name = SingleLineText(core::GetTabField(report, 2, "----")).substr(0, VehicleNameLength);
     const std::string symbol =
-        SingleLineText(app::GetTabField(report, 3, DefaultVehicleSymbol)).substr(0, VehicleSymbolNameLength);
-    double lat = app::GetTabFloat(report, 4, 0), lon = app::GetTabFloat(report, 5, 0);
-    const double speed = app::GetTabFloat(report, 6, -777), heading = app::GetTabFloat(report, 7, -777);
-    const std::string comment = SingleLineText(app::GetTabField(report, 8, "")).substr(0, VehicleCommentLength);
+        SingleLineText(core::GetTabField(report, 3, DefaultVehicleSymbol)).substr(0, VehicleSymbolNameLength);
+    double lat = core::GetTabFloat(report, 4, 0), lon = core::GetTabFloat(report, 5, 0);
+    const double speed = core::GetTabFloat(report, 6, -777), heading = core::GetTabFloat(report, 7, -777);
+    const std::string comment = SingleLineText(core::GetTabField(report, 8, "")).substr(0, VehicleCommentLength);
 
     int slot = FindVehicleById(id);
     if (slot == 0) {
@@ -364,7 +364,7 @@ void UpdateVehicle(const std::string& report)
         View().AddVehicleRow(v.Id, v.TrackIt);
         WriteVehicle(slot);
     }
-    geodesy::ConvertDatum(app::TheMapSession().NmeaOutputDatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().NmeaOutputDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
     TMultiTrackVehicleRec& v = Vehicle(slot);
     if (!v.Seen) {
         if (v.TrackIt && View().AddActiveVehicle(v.Id)) state.ActiveVehicle = slot;
@@ -382,7 +382,7 @@ void UpdateVehicle(const std::string& report)
     UpdateMultiTrackSymbol(slot);
     LogVehiclePosition(slot);
     if (slot == state.ActiveVehicle) FollowActiveVehicle(slot);
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 std::string VehicleCaption(int slot)
@@ -395,17 +395,17 @@ std::string VehicleHintText(int slot)
 {
     const TMultiTrackVehicleRec& v = Vehicle(slot);
     std::string text = v.Id + " - " + v.Name + "\r\n";
-    text += "Position : " + app::TrimLeadingBlanks(app::FormatPosition(false, true, v.Lat, v.Lon)) + "\r\n";
-    text += "Speed : " + app::FormatFixed(v.Speed, 10, 1) + "    Heading : ";
-    text += std::fabs(v.Heading) == 777 ? "    " : app::FormatFixed(v.Heading, 10, 0);
+    text += "Position : " + core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, v.Lat, v.Lon)) + "\r\n";
+    text += "Speed : " + core::FormatFixed(v.Speed, 10, 1) + "    Heading : ";
+    text += std::fabs(v.Heading) == 777 ? "    " : core::FormatFixed(v.Heading, 10, 0);
     text += "\r\nTime of Last Fix : " + DateTimeText(v.DateTime);
-    if (!app::IsBlank(v.Comment)) text += "\r\n" + v.Comment;
+    if (!core::IsBlank(v.Comment)) text += "\r\n" + v.Comment;
     return text;
 }
 
 std::string VehicleLogFileName(int slot)
 {
-    return app::TheProgramFiles().ProgramFolder + "/Mt - " + Vehicle(slot).Id + " - " +
+    return core::TheProgramFiles().ProgramFolder + "/Mt - " + Vehicle(slot).Id + " - " +
            IsoDate(platform::GetClock().Now()) + ".plt";
 }
 
@@ -414,7 +414,7 @@ void LogVehiclePosition(int slot)
     TMultiTrackVehicleRec& v = Vehicle(slot);
     if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return;
     MapPaneHostOf().ProcessMessages();
-    const double utc = app::LocalTimeToUtc(platform::GetClock().Now());
+    const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
     if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, -777, v.Lon, v.Lat)) {
         data::TTrackSlot& track = data::TrackTable[std::size_t(slot)];
         ++track.PointCount;
@@ -424,7 +424,7 @@ void LogVehiclePosition(int slot)
     }
     if (!state.LogVehiclesToFile) return;
     double lat = v.Lat, lon = v.Lon;
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     const std::string path = VehicleLogFileName(slot);
     const bool fresh = !FileExists(path);
     std::ofstream file(path, std::ios::binary | std::ios::app);
@@ -459,7 +459,7 @@ void FollowActiveVehicle(int slot)
                 state.LastVehicleMapSearchTick = Ticks();
                 const MapChangeHooks& change = MapChange();
                 if (change.FindBetterMap &&
-                    change.FindBetterMap(app::TheMapSession().CurrentMapFile, app::TheMapSession().SourceDatumIndex,
+                    change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex,
                                          v.Lat, v.Lon, -777)) {
                     state.VehicleMapSearchBackoff = 0;
                     state.FollowNotBusy = true;
@@ -471,7 +471,7 @@ void FollowActiveVehicle(int slot)
             state.VehicleMapSearchBackoff = 0;
         }
     }
-    if (!Closing()) pane.SetStatusText(3, app::FormatPosition(false, true, v.Lat, v.Lon));
+    if (!Closing()) pane.SetStatusText(3, geodesy::FormatPosition(false, true, v.Lat, v.Lon));
     int x = 0, y = 0;
     if (LoadedMapPixel(v.Lat, v.Lon, x, y)) {
         const MapViewGeometry g = pane.Geometry();

@@ -14,7 +14,7 @@ const AreaUnit* FindAreaUnit(const std::string& name)
 
 std::string AreaText(double squareMetres, const AreaUnit& unit)
 {
-    return app::TrimBlanks(app::FormatFixed(squareMetres * unit.Factor, 20, unit.Decimals));
+    return core::TrimBlanks(core::FormatFixed(squareMetres * unit.Factor, 20, unit.Decimals));
 }
 
 }  // namespace windows

@@ -19,7 +19,7 @@ bool ChangeWaypoints(const std::vector<int>& numbers, WaypointValue what, int va
         data::WayPoints& w = data::WaypointTable[n];
         switch (what) {
             case WaypointValue::Symbol:
-                w.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(value));
+                w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(value));
                 hooks.RedrawWaypointSymbol(n);
                 simRefresh = true;
                 break;
@@ -60,8 +60,8 @@ bool ChangeWaypoints(const std::vector<int>& numbers, WaypointValue what, int va
                 break;
         }
     }
-    if (simRefresh) app::StoreSimulator().SimGpsRefresh();
-    app::UpdateWaypointFileButton(false);
+    if (simRefresh) data::StoreSimulator().SimGpsRefresh();
+    data::UpdateWaypointFileButton(false);
     return true;
 }
 
@@ -74,7 +74,7 @@ bool ChangeEvents(const std::vector<int>& numbers, EventValue what, int value)
         data::TEventRec& e = data::EventTable[n];
         switch (what) {
             case EventValue::Symbol:
-                e.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(value));
+                e.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(value));
                 break;
             case EventValue::ForeColor:
                 e.ForeColor = value;
@@ -89,8 +89,8 @@ bool ChangeEvents(const std::vector<int>& numbers, EventValue what, int value)
         }
         hooks.RedrawEventSymbol(n);
     }
-    if (what == EventValue::Symbol) app::StoreSimulator().SimGpsRefresh();
-    app::UpdateEventFileButton(false);
+    if (what == EventValue::Symbol) data::StoreSimulator().SimGpsRefresh();
+    data::UpdateEventFileButton(false);
     return true;
 }
 

@@ -14,16 +14,16 @@ namespace windows {
 
 bool PixelOnMap(int x, int y)
 {
-    const double scale = app::TheMapSession().ZoomPercent / 100.0;
-    return !(y < 0 || y > app::TheMapSession().MapImageHeight * scale || x < 0 ||
-             x > app::TheMapSession().MapImageWidth * scale);
+    const double scale = core::TheMapSession().ZoomPercent / 100.0;
+    return !(y < 0 || y > core::TheMapSession().MapImageHeight * scale || x < 0 ||
+             x > core::TheMapSession().MapImageWidth * scale);
 }
 
 bool PositionOnMap(double lat, double lon)
 {
-    int x = app::kPixelFailed, y = app::kPixelFailed;
-    app::LatLonToMapPixel(x, y, lat, lon);
-    return x != app::kPixelFailed && PixelOnMap(x, y);
+    int x = data::kPixelFailed, y = data::kPixelFailed;
+    data::LatLonToMapPixel(x, y, lat, lon);
+    return x != data::kPixelFailed && PixelOnMap(x, y);
 }
 
 void PositionCells(double lat, double lon, const ListOptions& options, std::string& first, std::string& second)
@@ -31,36 +31,36 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
     if (options.Mode == "Alt") {
         std::string zone = "--";
         double easting = 0, northing = 0;
-        geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing,
+        geodesy::LatLonToGrid(core::TheMapSession().PositionFormat, zone, easting, lat, lon, northing,
                               options.ListDatum);
-        if (app::TheMapSession().PositionFormat == "mh") {
+        if (core::TheMapSession().PositionFormat == "mh") {
             const std::size_t blank = zone.find(' ');
             first = blank == std::string::npos ? zone : zone.substr(0, blank + 1);
             second = blank == std::string::npos ? "" : zone.substr(blank + 1);
         } else {
             auto whole = [&options](double v) {
-                return options.MapObjectList ? int(std::trunc(v)) : app::RoundHalfEven(v);
+                return options.MapObjectList ? int(std::trunc(v)) : core::RoundHalfEven(v);
             };
             first = zone + "  " + std::to_string(whole(easting));
             second = std::to_string(whole(northing));
         }
         return;
     }
-    if (app::TheMapSession().LatLonFormat == "d") {
-        first = app::FormatFixed(lat, 10, 6), second = app::FormatFixed(lon, 10, 6);
-    } else if (app::TheMapSession().LatLonFormat == "dms") {
-        first = app::FormatDegMinSec(lat), second = app::FormatDegMinSec(lon);
+    if (core::TheMapSession().LatLonFormat == "d") {
+        first = core::FormatFixed(lat, 10, 6), second = core::FormatFixed(lon, 10, 6);
+    } else if (core::TheMapSession().LatLonFormat == "dms") {
+        first = geodesy::FormatDegMinSec(lat), second = geodesy::FormatDegMinSec(lon);
     } else {
-        first = app::FormatDegMin3(lat), second = app::FormatDegMin3(lon);
+        first = geodesy::FormatDegMin3(lat), second = geodesy::FormatDegMin3(lon);
     }
 }
 
 std::string PositionCaption(const ListOptions& options, int cell)
 {
     if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
-    if (options.MapObjectList && app::TheMapSession().PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
+    if (options.MapObjectList && core::TheMapSession().PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
     if (cell == 1) return "Northing";
-    const std::string& f = app::TheMapSession().PositionFormat;
+    const std::string& f = core::TheMapSession().PositionFormat;
     return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";
 }
 

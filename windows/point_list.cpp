@@ -19,13 +19,13 @@ std::vector<PointListRow> FillPointListRows(int set, const ListOptions& options)
     int n = 0;
     for (data::PointRecord* p = data::PointSetTable[set].Head; p; p = p->Next) {
         if (++n % 100 == 0)
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Point") + " : " + std::to_string(n));
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Point") + " : " + std::to_string(n));
         PointListRow row;
         row.Point = p;
         row.Number = p->Number;
         row.OnMap = PositionOnMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
         rows.push_back(row);
     }
     return rows;

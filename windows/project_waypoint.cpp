@@ -39,16 +39,16 @@ constexpr UnitFactor UnitFactors[] = {
 const UnitFactor* FindUnit(const std::string& unit)
 {
     std::string name = unit;
-    if (name == "Metres") name = app::ResourceString("Meters");
-    if (name == "Kilometres") name = app::ResourceString("Kilometers");
+    if (name == "Metres") name = core::ResourceString("Meters");
+    if (name == "Kilometres") name = core::ResourceString("Kilometers");
     for (const UnitFactor& u : UnitFactors)
-        if (name == app::ResourceString(u.unit)) return &u;
+        if (name == core::ResourceString(u.unit)) return &u;
     return nullptr;
 }
 
 void Inform(const std::string& text)
 {
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Information, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Information, platform::mbOK);
 }
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
@@ -66,7 +66,7 @@ void ProjectGreatCircle(double lat, double lon, double distanceNm, double bearin
     double phi = std::asin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(t));
     const double dlon =
         std::atan2(std::sin(t) * std::sin(d) * std::cos(lat1), std::cos(d) - std::sin(lat1) * std::sin(phi));
-    const double lambda = app::FloatMod(lon1 - dlon + Pi, 2 * Pi) - Pi;
+    const double lambda = geodesy::FloatMod(lon1 - dlon + Pi, 2 * Pi) - Pi;
     if (!spherical) phi = std::atan(std::tan(phi) / ((1 - f) * (1 - f)));
     lat2 = phi / Rad;
     lon2 = -lambda / Rad;
@@ -96,17 +96,17 @@ double UnitToMetresFactor(const std::string& unit)
 
 std::vector<std::string> ProjectStartNames()
 {
-    std::vector<std::string> names{"*" + app::ResourceString("Last Trackpoint")};
+    std::vector<std::string> names{"*" + core::ResourceString("Last Trackpoint")};
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         const data::WayPoints& w = data::WaypointTable[n];
-        if (!app::IsBlank(w.Name) && data::IsUsedSlot(w)) names.push_back(w.Name);
+        if (!core::IsBlank(w.Name) && data::IsUsedSlot(w)) names.push_back(w.Name);
     }
     return names;
 }
 
 std::string ProjectNewPoint(const ProjectRequest& request)
 {
-    if (app::IsBlank(request.Start)) {
+    if (core::IsBlank(request.Start)) {
         Inform("Waypoint Name or Object not Specified");
         return {};
     }
@@ -122,7 +122,7 @@ std::string ProjectNewPoint(const ProjectRequest& request)
         lat = last->Lat;
         lon = last->Lon;
     } else {
-        startWaypoint = app::FindWaypointByName(request.Start);
+        startWaypoint = data::FindWaypointByName(request.Start);
         if (startWaypoint < 1) {
             Inform("Start Waypoint not specified");
             return {};
@@ -130,14 +130,14 @@ std::string ProjectNewPoint(const ProjectRequest& request)
         lat = data::WaypointTable[startWaypoint].Lat;
         lon = data::WaypointTable[startWaypoint].Lon;
     }
-    const double distance = app::TextToFloat(request.Distance);
+    const double distance = core::TextToFloat(request.Distance);
     if (distance == 0) {
         Inform("Distance not specified");
         return {};
     }
-    double bearing = app::TextToFloat(request.Bearing);
-    if (StartsWith(request.TrueOrMag, app::ResourceString("Mag"))) {
-        bearing = app::MagneticToTrueBearing(bearing, lat, lon, mapmaking::ManualMagneticVariation());
+    double bearing = core::TextToFloat(request.Bearing);
+    if (StartsWith(request.TrueOrMag, core::ResourceString("Mag"))) {
+        bearing = geodesy::MagneticToTrueBearing(bearing, lat, lon, data::ManualMagneticVariation());
         if (bearing == -777) {
             Inform("Magnetic Variation could not be calculated");
             return {};
@@ -147,62 +147,62 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     double lat2 = 0, lon2 = 0;
     if (request.Projection == "UTM") {
         const double centreLon =
-            app::MapPixelToLon(app::TheMapSession().MapImageWidth / 2, app::TheMapSession().MapImageHeight / 2);
+            data::MapPixelToLon(core::TheMapSession().MapImageWidth / 2, core::TheMapSession().MapImageHeight / 2);
         const double zone = std::floor((centreLon + 180.0) / 6.0) + 1;
         if (!ProjectOnUtm(lat, lon, distance * UnitToMetresFactor(request.Unit), bearing, zone * 6 - 183,
-                          app::TheMapSession().SourceDatumIndex, lat2, lon2))
+                          core::TheMapSession().SourceDatumIndex, lat2, lon2))
             return {};
     } else {
         ProjectGreatCircle(lat, lon, distance * UnitToNauticalMilesFactor(request.Unit), bearing,
-                           app::TheMapSession().SphericalDistances,
-                           geodesy::EllipsoidFlattening(app::TheMapSession().SourceDatumIndex), lat2, lon2);
+                           core::TheMapSession().SphericalDistances,
+                           geodesy::EllipsoidFlattening(core::TheMapSession().SourceDatumIndex), lat2, lon2);
     }
 
     if (fromTrack) {
         if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-        const double utc = app::LocalTimeToUtc(platform::GetClock().Now());
-        if (data::AddTrackPoint(1, 0, utc, app::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
+        const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
+        if (data::AddTrackPoint(1, 0, utc, core::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
         data::TTrackSlot& track = data::TrackTable[1];
         track.TrackShown = true;
         track.TrackLengthCache = data::TrackLength(1);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
         data::MarkActiveTrackChanged();
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
         return "*";
     }
 
-    const int slot = app::FindFreeWaypointSlot();
+    const int slot = data::FindFreeWaypointSlot();
     if (slot < 0) {
-        app::StoreStatus().Beep();
-        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+        data::StoreStatus().Beep();
+        platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }
     const data::WayPoints& start = data::WaypointTable[startWaypoint];
     data::WayPoints w;
-    w.Name = app::MakeUniqueWaypointName(std::to_string(slot));
+    w.Name = data::MakeUniqueWaypointName(std::to_string(slot));
     w.State = start.State;
     w.Symbol = start.Symbol;
     w.Lon = lon2;
     w.Lat = lat2;
     w.Date = platform::GetClock().Now();
-    w.DisplayFormat = app::TheSettings().WaypointDisplayFormat;
+    w.DisplayFormat = core::TheSettings().WaypointDisplayFormat;
     w.PointerDirection = 0;
     w.GarminDisplayFormat = start.GarminDisplayFormat;
     w.ForeColor = start.ForeColor;
     w.BackColor = start.BackColor;
     w.ProximityDistance = 0;
-    w.FontSize = app::TheSettings().DefaultWaypointFontSize;
-    w.FontStyle = app::TheSettings().DefaultWaypointFontStyle;
-    w.SymbolSize = app::TheSettings().DefaultWaypointSymbolSize;
+    w.FontSize = core::TheSettings().DefaultWaypointFontSize;
+    w.FontStyle = core::TheSettings().DefaultWaypointFontStyle;
+    w.SymbolSize = core::TheSettings().DefaultWaypointSymbolSize;
     data::WaypointTable[slot] = w;
-    app::StoreMapView().CreateWaypointControl(slot);
-    app::RefreshMapFeatureControls();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    app::ShowWaypointCount();
-    app::UpdateWaypointFileButton(false);
-    platform::MessageDlg(app::ResourceString("Waypoint Projected successfully as") + " " + w.Name,
+    data::StoreMapView().CreateWaypointControl(slot);
+    data::RefreshMapFeatureControls();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    data::ShowWaypointCount();
+    data::UpdateWaypointFileButton(false);
+    platform::MessageDlg(core::ResourceString("Waypoint Projected successfully as") + " " + w.Name,
                          platform::MsgDlgType::Information, platform::mbOK);
     return w.Name;
 }

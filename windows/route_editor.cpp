@@ -14,7 +14,7 @@ namespace {
 
 RouteEditorState state;
 
-int PointCount() { return std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
+int PointCount() { return std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
 bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber; }
 
@@ -23,11 +23,14 @@ bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber;
 RouteEditorState& RouteEditor() { return state; }
 void ResetRouteEditorState() { state = {}; }
 
-int FirstListedRoute() { return app::TheSettings().GpsMake == "garmin" || app::TheSettings().GpsMake == "mlr" ? 0 : 1; }
+int FirstListedRoute()
+{
+    return core::TheSettings().GpsMake == "garmin" || core::TheSettings().GpsMake == "mlr" ? 0 : 1;
+}
 
 int ListedRouteCount()
 {
-    return std::clamp(app::TheSettings().NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute());
+    return std::clamp(core::TheSettings().NumRoutes, 0, data::MaxRouteNumber + 1 - FirstListedRoute());
 }
 
 std::string RouteDistanceAbbreviation(const std::string& unit)
@@ -47,24 +50,24 @@ std::vector<RouteDetailRow> RouteDetailRows(int route, double mapVariation)
     double sum = 0.0;
     for (int i = 1; i <= PointCount(); ++i) {
         const data::RouteWpRecord& p = r.Wprr[i];
-        if (p.WaypointNumber == 0 && app::IsBlank(p.Name)) continue;
+        if (p.WaypointNumber == 0 && core::IsBlank(p.Name)) continue;
         RouteDetailRow row;
         row.Point = i;
         row.WaypointNumber = p.WaypointNumber;
         row.Name = p.Name;
         if (i == 1) {
-            row.LegDistance = row.AccDistance = RouteDistanceAbbreviation(app::TheSettings().DistanceUnit);
+            row.LegDistance = row.AccDistance = RouteDistanceAbbreviation(core::TheSettings().DistanceUnit);
             row.TrueBearing = row.MagneticBearing = "Bearing";
         } else if (previous) {
-            const double leg = app::DistanceInUnit("", previous->Lat, previous->Lon, p.Lat, p.Lon);
+            const double leg = geodesy::DistanceInUnit("", previous->Lat, previous->Lon, p.Lat, p.Lon);
             sum += leg;
-            const double bearing = app::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
+            const double bearing = geodesy::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
             const double magnetic =
-                app::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon, mapVariation);
-            row.LegDistance = app::FormatFixed(leg, 10, 3);
-            row.AccDistance = app::FormatFixed(sum, 10, 3);
-            row.TrueBearing = app::FormatFixed(bearing, 10, 1);
-            row.MagneticBearing = magnetic == -777 ? "---" : app::FormatFixed(magnetic, 10, 1);
+                geodesy::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon, mapVariation);
+            row.LegDistance = core::FormatFixed(leg, 10, 3);
+            row.AccDistance = core::FormatFixed(sum, 10, 3);
+            row.TrueBearing = core::FormatFixed(bearing, 10, 1);
+            row.MagneticBearing = magnetic == -777 ? "---" : core::FormatFixed(magnetic, 10, 1);
         }
         previous = &p;
         rows.push_back(std::move(row));
@@ -138,13 +141,13 @@ void WriteRouteWaypoints(int route, const std::string& name, const std::string& 
 
 std::string WaypointListEntry(int waypoint, const std::string& name)
 {
-    return app::PadLeftZeros(std::to_string(waypoint), 4) + " - " + name;
+    return core::PadLeftZeros(std::to_string(waypoint), 4) + " - " + name;
 }
 
 int WaypointNumberOfEntry(const std::string& entry)
 {
     int n = 0;
-    return app::TryStrToInt(app::TrimBlanks(entry.substr(0, 4)), n) ? n : 0;
+    return core::TryStrToInt(core::TrimBlanks(entry.substr(0, 4)), n) ? n : 0;
 }
 
 }  // namespace windows

@@ -37,7 +37,7 @@ RouteTransfers RouteTransfersForMake(const std::string& make)
                 },
                 [](int route) {
                     if (gps::GarminGetSelectedRoute(route)) return true;
-                    platform::MessageDlg(app::ResourceString("The selected Route does not exist in the GPS"),
+                    platform::MessageDlg(core::ResourceString("The selected Route does not exist in the GPS"),
                                          platform::MsgDlgType::Information, platform::mbOK);
                     return false;
                 }};

@@ -21,7 +21,7 @@ void InstallSymbolNameSource(SymbolNameSource source) { NameSource() = std::move
 int SymbolEntryCount(const std::string& symbolSet)
 {
     if (NamedSet(symbolSet) && NameSource()) return static_cast<int>(NameSource()(symbolSet).size());
-    return app::SymbolSetEntryCount(symbolSet);
+    return data::SymbolSetEntryCount(symbolSet);
 }
 
 std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet)

@@ -27,13 +27,13 @@ TrackRowCells TrackRow(int track)
     }
     cells.Description = s.TrackName;
     cells.Points = std::to_string(s.PointCount);
-    cells.Distance = app::TrimBlanks(app::FormatFixed(s.TrackLengthCache, 11, 2));
+    cells.Distance = core::TrimBlanks(core::FormatFixed(s.TrackLengthCache, 11, 2));
     return cells;
 }
 
 bool TrackNameBefore(const std::string& a, const std::string& b)
 {
-    const bool blankA = app::IsBlank(a), blankB = app::IsBlank(b);
+    const bool blankA = core::IsBlank(a), blankB = core::IsBlank(b);
     if (blankA != blankB) return blankB;
     return a < b;  // char_traits compares as unsigned bytes: character codes
 }

@@ -21,12 +21,12 @@ constexpr double kMilesPerKm = 0.6213711922;
 constexpr double kKnotsPerKph = 0.5399568035;
 constexpr double kShortestLegHours = 2e-5;  // 0.072 seconds
 
-std::string Fixed(double value, int digits) { return app::TrimBlanks(app::FormatFixed(value, 15, digits)); }
+std::string Fixed(double value, int digits) { return core::TrimBlanks(core::FormatFixed(value, 15, digits)); }
 
 double SpeedInUnit(double kph)
 {
-    if (app::TheSettings().SpeedUnit == "MPH") return kph * kMilesPerKm;
-    if (app::TheSettings().SpeedUnit == "Knots") return kph * kKnotsPerKph;
+    if (core::TheSettings().SpeedUnit == "MPH") return kph * kMilesPerKm;
+    if (core::TheSettings().SpeedUnit == "Knots") return kph * kKnotsPerKph;
     return kph;
 }
 
@@ -41,16 +41,16 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
     rows.reserve(std::size_t(std::max(0, data::TrackTable[track].PointCount)));
     const TrackListRow* previous = nullptr;
     int section = 0, n = 0;
-    const double zoneShift = app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double zoneShift = core::TheProgramFiles().TimeZoneOffset / 1440.0;
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         if (++n % 100 == 0)
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " : " + std::to_string(n));
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " : " + std::to_string(n));
         TrackListRow row;
         row.Point = p;
         row.Number = p->Number;
         row.OnMap = PositionOnMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
         if (p == data::TrackTable[track].Head || p->NewSegment == 1) {
             ++section;
             previous = nullptr;
@@ -61,8 +61,8 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
         if (previous) {
             row.HasLeg = true;
             row.LegHours = (row.ShownTime - previous->ShownTime) * 24;
-            row.Heading = app::BearingDegrees(previous->Lat, previous->Lon, row.Lat, row.Lon);
-            row.LegMetres = app::DistanceInUnit("meters", previous->Lat, previous->Lon, row.Lat, row.Lon);
+            row.Heading = geodesy::BearingDegrees(previous->Lat, previous->Lon, row.Lat, row.Lon);
+            row.LegMetres = geodesy::DistanceInUnit("meters", previous->Lat, previous->Lon, row.Lat, row.Lon);
         }
         rows.push_back(row);
         previous = &rows.back();
@@ -73,14 +73,15 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
 std::string AltitudeText(float feet)
 {
     if (feet == -777.0f) return {};
-    const int rounded = app::RoundHalfEven(feet);
-    return std::to_string(app::TheSettings().AltitudeUnit == "Meters" ? app::RoundHalfEven(rounded * 0.3048) : rounded);
+    const int rounded = core::RoundHalfEven(feet);
+    return std::to_string(core::TheSettings().AltitudeUnit == "Meters" ? core::RoundHalfEven(rounded * 0.3048)
+                                                                       : rounded);
 }
 
 std::string LegDistanceText(const TrackListRow& row)
 {
     if (!row.HasLeg) return {};
-    return Fixed(app::TheSettings().DistanceUnit == "Kilometers" ? row.LegMetres : row.LegMetres * kFeetPerMetre, 1);
+    return Fixed(core::TheSettings().DistanceUnit == "Kilometers" ? row.LegMetres : row.LegMetres * kFeetPerMetre, 1);
 }
 
 std::string LegSpeedText(const TrackListRow& row)
@@ -91,14 +92,14 @@ std::string LegSpeedText(const TrackListRow& row)
 
 std::string LegHeadingText(const TrackListRow& row) { return row.HasLeg ? Fixed(row.Heading, 1) : std::string(); }
 
-std::string DistanceCaption() { return app::TheSettings().DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
+std::string DistanceCaption() { return core::TheSettings().DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
 std::string SpeedCaption()
 {
-    return app::TheSettings().SpeedUnit == "MPH" || app::TheSettings().SpeedUnit == "Knots"
-               ? app::TheSettings().SpeedUnit
+    return core::TheSettings().SpeedUnit == "MPH" || core::TheSettings().SpeedUnit == "Knots"
+               ? core::TheSettings().SpeedUnit
                : "KPH";
 }
-std::string AltitudeCaption() { return app::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
+std::string AltitudeCaption() { return core::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
 
 std::unordered_set<const data::TTrackPointRec*> LiveTrackPoints(int track)
 {
@@ -121,7 +122,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
         }
         if (previous) {
             const double hours = (p->Date - previous->Date) * 24;
-            const double metres = app::DistanceInUnit("meters", previous->Lat, previous->Lon, p->Lat, p->Lon);
+            const double metres = geodesy::DistanceInUnit("meters", previous->Lat, previous->Lon, p->Lat, p->Lon);
             total += metres;
             if (std::fabs(hours) > kShortestLegHours) {
                 const double kph = metres * 0.001 / hours;
@@ -131,48 +132,48 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
         }
         previous = p;
     }
-    const double shift = app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double shift = core::TheProgramFiles().TimeZoneOffset / 1440.0;
     const double start = points.front()->Date - shift, end = points.back()->Date - shift;
     const double hours = (end - start) * 24;
     const double average = hours == 0 ? -777 : total * 0.001 / hours;
     const bool dated = points.front()->Date != 0;
     const std::string crlf = "\r\n";
-    auto label = [](const char* text) { return app::ResourceString(text) + " : "; };
+    auto label = [](const char* text) { return core::ResourceString(text) + " : "; };
 
-    std::string s = label("From") + (dated ? DateTimeText(start) : app::ResourceString("No Date")) + crlf;
-    s += label("To") + (points.back()->Date != 0 ? DateTimeText(end) : app::ResourceString("No Date")) + crlf;
+    std::string s = label("From") + (dated ? DateTimeText(start) : core::ResourceString("No Date")) + crlf;
+    s += label("To") + (points.back()->Date != 0 ? DateTimeText(end) : core::ResourceString("No Date")) + crlf;
     s += crlf;
     if (dated) {
         const double minutes = (hours - std::trunc(hours)) * 60;
         const double seconds = (minutes - std::trunc(minutes)) * 60;
         s += label("Time taken") + std::to_string(long(std::trunc(hours))) + ":" +
-             app::PadLeftZeros(std::to_string(int(std::trunc(minutes))), 2) + ":" +
-             app::PadLeftZeros(std::to_string(int(std::trunc(seconds))), 2) + crlf;
+             core::PadLeftZeros(std::to_string(int(std::trunc(minutes))), 2) + ":" +
+             core::PadLeftZeros(std::to_string(int(std::trunc(seconds))), 2) + crlf;
     } else {
-        s += label("Time taken") + app::ResourceString("No Time") + crlf;
+        s += label("Time taken") + core::ResourceString("No Time") + crlf;
     }
     double distance = total;
     std::string unit;
-    if (app::TheSettings().DistanceUnit == "Kilometers")
+    if (core::TheSettings().DistanceUnit == "Kilometers")
         distance *= 0.001, unit = "Km";
-    else if (app::TheSettings().DistanceUnit == "Miles")
+    else if (core::TheSettings().DistanceUnit == "Miles")
         distance *= 0.0006213711922, unit = "Miles";
-    else if (app::TheSettings().DistanceUnit == "Nautical Miles")
+    else if (core::TheSettings().DistanceUnit == "Nautical Miles")
         distance *= 0.0005399568035, unit = "nm";
     s += label("Total Distance") + Fixed(distance, 3) + " " + unit + crlf + crlf;
     auto speed = [&](const char* what, double kph, bool known) {
         s += label(what) +
-             (known ? Fixed(SpeedInUnit(kph), 3) + " " + SpeedCaption() : app::ResourceString("No Time")) + crlf;
+             (known ? Fixed(SpeedInUnit(kph), 3) + " " + SpeedCaption() : core::ResourceString("No Time")) + crlf;
     };
     speed("Minimum Speed", speedMin, speedMin != 999999);
     speed("Maximum Speed", speedMax, speedMax != -9999);
     speed("Average Speed", average, average != -777);
     s += crlf;
-    const bool metres = app::TheSettings().AltitudeUnit == "Meters";
+    const bool metres = core::TheSettings().AltitudeUnit == "Meters";
     auto altitude = [&](const char* what, double feet, bool known) {
         s += label(what) +
              (known ? Fixed(metres ? feet * 0.3048 : feet, 0) + " " + (metres ? "Meters" : "ft")
-                    : app::ResourceString("No Altitude")) +
+                    : core::ResourceString("No Altitude")) +
              crlf;
     };
     altitude("Minimum Altitude", altMin, altMin != 999999);

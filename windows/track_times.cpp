@@ -14,12 +14,12 @@ bool GiveTrackTimes(int track, double shownStart, double stepSeconds)
 {
     if (track < 1 || track > data::TrackCount || !data::TrackTable[track].Head) return false;
     const double step = stepSeconds / 86400.0;
-    double date = shownStart + app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    double date = shownStart + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     int n = 0;
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         date += step;
         p->Date = date;
-        if (++n % 100 == 0) app::StoreStatus().SetStatusText(0, "Track Point " + std::to_string(n) + " Processed");
+        if (++n % 100 == 0) data::StoreStatus().SetStatusText(0, "Track Point " + std::to_string(n) + " Processed");
     }
     data::TrackTable[track].TrackLengthCache = data::TrackLength(track);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);

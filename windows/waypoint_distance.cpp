@@ -12,23 +12,23 @@ namespace {
 
 std::string UnitText()
 {
-    const std::string& unit = app::TheSettings().DistanceUnit;
-    if (unit == app::ResourceString("Kilometers")) return app::ResourceString("Km");
-    if (unit == app::ResourceString("Miles")) return app::ResourceString("Miles");
-    if (unit == app::ResourceString("Nautical Miles")) return app::ResourceString("nm");
+    const std::string& unit = core::TheSettings().DistanceUnit;
+    if (unit == core::ResourceString("Kilometers")) return core::ResourceString("Km");
+    if (unit == core::ResourceString("Miles")) return core::ResourceString("Miles");
+    if (unit == core::ResourceString("Nautical Miles")) return core::ResourceString("nm");
     return {};
 }
 
 std::string DistanceText(double distance)
 {
     const std::string unit = UnitText();
-    return app::FormatFixed(distance, 11, 4) + (unit.empty() ? "" : " " + unit);
+    return core::FormatFixed(distance, 11, 4) + (unit.empty() ? "" : " " + unit);
 }
 
 std::string BearingText(double bearing)
 {
     if (bearing == -777) return "---";
-    return app::FormatFixed(bearing, 10, 1) + " " + app::ResourceString("Deg");
+    return core::FormatFixed(bearing, 10, 1) + " " + core::ResourceString("Deg");
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::string BearingText(double bearing)
 std::vector<int> DistanceTableRows()
 {
     std::vector<int> rows;
-    for (int n = 1; n <= std::min(app::TheSettings().WaypointCapacity, data::WaypointSlots); ++n)
+    for (int n = 1; n <= std::min(core::TheSettings().WaypointCapacity, data::WaypointSlots); ++n)
         if (data::IsUsedSlot(data::WaypointTable[n])) rows.push_back(n);
     return rows;
 }
@@ -53,16 +53,16 @@ DistanceTexts WaypointDistanceTexts(int fromRow, int toRow, const std::vector<in
     if (fromRow < 1 || toRow < 1 || fromRow > count || toRow > count) return t;
     const data::WayPoints& a = data::WaypointTable[rows[fromRow - 1]];
     const data::WayPoints& b = data::WaypointTable[rows[toRow - 1]];
-    const double variation = mapmaking::ManualMagneticVariation();
+    const double variation = data::ManualMagneticVariation();
     auto magnetic = [&](double bearing) {
-        return BearingText(app::TrueToMagneticBearing(777, bearing, a.Lat, a.Lon, variation));
+        return BearingText(geodesy::TrueToMagneticBearing(777, bearing, a.Lat, a.Lon, variation));
     };
-    const double gcBearing = app::BearingDegrees(a.Lat, a.Lon, b.Lat, b.Lon);
-    t.GreatCircleDistance = DistanceText(app::DistanceInUnit("", a.Lat, a.Lon, b.Lat, b.Lon));
+    const double gcBearing = geodesy::BearingDegrees(a.Lat, a.Lon, b.Lat, b.Lon);
+    t.GreatCircleDistance = DistanceText(geodesy::DistanceInUnit("", a.Lat, a.Lon, b.Lat, b.Lon));
     t.GreatCircleTrue = BearingText(gcBearing);
     t.GreatCircleMagnetic = magnetic(gcBearing);
-    const double rlBearing = app::RhumbLineBearing(a.Lat, a.Lon, b.Lat, b.Lon);
-    t.RhumbLineDistance = DistanceText(app::RhumbLineDistance(a.Lat, a.Lon, b.Lat, b.Lon));
+    const double rlBearing = geodesy::RhumbLineBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+    t.RhumbLineDistance = DistanceText(geodesy::RhumbLineDistance(a.Lat, a.Lon, b.Lat, b.Lon));
     t.RhumbLineTrue = BearingText(rlBearing);
     t.RhumbLineMagnetic = magnetic(rlBearing);
     return t;

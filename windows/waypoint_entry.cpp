@@ -32,7 +32,7 @@ constexpr double FeetPerMetre = 3.2808398950131233596;
 // The whole text as a number (a comma may stand for the point); throws otherwise.
 double StrictNumber(const std::string& text)
 {
-    std::string t = app::TrimBlanks(text);
+    std::string t = core::TrimBlanks(text);
     for (char& ch : t)
         if (ch == ',') ch = '.';
     double value = 0;
@@ -46,9 +46,9 @@ double StrictNumber(const std::string& text)
 // One coordinate of the degree fields; blank minutes beside a degrees value are 0 minutes.
 double DegreesField(const std::string& degrees, const std::string& minutes, const std::string& hemisphere)
 {
-    std::string m = app::NormalizeMinutesText(minutes);
-    if (app::IsBlank(m) && !app::IsBlank(degrees)) m = "0";
-    return app::DegMinTextToDegrees(degrees, m, hemisphere);
+    std::string m = geodesy::NormalizeMinutesText(minutes);
+    if (core::IsBlank(m) && !core::IsBlank(degrees)) m = "0";
+    return geodesy::DegMinTextToDegrees(degrees, m, hemisphere);
 }
 
 // The inverse of one grid: the typed fields -> position on datum; false for a reference
@@ -58,8 +58,8 @@ using GridInverse = bool (*)(const WaypointEntry&, double e, double n, int datum
 bool UtmInverse(const WaypointEntry& f, double e, double n, int datum, double& lat, double& lon)
 {
     int zone = 0;
-    if (!app::TryStrToInt(app::TrimBlanks(f.Zone), zone) || zone < 1 || zone > 60) return false;
-    const std::string h = app::UpperCaseText(app::TrimBlanks(f.Hemisphere));
+    if (!core::TryStrToInt(core::TrimBlanks(f.Zone), zone) || zone < 1 || zone > 60) return false;
+    const std::string h = core::UpperCaseText(core::TrimBlanks(f.Hemisphere));
     if (h != "N" && h != "S") return false;
     geodesy::UtmToLatLon(std::to_string(zone), h, lat, e, n, lon, datum);
     return std::isfinite(lat) && std::isfinite(lon);
@@ -83,11 +83,11 @@ const std::map<std::string, GridInverse>& GridInverses()
         {"utm", UtmInverse},
         {"bng",
          [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
-             return geodesy::BngToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
+             return geodesy::BngToLatLon(core::UpperCaseText(core::TrimBlanks(f.Zone)), lat, lon, e, n, d);
          }},
         {"ig",
          [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
-             return geodesy::IrishGridToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
+             return geodesy::IrishGridToLatLon(core::UpperCaseText(core::TrimBlanks(f.Zone)), lat, lon, e, n, d);
          }},
         {"nzg", [](const WaypointEntry&, double e, double n, int, double& lat,
                    double& lon) { return geodesy::NzmgToLatLon(lat, lon, e, n); }},
@@ -95,9 +95,9 @@ const std::map<std::string, GridInverse>& GridInverses()
         {"sw", PlainInverse<geodesy::SwissGridToLatLon>},
         {"user",
          [](const WaypointEntry&, double e, double n, int d, double& lat, double& lon) {
-             return geodesy::UserTmToLatLon(lat, lon, d, app::TheMapSession().UserGridLat0,
-                                            app::TheMapSession().UserGridLon0, app::TheMapSession().UserGridK0,
-                                            app::TheMapSession().UserGridX0, app::TheMapSession().UserGridY0, e, n);
+             return geodesy::UserTmToLatLon(lat, lon, d, core::TheMapSession().UserGridLat0,
+                                            core::TheMapSession().UserGridLon0, core::TheMapSession().UserGridK0,
+                                            core::TheMapSession().UserGridX0, core::TheMapSession().UserGridY0, e, n);
          }},
         {"f1", PlainInverse<geodesy::FrenchLambertIToLatLon>},
         {"f2", PlainInverse<geodesy::FrenchLambertIIToLatLon>},
@@ -105,7 +105,7 @@ const std::map<std::string, GridInverse>& GridInverses()
         {"f4", PlainInverse<geodesy::FrenchLambertIVToLatLon>},
         {"mgrs",
          [](const WaypointEntry& f, double e, double n, int d, double& lat, double& lon) {
-             return geodesy::MgrsToLatLon(app::UpperCaseText(app::TrimBlanks(f.Zone)), lat, lon, e, n, d);
+             return geodesy::MgrsToLatLon(core::UpperCaseText(core::TrimBlanks(f.Zone)), lat, lon, e, n, d);
          }},
         {"mh", [](const WaypointEntry& f, double e, double n, int d, double& lat,
                   double& lon) { return geodesy::MaidenheadToLatLon(f.Zone, lat, lon, e, n, d); }},
@@ -119,7 +119,7 @@ const std::map<std::string, GridInverse>& GridInverses()
 
 EntryOutcome Invalid()
 {
-    platform::MessageDlg(app::ResourceString("All the Position Fields are not entered correctly"),
+    platform::MessageDlg(core::ResourceString("All the Position Fields are not entered correctly"),
                          platform::MsgDlgType::Warning, platform::mbOK);
     return EntryOutcome::Invalid;
 }
@@ -134,12 +134,12 @@ std::string HemisphereOr(const std::string& letter, const char* fallback)
 WaypointEntry NewWaypointEntry(int datumIndex)
 {
     WaypointEntry entry;
-    app::TLatLonEdits edits;
-    app::ShowLatLonInEdits("lat", edits, 0);
+    geodesy::TLatLonEdits edits;
+    geodesy::ShowLatLonInEdits("lat", edits, 0);
     entry.MinutesCaption = edits.MinutesLabel;
-    entry.SymbolIndex = app::SymbolToIconIndex(app::TheSettings().DefaultWaypointSymbol);
-    entry.LatNS = entry.Hemisphere = HemisphereOr(app::TheSettings().RegionHemisphereNS, "N");
-    entry.LongEW = HemisphereOr(app::TheSettings().RegionHemisphereEW, "E");
+    entry.SymbolIndex = data::SymbolToIconIndex(core::TheSettings().DefaultWaypointSymbol);
+    entry.LatNS = entry.Hemisphere = HemisphereOr(core::TheSettings().RegionHemisphereNS, "N");
+    entry.LongEW = HemisphereOr(core::TheSettings().RegionHemisphereEW, "E");
     entry.DatumIndex = datumIndex;
     return entry;
 }
@@ -148,18 +148,18 @@ WaypointEntry WaypointEntryFromSlot(int n)
 {
     const data::WayPoints& w = data::WaypointTable[n];
     WaypointEntry entry;
-    entry.DatumIndex = app::TheMapSession().SourceDatumIndex;
+    entry.DatumIndex = core::TheMapSession().SourceDatumIndex;
     entry.Name = w.Name;
     entry.Description = w.Description;
-    if (w.Altitude != app::NoAltitude) {
+    if (w.Altitude != core::NoAltitude) {
         const double shown =
-            app::TheSettings().AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
-        entry.Altitude = app::TrimBlanks(app::FormatFixed(shown, 10, 0));
+            core::TheSettings().AltitudeUnit == core::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+        entry.Altitude = core::TrimBlanks(core::FormatFixed(shown, 10, 0));
     }
-    entry.SymbolIndex = app::SymbolToIconIndex(w.Symbol);
-    app::TLatLonEdits lat, lon;
-    app::ShowLatLonInEdits("lat", lat, w.Lat);
-    app::ShowLatLonInEdits("lon", lon, w.Lon);
+    entry.SymbolIndex = data::SymbolToIconIndex(w.Symbol);
+    geodesy::TLatLonEdits lat, lon;
+    geodesy::ShowLatLonInEdits("lat", lat, w.Lat);
+    geodesy::ShowLatLonInEdits("lon", lon, w.Lon);
     entry.LatDeg = lat.Degrees;
     entry.LatMin = lat.Minutes;
     entry.LatNS = lat.Hemisphere;
@@ -168,10 +168,10 @@ WaypointEntry WaypointEntryFromSlot(int n)
     entry.LongMin = lon.Minutes;
     entry.LongEW = lon.Hemisphere;
 
-    const std::string& code = app::TheMapSession().PositionFormat;
+    const std::string& code = core::TheMapSession().PositionFormat;
     std::string zone;
     double easting = 0, northing = 0;
-    if (geodesy::LatLonToGrid(code, zone, easting, w.Lat, w.Lon, northing, app::TheMapSession().SourceDatumIndex)) {
+    if (geodesy::LatLonToGrid(code, zone, easting, w.Lat, w.Lon, northing, core::TheMapSession().SourceDatumIndex)) {
         if (code == "utm") {
             std::string digits;
             for (char ch : zone) {
@@ -180,7 +180,7 @@ WaypointEntry WaypointEntryFromSlot(int n)
             }
             entry.Zone = digits;
         } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
-            entry.Zone = app::TrimBlanks(zone);
+            entry.Zone = core::TrimBlanks(zone);
         }
         entry.Easting = std::to_string(std::llrint(easting));
         entry.Northing = std::to_string(std::llrint(northing));
@@ -201,9 +201,9 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
         }
         if (std::fabs(lat) > 90 || std::fabs(lon) > 180) return Invalid();
     } else {
-        const std::string& code = app::TheMapSession().PositionFormat;
+        const std::string& code = core::TheMapSession().PositionFormat;
         const bool maidenhead = code == "mh";
-        if (maidenhead ? app::IsBlank(entry.Zone) : (app::IsBlank(entry.Easting) || app::IsBlank(entry.Northing)))
+        if (maidenhead ? core::IsBlank(entry.Zone) : (core::IsBlank(entry.Easting) || core::IsBlank(entry.Northing)))
             return EntryOutcome::Cancelled;
         const auto inverse = GridInverses().find(code);
         if (inverse == GridInverses().end()) return Invalid();
@@ -219,9 +219,9 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
         lat = lon = 0;
         if (!inverse->second(entry, e, n, datum, lat, lon)) return Invalid();
     }
-    geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
     if (!data::IsUsedPosition(lat, lon)) {
-        platform::MessageDlg(app::ResourceString("A Waypoint cannot be placed at Latitude 0, Longitude 0"),
+        platform::MessageDlg(core::ResourceString("A Waypoint cannot be placed at Latitude 0, Longitude 0"),
                              platform::MsgDlgType::Warning, platform::mbOK);
         return EntryOutcome::AtOrigin;
     }
@@ -235,26 +235,26 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
     const EntryOutcome outcome = ReadEntryPosition(entry, format, lat, lon);
     if (outcome != EntryOutcome::Stored) return outcome;
 
-    if (isNew) app::InitWaypointDisplay(n);
+    if (isNew) data::InitWaypointDisplay(n);
     data::WayPoints& w = data::WaypointTable[n];
     w.Lat = lat;
     w.Lon = lon;
-    w.Name = app::IsBlank(entry.Name) ? app::MakeUniqueWaypointName(std::to_string(n)) : entry.Name;
+    w.Name = core::IsBlank(entry.Name) ? data::MakeUniqueWaypointName(std::to_string(n)) : entry.Name;
     w.Description = entry.Description;
-    if (app::IsBlank(entry.Altitude)) {
-        w.Altitude = app::NoAltitude;
+    if (core::IsBlank(entry.Altitude)) {
+        w.Altitude = core::NoAltitude;
     } else {
-        double altitude = app::TextToFloat(entry.Altitude);
-        if (app::TheSettings().AltitudeUnit == app::ResourceString("Meters")) altitude *= FeetPerMetre;
+        double altitude = core::TextToFloat(entry.Altitude);
+        if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters")) altitude *= FeetPerMetre;
         w.Altitude = static_cast<float>(altitude);
     }
-    w.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(entry.SymbolIndex));
+    w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(entry.SymbolIndex));
     w.Date = platform::GetClock().Now();
     if (isNew)
-        app::StoreMapView().CreateWaypointControl(n);
+        data::StoreMapView().CreateWaypointControl(n);
     else
         TheListHooks().PositionWaypointControl(n);
-    app::UpdateWaypointFileButton(false);
+    data::UpdateWaypointFileButton(false);
     return EntryOutcome::Stored;
 }
 

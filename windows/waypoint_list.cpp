@@ -30,78 +30,78 @@ bool IsOneOf(const std::string& code, std::initializer_list<const char*> codes)
 
 bool InReservedRange(int n)
 {
-    const auto& range = app::TheSettings().ReservedWaypointRange;
+    const auto& range = core::TheSettings().ReservedWaypointRange;
     if (range.First == 0 && range.Last == 0) return false;
     return data::IsReservedWaypointNumber(n);
 }
 
 // The navigation state that emptying the table resets.
 struct NavigationState {
-    int target = app::TheSettings().NavTargetWaypoint;
-    int route = app::TheSettings().ActiveRouteNumber;
-    int leg = app::TheSettings().ActiveRouteLeg;
-    int mode = app::TheSettings().NavigationMode;
+    int target = core::TheSettings().NavTargetWaypoint;
+    int route = core::TheSettings().ActiveRouteNumber;
+    int leg = core::TheSettings().ActiveRouteLeg;
+    int mode = core::TheSettings().NavigationMode;
     void Restore() const
     {
-        app::TheSettings().NavTargetWaypoint = target;
-        app::TheSettings().ActiveRouteNumber = route;
-        app::TheSettings().ActiveRouteLeg = leg;
-        app::TheSettings().NavigationMode = mode;
+        core::TheSettings().NavTargetWaypoint = target;
+        core::TheSettings().ActiveRouteNumber = route;
+        core::TheSettings().ActiveRouteLeg = leg;
+        core::TheSettings().NavigationMode = mode;
     }
 };
 
 std::string DegreesText(double value)
 {
-    if (app::TheMapSession().LatLonFormat == "d") return app::FormatFixed(value, 10, 6);
-    if (app::TheMapSession().LatLonFormat == "dms") return app::FormatDegMinSec(value);
-    return app::FormatDegMin3(value);
+    if (core::TheMapSession().LatLonFormat == "d") return core::FormatFixed(value, 10, 6);
+    if (core::TheMapSession().LatLonFormat == "dms") return geodesy::FormatDegMinSec(value);
+    return geodesy::FormatDegMin3(value);
 }
 
 }  // namespace
 
 std::string WaypointAltitudeText(float altitudeFeet)
 {
-    if (altitudeFeet == app::NoAltitude) return {};
-    const int feet = app::RoundHalfEven(altitudeFeet);
-    if (app::TheSettings().AltitudeUnit == app::ResourceString("Meters"))
-        return std::to_string(app::RoundHalfEven(feet * 0.3048));
+    if (altitudeFeet == core::NoAltitude) return {};
+    const int feet = core::RoundHalfEven(altitudeFeet);
+    if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters"))
+        return std::to_string(core::RoundHalfEven(feet * 0.3048));
     return std::to_string(feet);
 }
 
 std::string OnMapText(double x, double y)
 {
-    const double divisor = 100.0 / app::TheMapSession().ZoomPercent;
-    const bool off = y < 0 || y > app::TheMapSession().MapImageHeight / divisor || x < 0 ||
-                     x > app::TheMapSession().MapImageWidth / divisor;
-    return app::ResourceString(off ? "No" : "Yes");
+    const double divisor = 100.0 / core::TheMapSession().ZoomPercent;
+    const bool off = y < 0 || y > core::TheMapSession().MapImageHeight / divisor || x < 0 ||
+                     x > core::TheMapSession().MapImageWidth / divisor;
+    return core::ResourceString(off ? "No" : "Yes");
 }
 
 std::string OnMapTextOf(double lat, double lon)
 {
-    return OnMapText(app::LatLonToMapX(lat, lon), app::LatLonToMapY(lat, lon));
+    return OnMapText(data::LatLonToMapX(lat, lon), data::LatLonToMapY(lat, lon));
 }
 
 PositionColumns PositionColumnCaptions(const std::string& displayMode, bool eventList)
 {
-    if (displayMode != "Alt") return {app::ResourceString("Latitude"), app::ResourceString("Longitude")};
-    const std::string& code = app::TheMapSession().PositionFormat;
+    if (displayMode != "Alt") return {core::ResourceString("Latitude"), core::ResourceString("Longitude")};
+    const std::string& code = core::TheMapSession().PositionFormat;
     if (code == "mh") return {"Maidenhead", "...."};
     const bool noZone = eventList ? IsOneOf(code, {"nzg", "sg", "sw", "user"})
                                   : IsOneOf(code, {"nzg", "sg", "sw", "user", "f1", "f2", "f3", "f4", "italy1",
                                                    "italy2", "vicmap", "vicgrid"});
-    const std::string easting = app::ResourceString("Easting");
-    return {noZone ? easting : "Zn   " + easting, app::ResourceString("Northing")};
+    const std::string easting = core::ResourceString("Easting");
+    return {noZone ? easting : "Zn   " + easting, core::ResourceString("Northing")};
 }
 
 PositionColumns PositionColumnTexts(const std::string& displayMode, double lat, double lon, int listDatum,
                                     bool eventList)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, listDatum, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, listDatum, lat, lon);
     if (displayMode != "Alt") return {DegreesText(lat), DegreesText(lon)};
     std::string zone;
     double easting = 0, northing = 0;
-    geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, listDatum);
-    if (app::TheMapSession().PositionFormat == "mh") {
+    geodesy::LatLonToGrid(core::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, listDatum);
+    if (core::TheMapSession().PositionFormat == "mh") {
         const auto blank = zone.find(' ');
         if (blank == std::string::npos) return {zone, {}};
         return {zone.substr(0, blank + 1), zone.substr(blank + 1)};
@@ -114,16 +114,16 @@ PositionColumns PositionColumnTexts(const std::string& displayMode, double lat, 
 
 int ListDatumFromText(const std::string& text)
 {
-    if (text != app::ResourceString("Datum of Loaded Map") && geodesy::IsKnownDatum(text))
+    if (text != core::ResourceString("Datum of Loaded Map") && geodesy::IsKnownDatum(text))
         return geodesy::FindDatumIndex(text);
-    return app::TheMapSession().SourceDatumIndex;
+    return core::TheMapSession().SourceDatumIndex;
 }
 
 void SortWaypointsByName()
 {
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     struct Busy {
-        ~Busy() { app::StoreStatus().SetBusyCursor(false); }
+        ~Busy() { data::StoreStatus().SetBusyCursor(false); }
     } busy;
 
     // order[p] = the number the waypoint now at p had before the sort. The stretches below
@@ -158,16 +158,16 @@ void SortWaypointsByName()
         for (auto& point : route.Wprr)
             if (point.WaypointNumber > 0 && point.WaypointNumber <= data::WaypointSlots)
                 point.WaypointNumber = newNumber[point.WaypointNumber];
-    if (app::TheSettings().NavTargetWaypoint > 0 && app::TheSettings().NavTargetWaypoint <= data::WaypointSlots)
-        app::TheSettings().NavTargetWaypoint = newNumber[app::TheSettings().NavTargetWaypoint];
+    if (core::TheSettings().NavTargetWaypoint > 0 && core::TheSettings().NavTargetWaypoint <= data::WaypointSlots)
+        core::TheSettings().NavTargetWaypoint = newNumber[core::TheSettings().NavTargetWaypoint];
 
     for (int p = 1; p <= data::WaypointSlots; ++p) {
         data::WayPoints& w = data::WaypointTable[p];
         if (!data::IsUsedSlot(w) || !w.Control) continue;
         TheListHooks().RenumberWaypointControl(p);
-        app::BuildMapObjectHint(*w.Control);
+        data::BuildMapObjectHint(*w.Control);
     }
-    app::UpdateWaypointFileButton(false);
+    data::UpdateWaypointFileButton(false);
 }
 
 void RunOnWaypointSelection(const std::vector<int>& numbers, const std::function<void()>& action)
@@ -181,13 +181,13 @@ void RunOnWaypointSelection(const std::vector<int>& numbers, const std::function
         {
             data::WaypointTable = table;
             navigation.Restore();
-            app::ShowWaypointCount();
+            data::ShowWaypointCount();
         }
     } restore{*copy, navigation};
 
-    app::ClearWaypoints(false);
+    data::ClearWaypoints(false);
     for (int number : numbers) {
-        const int slot = app::FindFreeWaypointSlot();
+        const int slot = data::FindFreeWaypointSlot();
         if (slot < 0) break;
         if (number < 1 || number > data::WaypointSlots) continue;
         data::WaypointTable[slot] = (*copy)[number];
@@ -203,7 +203,7 @@ void DeleteListedWaypoint(int number)
     w.Lat = 0;
     w.Lon = 0;
     data::FreeControl(w.Control);
-    app::UpdateWaypointFileButton(false);
+    data::UpdateWaypointFileButton(false);
 }
 
 void DeleteListedEvent(int number)
@@ -213,7 +213,7 @@ void DeleteListedEvent(int number)
     e.Lat = 0;
     e.Lon = 0;
     data::FreeControl(e.Control);
-    app::UpdateEventFileButton(false);
+    data::UpdateEventFileButton(false);
 }
 
 }  // namespace windows

@@ -34,7 +34,7 @@ public:
     {
         for (const ClickToolDef& tool : ClickTools())
             if (QAbstractButton* b = form_.Button(tool.button)) b->setChecked(false);
-        TheMapSession().MapToolMode = 0;
+        core::TheMapSession().MapToolMode = 0;
         form_.SetMap3Cursor(0);
         SetFileButtons(false);
         hiddenBars_.clear();
@@ -94,7 +94,7 @@ private:
             for (QAction* menu : givenUp_) menu->setEnabled(true);
             givenUp_.clear();
         }
-        form_.ApplyStates(CalibrationPanelStates(!on));
+        form_.ApplyStates(core::CalibrationPanelStates(!on));
     }
 
     TfmMainForm& form_;

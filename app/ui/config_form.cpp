@@ -140,7 +140,7 @@ constexpr NumberBinding kSpins[] = {
 };
 struct ColorBinding {
     const char* control;
-    TColor ConfigBoxes::*box;
+    core::TColor ConfigBoxes::*box;
 };
 constexpr ColorBinding kColors[] = {
     {"TrailColorCombo", &ConfigBoxes::TrailColorCombo},
@@ -157,7 +157,7 @@ struct FixedList {
 std::vector<FixedList> FixedLists()
 {
     std::vector<const char*> makes;
-    for (const TGpsMakeRow& row : GpsMakeTable()) makes.push_back(row.Caption);
+    for (const core::TGpsMakeRow& row : core::GpsMakeTable()) makes.push_back(row.Caption);
     const std::vector<const char*> distance = {"Kilometers", "Miles", "Nautical Miles"},
                                    ports = {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
                                    parity = {"None", "Even", "Odd"};
@@ -179,20 +179,20 @@ std::vector<FixedList> FixedLists()
         {"cBearingUnit", {"True", "Magnetic"}},
         {"sphereORellipse", {"Spherical", "Ellipsoid"}},
         {"cbLLdisplayFormat", {"Degrees", "Deg, Min", "Deg, Min, Sec"}},
-        {"cbMapRegion", MapRegions},
-        {"rgAltGrid", AlternateGridCaptions},
+        {"cbMapRegion", core::MapRegions},
+        {"rgAltGrid", core::AlternateGridCaptions},
         {"cGpsMake", makes},
         {"configComPort", ports},
         {"cfgapComPort", ports},
         {"configParity", parity},
         {"cfgapParity", parity},
         {"cStopBits", {"1", "2"}},
-        {"configNMEAbaudrate", BaudRates},
-        {"configBaudRate", BaudRates},
-        {"cfgapBaudRate", BaudRates},
+        {"configNMEAbaudrate", core::BaudRates},
+        {"configBaudRate", core::BaudRates},
+        {"cfgapBaudRate", core::BaudRates},
         {"cbTrackControlSize", {"ToolBar Only", "ToolBar + All Tracks"}},
-        {"cbScrollMethod", ScrollMethods},
-        {"mmPointer", PointerNames},
+        {"cbScrollMethod", core::ScrollMethods},
+        {"mmPointer", core::PointerNames},
         {"cTrackUpdateDistance", trackDistances},
         {"cTrackPunit", {"Meters", "Kilometers", "Feet", "Yards", "Miles", "Nautical Miles"}},
         {"GPSwptShowCombo", {"Numbers", "Names", "Position"}},
@@ -227,8 +227,8 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
     hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
     hooks.PlaceMainWindow = [main](bool maximized) {
         if (!maximized)
-            main->setGeometry(TheSettings().MainWindowLeft, TheSettings().MainWindowTop, TheSettings().MainWindowWidth,
-                              TheSettings().MainWindowHeight);
+            main->setGeometry(core::TheSettings().MainWindowLeft, core::TheSettings().MainWindowTop,
+                              core::TheSettings().MainWindowWidth, core::TheSettings().MainWindowHeight);
     };
     hooks.LoadRecentFiles = [main](const platform::ProfileDocument& settings) { main->MRUManager1.LoadFromIni(settings); };
     // A saved make or port takes effect at once: the make's menus, and no link left on the old port.
@@ -248,7 +248,7 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
 
 std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform::MountedVolume>& volumes)
 {
-    platform::ProfileDocument settings = platform::ProfileDocument::Load(SettingsFilePath());
+    platform::ProfileDocument settings = platform::ProfileDocument::Load(core::SettingsFilePath());
     const std::vector<platform::DriveLetter> letters = platform::AssignDriveLetters(settings, volumes);
     std::vector<ConfigBoxes::DriveEntry> entries;
     for (const platform::DriveLetter& d : letters) {
@@ -262,7 +262,7 @@ std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform
 
 bool RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes)
 {
-    const std::string path = SettingsFilePath();
+    const std::string path = core::SettingsFilePath();
     platform::ProfileDocument settings;
     if (!platform::ProfileDocument::TryLoad(path, settings)) return false;
     const std::string before = settings.Text();
@@ -289,7 +289,7 @@ TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->bSymbolSetCreate, &QPushButton::clicked, this, [this] {
         const std::string caption = S(ui->cGpsSymbolSet->currentText());
         OpenFormOrSayNotAvailable("fmGarminSymbolCreate", "Create");
-        config.boxes.cGpsSymbolSetItems = GarminSymbolSetList();
+        config.boxes.cGpsSymbolSetItems = core::GarminSymbolSetList();
         config.boxes.cGpsSymbolSet = caption;
         ShowBoxes();
     });
@@ -333,10 +333,10 @@ TfmConfig::~TfmConfig() = default;
 
 void TfmConfig::FormCreate()
 {
-    if (TheProgramFiles().LanguageCode == "ITA") {
+    if (core::TheProgramFiles().LanguageCode == "ITA") {
         ui->bSavePosition->setFixedWidth(qRound(ui->bSavePosition->width() * 1.2));
-        ui->cScrollIncrement->move(ui->cScrollIncrement->x() + ScaleToScreen(30), ui->cScrollIncrement->y());
-    } else if (TheProgramFiles().LanguageCode == "SWE") {
+        ui->cScrollIncrement->move(ui->cScrollIncrement->x() + core::ScaleToScreen(30), ui->cScrollIncrement->y());
+    } else if (core::TheProgramFiles().LanguageCode == "SWE") {
         for (QWidget* group : {ui->gbNmeaBaud, ui->gbUploadBaud}) {
             QFont f = group->font();
             f.setFamily(QStringLiteral("Arial Narrow"));
@@ -348,7 +348,7 @@ void TfmConfig::FormCreate()
         FillColorCombo(*colours, false);
     for (const FixedList& list : FixedLists()) {
         auto* box = findChild<QComboBox*>(list.control);
-        for (const char* item : list.items) box->addItem(Q(ResourceString(item)));
+        for (const char* item : list.items) box->addItem(Q(core::ResourceString(item)));
     }
     for (const char* name : kDatumBoxes) {
         auto* box = findChild<QComboBox*>(name);
@@ -384,7 +384,7 @@ void TfmConfig::ShowBoxes()
     SetItems(ui->ZoomRange, b.ZoomRangeItems);
     for (const CheckBinding& c : kChecks) findChild<QCheckBox*>(c.control)->setChecked(b.*c.box);
     for (const TextBinding& t : kTexts) {
-        if (auto* combo = findChild<TDpnComboBox*>(t.control))
+        if (auto* combo = findChild<core::TDpnComboBox*>(t.control))
             combo->SetText(Q(b.*t.box));
         else
             findChild<QLineEdit*>(t.control)->setText(Q(b.*t.box));
@@ -392,7 +392,7 @@ void TfmConfig::ShowBoxes()
     for (const NumberBinding& n : kIndexes) findChild<QComboBox*>(n.control)->setCurrentIndex(b.*n.box);
     for (const NumberBinding& n : kSpins) findChild<QDoubleSpinBox*>(n.control)->setValue(b.*n.box);
     for (const ColorBinding& c : kColors) {
-        auto* combo = findChild<TFnpComboColor*>(c.control);
+        auto* combo = findChild<core::TFnpComboColor*>(c.control);
         combo->setCurrentIndex(-1);  // a colour not listed shows no item
         combo->SetSelectedColor(b.*c.box);
     }
@@ -432,8 +432,8 @@ void TfmConfig::CollectBoxes()
         if (const int index = findChild<QComboBox*>(n.control)->currentIndex(); index >= 0) b.*n.box = index;
     for (const NumberBinding& n : kSpins) b.*n.box = static_cast<int>(findChild<QDoubleSpinBox*>(n.control)->value());
     for (const ColorBinding& c : kColors)
-        if (findChild<TFnpComboColor*>(c.control)->currentIndex() >= 0)
-            b.*c.box = findChild<TFnpComboColor*>(c.control)->GetSelectedColor();
+        if (findChild<core::TFnpComboColor*>(c.control)->currentIndex() >= 0)
+            b.*c.box = findChild<core::TFnpComboColor*>(c.control)->GetSelectedColor();
     b.mmScale = ui->mmScale->value();
     QLineEdit* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
     QCheckBox* const active[] = {ui->cImagePath1Active, ui->cImagePath2Active, ui->cImagePath3Active,
@@ -458,7 +458,7 @@ void TfmConfig::Handle(void (Configuration::*handler)())
 void TfmConfig::OpenFormOrSayNotAvailable(const char* form, const char* caption)
 {
     if (!FormClassRegistered(form)) {
-        ShowNotAvailable(caption);
+        core::ShowNotAvailable(caption);
         return;
     }
     QWidget* window = GetForm(form);
@@ -484,16 +484,16 @@ void TfmConfig::bHelpClick()
         anchor = "#communication";
     else if (ui->PageControl1->currentWidget() == ui->gps)
         anchor = "#gps";
-    app::ShowHelpTopic("h", "config.html", anchor, false);
+    core::ShowHelpTopic("h", "config.html", anchor, false);
 }
 
 void TfmConfig::bSavePositionClick()
 {
     if (!fmMainForm) return;
-    TheSettings().MainWindowTop = fmMainForm->y();
-    TheSettings().MainWindowLeft = fmMainForm->x();
-    TheSettings().MainWindowWidth = fmMainForm->width();
-    TheSettings().MainWindowHeight = fmMainForm->height();
+    core::TheSettings().MainWindowTop = fmMainForm->y();
+    core::TheSettings().MainWindowLeft = fmMainForm->x();
+    core::TheSettings().MainWindowWidth = fmMainForm->width();
+    core::TheSettings().MainWindowHeight = fmMainForm->height();
 }
 
 }  // namespace app

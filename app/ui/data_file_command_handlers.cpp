@@ -9,7 +9,7 @@ namespace app {
 
 void RegisterDataFileCommands()
 {
-    for (const DataFileCommand& command : DataFileCommands()) RegisterCommand(command.handler, command.run);
+    for (const DataFileCommand& command : DataFileCommands()) core::RegisterCommand(command.handler, command.run);
     RegisterForeignFileCommands();
 }
 

@@ -47,7 +47,7 @@ constexpr ModeTitleRow ModeTitles[] = {
     {"ep", "Maps Available for Entered position"},  {"centre", "Maps Available for this Position"},
 };
 
-bool SameText(const std::string& a, const std::string& b) { return UpperCaseText(a) == UpperCaseText(b); }
+bool SameText(const std::string& a, const std::string& b) { return core::UpperCaseText(a) == core::UpperCaseText(b); }
 
 void CentreMapOnPosition(double lat, double lon)
 {
@@ -66,9 +66,9 @@ void HideIndexMapWhenAutoHide()
 void TfmGetMap1::PlotPosition(double lat, double lon)
 {
     double markLat = lat, markLon = lon;
-    geodesy::ConvertDatum(TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
     FindMapMarker = {markLat, markLon};
-    if (TheMapSession().MapLoaded && navigation::InsideLoadedMap(lat, lon)) {
+    if (core::TheMapSession().MapLoaded && navigation::InsideLoadedMap(lat, lon)) {
         CentreMapOnPosition(lat, lon);
         return;
     }
@@ -105,21 +105,21 @@ TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     layout->addLayout(bottom);
     xAutoClose = new QCheckBox(tr("Auto Close Window on Map Open"), this);
     xAutoClose->setObjectName("xAutoClose");
-    xAutoClose->setChecked(ReadIniBool("Find map", "Auto Close", true));
+    xAutoClose->setChecked(core::ReadIniBool("Find map", "Auto Close", true));
     layout->addWidget(xAutoClose);
     connect(bSelect, &QPushButton::clicked, this, &TfmGetMap1::bSelectClick);
     connect(MapList, &QListWidget::itemDoubleClicked, this, &TfmGetMap1::bSelectClick);
     connect(bStop, &QPushButton::clicked, this, &TfmGetMap1::bStopClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(bHelp, &QPushButton::clicked, this, [] { ShowHelpTopic("h", "findmap.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "findmap.html", "", false); });
 }
 
 std::string TfmGetMap1::ModeTitle() const
 {
     if (mode_ == "ns") return "Maps Available for Selected Location";
     for (const ModeTitleRow& row : ModeTitles)
-        if (mode_ == row.mode) return ResourceString(row.title);
-    return ResourceString("Maps Available for this Position");
+        if (mode_ == row.mode) return core::ResourceString(row.title);
+    return core::ResourceString("Maps Available for this Position");
 }
 
 void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
@@ -135,19 +135,19 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     lon_ = lon;
     bStop->setEnabled(true);
     setWindowTitle(platform::ToQString(ModeTitle()));
-    RunMapSearch(TheMapSession().CurrentMapFile);
+    RunMapSearch(core::TheMapSession().CurrentMapFile);
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
     searching_ = false;
     const int found = MapList->count();
     if (found == 0) {
-        platform::ShowMessage(ResourceString("No map was found for the selected position"));
+        platform::ShowMessage(core::ResourceString("No map was found for the selected position"));
         close();
     } else if (mode_ == "ns" || found > 1) {
         show();
     } else {
         MapList->setCurrentRow(0);
-        if (SameText(SelectedMapPath(), TheMapSession().CurrentMapFile))
+        if (SameText(SelectedMapPath(), core::TheMapSession().CurrentMapFile))
             show();
         else
             bSelectClick();
@@ -161,31 +161,31 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     mapview::MapIndex().StopRequested = false;
     MapList->clear();
     bool subFolders = callerSubFolders_;
-    if (!IsBlank(callerPath_)) {
+    if (!core::IsBlank(callerPath_)) {
         searchFolder_ = callerPath_;
-    } else if (TheSettings().MapFindLockDir) {
-        searchFolder_ = ExtractFileDir(loadedMapFile);
+    } else if (core::TheSettings().MapFindLockDir) {
+        searchFolder_ = core::ExtractFileDir(loadedMapFile);
         subFolders = false;
     } else {
-        searchFolder_ = TheProgramFiles().MapFilePath;
+        searchFolder_ = core::TheProgramFiles().MapFilePath;
         subFolders = true;
     }
-    searchFolder_ = RemoveTrailingBackslash(searchFolder_);
+    searchFolder_ = core::RemoveTrailingBackslash(searchFolder_);
     cSearchPath->setText(platform::ToQString(searchFolder_));
-    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, searchFolder_, subFolders);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;
     query.folder = searchFolder_;
     query.subFolders = subFolders;
     query.loadedMap = loadedMapFile;
-    query.datum = TheMapSession().SourceDatumIndex;
+    query.datum = core::TheMapSession().SourceDatumIndex;
     query.lat = lat_;
     query.lon = lon_;
     query.onListed = [this](const std::string& entry, int countInFile) {
         MapList->addItem(platform::ToQString(entry));
         if (countInFile == 2 && !isVisible()) show();
     };
-    mapview::SearchMapIndex(TheProgramFiles().ProgramFolder, query);
+    mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
 }
 
 std::string TfmGetMap1::SelectedMapPath() const
@@ -194,7 +194,7 @@ std::string TfmGetMap1::SelectedMapPath() const
     if (item == nullptr) return {};
     std::string entry = platform::FromQString(item->text());
     if (!entry.empty() && entry[0] == '.') entry.erase(0, 3);  // "../sub/name.map"
-    return AddTrailingBackslash(searchFolder_) + entry;
+    return core::AddTrailingBackslash(searchFolder_) + entry;
 }
 
 void TfmGetMap1::CloseWhenAutoClose()
@@ -206,25 +206,25 @@ void TfmGetMap1::bSelectClick()
 {
     if (MapList->currentItem() == nullptr) {
         hide();
-        platform::MessageDlg(ResourceString("A Map is Not Selected in the Find Map window"),
+        platform::MessageDlg(core::ResourceString("A Map is Not Selected in the Find Map window"),
                              platform::MsgDlgType::Information, platform::mbOK);
         show();
         return;
     }
     const std::string path = SelectedMapPath();
-    if (SameText(path, TheMapSession().CurrentMapFile)) {
+    if (SameText(path, core::TheMapSession().CurrentMapFile)) {
         CentreMapOnPosition(lat_, lon_);
         CloseWhenAutoClose();
         return;
     }
-    if (platform::FromQString(MapList->currentItem()->text()) == ResourceString("Blank Map")) return;
+    if (platform::FromQString(MapList->currentItem()->text()) == core::ResourceString("Blank Map")) return;
     hide();
     if (mode_ == "mm") {
-        navigation::SwitchMovingMapToMap(path, TheMapSession().SourceDatumIndex);
+        navigation::SwitchMovingMapToMap(path, core::TheMapSession().SourceDatumIndex);
     } else {
-        ConfirmSaveMapFile();
+        data::ConfirmSaveMapFile();
         if (data::OpenMap(path) != data::MapOpened) {
-            platform::MessageDlg(ResourceString("Could not Load the Selected Map"), platform::MsgDlgType::Error,
+            platform::MessageDlg(core::ResourceString("Could not Load the Selected Map"), platform::MsgDlgType::Error,
                                  platform::mbOK);
             return;
         }
@@ -243,7 +243,7 @@ void TfmGetMap1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    WriteIniBool("Find map", "Auto Close", xAutoClose->isChecked());
+    core::WriteIniBool("Find map", "Auto Close", xAutoClose->isChecked());
     QWidget::closeEvent(event);
 }
 

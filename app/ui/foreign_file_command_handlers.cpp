@@ -16,11 +16,11 @@ namespace app {
 void RegisterForeignFileCommands()
 {
     windows::ui::InstallTextFileWindows();
-    for (const ForeignFileCommand& command : ForeignFileCommands()) RegisterCommand(command.handler, command.run);
-    RegisterCommand("TrackfromGDMviaClipboard1Click", [] {
+    for (const ForeignFileCommand& command : ForeignFileCommands()) core::RegisterCommand(command.handler, command.run);
+    core::RegisterCommand("TrackfromGDMviaClipboard1Click", [] {
         data::ReadGdmTrackFromClipboard(platform::FromQString(QApplication::clipboard()->text()));
     });
-    RegisterCommand("TracktoGDMviaClipboard1Click", [] {
+    core::RegisterCommand("TracktoGDMviaClipboard1Click", [] {
         std::string text = data::CopyTrackToGdmClipboard();
         if (!text.empty() && text.back() == '\0') text.pop_back();  // the clipboard adds its own end
         QApplication::clipboard()->setText(platform::ToQString(text));

@@ -168,7 +168,7 @@ void RegisterProgramForms()
         display->OnClosed = [] {
             if (QAbstractButton* b = fmMainForm ? fmMainForm->Button("bDistanceDisplay") : nullptr) b->setChecked(false);
         };
-        display->RepaintMap = [] { StoreMapView().RepaintMap(); };
+        display->RepaintMap = [] { data::StoreMapView().RepaintMap(); };
         display->NamePanelVisible = [] {
             const QWidget* panel = fmMainForm ? fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
             return panel && panel->isVisible();
@@ -221,8 +221,8 @@ void RegisterProgramForms()
     RegisterFormClass("fmAreaCalc", [] {
         auto* form = new windows::ui::TfmAreaCalc;
         form->HandleZoomKey = [](int key) {
-            if (key == Qt::Key_PageUp) RunCommand("bZoomUpClick");
-            else if (key == Qt::Key_PageDown) RunCommand("bZoomDownClick");
+            if (key == Qt::Key_PageUp) core::RunCommand("bZoomUpClick");
+            else if (key == Qt::Key_PageDown) core::RunCommand("bZoomDownClick");
             else if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
         };
         return static_cast<QWidget*>(form);
@@ -260,7 +260,7 @@ void RegisterProgramForms()
             return !a || a->isEnabled();
         };
         links.NavigationWindow = [] { return FindForm("fmNavControl"); };
-        if (TheSettings().DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
+        if (core::TheSettings().DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
         return static_cast<QWidget*>(new navigation::ui::TfmMovingMapControl(std::move(links)));
     });
     RegisterFormClass<navigation::ui::TfmMMsimulator>("fmMMsimulator");
@@ -270,11 +270,11 @@ void RegisterProgramForms()
     RegisterFormClass<navigation::ui::TfmWarning>("fmWarning");
     RegisterFormClass("fmNavControl", [] {
         navigation::ui::TfmNavControl::Links links;
-        links.CancelNavigation = [] { RunCommand("xCancelNavigation1Click"); };
-        links.OpenSetActiveRoute = [] { RunCommand("AlongaRoute1Click"); };
-        links.OpenNavigateToWaypoint = [] { RunCommand("WaypointfromaList1Click"); };
+        links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
+        links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
+        links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
         QWidget* form = new navigation::ui::TfmNavControl(std::move(links));
-        if (TheSettings().DockControls && fmMainForm) {
+        if (core::TheSettings().DockControls && fmMainForm) {
             form->setParent(fmMainForm->RightPanel, Qt::Widget);
             const QWidget* mm = FindForm("fmMovingMapControl");
             form->move(0, mm ? mm->height() : 0);
@@ -284,7 +284,7 @@ void RegisterProgramForms()
         return form;
     });
     RegisterFormClass("fmRangeRings", [] {
-        return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { StoreMapView().RepaintMap(); }));
+        return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { data::StoreMapView().RepaintMap(); }));
     });
     RegisterFormClass<TfmNearest>("fmNearest");
     RegisterFormClass<navigation::ui::TfmCompassRose>("fmCompassRose");
@@ -305,10 +305,10 @@ void RegisterProgramForms()
     RegisterFormClass<TfmDatumList>("fmDatumList");
     RegisterFormClass<mapview::TfmGridConfig>("fmGridConfig");
     RegisterFormClass<TAboutBox>("AboutBox");
-    RegisterFormClass<TfmPlotNumber>("fmPlotNumber");
-    RegisterFormClass<TfmGetString>("fmGetString");
-    RegisterFormClass<TfmChangePriority>("fmChangePriority");
-    RegisterFormClass<TfmPoiSymbol>("fmPoiSymbol");
+    RegisterFormClass<core::TfmPlotNumber>("fmPlotNumber");
+    RegisterFormClass<core::TfmGetString>("fmGetString");
+    RegisterFormClass<core::TfmChangePriority>("fmChangePriority");
+    RegisterFormClass<core::TfmPoiSymbol>("fmPoiSymbol");
 
     // Import windows of the File menu.
     RegisterFormClass<windows::ui::TfmE00File>("fmE00File");

@@ -50,7 +50,7 @@ public:
     void setVisible(bool visible) override
     {
         if (visible) {
-            ShowNotAvailable(caption_);
+            core::ShowNotAvailable(caption_);
             return;
         }
         QWidget::setVisible(false);
@@ -64,28 +64,28 @@ private:
 
 void RegisterFormClass(const std::string& name, FormFactory factory)
 {
-    Factories()[UpperCaseText(name)] = std::move(factory);
-    PlaceholderNames().erase(UpperCaseText(name));
+    Factories()[core::UpperCaseText(name)] = std::move(factory);
+    PlaceholderNames().erase(core::UpperCaseText(name));
 }
 
 void RegisterPlaceholderForm(const std::string& name, const std::string& caption)
 {
     RegisterFormClass(name, [caption] { return static_cast<QWidget*>(new PlaceholderForm(caption)); });
-    PlaceholderNames().insert(UpperCaseText(name));
+    PlaceholderNames().insert(core::UpperCaseText(name));
 }
 
-bool FormClassRegistered(const std::string& name) { return Factories().count(UpperCaseText(name)) != 0; }
+bool FormClassRegistered(const std::string& name) { return Factories().count(core::UpperCaseText(name)) != 0; }
 
 bool FormBuilt(const std::string& name)
 {
-    return FormClassRegistered(name) && PlaceholderNames().count(UpperCaseText(name)) == 0;
+    return FormClassRegistered(name) && PlaceholderNames().count(core::UpperCaseText(name)) == 0;
 }
 
 QWidget* FindForm(const std::string& name)
 {
-    const std::string wanted = UpperCaseText(name);
+    const std::string wanted = core::UpperCaseText(name);
     for (const QPointer<QWidget>& form : CreatedForms())
-        if (form && UpperCaseText(platform::FromQString(form->objectName())) == wanted) return form;
+        if (form && core::UpperCaseText(platform::FromQString(form->objectName())) == wanted) return form;
     return nullptr;
 }
 
@@ -100,7 +100,7 @@ void AddForm(QWidget* form)
 
 QWidget* CreateForm(const std::string& name)
 {
-    auto it = Factories().find(UpperCaseText(name));
+    auto it = Factories().find(core::UpperCaseText(name));
     if (it == Factories().end()) return nullptr;
     QWidget* form = it->second();
     form->setObjectName(platform::ToQString(name));

@@ -18,7 +18,7 @@ namespace app {
 TfmFKeys::TfmFKeys(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmFKeys");
-    setWindowTitle(platform::ToQString(ResourceString("Function Key Assignments")));
+    setWindowTitle(platform::ToQString(core::ResourceString("Function Key Assignments")));
     setWindowFlag(Qt::Tool);
     auto* grid = new QGridLayout(this);
     for (int k = 2; k <= 12; ++k) {
@@ -30,9 +30,9 @@ TfmFKeys::TfmFKeys(QWidget* parent) : QDialog(parent)
         grid->addWidget(label, k - 2, 0);
         grid->addWidget(cFK[k], k - 2, 1);
     }
-    auto* save = new QPushButton(platform::ToQString(ResourceString("Save")), this);
+    auto* save = new QPushButton(platform::ToQString(core::ResourceString("Save")), this);
     save->setObjectName("bSave");
-    auto* cancel = new QPushButton(platform::ToQString(ResourceString("Cancel")), this);
+    auto* cancel = new QPushButton(platform::ToQString(core::ResourceString("Cancel")), this);
     cancel->setObjectName("bCancel");
     grid->addWidget(save, 11, 0);
     grid->addWidget(cancel, 11, 1);
@@ -44,14 +44,15 @@ TfmFKeys::TfmFKeys(QWidget* parent) : QDialog(parent)
 void TfmFKeys::FormCreate()
 {
     QStringList captions;
-    for (int i = 1; i <= KeyCommandCount; ++i)
-        if (KeyCommandTable[i].Available == 1) captions << platform::ToQString(KeyCommandTable[i].Name);
+    for (int i = 1; i <= core::KeyCommandCount; ++i)
+        if (core::KeyCommandTable[i].Available == 1) captions << platform::ToQString(core::KeyCommandTable[i].Name);
     captions.sort();
     for (int k = 2; k <= 12; ++k) {
         QComboBox* box = cFK[k];
         box->clear();
         box->addItems(captions);
-        const QString current = platform::ToQString(KeyCommandNameByCode(TheSettings().FunctionKeyCommands[k]));
+        const QString current =
+            platform::ToQString(core::KeyCommandNameByCode(core::TheSettings().FunctionKeyCommands[k]));
         int index = box->findText(current);
         if (index < 0) {
             // A command not offered (not available) keeps its caption.
@@ -65,16 +66,16 @@ void TfmFKeys::FormCreate()
 void TfmFKeys::bSaveClick()
 {
     std::array<int, 13> codes{};
-    for (int k = 2; k <= 12; ++k) codes[k] = KeyCommandCodeByName(platform::FromQString(cFK[k]->currentText()));
+    for (int k = 2; k <= 12; ++k) codes[k] = core::KeyCommandCodeByName(platform::FromQString(cFK[k]->currentText()));
     try {
-        platform::ProfileDocument ini = platform::ProfileDocument::Load(SettingsFilePath());
+        platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
         for (int k = 2; k <= 12; ++k) ini.WriteInteger("Function Keys", "F" + std::to_string(k), codes[k]);
-        ini.Save(SettingsFilePath());
+        ini.Save(core::SettingsFilePath());
     } catch (const std::exception& e) {
         platform::ShowMessage(e.what());
         return;
     }
-    for (int k = 2; k <= 12; ++k) TheSettings().FunctionKeyCommands[k] = codes[k];
+    for (int k = 2; k <= 12; ++k) core::TheSettings().FunctionKeyCommands[k] = codes[k];
     accept();
 }
 

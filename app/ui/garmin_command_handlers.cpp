@@ -64,12 +64,12 @@ void RegisterGarminCommands(TfmMainForm& form)
         {"ImportWaypointTextfile1Click", data::ImportWaypointTextFile},
         {"LoadTrackTextFile1Click", data::ImportTrackTextFile},
     };
-    for (auto [handler, run] : commands) RegisterCommand(handler, run);
-    RegisterCommand("SendWaypointstoGPS1Click", [] { gps::GarminSendWaypoints(""); });
-    RegisterCommand("WriteWaypointTextFile1Click", [] { data::WriteWaypointTextFile(true); });
-    RegisterCommand("SaveTrackTextFile1Click", [] { data::WriteTrackTextFile(true); });
-    RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
-    RegisterCommand("UploadSingleWaypoint1Click", [&form] {
+    for (auto [handler, run] : commands) core::RegisterCommand(handler, run);
+    core::RegisterCommand("SendWaypointstoGPS1Click", [] { gps::GarminSendWaypoints(""); });
+    core::RegisterCommand("WriteWaypointTextFile1Click", [] { data::WriteWaypointTextFile(true); });
+    core::RegisterCommand("SaveTrackTextFile1Click", [] { data::WriteTrackTextFile(true); });
+    core::RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
+    core::RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
         if (driver && driver->sendSingleWaypoint) driver->sendSingleWaypoint(form.PopupNumber());
     });

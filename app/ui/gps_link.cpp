@@ -130,7 +130,7 @@ void TGpsLink::ShowRunning(bool running)
         if (running) b->setChecked(false);
         b->setEnabled(!running);
     }
-    form_.ApplyStates(MovingMapStates(running));
+    form_.ApplyStates(core::MovingMapStates(running));
     if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->ShowRunning(running);
 }
@@ -169,16 +169,16 @@ bool TGpsLink::AppClosing() { return form_.Closing(); }
 
 double TGpsLink::MagneticVariationAt(double lat, double lon)
 {
-    return app::MagneticVariationAt(lat, lon, mapmaking::ManualMagneticVariation());
+    return geodesy::MagneticVariationAt(lat, lon, data::ManualMagneticVariation());
 }
 
 void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon)
 {
     mapLat = lat;
     mapLon = lon;
-    const int receiverDatum =
-        gps::GarminFramesConfigured() ? TheMapSession().GpsDatumIndex : TheMapSession().NmeaOutputDatumIndex;
-    geodesy::ConvertDatum(receiverDatum, TheMapSession().SourceDatumIndex, mapLat, mapLon);
+    const int receiverDatum = gps::GarminFramesConfigured() ? core::TheMapSession().GpsDatumIndex
+                                                            : core::TheMapSession().NmeaOutputDatumIndex;
+    geodesy::ConvertDatum(receiverDatum, core::TheMapSession().SourceDatumIndex, mapLat, mapLon);
 }
 
 std::string TGpsLink::StatusPanelText(int panel) { return form_.StatusText(panel); }
@@ -225,7 +225,9 @@ void TGpsLink::DrawDistanceLine(double lat1, double lon1, double lat2, double lo
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
     static navigation::ui::OverlayLinks links;
-    links.MapPixel = [](double lat, double lon, int& x, int& y) { return StoreMapView().LatLonToMapPixel(lat, lon, x, y); };
+    links.MapPixel = [](double lat, double lon, int& x, int& y) {
+        return data::StoreMapView().LatLonToMapPixel(lat, lon, x, y);
+    };
     links.ReplayWindowVisible = [] {
         const QWidget* replay = FindForm("fmTrackReplay");
         return replay && replay->isVisible();
@@ -245,13 +247,13 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
     pane.SetOverlay(
         mapview::OverlaySlot::CompassRose,
         [](QPainter& p, const OverlayContext& c) {
-            if (!TheMapSession().CompassAtCursor || c.target == mapview::DrawTarget::Image) return;
+            if (!core::TheMapSession().CompassAtCursor || c.target == mapview::DrawTarget::Image) return;
             navigation::ui::CompassRosePlace rose;
             rose.mode = c.target == mapview::DrawTarget::Print ? "print" : "map";
             rose.offsetX = c.scrollX;
             rose.offsetY = c.scrollY;
-            rose.x = TheMapSession().CompassAtCursorX;
-            rose.y = TheMapSession().CompassAtCursorY;
+            rose.x = core::TheMapSession().CompassAtCursorX;
+            rose.y = core::TheMapSession().CompassAtCursorY;
             rose.zoomPercent = c.zoomPercent;
             rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
             navigation::ui::DrawCompassRose(p, rose);

@@ -20,20 +20,20 @@ namespace app {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 
 std::string DatumName(int index)
 {
     return index >= 0 && index <= geodesy::DatumCount ? geodesy::DatumTable[index].Name : std::string();
 }
 
-std::string MagVariationDetail(const mapmaking::TMagVariationText& v)
+std::string MagVariationDetail(const data::TMagVariationText& v)
 {
-    if (IsBlank(v.degrees) && IsBlank(v.minutes)) return ResourceString("Calculated by Software");
+    if (core::IsBlank(v.degrees) && core::IsBlank(v.minutes)) return core::ResourceString("Calculated by Software");
     std::string text;
-    if (!IsBlank(v.degrees)) text += TrimBlanks(v.degrees) + "d ";
-    if (!IsBlank(v.minutes)) text += TrimBlanks(v.minutes) + "m ";
-    return text + TrimBlanks(v.hemisphere);
+    if (!core::IsBlank(v.degrees)) text += core::TrimBlanks(v.degrees) + "d ";
+    if (!core::IsBlank(v.minutes)) text += core::TrimBlanks(v.minutes) + "m ";
+    return text + core::TrimBlanks(v.hemisphere);
 }
 
 QTreeWidget* ReportList(QWidget* parent, const char* name, const std::vector<std::pair<const char*, int>>& columns)
@@ -64,37 +64,37 @@ void Fill(QTreeWidget* list, const std::vector<ReportRow>& rows)
 std::vector<ReportRow> InformationRows()
 {
     const auto row = [](const char* caption, const std::string& detail) {
-        return ReportRow{ResourceString(caption), detail};
+        return ReportRow{core::ResourceString(caption), detail};
     };
     const ReportRow blank{"", ""};
-    std::string mapDatum = DatumName(TheMapSession().SourceDatumIndex);
-    if (TheMapSession().SourceDatumIndex == geodesy::UserDatumIndex)
-        mapDatum = ResourceString("Shift Datum") + " : " + TheMapSession().ShiftDatumName + " / " +
-                   ResourceString("Ellipsoid") + " : " + TheMapSession().ShiftEllipsoidName;
+    std::string mapDatum = DatumName(core::TheMapSession().SourceDatumIndex);
+    if (core::TheMapSession().SourceDatumIndex == geodesy::UserDatumIndex)
+        mapDatum = core::ResourceString("Shift Datum") + " : " + core::TheMapSession().ShiftDatumName + " / " +
+                   core::ResourceString("Ellipsoid") + " : " + core::TheMapSession().ShiftEllipsoidName;
     return {
-        row("Map Name", TheMapSession().MapName),
-        row("Map File Name", TheMapSession().MapFileName),
-        row("Map Image Name", TheMapSession().MapImageFileName),
-        row("Map Projection", mapmaking::Calibration().MapProjectionName),
-        row("Map Mag Variation", MagVariationDetail(mapmaking::Calibration().MapMagVariationText)),
+        row("Map Name", core::TheMapSession().MapName),
+        row("Map File Name", core::TheMapSession().MapFileName),
+        row("Map Image Name", core::TheMapSession().MapImageFileName),
+        row("Map Projection", data::Calibration().MapProjectionName),
+        row("Map Mag Variation", MagVariationDetail(data::Calibration().MapMagVariationText)),
         blank,
         row("Map Datum", mapDatum),
-        row("GPS Up/Down Datum", DatumName(TheMapSession().GpsDatumIndex)),
-        row("GPS NMEA Datum", DatumName(TheMapSession().NmeaOutputDatumIndex)),
-        row("Data File Datum", DatumName(TheMapSession().DataFileDatumIndex)),
+        row("GPS Up/Down Datum", DatumName(core::TheMapSession().GpsDatumIndex)),
+        row("GPS NMEA Datum", DatumName(core::TheMapSession().NmeaOutputDatumIndex)),
+        row("Data File Datum", DatumName(core::TheMapSession().DataFileDatumIndex)),
         blank,
-        row("GPS Model", TheSettings().GpsMakeName + " - " + TheSettings().GpsModel),
+        row("GPS Model", core::TheSettings().GpsMakeName + " - " + core::TheSettings().GpsModel),
         blank,
-        row("Map File Path", TheProgramFiles().MapFilePath),
-        row("Data File Path", TheProgramFiles().DataFilePath),
+        row("Map File Path", core::TheProgramFiles().MapFilePath),
+        row("Data File Path", core::TheProgramFiles().DataFilePath),
         blank,
-        row("Loaded Waypoint File", TheMapSession().WaypointFileName),
-        row("Loaded Route File", TheMapSession().RouteFileName),
-        row("Loaded Event File", TheMapSession().EventFileName),
+        row("Loaded Waypoint File", core::TheMapSession().WaypointFileName),
+        row("Loaded Route File", core::TheMapSession().RouteFileName),
+        row("Loaded Event File", core::TheMapSession().EventFileName),
         blank,
-        row("Image Details", "Width : " + std::to_string(TheMapSession().MapImageWidth) + "     Height : " +
-                                 std::to_string(TheMapSession().MapImageHeight) + "     Meters/Pixel : " +
-                                 FormatFixed(data::MapFile().MapMetresPerPixelX, 20, 6)),
+        row("Image Details", "Width : " + std::to_string(core::TheMapSession().MapImageWidth) + "     Height : " +
+                                 std::to_string(core::TheMapSession().MapImageHeight) + "     Meters/Pixel : " +
+                                 core::FormatFixed(data::MapFile().MapMetresPerPixelX, 20, 6)),
     };
 }
 
@@ -104,8 +104,8 @@ std::vector<ReportRow> DatumListRows()
     for (int i = 0; i <= geodesy::DatumCount; ++i) {
         const geodesy::TDatumRec& d = geodesy::DatumTable[i];
         const geodesy::TEllipsoidRec& e = geodesy::EllipsoidTable[d.EllipsoidIndex];
-        rows.push_back({d.MapInfoCode, d.Name, e.Name, FormatGeneral(e.SemiMajorAxis, 13, 9),
-                        FormatGeneral(e.InverseFlattening, 11, 3), std::to_string(d.DX), std::to_string(d.DY),
+        rows.push_back({d.MapInfoCode, d.Name, e.Name, core::FormatGeneral(e.SemiMajorAxis, 13, 9),
+                        core::FormatGeneral(e.InverseFlattening, 11, 3), std::to_string(d.DX), std::to_string(d.DY),
                         std::to_string(d.DZ)});
     }
     return rows;

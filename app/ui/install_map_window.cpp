@@ -68,21 +68,17 @@ namespace app {
 
 TfmMainForm& MainFormOf(mapview::MapPane& pane) { return dynamic_cast<TfmMainForm&>(pane.Frame()); }
 
-}  // namespace app
-
-namespace mapview {
-
 namespace {
 
-MapPane* installed = nullptr;
+mapview::MapPane* installed = nullptr;
 
 // The loader's questions to the map window.
 class PaneImageHost final : public images::MapImageHost {
 public:
-    explicit PaneImageHost(MapPane& pane) : pane_(pane) {}
+    explicit PaneImageHost(mapview::MapPane& pane) : pane_(pane) {}
     void SetStatusText(const std::string& text) override { app::MainFormOf(pane_).SetStatusText(0, text); }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
-    void EnableImageMenus(bool enabled) override { app::MainFormOf(pane_).ApplyStates(app::MapImageStates(enabled)); }
+    void EnableImageMenus(bool enabled) override { app::MainFormOf(pane_).ApplyStates(core::MapImageStates(enabled)); }
     void MakeLastFixStale() override { navigation::MovingMapStateOf().LastPointerCourse = -777.0; }
     // After the load, when the new image is in the band.
     void RefreshZoomWindow() override
@@ -100,24 +96,25 @@ public:
     void RepaintImage() override { pane_.ImageOpened(); }
     void InstallLoadSubmenu() override { app::MainFormOf(pane_).InstallLoadSubmenu(); }
     // A new image gets its own saved colour table and the colour mode in force.
-    void ReapplyColourMode() override { ReapplyAfterImageLoad(); }
+    void ReapplyColourMode() override { mapview::ReapplyAfterImageLoad(); }
     void RefreshElevationDisplay() override
     {
-        if (!app::TheSettings().ElevationSettings.Display) return;
+        if (!core::TheSettings().ElevationSettings.Display) return;
         if (QWidget* form = app::GetForm("fmElevationDisplay")) form->show();
     }
     void LoadOverviewImage(const std::string& mapFile, const std::string& imageFile) override
     {
-        auto* overview = app::FormClassRegistered("fmMapView") ? dynamic_cast<TfmMapView*>(app::GetForm("fmMapView"))
-                                                               : nullptr;
+        auto* overview = app::FormClassRegistered("fmMapView")
+                             ? dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"))
+                             : nullptr;
         if (!overview) return;
         overview->LoadOverviewImage(mapFile, imageFile, pane_.Renderer());
         overview->UpdateGuideBox(pane_.ViewState());
         // Only the first map after start-up shows the window by itself.
-        if (app::TheMapSession().ShowMapView) {
+        if (core::TheMapSession().ShowMapView) {
             overview->show();
             if (QAbstractButton* b = app::MainFormOf(pane_).Button("bMapView")) b->setChecked(true);
-            app::TheMapSession().ShowMapView = false;
+            core::TheMapSession().ShowMapView = false;
         }
     }
     // The renderer recolours at paint time, so the readers read the plain colours.
@@ -125,21 +122,22 @@ public:
     std::string MapCode() override { return data::MapFile().MapCode; }
     bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
     {
-        return app::MapPixelToSwedishGrid(x, y, app::TheMapSession().SourceDatumIndex, northing, easting);
+        return data::MapPixelToSwedishGrid(x, y, core::TheMapSession().SourceDatumIndex, northing, easting);
     }
     void EnsureMapViewImage(const images::MapViewImageJob& job) override
     {
-        if (auto* window = app::GetForm<TfmCrMapView>("fmCrMapView")) mapview::EnsureMapViewImage(job, *window);
+        if (auto* window = app::GetForm<mapview::TfmCrMapView>("fmCrMapView"))
+            mapview::EnsureMapViewImage(job, *window);
     }
 
 private:
-    MapPane& pane_;
+    mapview::MapPane& pane_;
 };
 
 // What map opening asks of the map window.
 class PaneMapHooks final : public data::MapOpenView {
 public:
-    explicit PaneMapHooks(MapPane& pane) : pane_(pane) {}
+    explicit PaneMapHooks(mapview::MapPane& pane) : pane_(pane) {}
     void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum) override
     {
         mapview::BuildGridClipPolygon(clipToNeatLine, convertDatum);
@@ -147,13 +145,13 @@ public:
     // The map is not repainted half opened.
     void BeginMapOpen() override
     {
-        app::SetBusyCursor();
+        mapview::SetBusyCursor();
         app::MainFormOf(pane_).ScrollBox1->setUpdatesEnabled(false);
     }
     void EndMapOpen() override
     {
         UnlockMapUpdates();
-        app::RestoreMapCursor();
+        mapview::RestoreMapCursor();
     }
     void UnlockMapUpdates() override { app::MainFormOf(pane_).ScrollBox1->setUpdatesEnabled(true); }
     std::string ZoomText() override { return platform::FromQString(app::MainFormOf(pane_).ZoomCombo->currentText()); }
@@ -181,22 +179,22 @@ public:
     void CreateMapCommentControl(int comment) override { pane_.Objects().CreateMapCommentControl(comment); }
     void SetMapCursorForMode() override
     {
-        app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(app::TheMapSession().MapToolMode));
+        app::MainFormOf(pane_).SetMap3Cursor(MapToolCursor(core::TheMapSession().MapToolMode));
     }
 
 private:
-    MapPane& pane_;
+    mapview::MapPane& pane_;
 };
 
 // The blank map's refit places object items in pane pixels: the scroll the items add back.
-class PaneBlankMapHooks final : public app::BlankMapHooks {
+class PaneBlankMapHooks final : public data::BlankMapHooks {
 public:
-    explicit PaneBlankMapHooks(MapPane& pane) : pane_(pane) {}
+    explicit PaneBlankMapHooks(mapview::MapPane& pane) : pane_(pane) {}
     int ScrollHorizontal() override { return pane_.Objects().Viewport().ScrollX; }
     int ScrollVertical() override { return pane_.Objects().Viewport().ScrollY; }
 
 private:
-    MapPane& pane_;
+    mapview::MapPane& pane_;
 };
 
 // What map opening asks of the main window.
@@ -220,7 +218,7 @@ public:
     void HideZoomWindowUnlessShown() override
     {
         QAbstractButton* button = form_.Button("bZoomWindow");
-        if (app::TheMapSession().ImageLoaded && button && button->isChecked()) return;
+        if (core::TheMapSession().ImageLoaded && button && button->isChecked()) return;
         if (button) button->setChecked(false);
         if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
     }
@@ -240,9 +238,9 @@ private:
 // The store hooks of the main window, with the map's own parts taken over: controls
 // are items of the pane, pixels come from the loaded map.
 // What the stores ask of the map window.
-class PaneStoreHooks final : public app::StoreMapHooks {
+class PaneStoreHooks final : public data::StoreMapHooks {
 public:
-    explicit PaneStoreHooks(MapPane& pane) : pane_(pane) {}
+    explicit PaneStoreHooks(mapview::MapPane& pane) : pane_(pane) {}
     void RepaintMap() override
     {
         pane_.Frame().map2a->update();
@@ -264,18 +262,18 @@ public:
     void CreateEventControl(int n) override { pane_.Objects().CreateEventControl(n); }
     bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
     {
-        if (!app::TheMapSession().MapLoaded) return false;
-        app::LatLonToMapPixel(x, y, lat, lon);
-        return x != app::kPixelFailed;
+        if (!core::TheMapSession().MapLoaded) return false;
+        data::LatLonToMapPixel(x, y, lat, lon);
+        return x != data::kPixelFailed;
     }
 
 private:
-    MapPane& pane_;
+    mapview::MapPane& pane_;
 };
 
 // The overview's guide box and the regional map follow the pane; the calibration panel
 // is the main window's.
-class PaneLinks final : public MapPaneLinks {
+class PaneLinks final : public mapview::MapPaneLinks {
 public:
     void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
     void UpdateRegionalMap() override { app::UpdateRegMapForm(0, 0); }
@@ -283,7 +281,7 @@ public:
 };
 
 // What the stores ask of the overview window: its object symbols and its guide box.
-class OverviewStoreHooks final : public app::StoreOverviewHooks {
+class OverviewStoreHooks final : public data::StoreOverviewHooks {
 public:
     void RefreshOverview() override
     {
@@ -304,39 +302,42 @@ bool Checked(app::TfmMainForm& form, const char* item)
 void ClickTool(app::TfmMainForm& form, const char* button, int mode)
 {
     QAbstractButton* b = form.Button(button);
-    const bool down = b ? b->isChecked() : app::TheMapSession().MapToolMode != mode;
+    const bool down = b ? b->isChecked() : core::TheMapSession().MapToolMode != mode;
     if (down) {
         if (b) form.ReleaseOtherClickTools(b);
-        app::TheMapSession().MapToolMode = mode;
+        core::TheMapSession().MapToolMode = mode;
         form.SetMap3Cursor(MapToolCursor(mode));
     } else {
-        app::TheMapSession().MapToolMode = 0;
+        core::TheMapSession().MapToolMode = 0;
         form.SetMap3Cursor(0);
     }
     form.map2a->update();
 }
 
-void RegisterMapCommands(MapPane& pane)
+void RegisterMapCommands(mapview::MapPane& pane)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
-    app::RegisterCommand("ZoomComboChange", [&pane] { pane.ZoomComboChange(); });
-    app::RegisterCommand("bZoomUpClick", [&pane] { pane.ZoomInStep(); });
-    app::RegisterCommand("bZoomDownClick", [&pane] { pane.ZoomOutStep(); });
-    app::RegisterCommand("Test1Click", [&form] { form.Map3->update(); });
+    core::RegisterCommand("ZoomComboChange", [&pane] { pane.ZoomComboChange(); });
+    core::RegisterCommand("bZoomUpClick", [&pane] { pane.ZoomInStep(); });
+    core::RegisterCommand("bZoomDownClick", [&pane] { pane.ZoomOutStep(); });
+    core::RegisterCommand("Test1Click", [&form] { form.Map3->update(); });
     static const struct {
         const char* handler;
         const char* button;
         int mode;
-    } kTools[] = {{"bWaypointClick", "bWaypoint", kToolWaypoint},     {"bEventClick", "bEvent", kToolEvent},
-                  {"bMapFeatureClick", "bMapFeature", kToolMapFeature}, {"bMapCommentClick", "bMapComment", kToolMapComment},
-                  {"bTrackPointClick", "bTrackPoint", kToolTrackPoint}, {"bCreatePointClick", "bCreatePoint", kToolPoint},
-                  {"bGPSCenterClick", "bGPScenter2", kToolMark}};
+    } kTools[] = {{"bWaypointClick", "bWaypoint", mapview::kToolWaypoint},
+                  {"bEventClick", "bEvent", mapview::kToolEvent},
+                  {"bMapFeatureClick", "bMapFeature", mapview::kToolMapFeature},
+                  {"bMapCommentClick", "bMapComment", mapview::kToolMapComment},
+                  {"bTrackPointClick", "bTrackPoint", mapview::kToolTrackPoint},
+                  {"bCreatePointClick", "bCreatePoint", mapview::kToolPoint},
+                  {"bGPSCenterClick", "bGPScenter2", mapview::kToolMark}};
     for (const auto& tool : kTools)
-        app::RegisterCommand(tool.handler, [&form, tool] { ClickTool(form, tool.button, tool.mode); });
-    app::RegisterCommand("bSelectArrowClick", [&form] {
+        core::RegisterCommand(tool.handler, [&form, tool] { ClickTool(form, tool.button, tool.mode); });
+    core::RegisterCommand("bSelectArrowClick", [&form] {
         for (const auto& tool : kTools)
             if (QAbstractButton* b = form.Button(tool.button)) b->setChecked(false);
-        app::TheMapSession().MapToolMode = 0;
+        core::TheMapSession().MapToolMode = 0;
         form.SetMap3Cursor(0);
     });
 }
@@ -348,7 +349,7 @@ std::string FindDemoMap()
     const std::string program = platform::ExecutableFolder();
     for (const std::string& candidate : {program + "/demo/demo.map", program + "/../../resources/demo/demo.map",
                                          program + "/../resources/demo/demo.map"})
-        if (app::FileExists(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+        if (core::FileExists(candidate)) return std::filesystem::weakly_canonical(candidate).string();
     return {};
 }
 
@@ -358,19 +359,23 @@ int MapToolCursor(int mode)
     return mode >= 0 && mode <= 7 ? kCursors[mode] : 0;
 }
 
-MapPane& InstallMapWindow(app::TfmMainForm& form)
+mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
 {
     if (installed) return *installed;
-    auto* pane = new MapPane(form);  // owned by the form
+    auto* pane = new mapview::MapPane(form);  // owned by the form
     installed = pane;
     QObject::connect(pane, &QObject::destroyed, [] { installed = nullptr; });
 
-    app::TScrollBox1& box = *form.ScrollBox1;
-    box.OnVScroll = [pane](app::TScrollBox1*, app::TScrollCode code, int& pos) { pane->ScrollBox1VScroll(code, pos); };
-    box.OnHScroll = [pane](app::TScrollBox1*, app::TScrollCode code, int& pos) { pane->ScrollBox1HScroll(code, pos); };
+    mapview::TScrollBox1& box = *form.ScrollBox1;
+    box.OnVScroll = [pane](mapview::TScrollBox1*, mapview::TScrollCode code, int& pos) {
+        pane->ScrollBox1VScroll(code, pos);
+    };
+    box.OnHScroll = [pane](mapview::TScrollBox1*, mapview::TScrollCode code, int& pos) {
+        pane->ScrollBox1HScroll(code, pos);
+    };
     QObject::connect(form.ZoomCombo, &QComboBox::textActivated, pane, [pane] { pane->ZoomComboChange(); });
 
-    MapDisplayOptions& options = pane->Options();
+    mapview::MapDisplayOptions& options = pane->Options();
     options.ShowTracks = [&form] { return Checked(form, "MenuShowTrack"); };
     options.ShowPoints = [&form] { return Checked(form, "ShowPointsonMap1"); };
     options.ShowRoutes = [&form] { return Checked(form, "PlotRoutesonMap1"); };
@@ -384,39 +389,40 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     options.BoxDrawn = [](int x1, int y1, int x2, int y2) {
         if (elevation::Section3D().SectionSelectMode) elevation::ui::SetElevationSection(x1, y1, x2, y2);
     };
-    pane->SetOverlay(OverlaySlot::ElevationSection, [](QPainter& p, const OverlayContext& context) {
+    pane->SetOverlay(mapview::OverlaySlot::ElevationSection, [](QPainter& p, const mapview::OverlayContext& context) {
         elevation::ui::DrawElevationSection(p, context.scrollX, context.scrollY, context.zoomPercent);
     });
-    MapObjectsLayer& objects = pane->Objects();
-    pane->SetOverlay(OverlaySlot::PositionMarkers, [](QPainter& p, const OverlayContext& c) {
-        DrawPlottedPositionMarkers(p, c.scrollX, c.scrollY);
+    mapview::MapObjectsLayer& objects = pane->Objects();
+    pane->SetOverlay(mapview::OverlaySlot::PositionMarkers, [](QPainter& p, const mapview::OverlayContext& c) {
+        mapview::DrawPlottedPositionMarkers(p, c.scrollX, c.scrollY);
     });
     // These also draw printouts and saved images, each in its target's pixels.
     pane->SetOverlay(
-        OverlaySlot::DistanceBearingLine,
-        [&objects](QPainter& p, const OverlayContext& c) { objects.PaintDistanceTool(p, c); }, true);
+        mapview::OverlaySlot::DistanceBearingLine,
+        [&objects](QPainter& p, const mapview::OverlayContext& c) { objects.PaintDistanceTool(p, c); }, true);
     pane->SetOverlay(
-        OverlaySlot::MapTracks, [&objects](QPainter& p, const OverlayContext& c) { objects.PaintMapTracks(p, c); },
-        true);
+        mapview::OverlaySlot::MapTracks,
+        [&objects](QPainter& p, const mapview::OverlayContext& c) { objects.PaintMapTracks(p, c); }, true);
     pane->SetOverlay(
-        OverlaySlot::UserTracks, [&objects](QPainter& p, const OverlayContext& c) { objects.PaintTracks(p, c); }, true);
+        mapview::OverlaySlot::UserTracks,
+        [&objects](QPainter& p, const mapview::OverlayContext& c) { objects.PaintTracks(p, c); }, true);
     pane->SetOverlay(
-        OverlaySlot::PointSets,
-        [&objects, &options](QPainter& p, const OverlayContext& c) {
+        mapview::OverlaySlot::PointSets,
+        [&objects, &options](QPainter& p, const mapview::OverlayContext& c) {
             // Sets are not drawn while a waypoint file is being read.
             if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints(), c);
         },
         true);
-    InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
+    mapview::InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
     // Outside calibration mode the marks overlay labels the map's points when asked to.
-    pane->SetOverlay(OverlaySlot::CalibrationMarks, mapmaking::ui::PaintCalibrationMarks);
-    pane->CursorZoomWindow = [&form]() -> TfmZoom* {
+    pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::ui::PaintCalibrationMarks);
+    pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {
         const QAbstractButton* button = form.Button("bZoomWindow");
-        auto* zoom = dynamic_cast<TfmZoom*>(app::FindForm("fmZoom"));
+        auto* zoom = dynamic_cast<mapview::TfmZoom*>(app::FindForm("fmZoom"));
         return button && button->isChecked() && zoom && zoom->isVisible() ? zoom : nullptr;
     };
 
-    DistanceToolHooks& distance = DistanceHooks();
+    mapview::DistanceToolHooks& distance = mapview::DistanceHooks();
     distance.MarkPositionButtonDown = [&form] {
         const QAbstractButton* b = form.Button("bGPScenter2");
         return b && b->isChecked();
@@ -427,10 +433,12 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     };
     distance.RepaintMap = [&form] { form.Map3->update(); };
 
-    ClickHooks().TracksShown = options.ShowTracks;
-    ClickHooks().PointsShown = options.ShowPoints;
-    ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
-    ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) { pane->MarkSnappedTrackPoint(lat, lon); };
+    mapview::ClickHooks().TracksShown = options.ShowTracks;
+    mapview::ClickHooks().PointsShown = options.ShowPoints;
+    mapview::ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
+    mapview::ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) {
+        pane->MarkSnappedTrackPoint(lat, lon);
+    };
 
     static std::unique_ptr<PaneImageHost> imageHost;
     static std::unique_ptr<PaneMapHooks> mapHooks;
@@ -447,25 +455,25 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     images::InstallMapImageHost(imageHost.get());
     data::InstallMapViewHooks(mapHooks.get());
     data::InstallMapShellHooks(shellHooks.get());
-    app::InstallStoreMapHooks(storeHooks.get());
-    app::InstallStoreOverviewHooks(overviewHooks.get());
-    app::InstallBlankMapHooks(blankMapHooks.get());
+    data::InstallStoreMapHooks(storeHooks.get());
+    data::InstallStoreOverviewHooks(overviewHooks.get());
+    data::InstallBlankMapHooks(blankMapHooks.get());
     QObject::connect(pane, &QObject::destroyed, [] {
         images::InstallMapImageHost(nullptr);
         data::InstallMapViewHooks(nullptr);
         data::InstallMapShellHooks(nullptr);
-        app::InstallStoreMapHooks(nullptr);
-        app::InstallStoreOverviewHooks(nullptr);
-        app::InstallBlankMapHooks(nullptr);
-        ClickHooks() = {};
-        DistanceHooks().MarkPositionButtonDown = nullptr;
-        DistanceHooks().CursorLineAttached = nullptr;
-        DistanceHooks().RepaintMap = nullptr;
+        data::InstallStoreMapHooks(nullptr);
+        data::InstallStoreOverviewHooks(nullptr);
+        data::InstallBlankMapHooks(nullptr);
+        mapview::ClickHooks() = {};
+        mapview::DistanceHooks().MarkPositionButtonDown = nullptr;
+        mapview::DistanceHooks().CursorLineAttached = nullptr;
+        mapview::DistanceHooks().RepaintMap = nullptr;
     });
 
     static PaneLinks paneLinks;
-    InstallMapPaneLinks(&paneLinks);
-    QObject::connect(pane, &QObject::destroyed, [] { InstallMapPaneLinks(nullptr); });
+    mapview::InstallMapPaneLinks(&paneLinks);
+    QObject::connect(pane, &QObject::destroyed, [] { mapview::InstallMapPaneLinks(nullptr); });
     RegisterMapCommands(*pane);
     RegisterMapWindowCommands(*pane);
     windows::ui::InstallRouteDrawing(*pane);
@@ -484,10 +492,6 @@ MapPane& InstallMapWindow(app::TfmMainForm& form)
     pane->MapDoubleClick = [&form](int x, int y) { app::Map3DblClick(form, x, y); };
     return *pane;
 }
-
-}  // namespace mapview
-
-namespace app {
 
 void UpdateOverviewGuideBox()
 {

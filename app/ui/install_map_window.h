@@ -19,12 +19,9 @@ void UpdateOverviewGuideBox();
 // Picks the zoom of the text in the zoom box; before the pane has its zoom list the box
 // shows the text as it is.
 void SelectMapZoomText(const std::string& text);
-}  // namespace app
-
-namespace mapview {
 
 // Installs the pane once; later calls give the same pane.
-MapPane& InstallMapWindow(app::TfmMainForm& form);
+mapview::MapPane& InstallMapWindow(TfmMainForm& form);
 
 // The demo map shipped with the program: "demo/demo.map" beside the program, else the
 // repository's resources/demo beside the build folder; empty when there is none.
@@ -33,4 +30,4 @@ std::string FindDemoMap();
 // The cursor of each click tool mode (0 the normal cursor).
 int MapToolCursor(int mode);
 
-}  // namespace mapview
+}  // namespace app

@@ -17,7 +17,7 @@ namespace {
 // "Specify Track Number": the trail number, 0 after Cancel.
 int AskTrailNumber()
 {
-    auto* window = static_cast<TfmPlotNumber*>(CreateForm("fmPlotNumber"));
+    auto* window = static_cast<core::TfmPlotNumber*>(CreateForm("fmPlotNumber"));
     if (!window || window->exec() != QDialog::Accepted) return 0;
     return window->TrailNumber->value();
 }
@@ -42,8 +42,8 @@ void RegisterLowranceCommands(TfmMainForm& /*form*/)
         {"SendPlotTrailtoGPS1Click", gps::LowranceSendTrack},
         {"SendRoutestoGPS1Click", gps::LowranceSendRoutes},
     };
-    for (auto [handler, run] : commands) RegisterCommand(handler, run);
-    RegisterCommand("UploadWayPoints1Click", [] { gps::LowranceSendWaypoints(""); });
+    for (auto [handler, run] : commands) core::RegisterCommand(handler, run);
+    core::RegisterCommand("UploadWayPoints1Click", [] { gps::LowranceSendWaypoints(""); });
 }
 
 }  // namespace app

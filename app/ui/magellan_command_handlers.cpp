@@ -35,18 +35,18 @@ void RegisterMagellanCommands(QWidget* mainWindow)
         {"SilvaDeleteWaypointsandRoutes1Click", gps::SilvaDeleteWaypointsAndRoutes},
         {"SilvaDeleteRoutes1Click", gps::SilvaDeleteRoutes},
     };
-    for (auto [handler, run] : commands) RegisterCommand(handler, run);
-    RegisterCommand("MagGetRoutefromGPSClick", [] { gps::MagellanGetRoutes(0); });
-    RegisterCommand("MagSendWaypointstoGPS1Click", [] { gps::MagellanSendWaypoints(""); });
-    RegisterCommand("MagSendRoutetoGPSClick", [] { gps::MagellanSendRoutes(0); });
-    RegisterCommand("SendWplWaypoints1Click", [] { gps::SendWplWaypoints(""); });
-    RegisterCommand("GetWplWaypoints1Click", gps::GetWplWaypoints);
-    RegisterCommand("SendWaypointstoGPS2Click", [] { gps::MlrSendWaypoints(""); });
-    RegisterCommand("SendRoutestoGPS3Click", [] { gps::MlrSendRoutes(-1); });
-    RegisterCommand("GetRoutesfromGPS3Click", [] { gps::MlrGetRoutes(-1); });
-    RegisterCommand("silvaGetRoutesfromGPS4Click", [] { gps::SilvaGetRoutes(-1); });
-    RegisterCommand("SilvaSendWaypointstoGPS3Click", [] { gps::SilvaSendWaypoints(""); });
-    RegisterCommand("silvaSendRoutestoGPS4Click", [] { gps::SilvaSendRoutes(-1); });
+    for (auto [handler, run] : commands) core::RegisterCommand(handler, run);
+    core::RegisterCommand("MagGetRoutefromGPSClick", [] { gps::MagellanGetRoutes(0); });
+    core::RegisterCommand("MagSendWaypointstoGPS1Click", [] { gps::MagellanSendWaypoints(""); });
+    core::RegisterCommand("MagSendRoutetoGPSClick", [] { gps::MagellanSendRoutes(0); });
+    core::RegisterCommand("SendWplWaypoints1Click", [] { gps::SendWplWaypoints(""); });
+    core::RegisterCommand("GetWplWaypoints1Click", gps::GetWplWaypoints);
+    core::RegisterCommand("SendWaypointstoGPS2Click", [] { gps::MlrSendWaypoints(""); });
+    core::RegisterCommand("SendRoutestoGPS3Click", [] { gps::MlrSendRoutes(-1); });
+    core::RegisterCommand("GetRoutesfromGPS3Click", [] { gps::MlrGetRoutes(-1); });
+    core::RegisterCommand("silvaGetRoutesfromGPS4Click", [] { gps::SilvaGetRoutes(-1); });
+    core::RegisterCommand("SilvaSendWaypointstoGPS3Click", [] { gps::SilvaSendWaypoints(""); });
+    core::RegisterCommand("silvaSendRoutestoGPS4Click", [] { gps::SilvaSendRoutes(-1); });
 }
 
 }  // namespace app

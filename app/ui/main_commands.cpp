@@ -81,7 +81,10 @@
 namespace app {
 
 // What the stores and the attachment rules ask of the main window.
-struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks, navigation::NavigationView {
+struct TfmMainForm::Hooks final : data::StoreStatusHooks,
+                                  data::StoreListHooks,
+                                  DesktopHooks,
+                                  navigation::NavigationView {
     TfmMainForm& form;
     explicit Hooks(TfmMainForm& f) : form(f) {}
 
@@ -89,7 +92,7 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks
     {
         form.ShowNavigationArrow(kind, waypoint, text, -777);
     }
-    void RepaintMap() override { StoreMapView().RepaintMap(); }
+    void RepaintMap() override { data::StoreMapView().RepaintMap(); }
     bool NavControlOpen() override { return NavControl() != nullptr; }
     void ShowArrivalState() override
     {
@@ -120,13 +123,13 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks
     }
 
     void SetStatusText(int panel, const std::string& text) override { form.SetStatusText(panel, text); }
-    void ShowFileButton(DataFileKind kind, FileButtonColour colour, const std::string& hint) override
+    void ShowFileButton(data::DataFileKind kind, data::FileButtonColour colour, const std::string& hint) override
     {
         static const char* const names[] = {"WptFileButton", "EventFileButton", "MapFileButton", "TrackFileButton",
                                             "RouteFileButton"};
         QAbstractButton* b = form.Button(names[static_cast<int>(kind)]);
         if (!b) return;
-        const char* css = colour == FileButtonColour::Red ? "color: red" : colour == FileButtonColour::Black
+        const char* css = colour == data::FileButtonColour::Red ? "color: red" : colour == data::FileButtonColour::Black
                                                                                ? "color: black"
                                                                                : "color: gray";
         b->setStyleSheet(css);
@@ -156,7 +159,7 @@ struct TfmMainForm::Hooks final : StoreStatusHooks, StoreListHooks, DesktopHooks
     {
         auto* label = new QLabel;
         label->setAttribute(Qt::WA_DeleteOnClose);
-        label->setWindowTitle(platform::ToQString(ExtractFileName(path)));
+        label->setWindowTitle(platform::ToQString(core::ExtractFileName(path)));
         if (!LoadAlarmPicture(*label, path)) {
             delete label;
             return false;
@@ -244,13 +247,13 @@ constexpr HelpCommand kHelpCommands[] = {
 // The stored caption of the menu item or tool button that runs the handler.
 std::string CaptionOfHandler(const std::string& handler)
 {
-    for (const MenuDef& menu : MainMenuTable())
-        for (const MenuItemDef& item : menu.items)
-            if (ItemHandler(item) == handler) return item.caption;
-    for (const auto& items : {LoadMenuTable(), SaveMenuTable()})
-        for (const MenuItemDef& item : items)
-            if (ItemHandler(item) == handler) return item.caption;
-    for (const ToolButtonDef& button : MainToolbarTable())
+    for (const core::MenuDef& menu : core::MainMenuTable())
+        for (const core::MenuItemDef& item : menu.items)
+            if (core::ItemHandler(item) == handler) return item.caption;
+    for (const auto& items : {core::LoadMenuTable(), core::SaveMenuTable()})
+        for (const core::MenuItemDef& item : items)
+            if (core::ItemHandler(item) == handler) return item.caption;
+    for (const core::ToolButtonDef& button : core::MainToolbarTable())
         if (button.handler == handler) return *button.caption ? button.caption : button.hint;
     return handler;
 }
@@ -259,28 +262,28 @@ std::string CaptionOfHandler(const std::string& handler)
 
 // ---------------------------------------------------------------- running commands
 
-void TfmMainForm::RunMenuItem(const MenuItemDef& item, QAction* action)
+void TfmMainForm::RunMenuItem(const core::MenuItemDef& item, QAction* action)
 {
-    const std::string handler = ItemHandler(item);
+    const std::string handler = core::ItemHandler(item);
     if (handler.empty()) return;
-    if (!CommandRegistered(handler)) {
+    if (!core::CommandRegistered(handler)) {
         if (action->isCheckable() && !action->actionGroup()) action->setChecked(!action->isChecked());
-        ShowNotAvailable(item.caption);
+        core::ShowNotAvailable(item.caption);
         return;
     }
-    RunCommand(handler);
+    core::RunCommand(handler);
 }
 
 void TfmMainForm::RunToolButton(QAbstractButton* button)
 {
     const std::string handler = platform::FromQString(button->property("handler").toString());
     if (handler.empty()) return;
-    if (!CommandRegistered(handler)) {
+    if (!core::CommandRegistered(handler)) {
         if (button->isCheckable()) button->setChecked(!button->isChecked());
-        ShowNotAvailable(platform::FromQString(button->toolTip().isEmpty() ? button->text() : button->toolTip()));
+        core::ShowNotAvailable(platform::FromQString(button->toolTip().isEmpty() ? button->text() : button->toolTip()));
         return;
     }
-    RunCommand(handler);
+    core::RunCommand(handler);
 }
 
 void TfmMainForm::ReleaseOtherClickTools(QAbstractButton* down)
@@ -291,10 +294,10 @@ void TfmMainForm::ReleaseOtherClickTools(QAbstractButton* down)
 
 void TfmMainForm::UserToolbarButtonClick(QAbstractButton* button)
 {
-    ExecuteKeyCommand(button->property("keyCode").toInt());
+    core::ExecuteKeyCommand(button->property("keyCode").toInt());
 }
 
-void TfmMainForm::ApplyStates(const StateChanges& changes) { app::ApplyStates(*this, changes); }
+void TfmMainForm::ApplyStates(const core::StateChanges& changes) { app::ApplyStates(*this, changes); }
 
 QAction* TfmMainForm::Item(const std::string& name) const { return findChild<QAction*>(Q(name)); }
 
@@ -314,36 +317,36 @@ std::string TfmMainForm::StatusText(int panel) const
     return platform::FromQString(StatusPanels[panel]->Text());
 }
 
-void TfmMainForm::PopupObjectMenu(PopupObjectKind kind, int number, const QPoint& globalPos)
+void TfmMainForm::PopupObjectMenu(core::PopupObjectKind kind, int number, const QPoint& globalPos)
 {
     popupKind_ = kind;
     popupNumber_ = number;
-    ObjectPopupContext context;
+    core::ObjectPopupContext context;
     context.kind = kind;
-    context.gpsMake = TheSettings().GpsMake;
+    context.gpsMake = core::TheSettings().GpsMake;
     context.navigating = NavigationRunning();
-    if (kind == PopupObjectKind::Waypoint && number >= 1 && number <= data::WaypointSlots)
+    if (kind == core::PopupObjectKind::Waypoint && number >= 1 && number <= data::WaypointSlots)
         context.attachment = data::WaypointTable[number].AttachmentFile;
-    if (kind == PopupObjectKind::MapFeature && number >= 1 && number <= data::MapFeatureSlots)
+    if (kind == core::PopupObjectKind::MapFeature && number >= 1 && number <= data::MapFeatureSlots)
         context.attachment = data::MapFeatureTable[number].AttachedFile;
-    const ObjectPopupState state = ObjectPopupStates(context);
+    const core::ObjectPopupState state = ObjectPopupStates(context);
     ApplyStates(state.changes);
     if (QAction* attach = Item("ShowAttachment1"))
-        attach->setText(Q(ResourceString(state.attachmentCaption.empty() ? "Open File Attachment"
+        attach->setText(Q(core::ResourceString(state.attachmentCaption.empty() ? "Open File Attachment"
                                                                            : state.attachmentCaption)));
     if (!globalPos.isNull()) GpsObjectMenu->popup(globalPos);
 }
 
 void TfmMainForm::ApplyReceiverMenus(const std::string& make, const std::string& model)
 {
-    ApplyStates(ReceiverMenuStates(make, model));
+    ApplyStates(core::ReceiverMenuStates(make, model));
 }
 
 // ---------------------------------------------------------------- key commands
 
 void TfmMainForm::HandleFunctionKeyEvent(int qtKey)
 {
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) HandleFunctionKey(0x70 + (qtKey - Qt::Key_F1));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) core::HandleFunctionKey(0x70 + (qtKey - Qt::Key_F1));
 }
 
 void TfmMainForm::keyPressEvent(QKeyEvent* event)
@@ -358,10 +361,10 @@ void TfmMainForm::showEvent(QShowEvent* event)
     if (!firstShow_) return;
     firstShow_ = false;
     // The settings have been read by now: the menus follow them.
-    ApplyReceiverMenus(TheSettings().GpsMake, TheSettings().GpsModel);
-    if (QAction* a = Item("LogTrackToMemoryMap1")) a->setChecked(TheSettings().AutoLogTrackToMap);
-    if (QAction* a = Item("LogTracktoFile1")) a->setChecked(TheSettings().AutoLogTrackToFile);
-    if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(TheSettings().MapFindLockDir);
+    ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
+    if (QAction* a = Item("LogTrackToMemoryMap1")) a->setChecked(core::TheSettings().AutoLogTrackToMap);
+    if (QAction* a = Item("LogTracktoFile1")) a->setChecked(core::TheSettings().AutoLogTrackToFile);
+    if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(core::TheSettings().MapFindLockDir);
     FillRecentMapsMenu();
 }
 
@@ -378,7 +381,7 @@ void TfmMainForm::LayoutUserToolbar() { app::LayoutUserToolbar(*this); }
 
 void TfmMainForm::ShowUserToolbar()
 {
-    TheSettings().UserToolbarVisible = true;
+    core::TheSettings().UserToolbarVisible = true;
     toolbar1Bar->show();
     if (QAction* a = Item("UserToolbar1")) a->setChecked(true);
     LayoutUserToolbar();
@@ -386,14 +389,14 @@ void TfmMainForm::ShowUserToolbar()
 
 void TfmMainForm::HideUserToolbar()
 {
-    TheSettings().UserToolbarVisible = false;
+    core::TheSettings().UserToolbarVisible = false;
     toolbar1Bar->hide();
     if (QAction* a = Item("UserToolbar1")) a->setChecked(false);
 }
 
 void TfmMainForm::bHideBarClick()
 {
-    TheSettings().ToolbarVisible = false;
+    core::TheSettings().ToolbarVisible = false;
     for (QAction* a : dpnPanel1->actions()) a->setVisible(a->objectName() == "place_bShowBar");
     if (QAbstractButton* b = Button("bShowBar")) b->show();
     if (QAction* a = Item("MainToolbar1")) a->setChecked(false);
@@ -401,13 +404,13 @@ void TfmMainForm::bHideBarClick()
 
 void TfmMainForm::bShowBarClick()
 {
-    TheSettings().ToolbarVisible = true;
+    core::TheSettings().ToolbarVisible = true;
     for (QAction* a : dpnPanel1->actions()) {
         const QString name = a->objectName();
         if (name.startsWith("place_")) {
             const std::string control = platform::FromQString(name.mid(6));
-            const ToolButtonDef* def = nullptr;
-            for (const ToolButtonDef& d : MainToolbarTable())
+            const core::ToolButtonDef* def = nullptr;
+            for (const core::ToolButtonDef& d : core::MainToolbarTable())
                 if (control == d.name) def = &d;
             a->setVisible(def && def->place > 0 && ControlTag(def->name) != 23);
         } else if (name.endsWith("_action")) {
@@ -432,7 +435,7 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
         int x = 0, y = 0;
         const int cw = wp.Control ? wp.Control->Width() : wp.SymbolSize;
         const int ch = wp.Control ? wp.Control->Height() : wp.SymbolSize;
-        if (StoreMapView().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
+        if (data::StoreMapView().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
             // The waypoint's control sits centred on its map pixel, less the scrolled part.
             const int left = x - cw / 2 - ScrollBox1->hPosition(), top = y - ch / 2 - ScrollBox1->vPosition();
             const PicturePlace place = PlaceAlarmPicture(wp.ProximitySymbolPosition, left, top, cw, ch,
@@ -475,7 +478,7 @@ void TfmMainForm::SoundTimerTimer()
 void TfmMainForm::OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
 {
     if (!FormBuilt(form)) {
-        ShowNotAvailable(caption);
+        core::ShowNotAvailable(caption);
         return;
     }
     QWidget* window = GetForm(form);
@@ -520,13 +523,13 @@ void TfmMainForm::FillRecentMapsMenu()
 void TfmMainForm::ZoomToText(const std::string& zoom)
 {
     if (ZoomCombo->findText(Q(zoom)) < 0) {
-        platform::ShowMessage(zoom + "% " + ResourceString("Zoom is not available for this map"));
+        platform::ShowMessage(zoom + "% " + core::ResourceString("Zoom is not available for this map"));
         return;
     }
     SelectMapZoomText(zoom);
     mapview::MapPane* pane = mapview::ActiveMapPane();
     if (!pane) {
-        ShowNotAvailable("Zoom");
+        core::ShowNotAvailable("Zoom");
         return;
     }
     pane->ZoomComboChange();
@@ -536,11 +539,11 @@ void TfmMainForm::ZoomToFitWindow()
 {
     const int cw = ScrollBox1->ClientWidth(), ch = ScrollBox1->ClientHeight();
     if (cw <= 0 || ch <= 0 || ZoomCombo->count() == 0) return;
-    const double r = std::max(static_cast<double>(TheMapSession().MapImageWidth) / cw,
-                              static_cast<double>(TheMapSession().MapImageHeight) / ch);
+    const double r = std::max(static_cast<double>(core::TheMapSession().MapImageWidth) / cw,
+                              static_cast<double>(core::TheMapSession().MapImageHeight) / ch);
     int chosen = 0;
     for (int i = ZoomCombo->count() - 1; i >= 0; --i) {
-        const double v = TextToFloat(platform::FromQString(ZoomCombo->itemText(i)));
+        const double v = core::TextToFloat(platform::FromQString(ZoomCombo->itemText(i)));
         if (v > 0 && 100.0 / v > r) {
             chosen = i;
             break;
@@ -556,11 +559,11 @@ void TfmMainForm::RegisterWindowCommands()
     for (const WindowCommand& w : kWindowCommands) {
         const std::string form = w.form, caption = CaptionOfHandler(w.handler);
         const bool modal = w.modal;
-        RegisterCommand(w.handler, [this, form, modal, caption] { OpenFormCommand(form, modal, caption); });
+        core::RegisterCommand(w.handler, [this, form, modal, caption] { OpenFormCommand(form, modal, caption); });
     }
     for (const HelpCommand& h : kHelpCommands) {
         const std::string kind = h.kind, topic = h.topic, caption = CaptionOfHandler(h.handler);
-        RegisterCommand(h.handler, [kind, topic] { ShowHelpTopic(kind, topic, "", true); });
+        core::RegisterCommand(h.handler, [kind, topic] { core::ShowHelpTopic(kind, topic, "", true); });
     }
     for (auto [handler, form, caption] :
          {std::tuple{"MovingMapControl1Click", "fmMovingMapControl", "Moving Map Control"},
@@ -570,36 +573,36 @@ void TfmMainForm::RegisterWindowCommands()
           std::tuple{"bNameSearchClick", "fmNameSearch", "Name Search"},
           std::tuple{"TrackReplayControl1Click", "fmTrackReplay", "Track Replay Control"}}) {
         const std::string f = form, c = caption;
-        RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
+        core::RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
     }
-    RegisterCommand("GPSFixData1Click", [this] {
+    core::RegisterCommand("GPSFixData1Click", [this] {
         if (QWidget* fix = FindForm("fmGPSfix"); fix && fix->isVisible()) {
             fix->close();
             return;
         }
         if (gps::GarminFramesConfigured()) {
-            platform::ShowMessage(ResourceString("Not available when using PVT mode"));
+            platform::ShowMessage(core::ResourceString("Not available when using PVT mode"));
             return;
         }
         OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
         activateWindow();
     });
-    RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
-    RegisterCommand("WaypointList1Click", [this] {
+    core::RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
+    core::RegisterCommand("WaypointList1Click", [this] {
         OpenFormCommand("fmWpView", true, "Waypoint List");
-        if (FormClassRegistered("fmWpView")) ShowWaypointCount();
+        if (FormClassRegistered("fmWpView")) data::ShowWaypointCount();
     });
-    RegisterCommand("EventList1Click", [this] {
+    core::RegisterCommand("EventList1Click", [this] {
         OpenFormCommand("fmEvView", true, "Event List");
-        if (FormClassRegistered("fmEvView")) ShowEventCount();
+        if (FormClassRegistered("fmEvView")) data::ShowEventCount();
     });
-    RegisterCommand("MergeEventsfromGPS1Click", [this] { windows::ui::MergeEventsFromGpsCommand(this); });
-    RegisterCommand("CustomizeToolbar1Click", [this] {
+    core::RegisterCommand("MergeEventsfromGPS1Click", [this] { windows::ui::MergeEventsFromGpsCommand(this); });
+    core::RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
         dialog.exec();
         BuildUserToolbar();
     });
-    RegisterCommand("AssignFunctionKeys1Click", [this] {
+    core::RegisterCommand("AssignFunctionKeys1Click", [this] {
         TfmFKeys dialog(this);
         dialog.exec();
     });
@@ -607,7 +610,7 @@ void TfmMainForm::RegisterWindowCommands()
 
 void TfmMainForm::RegisterCommands()
 {
-    ClearCommands();
+    core::ClearCommands();
     RegisterWindowCommands();
     RegisterDataFileCommands();
     RegisterMapImageCommands();
@@ -619,7 +622,7 @@ void TfmMainForm::RegisterCommands()
     mapmaking::ui::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
-    auto reg = [](const char* name, CommandHandler fn) { RegisterCommand(name, std::move(fn)); };
+    auto reg = [](const char* name, core::CommandHandler fn) { core::RegisterCommand(name, std::move(fn)); };
 
     // File and map commands.
     reg("ExitItemClick", [this] { ExitItemClick(); });
@@ -630,13 +633,13 @@ void TfmMainForm::RegisterCommands()
     reg("ClearMap1Click", [] { ClearMapCommand(); });
     reg("SaveMap1Click", [] { SaveMapCommand(); });
     reg("ClearRecentMapList1Click", [this] {
-        if (platform::MessageDlg(ResourceString("Do you want to Clear the Recent Map List"),
+        if (platform::MessageDlg(core::ResourceString("Do you want to Clear the Recent Map List"),
                                  platform::MsgDlgType::Confirmation, platform::mbYes | platform::mbCancel)
             != platform::ModalResult::Yes)
             return;
         MRUManager1.Clear();
         try {
-            MRUManager1.SaveToIni(SettingsFilePath());
+            MRUManager1.SaveToIni(core::SettingsFilePath());
         } catch (const std::exception& e) {
             platform::ShowMessage(e.what());
         }
@@ -661,7 +664,7 @@ void TfmMainForm::RegisterCommands()
         SetMapFindLock(locked);
     });
     reg("LocktoCurrentmapPath1Click", [this] {
-        const bool locked = !TheSettings().MapFindLockDir;
+        const bool locked = !core::TheSettings().MapFindLockDir;
         if (QAction* item = Item("LocktoCurrentmapPath1")) item->setChecked(locked);
         if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(locked);
         SetMapFindLock(locked);
@@ -669,9 +672,9 @@ void TfmMainForm::RegisterCommands()
     // Menu items that mirror a tool button: the button flips, then its own handler runs
     // and sets the item's check mark from it.
     auto mirror = [this](const std::string& item, const std::string& button, const std::string& handler) {
-        RegisterCommand(item + "Click", [this, button, handler] {
+        core::RegisterCommand(item + "Click", [this, button, handler] {
             if (QAbstractButton* b = Button(button)) b->setChecked(!b->isChecked());
-            RunCommand(handler);
+            core::RunCommand(handler);
         });
     };
     for (const ClickToolDef& tool : ClickTools()) mirror(tool.item, tool.button, tool.handler);
@@ -681,31 +684,31 @@ void TfmMainForm::RegisterCommands()
     // These show their window and press its button.
     for (const auto& [item, button] : {std::pair<const char*, const char*>{"TrackControl1", "bShowTrackControl"},
                                         {"Routes1", "bShowRouteEditor"}})
-        RegisterCommand(std::string(item) + "Click", [this, button] {
+        core::RegisterCommand(std::string(item) + "Click", [this, button] {
             if (QAbstractButton* b = Button(button)) b->setChecked(true);
-            RunCommand(std::string(button) + "Click");
+            core::RunCommand(std::string(button) + "Click");
         });
     reg("PointControl1Click", [] {
         if (FormClassRegistered("fmPointControl"))
             if (QWidget* window = GetForm("fmPointControl")) window->show();
     });
     reg("ShowAttachment1Click", [this] {
-        if (popupKind_ == PopupObjectKind::Waypoint && popupNumber_ >= 1 && popupNumber_ <= data::WaypointSlots)
+        if (popupKind_ == core::PopupObjectKind::Waypoint && popupNumber_ >= 1 && popupNumber_ <= data::WaypointSlots)
             OpenAttachmentCommand(data::WaypointTable[popupNumber_].AttachmentFile);
-        else if (popupKind_ == PopupObjectKind::MapFeature && popupNumber_ >= 1
+        else if (popupKind_ == core::PopupObjectKind::MapFeature && popupNumber_ >= 1
                  && popupNumber_ <= data::MapFeatureSlots)
             OpenAttachmentCommand(data::MapFeatureTable[popupNumber_].AttachedFile);
     });
     reg("RunImg2Kvfprogram1Click", [] {
-        const CompanionCommand cmd = Img2KvfCommand(GetProgramFolder(), TheMapSession().MapImageFileName);
+        const CompanionCommand cmd = Img2KvfCommand(core::GetProgramFolder(), core::TheMapSession().MapImageFileName);
         if (!Desktop().StartProgram(cmd.Program, cmd.Arguments))
-            platform::ShowMessage(ResourceString("Unable to start") + " " + cmd.Program);
+            platform::ShowMessage(core::ResourceString("Unable to start") + " " + cmd.Program);
     });
     reg("PrintDRGMaptoScale1Click", [this] {
-        if (!TheMapSession().MapLoaded) return;
-        if (!MapPrintAllowed(ScrollBox1->NoScroll(), TheMapSession().MapImageWidth, TheMapSession().MapImageHeight,
-                             TheMapSession().ZoomPercent)) {
-            platform::ShowMessage(ResourceString(LargeMapPrintMessage));
+        if (!core::TheMapSession().MapLoaded) return;
+        if (!MapPrintAllowed(ScrollBox1->NoScroll(), core::TheMapSession().MapImageWidth,
+                             core::TheMapSession().MapImageHeight, core::TheMapSession().ZoomPercent)) {
+            platform::ShowMessage(core::ResourceString(LargeMapPrintMessage));
             return;
         }
         OpenFormCommand("fmPrintDRG", true, "Print Map Image");
@@ -716,20 +719,20 @@ void TfmMainForm::RegisterCommands()
     reg("ClearPlotTrail1Click", [] { ClearTracksCommand(); });
     reg("ClearPointsfromMap1Click", [] { ClearPointsCommand(); });
     reg("ClearAll1Click", [] { ClearAllCommand(); });
-    reg("ReScaleBlankMap1Click", [] { RefitBlankMapToData(); });
+    reg("ReScaleBlankMap1Click", [] { data::RefitBlankMapToData(); });
 
     // Hiding and showing the objects of a kind.
-    reg("Waypoints2Click", [] { ShowWaypointControls(false); });
-    reg("Events5Click", [] { ShowEventControls(false); });
-    reg("Evemts1Click", [] { ShowEventControls(false); });
-    reg("MapFeatures1Click", [] { ShowMapFeatureControls(false); });
-    reg("MapComments1Click", [] { ShowMapCommentControls(false); });
-    reg("AllMapObjects3Click", [] { ShowAllObjectControls(false); });
-    reg("Waypoints3Click", [] { ShowWaypointControls(true); });
-    reg("Events2Click", [] { ShowEventControls(true); });
-    reg("MapFeatures2Click", [] { ShowMapFeatureControls(true); });
-    reg("MapComments2Click", [] { ShowMapCommentControls(true); });
-    reg("AllMapObjects1Click", [] { ShowAllObjectControls(true); });
+    reg("Waypoints2Click", [] { data::ShowWaypointControls(false); });
+    reg("Events5Click", [] { data::ShowEventControls(false); });
+    reg("Evemts1Click", [] { data::ShowEventControls(false); });
+    reg("MapFeatures1Click", [] { data::ShowMapFeatureControls(false); });
+    reg("MapComments1Click", [] { data::ShowMapCommentControls(false); });
+    reg("AllMapObjects3Click", [] { data::ShowAllObjectControls(false); });
+    reg("Waypoints3Click", [] { data::ShowWaypointControls(true); });
+    reg("Events2Click", [] { data::ShowEventControls(true); });
+    reg("MapFeatures2Click", [] { data::ShowMapFeatureControls(true); });
+    reg("MapComments2Click", [] { data::ShowMapCommentControls(true); });
+    reg("AllMapObjects1Click", [] { data::ShowAllObjectControls(true); });
 
     // Tool bars.
     reg("bHideBarClick", [this] { bHideBarClick(); });
@@ -738,7 +741,7 @@ void TfmMainForm::RegisterCommands()
     reg("UserToolbar1Click", [this] {
         const bool show = Item("UserToolbar1")->isChecked();
         show ? ShowUserToolbar() : HideUserToolbar();
-        WriteIniBool("Toolbar", "Visible", show);
+        core::WriteIniBool("Toolbar", "Visible", show);
     });
     reg("SimulateGPSScreen1Click", [] {});
     reg("bNZindexClick", [] {});
@@ -748,9 +751,9 @@ void TfmMainForm::RegisterCommands()
     reg("StopCommunication1Click", [] { navigation::StopMovingMap(); });
     reg("KeyStartStopCommunication", [this] {
         if (Item("StopCommunication1")->isEnabled())
-            RunCommand("StopCommunication1Click");
+            core::RunCommand("StopCommunication1Click");
         else
-            RunCommand("StartCommunication1Click");
+            core::RunCommand("StartCommunication1Click");
     });
     reg("IgnoreValidDataFlag1Click", [this] {
         if (QWidget* mm = FindForm("fmMovingMapControl"))
@@ -773,9 +776,9 @@ void TfmMainForm::RegisterCommands()
     reg("ManOverboardClick", [] { ManOverboardCommand(); });
     reg("MarkerWpClick", [] { MarkerCommand(); });
     reg("NavigateTo1Click", [this] {
-        if (popupKind_ == PopupObjectKind::MapFeature)
+        if (popupKind_ == core::PopupObjectKind::MapFeature)
             NavigateToMapFeatureCommand(popupNumber_);
-        else if (popupKind_ == PopupObjectKind::Waypoint)
+        else if (popupKind_ == core::PopupObjectKind::Waypoint)
             NavigateToWaypointCommand(popupNumber_);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
@@ -803,8 +806,8 @@ void TfmMainForm::RegisterCommands()
                 findMaps(mode, lat, lon);
             });
     reg("FindMapatCursor1Click", [findMaps] {
-        findMaps("cu", MapPixelToLat(Startup().CursorImageX, Startup().CursorImageY),
-                 MapPixelToLon(Startup().CursorImageX, Startup().CursorImageY));
+        findMaps("cu", data::MapPixelToLat(core::Startup().CursorImageX, core::Startup().CursorImageY),
+                 data::MapPixelToLon(core::Startup().CursorImageX, core::Startup().CursorImageY));
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
     reg("FromEnteredPosition1Click", [this, findMaps] {
@@ -823,17 +826,17 @@ void TfmMainForm::RegisterCommands()
     reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
-        TheSettings().AlwaysCheckForNewMap = !TheSettings().AlwaysCheckForNewMap;
+        core::TheSettings().AlwaysCheckForNewMap = !core::TheSettings().AlwaysCheckForNewMap;
         if (QWidget* mm = FindForm("fmMovingMapControl"))
             if (auto* b = mm->findChild<QAbstractButton*>("bCheck4NewMap"))
-                b->setChecked(TheSettings().AlwaysCheckForNewMap);
+                b->setChecked(core::TheSettings().AlwaysCheckForNewMap);
     });
     for (int code = 53; code <= 60; ++code)
-        RegisterCommand("KeyReceiver" + std::to_string(code), [this, code] {
-            const auto handlers = ReceiverCommandHandlers(
+        core::RegisterCommand("KeyReceiver" + std::to_string(code), [this, code] {
+            const auto handlers = core::ReceiverCommandHandlers(
                 code, [this](const std::string& menu) { QAction* a = Item(menu); return a && a->isVisible(); },
-                TheSettings().GpsModel);
-            for (const std::string& h : handlers) RunCommand(h, CaptionOfHandler(h));
+                core::TheSettings().GpsModel);
+            for (const std::string& h : handlers) core::RunCommand(h, CaptionOfHandler(h));
         });
 
     // Key commands of their own.
@@ -844,20 +847,20 @@ void TfmMainForm::RegisterCommands()
         if (QAbstractButton* b = Button("bShowPointControl")) b->setChecked(!b->isChecked()), RunToolButton(b);
     });
     reg("KeyToggleLatLonGrid", [this] {
-        TheMapSession().LatLonGridSettings.GridOn = !TheMapSession().LatLonGridSettings.GridOn;
+        core::TheMapSession().LatLonGridSettings.GridOn = !core::TheMapSession().LatLonGridSettings.GridOn;
         Map3->update();
     });
     reg("KeyToggleOtherGrid", [this] {
-        TheMapSession().OtherGridSettings.GridOn = !TheMapSession().OtherGridSettings.GridOn;
+        core::TheMapSession().OtherGridSettings.GridOn = !core::TheMapSession().OtherGridSettings.GridOn;
         Map3->update();
     });
     reg("KeyToggleWaypoints", [] {
-        TheSettings().WaypointsShown = !TheSettings().WaypointsShown;
-        ShowWaypointControls(TheSettings().WaypointsShown);
+        core::TheSettings().WaypointsShown = !core::TheSettings().WaypointsShown;
+        data::ShowWaypointControls(core::TheSettings().WaypointsShown);
     });
     reg("KeyToggleEvents", [] {
-        TheSettings().EventsShown = !TheSettings().EventsShown;
-        ShowEventControls(TheSettings().EventsShown);
+        core::TheSettings().EventsShown = !core::TheSettings().EventsShown;
+        data::ShowEventControls(core::TheSettings().EventsShown);
     });
     reg("KeyTrack1QuickClear", [this] {
         data::TrackTable[1].TrackSaved = true;
@@ -867,7 +870,7 @@ void TfmMainForm::RegisterCommands()
     });
     for (const char* zoom : {"100", "50", "200", "75"}) {
         const std::string z = zoom;
-        RegisterCommand("Zoom" + z, [this, z] { ZoomToText(z); });
+        core::RegisterCommand("Zoom" + z, [this, z] { ZoomToText(z); });
     }
     reg("ZoomToFitWindow", [this] { ZoomToFitWindow(); });
     reg("Zoom501Click", [this] { ZoomToText("50"); });
@@ -879,22 +882,22 @@ void TfmMainForm::RegisterCommands()
 void TfmMainForm::InstallHooks()
 {
     hooks_ = std::make_shared<Hooks>(*this);
-    InstallStoreStatusHooks(hooks_.get());
-    InstallStoreListHooks(hooks_.get());
+    data::InstallStoreStatusHooks(hooks_.get());
+    data::InstallStoreListHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
     navigation::InstallNavigationView(hooks_.get());
-    SetNavigationStateHook([this](bool navigating) { ApplyStates(NavigationStates(navigating)); });
+    SetNavigationStateHook([this](bool navigating) { ApplyStates(core::NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
     Indicators().ReceiveColour = [] { return gps::DataLampColour; };
     Indicators().FixColour = [] { return gps::FixLampColour; };
     // The name search and DUZ track scroll the map so that a position is in the middle.
     data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
         int x = 0, y = 0;
-        LatLonToMapPixel(x, y, lat, lon);
-        if (x == kPixelFailed) return;
+        data::LatLonToMapPixel(x, y, lat, lon);
+        if (x == data::kPixelFailed) return;
         ScrollBox1->setHPosition(std::max(0, x - ScrollBox1->ClientWidth() / 2));
         ScrollBox1->setVPosition(std::max(0, y - ScrollBox1->ClientHeight() / 2));
-        StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
     };
     data::NameSearchMapHooks().ShowMapsContaining = [](double lat, double lon) {
         if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("ns", lat, lon);
@@ -906,8 +909,8 @@ void TfmMainForm::InstallHooks()
 void TfmMainForm::UninstallHooks()
 {
     if (!hooks_) return;
-    InstallStoreStatusHooks(nullptr);
-    InstallStoreListHooks(nullptr);
+    data::InstallStoreStatusHooks(nullptr);
+    data::InstallStoreListHooks(nullptr);
     InstallDesktopHooks(nullptr);
     if (&navigation::NavigationViewOf() == hooks_.get()) navigation::InstallNavigationView(nullptr);
     UninstallCalibrationStrip();
@@ -916,7 +919,7 @@ void TfmMainForm::UninstallHooks()
     Indicators() = {};
     data::NameSearchMapHooks().CentreMapOnPosition = nullptr;
     data::NameSearchMapHooks().ShowMapsContaining = nullptr;
-    ClearCommands();
+    core::ClearCommands();
     hooks_.reset();
 }
 

@@ -73,7 +73,7 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    ScrollBox1 = new TScrollBox1(central);
+    ScrollBox1 = new mapview::TScrollBox1(central);
     ScrollBox1->setObjectName("ScrollBox1");
     layout->addWidget(ScrollBox1, 1);
     RightPanel = new QWidget(central);
@@ -142,7 +142,7 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
     connect(SoundTimer, &QTimer::timeout, this, [this] { SoundTimerTimer(); });
     connect(NMEAfileTimer, &QTimer::timeout, this, [] { gps::ReadPositionExchangeFile(); });
 
-    InitKeyCommandTable();
+    core::InitKeyCommandTable();
     RegisterCommands();
     InstallHooks();
     gpsLink_ = std::make_unique<TGpsLink>(*this);
@@ -172,45 +172,45 @@ TfmMainForm::~TfmMainForm()
 void TfmMainForm::FormCreate()
 {
     const int dpi = logicalDpiX();
-    TheSettings().ScreenScaleFactor = dpi / 96.0;
-    Startup().RegisteredMessageId = 0xC000;  // the program interface's own message code
+    core::TheSettings().ScreenScaleFactor = dpi / 96.0;
+    core::Startup().RegisteredMessageId = 0xC000;  // the program interface's own message code
     MapButtonDown = false;
     ScrollBox1->setEraseBackground(true);
     RightPanel->setFixedWidth(2);
-    Startup().ScreenPixelsPerInch = dpi;
+    core::Startup().ScreenPixelsPerInch = dpi;
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    Startup().ScreenBitsPerPixel = screen ? screen->depth() : 24;
-    Startup().ScreenPlanes = 1;
-    Startup().ScreenColourBits = Startup().ScreenBitsPerPixel * Startup().ScreenPlanes;
-    TheProgramFiles().TimeZoneOffset = platform::GetClock().UtcOffsetMinutes();
+    core::Startup().ScreenBitsPerPixel = screen ? screen->depth() : 24;
+    core::Startup().ScreenPlanes = 1;
+    core::Startup().ScreenColourBits = core::Startup().ScreenBitsPerPixel * core::Startup().ScreenPlanes;
+    core::TheProgramFiles().TimeZoneOffset = platform::GetClock().UtcOffsetMinutes();
 
-    TheSettings().EventsEnabled = true;
-    TheSettings().WaypointCapacity = 250;
-    TheSettings().EventCapacity = 500;
-    TheSettings().TrackPointCapacity = 1999;
-    TheSettings().GpsTrackCount = 1;
-    TheSettings().ReservedWaypointRange = {1, 20};
-    Startup().CursorImageX = Startup().CursorImageY = 0;
-    TheMapSession().MapToolMode = 0;
+    core::TheSettings().EventsEnabled = true;
+    core::TheSettings().WaypointCapacity = 250;
+    core::TheSettings().EventCapacity = 500;
+    core::TheSettings().TrackPointCapacity = 1999;
+    core::TheSettings().GpsTrackCount = 1;
+    core::TheSettings().ReservedWaypointRange = {1, 20};
+    core::Startup().CursorImageX = core::Startup().CursorImageY = 0;
+    core::TheMapSession().MapToolMode = 0;
 
-    LoadProgramCursors();
-    TheMapSession().ImageLoaded = false;
-    TheMapSession().MapImageFileName.clear();
-    TheMapSession().CurrentMapFile.clear();
+    mapview::LoadProgramCursors();
+    core::TheMapSession().ImageLoaded = false;
+    core::TheMapSession().MapImageFileName.clear();
+    core::TheMapSession().CurrentMapFile.clear();
 
     // The moving map's exchange flag left over from an earlier run.
-    const std::string flag = platform::FindFileNoCase(TheProgramFiles().ProgramFolder, "mmfile.flg");
+    const std::string flag = platform::FindFileNoCase(core::TheProgramFiles().ProgramFolder, "mmfile.flg");
     if (!flag.empty()) std::remove(flag.c_str());
 
     StartupStepsOf().BuildUserToolbar(*this);
-    ScrollBox1->SetLineStep(TheSettings().MapScrollIncrement);
+    ScrollBox1->SetLineStep(core::TheSettings().MapScrollIncrement);
 }
 
 void TfmMainForm::SetMap3Cursor(int number)
 {
     map3Cursor_ = number;
-    Map3->setCursor(CursorByNumber(number));
+    Map3->setCursor(mapview::CursorByNumber(number));
 }
 
 void TfmMainForm::SetControlVisible(const std::string& name, bool visible)
@@ -242,32 +242,32 @@ void TfmMainForm::ExitItemClick() { close(); }
 
 void TfmMainForm::WptFileButtonClick()
 {
-    if (!IsBlank(TheMapSession().WaypointFileName))
+    if (!core::IsBlank(core::TheMapSession().WaypointFileName))
         data::WriteWaypointFile(true, false);
-    else if (!TheMapSession().WaypointsSaved)
+    else if (!core::TheMapSession().WaypointsSaved)
         data::WriteWaypointFile(false, false);
 }
 
 void TfmMainForm::EventFileButtonClick()
 {
-    if (!IsBlank(TheMapSession().EventFileName))
+    if (!core::IsBlank(core::TheMapSession().EventFileName))
         data::WriteEventFile(true, false);
-    else if (!TheMapSession().EventsSaved)
+    else if (!core::TheMapSession().EventsSaved)
         data::WriteEventFile(false, false);
 }
 
 void TfmMainForm::RouteFileButtonClick()
 {
-    if (!IsBlank(TheMapSession().RouteFileName))
+    if (!core::IsBlank(core::TheMapSession().RouteFileName))
         data::WriteRouteFile(true);
-    else if (!TheMapSession().RoutesSaved)
+    else if (!core::TheMapSession().RoutesSaved)
         data::WriteRouteFile(false);
 }
 
 void TfmMainForm::TrackFileButtonClick()
 {
     const std::string name = TrackFileName(1);
-    if (!IsBlank(name))
+    if (!core::IsBlank(name))
         data::WriteTrackFile(1, name);
     else if (!TrackSaved(1))
         data::WriteTrackFile(1, "");
@@ -275,9 +275,9 @@ void TfmMainForm::TrackFileButtonClick()
 
 void TfmMainForm::MapFileButtonClick()
 {
-    if (IsBlank(TheMapSession().MapFileName)) return;
-    TheMapSession().CurrentMapFile = TheMapSession().MapFileName;
-    data::WriteMapFileReportingErrors(TheMapSession().CurrentMapFile);
+    if (core::IsBlank(core::TheMapSession().MapFileName)) return;
+    core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName;
+    data::WriteMapFileReportingErrors(core::TheMapSession().CurrentMapFile);
 }
 
 void TfmMainForm::InstallLoadSubmenu()
@@ -290,34 +290,34 @@ void TfmMainForm::InstallLoadSubmenu()
 
 void TfmMainForm::ActiveFormChanged()
 {
-    if (TheMapSession().UpdatesSuspended || closing_) return;
+    if (core::TheMapSession().UpdatesSuspended || closing_) return;
     DrawCursorLine('r', 1, 1, 1, 1);
     const QWindow* active = QGuiApplication::focusWindow();
     const bool mainActive = active && active == windowHandle();
-    if (Startup().ScreenColourBits <= 8 || (TheMapSession().CursorLineMode && mainActive)) map1->update();
+    if (core::Startup().ScreenColourBits <= 8 || (core::TheMapSession().CursorLineMode && mainActive)) map1->update();
 }
 
 void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2)
 {
-    if (TheMapSession().UpdatesSuspended || closing_) return;
-    if (!TheMapSession().CursorLineMode || !KeysReleased) return;
+    if (core::TheMapSession().UpdatesSuspended || closing_) return;
+    if (!core::TheMapSession().CursorLineMode || !KeysReleased) return;
     if (mode == 'e') {
-        Startup().CursorLine = {};
+        core::Startup().CursorLine = {};
         return;
     }
     if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0)) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     auto toPixel = [](double lat, double lon, int& x, int& y) {
-        if (!TheMapSession().MapLoaded) return false;
-        LatLonToMapPixel(x, y, lat, lon);
-        return x != kPixelFailed;
+        if (!core::TheMapSession().MapLoaded) return false;
+        data::LatLonToMapPixel(x, y, lat, lon);
+        return x != data::kPixelFailed;
     };
-    if (toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) Startup().CursorLineUpward = y2 < y1;
+    if (toPixel(lat1, lon1, x1, y1) && toPixel(lat2, lon2, x2, y2)) core::Startup().CursorLineUpward = y2 < y1;
     // The map window paints the remembered line over the map; erasing is forgetting it.
     if (mode == 'r')
-        Startup().CursorLine = {};
+        core::Startup().CursorLine = {};
     else if (mode == 'd')
-        Startup().CursorLine = {lat1, lon1, lat2, lon2};
+        core::Startup().CursorLine = {lat1, lon1, lat2, lon2};
     map1->update();
 }
 
@@ -345,11 +345,11 @@ void TfmMainForm::MouseWheel(int deltaY, int deltaX, bool middleButtonHeld)
 
 void TfmMainForm::WheelStep(Qt::Orientation axis, bool forward)
 {
-    const int step = TheSettings().MapScrollIncrement;
-    const TScrollCode code = forward ? scLineDown : scLineUp;
+    const int step = core::TheSettings().MapScrollIncrement;
+    const mapview::TScrollCode code = forward ? mapview::scLineDown : mapview::scLineUp;
     if (axis == Qt::Vertical) {
-        if (forward &&
-            static_cast<int>(TheMapSession().MapImageHeight / TheMapSession().ZoomScale) <= ScrollBox1->ClientHeight())
+        if (forward && static_cast<int>(core::TheMapSession().MapImageHeight / core::TheMapSession().ZoomScale) <=
+                           ScrollBox1->ClientHeight())
             return;
         int pos = ScrollBox1->vPosition();
         if (ScrollBox1->OnVScroll) ScrollBox1->OnVScroll(ScrollBox1, code, pos);
@@ -368,13 +368,13 @@ bool TfmMainForm::FormClose()
     using platform::MessageDlg;
     using platform::ModalResult;
     using platform::MsgDlgType;
-    if (TheSettings().AskBeforeQuitting
-        && MessageDlg(ResourceString("Do you really want to Quit") + kCrLf, MsgDlgType::Confirmation,
+    if (core::TheSettings().AskBeforeQuitting
+        && MessageDlg(core::ResourceString("Do you really want to Quit") + kCrLf, MsgDlgType::Confirmation,
                       platform::mbYesNo) != ModalResult::Yes)
         return false;
 
-    if (TheMapSession().CursorLineMode) {
-        TheMapSession().CursorLineMode = false;
+    if (core::TheMapSession().CursorLineMode) {
+        core::TheMapSession().CursorLineMode = false;
         if (auto* bLine = findChild<QAbstractButton*>("bLine")) bLine->setChecked(false);
         map1->update();
     }
@@ -382,32 +382,32 @@ bool TfmMainForm::FormClose()
     if (steps.CalibratePanelVisible()) steps.EndMapCalibration();
 
     const std::string discard =
-        std::string(kCrLf) + kCrLf + ResourceString("Are you sure you want to Discard the Changes?");
+        std::string(kCrLf) + kCrLf + core::ResourceString("Are you sure you want to Discard the Changes?");
     auto keep = [&](const std::string& text) {
         return MessageDlg(text + discard, MsgDlgType::Warning, platform::mbYesNo) != ModalResult::Yes;
     };
-    if (!IsBlank(TheMapSession().MapFileName) && !TheMapSession().MapFileSaved
-        && keep(ResourceString("The current Map File has changes which have not been Saved")))
+    if (!core::IsBlank(core::TheMapSession().MapFileName) && !core::TheMapSession().MapFileSaved
+        && keep(core::ResourceString("The current Map File has changes which have not been Saved")))
         return false;
-    if (!TheMapSession().WaypointsSaved &&
-        keep(ResourceString("The Waypoints Loaded have changes which have not been Saved")))
+    if (!core::TheMapSession().WaypointsSaved &&
+        keep(core::ResourceString("The Waypoints Loaded have changes which have not been Saved")))
         return false;
-    if (!TheMapSession().EventsSaved &&
-        keep(ResourceString("The Events Loaded have changes which have not been Saved")))
+    if (!core::TheMapSession().EventsSaved &&
+        keep(core::ResourceString("The Events Loaded have changes which have not been Saved")))
         return false;
     for (int track = 1; track <= 75; ++track)
         if (!steps.TrackSaved(track)
-            && keep(ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " "
-                    + ResourceString("has changes which have not been Saved")))
+            && keep(core::ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " "
+                    + core::ResourceString("has changes which have not been Saved")))
             return false;
-    if (!TheMapSession().PointsSaved &&
-        keep(ResourceString("The Points Loaded have changes which have not been Saved")))
+    if (!core::TheMapSession().PointsSaved &&
+        keep(core::ResourceString("The Points Loaded have changes which have not been Saved")))
         return false;
     if (steps.MapCreateFeatureUnsaved()
-        && keep(ResourceString("The MapCreate Feature being Edited has changes which have not been Saved")))
+        && keep(core::ResourceString("The MapCreate Feature being Edited has changes which have not been Saved")))
         return false;
-    if (!TheMapSession().RoutesSaved &&
-        keep(ResourceString("The Routes Loaded have changes which have not been Saved")))
+    if (!core::TheMapSession().RoutesSaved &&
+        keep(core::ResourceString("The Routes Loaded have changes which have not been Saved")))
         return false;
 
     ShutDown();
@@ -424,13 +424,13 @@ void TfmMainForm::EndWithoutQuestions()
 void TfmMainForm::ShutDown()
 {
     closing_ = true;
-    TheMapSession().UpdatesSuspended = true;
-    TheMapSession().CursorLineMode = false;
+    core::TheMapSession().UpdatesSuspended = true;
+    core::TheMapSession().CursorLineMode = false;
     StartupSteps& steps = StartupStepsOf();
     steps.StopMovingMap();
     steps.InitTrackFlags();
     steps.ClearAllTracks(false);
-    TheMapSession().PointsSaved = true;
+    core::TheMapSession().PointsSaved = true;
     steps.ClearAllPointSets(false);
     if (QWidget* overview = FindForm("fmMapView")) overview->close();
     steps.CloseMapImageReaders();
@@ -449,17 +449,17 @@ void TfmMainForm::ShutDown()
 
 void TfmMainForm::WriteShutdownSettings()
 {
-    const std::string path = SettingsFilePath();
+    const std::string path = core::SettingsFilePath();
     try {
         platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
-        ini.WriteString("System", "Last Map File", TheMapSession().CurrentMapFile);
+        ini.WriteString("System", "Last Map File", core::TheMapSession().CurrentMapFile);
         ini.WriteString("System", "Last Map Zoom", platform::FromQString(ZoomCombo->currentText()));
         ini.WriteInteger("System", "Last Map X", ScrollBox1->hPosition());
         ini.WriteInteger("System", "Last Map Y", ScrollBox1->vPosition());
-        ini.WriteString("System", "MapView Size", TheMapSession().MapViewSize);
-        ini.WriteString("System", "Last Map File Path", TheProgramFiles().MapFileFolder);
-        ini.WriteString("System", "Last Data File Path", TheProgramFiles().DataFileFolder);
-        ini.WriteString("System", "Last Image File Path", TheProgramFiles().ImageFileFolder);
+        ini.WriteString("System", "MapView Size", core::TheMapSession().MapViewSize);
+        ini.WriteString("System", "Last Map File Path", core::TheProgramFiles().MapFileFolder);
+        ini.WriteString("System", "Last Data File Path", core::TheProgramFiles().DataFileFolder);
+        ini.WriteString("System", "Last Image File Path", core::TheProgramFiles().ImageFileFolder);
         MRUManager1.SaveToIni(ini);
         ini.Save(path);
     } catch (const platform::ProfileWriteError& e) {

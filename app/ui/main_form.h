@@ -28,9 +28,12 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace mapview {
+class TScrollBox1;
+}  // namespace mapview
+
 namespace app {
 
-class TScrollBox1;
 class TStatusPanel;
 class TAlarmMedia;
 class TGpsLink;
@@ -48,7 +51,7 @@ public:
     QMenu* LoadMenu = nullptr;
     QMenu* SaveMenu = nullptr;
     QAction* ExitItem = nullptr;
-    TMRUManager MRUManager1;
+    core::TMRUManager MRUManager1;
     QWidget* Panel1 = nullptr;     // position bar with the file panel
     QToolBar* Panel1Bar = nullptr;
     QToolBar* toolbar1Bar = nullptr;  // holds the user tool bar
@@ -56,7 +59,7 @@ public:
     QToolButton* bCustToolbar = nullptr;
     QFrame* tbLine = nullptr;
     std::vector<QWidget*> UserToolbarControls;
-    UserToolbarSettings UserToolbarSettingsInUse;
+    core::UserToolbarSettings UserToolbarSettingsInUse;
     std::array<TStatusPanel*, 4> StatusPanels{};
     QTimer* SoundTimer = nullptr;
     QTimer* NMEAfileTimer = nullptr;
@@ -66,21 +69,21 @@ public:
 
     // ---- commands
     // A menu item chosen (its check mark already toggled when it has one).
-    void RunMenuItem(const MenuItemDef& item, QAction* action);
+    void RunMenuItem(const core::MenuItemDef& item, QAction* action);
     // A tool button clicked: its handler runs; a toggle whose command is missing goes
     // back up.
     void RunToolButton(QAbstractButton* button);
     void ReleaseOtherClickTools(QAbstractButton* down);
     void UserToolbarButtonClick(QAbstractButton* button);
-    void ApplyStates(const StateChanges& changes);
+    void ApplyStates(const core::StateChanges& changes);
     QAction* Item(const std::string& name) const;
     QAbstractButton* Button(const std::string& name) const;
     // Status bar panel 0..3.
     void SetStatusText(int panel, const std::string& text) override;
     std::string StatusText(int panel) const override;
     // The object popup for an object of that kind and number (waypoint, feature ...).
-    void PopupObjectMenu(PopupObjectKind kind, int number, const QPoint& globalPos);
-    PopupObjectKind PopupKind() const { return popupKind_; }
+    void PopupObjectMenu(core::PopupObjectKind kind, int number, const QPoint& globalPos);
+    core::PopupObjectKind PopupKind() const { return popupKind_; }
     int PopupNumber() const { return popupNumber_; }
     // The receiver menus for the make and model in force.
     void ApplyReceiverMenus(const std::string& make, const std::string& model);
@@ -155,7 +158,7 @@ private:
     void OpenFormCommand(const std::string& form, bool modal, const std::string& caption);
     void ToggleFormCommand(const std::string& form, const std::string& caption);
 
-    PopupObjectKind popupKind_ = PopupObjectKind::Waypoint;
+    core::PopupObjectKind popupKind_ = core::PopupObjectKind::Waypoint;
     int popupNumber_ = 0;
     bool firstShow_ = true;
     std::unique_ptr<TAlarmMedia> alarm_;

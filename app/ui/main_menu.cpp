@@ -36,25 +36,25 @@ const std::set<std::string>& ToggleItems()
 
 bool IsMirrored(const char* item)
 {
-    for (const MirrorDef& m : MirrorTable())
+    for (const core::MirrorDef& m : core::MirrorTable())
         if (std::string(m.item) == item) return true;
     return false;
 }
 
-QString Text(const char* s) { return platform::ToQString(ResourceString(s)); }
+QString Text(const char* s) { return platform::ToQString(core::ResourceString(s)); }
 
 // Adds the items of one menu level by level; popup menus keep their shortcuts to the menu
 // itself, so that the menu bar's items own Alt+O and Alt+K while the popup is closed.
-void AddItems(TfmMainForm& form, QMenu* menu, std::span<const MenuItemDef> items, bool popup)
+void AddItems(TfmMainForm& form, QMenu* menu, std::span<const core::MenuItemDef> items, bool popup)
 {
     std::vector<QMenu*> parents{menu};
     std::vector<QActionGroup*> groups{nullptr};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const MenuItemDef& item = items[i];
+        const core::MenuItemDef& item = items[i];
         parents.resize(item.level + 1);
         groups.resize(item.level + 1);
         QMenu* parent = parents[item.level];
-        const bool hidden = item.flags & miHidden;
+        const bool hidden = item.flags & core::miHidden;
 
         QAction* separator = nullptr;
         if (item.separator) {
@@ -78,13 +78,13 @@ void AddItems(TfmMainForm& form, QMenu* menu, std::span<const MenuItemDef> items
             action->setShortcut(QKeySequence(QString(item.shortcut)));
             if (popup) action->setShortcutContext(Qt::WidgetShortcut);
         }
-        const bool checkable = (item.flags & (miChecked | miRadio)) || IsMirrored(item.name)
+        const bool checkable = (item.flags & (core::miChecked | core::miRadio)) || IsMirrored(item.name)
                                || ToggleItems().count(item.name);
         action->setCheckable(checkable && !hasChildren);
-        action->setChecked(item.flags & miChecked);
-        action->setEnabled(!(item.flags & miDisabled));
+        action->setChecked(item.flags & core::miChecked);
+        action->setEnabled(!(item.flags & core::miDisabled));
         action->setVisible(!hidden);
-        if (item.flags & miRadio) {
+        if (item.flags & core::miRadio) {
             QActionGroup*& group = groups[item.level];
             if (!group) {
                 group = new QActionGroup(parent);
@@ -96,13 +96,13 @@ void AddItems(TfmMainForm& form, QMenu* menu, std::span<const MenuItemDef> items
             QObject::connect(action, &QAction::visibleChanged, separator,
                              [separator, action] { separator->setVisible(action->isVisible()); });
         if (!hasChildren && !IsMirrored(item.name)) {
-            const MenuItemDef* def = &item;
+            const core::MenuItemDef* def = &item;
             QObject::connect(action, &QAction::triggered, &form, [&form, def, action] { form.RunMenuItem(*def, action); });
         }
     }
 }
 
-QMenu* PopupMenu(TfmMainForm& form, const char* name, std::span<const MenuItemDef> items)
+QMenu* PopupMenu(TfmMainForm& form, const char* name, std::span<const core::MenuItemDef> items)
 {
     auto* menu = new QMenu(&form);
     menu->setObjectName(name);
@@ -115,7 +115,7 @@ QMenu* PopupMenu(TfmMainForm& form, const char* name, std::span<const MenuItemDe
 void BuildMainMenus(TfmMainForm& form)
 {
     QMenuBar* bar = form.menuBar();
-    for (const MenuDef& def : MainMenuTable()) {
+    for (const core::MenuDef& def : core::MainMenuTable()) {
         QAction* action = nullptr;
         if (def.items.empty()) {
             // The caption-less first item: hint "Show/Hide Toolbar", its click does nothing.
@@ -130,18 +130,18 @@ void BuildMainMenus(TfmMainForm& form)
         }
         action->setObjectName(def.name);
         // The caption-less item would show as an empty entry before "File".
-        action->setVisible(!(def.flags & miHidden) && !def.items.empty());
+        action->setVisible(!(def.flags & core::miHidden) && !def.items.empty());
     }
-    form.GpsObjectMenu = PopupMenu(form, "GpsObjectMenu", GpsObjectMenuTable());
-    form.MapMenu = PopupMenu(form, "MapMenu", MapMenuTable());
-    form.LoadMenu = PopupMenu(form, "LoadMenu", LoadMenuTable());
-    form.SaveMenu = PopupMenu(form, "SaveMenu", SaveMenuTable());
+    form.GpsObjectMenu = PopupMenu(form, "GpsObjectMenu", core::GpsObjectMenuTable());
+    form.MapMenu = PopupMenu(form, "MapMenu", core::MapMenuTable());
+    form.LoadMenu = PopupMenu(form, "LoadMenu", core::LoadMenuTable());
+    form.SaveMenu = PopupMenu(form, "SaveMenu", core::SaveMenuTable());
     form.ExitItem = form.findChild<QAction*>("ExitItem");
 }
 
 void ConnectMirrors(TfmMainForm& form)
 {
-    for (const MirrorDef& m : MirrorTable()) {
+    for (const core::MirrorDef& m : core::MirrorTable()) {
         auto* action = form.findChild<QAction*>(m.item);
         auto* button = form.findChild<QAbstractButton*>(m.button);
         if (!action || !button) continue;
@@ -156,24 +156,24 @@ void ConnectMirrors(TfmMainForm& form)
     }
 }
 
-void ApplyStates(QWidget& root, const StateChanges& changes)
+void ApplyStates(QWidget& root, const core::StateChanges& changes)
 {
-    for (const StateChange& c : changes) {
+    for (const core::StateChange& c : changes) {
         const QString name = platform::ToQString(c.name);
         if (auto* action = root.findChild<QAction*>(name)) {
             switch (c.prop) {
-            case StateProp::Visible: action->setVisible(c.value); break;
-            case StateProp::Enabled: action->setEnabled(c.value); break;
-            case StateProp::Checked: action->setChecked(c.value); break;
+            case core::StateProp::Visible: action->setVisible(c.value); break;
+            case core::StateProp::Enabled: action->setEnabled(c.value); break;
+            case core::StateProp::Checked: action->setChecked(c.value); break;
             }
             continue;
         }
         QWidget* widget = root.findChild<QWidget*>(name);
         if (!widget || qobject_cast<QMenu*>(widget)) continue;
         switch (c.prop) {
-        case StateProp::Visible: widget->setVisible(c.value); break;
-        case StateProp::Enabled: widget->setEnabled(c.value); break;
-        case StateProp::Checked:
+        case core::StateProp::Visible: widget->setVisible(c.value); break;
+        case core::StateProp::Enabled: widget->setEnabled(c.value); break;
+        case core::StateProp::Checked:
             if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setChecked(c.value);
             break;
         }

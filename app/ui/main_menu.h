@@ -20,6 +20,6 @@ void BuildMainMenus(TfmMainForm& form);
 // release the button and run the button's handler.
 void ConnectMirrors(TfmMainForm& form);
 // Sets visible, enabled or checked on whatever carries the name (action or widget).
-void ApplyStates(QWidget& root, const StateChanges& changes);
+void ApplyStates(QWidget& root, const core::StateChanges& changes);
 
 }  // namespace app

@@ -24,7 +24,7 @@ namespace app {
 namespace {
 
 // The stores ask whether map creation holds track 1 or point set 1 for editing.
-class MapCreateShellHooks final : public StoreShellHooks {
+class MapCreateShellHooks final : public data::StoreShellHooks {
 public:
     bool MapCreationEditing() override { return mapmaking::FeatureEdit().FeatureEditActive; }
     void MarkMapCreationPointsChanged() override { mapmaking::FeatureEdit().FeaturePointsSaved = false; }
@@ -52,7 +52,7 @@ void MarkFilePanel(TfmMainForm& form, bool editing)
 void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
 {
     static MapCreateShellHooks shellHooks;
-    InstallStoreShellHooks(&shellHooks);
+    data::InstallStoreShellHooks(&shellHooks);
     data::TrackHooks().MapCreateTrackChanged = [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; };
     pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::ui::PaintTileGrid);
     pane.Renderer().SetOverviewOverlay(mapmaking::ui::PaintOverviewTile);
@@ -60,12 +60,12 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
     RegisterFormClass("fmMapCreate", [&form] {
         auto* window = new mapmaking::ui::TfmMapCreate(&form);
         window->LockMainWindow = [&form](bool editing) {
-            form.ApplyStates(MapCreateEditStates(editing));
+            form.ApplyStates(core::MapCreateEditStates(editing));
             MarkFilePanel(form, editing);
         };
         window->ShowTracksOnMap = [&form] {
             if (QAbstractButton* b = form.Button("bShowTrack")) b->setChecked(true);
-            RunCommand("bShowTrackClick");
+            core::RunCommand("bShowTrackClick");
         };
         return static_cast<QWidget*>(window);
     });

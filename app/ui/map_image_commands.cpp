@@ -28,17 +28,19 @@ constexpr std::int64_t kMaxSavedPixels = 166666667;
 
 void SaveMapToImageFile(bool twoColours)
 {
-    if (const std::string message = MapImageTooLargeMessage(
-            TheMapSession().MapImageWidth, TheMapSession().MapImageHeight, TheProgramFiles().DeveloperMode);
+    if (const std::string message =
+            MapImageTooLargeMessage(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight,
+                                    core::TheProgramFiles().DeveloperMode);
         !message.empty()) {
         platform::ShowMessage(message);
         return;
     }
-    if (!ExistingFileDialogs() || !fmMainForm) return;
-    const platform::FileDialogAnswer answer = platform::Dialogs().RunFileDialog(ExistingFileDialogs()->SaveBitmap);
+    if (!core::ExistingFileDialogs() || !fmMainForm) return;
+    const platform::FileDialogAnswer answer =
+        platform::Dialogs().RunFileDialog(core::ExistingFileDialogs()->SaveBitmap);
     if (!answer.accepted || answer.files.empty()) return;
     QCoreApplication::processEvents();
-    mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0, 0, 0,
+    mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0, 0, 0,
                                twoColours);
     data::MakeProgramFolderCurrent();
 }
@@ -58,21 +60,21 @@ std::string MapImageTooLargeMessage(int width, int height, bool developerMode)
 {
     const std::int64_t pixels = std::int64_t(width) * height;
     if (pixels <= kMaxSavedPixels || developerMode) return {};
-    return ResourceString("This Map image is too large to save.") + "\r\n\r\n" + std::to_string(width) + " x " +
-           std::to_string(height) + " = " + FormatFixed(double(pixels) * 3 / 1024 / 1024, 30, 0) +
+    return core::ResourceString("This Map image is too large to save.") + "\r\n\r\n" + std::to_string(width) + " x " +
+           std::to_string(height) + " = " + core::FormatFixed(double(pixels) * 3 / 1024 / 1024, 30, 0) +
            " MBytes (uncompressed)";
 }
 
 void RegisterMapImageCommands()
 {
-    RegisterCommand("ColorImage1Click", [] { SaveMapToImageFile(false); });
-    RegisterCommand("BlackWhiteImage1Click", [] { SaveMapToImageFile(true); });
-    RegisterCommand("WriteTFWFile1Click", [] { WriteTfwFile(); });
+    core::RegisterCommand("ColorImage1Click", [] { SaveMapToImageFile(false); });
+    core::RegisterCommand("BlackWhiteImage1Click", [] { SaveMapToImageFile(true); });
+    core::RegisterCommand("WriteTFWFile1Click", [] { WriteTfwFile(); });
     // The 3D export appends the section of the map as the image writer draws it.
     elevation::ui::TfmElevMapCreate::WriteSectionImage = [](int left, int top, int width, int height,
                                                             const std::string& file) {
         if (!fmMainForm) return false;
-        mapview::WriteMapImageFile(mapview::InstallMapWindow(*fmMainForm).Renderer(), file, 250, left, height, width,
+        mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), file, 250, left, height, width,
                                    top);
         return std::filesystem::exists(file);
     };

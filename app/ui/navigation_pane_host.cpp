@@ -21,9 +21,9 @@ void TNavigationPaneHost::SetStatusText(int panel, const std::string& text) { fo
 navigation::MapViewGeometry TNavigationPaneHost::Geometry()
 {
     navigation::MapViewGeometry g;
-    g.imageWidth = TheMapSession().MapImageWidth;
-    g.imageHeight = TheMapSession().MapImageHeight;
-    g.zoomPercent = TheMapSession().ZoomPercent;
+    g.imageWidth = core::TheMapSession().MapImageWidth;
+    g.imageHeight = core::TheMapSession().MapImageHeight;
+    g.zoomPercent = core::TheMapSession().ZoomPercent;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         g.screenWidth = screen->size().width();
         g.screenHeight = screen->size().height();

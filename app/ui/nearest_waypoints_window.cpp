@@ -29,7 +29,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     setObjectName("fmNearest");
     setWindowTitle(tr("Select Nearest Waypoints"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const FormBounds place = RestoreFormPosition({100, 100, 280, 180}, kSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({100, 100, 280, 180}, kSection, 100, 100);
     move(place.Left, place.Top);
     auto* form = new QFormLayout(this);
     auto* source = new QHBoxLayout;
@@ -48,7 +48,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     cUnit = new QComboBox(this);
     cUnit->setObjectName("cUnit");
     for (const char* unit : {"Meters", "Kilometers", "Feet", "Yards", "Miles", "Nautical Miles"})
-        cUnit->addItem(platform::ToQString(ResourceString(unit)));
+        cUnit->addItem(platform::ToQString(core::ResourceString(unit)));
     form->addRow(tr("Distance Units"), cUnit);
     auto* buttons = new QHBoxLayout;
     bProject = new QPushButton(tr("Select"), this);
@@ -58,8 +58,9 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     buttons->addWidget(bProject);
     buttons->addWidget(bCancel);
     form->addRow(buttons);
-    cUnit->setCurrentText(platform::ToQString(ReadIniString(kSection, "Units", ResourceString("Kilometers"))));
-    cDistance->setText(platform::ToQString(ReadIniString(kSection, "Distance", "0")));
+    cUnit->setCurrentText(
+        platform::ToQString(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
+    cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));
     FillSourceList();
     connect(bRefreshWp, &QPushButton::clicked, this, [this] { FillSourceList(); });
     connect(bProject, &QPushButton::clicked, this, [this] { bProjectClick(); });
@@ -69,9 +70,9 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 void TfmNearest::FillSourceList()
 {
     const QString text = cWpName->currentText();
-    std::vector<std::string> names{"*" + ResourceString("Track Number 1")};
+    std::vector<std::string> names{"*" + core::ResourceString("Track Number 1")};
     for (int n = 1; n <= data::WaypointSlots; ++n)
-        if (!IsBlank(data::WaypointTable[std::size_t(n)].Name))
+        if (!core::IsBlank(data::WaypointTable[std::size_t(n)].Name))
             names.push_back(data::WaypointTable[std::size_t(n)].Name);
     std::sort(names.begin(), names.end());
     cWpName->clear();
@@ -95,9 +96,9 @@ void TfmNearest::bProjectClick()
 
 void TfmNearest::closeEvent(QCloseEvent* event)
 {
-    SaveFormPosition({x(), y(), width(), height()}, kSection);
-    WriteIniString(kSection, "Units", platform::FromQString(cUnit->currentText()));
-    WriteIniString(kSection, "Distance", platform::FromQString(cDistance->text()));
+    core::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    core::WriteIniString(kSection, "Units", platform::FromQString(cUnit->currentText()));
+    core::WriteIniString(kSection, "Distance", platform::FromQString(cDistance->text()));
     QWidget::closeEvent(event);
 }
 

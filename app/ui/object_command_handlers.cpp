@@ -35,26 +35,26 @@
 
 #include <memory>
 
-namespace mapview {
+namespace app {
 
 namespace {
 
 using data::MapObjectKind;
 
-app::PopupObjectKind PopupKindOf(MapObjectKind kind)
+core::PopupObjectKind PopupKindOf(MapObjectKind kind)
 {
     switch (kind) {
-    case MapObjectKind::Event: return app::PopupObjectKind::Event;
-    case MapObjectKind::MapFeature: return app::PopupObjectKind::MapFeature;
-    case MapObjectKind::MapComment: return app::PopupObjectKind::MapComment;
-    case MapObjectKind::TrackPoint: return app::PopupObjectKind::TrackPoint;
-    case MapObjectKind::Point: return app::PopupObjectKind::Point;
-    default: return app::PopupObjectKind::Waypoint;
+    case MapObjectKind::Event: return core::PopupObjectKind::Event;
+    case MapObjectKind::MapFeature: return core::PopupObjectKind::MapFeature;
+    case MapObjectKind::MapComment: return core::PopupObjectKind::MapComment;
+    case MapObjectKind::TrackPoint: return core::PopupObjectKind::TrackPoint;
+    case MapObjectKind::Point: return core::PopupObjectKind::Point;
+    default: return core::PopupObjectKind::Waypoint;
     }
 }
 
 // The position of the object hit (working datum); false when it has none.
-bool ObjectPosition(const HitResult& hit, double& lat, double& lon)
+bool ObjectPosition(const mapview::HitResult& hit, double& lat, double& lon)
 {
     const auto from = [&](const auto& table, int slot) {
         if (slot < 1 || std::size_t(slot) >= table.size()) return false;
@@ -81,14 +81,14 @@ bool ObjectPosition(const HitResult& hit, double& lat, double& lon)
 
 // Marked waypoints show white on navy with their symbol inverted; unmarked ones get their
 // own colours back.
-void ShowMarked(MapPane& pane, data::MapObjectControl& control, bool marked)
+void ShowMarked(mapview::MapPane& pane, data::MapObjectControl& control, bool marked)
 {
-    if (auto* wp = dynamic_cast<WaypointItem*>(&control)) {
+    if (auto* wp = dynamic_cast<mapview::WaypointItem*>(&control)) {
         const data::WayPoints& rec = data::WaypointTable[std::size_t(wp->Tag())];
         wp->SetMarked(marked);
         wp->SetForeColor(marked ? 0xFFFFFF : rec.ForeColor);
         wp->SetBackColor(marked ? 0x800000 : rec.BackColor);
-    } else if (auto* ev = dynamic_cast<EventItem*>(&control)) {
+    } else if (auto* ev = dynamic_cast<mapview::EventItem*>(&control)) {
         ev->SetMarked(marked);
     }
     app::MainFormOf(pane).Map3->update();
@@ -108,7 +108,7 @@ int SelectModeOn(app::ToolHost& host)
 // What the list windows ask of the map window.
 class ListWindowHooks final : public windows::ListHooks {
 public:
-    ListWindowHooks(MapPane& pane, app::ToolHost& host) : pane_(pane), host_(host) {}
+    ListWindowHooks(mapview::MapPane& pane, app::ToolHost& host) : pane_(pane), host_(host) {}
     void PositionWaypointControl(int n) override { Placed([&] { pane_.Objects().PositionWaypointControl(n); }); }
     void SetWaypointCaptionVisible(int n) override
     {
@@ -119,7 +119,8 @@ public:
     void PlaceEventControl(int n) override { RedrawEventSymbol(n); }
     void RenumberWaypointControl(int n) override
     {
-        if (auto* item = dynamic_cast<ObjectItem*>(data::WaypointTable[std::size_t(n)].Control)) item->SetTag(n);
+        if (auto* item = dynamic_cast<mapview::ObjectItem*>(data::WaypointTable[std::size_t(n)].Control))
+            item->SetTag(n);
     }
     bool ShowObjectProperties(data::MapObjectKind kind, int slot) override
     {
@@ -134,7 +135,7 @@ public:
             {"nmea", gps::SendWplWaypoints},
         };
         for (auto [make, send] : senders)
-            if (app::TheSettings().GpsMake == make) {
+            if (core::TheSettings().GpsMake == make) {
                 send("wplist");
                 return true;
             }
@@ -145,7 +146,7 @@ public:
     {
         data::ElevationSource* source = data::InstalledElevationSource();
         if (!source) return false;
-        feet = source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation;
+        feet = source->Elevation(lat, lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation;
         return true;
     }
     bool FindMapFor(const char* key, double lat, double lon) override
@@ -157,10 +158,10 @@ public:
     }
     bool CentreMapOn(double lat, double lon) override
     {
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToMapPixel(x, y, lat, lon);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
-        const app::TScrollBox1& box = *app::MainFormOf(pane_).ScrollBox1;
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToMapPixel(x, y, lat, lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) return false;
+        const mapview::TScrollBox1& box = *app::MainFormOf(pane_).ScrollBox1;
         pane_.ScrollMapTo(x - box.ClientWidth() / 2, y - box.ClientHeight() / 2);
         app::MainFormOf(pane_).Map3->update();
         return true;
@@ -175,57 +176,57 @@ private:
         fn();
         app::MainFormOf(pane_).Map3->update();
     }
-    MapPane& pane_;
+    mapview::MapPane& pane_;
     app::ToolHost& host_;
 };
 
 }  // namespace
 
-void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
+void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
-    MapObjectsLayer& objects = pane.Objects();
-    auto popup = [&objects]() -> const HitResult& { return objects.PopupObject(); };
+    mapview::MapObjectsLayer& objects = pane.Objects();
+    auto popup = [&objects]() -> const mapview::HitResult& { return objects.PopupObject(); };
 
     // The popup shows the items of the object's kind.
     if (form.GpsObjectMenu)
         QObject::connect(form.GpsObjectMenu, &QMenu::aboutToShow, &form, [&form, popup] {
-            const HitResult& hit = popup();
+            const mapview::HitResult& hit = popup();
             if (!hit.Control) return;
             form.PopupObjectMenu(PopupKindOf(hit.Kind), hit.Slot, QPoint());
             if (QAction* section = form.Item("NewTrackSection1"))
                 section->setChecked(hit.TrackPoint && hit.TrackPoint->NewSegment == 1);
         });
 
-    app::RegisterCommand("Hide1Click", [&form, popup] {
-        const HitResult& hit = popup();
+    core::RegisterCommand("Hide1Click", [&form, popup] {
+        const mapview::HitResult& hit = popup();
         if (!hit.Control) return;
         hit.Control->SetVisible(false);
         if (hit.Kind == MapObjectKind::Waypoint) hit.Control->SetCaptionVisible(false);
         form.Map3->update();
     });
-    app::RegisterCommand("Delete1Click", [&objects] { objects.Delete1Click(); });
-    app::RegisterCommand("DeleteSplittrack1Click", [&objects] { objects.DeleteSplittrack1Click(); });
+    core::RegisterCommand("Delete1Click", [&objects] { objects.Delete1Click(); });
+    core::RegisterCommand("DeleteSplittrack1Click", [&objects] { objects.DeleteSplittrack1Click(); });
     for (auto [handler, toLine] : {std::pair{"SnaptoClosestTrackPoint1Click", false},
                                    std::pair{"SnaptoClosestTrackLine1Click", true}}) {
         const bool line = toLine;
-        app::RegisterCommand(handler, [&form, &objects, popup, line] {
+        core::RegisterCommand(handler, [&form, &objects, popup, line] {
             data::TTrackPointRec* point = popup().TrackPoint;
             if (!point || !app::SnapTrackPoint(*point, line)) return;
             objects.RepositionTrackAndPointControls();
             form.Map3->update();
         });
     }
-    app::RegisterCommand("CreateaMapFeature1Click", [popup] {
+    core::RegisterCommand("CreateaMapFeature1Click", [popup] {
         if (popup().Kind == MapObjectKind::Waypoint) app::CreateMapFeatureAtWaypoint(popup().Slot);
     });
-    app::RegisterCommand("CreateaTrackPoint1Click", [popup] {
+    core::RegisterCommand("CreateaTrackPoint1Click", [popup] {
         if (popup().Kind == MapObjectKind::Waypoint) app::CreateTrackPointAtWaypoint(popup().Slot);
     });
-    app::RegisterCommand("TpCreateWaypoint1Click", [popup] {
+    core::RegisterCommand("TpCreateWaypoint1Click", [popup] {
         if (popup().TrackPoint) data::CreateWaypointFromTrackPoint(popup().TrackPoint);
     });
-    app::RegisterCommand("NewTrackSection1Click", [&form, popup] {
+    core::RegisterCommand("NewTrackSection1Click", [&form, popup] {
         data::TTrackPointRec* point = popup().TrackPoint;
         if (!point) return;
         const QAction* item = form.Item("NewTrackSection1");
@@ -243,12 +244,12 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
     windows::InstallListHooks(listHooks.get());
 
     // "Find Map": the maps at the object's position, titled by its kind.
-    app::RegisterCommand("FindMap1Click", [popup] {
-        const HitResult& hit = popup();
+    core::RegisterCommand("FindMap1Click", [popup] {
+        const mapview::HitResult& hit = popup();
         double lat = 0.0, lon = 0.0;
         if (!ObjectPosition(hit, lat, lon)) return;
         if (auto* window = app::GetForm<app::TfmGetMap1>("fmGetMap1"))
-            window->ShowMapsForPosition(app::FindMapMode(PopupKindOf(hit.Kind)), lat, lon);
+            window->ShowMapsForPosition(core::FindMapMode(PopupKindOf(hit.Kind)), lat, lon);
     });
     // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
     auto project = [](int waypoint) {
@@ -258,10 +259,10 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         window->show();
         window->raise();
     };
-    app::RegisterCommand("ProjectNewWaypoint1Click", [popup, project] {
+    core::RegisterCommand("ProjectNewWaypoint1Click", [popup, project] {
         if (popup().Kind == MapObjectKind::Waypoint) project(popup().Slot);
     });
-    app::RegisterCommand("projectNewWaypoint2Click", [project] { project(0); });
+    core::RegisterCommand("projectNewWaypoint2Click", [project] { project(0); });
     // "Select Nearest Waypoints" likewise: the popup's waypoint, or none from the Select menu.
     auto nearest = [](int waypoint) {
         auto* window = app::GetForm<app::TfmNearest>("fmNearest");
@@ -270,16 +271,16 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
         window->show();
         window->raise();
     };
-    app::RegisterCommand("MarkNearestWaypoints2Click", [popup, nearest] {
+    core::RegisterCommand("MarkNearestWaypoints2Click", [popup, nearest] {
         if (popup().Kind == MapObjectKind::Waypoint) nearest(popup().Slot);
     });
-    app::RegisterCommand("MarkNearestWaypoints1Click", [nearest] { nearest(0); });
-    app::RegisterCommand("DeleteMarkedObjects1Click", [&form] {
+    core::RegisterCommand("MarkNearestWaypoints1Click", [nearest] { nearest(0); });
+    core::RegisterCommand("DeleteMarkedObjects1Click", [&form] {
         app::DeleteMarkedObjects();
         form.Map3->update();
     });
-    app::RegisterCommand("SaveMarkedObjects1Click", [] { app::SaveMarkedObjects(); });
-    app::RegisterCommand("InvertMarking1Click", [&form] {
+    core::RegisterCommand("SaveMarkedObjects1Click", [] { app::SaveMarkedObjects(); });
+    core::RegisterCommand("InvertMarking1Click", [&form] {
         app::InvertMarking();
         form.Map3->update();
     });
@@ -289,4 +290,4 @@ void RegisterObjectCommands(MapPane& pane, app::ToolHost& host)
     });
 }
 
-}  // namespace mapview
+}  // namespace app

@@ -4,14 +4,14 @@
 // of the objects inside a box drawn in a selection mode.
 #pragma once
 
-namespace app {
-class ToolHost;
+namespace mapview {
+class MapPane;
 }
 
-namespace mapview {
+namespace app {
 
-class MapPane;
+class ToolHost;
 
-void RegisterObjectCommands(MapPane& pane, app::ToolHost& host);
+void RegisterObjectCommands(mapview::MapPane& pane, ToolHost& host);
 
-}  // namespace mapview
+}  // namespace app

@@ -17,7 +17,7 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
 {
     // The object is the one the pane last hit: the right-clicked one for the popup, the
     // double-clicked one for a double click.
-    RegisterCommand("Properties1Click", [&form, &pane] {
+    core::RegisterCommand("Properties1Click", [&form, &pane] {
         const mapview::HitResult& hit = pane.Objects().PopupObject();
         if (!hit.Control) return;
         const int n = hit.Slot;
@@ -59,7 +59,7 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
                 return;
             default:
                 // Waypoints and events open the windows their list windows open too.
-                if (!mapview::ShowObjectProperties(hit.Kind, n)) ShowNotAvailable("Properties");
+                if (!mapview::ShowObjectProperties(hit.Kind, n)) core::ShowNotAvailable("Properties");
                 return;
         }
     });

@@ -37,7 +37,7 @@ public:
     int OpenSetWindow(const std::string& name, int set, bool modal) override
     {
         if (!FormClassRegistered(name)) {
-            ShowNotAvailable(name);
+            core::ShowNotAvailable(name);
             return 0;
         }
         QWidget* window = GetForm(name);
@@ -52,13 +52,13 @@ public:
         }
         return window->property("SetNumber").toInt();
     }
-    void ResetToolModes() override { RunCommand("bSelectArrowClick"); }
+    void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
     void EndOtherSelections() override
     {
         if (QWidget* tracks = FindForm("fmTrackControl")) QMetaObject::invokeMethod(tracks, "ReleaseToolButtons");
         if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
             line->setChecked(false);
-            RunCommand("bLineClick");
+            core::RunCommand("bLineClick");
         }
     }
     void SetPointsShown(bool shown) override
@@ -76,11 +76,11 @@ public:
         QAbstractButton* b = form_.Button("bCreatePoint");
         if (!b || b->isChecked() == down) return;
         b->setChecked(down);
-        RunCommand("bCreatePointClick");
+        core::RunCommand("bCreatePointClick");
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(TheMapSession().MapToolMode) : cursor);
+        form_.SetMap3Cursor(cursor == -1 ? app::MapToolCursor(core::TheMapSession().MapToolMode) : cursor);
     }
     void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }
     void WindowClosed() override
@@ -104,7 +104,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         windows::ui::InstallPointControlHost(nullptr);
         data::PointHooks().ShowPointsOnMap = nullptr;
     });
-    RegisterCommand("bShowPointControlClick", [&form] {
+    core::RegisterCommand("bShowPointControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowPointControl");
         if (QWidget* window = GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());
     });

@@ -49,7 +49,7 @@ public:
     {
         if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     }
-    void ToggleMarkerWaypointTool() override { RunCommand("MarkerWpClick"); }
+    void ToggleMarkerWaypointTool() override { core::RunCommand("MarkerWpClick"); }
     void ShowTracksButtons(bool down) override
     {
         if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(down);

@@ -61,7 +61,7 @@ bool StartProgramLink(const std::string& socketPath)
     api.HasClient = [] { return server && server->HasClient(); };
 
     platform::ApiServerHandlers handlers;
-    handlers.Ready = [] { return !Startup().StartingUp; };
+    handlers.Ready = [] { return !core::Startup().StartingUp; };
     handlers.Command = [](int code, const std::string& text) {
         if (navigation::ProgramInterface().RunCommand) navigation::ProgramInterface().RunCommand(code, text);
     };
@@ -98,7 +98,7 @@ void SendClickNotification(int code, const std::string& text)
         if (api.SendApiReply) api.SendApiReply(code, text);
         return;
     }
-    if (code == 160 && GetTabField(ReadClipboardText(), 1, "") == "map_dblclick") return;
+    if (code == 160 && core::GetTabField(ReadClipboardText(), 1, "") == "map_dblclick") return;
     WriteClipboardText(text);
 }
 
@@ -114,15 +114,15 @@ void InstallClickNotifications(mapview::MapPane& pane)
 void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
 {
     if (ToolDown(form, "bTrackPoint") || ToolDown(form, "bCreatePoint") ||
-        TheMapSession().MapToolMode == mapview::kToolMark)
+        core::TheMapSession().MapToolMode == mapview::kToolMark)
         return;
-    const double lat = MapPixelToLat(imageX, imageY), lon = MapPixelToLon(imageX, imageY);
+    const double lat = data::MapPixelToLat(imageX, imageY), lon = data::MapPixelToLon(imageX, imageY);
     // A map without calibration has no position to report or centre on.
-    if (lat == app::NoPosition || lon == app::NoPosition) return;
+    if (lat == core::NoPosition || lon == core::NoPosition) return;
     if (navigation::ProgramInterface().MapDoubleClickNotify) {
         std::string zone;
         double easting = 0, northing = 0;
-        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, TheMapSession().SourceDatumIndex);
+        geodesy::LatLonToUtm(zone, easting, northing, lat, lon, core::TheMapSession().SourceDatumIndex);
         SendClickNotification(162, MapDoubleClickLine(imageX, imageY, lat, lon, zone, easting, northing));
     }
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);

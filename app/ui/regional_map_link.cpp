@@ -21,17 +21,17 @@ void UpdateRegMapForm(double lat, double lon)
         const mapview::MapPane* pane = mapview::ActiveMapPane();
         if (!pane) return;
         const mapview::PaneView view = pane->View();
-        const int x = RoundHalfEven(100 / TheMapSession().ZoomPercent * (view.h + view.clientWidth / 2));
-        const int y = RoundHalfEven(100 / TheMapSession().ZoomPercent * (view.v + view.clientHeight / 2));
-        lat = MapPixelToLat(x, y);
-        lon = MapPixelToLon(x, y);
+        const int x = core::RoundHalfEven(100 / core::TheMapSession().ZoomPercent * (view.h + view.clientWidth / 2));
+        const int y = core::RoundHalfEven(100 / core::TheMapSession().ZoomPercent * (view.v + view.clientHeight / 2));
+        lat = data::MapPixelToLat(x, y);
+        lon = data::MapPixelToLon(x, y);
     }
-    regional->CentreOnPosition(TheMapSession().SourceDatumIndex, lat, lon);
+    regional->CentreOnPosition(core::TheMapSession().SourceDatumIndex, lat, lon);
 }
 
 void InstallRegionalMapLink()
 {
-    RegisterCommand("RegionalMap1Click", [] {
+    core::RegisterCommand("RegionalMap1Click", [] {
         QWidget* regional = GetForm("fmRegMap");
         if (!regional) return;
         regional->show();

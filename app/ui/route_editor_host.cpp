@@ -28,7 +28,7 @@ public:
         if (QAction* item = form_.Item("PlotRoutesonMap1")) item->setChecked(shown);
         if (QAbstractButton* b = form_.Button("bShowRoute")) b->setChecked(shown);
         if (windows::ui::TfmRoutes* w = RouteEditorWindow()) w->SetPlotRoutesDown(shown);
-        StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
     }
     bool RoutesShown() override
     {
@@ -41,7 +41,7 @@ public:
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor >= 0 ? cursor : mapview::MapToolCursor(TheMapSession().MapToolMode));
+        form_.SetMap3Cursor(cursor >= 0 ? cursor : app::MapToolCursor(core::TheMapSession().MapToolMode));
     }
     void EditorClosed() override
     {
@@ -62,13 +62,13 @@ void InstallRouteEditorHost(TfmMainForm& form)
     host = new MainRoutesHost(form);
     windows::ui::InstallRoutesWindowHost(host);
     QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallRoutesWindowHost(nullptr); });
-    RegisterCommand("bShowRouteEditorClick", [&form] {
+    core::RegisterCommand("bShowRouteEditorClick", [&form] {
         const QAbstractButton* b = form.Button("bShowRouteEditor");
         QWidget* editor = GetForm("fmRoutes");
         if (editor && b) editor->setVisible(b->isChecked());
     });
     // The route editor's "Show": the selected route's details, without "Navigate To".
-    RegisterCommand("ShowRouteDetail", [&form] {
+    core::RegisterCommand("ShowRouteDetail", [&form] {
         auto* detail = new navigation::ui::TfmRouteDetail(&form);
         detail->ShowRoute("xx", windows::RouteEditor().SelectedRouteNumber);
         detail->exec();

@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-class SimulatorHooks final : public StoreSimulatorHooks {
+class SimulatorHooks final : public data::StoreSimulatorHooks {
 public:
     void SimGpsRefresh() override { gps::ui::SimGpsRefresh(); }
     void SimGpsPlotEvent(int event) override { gps::ui::SimGpsPlotEvent(event); }
@@ -26,7 +26,7 @@ public:
 void RegisterSimGpsCommands(TfmMainForm& form)
 {
     static SimulatorHooks hooks;
-    InstallStoreSimulatorHooks(&hooks);
+    data::InstallStoreSimulatorHooks(&hooks);
     gps::ui::SetSimSymbolSource(mapview::SymbolBitmap);
     mapview::ClickHooks().CentreSimulatedScreen = gps::ui::SimGpsCentreAt;
     QPointer<TfmMainForm> main(&form);
@@ -34,7 +34,7 @@ void RegisterSimGpsCommands(TfmMainForm& form)
         if (!main) return;
         if (QAbstractButton* b = main->Button("bShowGPS")) b->setDown(false);
     });
-    RegisterCommand("SimulatedGPS1Click", [main] {
+    core::RegisterCommand("SimulatedGPS1Click", [main] {
         if (!main) return;
         if (QAbstractButton* b = main->Button("bShowGPS")) b->setDown(true);
         gps::ui::SimGpsShow(main);

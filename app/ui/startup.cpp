@@ -81,11 +81,11 @@ bool IsAbsolute(const std::string& path) { return !path.empty() && (path[0] == '
 // nowhere.
 std::string ResolveParameterFile(const std::string& param, const std::string& folder)
 {
-    if (!IsAbsolute(param) && !startFolder.empty() && FileExists(startFolder + "/" + param))
+    if (!IsAbsolute(param) && !startFolder.empty() && core::FileExists(startFolder + "/" + param))
         return startFolder + "/" + param;
-    if (FileExists(param)) return param;
-    const std::string inFolder = folder + "/" + ExtractFileName(param);
-    if (FileExists(inFolder)) return inFolder;
+    if (core::FileExists(param)) return param;
+    const std::string inFolder = folder + "/" + core::ExtractFileName(param);
+    if (core::FileExists(inFolder)) return inFolder;
     platform::ShowMessage("Parameter -  " + param + "  -  not found");
     return "";
 }
@@ -94,7 +94,7 @@ std::string ResolveParameterFile(const std::string& param, const std::string& fo
 const std::string* FindParameter(const std::vector<std::string>& params, const std::string& marker)
 {
     for (const std::string& p : params)
-        if (UpperCaseText(p).find(marker) != std::string::npos) return &p;
+        if (core::UpperCaseText(p).find(marker) != std::string::npos) return &p;
     return nullptr;
 }
 
@@ -127,7 +127,7 @@ void ApplyLanguageToolbarFonts()
     };
     if (!fmMainForm) return;
     for (const FontChange& change : kChanges) {
-        if (TheProgramFiles().LanguageCode != change.language) continue;
+        if (core::TheProgramFiles().LanguageCode != change.language) continue;
         for (const char* name : change.narrow)
             if (auto* w = fmMainForm->findChild<QWidget*>(name)) {
                 QFont f = w->font();
@@ -147,12 +147,12 @@ void ApplyLanguageToolbarFonts()
 
 void InstallFrameHooks()
 {
-    SetResourceStringHook([](const std::string& english) {
+    core::SetResourceStringHook([](const std::string& english) {
         return platform::FromQString(
             QCoreApplication::translate("Resources", platform::ToQString(english).toUtf8().constData()));
     });
     // Waits keep the windows alive and never spin the processor.
-    SetWaitHook(platform::WaitWithEvents);
+    core::SetWaitHook(platform::WaitWithEvents);
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("Arial Narrow", "Liberation Sans Narrow");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
@@ -171,7 +171,7 @@ bool ProgramFileExists(const std::string& name)
 bool CompanionProgramExists(const std::string& exeName)
 {
     if (ProgramFileExists(exeName)) return true;
-    const std::string upper = UpperCaseText(exeName);
+    const std::string upper = core::UpperCaseText(exeName);
     return upper.size() > 4 && upper.ends_with(".EXE") && ProgramFileExists(exeName.substr(0, exeName.size() - 4));
 }
 
@@ -189,11 +189,11 @@ TfmMainForm* CreatePermanentWindows(StartupSteps& steps)
 
 std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
 {
-    Startup().EffectiveScreenWidth = static_cast<int>(std::trunc(96.0 / pixelsPerInch * screenWidth));
+    core::Startup().EffectiveScreenWidth = static_cast<int>(std::trunc(96.0 / pixelsPerInch * screenWidth));
     std::vector<std::string> hidden;
-    if (Startup().EffectiveScreenWidth < 688) hidden.insert(hidden.end(), {"bIndexMap", "d12"});
-    if (Startup().EffectiveScreenWidth < 730) hidden.insert(hidden.end(), {"bNameSearch", "d15"});
-    if (Startup().EffectiveScreenWidth < 770) hidden.insert(hidden.end(), {"bKivMC", "d14"});
+    if (core::Startup().EffectiveScreenWidth < 688) hidden.insert(hidden.end(), {"bIndexMap", "d12"});
+    if (core::Startup().EffectiveScreenWidth < 730) hidden.insert(hidden.end(), {"bNameSearch", "d15"});
+    if (core::Startup().EffectiveScreenWidth < 770) hidden.insert(hidden.end(), {"bKivMC", "d14"});
     if (fmMainForm)
         for (const std::string& name : hidden) {
             fmMainForm->SetControlVisible(name, false);
@@ -204,7 +204,7 @@ std::vector<std::string> FitToolbar(int screenWidth, int pixelsPerInch)
 
 void SetWindowTogglesAtStart(TfmMainForm& main)
 {
-    if (TheMapSession().ShowZoomWindow)
+    if (core::TheMapSession().ShowZoomWindow)
         if (auto* b = main.findChild<QAbstractButton*>("bZoomWindow")) b->setChecked(true);
     // No empty window stands behind a toggle: one whose window is not built yet starts up.
     static constexpr std::pair<const char*, const char*> kToggles[] = {
@@ -238,56 +238,57 @@ void ApplyMarkerFiles()
         std::vector<const char*> items;   // made visible when the file is there
     };
     const Marker kMarkers[] = {
-        {"IndexHatchPolygon.dat", &TheSettings().HatchIndexPolygons, {}},
-        {"apLog.dat", &TheSettings().LogAutopilotOutput, {}},
+        {"IndexHatchPolygon.dat", &core::TheSettings().HatchIndexPolygons, {}},
+        {"apLog.dat", &core::TheSettings().LogAutopilotOutput, {}},
         {"movemapcal.dat", nullptr, {"N45", "MoveMapCalibration1"}},
         {"dshift.dat", nullptr, {"N45", "DatumShift1"}},
-        {"usemsiplanet.dat", &TheSettings().UseMsiPlanet, {}},
+        {"usemsiplanet.dat", &core::TheSettings().UseMsiPlanet, {}},
         {"img2kvf.exe", nullptr, {"N38", "RunImg2Kvfprogram1"}},
-        {"showcornermarkers.dat", &Startup().ShowCornerMarkers, {}},
-        {"showcalcornermarkers.dat", &TheSettings().ShowCalCornerMarkers, {}},
-        {"lognmea.dat", &TheSettings().LogNmea, {}},
-        {"mmscrollmap.dat", &TheSettings().MmScrollMap, {}},
-        {"showcalpoints.dat", &TheSettings().ShowCalPoints, {}},
+        {"showcornermarkers.dat", &core::Startup().ShowCornerMarkers, {}},
+        {"showcalcornermarkers.dat", &core::TheSettings().ShowCalCornerMarkers, {}},
+        {"lognmea.dat", &core::TheSettings().LogNmea, {}},
+        {"mmscrollmap.dat", &core::TheSettings().MmScrollMap, {}},
+        {"showcalpoints.dat", &core::TheSettings().ShowCalPoints, {}},
         {"multitrack.dat", nullptr, {"MultiTrack1"}},
         {"showMFT.dat", nullptr, {"TrovimapperNZTMapFiles1"}},
         {"showECW.dat", nullptr, {"ECWMaps1"}},
-        {"auslig.dll", &TheSettings().AusligTiff, {}},
-        {"ecwfull.dat", &TheSettings().EcwFullLoad, {}},
-        {"sidfull.dat", &TheSettings().SidFullLoad, {}},
-        {"sidscrollbar.dat", &TheSettings().SidScrollBar, {}},
-        {"tiffull.dat", &TheSettings().TiffFullLoad, {}},
-        {"bsbfull.dat", &TheSettings().BsbFullLoad, {}},
-        {"tripmate.dat", &TheSettings().TripmateWakeUp, {}},
-        {"showmm.dat", &TheSettings().ShowMmInfo, {}},
-        {"showxy.dat", &TheSettings().ShowXyInfo, {}},
-        {"duz.dat", &Startup().DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
+        {"auslig.dll", &core::TheSettings().AusligTiff, {}},
+        {"ecwfull.dat", &core::TheSettings().EcwFullLoad, {}},
+        {"sidfull.dat", &core::TheSettings().SidFullLoad, {}},
+        {"sidscrollbar.dat", &core::TheSettings().SidScrollBar, {}},
+        {"tiffull.dat", &core::TheSettings().TiffFullLoad, {}},
+        {"bsbfull.dat", &core::TheSettings().BsbFullLoad, {}},
+        {"tripmate.dat", &core::TheSettings().TripmateWakeUp, {}},
+        {"showmm.dat", &core::TheSettings().ShowMmInfo, {}},
+        {"showxy.dat", &core::TheSettings().ShowXyInfo, {}},
+        {"duz.dat", &core::Startup().DuzMode, {"DUZFindMap1", "DUZDrawTrack1", "N81"}},
         {"qmb.dat", nullptr, {"QMBFindMap1", "QMBDrawTrack1"}},
         {"tfw.dat", nullptr, {"WriteTFWFile1", "N85"}},
     };
     for (const Marker& m : kMarkers) {
-        const bool present = UpperCaseText(m.file).ends_with(".EXE") ? CompanionProgramExists(m.file)
+        const bool present = core::UpperCaseText(m.file).ends_with(".EXE") ? CompanionProgramExists(m.file)
                                                                      : ProgramFileExists(m.file);
         if (!present) continue;
         if (m.flag) *m.flag = true;
         SetVisible(m.items, true);
     }
     // These three are set either way.
-    TheSettings().PaletteTechnique1 = ProgramFileExists("tech1.dat");
-    TheSettings().SelectMapPalette = !ProgramFileExists("tech3.dat");
-    TheSettings().Jpeg64 = ProgramFileExists("jpg64.dat");
+    core::TheSettings().PaletteTechnique1 = ProgramFileExists("tech1.dat");
+    core::TheSettings().SelectMapPalette = !ProgramFileExists("tech3.dat");
+    core::TheSettings().Jpeg64 = ProgramFileExists("jpg64.dat");
 }
 
 void ReadCommandLineSwitches(const std::vector<std::string>& params)
 {
-    Startup().MmStartSwitch = Startup().MmControlSwitch = Startup().NavControlSwitch = Startup().GpsFixSwitch = false;
-    if (params.empty() || IsBlank(params[0])) return;
+    core::Startup().MmStartSwitch = core::Startup().MmControlSwitch = core::Startup().NavControlSwitch =
+        core::Startup().GpsFixSwitch = false;
+    if (params.empty() || core::IsBlank(params[0])) return;
     for (const std::string& p : params) {
-        const std::string s = UpperCaseText(p);
-        if (s == "/MMSTART") Startup().MmStartSwitch = true;
-        if (s == "/MMCONTROL") Startup().MmControlSwitch = true;
-        if (s == "/NAVCONTROL") Startup().NavControlSwitch = true;
-        if (s == "/GPSFIX") Startup().GpsFixSwitch = true;
+        const std::string s = core::UpperCaseText(p);
+        if (s == "/MMSTART") core::Startup().MmStartSwitch = true;
+        if (s == "/MMCONTROL") core::Startup().MmControlSwitch = true;
+        if (s == "/NAVCONTROL") core::Startup().NavControlSwitch = true;
+        if (s == "/GPSFIX") core::Startup().GpsFixSwitch = true;
     }
 }
 
@@ -295,8 +296,8 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
 {
     if (const std::string* param = FindParameter(params, ".MAP")) {
         try {
-            const std::string path = ResolveParameterFile(*param, TheProgramFiles().MapFilePath);
-            if (IsBlank(path))
+            const std::string path = ResolveParameterFile(*param, core::TheProgramFiles().MapFilePath);
+            if (core::IsBlank(path))
                 steps.NewBlankMap(true);
             else
                 steps.OpenMap(path);
@@ -305,12 +306,12 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
         }
         return;
     }
-    const platform::ProfileDocument ini = platform::ProfileDocument::Load(SettingsFilePath());
+    const platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
     // A first start (no last map recorded at all) shows the demo map when it is there,
     // whatever "Load Last Map" says.
     if (!ini.ValueExists("System", "Last Map File")) {
         const std::string demo = UserDemoMap(
-            mapview::FindDemoMap(),
+            app::FindDemoMap(),
             platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         if (!demo.empty()) {
             QCoreApplication::processEvents();
@@ -318,22 +319,22 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
             return;
         }
     }
-    if (TheSettings().LoadLastMap) {
+    if (core::TheSettings().LoadLastMap) {
         QCoreApplication::processEvents();
         const std::string file = ini.ReadString("System", "Last Map File", "");
-        std::string zoom = Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
+        std::string zoom = core::Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
         int x = ini.ReadInteger("System", "Last Map X", 0);
         int y = ini.ReadInteger("System", "Last Map Y", 0);
         try {
-            if (IsBlank(file))
+            if (core::IsBlank(file))
                 steps.NewBlankMap(true);
             else
                 steps.OpenMap(file);
-            if (TheSettings().LoadLastZoom) {
+            if (core::TheSettings().LoadLastZoom) {
                 if (zoom != "100") {
-                    const double z = StrToInt(zoom);  // a bad text ends in the blank map below
-                    if (z * TheMapSession().MapImageWidth * 0.01 > 32767 ||
-                        z * TheMapSession().MapImageHeight * 0.01 > 32767) {
+                    const double z = core::StrToInt(zoom);  // a bad text ends in the blank map below
+                    if (z * core::TheMapSession().MapImageWidth * 0.01 > 32767 ||
+                        z * core::TheMapSession().MapImageHeight * 0.01 > 32767) {
                         zoom = "100";
                         x = y = 0;
                     }
@@ -354,8 +355,8 @@ void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const
 {
     const std::string* param = FindParameter(params, "." + kind);
     if (!param) return;
-    const std::string path = ResolveParameterFile(*param, TheProgramFiles().DataFilePath);
-    if (IsBlank(path)) return;
+    const std::string path = ResolveParameterFile(*param, core::TheProgramFiles().DataFilePath);
+    if (core::IsBlank(path)) return;
     if (kind == "WPT") steps.ReadWaypointFile(path);
     else if (kind == "EVT") steps.ReadEventFile(path);
     else if (kind == "RTE") steps.ReadRouteFile(path);
@@ -365,10 +366,10 @@ void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const
 
 void RunSwitchActions(StartupSteps& steps)
 {
-    if (Startup().MmStartSwitch) steps.StartMovingMap(true, 0);
-    if (Startup().MmControlSwitch) ShowFormByName("fmMovingMapControl");
-    if (Startup().NavControlSwitch) ShowFormByName("fmNavControl");
-    if (Startup().GpsFixSwitch) ShowFormByName("fmGPSfix");
+    if (core::Startup().MmStartSwitch) steps.StartMovingMap(true, 0);
+    if (core::Startup().MmControlSwitch) ShowFormByName("fmMovingMapControl");
+    if (core::Startup().NavControlSwitch) ShowFormByName("fmNavControl");
+    if (core::Startup().GpsFixSwitch) ShowFormByName("fmGPSfix");
 }
 
 namespace {
@@ -398,7 +399,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     InstallFrameHooks();
 
     const std::vector<std::string>& params = start.params;
-    Startup().StartingUp = true;
+    core::Startup().StartingUp = true;
 
     // The program folder, and the user's configuration folder that stands in for it
     // when it cannot be written.
@@ -406,45 +407,45 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     platform::SetExecutablePath(start.programPath);
     platform::SetUserConfigFolder(
         platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
-    InitProgramFolders();
+    core::InitProgramFolders();
     if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return nullptr;
 
     platform::LanguageLibrary language;
     const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
     if (!code.empty()) {
-        TheProgramFiles().LanguageCode = UpperCaseText(code);
-        TheProgramFiles().IniFileName = "trovim_" + code + ".ini";
-        TheProgramFiles().HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
+        core::TheProgramFiles().LanguageCode = core::UpperCaseText(code);
+        core::TheProgramFiles().IniFileName = "trovim_" + code + ".ini";
+        core::TheProgramFiles().HelpFileName = code == "esp" ? "trovimapper_esp.chm" : "trovimapper.chm";
     }
-    TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
-    LoadLocalizedDefaults();
+    core::TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
+    core::LoadLocalizedDefaults();
 
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
     splash->show();
     QCoreApplication::processEvents();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        SetScreenSize(screen->geometry().width(), screen->geometry().height());
+        core::SetScreenSize(screen->geometry().width(), screen->geometry().height());
     RegisterProgramForms();
     TfmMainForm* main = CreatePermanentWindows(steps);
-    mapview::MapPane& pane = mapview::InstallMapWindow(*main);
+    mapview::MapPane& pane = app::InstallMapWindow(*main);
     ConnectMovingMapToPane(pane);
     // Client programs are answered with result 0 until the message loop runs.
     StartProgramLink();
     InstallClickNotifications(pane);
     SetWindowTogglesAtStart(*main);
 
-    TheSettings().KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
-    if (TheSettings().KivMCPresent) {
+    core::TheSettings().KivMCPresent = CompanionProgramExists("CreateKivMC.exe");
+    if (core::TheSettings().KivMCPresent) {
         main->SetControlTag("bKivMC", 0);
         main->SetControlTag("d14", 0);
     }
-    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, TheSettings().KivMCPresent);
+    SetVisible({"bKivMC", "d14", "MapCreate1", "N76", "KivMCHelp"}, core::TheSettings().KivMCPresent);
 
     if (const QScreen* screen = main->screen())
         FitToolbar(screen->geometry().width(), static_cast<int>(main->logicalDpiX()));
 
-    if (TheSettings().MainWindowMaximized) {
+    if (core::TheSettings().MainWindowMaximized) {
         // Also sized to the screen for displays without a window manager.
         if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
         main->showMaximized();
@@ -459,7 +460,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     }
     ApplyLanguageToolbarFonts();
 
-    const std::string settings = SettingsFilePath();
+    const std::string settings = core::SettingsFilePath();
     if (platform::IsReadOnlyFile(settings)) platform::ClearReadOnly(settings);
     // Elevation data, profiles and the 3D export work without the 3D viewer, which Linux
     // does not have: the elevation menu and its key commands are always there.
@@ -467,12 +468,12 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     main->SetControlVisible("N3D1", true);
     steps.PruneMapFolderIndex();
     geodesy::NtfFranceDatumIndex = steps.FindDatumIndex("NTF France");
-    Startup().DuzMode = TheSettings().TiffFullLoad = TheSettings().BsbFullLoad = false;
+    core::Startup().DuzMode = core::TheSettings().TiffFullLoad = core::TheSettings().BsbFullLoad = false;
     ApplyMarkerFiles();
     if (steps.LoadRikEngine()) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
 
-    if (!TheSettings().ToolbarVisible) steps.bHideBarClick();
-    if (TheSettings().UserToolbarVisible)
+    if (!core::TheSettings().ToolbarVisible) steps.bHideBarClick();
+    if (core::TheSettings().UserToolbarVisible)
         steps.ShowUserToolbar();
     else
         steps.HideUserToolbar();
@@ -489,7 +490,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     main->InstallLoadSubmenu();
 
     WatchForEndOfSession(main);
-    Startup().StartingUp = false;
+    core::Startup().StartingUp = false;
     return main;
 }
 
@@ -497,7 +498,7 @@ void ShutDownMainWindow()
 {
     StopProgramLink();
     FreeAllForms();
-    FreeFileDialogs();
+    core::FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
     if (callLog) {

@@ -52,8 +52,8 @@ std::string Arg(int v) { return std::to_string(v); }
 
 class ProgramSteps final : public StartupSteps {
 public:
-    QWidget* CreateForm(const std::string& name) override { return ::app::CreateForm(name); }
-    void CreateFileDialogs() override { FileDialogs(); }
+    QWidget* CreateForm(const std::string& name) override { return app::CreateForm(name); }
+    void CreateFileDialogs() override { core::FileDialogs(); }
     void ReadConfiguration(TfmMainForm& main) override
     {
         // The configuration window reads every setting when it is created and is freed
@@ -67,11 +67,11 @@ public:
         config.hooks = ProgramConfigHooks(&main);
         config.ReadSettings();
     }
-    void BuildUserToolbar(TfmMainForm& form) override { ::app::BuildUserToolbar(form); }
+    void BuildUserToolbar(TfmMainForm& form) override { app::BuildUserToolbar(form); }
 
-    void ClearWaypoints(bool forgetFile) override { ::app::ClearWaypoints(forgetFile); }
-    void ClearEvents() override { ::app::ClearEvents(); }
-    void ClearRoutes() override { ::app::ClearRoutes(); }
+    void ClearWaypoints(bool forgetFile) override { data::ClearWaypoints(forgetFile); }
+    void ClearEvents() override { data::ClearEvents(); }
+    void ClearRoutes() override { data::ClearRoutes(); }
     void InitTrackLists() override { data::InitTrackLists(); }
     void InitTrackFlags() override { data::InitTrackFlags(); }
     void ClearAllTracks(bool refresh) override { data::ClearAllTracks(refresh); }
@@ -115,8 +115,8 @@ public:
     }
     void StartMovingMap(bool, int inputMode) override { navigation::StartMovingMap(inputMode); }
 
-    void MarkKeyCommandsAvailable(const std::vector<int>& codes) override { ::app::MarkKeyCommandsAvailable(codes); }
-    void PruneMapFolderIndex() override { mapview::PruneMapFolderIndex(TheProgramFiles().ProgramFolder); }
+    void MarkKeyCommandsAvailable(const std::vector<int>& codes) override { core::MarkKeyCommandsAvailable(codes); }
+    void PruneMapFolderIndex() override { mapview::PruneMapFolderIndex(core::TheProgramFiles().ProgramFolder); }
     int FindDatumIndex(const std::string& name) override { return geodesy::FindDatumIndex(name); }
     bool LoadRikEngine() override { return platform::RikEngineAvailable(); }
     void bHideBarClick() override
@@ -134,12 +134,12 @@ public:
     void ShowHelpTopic(const std::string& kind, const std::string& topic, const std::string& anchor,
                        bool flag) override
     {
-        ::app::ShowHelpTopic(kind, topic, anchor, flag);
+        core::ShowHelpTopic(kind, topic, anchor, flag);
     }
 
     bool CalibratePanelVisible() override { return mapmaking::CalibrationMode().CalPanelActive; }
     void EndMapCalibration() override { mapmaking::EndMapCalibration(); }
-    bool TrackSaved(int track) override { return ::app::TrackSaved(track); }
+    bool TrackSaved(int track) override { return app::TrackSaved(track); }
     bool MapCreateFeatureUnsaved() override { return !mapmaking::FeatureEdit().FeatureTrackSaved; }
     void StopMovingMap() override { navigation::StopMovingMap(); }
     void CloseMapImageReaders() override { images::CloseAllReaders(); }
@@ -151,11 +151,11 @@ public:
         // The system gets its colours back when night vision or dimming changed them.
         if (mapview::NightVisionOn || mapview::DimmingOn) mapview::RestoreNormalColours();
     }
-    void FreeMapObjectLists() override { ClearMapObjectLists(); }
+    void FreeMapObjectLists() override { core::ClearMapObjectLists(); }
     void StopMultiTrack() override { navigation::StopMultiTrack(); }
     void FreeImageLibraries() override { platform::ReleaseKeptLibraries(); }
-    void FreeWaypointPickerRecords() override { ::app::FreeWaypointPickerRecords(); }
-    void CloseAllHtmlHelp() override { ::app::CloseAllHtmlHelp(); }
+    void FreeWaypointPickerRecords() override { core::FreeWaypointPickerRecords(); }
+    void CloseAllHtmlHelp() override { core::CloseAllHtmlHelp(); }
     void FreeMapImageBitmap() override { images::MapImageBitmap.Clear(); }
 };
 
@@ -166,7 +166,7 @@ StartupSteps* installed = nullptr;
 
 int IdleStartupSteps::OpenMap(const std::string& file)
 {
-    TheMapSession().CurrentMapFile = file;
+    core::TheMapSession().CurrentMapFile = file;
     return 0;
 }
 
@@ -407,7 +407,7 @@ void RecordingStartupSteps::EndRikObject()
 }
 void RecordingStartupSteps::WriteSettings(TfmMainForm& form)
 {
-    Log("WriteSettings", {SettingsFilePath()});
+    Log("WriteSettings", {core::SettingsFilePath()});
     inner_.WriteSettings(form);
 }
 void RecordingStartupSteps::GarminClosePort()

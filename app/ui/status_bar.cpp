@@ -9,7 +9,7 @@
 namespace app {
 
 namespace {
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(core::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
 
 StatusIndicators& Indicators()
@@ -44,7 +44,7 @@ void TStatusPanel::paintEvent(QPaintEvent*)
         return;
     }
     if (index_ == 0) {
-        if (text_.startsWith(platform::ToQString(ResourceString("Indexing Maps")))) {
+        if (text_.startsWith(platform::ToQString(core::ResourceString("Indexing Maps")))) {
             p.fillRect(r, Qt::gray);
             p.setPen(Qt::white);
         }
@@ -53,8 +53,8 @@ void TStatusPanel::paintEvent(QPaintEvent*)
     }
     const StatusIndicators& ind = Indicators();
     if (ind.Running && ind.Running()) {
-        const TColor receive = ind.ReceiveColour ? ind.ReceiveColour() : clBlack;
-        const TColor fix = ind.FixColour ? ind.FixColour() : clBlack;
+        const core::TColor receive = ind.ReceiveColour ? ind.ReceiveColour() : core::clBlack;
+        const core::TColor fix = ind.FixColour ? ind.FixColour() : core::clBlack;
         p.setPen(ToQColor(receive));
         p.setBrush(ToQColor(receive));
         p.drawEllipse(QRect(QPoint(r.left() + 2, mid - 2), QPoint(r.left() + 6, mid + 2)));

@@ -33,8 +33,8 @@ private:
 // whether the moving map runs.
 struct StatusIndicators {
     std::function<bool()> Running;
-    std::function<TColor()> ReceiveColour;
-    std::function<TColor()> FixColour;
+    std::function<core::TColor()> ReceiveColour;
+    std::function<core::TColor()> FixColour;
 };
 StatusIndicators& Indicators();
 

@@ -31,7 +31,7 @@ namespace app {
 
 namespace {
 
-QString Text(const char* s) { return platform::ToQString(ResourceString(s)); }
+QString Text(const char* s) { return platform::ToQString(core::ResourceString(s)); }
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
@@ -48,7 +48,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 QFrame* Divider(QWidget* parent, const char* name)
 {
-    auto* line = new TdpnToolbarDivider(parent);
+    auto* line = new core::TdpnToolbarDivider(parent);
     line->setObjectName(name);
     return line;
 }
@@ -72,13 +72,14 @@ QLabel* PositionField(QWidget* parent, const char* name, int width, const QStrin
 // and minutes, degrees minutes and seconds), as the read-out's own formatter writes them.
 QStringList WidestPositionTexts(bool latitude)
 {
-    const std::string kept = TheMapSession().LatLonFormat;
+    const std::string kept = core::TheMapSession().LatLonFormat;
     QStringList texts;
     for (const char* format : {"d", "dm", "dms"}) {
-        TheMapSession().LatLonFormat = format;
-        texts << platform::ToQString(latitude ? FormatLatitudeText(-88.888888) : FormatLongitudeText(-178.888888));
+        core::TheMapSession().LatLonFormat = format;
+        texts << platform::ToQString(latitude ? geodesy::FormatLatitudeText(-88.888888)
+                                              : geodesy::FormatLongitudeText(-178.888888));
     }
-    TheMapSession().LatLonFormat = kept;
+    core::TheMapSession().LatLonFormat = kept;
     return texts;
 }
 
@@ -112,7 +113,7 @@ void BuildMainToolbar(TfmMainForm& form)
     constexpr int kBarHeight = 42;
     int lastPlace = 0;
     auto addDividers = [&](int afterPlace) {
-        for (const ToolDividerDef& d : MainToolbarDividers()) {
+        for (const core::ToolDividerDef& d : core::MainToolbarDividers()) {
             if (d.afterPlace != afterPlace) continue;
             QFrame* line = Divider(bar, d.name);
             QAction* a = bar->addWidget(line);
@@ -131,7 +132,7 @@ void BuildMainToolbar(TfmMainForm& form)
         {"bZoomUp", 1, 0, 1},     {"bZoomDown", 1, 1, 1},  {"bNorth", 0, 1, 1},     {"bWest", 1, 0, 1},
         {"bCenter", 1, 1, 1},     {"bEast", 1, 2, 1},      {"bSouth", 2, 1, 1},     {"bMapFindCurDir", 2, 2, 1},
     };
-    auto cellOf = [&](const ToolButtonDef& def, int indexInPlace) {
+    auto cellOf = [&](const core::ToolButtonDef& def, int indexInPlace) {
         Cell cell{def.name, indexInPlace, 0, 1};
         for (const Cell& c : kCells)
             if (std::string(c.name) == def.name) cell = c;
@@ -145,18 +146,18 @@ void BuildMainToolbar(TfmMainForm& form)
     std::map<int, Shape> shapes;
     {
         std::map<int, int> counts;
-        for (const ToolButtonDef& def : MainToolbarTable()) {
+        for (const core::ToolButtonDef& def : core::MainToolbarTable()) {
             const Cell cell = cellOf(def, counts[def.place]++);
             Shape& shape = shapes[def.place];
             shape.rows = std::max(shape.rows, cell.row + 1);
             shape.cols = std::max(shape.cols, cell.col + cell.colSpan);
-            shape.combo = shape.combo || def.kind == ToolKind::Combo;
+            shape.combo = shape.combo || def.kind == core::ToolKind::Combo;
         }
     }
     QWidget* column = nullptr;
     QGridLayout* grid = nullptr;
     int indexInPlace = 0;
-    for (const ToolButtonDef& def : MainToolbarTable()) {
+    for (const core::ToolButtonDef& def : core::MainToolbarTable()) {
         if (def.place != lastPlace || def.place == 0) {
             if (lastPlace > 0) addDividers(lastPlace);
             lastPlace = def.place;
@@ -171,23 +172,23 @@ void BuildMainToolbar(TfmMainForm& form)
             if (def.place == 0) a->setVisible(false);
         }
         QWidget* control = nullptr;
-        if (def.kind == ToolKind::Combo) {
+        if (def.kind == core::ToolKind::Combo) {
             control = form.ZoomCombo;
             control->setParent(column);
             control->setToolTip(Text(def.hint));
         } else {
             QToolButton* b = MakeButton(column, def.name, Text(def.caption), Text(def.hint));
             b->setProperty("handler", QString(def.handler));
-            b->setCheckable(def.kind == ToolKind::Toggle || def.kind == ToolKind::ClickTool);
+            b->setCheckable(def.kind == core::ToolKind::Toggle || def.kind == core::ToolKind::ClickTool);
             b->setChecked(def.downAtStart);
-            if (def.kind == ToolKind::ClickTool) b->setProperty("clickTool", true);
-            if (def.kind == ToolKind::DropDown) {
+            if (def.kind == core::ToolKind::ClickTool) b->setProperty("clickTool", true);
+            if (def.kind == core::ToolKind::DropDown) {
                 b->setPopupMode(QToolButton::InstantPopup);
                 b->setMenu(std::string(def.name) == "bLoad" ? form.LoadMenu : form.SaveMenu);
-            } else if (def.kind != ToolKind::Hidden) {
+            } else if (def.kind != core::ToolKind::Hidden) {
                 QObject::connect(b, &QToolButton::clicked, &form, [&form, b] { form.RunToolButton(b); });
             }
-            if (def.kind == ToolKind::ClickTool)
+            if (def.kind == core::ToolKind::ClickTool)
                 QObject::connect(b, &QToolButton::toggled, &form, [&form, b](bool down) {
                     if (down) form.ReleaseOtherClickTools(b);
                 });
@@ -227,7 +228,7 @@ void SetMainToolbarEntryVisible(TfmMainForm& form, QWidget* control, bool visibl
     if (!holder || holder->parentWidget() != bar) return;
     if (holder != control && (!holder->layout() || holder->layout()->count() != 1)) return;
     for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == holder) a->setVisible(visible && TheSettings().ToolbarVisible);
+        if (bar->widgetForAction(a) == holder) a->setVisible(visible && core::TheSettings().ToolbarVisible);
 }
 
 void BuildPositionBar(TfmMainForm& form)
@@ -260,7 +261,7 @@ void BuildPositionBar(TfmMainForm& form)
     auto* fileLayout = new QHBoxLayout(files);
     fileLayout->setContentsMargins(0, 0, 0, 0);
     fileLayout->setSpacing(0);
-    for (const FilePanelButtonDef& def : FilePanelTable()) {
+    for (const core::FilePanelButtonDef& def : core::FilePanelTable()) {
         QToolButton* b = MakeButton(files, def.name, Text(def.caption), Text(def.hint));
         b->setFixedHeight(17);
         b->setProperty("handler", QString(def.handler));
@@ -282,38 +283,39 @@ void BuildUserToolbar(TfmMainForm& form)
         if (control != form.bCustToolbar) delete control;
     form.UserToolbarControls.clear();
 
-    UserToolbarSettings settings;
+    core::UserToolbarSettings settings;
     try {
-        settings = ReadUserToolbarSettings(platform::ProfileDocument::Load(SettingsFilePath()));
+        settings = core::ReadUserToolbarSettings(platform::ProfileDocument::Load(core::SettingsFilePath()));
     } catch (const std::exception&) {
         // The bar is built from what could be read.
-        settings.Entries = {FindKeyCommand(40)};
+        settings.Entries = {core::FindKeyCommand(40)};
     }
     form.UserToolbarSettingsInUse = settings;
-    TheSettings().UserToolbarPosition = settings.Position;
-    TheSettings().UserToolbarFlow = settings.Flow;
+    core::TheSettings().UserToolbarPosition = settings.Position;
+    core::TheSettings().UserToolbarFlow = settings.Flow;
     form.tbLine->hide();
     form.bCustToolbar->hide();
     int slot = 0;
     for (int entry : settings.Entries) {
         ++slot;
-        const TKeyCommandRec& rec = KeyCommandTable[entry];
+        const core::TKeyCommandRec& rec = core::KeyCommandTable[entry];
         if (entry == 1) {
             auto* line = new QFrame(bar);
             line->setObjectName(QString("s%1").arg(slot));
-            const bool across = settings.Position == ResourceString("Top") || settings.Position == ResourceString("Bottom");
+            const bool across =
+                settings.Position == core::ResourceString("Top") || settings.Position == core::ResourceString("Bottom");
             line->setFrameShape(across ? QFrame::VLine : QFrame::HLine);
             line->setFixedSize(across ? 2 : 23, across ? 21 : 2);
             line->show();
             form.UserToolbarControls.push_back(line);
             continue;
         }
-        QToolButton* b = entry == FindKeyCommand(40) ? form.bCustToolbar : new QToolButton(bar);
+        QToolButton* b = entry == core::FindKeyCommand(40) ? form.bCustToolbar : new QToolButton(bar);
         if (b != form.bCustToolbar) b->setObjectName(QString("s%1").arg(slot));
         b->setFixedSize(23, 21);
         b->setAutoRaise(settings.Flat);
         b->setProperty("keyCode", rec.Code);
-        b->setToolTip(platform::ToQString(KeyCommandHint(rec.Name)));
+        b->setToolTip(platform::ToQString(core::KeyCommandHint(rec.Name)));
         b->setIcon(GlyphIcon(rec.ImageList, rec.Glyph));
         b->disconnect();
         QObject::connect(b, &QToolButton::clicked, &form, [&form, b] { form.UserToolbarButtonClick(b); });
@@ -325,16 +327,16 @@ void BuildUserToolbar(TfmMainForm& form)
 
 void LayoutUserToolbar(TfmMainForm& form)
 {
-    const UserToolbarSettings& s = form.UserToolbarSettingsInUse;
-    const bool across = s.Position == ResourceString("Top") || s.Position == ResourceString("Bottom");
+    const core::UserToolbarSettings& s = form.UserToolbarSettingsInUse;
+    const bool across = s.Position == core::ResourceString("Top") || s.Position == core::ResourceString("Bottom");
     Qt::ToolBarArea area = Qt::TopToolBarArea;
-    if (s.Position == ResourceString("Bottom")) area = Qt::BottomToolBarArea;
-    if (s.Position == ResourceString("Left")) area = Qt::LeftToolBarArea;
-    if (s.Position == ResourceString("Right")) area = Qt::RightToolBarArea;
+    if (s.Position == core::ResourceString("Bottom")) area = Qt::BottomToolBarArea;
+    if (s.Position == core::ResourceString("Left")) area = Qt::LeftToolBarArea;
+    if (s.Position == core::ResourceString("Right")) area = Qt::RightToolBarArea;
     if (form.toolBarArea(form.toolbar1Bar) != area) {
         form.removeToolBar(form.toolbar1Bar);
         form.addToolBar(area, form.toolbar1Bar);
-        form.toolbar1Bar->setVisible(TheSettings().UserToolbarVisible);
+        form.toolbar1Bar->setVisible(core::TheSettings().UserToolbarVisible);
     }
     int limit = 0;
     if (across) {
@@ -343,7 +345,7 @@ void LayoutUserToolbar(TfmMainForm& form)
         limit = form.height() - form.dpnPanel1->height() - (form.Panel1 ? form.Panel1->height() : 0)
                 - (form.StatusBar ? form.StatusBar->height() : 0);
     }
-    const UserToolbarLayout layout = LayoutUserToolbar(s, limit);
+    const core::UserToolbarLayout layout = LayoutUserToolbar(s, limit);
     // The bar holds its buttons by position, so it must reach past the last one along its flow.
     int extent = 0;
     for (std::size_t i = 0; i < form.UserToolbarControls.size() && i < layout.Controls.size(); ++i) {

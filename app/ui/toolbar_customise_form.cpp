@@ -20,7 +20,7 @@
 namespace app {
 
 namespace {
-QString Text(const std::string& s) { return platform::ToQString(ResourceString(s)); }
+QString Text(const std::string& s) { return platform::ToQString(core::ResourceString(s)); }
 const char* const kPositions[] = {"Top", "Bottom", "Left ", "Right"};
 }  // namespace
 
@@ -49,7 +49,7 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
     button("bDown", "Move Down", 4, [this] { bDownClick(); });
     button("bClose", "Close", 5, [this] { accept(); });
     button("bHelp", "Help", 6, [] {
-        app::ShowHelpTopic("h", "user_toolbar.html", "", true);
+        core::ShowHelpTopic("h", "user_toolbar.html", "", true);
     });
     cTbPosition = new QComboBox(this);
     cTbPosition->setObjectName("cTbPosition");
@@ -64,11 +64,11 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
     grid->addWidget(cTbFlat, 8, 1);
 
     platform::ProfileDocument ini;
-    platform::ProfileDocument::TryLoad(SettingsFilePath(), ini);
+    platform::ProfileDocument::TryLoad(core::SettingsFilePath(), ini);
     Lists.Read(ini);
     int index = 0;
     for (int i = 0; i < 4; ++i)
-        if (TrimBlanks(ResourceString(kPositions[i])) == TrimBlanks(Lists.Position)) index = i;
+        if (core::TrimBlanks(core::ResourceString(kPositions[i])) == core::TrimBlanks(Lists.Position)) index = i;
     cTbPosition->setCurrentIndex(index);
     cTbFlow->setChecked(Lists.Flow);
     cTbFlat->setChecked(Lists.Flat);
@@ -80,9 +80,9 @@ void TfmCustToolbar::ShowLists()
     auto fill = [](QListWidget* list, const std::vector<int>& entries, int selected) {
         list->clear();
         for (int entry : entries) {
-            const TKeyCommandRec& rec = KeyCommandTable[entry];
+            const core::TKeyCommandRec& rec = core::KeyCommandTable[entry];
             auto* item = new QListWidgetItem(GlyphIcon(rec.ImageList, rec.Glyph),
-                                             platform::ToQString(ToolbarLists::DisplayText(entry)), list);
+                                             platform::ToQString(core::ToolbarLists::DisplayText(entry)), list);
             item->setData(Qt::UserRole, entry);
         }
         list->setCurrentRow(selected);
@@ -127,14 +127,14 @@ void TfmCustToolbar::bDownClick()
 
 void TfmCustToolbar::FormClose()
 {
-    Lists.Position = TrimBlanks(platform::FromQString(cTbPosition->currentText()));
+    Lists.Position = core::TrimBlanks(platform::FromQString(cTbPosition->currentText()));
     Lists.Flow = cTbFlow->isChecked();
     Lists.Flat = cTbFlat->isChecked();
     try {
         platform::ProfileDocument ini;
-        platform::ProfileDocument::TryLoad(SettingsFilePath(), ini);
+        platform::ProfileDocument::TryLoad(core::SettingsFilePath(), ini);
         Lists.Write(ini);
-        ini.Save(SettingsFilePath());
+        ini.Save(core::SettingsFilePath());
     } catch (const std::exception&) {
         // Errors while writing are ignored: the bar is rebuilt from what is stored.
     }

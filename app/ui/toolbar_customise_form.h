@@ -22,7 +22,7 @@ public:
     QComboBox* cTbPosition = nullptr;
     QCheckBox* cTbFlow = nullptr;
     QCheckBox* cTbFlat = nullptr;
-    ToolbarLists Lists;
+    core::ToolbarLists Lists;
 
     void bAddClick();
     void bRemoveClick();

@@ -38,7 +38,7 @@ public:
     bool OpenTrackWindow(const std::string& name, int track, bool modal) override
     {
         if (!FormClassRegistered(name)) {
-            ShowNotAvailable(name);
+            core::ShowNotAvailable(name);
             return false;
         }
         QWidget* window = GetForm(name);
@@ -51,13 +51,13 @@ public:
             window->show();
         return true;
     }
-    void ResetToolModes() override { RunCommand("bSelectArrowClick"); }
+    void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
     void EndOtherSelections() override
     {
         if (QWidget* points = FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
         if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
             line->setChecked(false);
-            RunCommand("bLineClick");
+            core::RunCommand("bLineClick");
         }
     }
     void SetTracksShown(bool shown) override
@@ -75,7 +75,7 @@ public:
         QAbstractButton* b = form_.Button("bTrackPoint");
         if (!b || b->isChecked() == down) return;
         b->setChecked(down);
-        RunCommand("bTrackPointClick");
+        core::RunCommand("bTrackPointClick");
     }
     bool TrackPointToolDown() override
     {
@@ -89,9 +89,9 @@ public:
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor == -1 ? mapview::MapToolCursor(TheMapSession().MapToolMode) : cursor);
+        form_.SetMap3Cursor(cursor == -1 ? app::MapToolCursor(core::TheMapSession().MapToolMode) : cursor);
     }
-    void SetTrackPointHints(bool) override { RefreshAllObjectHints(); }
+    void SetTrackPointHints(bool) override { data::RefreshAllObjectHints(); }
     void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }
     void WindowHidden() override
     {
@@ -116,7 +116,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         data::TrackHooks().RepositionTrackPointControls = nullptr;
         data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
     });
-    RegisterCommand("bShowTrackControlClick", [&form] {
+    core::RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
         if (QWidget* window = GetForm("fmTrackControl"); window && b) window->setVisible(b->isChecked());
     });

@@ -39,7 +39,7 @@
 
 #include <functional>
 
-namespace mapview {
+namespace app {
 
 namespace {
 
@@ -73,7 +73,7 @@ public:
     void EndElevationSectionSelect() override { Invoke("fmElevControl", "EndElevationSectionSelect"); }
     void ClearTrackDragMode() override { Invoke("fmTrackControl", "ClearDragMode"); }
     void SetToolCursor(int mode) override { form_.SetMap3Cursor(MapToolCursor(mode)); }
-    void SetCrossCursor() override { form_.SetMap3Cursor(app::crCross); }
+    void SetCrossCursor() override { form_.SetMap3Cursor(mapview::crCross); }
     void ShowDistanceDisplay() override
     {
         if (app::FormClassRegistered("fmLegDistance"))
@@ -178,7 +178,7 @@ void SetWindowButton(const char* formName, const char* button, bool down)
 
 void RepositionAfterFormatChange(app::TfmMainForm& form)
 {
-    app::RefreshAllObjectHints();
+    data::RefreshAllObjectHints();
     form.Map3->update();
 }
 
@@ -204,17 +204,17 @@ void InstallPositionMenus(app::TfmMainForm& form)
     if (form.findChild<QMenu*>("Gridmenu")) return;
     QMenu* grids = PanelMenu(form, "UTMpanel", "Gridmenu");
     for (int i = 0; i < int(std::size(kGrids)); ++i) {
-        QAction* a = grids->addAction(platform::ToQString(app::ResourceString(kGrids[i].caption)));
+        QAction* a = grids->addAction(platform::ToQString(core::ResourceString(kGrids[i].caption)));
         a->setObjectName(kGrids[i].item);
         const std::string handler = std::string(kGrids[i].item) + "Click";
-        QObject::connect(a, &QAction::triggered, &form, [handler] { app::RunCommand(handler); });
+        QObject::connect(a, &QAction::triggered, &form, [handler] { core::RunCommand(handler); });
     }
     QMenu* formats = PanelMenu(form, "LatDegPanel", "DMSmenu");
     for (const auto& f : kLatLonFormats) {
-        QAction* a = formats->addAction(platform::ToQString(app::ResourceString(f.caption)).replace("&&", "&"));
+        QAction* a = formats->addAction(platform::ToQString(core::ResourceString(f.caption)).replace("&&", "&"));
         a->setObjectName(f.item);
         const std::string handler = std::string(f.item) + "Click";
-        QObject::connect(a, &QAction::triggered, &form, [handler] { app::RunCommand(handler); });
+        QObject::connect(a, &QAction::triggered, &form, [handler] { core::RunCommand(handler); });
     }
     if (auto* longitude = form.findChild<QLabel*>("LongDegPanel")) {
         longitude->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -224,12 +224,12 @@ void InstallPositionMenus(app::TfmMainForm& form)
 }
 
 // The window side of night vision: this program's palette and the map's redraw.
-class PaneNightVisionHost final : public NightVisionHost {
+class PaneNightVisionHost final : public mapview::NightVisionHost {
 public:
-    explicit PaneNightVisionHost(MapPane& pane) : pane_(pane) {}
-    SystemColours GetSystemColours() override { return CurrentApplicationColours(); }
-    void SetSystemColours(const SystemColours& colours) override { ApplyApplicationColours(colours); }
-    void RestoreSystemColours() override { RestoreApplicationColours(); }
+    explicit PaneNightVisionHost(mapview::MapPane& pane) : pane_(pane) {}
+    mapview::SystemColours GetSystemColours() override { return mapview::CurrentApplicationColours(); }
+    void SetSystemColours(const mapview::SystemColours& colours) override { mapview::ApplyApplicationColours(colours); }
+    void RestoreSystemColours() override { mapview::RestoreApplicationColours(); }
     // The overview recolours its thumbnail at paint time: no table of its own to change.
     images::Bitmap* OverviewImage() override { return nullptr; }
     void ReloadOverviewImage() override {}
@@ -240,7 +240,7 @@ public:
         app::TfmMainForm& form = app::MainFormOf(pane_);
         for (QWidget* layer : {form.map1, form.map2a, form.Map3})
             if (layer) layer->update();
-        ApplyColourModeToControls();
+        mapview::ApplyColourModeToControls();
     }
     void CheckIntensityItem(int percent) override
     {
@@ -249,25 +249,26 @@ public:
     }
 
 private:
-    MapPane& pane_;
+    mapview::MapPane& pane_;
 };
 
 const char* const kNightItems[] = {"NightVisionRed1", "NightVisionBlue1", "NightVisionGray1"};
 
 void NightVisionCommand(app::TfmMainForm& form, int mode)
 {
-    const bool wasOn = NightVisionOn && NightVisionMode == mode;
+    const bool wasOn = mapview::NightVisionOn && mapview::NightVisionMode == mode;
     for (int other = 0; other < 3; ++other)
-        if (other != mode && NightVisionOn && NightVisionMode == other) RestoreNormalColours();
+        if (other != mode && mapview::NightVisionOn && mapview::NightVisionMode == other)
+            mapview::RestoreNormalColours();
     for (int other = 0; other < 3; ++other)
         if (other != mode) SetChecked(form, kNightItems[other], false);
     if (wasOn) {
         // A second click switches night vision off.
-        RestoreNormalColours();
+        mapview::RestoreNormalColours();
         SetChecked(form, kNightItems[mode], false);
         return;
     }
-    SetNightVisionMode(mode);
+    mapview::SetNightVisionMode(mode);
     SetChecked(form, kNightItems[mode], true);
 }
 
@@ -314,14 +315,14 @@ private:
     std::function<void()> onPress_;
 };
 
-void ChooseDisplayDatum(MapPane& pane)
+void ChooseDisplayDatum(mapview::MapPane& pane)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
-    TfmSelectDatum window(&form);
+    mapview::TfmSelectDatum window(&form);
     if (const QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
         window.PlaceUnder(panel->mapToGlobal(panel->rect().bottomLeft()));
     window.exec();
-    if (!ApplyDisplayDatum(window.ResultIndex, window.ResultText)) return;
+    if (!mapview::ApplyDisplayDatum(window.ResultIndex, window.ResultText)) return;
     RepositionAfterFormatChange(form);
     pane.UpdateDatumPanel();
 }
@@ -330,15 +331,15 @@ void RegisterToolCommands(app::TfmMainForm& form, app::ToolHost& host)
 {
     for (const app::ClickToolDef& tool : app::ClickTools()) {
         const int mode = tool.mode;
-        app::RegisterCommand(tool.handler, [&host, mode] { app::ClickToolCommand(host, mode); });
+        core::RegisterCommand(tool.handler, [&host, mode] { app::ClickToolCommand(host, mode); });
     }
-    app::RegisterCommand("bSelectArrowClick", [&host] { app::SelectArrowCommand(host); });
+    core::RegisterCommand("bSelectArrowClick", [&host] { app::SelectArrowCommand(host); });
     for (app::SelectKind kind : {app::SelectKind::Waypoints, app::SelectKind::Events, app::SelectKind::TrackPoints})
-        app::RegisterCommand(app::SelectMode(kind).handler, [&host, kind] { app::SelectionCommand(host, kind); });
-    app::RegisterCommand("bLineClick", [&host] { app::CursorLineCommand(host); });
-    app::RegisterCommand("bDragMapClick", [&host] { app::DragLockCommand(host); });
-    app::RegisterCommand("AreaCalculation1Click", [&host] {
-        if (!app::AreaCalculationCommand(host)) app::ShowNotAvailable("Area Calculation");
+        core::RegisterCommand(app::SelectMode(kind).handler, [&host, kind] { app::SelectionCommand(host, kind); });
+    core::RegisterCommand("bLineClick", [&host] { app::CursorLineCommand(host); });
+    core::RegisterCommand("bDragMapClick", [&host] { app::DragLockCommand(host); });
+    core::RegisterCommand("AreaCalculation1Click", [&host] {
+        if (!app::AreaCalculationCommand(host)) core::ShowNotAvailable("Area Calculation");
     });
     if (form.MapMenu)
         QObject::connect(form.MapMenu, &QMenu::aboutToShow, &form, [&host] { app::MapMenuPopup(host); });
@@ -349,96 +350,97 @@ void RegisterFormatCommands(app::TfmMainForm& form)
 {
     InstallPositionMenus(form);
     for (int i = 0; i < int(std::size(kGrids)); ++i)
-        app::RegisterCommand(std::string(kGrids[i].item) + "Click", [&form, i] {
-            app::TheMapSession().PositionFormat = app::AlternateGridCode(i);
+        core::RegisterCommand(std::string(kGrids[i].item) + "Click", [&form, i] {
+            core::TheMapSession().PositionFormat = core::AlternateGridCode(i);
             RepositionAfterFormatChange(form);
         });
     for (const auto& f : kLatLonFormats) {
         const std::string format = f.format;
-        app::RegisterCommand(std::string(f.item) + "Click", [&form, format] {
-            app::TheMapSession().LatLonFormat = format;
+        core::RegisterCommand(std::string(f.item) + "Click", [&form, format] {
+            core::TheMapSession().LatLonFormat = format;
             RepositionAfterFormatChange(form);
         });
     }
     for (const auto& s : kLineSpacings) {
         const std::string item = s.item;
         const double degrees = s.degrees;
-        app::RegisterCommand(item + "Click", [&form, item, degrees] {
-            app::TheMapSession().LatLonGridSettings.LineInterval = degrees;
+        core::RegisterCommand(item + "Click", [&form, item, degrees] {
+            core::TheMapSession().LatLonGridSettings.LineInterval = degrees;
             for (const auto& other : kLineSpacings) SetChecked(form, other.item, false);
-            app::StoreOverview().RefreshOverview();
+            data::StoreOverview().RefreshOverview();
             SetChecked(form, item, true);
             form.Map3->update();
         });
     }
 }
 
-void RegisterDisplayCommands(MapPane& pane)
+void RegisterDisplayCommands(mapview::MapPane& pane)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
     static PaneNightVisionHost* nightHost = nullptr;
     delete nightHost;
     nightHost = new PaneNightVisionHost(pane);
-    InstallNightVisionHost(nightHost);
-    QObject::connect(&pane, &QObject::destroyed, [] { InstallNightVisionHost(nullptr); });
+    mapview::InstallNightVisionHost(nightHost);
+    QObject::connect(&pane, &QObject::destroyed, [] { mapview::InstallNightVisionHost(nullptr); });
     for (int mode = 0; mode < 3; ++mode)
-        app::RegisterCommand(std::string(kNightItems[mode]) + "Click", [&form, mode] { NightVisionCommand(form, mode); });
+        core::RegisterCommand(std::string(kNightItems[mode]) + "Click",
+                              [&form, mode] { NightVisionCommand(form, mode); });
     for (auto [item, percent] : {std::pair{"Normal1", 100}, {"N751", 75}, {"N501", 50}, {"N251", 25}})
-        app::RegisterCommand(std::string(item) + "Click", [percent] { SetDisplayIntensity(percent); });
-    app::RegisterCommand("StepDisplayIntensity", [] { StepDisplayIntensity(); });
+        core::RegisterCommand(std::string(item) + "Click", [percent] { mapview::SetDisplayIntensity(percent); });
+    core::RegisterCommand("StepDisplayIntensity", [] { mapview::StepDisplayIntensity(); });
 
     // Show/hide toggles: the menu items mirror the buttons, so the buttons' handlers do
     // the work; the items' own handlers (function keys) toggle the button first.
     const std::function<void()> tracks = [&form] {
         SetWindowButton("fmTrackControl", "bTcShowTrack", IsDown(form, "bShowTrack"));
         form.Map3->update();
-        app::StoreOverview().RefreshOverview();
+        data::StoreOverview().RefreshOverview();
     };
     const std::function<void()> routes = [&form] {
         SetWindowButton("fmRoutes", "bPlotRoutes", IsDown(form, "bShowRoute"));
         form.map2a->update();
-        app::StoreOverview().UpdateGuideBox();
+        data::StoreOverview().UpdateGuideBox();
     };
     const std::function<void()> points = [&form] {
         SetWindowButton("fmPointControl", "bPcShowPoints", IsDown(form, "bShowPoints"));
         form.Map3->update();
-        app::StoreOverview().RefreshOverview();
+        data::StoreOverview().RefreshOverview();
     };
-    app::RegisterCommand("bShowTrackClick", tracks);
-    app::RegisterCommand("bShowRouteClick", routes);
-    app::RegisterCommand("bShowPointsClick", points);
+    core::RegisterCommand("bShowTrackClick", tracks);
+    core::RegisterCommand("bShowRouteClick", routes);
+    core::RegisterCommand("bShowPointsClick", points);
     for (auto [handler, button, then] : {std::tuple{"MenuShowTrackClick", "bShowTrack", tracks},
                                          std::tuple{"PlotRoutesonMap1Click", "bShowRoute", routes},
                                          std::tuple{"ShowPointsonMap1Click", "bShowPoints", points}}) {
         const std::string b = button;
         const std::function<void()>& after = then;
-        app::RegisterCommand(handler, [&form, b, after] {
+        core::RegisterCommand(handler, [&form, b, after] {
             if (QAbstractButton* button = form.Button(b)) button->setChecked(!button->isChecked());
             after();
         });
     }
-    app::RegisterCommand("ViewWaypointProximityZones1Click", [&form] { form.map2a->update(); });
-    app::RegisterCommand("AttachCursorLinetoPosition1Click", [&form] { form.Map3->update(); });
-    app::RegisterCommand("ShowCompassatCursor1Click", [&form] {
+    core::RegisterCommand("ViewWaypointProximityZones1Click", [&form] { form.map2a->update(); });
+    core::RegisterCommand("AttachCursorLinetoPosition1Click", [&form] { form.Map3->update(); });
+    core::RegisterCommand("ShowCompassatCursor1Click", [&form] {
         const QAction* item = form.Item("ShowCompassatCursor1");
-        app::TheMapSession().CompassAtCursor = item && item->isChecked();
-        app::TheMapSession().CompassAtCursorX = app::Startup().CursorImageX;
-        app::TheMapSession().CompassAtCursorY = app::Startup().CursorImageY;
+        core::TheMapSession().CompassAtCursor = item && item->isChecked();
+        core::TheMapSession().CompassAtCursorX = core::Startup().CursorImageX;
+        core::TheMapSession().CompassAtCursorY = core::Startup().CursorImageY;
         navigation::MovingMapStateOf().NorthAngle =
-            app::MapNorthAngle(app::TheMapSession().CompassAtCursorX, app::TheMapSession().CompassAtCursorY);
+            data::MapNorthAngle(core::TheMapSession().CompassAtCursorX, core::TheMapSession().CompassAtCursorY);
         form.Map3->update();
     });
-    app::RegisterCommand("Test1Click", [&form] {
+    core::RegisterCommand("Test1Click", [&form] {
         app::FindMapMarker = {};
         form.Map3->update();
     });
-    app::RegisterCommand("bZoomWindowClick", [&form] {
+    core::RegisterCommand("bZoomWindowClick", [&form] {
         QAbstractButton* b = form.Button("bZoomWindow");
         const bool down = b && b->isChecked();
         SetChecked(form, "ZoomWindow1", down);
-        if (down && !app::TheMapSession().ImageLoaded) {
+        if (down && !core::TheMapSession().ImageLoaded) {
             if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
-            platform::MessageDlg(app::ResourceString("Zoom Window cannot be displayed without an Image Loaded"),
+            platform::MessageDlg(core::ResourceString("Zoom Window cannot be displayed without an Image Loaded"),
                                  platform::MsgDlgType::Warning, platform::mbOK);
             b->setChecked(false);
             return;
@@ -447,13 +449,13 @@ void RegisterDisplayCommands(MapPane& pane)
                              : app::FindForm("fmZoom");
         if (down && !zoom) {
             b->setChecked(false);
-            app::ShowNotAvailable("Zoom Window");
+            core::ShowNotAvailable("Zoom Window");
             return;
         }
         if (zoom) zoom->setVisible(down);
     });
-    app::RegisterCommand("bSetMapDatumClick", [&pane] { ChooseDisplayDatum(pane); });
-    app::RegisterCommand("bLegendClick", [&form] {
+    core::RegisterCommand("bSetMapDatumClick", [&pane] { ChooseDisplayDatum(pane); });
+    core::RegisterCommand("bLegendClick", [&form] {
         QAbstractButton* b = form.Button("bLegend");
         const bool down = b && b->isChecked();
         if (!down) {
@@ -461,12 +463,13 @@ void RegisterDisplayCommands(MapPane& pane)
             SetChecked(form, "MapLegend1", false);
             return;
         }
-        if (FindLegendFile(app::TheMapSession().MapImageFileName, app::TheMapSession().MapFileName).empty()) {
-            platform::ShowMessage(app::ResourceString("There is no Legend for this map"));
+        if (mapview::FindLegendFile(core::TheMapSession().MapImageFileName, core::TheMapSession().MapFileName)
+                .empty()) {
+            platform::ShowMessage(core::ResourceString("There is no Legend for this map"));
             b->setChecked(false);
             return;
         }
-        auto* legend = new TfmLegend(&form);
+        auto* legend = new mapview::TfmLegend(&form);
         app::AddForm(legend);
         // Closing the window releases the button and the menu item.
         QObject::connect(legend, &QObject::destroyed, &form, [&form] {
@@ -477,8 +480,8 @@ void RegisterDisplayCommands(MapPane& pane)
         legend->show();
     });
     if (QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
-        panel->installEventFilter(new PressFilter(panel, [&pane] { app::RunCommand("bSetMapDatumClick"); }));
-    app::RegisterCommand("bMapViewClick", [&form] {
+        panel->installEventFilter(new PressFilter(panel, [&pane] { core::RunCommand("bSetMapDatumClick"); }));
+    core::RegisterCommand("bMapViewClick", [&form] {
         QAbstractButton* b = form.Button("bMapView");
         const bool down = b && b->isChecked();
         SetChecked(form, "MapView1", down);
@@ -487,7 +490,7 @@ void RegisterDisplayCommands(MapPane& pane)
         if (overview) overview->setVisible(down);
         app::UpdateOverviewGuideBox();
     });
-    app::RegisterCommand("bIndexMapClick", [&form] {
+    core::RegisterCommand("bIndexMapClick", [&form] {
         QAbstractButton* b = form.Button("bIndexMap");
         const bool down = b && b->isChecked();
         SetChecked(form, "IndexMap1", down);
@@ -495,11 +498,11 @@ void RegisterDisplayCommands(MapPane& pane)
                               : app::FindForm("fmIndexMap");
         if (index) index->setVisible(down);
     });
-    app::RegisterCommand("IndexMap1Click", [&form] {
+    core::RegisterCommand("IndexMap1Click", [&form] {
         if (QAbstractButton* b = form.Button("bIndexMap")) b->setChecked(!b->isChecked());
-        app::RunCommand("bIndexMapClick");
+        core::RunCommand("bIndexMapClick");
     });
-    app::RegisterCommand("bDistanceDisplayClick", [&form] {
+    core::RegisterCommand("bDistanceDisplayClick", [&form] {
         QAbstractButton* b = form.Button("bDistanceDisplay");
         if (b && b->isChecked()) {
             if (QWidget* legs = app::GetForm("fmLegDistance")) legs->show();
@@ -509,11 +512,11 @@ void RegisterDisplayCommands(MapPane& pane)
         for (const char* name : {"fmDistanceDisplay", "fmLegDistance"})
             if (QWidget* w = app::FindForm(name)) w->hide();
     });
-    app::RegisterCommand("DistanceDisplay1Click", [&form] {
+    core::RegisterCommand("DistanceDisplay1Click", [&form] {
         if (QAbstractButton* b = form.Button("bDistanceDisplay")) b->setChecked(true);
-        app::RunCommand("bDistanceDisplayClick");
+        core::RunCommand("bDistanceDisplayClick");
     });
-    app::RegisterCommand("PasteMapViewtoClipboard1Click", [&pane] {
+    core::RegisterCommand("PasteMapViewtoClipboard1Click", [&pane] {
         // The visible part of the map as it is painted, overlays and objects included.
         const QSize size(app::MainFormOf(pane).ScrollBox1->ClientWidth(), app::MainFormOf(pane).ScrollBox1->ClientHeight());
         QImage shot(size, QImage::Format_RGB32);
@@ -537,7 +540,7 @@ void RegisterDisplayCommands(MapPane& pane)
 
 }  // namespace
 
-void RegisterMapWindowCommands(MapPane& pane)
+void RegisterMapWindowCommands(mapview::MapPane& pane)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
     static FormToolHost* host = nullptr;
@@ -549,4 +552,4 @@ void RegisterMapWindowCommands(MapPane& pane)
     RegisterObjectCommands(pane, *host);
 }
 
-}  // namespace mapview
+}  // namespace app

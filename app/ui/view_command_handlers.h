@@ -5,10 +5,12 @@
 #pragma once
 
 namespace mapview {
-
 class MapPane;
+}
+
+namespace app {
 
 // Registers every handler and installs the hooks; once per installed pane.
-void RegisterMapWindowCommands(MapPane& pane);
+void RegisterMapWindowCommands(mapview::MapPane& pane);
 
-}  // namespace mapview
+}  // namespace app

@@ -186,10 +186,10 @@ void InstallFormPlacement(TfmMainForm& main)
 {
     GivenPlaces().clear();
     PlacementMain() = &main;
-    SetFormPlacementRule([](int width, int height, int& left, int& top) {
+    core::SetFormPlacementRule([](int width, int height, int& left, int& top) {
         return PlaceBesideMap(width, height, left, top);
     });
-    QObject::connect(&main, &QObject::destroyed, [] { SetFormPlacementRule(nullptr); });
+    QObject::connect(&main, &QObject::destroyed, [] { core::SetFormPlacementRule(nullptr); });
     if (main.RightPanel) new DockedWindowsHeight(main.RightPanel);
 }
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -186,4 +186,4 @@ void TBoxLabelLabel::SetAutoPlaceLabel(bool value)
     if (value) caption_->UpdateLabelPosition();
 }
 
-}  // namespace app
+}  // namespace core

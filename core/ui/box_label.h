@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace app {
+namespace core {
 
 enum class TBevelStyle { bvRaised, bvNone, bvLowered };
 enum class TBorderStyle { bsSingle, bsNone };
@@ -96,4 +96,4 @@ private:
     QString labelFontName_ = QStringLiteral("MS Sans Serif");
 };
 
-}  // namespace app
+}  // namespace core

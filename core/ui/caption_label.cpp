@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -148,4 +148,4 @@ bool CaptionLabel::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-}  // namespace app
+}  // namespace core

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace app {
+namespace core {
 
 enum class TLabelAlignment { laLeft, laTop };
 
@@ -62,4 +62,4 @@ private:
     bool full_;
 };
 
-}  // namespace app
+}  // namespace core

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-namespace app {
+namespace core {
 
 QColor ColorFromTColor(std::int32_t color)
 {
@@ -207,4 +207,4 @@ void FillColorComboPalette(TFnpComboColor& combo)
     combo.SetSelectedColor(kWhite);
 }
 
-}  // namespace app
+}  // namespace core

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <cstdint>
 
-namespace app {
+namespace core {
 
 // A colour value of the settings file ($00BBGGRR) as a Qt colour.
 QColor ColorFromTColor(std::int32_t color);
@@ -68,4 +68,4 @@ void FillColorCombo(TFnpComboColor& combo, bool withTransparent);
 // The 27 colours without names; white selected afterwards.
 void FillColorComboPalette(TFnpComboColor& combo);
 
-}  // namespace app
+}  // namespace core

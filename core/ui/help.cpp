@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -204,4 +204,4 @@ TfmHelpMessage::TfmHelpMessage(QWidget* parent) : QDialog(parent)
             [this] { WriteIniBool("Help", "Show HTML Message", !cbDontShow->isChecked()); });
 }
 
-}  // namespace app
+}  // namespace core

@@ -15,7 +15,7 @@ namespace platform {
 class HelpPane;
 }
 
-namespace app {
+namespace core {
 
 struct HelpState {
     bool HtmlHelpWarned = false;  // the warning window was shown in this run
@@ -59,4 +59,4 @@ public:
     QCheckBox* cbDontShow = nullptr;
 };
 
-}  // namespace app
+}  // namespace core

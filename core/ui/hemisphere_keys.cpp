@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -29,4 +29,4 @@ protected:
 
 void LimitToHemisphereKeys(QComboBox& box) { new HemisphereKeys(box); }
 
-}  // namespace app
+}  // namespace core

@@ -5,8 +5,8 @@
 
 class QComboBox;
 
-namespace app {
+namespace core {
 
 void LimitToHemisphereKeys(QComboBox& box);
 
-}  // namespace app
+}  // namespace core

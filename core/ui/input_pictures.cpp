@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace app {
+namespace core {
 
 QChar FilterPictureChar(const QString& picture, QChar typed, QChar decimalSeparator, bool allPictures)
 {
@@ -58,4 +58,4 @@ bool HandlePictureKey(QWidget* control, const QString& picture, bool allPictures
     return false;
 }
 
-}  // namespace app
+}  // namespace core

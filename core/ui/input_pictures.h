@@ -9,7 +9,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace app {
+namespace core {
 
 // What a picture does with one typed character: the character to enter, or a null QChar
 // when it is dropped. Control characters always pass. decimalSeparator is the locale's.
@@ -28,4 +28,4 @@ QWidget* NextFieldAfter(QWidget* control);
 bool HandlePictureKey(QWidget* control, const QString& picture, bool allPictures, QKeyEvent* event,
                       QString& replacement);
 
-}  // namespace app
+}  // namespace core

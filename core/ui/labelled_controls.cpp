@@ -11,7 +11,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -150,4 +150,4 @@ TDriveComboBoxLabel::TDriveComboBoxLabel(QWidget* parent)
         if (volume.isValid() && volume.isReady()) addItem(volume.rootPath());
 }
 
-}  // namespace app
+}  // namespace core

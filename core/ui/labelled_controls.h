@@ -14,7 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 
-namespace app {
+namespace core {
 
 // The label part shared by every labelled control.
 class LabelledControl {
@@ -177,4 +177,4 @@ public:
     explicit TDriveComboBoxLabel(QWidget* parent = nullptr);
 };
 
-}  // namespace app
+}  // namespace core

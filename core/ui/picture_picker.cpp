@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace app {
+namespace core {
 namespace {
 
 QPixmap CellPicture(const QImage& image, int cell, int limit)
@@ -91,4 +91,4 @@ void TPicturePicker::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-}  // namespace app
+}  // namespace core

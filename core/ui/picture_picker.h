@@ -10,7 +10,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace app {
+namespace core {
 
 class TPicturePicker : public QDialog {
     Q_OBJECT
@@ -35,4 +35,4 @@ private:
     std::string placeSection_;
 };
 
-}  // namespace app
+}  // namespace core

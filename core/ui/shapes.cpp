@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -174,4 +174,4 @@ void tdpnpanel::paintEvent(QPaintEvent* event)
     p.drawLine(W, 2, W, H);
 }
 
-}  // namespace app
+}  // namespace core

@@ -9,7 +9,7 @@
 
 class QAbstractButton;
 
-namespace app {
+namespace core {
 
 enum class TdpnShapeType {
     stRectangle1, stSquare1, stRoundRect1, stRoundSquare1, stEllipse1, stCircle1, stDiamond1,
@@ -85,4 +85,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace app
+}  // namespace core

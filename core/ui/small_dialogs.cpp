@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -158,4 +158,4 @@ void TfmPoiSymbol::SelectClick()
     accept();
 }
 
-}  // namespace app
+}  // namespace core

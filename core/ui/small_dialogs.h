@@ -9,7 +9,7 @@
 
 class QListWidget;
 
-namespace app {
+namespace core {
 
 // "Specify Track Number": TrailNumber 1..9; the modal result says OK or Cancel. Hidden,
 // not freed, on closing.
@@ -56,4 +56,4 @@ private:
     void SelectClick();
 };
 
-}  // namespace app
+}  // namespace core

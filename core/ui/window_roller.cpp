@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace app {
+namespace core {
 
 namespace {
 constexpr int kButtonSize = 16;
@@ -92,4 +92,4 @@ bool TWinRoller::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-}  // namespace app
+}  // namespace core

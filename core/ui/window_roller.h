@@ -13,7 +13,7 @@
 class QToolButton;
 class QWidget;
 
-namespace app {
+namespace core {
 
 enum class TRollerMode { rmUnrolled, rmRolledUp };
 
@@ -52,4 +52,4 @@ private:
     QSize unrolledSize_, savedMinimum_, savedMaximum_;
 };
 
-}  // namespace app
+}  // namespace core

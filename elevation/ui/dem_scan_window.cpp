@@ -19,7 +19,7 @@ TfmElevScanDems::TfmElevScanDems(QWidget* parent) : QDialog(parent, Qt::Tool)
     setObjectName("fmElevScanDems");
     setWindowTitle(tr("Scanning DEM Files"));
     auto* layout = new QVBoxLayout(this);
-    cAction = new app::TBoxLabel(this);
+    cAction = new core::TBoxLabel(this);
     cAction->setObjectName("cAction");
     cAction->setMinimumWidth(260);
     ProgressBar1 = new QProgressBar(this);
@@ -56,7 +56,7 @@ void TfmElevScanDems::Timer1Timer()
 
 void RunDemScan()
 {
-    if (!app::TheSettings().ElevationSettings.UseElevation) return;
+    if (!core::TheSettings().ElevationSettings.UseElevation) return;
     TfmElevScanDems window;
     window.exec();
     if (window.Rejected.empty()) return;

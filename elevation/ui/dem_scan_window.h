@@ -10,9 +10,9 @@
 class QProgressBar;
 class QTimer;
 
-namespace app {
+namespace core {
 class TBoxLabel;
-}
+}  // namespace core
 
 namespace elevation::ui {
 
@@ -21,7 +21,7 @@ class TfmElevScanDems final : public QDialog {
 public:
     explicit TfmElevScanDems(QWidget* parent = nullptr);
 
-    app::TBoxLabel* cAction = nullptr;
+    core::TBoxLabel* cAction = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;
     std::vector<std::string> Rejected;

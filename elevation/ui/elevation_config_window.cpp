@@ -57,7 +57,7 @@ TfmElevConfig::~TfmElevConfig() = default;
 
 void TfmElevConfig::FormCreate()
 {
-    const auto& s = app::TheSettings().ElevationSettings;
+    const auto& s = core::TheSettings().ElevationSettings;
     ui->cUseElevation->setChecked(s.UseElevation);
     ui->cElevationDisplayStartup->setChecked(s.Display);
     ui->cFilterElevation->setChecked(s.Filter);
@@ -75,30 +75,30 @@ void TfmElevConfig::FormCreate()
 void TfmElevConfig::bSaveClick()
 {
     // A blank adjustment is 0.
-    const std::string entered = app::TrimBlanks(platform::FromQString(ui->cElevationAdjust->text()));
+    const std::string entered = core::TrimBlanks(platform::FromQString(ui->cElevationAdjust->text()));
     const std::string adjustText = entered.empty() ? std::string(1, '0') : entered;
     int adjust = 0;
     try {
-        adjust = app::StrToInt(adjustText);
-    } catch (const app::ConversionError& error) {
+        adjust = core::StrToInt(adjustText);
+    } catch (const core::ConversionError& error) {
         platform::ShowMessage(error.what());  // nothing is saved or applied
         return;
     }
     const int vertices = int(ui->cMaxVertices->value());
-    app::WriteIniBool(kSection, "Use Elevation", ui->cUseElevation->isChecked());
-    app::WriteIniBool(kSection, "Elevation Display", ui->cElevationDisplayStartup->isChecked());
-    app::WriteIniBool(kSection, "Small Image Section", ui->cSaveSmallImage->isChecked());
-    app::WriteIniBool(kSection, "Filter Elevation", ui->cFilterElevation->isChecked());
-    app::WriteIniBool(kSection, "Exclude Neat Line", ui->cExcludeNeatLine->isChecked());
-    app::WriteIniString(kSection, "Elevation Adjust", adjustText);
-    app::WriteIniInteger(kSection, "Max Vertices", vertices);
+    core::WriteIniBool(kSection, "Use Elevation", ui->cUseElevation->isChecked());
+    core::WriteIniBool(kSection, "Elevation Display", ui->cElevationDisplayStartup->isChecked());
+    core::WriteIniBool(kSection, "Small Image Section", ui->cSaveSmallImage->isChecked());
+    core::WriteIniBool(kSection, "Filter Elevation", ui->cFilterElevation->isChecked());
+    core::WriteIniBool(kSection, "Exclude Neat Line", ui->cExcludeNeatLine->isChecked());
+    core::WriteIniString(kSection, "Elevation Adjust", adjustText);
+    core::WriteIniInteger(kSection, "Max Vertices", vertices);
     const auto sets = DataSets(*ui);
     for (const auto& set : sets) {
-        app::WriteIniString(kSection, std::string(set.key) + " Path", platform::FromQString(set.path->text()));
-        app::WriteIniBool(kSection, std::string(set.key) + " Active", set.active->isChecked());
+        core::WriteIniString(kSection, std::string(set.key) + " Path", platform::FromQString(set.path->text()));
+        core::WriteIniBool(kSection, std::string(set.key) + " Active", set.active->isChecked());
     }
 
-    auto& s = app::TheSettings().ElevationSettings;
+    auto& s = core::TheSettings().ElevationSettings;
     s.UseElevation = ui->cUseElevation->isChecked();
     s.Display = ui->cElevationDisplayStartup->isChecked();
     s.SmallImageSection = ui->cSaveSmallImage->isChecked();
@@ -107,17 +107,17 @@ void TfmElevConfig::bSaveClick()
     s.Adjust = adjust;
     s.MaxVertices = std::min(vertices, kVertexLimit);
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        s.Paths[i] = app::TrimBlanks(platform::FromQString(sets[i].path->text()));
+        s.Paths[i] = core::TrimBlanks(platform::FromQString(sets[i].path->text()));
         s.Active[i] = sets[i].active->isChecked();
     }
 
     FreeDemList(Dem());
     Dem().DemScanDone = false;
     RunDemScan();
-    if (s.Display && app::TheMapSession().MapLoaded && ShowElevationWindow) ShowElevationWindow();
+    if (s.Display && core::TheMapSession().MapLoaded && ShowElevationWindow) ShowElevationWindow();
     accept();
 }
 
-void TfmElevConfig::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Config.html", "", false); }
+void TfmElevConfig::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Config.html", "", false); }
 
 }  // namespace elevation::ui

@@ -32,7 +32,7 @@ constexpr const char* kSection = "Elevation Control";
 constexpr double kFeetPerMetre = 3.2808398950131233596;
 TfmElevControl* current = nullptr;
 
-void Repaint() { app::StoreMapView().RepaintMap(); }
+void Repaint() { data::StoreMapView().RepaintMap(); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     WinRoller1->SetRemainHeight(ui->bSelect3DmapSection->height() + 3);
     connect(ui->bSelect3DmapSection, &QToolButton::clicked, this, &TfmElevControl::bSelect3DmapSectionClick);
@@ -74,12 +74,12 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
     connect(ui->bConfig, &QToolButton::clicked, this, &TfmElevControl::bConfigClick);
     connect(ui->bHelp, &QToolButton::clicked, this, &TfmElevControl::bHelpClick);
 
-    Section3D().GridDelta = app::ReadIniInteger(kSection, "Grid Delta", 8);
+    Section3D().GridDelta = core::ReadIniInteger(kSection, "Grid Delta", 8);
     ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
     connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);
-    WinRoller1->SetRoller(app::ReadIniBool(kSection, "Roller", false));
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    WinRoller1->SetRoller(core::ReadIniBool(kSection, "Roller", false));
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     current = this;
     UpdateSectionReadouts();
@@ -90,9 +90,9 @@ TfmElevControl::~TfmElevControl()
     current = nullptr;
     Section3D().SectionSelectMode = false;
     try {
-        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
-        app::WriteIniBool(kSection, "Roller", WinRoller1->Roller());
-        app::WriteIniInteger(kSection, "Grid Delta", Section3D().GridDelta);
+        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::WriteIniBool(kSection, "Roller", WinRoller1->Roller());
+        core::WriteIniInteger(kSection, "Grid Delta", Section3D().GridDelta);
     } catch (...) {
         // A read-only settings file keeps the old values.
     }
@@ -110,18 +110,18 @@ void TfmElevControl::EndElevationSectionSelect()
 
 void TfmElevControl::UpdateSectionReadouts()
 {
-    const bool km = app::TheSettings().DistanceUnit == "Kilometers";
+    const bool km = core::TheSettings().DistanceUnit == "Kilometers";
     const double perPixel = data::MapFile().MapMetresPerPixelX * (km ? 1 : kFeetPerMetre);
     ui->cMperPixelCaption->setText(km ? tr("Meters per Pixel") : tr("Feet per Pixel"));
-    ui->cMperPixel->SetCaption(platform::ToQString(app::FormatFixed(perPixel, 15, 1)));
+    ui->cMperPixel->SetCaption(platform::ToQString(core::FormatFixed(perPixel, 15, 1)));
     ui->cMperGridCaption->setText(km ? tr("Meters per Grid") : tr("Feet per Grid"));
-    ui->cMperGrid->SetCaption(platform::ToQString(app::FormatFixed(perPixel * Section3D().GridDelta, 15, 1)));
+    ui->cMperGrid->SetCaption(platform::ToQString(core::FormatFixed(perPixel * Section3D().GridDelta, 15, 1)));
     const auto& s = Section3D();
     QString vertices;
     if (s.IsSet()) {
-        const double n = (std::min(s.Right, app::TheMapSession().MapImageWidth) - s.Left + 1) / double(s.GridDelta) *
-                         ((std::min(s.Bottom, app::TheMapSession().MapImageHeight) - s.Top + 1) / double(s.GridDelta));
-        vertices = platform::ToQString(app::FormatFixed(std::fabs(n), 15, 0));
+        const double n = (std::min(s.Right, core::TheMapSession().MapImageWidth) - s.Left + 1) / double(s.GridDelta) *
+                         ((std::min(s.Bottom, core::TheMapSession().MapImageHeight) - s.Top + 1) / double(s.GridDelta));
+        vertices = platform::ToQString(core::FormatFixed(std::fabs(n), 15, 0));
     }
     ui->cNumVertices->SetCaption(vertices);
 }
@@ -146,7 +146,7 @@ void TfmElevControl::PressBoxTool()
 void TfmElevControl::SpeedButton1Click()
 {
     PressBoxTool();
-    SetElevationSection(0, 0, app::TheMapSession().MapImageWidth - 1, app::TheMapSession().MapImageHeight - 1);
+    SetElevationSection(0, 0, core::TheMapSession().MapImageWidth - 1, core::TheMapSession().MapImageHeight - 1);
 }
 
 void TfmElevControl::SpeedButton2Click()
@@ -167,13 +167,13 @@ void TfmElevControl::SpeedButton3Click()
     PressBoxTool();
     mapview::MapFrame* frame = mapview::CurrentMapFrame();
     if (!frame || !frame->ScrollBox1) return;
-    const double k = 100 / app::TheMapSession().ZoomPercent;
+    const double k = 100 / core::TheMapSession().ZoomPercent;
     const int h = frame->ScrollBox1->hPosition(), v = frame->ScrollBox1->vPosition();
     const QSize client = frame->ScrollBox1->viewport()->size();
     auto round = [](double value) { return int(std::nearbyint(value)); };
     SetElevationSection(round(k * h) + 1, round(k * v),
-                        std::min(round(k * (h + client.width())) - 1, app::TheMapSession().MapImageWidth - 1),
-                        std::min(round(k * (v + client.height())) - 1, app::TheMapSession().MapImageHeight - 1));
+                        std::min(round(k * (h + client.width())) - 1, core::TheMapSession().MapImageWidth - 1),
+                        std::min(round(k * (v + client.height())) - 1, core::TheMapSession().MapImageHeight - 1));
 }
 
 void TfmElevControl::cDeltaChange()
@@ -186,8 +186,8 @@ void TfmElevControl::cDeltaChange()
 
 void TfmElevControl::bInvertClick() { Create3DMap(); }
 
-void TfmElevControl::bConfigClick() { app::RunCommand("ElevationConfigurationClick"); }
+void TfmElevControl::bConfigClick() { core::RunCommand("ElevationConfigurationClick"); }
 
-void TfmElevControl::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Control.html", "", false); }
+void TfmElevControl::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Control.html", "", false); }
 
 }  // namespace elevation::ui

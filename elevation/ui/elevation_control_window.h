@@ -12,9 +12,9 @@ namespace Ui {
 class fmElevControl;
 }
 
-namespace app {
+namespace core {
 class TWinRoller;
-}
+}  // namespace core
 
 namespace elevation::ui {
 
@@ -25,7 +25,7 @@ public:
     ~TfmElevControl() override;
 
     std::unique_ptr<Ui::fmElevControl> ui;
-    app::TWinRoller* WinRoller1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
 
 public slots:
     void EndElevationSectionSelect();

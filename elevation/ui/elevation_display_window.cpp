@@ -33,7 +33,7 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout(this);
     auto box = [this](const char* name, int width) {
-        auto* label = new app::TBoxLabel(this);
+        auto* label = new core::TBoxLabel(this);
         label->setObjectName(name);
         label->setMinimumWidth(width);
         return label;
@@ -51,17 +51,17 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     grid->addWidget(cResolution, 2, 1);
     adjustSize();
 
-    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     // Rolled up, the window keeps the elevation box whole: it lies below the layout's
     // margin, so its bottom (not its height) sets what remains.
     grid->activate();
     WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     current = this;
-    const int unit = cUnit->findText(platform::ToQString(app::ReadIniString(kSection, "Unit", "Meters")));
+    const int unit = cUnit->findText(platform::ToQString(core::ReadIniString(kSection, "Unit", "Meters")));
     cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
 
     // The roller takes its stored state once the window has its size.
@@ -76,9 +76,9 @@ TfmElevationDisplay::~TfmElevationDisplay()
     current = nullptr;
     try {
         const QSize size = WinRoller1->UnrolledSize();
-        app::SaveFormPosition(app::FormBounds{x(), y(), size.width(), size.height()}, kSection);
-        app::WriteIniString(kSection, "Unit", platform::FromQString(cUnit->currentText()));
-        app::WriteIniBool(kSection, "Rolled", WinRoller1->Roller());
+        core::SaveFormPosition(core::FormBounds{x(), y(), size.width(), size.height()}, kSection);
+        core::WriteIniString(kSection, "Unit", platform::FromQString(cUnit->currentText()));
+        core::WriteIniBool(kSection, "Rolled", WinRoller1->Roller());
     } catch (...) {
         // A read-only settings file keeps the old place.
     }
@@ -87,7 +87,7 @@ TfmElevationDisplay::~TfmElevationDisplay()
 void TfmElevationDisplay::Timer1Timer()
 {
     Timer1->stop();
-    WinRoller1->SetRoller(app::ReadIniBool(kSection, "Rolled", true));
+    WinRoller1->SetRoller(core::ReadIniBool(kSection, "Rolled", true));
 }
 
 void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
@@ -101,7 +101,7 @@ void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
 
 void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::string& resolution, double elevation)
 {
-    if (!app::TheSettings().ElevationSettings.UseElevation) {
+    if (!core::TheSettings().ElevationSettings.UseElevation) {
         cElevation->SetCaption(tr("Off"));
         cFileName->SetCaption({});
         cResolution->SetCaption({});
@@ -114,8 +114,8 @@ void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::
         return;
     }
     if (cUnit->currentText() == tr("Feet")) elevation *= kFeetPerMetre;
-    cElevation->SetCaption(platform::ToQString(app::FormatFixed(elevation, 15, 0)));
-    cFileName->SetCaption(platform::ToQString(app::ExtractFileName(fileName)));
+    cElevation->SetCaption(platform::ToQString(core::FormatFixed(elevation, 15, 0)));
+    cFileName->SetCaption(platform::ToQString(core::ExtractFileName(fileName)));
     cResolution->SetCaption(platform::ToQString(resolution));
 }
 

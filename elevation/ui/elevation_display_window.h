@@ -9,10 +9,10 @@
 class QComboBox;
 class QTimer;
 
-namespace app {
+namespace core {
 class TBoxLabel;
 class TWinRoller;
-}  // namespace app
+}  // namespace core
 
 namespace elevation::ui {
 
@@ -25,11 +25,11 @@ public:
     // elevation in metres, -777 for none.
     void ShowElevation(const std::string& fileName, const std::string& resolution, double elevation);
 
-    app::TBoxLabel* cElevation = nullptr;
-    app::TBoxLabel* cFileName = nullptr;
-    app::TBoxLabel* cResolution = nullptr;
+    core::TBoxLabel* cElevation = nullptr;
+    core::TBoxLabel* cFileName = nullptr;
+    core::TBoxLabel* cResolution = nullptr;
     QComboBox* cUnit = nullptr;
-    app::TWinRoller* WinRoller1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
     QTimer* Timer1 = nullptr;
 
 public slots:

@@ -63,25 +63,25 @@ std::vector<std::string> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;
     std::ifstream in(path, std::ios::binary);
-    for (std::string line; app::ReadTextLine(in, line);) lines.push_back(line);
+    for (std::string line; core::ReadTextLine(in, line);) lines.push_back(line);
     return lines;
 }
 
 // The map data file's lines; a map without a file is written to a scratch file first.
 std::vector<std::string> MapFileLines()
 {
-    if (!app::TheMapSession().MapFileName.empty()) return ReadLines(app::TheMapSession().MapFileName);
-    const std::string scratch = (app::TheProgramFiles().TempFolder.empty() ? app::TheProgramFiles().ProgramFolder
-                                                                           : app::TheProgramFiles().TempFolder) +
+    if (!core::TheMapSession().MapFileName.empty()) return ReadLines(core::TheMapSession().MapFileName);
+    const std::string scratch = (core::TheProgramFiles().TempFolder.empty() ? core::TheProgramFiles().ProgramFolder
+                                                                           : core::TheProgramFiles().TempFolder) +
                                 "/blank.$$$";
-    const bool saved = app::TheMapSession().MapFileSaved;
+    const bool saved = core::TheMapSession().MapFileSaved;
     std::vector<std::string> lines;
     try {
         if (data::WriteMapFile(scratch)) lines = ReadLines(scratch);
     } catch (const data::FileWriteError&) {
         // The export goes on without the map's lines.
     }
-    app::TheMapSession().MapFileSaved = saved;  // a scratch copy does not save the map
+    core::TheMapSession().MapFileSaved = saved;  // a scratch copy does not save the map
     std::error_code ec;
     std::filesystem::remove(scratch, ec);
     return lines;
@@ -98,7 +98,7 @@ bool InsideNeatLine(double lat, double lon)
 float GroundMetres(double lat, double lon)
 {
     auto* source = data::InstalledElevationSource();
-    return source ? source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'm').Elevation
+    return source ? source->Elevation(lat, lon, core::TheMapSession().SourceDatumIndex, 'm').Elevation
                   : data::kNoElevation;
 }
 
@@ -109,7 +109,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
     setObjectName("fmElevMapCreate");
     setWindowTitle(tr("Trovimapper3D"));
     auto* layout = new QVBoxLayout(this);
-    cAction = new app::TBoxLabel(this);
+    cAction = new core::TBoxLabel(this);
     cAction->setObjectName("cAction");
     cAction->setMinimumWidth(260);
     ProgressBar1 = new QProgressBar(this);
@@ -120,8 +120,8 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
     layout->addWidget(ProgressBar1);
     layout->addWidget(bAbort);
     connect(bAbort, &QPushButton::clicked, this, [this] { AbortFlag = true; });
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -132,7 +132,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
 TfmElevMapCreate::~TfmElevMapCreate()
 {
     try {
-        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
     } catch (...) {
         // A read-only settings file keeps the old place.
     }
@@ -153,9 +153,9 @@ void TfmElevMapCreate::Write3DMapFileClick()
 {
     const auto& s = Section3D();
     Map3DInputs in;
-    in.Grid = PlanMap3DGrid(s.Left, s.Top, s.Right, s.Bottom, app::TheMapSession().MapImageWidth,
-                            app::TheMapSession().MapImageHeight, s.GridDelta);
-    if (VertexLimitExceeded(in.Grid, app::TheSettings().ElevationSettings.MaxVertices)) {
+    in.Grid = PlanMap3DGrid(s.Left, s.Top, s.Right, s.Bottom, core::TheMapSession().MapImageWidth,
+                            core::TheMapSession().MapImageHeight, s.GridDelta);
+    if (VertexLimitExceeded(in.Grid, core::TheSettings().ElevationSettings.MaxVertices)) {
         platform::ShowMessage(platform::FromQString(
             tr("The Specified Number of Vertices will be exceeded.") + " " +
             tr("The number can be adjusted in Elevation Configuration up to the Maximum limit.")));
@@ -165,34 +165,34 @@ void TfmElevMapCreate::Write3DMapFileClick()
     ProgressBar1->setMaximum((in.Grid.YEnd - in.Grid.YStart + 1) / in.Grid.Delta + 1);
     cAction->SetCaption(tr("Creating 3D Map"));
 
-    const std::string folder = app::TheProgramFiles().ProgramFolder + "/3D Maps";
+    const std::string folder = core::TheProgramFiles().ProgramFolder + "/3D Maps";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     Viewer3DChannel* viewer = InstalledViewer3D();
     const std::string file = Next3DFileName(folder, viewer);
 
-    in.MapName = app::TheMapSession().MapName;
-    in.MapFileName = app::TheMapSession().MapFileName;
-    in.MapImageFile = app::TheMapSession().MapImageFileName;
-    in.MapDatumName = mapmaking::Calibration().MapDatumName;
-    in.ImageWidth = app::TheMapSession().MapImageWidth;
-    in.ImageHeight = app::TheMapSession().MapImageHeight;
-    in.PositionFormat = app::TheMapSession().PositionFormat;
-    const double grid[5] = {app::TheMapSession().UserGridLat0, app::TheMapSession().UserGridLon0,
-                            app::TheMapSession().UserGridK0, app::TheMapSession().UserGridX0,
-                            app::TheMapSession().UserGridY0};
+    in.MapName = core::TheMapSession().MapName;
+    in.MapFileName = core::TheMapSession().MapFileName;
+    in.MapImageFile = core::TheMapSession().MapImageFileName;
+    in.MapDatumName = data::Calibration().MapDatumName;
+    in.ImageWidth = core::TheMapSession().MapImageWidth;
+    in.ImageHeight = core::TheMapSession().MapImageHeight;
+    in.PositionFormat = core::TheMapSession().PositionFormat;
+    const double grid[5] = {core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0,
+                            core::TheMapSession().UserGridK0, core::TheMapSession().UserGridX0,
+                            core::TheMapSession().UserGridY0};
     std::copy(grid, grid + 5, in.UserGrid);
     in.DateText = ExportDateText(platform::GetClock().Now());
-    in.PixelToLatLon = [](int x, int y) { return std::pair{app::MapPixelToLat(x, y), app::MapPixelToLon(x, y)}; };
+    in.PixelToLatLon = [](int x, int y) { return std::pair{data::MapPixelToLat(x, y), data::MapPixelToLon(x, y)}; };
     in.VertexMetres = [](double lat, double lon) {
-        if (app::TheSettings().ElevationSettings.ExcludeNeatLine && !InsideNeatLine(lat, lon))
+        if (core::TheSettings().ElevationSettings.ExcludeNeatLine && !InsideNeatLine(lat, lon))
             return data::kNoElevation;
         return GroundMetres(lat, lon);
     };
     in.ObjectsText = Write3DObjects(
         [](double lat, double lon, int& x, int& y) {
-            app::LatLonToImagePixel(x, y, lat, lon);
-            return x != app::kPixelFailed;
+            data::LatLonToImagePixel(x, y, lat, lon);
+            return x != data::kPixelFailed;
         },
         GroundMetres, in.ObjectsRange);
     in.MapFileLines = MapFileLines();
@@ -203,11 +203,11 @@ void TfmElevMapCreate::Write3DMapFileClick()
     };
     const int width = in.Grid.Columns * in.Grid.Delta, height = in.Grid.Rows * in.Grid.Delta;
     in.SectionImage = [&](std::string& image) {
-        if (app::TheSettings().ElevationSettings.SmallImageSection && double(width) * height < kMaxSectionImagePixels &&
-            WriteSectionImage) {
+        if (core::TheSettings().ElevationSettings.SmallImageSection &&
+            double(width) * height < kMaxSectionImagePixels && WriteSectionImage) {
             const std::string scratch =
-                (app::TheProgramFiles().TempFolder.empty() ? app::TheProgramFiles().ProgramFolder
-                                                           : app::TheProgramFiles().TempFolder) +
+                (core::TheProgramFiles().TempFolder.empty() ? core::TheProgramFiles().ProgramFolder
+                                                           : core::TheProgramFiles().TempFolder) +
                 "/3d.$$$";
             if (WriteSectionImage(in.Grid.XStart, in.Grid.YStart, width, height, scratch)) {
                 std::ifstream bytes(scratch, std::ios::binary);
@@ -227,13 +227,13 @@ void TfmElevMapCreate::Write3DMapFileClick()
             platform::FromQString(tr("No Height Data was found") + "\r\n\r\n" +
                                   tr("Check the Elevation Configuration to make sure settings are correct") +
                                   "\r\n\r\n" + tr("Make sure you have Elevation Data available that covers the area")));
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
         return;
     }
     if (viewer && viewer->ViewerPresent()) {
         cAction->SetCaption(tr("Transferring to Trovimapper3D"));
         QThread::msleep(300);
-        viewer->Send(1, app::TheMapSession().MapName.substr(0, 50) + "\t" + file);
+        viewer->Send(1, core::TheMapSession().MapName.substr(0, 50) + "\t" + file);
         return;
     }
     cAction->SetCaption(tr("Executing Trovimapper3D"));
@@ -248,7 +248,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
 void Create3DMap()
 {
     const auto& s = Section3D();
-    if (!app::TheSettings().ElevationSettings.UseElevation) {
+    if (!core::TheSettings().ElevationSettings.UseElevation) {
         platform::ShowMessage(platform::FromQString(
             TfmElevMapCreate::tr("[Use Elevation Data] is turned off in Trovimapper3D Configuration.")));
         return;
@@ -263,7 +263,7 @@ void Create3DMap()
             platform::FromQString(TfmElevMapCreate::tr("The Grid spacing must be 2,4,8,16,32,64,128 or 256")));
         return;
     }
-    if (!app::TheMapSession().MapFileSaved)
+    if (!core::TheMapSession().MapFileSaved)
         platform::ShowMessage(platform::FromQString(TfmElevMapCreate::tr(
             "The Map has changes which have not been saved. These will not be included in the 3D Map.")));
     TfmElevMapCreate window;

@@ -11,9 +11,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-namespace app {
+namespace core {
 class TBoxLabel;
-}
+}  // namespace core
 
 namespace elevation::ui {
 
@@ -23,7 +23,7 @@ public:
     explicit TfmElevMapCreate(QWidget* parent = nullptr);
     ~TfmElevMapCreate() override;
 
-    app::TBoxLabel* cAction = nullptr;
+    core::TBoxLabel* cAction = nullptr;
     QPushButton* bAbort = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;

@@ -33,7 +33,7 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
     setAttribute(Qt::WA_DeleteOnClose);
     ui->spTrackNo->setDecimals(0);
     ui->spTrackNo->setRange(1, data::TrackCount);
-    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     connect(ui->bCreate, &QPushButton::clicked, this, &TfmMapprofile::bCreateClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
@@ -43,13 +43,13 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
         connect(radio, &QRadioButton::clicked, this, &TfmMapprofile::cPointClick);
     ui->cPoint0->setChecked(true);
 
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
-    const int unit = ui->cUnit->findText(platform::ToQString(app::ReadIniString(kSection, "Units", "Meters")));
+    const int unit = ui->cUnit->findText(platform::ToQString(core::ReadIniString(kSection, "Units", "Meters")));
     ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
-    ui->cDistance->setText(platform::ToQString(app::ReadIniString(kSection, "Distance", "100")));
-    ui->spTrackNo->setValue(app::ReadIniInteger(kSection, "Track Number", 2));
+    ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "100")));
+    ui->spTrackNo->setValue(core::ReadIniInteger(kSection, "Track Number", 2));
     connect(ui->spTrackNo, &QDoubleSpinBox::valueChanged, this, &TfmMapprofile::spTrackNoChange);
     ui->bCreate->setEnabled(false);
     ui->bView->setEnabled(false);
@@ -65,10 +65,10 @@ TfmMapprofile::~TfmMapprofile()
     current = nullptr;
     mapview::ClickHooks().PickProfilePoint = nullptr;
     try {
-        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
-        app::WriteIniString(kSection, "Units", platform::FromQString(ui->cUnit->currentText()));
-        app::WriteIniString(kSection, "Distance", platform::FromQString(ui->cDistance->text()));
-        app::WriteIniInteger(kSection, "Track Number", Track());
+        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::WriteIniString(kSection, "Units", platform::FromQString(ui->cUnit->currentText()));
+        core::WriteIniString(kSection, "Distance", platform::FromQString(ui->cDistance->text()));
+        core::WriteIniInteger(kSection, "Track Number", Track());
     } catch (...) {
         // A read-only settings file keeps the old values.
     }
@@ -95,7 +95,7 @@ bool TfmMapprofile::SetProfilePoint(double lat, double lon)
     if (choice == 0) return false;
     const int track = Track();
     auto& slot = data::TrackTable[std::size_t(track)];
-    const double now = app::UtcToLocalTime(platform::GetClock().UtcNow());
+    const double now = core::UtcToLocalTime(platform::GetClock().UtcNow());
     if (choice == 2) {
         EndLat = lat;
         EndLon = lon;
@@ -117,7 +117,7 @@ bool TfmMapprofile::SetProfilePoint(double lat, double lon)
         if (data::AddTrackPoint(track, 1, now, data::kNoElevation, lon, lat)) ++slot.PointCount;
     }
     slot.TrackSaved = false;
-    app::StoreStatus().Beep();
+    data::StoreStatus().Beep();
     UpdateButtons();
     return true;
 }
@@ -128,17 +128,17 @@ void TfmMapprofile::bCreateClick()
     request.Track = Track();
     request.Start = {StartLat, StartLon};
     request.End = {EndLat, EndLon};
-    request.SpacingMetres = app::UnitToMeters(platform::FromQString(ui->cUnit->currentText()),
-                                              app::TextToFloat(platform::FromQString(ui->cDistance->text())));
-    request.Now = app::UtcToLocalTime(platform::GetClock().UtcNow());
+    request.SpacingMetres = core::UnitToMeters(platform::FromQString(ui->cUnit->currentText()),
+                                              core::TextToFloat(platform::FromQString(ui->cDistance->text())));
+    request.Now = core::UtcToLocalTime(platform::GetClock().UtcNow());
     auto elevationFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();
-        return source ? source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation
+        return source ? source->Elevation(lat, lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation
                       : data::kNoElevation;
     };
     auto progress = [](int n, int total) {
-        app::StoreStatus().SetStatusText(0, "Point " + std::to_string(n) + " of " + std::to_string(total));
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().SetStatusText(0, "Point " + std::to_string(n) + " of " + std::to_string(total));
+        data::StoreStatus().ProcessMessages();
     };
     switch (MakeElevationProfile(request, elevationFeet, progress)) {
         case ProfileResult::NoDistance:
@@ -154,7 +154,7 @@ void TfmMapprofile::bCreateClick()
         case ProfileResult::Done:
             break;
     }
-    app::StoreStatus().SetStatusText(0, "Track Done");
+    data::StoreStatus().SetStatusText(0, "Track Done");
     UpdateButtons();
 }
 
@@ -167,6 +167,6 @@ void TfmMapprofile::bViewClick()
     if (ShowTrackGraph) ShowTrackGraph(Track());
 }
 
-void TfmMapprofile::bHelpClick() { app::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false); }
+void TfmMapprofile::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false); }
 
 }  // namespace elevation::ui

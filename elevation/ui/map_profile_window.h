@@ -11,9 +11,9 @@ namespace Ui {
 class fmMapProfile;
 }
 
-namespace app {
+namespace core {
 class TWinRoller;
-}
+}  // namespace core
 
 namespace elevation::ui {
 
@@ -28,7 +28,7 @@ public:
     int PointChoice() const;  // 0 None, 1 Set Start, 2 Set End
 
     std::unique_ptr<Ui::fmMapProfile> ui;
-    app::TWinRoller* WinRoller1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
     double StartLat = 0, StartLon = 0, EndLat = 0, EndLon = 0;
     // Opens the track profile graph on a track (the program installs it).
     static inline std::function<void(int track)> ShowTrackGraph;

@@ -50,7 +50,7 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
         spin->setRange(1, data::TrackCount);
     }
     for (auto* edit : {ui->cMaxDistance, ui->cMinDistance, ui->cMaxDeviation, ui->cMaxAngle}) edit->setMaxLength(10);
-    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     connect(ui->bFilter, &QPushButton::clicked, this, &TfmTrackFilter::bFilterClick);
     connect(ui->bSave, &QPushButton::clicked, this, &TfmTrackFilter::bSaveClick);
@@ -58,38 +58,38 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
     connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmTrackFilter::bHelpClick);
 
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     TrackFilterSetup s;
-    s.MaxDistance = app::ReadIniString(kSection, "Max Distance", "500");
-    s.MaxUnit = app::ReadIniString(kSection, "Max Distance Units", "Meters");
-    s.MinDistance = app::ReadIniString(kSection, "Min Distance", "10");
-    s.MinUnit = app::ReadIniString(kSection, "Min Distance Units", "Meters");
-    s.MaxDeviation = app::ReadIniString(kSection, "Deviation Distance", "15");
-    s.DevUnit = app::ReadIniString(kSection, "Deviation Distance Units", "Meters");
-    s.MaxAngle = app::ReadIniString(kSection, "Max Angle", "10");
+    s.MaxDistance = core::ReadIniString(kSection, "Max Distance", "500");
+    s.MaxUnit = core::ReadIniString(kSection, "Max Distance Units", "Meters");
+    s.MinDistance = core::ReadIniString(kSection, "Min Distance", "10");
+    s.MinUnit = core::ReadIniString(kSection, "Min Distance Units", "Meters");
+    s.MaxDeviation = core::ReadIniString(kSection, "Deviation Distance", "15");
+    s.DevUnit = core::ReadIniString(kSection, "Deviation Distance Units", "Meters");
+    s.MaxAngle = core::ReadIniString(kSection, "Max Angle", "10");
     ShowSetup(s);
-    ui->cFromTrack->setValue(app::StrToIntDef(app::ReadIniString(kSection, "From Track", "1"), 1));
-    ui->cToTrack->setValue(app::StrToIntDef(app::ReadIniString(kSection, "To Track", "2"), 2));
-    FilterFolder = app::ReadIniString(kSection, "Filter Path", app::GetProgramFolder());
+    ui->cFromTrack->setValue(core::StrToIntDef(core::ReadIniString(kSection, "From Track", "1"), 1));
+    ui->cToTrack->setValue(core::StrToIntDef(core::ReadIniString(kSection, "To Track", "2"), 2));
+    FilterFolder = core::ReadIniString(kSection, "Filter Path", core::GetProgramFolder());
 }
 
 TfmTrackFilter::~TfmTrackFilter()
 {
     try {
-        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
         const TrackFilterSetup s = Setup();
-        app::WriteIniString(kSection, "Max Distance", s.MaxDistance);
-        app::WriteIniString(kSection, "Max Distance Units", s.MaxUnit);
-        app::WriteIniString(kSection, "Min Distance", s.MinDistance);
-        app::WriteIniString(kSection, "Min Distance Units", s.MinUnit);
-        app::WriteIniString(kSection, "Deviation Distance", s.MaxDeviation);
-        app::WriteIniString(kSection, "Deviation Distance Units", s.DevUnit);
-        app::WriteIniString(kSection, "Max Angle", s.MaxAngle);
-        app::WriteIniString(kSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
-        app::WriteIniString(kSection, "To Track", std::to_string(int(ui->cToTrack->value())));
-        app::WriteIniString(kSection, "Filter Path", FilterFolder);
+        core::WriteIniString(kSection, "Max Distance", s.MaxDistance);
+        core::WriteIniString(kSection, "Max Distance Units", s.MaxUnit);
+        core::WriteIniString(kSection, "Min Distance", s.MinDistance);
+        core::WriteIniString(kSection, "Min Distance Units", s.MinUnit);
+        core::WriteIniString(kSection, "Deviation Distance", s.MaxDeviation);
+        core::WriteIniString(kSection, "Deviation Distance Units", s.DevUnit);
+        core::WriteIniString(kSection, "Max Angle", s.MaxAngle);
+        core::WriteIniString(kSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
+        core::WriteIniString(kSection, "To Track", std::to_string(int(ui->cToTrack->value())));
+        core::WriteIniString(kSection, "Filter Path", FilterFolder);
     } catch (...) {
         // A read-only settings file keeps the old values.
     }
@@ -121,8 +121,8 @@ void TfmTrackFilter::ShowSetup(const TrackFilterSetup& s)
 
 void TfmTrackFilter::KeepFolderOf(const std::string& file)
 {
-    FilterFolder = app::RemoveTrailingBackslash(app::ExtractFileDir(file));
-    app::WriteIniString(kSection, "Filter Path", FilterFolder);
+    FilterFolder = core::RemoveTrailingBackslash(core::ExtractFileDir(file));
+    core::WriteIniString(kSection, "Filter Path", FilterFolder);
 }
 
 void TfmTrackFilter::bFilterClick()
@@ -131,7 +131,7 @@ void TfmTrackFilter::bFilterClick()
         platform::ShowMessage(S(tr("The From Track and the To Track cannot be the same number")));
         return;
     }
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmTrackFilter::bSaveClick()
@@ -167,9 +167,9 @@ void TfmTrackFilter::bLoadClick()
         return;
     }
     ShowSetup(s);
-    setWindowTitle(Q(app::ExtractFileName(dialog.FileName)));
+    setWindowTitle(Q(core::ExtractFileName(dialog.FileName)));
 }
 
-void TfmTrackFilter::bHelpClick() { app::ShowHelpTopic("h", "track_filter.html", "", false); }
+void TfmTrackFilter::bHelpClick() { core::ShowHelpTopic("h", "track_filter.html", "", false); }
 
 }  // namespace elevation::ui

@@ -11,9 +11,9 @@ namespace Ui {
 class fmTrackFilter;
 }
 
-namespace app {
+namespace core {
 class TWinRoller;
-}
+}  // namespace core
 
 namespace elevation {
 struct TrackFilterSetup;
@@ -28,7 +28,7 @@ public:
     ~TfmTrackFilter() override;
 
     std::unique_ptr<Ui::fmTrackFilter> ui;
-    app::TWinRoller* WinRoller1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
     std::string FilterFolder;  // of the last set-up file, no trailing separator
 
 public slots:

@@ -35,7 +35,7 @@ int Clamp(double v) { return int(std::clamp(v, -10000.0, 10000.0)); }
 
 QString Fixed(double value, int digits)
 {
-    return platform::ToQString(app::TrimBlanks(app::FormatFixed(value, 20, digits)));
+    return platform::ToQString(core::TrimBlanks(core::FormatFixed(value, 20, digits)));
 }
 
 void SelectText(QComboBox* combo, const std::string& text)
@@ -53,24 +53,24 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     ui->pb->installEventFilter(this);
     ui->pb->setMouseTracking(true);
-    WinRoller1 = new app::TWinRoller(this);
+    WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     ui->cTrackNo->setDecimals(0);
     ui->cTrackNo->setRange(1, data::TrackCount);
     for (auto* bar : {ui->DistScale, ui->DistStart, ui->AltScale, ui->AltStart}) bar->setRange(0, 100);
-    app::FillColorCombo(*ui->cBackColor, false);
+    core::FillColorCombo(*ui->cBackColor, false);
 
-    const app::FormBounds bounds = app::RestoreFormBounds(kSection, 536, 265);
+    const core::FormBounds bounds = core::RestoreFormBounds(kSection, 536, 265);
     setGeometry(bounds.Left, bounds.Top, std::max(200, bounds.Width), std::max(200, bounds.Height));
-    SelectText(ui->cDistanceUnit, app::ReadIniString(kSection, "Distance Unit", "Meters"));
-    SelectText(ui->cTimeUnit, app::ReadIniString(kSection, "Time Unit", "Hours"));
-    SelectText(ui->cYunit, app::ReadIniString(kSection, "Altitude Unit", "Meters"));
-    SelectText(ui->cSpeedUnit, app::ReadIniString(kSection, "Speed Unit", "KPH"));
-    SpeedProfile = app::ReadIniInteger(kSection, "Alt or Speed", 0) != 0;
-    TimeAxis = app::ReadIniInteger(kSection, "Distance or Time", 0) != 0;
+    SelectText(ui->cDistanceUnit, core::ReadIniString(kSection, "Distance Unit", "Meters"));
+    SelectText(ui->cTimeUnit, core::ReadIniString(kSection, "Time Unit", "Hours"));
+    SelectText(ui->cYunit, core::ReadIniString(kSection, "Altitude Unit", "Meters"));
+    SelectText(ui->cSpeedUnit, core::ReadIniString(kSection, "Speed Unit", "KPH"));
+    SpeedProfile = core::ReadIniInteger(kSection, "Alt or Speed", 0) != 0;
+    TimeAxis = core::ReadIniInteger(kSection, "Distance or Time", 0) != 0;
     (SpeedProfile ? ui->cAlt_Speed1 : ui->cAlt_Speed0)->setChecked(true);
     (TimeAxis ? ui->cDist_Time1 : ui->cDist_Time0)->setChecked(true);
-    BackColor = app::ReadIniInteger(kSection, "Back Color", 65535);
+    BackColor = core::ReadIniInteger(kSection, "Back Color", 65535);
     ui->cBackColor->SetSelectedColor(BackColor);
     ui->cLines->setChecked(true);
     ui->cDots->setChecked(true);
@@ -120,14 +120,14 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
 TfmTrackGraph::~TfmTrackGraph()
 {
     try {
-        app::SaveFormBounds(app::FormBounds{x(), y(), width(), height()}, kSection);
-        app::WriteIniString(kSection, "Distance Unit", platform::FromQString(ui->cDistanceUnit->currentText()));
-        app::WriteIniString(kSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
-        app::WriteIniString(kSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));
-        app::WriteIniString(kSection, "Speed Unit", platform::FromQString(ui->cSpeedUnit->currentText()));
-        app::WriteIniInteger(kSection, "Alt or Speed", SpeedProfile ? 1 : 0);
-        app::WriteIniInteger(kSection, "Distance or Time", TimeAxis ? 1 : 0);
-        app::WriteIniInteger(kSection, "Back Color", BackColor);
+        core::SaveFormBounds(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::WriteIniString(kSection, "Distance Unit", platform::FromQString(ui->cDistanceUnit->currentText()));
+        core::WriteIniString(kSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
+        core::WriteIniString(kSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));
+        core::WriteIniString(kSection, "Speed Unit", platform::FromQString(ui->cSpeedUnit->currentText()));
+        core::WriteIniInteger(kSection, "Alt or Speed", SpeedProfile ? 1 : 0);
+        core::WriteIniInteger(kSection, "Distance or Time", TimeAxis ? 1 : 0);
+        core::WriteIniInteger(kSection, "Back Color", BackColor);
     } catch (...) {
         // A read-only settings file keeps the old values.
     }
@@ -152,7 +152,7 @@ void TfmTrackGraph::LoadTrack(int track, int section)
     units.Speed = platform::FromQString(ui->cSpeedUnit->currentText());
     auto groundFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();
-        return source ? source->Elevation(lat, lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation
+        return source ? source->Elevation(lat, lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation
                       : data::kNoElevation;
     };
     Profile = BuildTrackProfile(track, section, units, groundFeet);
@@ -268,7 +268,7 @@ void TfmTrackGraph::Paint(QPainter& painter)
 
     painter.save();
     painter.setClipRect(QRect(kLeft, 0, width - kLeft, bottom + 1));
-    painter.fillRect(QRect(kLeft, 0, width - kLeft, bottom + 1), app::ColorFromTColor(BackColor));
+    painter.fillRect(QRect(kLeft, 0, width - kLeft, bottom + 1), core::ColorFromTColor(BackColor));
     auto axes = [&] {
         painter.setPen(Qt::red);
         painter.drawLine(kLeft, bottom, width, bottom);
@@ -332,9 +332,10 @@ QString TfmTrackGraph::PickPoint(QPoint at)
                    "     " + (SpeedProfile ? tr("Speed") : tr("Alt")) + ": " + Fixed(yValue, 1);
     text += "\n" + tr("Track Point") + " -  " + tr("PID") + " : " + QString::number(p.PointNumber) + "   " +
             tr("Section") + " : " + QString::number(p.Section);
-    text += "\n" + platform::ToQString(app::TrimBlanks(app::FormatPosition(false, false, p.Latitude, p.Longitude)));
-    auto number = [](double v) { return platform::ToQString(app::TrimBlanks(app::FormatFixed(v, 15, 1))); };
-    const double local = p.Date - app::TheProgramFiles().TimeZoneOffset / 1440.0;
+    text +=
+        "\n" + platform::ToQString(core::TrimBlanks(geodesy::FormatPosition(false, false, p.Latitude, p.Longitude)));
+    auto number = [](double v) { return platform::ToQString(core::TrimBlanks(core::FormatFixed(v, 15, 1))); };
+    const double local = p.Date - core::TheProgramFiles().TimeZoneOffset / 1440.0;
     QString last = p.Date != 0 ? platform::ToQString(data::FormatTrackDate(local) + " " + data::FormatTrackTime(local))
                                : tr("No Date") + " ";
     last += "   ";
@@ -371,6 +372,6 @@ bool TfmTrackGraph::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfmTrackGraph::bHelpClick() { app::ShowHelpTopic("h", "track_profile.html", "", false); }
+void TfmTrackGraph::bHelpClick() { core::ShowHelpTopic("h", "track_profile.html", "", false); }
 
 }  // namespace elevation::ui

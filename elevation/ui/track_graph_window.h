@@ -14,9 +14,9 @@ namespace Ui {
 class fmTrackGraph;
 }
 
-namespace app {
+namespace core {
 class TWinRoller;
-}
+}  // namespace core
 
 namespace elevation::ui {
 
@@ -38,7 +38,7 @@ public:
     QString PickPoint(QPoint at);
 
     std::unique_ptr<Ui::fmTrackGraph> ui;
-    app::TWinRoller* WinRoller1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
     TrackProfile Profile;
     bool SpeedProfile = false, TimeAxis = false, Lines = true, Dots = true;
     int CurrentTrack = -1, CurrentSection = -1, Highlighted = -1;

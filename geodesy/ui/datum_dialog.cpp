@@ -12,7 +12,7 @@
 namespace geodesy::ui {
 
 namespace {
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 }  // namespace
 
 TfmDatumDialog::TfmDatumDialog(QWidget* parent) : QDialog(parent)
@@ -23,7 +23,7 @@ TfmDatumDialog::TfmDatumDialog(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(10, 10, 310, 20);
-    cDatum = new app::TDpnComboBox(this);
+    cDatum = new core::TDpnComboBox(this);
     cDatum->setObjectName("cDatum");
     cDatum->setEditable(true);
     cDatum->setMaxVisibleItems(12);

@@ -9,9 +9,9 @@
 
 class QLabel;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
-}
+}  // namespace core
 
 namespace geodesy::ui {
 
@@ -24,7 +24,7 @@ public:
     int DialogResult = -1;  // 0 after Continue
 
     QLabel* Label1 = nullptr;
-    app::TDpnComboBox* cDatum = nullptr;
+    core::TDpnComboBox* cDatum = nullptr;
 
     void bContinueClick();
 

@@ -29,7 +29,7 @@ namespace {
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
-std::string R(const char* text) { return app::ResourceString(text); }
+std::string R(const char* text) { return core::ResourceString(text); }
 QString Tr(const char* text) { return Q(R(text)); }
 
 constexpr const char* kSection = "Edit Position";
@@ -68,9 +68,9 @@ const GridLayout* LayoutOf(const std::string& code)
     return nullptr;
 }
 
-app::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, QRect at)
+core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, QRect at)
 {
-    auto* e = new app::TdpnLEdit(parent);
+    auto* e = new core::TdpnLEdit(parent);
     e->setObjectName(name);
     e->SetPicture(picture);
     e->setMaxLength(length);
@@ -80,9 +80,9 @@ app::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, con
     return e;
 }
 
-app::TDpnComboBox* Combo(QWidget* parent, const char* name, const char* caption, const QStringList& items, QRect at)
+core::TDpnComboBox* Combo(QWidget* parent, const char* name, const char* caption, const QStringList& items, QRect at)
 {
-    auto* c = new app::TDpnComboBox(parent);
+    auto* c = new core::TDpnComboBox(parent);
     c->setObjectName(name);
     c->addItems(items);
     c->setGeometry(at);
@@ -102,9 +102,9 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRec
 // The whole text is one number (the run-time's strict conversion, not the lenient reader).
 bool ReadNumber(const QString& text, double& value)
 {
-    std::string t = app::TrimBlanks(S(text));
+    std::string t = core::TrimBlanks(S(text));
     for (char& c : t)
-        if (c == app::DecimalSeparatorChar) c = '.';
+        if (c == core::DecimalSeparatorChar) c = '.';
     if (t.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
@@ -168,13 +168,13 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     cDatum->addItem(Tr("Datum of Loaded Map"));
     for (int i = 1; i <= DatumCount; ++i) cDatum->addItem(Q(DatumTable[i].Name));
     cDatum->setEditable(true);
-    const std::string datum = app::ReadIniString(kSection, "Datum", R("Datum of Loaded Map"));
+    const std::string datum = core::ReadIniString(kSection, "Datum", R("Datum of Loaded Map"));
     cDatum->setEditText(Q(datum));
     SetWindowDatumFromText(datum);
-    if (const GridLayout* g = LayoutOf(app::TheMapSession().PositionFormat)) {
+    if (const GridLayout* g = LayoutOf(core::TheMapSession().PositionFormat)) {
         GridItem->setText(Tr(g->item));
         GroupBox2->setTitle(Tr(g->caption));
-        zone->SetPicture(app::TheMapSession().PositionFormat == "utm" ? "posint" : "uppercase");
+        zone->SetPicture(core::TheMapSession().PositionFormat == "utm" ? "posint" : "uppercase");
     }
 
     connect(DegreesItem, &QRadioButton::clicked, this, [this] { rgFormatClick(); });
@@ -183,28 +183,28 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     connect(bMapDatum, &QPushButton::clicked, this, [this] { bMapDatumClick(); });
     connect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "editpos.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "editpos.html", "", false); });
     connect(bFindMap, &QPushButton::clicked, this, [this] {
         double lat = 0.0, lon = 0.0;
-        if (!FindMapsAtPosition) app::ShowNotAvailable(S(bFindMap->text()));
+        if (!FindMapsAtPosition) core::ShowNotAvailable(S(bFindMap->text()));
         else if (ReadPositionFields(lat, lon)) FindMapsAtPosition(lat, lon);
     });
     connect(bPlotPosition, &QPushButton::clicked, this, [this] {
         double lat = 0.0, lon = 0.0;
-        if (!PlotPosition) app::ShowNotAvailable(S(bPlotPosition->text()));
+        if (!PlotPosition) core::ShowNotAvailable(S(bPlotPosition->text()));
         else if (ReadPositionFields(lat, lon)) PlotPosition(lat, lon);
     });
 }
 
-TfmEditPosition::~TfmEditPosition() { app::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection); }
+TfmEditPosition::~TfmEditPosition() { core::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection); }
 
 void TfmEditPosition::showEvent(QShowEvent* event)
 {
     Cancelled = true;
-    const bool grid = app::ReadIniInteger(kSection, "Coordinate System", 0) == 1;
+    const bool grid = core::ReadIniInteger(kSection, "Coordinate System", 0) == 1;
     (grid ? GridItem : DegreesItem)->setChecked(true);
     rgFormatClick();
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
     QDialog::showEvent(event);
 }
@@ -213,16 +213,16 @@ bool TfmEditPosition::gridMode() const { return GridItem->isChecked(); }
 
 void TfmEditPosition::SetWindowDatumFromText(const std::string& text)
 {
-    WindowDatum = app::TheMapSession().SourceDatumIndex;
+    WindowDatum = core::TheMapSession().SourceDatumIndex;
     if (IsKnownDatum(text)) WindowDatum = FindDatumIndex(text);
-    cDatum->setToolTip(text == R("Datum of Loaded Map") ? Q(DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+    cDatum->setToolTip(text == R("Datum of Loaded Map") ? Q(DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                                                         : QString());
 }
 
 void TfmEditPosition::rgFormatClick()
 {
     const bool grid = gridMode();
-    app::WriteIniInteger(kSection, "Coordinate System", grid ? 1 : 0);
+    core::WriteIniInteger(kSection, "Coordinate System", grid ? 1 : 0);
     for (QWidget* w : std::initializer_list<QWidget*>{LatDeg, LatMin, LatNS, LongDeg, LongMin, LongEW})
         w->setEnabled(!grid);
     for (QWidget* w : std::initializer_list<QWidget*>{zone, easting, northing, utmns}) w->setEnabled(grid);
@@ -236,14 +236,14 @@ void TfmEditPosition::rgFormatClick()
 
 void TfmEditPosition::SetupGridFields()
 {
-    const std::string& code = app::TheMapSession().PositionFormat;
+    const std::string& code = core::TheMapSession().PositionFormat;
     if (code == "mh") {
         SetEnabledWhite(zone, true);
         zone->setMaxLength(30);
         zone->SetPicture("uppercase");
         zone->resize(145, zone->height());
         for (QWidget* w : std::initializer_list<QWidget*>{utmns, easting, northing}) w->hide();
-        for (app::TdpnLEdit* e : {zone, easting, northing}) e->SetLabelCaption("");
+        for (core::TdpnLEdit* e : {zone, easting, northing}) e->SetLabelCaption("");
         utmns->SetLabelCaption("");
         return;
     }
@@ -263,15 +263,15 @@ void TfmEditPosition::SetupGridFields()
 bool TfmEditPosition::EditPositionFieldsComplete() const
 {
     const auto filled = [](const QWidget* w) {
-        if (auto* e = qobject_cast<const QLineEdit*>(w)) return !app::IsBlank(S(e->text()));
-        return !app::IsBlank(S(static_cast<const QComboBox*>(w)->currentText()));
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) return !core::IsBlank(S(e->text()));
+        return !core::IsBlank(S(static_cast<const QComboBox*>(w)->currentText()));
     };
     if (!gridMode()) {
         for (const QWidget* w : std::initializer_list<const QWidget*>{LatDeg, LatMin, LatNS, LongDeg, LongMin, LongEW})
             if (!filled(w)) return false;
         return true;
     }
-    const std::string& code = app::TheMapSession().PositionFormat;
+    const std::string& code = core::TheMapSession().PositionFormat;
     if (code != "mh" && (!filled(easting) || !filled(northing))) return false;
     if ((code == "mh" || code == "mgrs") && !filled(zone)) return false;
     if ((code == "utm" || code == "bng" || code == "ig") && (!filled(zone) || !filled(utmns))) return false;
@@ -283,51 +283,51 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
     double la = 0, lo = 0;
     try {
         if (gridMode()) {
-            const std::string& code = app::TheMapSession().PositionFormat;
+            const std::string& code = core::TheMapSession().PositionFormat;
             double e = 0, n = 0;
             if (code != "mh" && (!ReadNumber(easting->text(), e) || !ReadNumber(northing->text(), n))) return false;
             if (!LayoutOf(code)) {
                 // No grid in the display format: the position passed in, carried through the datum.
                 la = SavedLatitude, lo = SavedLongitude;
-                if (la == app::NoPosition) return false;
-                ConvertDatum(app::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
+                if (la == core::NoPosition) return false;
+                ConvertDatum(core::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
             } else if (!GridToLatLon(code, S(zone->text()), S(utmns->currentText()), e, n, WindowDatum, la, lo)) {
                 return false;
             }
         } else {
-            la = app::DegMinTextToDegrees(S(LatDeg->text()), app::NormalizeMinutesText(S(LatMin->text())),
+            la = geodesy::DegMinTextToDegrees(S(LatDeg->text()), geodesy::NormalizeMinutesText(S(LatMin->text())),
                                           S(LatNS->currentText()));
-            lo = app::DegMinTextToDegrees(S(LongDeg->text()), app::NormalizeMinutesText(S(LongMin->text())),
+            lo = geodesy::DegMinTextToDegrees(S(LongDeg->text()), geodesy::NormalizeMinutesText(S(LongMin->text())),
                                           S(LongEW->currentText()));
         }
     } catch (const std::exception&) {
         return false;
     }
-    ConvertDatum(WindowDatum, app::TheMapSession().SourceDatumIndex, la, lo);
+    ConvertDatum(WindowDatum, core::TheMapSession().SourceDatumIndex, la, lo);
     lat = la, lon = lo;
     return true;
 }
 
 void TfmEditPosition::ShowPositionFields(double lat, double lon)
 {
-    if (lat == app::NoPosition) {
-        LatNS->SetText(Q(app::TheSettings().RegionHemisphereNS));
-        LongEW->SetText(Q(app::TheSettings().RegionHemisphereEW));
+    if (lat == core::NoPosition) {
+        LatNS->SetText(Q(core::TheSettings().RegionHemisphereNS));
+        LongEW->SetText(Q(core::TheSettings().RegionHemisphereEW));
         return;
     }
-    const std::string& code = app::TheMapSession().PositionFormat;
+    const std::string& code = core::TheMapSession().PositionFormat;
     std::string z;
     double e = 0, n = 0;
     LatLonToGrid(code, z, e, lat, lon, n, WindowDatum);
-    app::TLatLonEdits edits;
+    geodesy::TLatLonEdits edits;
     edits.MinutesLabel = S(LatMin->GetLabelCaption());
-    app::ShowLatLonInEdits("lat", edits, lat);
+    geodesy::ShowLatLonInEdits("lat", edits, lat);
     LatDeg->setText(Q(edits.Degrees));
     LatMin->setText(Q(edits.Minutes));
     LatMin->SetLabelCaption(Q(edits.MinutesLabel));
     LatNS->SetText(Q(edits.Hemisphere));
     edits = {};
-    app::ShowLatLonInEdits("lon", edits, lon);
+    geodesy::ShowLatLonInEdits("lon", edits, lon);
     LongDeg->setText(Q(edits.Degrees));
     LongMin->setText(Q(edits.Minutes));
     LongEW->SetText(Q(edits.Hemisphere));
@@ -336,18 +336,18 @@ void TfmEditPosition::ShowPositionFields(double lat, double lon)
         while (digits < z.size() && digits < 5 && std::isdigit(static_cast<unsigned char>(z[digits]))) ++digits;
         zone->setText(Q(z.substr(0, digits)));
     } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
-        zone->setText(Q(app::TrimBlanks(z)));
+        zone->setText(Q(core::TrimBlanks(z)));
     }
     utmns->SetText(Tr(lat >= 0 ? "N" : "S"));
-    easting->setText(Q(app::TrimBlanks(app::FormatFixed(e, 10, 1))));
-    northing->setText(Q(app::TrimBlanks(app::FormatFixed(n, 10, 1))));
+    easting->setText(Q(core::TrimBlanks(core::FormatFixed(e, 10, 1))));
+    northing->setText(Q(core::TrimBlanks(core::FormatFixed(n, 10, 1))));
 }
 
 void TfmEditPosition::EditPosition(double& lat, double& lon, bool& wasCancelled)
 {
     SavedLatitude = lat, SavedLongitude = lon;
     double la = lat, lo = lon;
-    if (la != app::NoPosition) ConvertDatum(app::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
+    if (la != core::NoPosition) ConvertDatum(core::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
     ShowPositionFields(la, lo);
     SetupGridFields();
     exec();
@@ -370,8 +370,8 @@ void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
     bSave->hide();
     bHelp->hide();
     bCancel->move(bHelp->pos());
-    LatNS->SetText(Q(app::TheSettings().RegionHemisphereNS));
-    LongEW->SetText(Q(app::TheSettings().RegionHemisphereEW));
+    LatNS->SetText(Q(core::TheSettings().RegionHemisphereNS));
+    LongEW->SetText(Q(core::TheSettings().RegionHemisphereEW));
     SavedLatitude = lat, SavedLongitude = lon;
     SetupGridFields();
     setModal(false);
@@ -381,12 +381,12 @@ void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
 void TfmEditPosition::cDatumChange()
 {
     const std::string text = S(cDatum->currentText());
-    app::WriteIniString(kSection, "Datum", text);
+    core::WriteIniString(kSection, "Datum", text);
     double lat = 0, lon = 0;
     const bool read = EditPositionFieldsComplete() && ReadPositionFields(lat, lon);
     SetWindowDatumFromText(text);
     if (!read) return;
-    ConvertDatum(app::TheMapSession().SourceDatumIndex, WindowDatum, lat, lon);
+    ConvertDatum(core::TheMapSession().SourceDatumIndex, WindowDatum, lat, lon);
     ShowPositionFields(lat, lon);
 }
 

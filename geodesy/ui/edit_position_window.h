@@ -15,10 +15,10 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
 class TdpnLEdit;
-}  // namespace app
+}  // namespace core
 
 namespace geodesy::ui {
 
@@ -43,9 +43,9 @@ public:
     bool Cancelled = true;
     double SavedLatitude = -777, SavedLongitude = -777;
 
-    app::TdpnLEdit *LatDeg = nullptr, *LatMin = nullptr, *LongDeg = nullptr, *LongMin = nullptr;
-    app::TDpnComboBox *LatNS = nullptr, *LongEW = nullptr, *utmns = nullptr, *cDatum = nullptr;
-    app::TdpnLEdit *zone = nullptr, *easting = nullptr, *northing = nullptr;
+    core::TdpnLEdit *LatDeg = nullptr, *LatMin = nullptr, *LongDeg = nullptr, *LongMin = nullptr;
+    core::TDpnComboBox *LatNS = nullptr, *LongEW = nullptr, *utmns = nullptr, *cDatum = nullptr;
+    core::TdpnLEdit *zone = nullptr, *easting = nullptr, *northing = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QRadioButton *DegreesItem = nullptr, *GridItem = nullptr;  // rgFormat items 0 and 1
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bHelp = nullptr, *bMapDatum = nullptr;

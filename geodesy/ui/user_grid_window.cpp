@@ -19,7 +19,7 @@ namespace geodesy::ui {
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
-QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+QString Tr(const char* text) { return Q(core::ResourceString(text)); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(320, 250);
     auto edit = [this](const char* name, const char* picture, int length, QRect at) {
-        auto* e = new app::TdpnLEdit(this);
+        auto* e = new core::TdpnLEdit(this);
         e->setObjectName(name);
         e->SetPicture(picture);
         e->setMaxLength(length);
@@ -38,21 +38,21 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
         return e;
     };
     auto hemisphere = [this](const char* name, const QStringList& items, const std::string& text, QRect at) {
-        auto* c = new app::TDpnComboBox(this);
+        auto* c = new core::TDpnComboBox(this);
         c->setObjectName(name);
         c->addItems(items);
         c->SetText(Q(text));
         c->setGeometry(at);
-        app::LimitToHemisphereKeys(*c);
+        core::LimitToHemisphereKeys(*c);
     };
     (new QLabel(Tr("Latitude Origin"), this))->setGeometry(8, 20, 110, 20);
     edit("latDeg1", "posint", 3, {120, 20, 40, 20});
     edit("LatMin1", "posfloatspace", 9, {165, 20, 80, 20});
-    hemisphere("LatNS1", {Tr("N"), Tr("S")}, app::TheSettings().RegionHemisphereNS, {250, 20, 45, 20});
+    hemisphere("LatNS1", {Tr("N"), Tr("S")}, core::TheSettings().RegionHemisphereNS, {250, 20, 45, 20});
     (new QLabel(Tr("Central Meridian"), this))->setGeometry(8, 50, 110, 20);
     edit("LongDeg1", "posint", 3, {120, 50, 40, 20});
     edit("LongMin1", "posfloatspace", 9, {165, 50, 80, 20});
-    hemisphere("LongEW1", {Tr("E"), Tr("W")}, app::TheSettings().RegionHemisphereEW, {250, 50, 45, 20});
+    hemisphere("LongEW1", {Tr("E"), Tr("W")}, core::TheSettings().RegionHemisphereEW, {250, 50, 45, 20});
     (new QLabel(Tr("Scale Factor"), this))->setGeometry(8, 80, 110, 20);
     edit("k", "posfloat", 15, {120, 80, 125, 20});
     (new QLabel(Tr("False Easting"), this))->setGeometry(8, 110, 110, 20);
@@ -72,17 +72,19 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     bClose->setGeometry(215, 210, 80, 28);
 
     ShowAngle("1", "lat", 0);
-    if (app::TheMapSession().UserGridLat0 != app::ParamUnset) ShowAngle("1", "lat", app::TheMapSession().UserGridLat0);
-    if (app::TheMapSession().UserGridLon0 != app::ParamUnset) ShowAngle("1", "lon", app::TheMapSession().UserGridLon0);
-    SetText("k", app::TheMapSession().UserGridK0 == app::ParamUnset
-                     ? Q(app::PointToDecimalSeparator("0.9996"))
-                     : Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().UserGridK0, 16, 9))));
-    SetText("easting1", app::TheMapSession().UserGridX0 == app::ParamUnset
+    if (core::TheMapSession().UserGridLat0 != core::ParamUnset)
+        ShowAngle("1", "lat", core::TheMapSession().UserGridLat0);
+    if (core::TheMapSession().UserGridLon0 != core::ParamUnset)
+        ShowAngle("1", "lon", core::TheMapSession().UserGridLon0);
+    SetText("k", core::TheMapSession().UserGridK0 == core::ParamUnset
+                     ? Q(core::PointToDecimalSeparator("0.9996"))
+                     : Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().UserGridK0, 16, 9))));
+    SetText("easting1", core::TheMapSession().UserGridX0 == core::ParamUnset
                             ? "0"
-                            : Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().UserGridX0, 16, 2))));
-    SetText("northing1", app::TheMapSession().UserGridY0 == app::ParamUnset
+                            : Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().UserGridX0, 16, 2))));
+    SetText("northing1", core::TheMapSession().UserGridY0 == core::ParamUnset
                              ? "0"
-                             : Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().UserGridY0, 16, 2))));
+                             : Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().UserGridY0, 16, 2))));
 
     connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -96,11 +98,11 @@ void TfmPjUser::SetText(const char* name, const QString& text)
 void TfmPjUser::ShowAngle(const char* stem, const char* kind, double value)
 {
     const bool lat = std::string(kind) == "lat";
-    app::TLatLonEdits edits;
-    app::ShowLatLonInEdits(kind, edits, value);
+    geodesy::TLatLonEdits edits;
+    geodesy::ShowLatLonInEdits(kind, edits, value);
     SetText((std::string(lat ? "latDeg" : "LongDeg") + stem).c_str(), Q(edits.Degrees));
     SetText((std::string(lat ? "LatMin" : "LongMin") + stem).c_str(), Q(edits.Minutes));
-    if (auto* box = findChild<app::TDpnComboBox*>(QString(lat ? "LatNS" : "LongEW") + stem))
+    if (auto* box = findChild<core::TDpnComboBox*>(QString(lat ? "LatNS" : "LongEW") + stem))
         box->SetText(Q(edits.Hemisphere));
 }
 
@@ -110,9 +112,9 @@ void TfmPjUser::cSelectGridChange()
     if (!preset) return;
     ShowAngle("1", "lat", preset->originLat);
     ShowAngle("1", "lon", preset->centralMeridian);
-    SetText("k", Q(app::TrimBlanks(app::FormatFixed(preset->scaleFactor, 16, 9))));
-    SetText("easting1", Q(app::TrimBlanks(app::FormatFixed(preset->falseEasting, 16, 2))));
-    SetText("northing1", Q(app::TrimBlanks(app::FormatFixed(preset->falseNorthing, 16, 2))));
+    SetText("k", Q(core::TrimBlanks(core::FormatFixed(preset->scaleFactor, 16, 9))));
+    SetText("easting1", Q(core::TrimBlanks(core::FormatFixed(preset->falseEasting, 16, 2))));
+    SetText("northing1", Q(core::TrimBlanks(core::FormatFixed(preset->falseNorthing, 16, 2))));
 }
 
 void TfmPjUser::done(int result)
@@ -120,21 +122,21 @@ void TfmPjUser::done(int result)
     const auto text = [this](const char* name) { return S(findChild<QLineEdit*>(name)->text()); };
     const auto box = [this](const char* name) { return S(findChild<QComboBox*>(name)->currentText()); };
     const auto angle = [&](const char* deg, const char* min, const char* hemisphere) {
-        if (app::IsBlank(text(deg)) && app::IsBlank(text(min))) return app::ParamUnset;
+        if (core::IsBlank(text(deg)) && core::IsBlank(text(min))) return core::ParamUnset;
         try {
-            return app::DegMinTextToDegrees(text(deg), app::NormalizeMinutesText(text(min)), box(hemisphere));
+            return geodesy::DegMinTextToDegrees(text(deg), geodesy::NormalizeMinutesText(text(min)), box(hemisphere));
         } catch (const std::exception&) {
-            return app::ParamUnset;  // a text that is no number leaves the grid unusable, not wrong
+            return core::ParamUnset;  // a text that is no number leaves the grid unusable, not wrong
         }
     };
     const auto number = [&](const char* name) {
-        return app::IsBlank(text(name)) ? app::ParamUnset : app::TextToFloat(text(name));
+        return core::IsBlank(text(name)) ? core::ParamUnset : core::TextToFloat(text(name));
     };
-    app::TheMapSession().UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
-    app::TheMapSession().UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
-    app::TheMapSession().UserGridK0 = number("k");
-    app::TheMapSession().UserGridX0 = number("easting1");
-    app::TheMapSession().UserGridY0 = number("northing1");
+    core::TheMapSession().UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
+    core::TheMapSession().UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
+    core::TheMapSession().UserGridK0 = number("k");
+    core::TheMapSession().UserGridX0 = number("easting1");
+    core::TheMapSession().UserGridY0 = number("northing1");
     QDialog::done(result);
 }
 

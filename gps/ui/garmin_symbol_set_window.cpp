@@ -56,11 +56,11 @@ void TfmGarminSymbolCreate::Fill()
 {
     ui->cGpsSymbolSet->clear();
     for (const char* name : kGarminModelSetNames) ui->cGpsSymbolSet->addItem(name);
-    for (const app::GarminSymbolSet& set : app::ReadGarminSymbolSets(app::GarminSymbolSetsPath()))
+    for (const core::GarminSymbolSet& set : core::ReadGarminSymbolSets(core::GarminSymbolSetsPath()))
         ui->cGpsSymbolSet->addItem(platform::ToQString("*" + set.Name));
     ui->cGpsSymbolSet->setCurrentText("Garmin Symbols");
     ui->cNewName->setText("Garmin Symbols");
-    TickCodes(GarminSymbolSetCodes("Garmin Symbols", app::GarminSymbolSetsPath()));
+    TickCodes(GarminSymbolSetCodes("Garmin Symbols", core::GarminSymbolSetsPath()));
 }
 
 void TfmGarminSymbolCreate::TickCodes(const std::vector<int>& codes)
@@ -84,7 +84,7 @@ void TfmGarminSymbolCreate::cGpsSymbolSetChange()
 {
     const std::string choice = Text(ui->cGpsSymbolSet);
     ui->cNewName->setText(platform::ToQString(choice.starts_with("*") ? choice.substr(1) : choice));
-    TickCodes(GarminSymbolSetCodes(choice, app::GarminSymbolSetsPath()));
+    TickCodes(GarminSymbolSetCodes(choice, core::GarminSymbolSetsPath()));
 }
 
 void TfmGarminSymbolCreate::bAddNewClick()
@@ -99,7 +99,7 @@ void TfmGarminSymbolCreate::bAddNewClick()
 void TfmGarminSymbolCreate::bCopyFromClick()
 {
     const std::string choice = Text(ui->cGpsSymbolSet);
-    if (app::TrimBlanks(platform::FromQString(ui->cNewName->text())).empty())
+    if (core::TrimBlanks(platform::FromQString(ui->cNewName->text())).empty())
         ui->cNewName->setText("Noname1");
     else
         ui->cNewName->setText(platform::ToQString((choice.starts_with("*") ? choice.substr(1) : choice) + "1"));
@@ -110,13 +110,13 @@ void TfmGarminSymbolCreate::bCopyFromClick()
 
 void TfmGarminSymbolCreate::bSaveSetClick()
 {
-    const std::string name = app::TrimBlanks(platform::FromQString(ui->cNewName->text()));
+    const std::string name = core::TrimBlanks(platform::FromQString(ui->cNewName->text()));
     if (name.empty()) {
-        platform::ShowMessage(app::ResourceString("A New Name was not specified"));
+        platform::ShowMessage(core::ResourceString("A New Name was not specified"));
         return;
     }
     const std::vector<int> codes = TickedCodes();
-    SaveGarminSymbolSet(app::GarminSymbolSetsPath(), name, codes);
+    SaveGarminSymbolSet(core::GarminSymbolSetsPath(), name, codes);
     Fill();
     ui->cGpsSymbolSet->setCurrentText(platform::ToQString("*" + name));
     cGpsSymbolSetChange();
@@ -127,16 +127,16 @@ void TfmGarminSymbolCreate::bDeleteClick()
     const std::string choice = Text(ui->cGpsSymbolSet);
     if (ui->cGpsSymbolSet->currentIndex() < 0 || choice.empty()) return;
     if (!choice.starts_with("*")) {
-        platform::ShowMessage(app::ResourceString("Cannot Delete the Standard symbol sets"));
+        platform::ShowMessage(core::ResourceString("Cannot Delete the Standard symbol sets"));
         return;
     }
-    DeleteGarminSymbolSet(app::GarminSymbolSetsPath(), choice.substr(1));
+    DeleteGarminSymbolSet(core::GarminSymbolSetsPath(), choice.substr(1));
     Fill();
 }
 
 void TfmGarminSymbolCreate::bHelpClick()
 {
-    app::ShowHelpTopic("h", "Garmin_SymbolSet_Creator.html", "", false);
+    core::ShowHelpTopic("h", "Garmin_SymbolSet_Creator.html", "", false);
 }
 
 }  // namespace gps::ui

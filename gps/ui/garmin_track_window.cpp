@@ -31,8 +31,9 @@ TfmGarminTrack::~TfmGarminTrack() = default;
 void TfmGarminTrack::RadioGroup1Click()
 {
     const bool saved = ui->SavedTrack->isChecked();
-    ui->cTrackName->setText(saved ? platform::ToQString(app::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())))
-                                  : QString(kActiveLog));
+    ui->cTrackName->setText(
+        saved ? platform::ToQString(core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())))
+              : QString(kActiveLog));
     ui->cTrackName->setEnabled(saved);
 }
 

@@ -35,8 +35,8 @@ TfmGPSfix::TfmGPSfix(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::mak
     FixCourseOverGround = readout("FixCourseOverGround", tr("Course"));
     adjustSize();
     setAttribute(Qt::WA_DeleteOnClose);
-    app::FormBounds current{x(), y(), width(), height()};
-    const app::FormBounds place = app::RestoreFormPosition(current, kPlaceSection, 100, 100);
+    core::FormBounds current{x(), y(), width(), height()};
+    const core::FormBounds place = core::RestoreFormPosition(current, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
     gps::InstallFixStatusView(this);
 }
@@ -51,7 +51,7 @@ void TfmGPSfix::ShowFixStatus(const std::string& quality, int satellites, const 
 {
     ui->FixQuality->setText(platform::ToQString(quality));
     ui->NumSats->setText(QString::number(satellites));
-    ui->HDOP->setText(platform::ToQString(app::FormatGeneral(hdop, 5, 1)));
+    ui->HDOP->setText(platform::ToQString(core::FormatGeneral(hdop, 5, 1)));
     ui->DGPSlastUpdate->setText(QString::number(dgpsAge));
     ui->DGPSstation->setText(platform::ToQString(station));
 }
@@ -79,7 +79,7 @@ void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, doubl
 void TfmGPSfix::closeEvent(QCloseEvent* event)
 {
     try {
-        app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
     } catch (const std::exception&) {
         // A read-only settings file keeps the old place.
     }

@@ -32,7 +32,7 @@ TfmGPSstop::TfmGPSstop(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     connect(bStop, &QToolButton::clicked, this, &TfmGPSstop::bStopClick);
 }
 
-void TfmGPSstop::bStopClick() { gps::RequestTransferAbortOfMake(app::TheSettings().GpsMake); }
+void TfmGPSstop::bStopClick() { gps::RequestTransferAbortOfMake(core::TheSettings().GpsMake); }
 
 void TfmGPSstop::showEvent(QShowEvent* event)
 {

@@ -79,7 +79,7 @@ void MergeWaypointsFromGps(QWidget* parent)
     TfmMergeWp window(parent);
     window.ShowFor("wp");
     if (window.Result() != 1) return;
-    const MergeChoice choice = MergeChoiceOf(window, app::TheSettings().GpsMake);
+    const MergeChoice choice = MergeChoiceOf(window, core::TheSettings().GpsMake);
     if (const ReceiverDriver* driver = ConfiguredReceiver(); driver && driver->mergeWaypoints)
         driver->mergeWaypoints(choice.key, choice.options);
 }

@@ -69,7 +69,7 @@ QPushButton* KeyButton(QWidget* parent, const char* name, const QRect& at)
     return b;
 }
 
-int WaypointLimit() { return std::clamp(app::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 }  // namespace
 
@@ -96,10 +96,10 @@ SimGpsWindow::SimGpsWindow(SimScreenKind kind, const char* formName, QWidget* pa
     connect(bZout, &QPushButton::pressed, this, &SimGpsWindow::bZoutMouseDown);
     const bool lowrance = kind == SimScreenKind::Lowrance;
     screen_ = SimScreen::Create(kind, lowrance ? LoadLowranceZoomRanges() : LoadGarminZoomRanges(),
-                                app::TheSettings().SimInitialZoomRange);
+                                core::TheSettings().SimInitialZoomRange);
     plot_ = QImage(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     current = this;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 SimGpsWindow::~SimGpsWindow()
@@ -110,7 +110,7 @@ SimGpsWindow::~SimGpsWindow()
 void SimGpsWindow::closeEvent(QCloseEvent* event)
 {
     current = nullptr;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     if (closedHook) closedHook();
     QWidget::closeEvent(event);
 }
@@ -125,7 +125,7 @@ QImage SimGpsWindow::Symbol(int symbol) const
 
 void SimGpsWindow::Redraw()
 {
-    screen_.UpdateScale(app::TheSettings().SimUnits);
+    screen_.UpdateScale(core::TheSettings().SimUnits);
     QPainter p(&plot_);
     p.fillRect(plot_.rect(), kAqua);
     DrawObjects(p);
@@ -144,13 +144,13 @@ void SimGpsWindow::Show()
 
 void SimGpsWindow::bZinMouseDown()
 {
-    if (!screen_.Zoom(-1)) app::StoreStatus().Beep();
+    if (!screen_.Zoom(-1)) data::StoreStatus().Beep();
     Redraw();
 }
 
 void SimGpsWindow::bZoutMouseDown()
 {
-    if (!screen_.Zoom(+1)) app::StoreStatus().Beep();
+    if (!screen_.Zoom(+1)) data::StoreStatus().Beep();
     Redraw();
 }
 
@@ -203,7 +203,7 @@ void TfmSimLowrance::DrawLabel(QPainter& p, int x, int y, int number, const std:
 {
     p.setFont(SmallFont(5));
     p.setPen(Qt::black);
-    const int format = app::TheSettings().SimWaypointShowFormat;
+    const int format = core::TheSettings().SimWaypointShowFormat;
     if (format == 2) {
         p.fillRect(QRect(QPoint(x - 2, y - 2), QPoint(x, y)), kAqua);
         return;
@@ -211,7 +211,7 @@ void TfmSimLowrance::DrawLabel(QPainter& p, int x, int y, int number, const std:
     QString text;
     int left = 0, right = 0, textLeft = 0;
     if (format == 1) {
-        text = platform::ToQString(app::TrimBlanks(name.substr(0, 8)));
+        text = platform::ToQString(core::TrimBlanks(name.substr(0, 8)));
         const int w = p.fontMetrics().horizontalAdvance(text) / 2;
         left = x - 2 - w, right = x + w + 2, textLeft = x - w - 1;
     } else {
@@ -229,7 +229,7 @@ void TfmSimLowrance::DrawLabel(QPainter& p, int x, int y, int number, const std:
 void TfmSimLowrance::DrawObjects(QPainter& p)
 {
     Frame(p);
-    for (int k = 1; k <= std::clamp(app::TheSettings().EventCapacity, 0, data::EventSlots); ++k) {
+    for (int k = 1; k <= std::clamp(core::TheSettings().EventCapacity, 0, data::EventSlots); ++k) {
         DrawEvent(p, k);
         Frame(p);
     }
@@ -315,7 +315,7 @@ void TfmSimGarmin::DrawObjects(QPainter& p)
         if (!screen_.Place(w.Lat, w.Lon, x, y)) continue;
         const int format = w.GarminDisplayFormat;
         const std::string text = format == 1   ? std::string()
-                                 : format == 2 ? app::UpperCaseText(w.Description.substr(0, 16))
+                                 : format == 2 ? core::UpperCaseText(w.Description.substr(0, 16))
                                                : w.Name;
         DrawWaypoint(p, x, y, w.Symbol, text);
     }

@@ -37,12 +37,12 @@ namespace mapmaking::ui {
 
 namespace {
 
-using app::TDpnComboBox;
-using app::TdpnLEdit;
+using core::TDpnComboBox;
+using core::TdpnLEdit;
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
-QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+QString Tr(const char* text) { return Q(core::ResourceString(text)); }
 
 const char* const kProjections[] = {
     "Latitude/Longitude",
@@ -80,7 +80,7 @@ TdpnLEdit* Edit(QWidget* page, const QString& name, const QString& caption, cons
     auto* edit = new TdpnLEdit(page);
     edit->setObjectName(name);
     edit->SetPicture(picture);
-    edit->setMaxLength(CalPointTextLength);
+    edit->setMaxLength(data::CalPointTextLength);
     edit->setGeometry(at);
     edit->SetLabelAlignment(1);
     edit->SetLabelCaption(caption);
@@ -125,7 +125,7 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     caltabs1->setObjectName("caltabs1");
     caltabs1->setGeometry(0, 0, 220, 260);
     caltabs1->addTab(BuildSetupPage(), Tr("  Setup  "));
-    for (int n = 1; n <= CalPanelPointCount; ++n)
+    for (int n = 1; n <= data::CalPanelPointCount; ++n)
         caltabs1->addTab(BuildPointPage(n), Tr("Point ") + QString::number(n));
     auto* panel2 = new QWidget(CalibratePanel1);
     panel2->setObjectName("Panel2");
@@ -138,10 +138,10 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     CalibrationModeState& mode = CalibrationMode();
     moreThanNinePoints_ = CalibrationFixedByChart();
     if (moreThanNinePoints_)
-        for (int n = 1; n <= CalPanelPointCount; ++n) caltabs1->widget(n)->setEnabled(false);
+        for (int n = 1; n <= data::CalPanelPointCount; ++n) caltabs1->widget(n)->setEnabled(false);
     mode.CalPanelActive = true;
     // A marker file asks for the corner markers whenever the panel opens.
-    if (std::filesystem::exists(app::TheProgramFiles().ProgramFolder + "/showcalcornermarkers.dat"))
+    if (std::filesystem::exists(core::TheProgramFiles().ProgramFolder + "/showcalcornermarkers.dat"))
         mode.CornerMarkersShown = true;
     Bind();
     ShowModel();
@@ -162,7 +162,7 @@ QWidget* TfmCalpanel::BuildSetupPage()
     label6->setGeometry(8, 88, 50, 20);
     Edit(page, "xMagVarDeg", "", "posint", {60, 88, 35, 20});
     Edit(page, "xMagVarMin", "", "posfloatspace", {100, 88, 50, 20});
-    app::LimitToHemisphereKeys(*Combo(page, "xMagVarEW", {Tr("E"), Tr("W")}, {155, 88, 45, 20}));
+    core::LimitToHemisphereKeys(*Combo(page, "xMagVarEW", {Tr("E"), Tr("W")}, {155, 88, 45, 20}));
     xcbMapProjection = Combo(page, "xcbMapProjection", {}, {8, 130, 196, 20});
     xcbMapProjection->SetLabelAlignment(1);
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
@@ -188,17 +188,18 @@ QWidget* TfmCalpanel::BuildPointPage(int n)
     Edit(page, "y" + k, "", "posint", {74, 20, 60, 20});
     Edit(page, (first ? "latDeg" : "latdeg") + k, Tr("Lat"), "posint", {8, 60, 40, 20});
     Edit(page, (first ? "LatMin" : "latmin") + k, Tr("Degrees & Mins"), "posfloatspace", {52, 60, 90, 20});
-    app::LimitToHemisphereKeys(*Combo(page, (first ? "LatNS" : "latns") + k, {Tr("N"), Tr("S")}, {146, 60, 45, 20}));
+    core::LimitToHemisphereKeys(*Combo(page, (first ? "LatNS" : "latns") + k, {Tr("N"), Tr("S")}, {146, 60, 45, 20}));
     Edit(page, (first ? "LongDeg" : "longdeg") + k, Tr("Long"), "posint", {8, 100, 40, 20});
     Edit(page, (first ? "LongMin" : "longmin") + k, "", "posfloatspace", {52, 100, 90, 20});
-    app::LimitToHemisphereKeys(*Combo(page, (first ? "LongEW" : "longew") + k, {Tr("E"), Tr("W")}, {146, 100, 45, 20}));
+    core::LimitToHemisphereKeys(
+        *Combo(page, (first ? "LongEW" : "longew") + k, {Tr("E"), Tr("W")}, {146, 100, 45, 20}));
     auto* caption = new QLabel(Tr("UTM Coordinates"), page);
     caption->setObjectName("utmlabel" + k);
     caption->setGeometry(8, 125, 190, 16);
     Edit(page, "zone" + k, "", "posint", {8, 143, 40, 20});
     Edit(page, "easting" + k, "", "numeric", {52, 143, 70, 20});
     Edit(page, "northing" + k, "", "numeric", {126, 143, 78, 20});
-    app::LimitToHemisphereKeys(*Combo(page, "utmns" + k, {Tr("N"), Tr("S")}, {8, 170, 45, 20}));
+    core::LimitToHemisphereKeys(*Combo(page, "utmns" + k, {Tr("N"), Tr("S")}, {8, 170, 45, 20}));
     auto* include = new QCheckBox(Tr("Include in Calibration"), page);
     include->setObjectName((first ? "Include" : "Include") + k);
     include->setToolTip(Tr("Include in Calibration"));
@@ -218,22 +219,22 @@ QWidget* TfmCalpanel::Control(const QString& name) const
 
 void TfmCalpanel::Bind()
 {
-    CalPanelModel& model = CalibrationMode().CalPanel;
+    data::CalPanelModel& model = CalibrationMode().CalPanel;
     for (TdpnLEdit* edit : CalibratePanel1->findChildren<TdpnLEdit*>())
         connect(edit, &QLineEdit::textChanged, this, [this, edit, &model](const QString& text) {
-            if (!showing_) SetCalPanelText(model, S(edit->objectName()), S(text));
+            if (!showing_) data::SetCalPanelText(model, S(edit->objectName()), S(text));
         });
     for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>())
         connect(combo, &QComboBox::currentTextChanged, this, [this, combo, &model](const QString& text) {
             if (showing_) return;
-            SetCalPanelText(model, S(combo->objectName()), S(text));
+            data::SetCalPanelText(model, S(combo->objectName()), S(text));
             if (combo == xMapDatumCombo) xMapDatumComboChange();
         });
     connect(xcbMapProjection, &QComboBox::activated, this, [this] { xcbMapProjectionChange(); });
     for (QCheckBox* box : CalibratePanel1->findChildren<QCheckBox*>())
         connect(box, &QCheckBox::toggled, this, [this, box, &model](bool on) {
             if (showing_) return;
-            SetCalPanelCheckBox(model, S(box->objectName()), on);
+            data::SetCalPanelCheckBox(model, S(box->objectName()), on);
             CalibrationWindowHost().RefreshMap();  // Include1Click: the marks change colour
         });
     connect(caltabs1, &QTabWidget::currentChanged, this, [this](int index) { caltabs1Change(index); });
@@ -258,22 +259,22 @@ void TfmCalpanel::Bind()
 void TfmCalpanel::ShowModel()
 {
     const CalibrationModeState& mode = CalibrationMode();
-    const CalPanelModel& model = mode.CalPanel;
+    const data::CalPanelModel& model = mode.CalPanel;
     showing_ = true;
     for (TdpnLEdit* edit : CalibratePanel1->findChildren<TdpnLEdit*>()) {
-        const QString text = Q(GetCalPanelText(model, S(edit->objectName())));
+        const QString text = Q(data::GetCalPanelText(model, S(edit->objectName())));
         if (edit->text() != text) edit->setText(text);
     }
     for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>()) {
-        const QString text = Q(GetCalPanelText(model, S(combo->objectName())));
+        const QString text = Q(data::GetCalPanelText(model, S(combo->objectName())));
         if (combo->currentText() != text) combo->SetText(text);
     }
     for (QCheckBox* box : CalibratePanel1->findChildren<QCheckBox*>())
-        box->setChecked(IsCalPanelBoxChecked(model, S(box->objectName())));
+        box->setChecked(data::IsCalPanelBoxChecked(model, S(box->objectName())));
     const CalPanelGridState& grid = mode.Grid;
-    for (int n = 1; n <= CalPanelPointCount; ++n) {
+    for (int n = 1; n <= data::CalPanelPointCount; ++n) {
         const QString k = QString::number(n);
-        const CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
+        const data::CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
         if (auto* label = qobject_cast<QLabel*>(Control("utmlabel" + k))) label->setText(Q(grid.GridCaption));
         if (auto* zone = qobject_cast<TdpnLEdit*>(Control("zone" + k))) zone->SetPicture(Q(grid.ZonePicture));
         for (const char* stem : {"zone", "utmns"}) SetFieldEnabled(Control(stem + k), grid.ZoneFieldsEnabled);
@@ -292,17 +293,17 @@ void TfmCalpanel::TakeBackContent() { CalibratePanel1->setParent(this); }
 void TfmCalpanel::caltabs1Change(int index)
 {
     if (moreThanNinePoints_ && index > 0 && ninePointNoticePending_) {
-        platform::MessageDlg(app::ResourceString("This chart has more than 9 calibration points and therefore the "
+        platform::MessageDlg(core::ResourceString("This chart has more than 9 calibration points and therefore the "
                                                  "calibration cannot be changed manually."),
                              platform::MsgDlgType::Information, platform::mbOK);
         ninePointNoticePending_ = false;
     }
-    if (!moreThanNinePoints_ && index > 0 && chartCalNoticePending_ && app::TheMapSession().MapImageKind == "bsb" &&
-        app::TheMapSession().UseChartPolynomial && images::BsbHasPolynomial()) {
+    if (!moreThanNinePoints_ && index > 0 && chartCalNoticePending_ && core::TheMapSession().MapImageKind == "bsb" &&
+        core::TheMapSession().UseChartPolynomial && images::BsbHasPolynomial()) {
         platform::MessageDlg(
-            app::ResourceString("This Chart is set to use the manufacturers calibration") + "\r\n\r\n" +
-                app::ResourceString("Changing the calibration points here will have no affect.") + "\r\n\r\n" +
-                app::ResourceString("This setting can be changed on the Calibration Options window."),
+            core::ResourceString("This Chart is set to use the manufacturers calibration") + "\r\n\r\n" +
+                core::ResourceString("Changing the calibration points here will have no affect.") + "\r\n\r\n" +
+                core::ResourceString("This setting can be changed on the Calibration Options window."),
             platform::MsgDlgType::Information, platform::mbOK);
         chartCalNoticePending_ = false;
     }
@@ -319,19 +320,19 @@ void TfmCalpanel::caltabs1Change(int index)
 
 void TfmCalpanel::CentreMapOnCalPoint(int n)
 {
-    const CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+    const data::CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
     mapview::MapPane* pane = mapview::ActiveMapPane();
-    if (!pane || app::IsBlank(p.x) || app::IsBlank(p.y)) return;
+    if (!pane || core::IsBlank(p.x) || core::IsBlank(p.y)) return;
     int x = 0, y = 0;
     try {
-        x = app::StrToInt(app::TrimBlanks(p.x));
-        y = app::StrToInt(app::TrimBlanks(p.y));
-    } catch (const app::ConversionError& e) {
+        x = core::StrToInt(core::TrimBlanks(p.x));
+        y = core::StrToInt(core::TrimBlanks(p.y));
+    } catch (const core::ConversionError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
     const mapview::PaneView view = pane->View();
-    const double zoom = app::TheMapSession().ZoomPercent / 100;
+    const double zoom = core::TheMapSession().ZoomPercent / 100;
     const int h = std::max(0, static_cast<int>(std::trunc(std::lround(x * zoom) - view.clientWidth / 2.0)));
     const int v = std::max(0, static_cast<int>(std::trunc(std::lround(y * zoom) - view.clientHeight / 2.0)));
     pane->ScrollMapTo(h, v);
@@ -350,7 +351,7 @@ void TfmCalpanel::bProjOptionsClick()
 
 void TfmCalpanel::xMapDatumComboChange()
 {
-    CalPanelModel& model = CalibrationMode().CalPanel;
+    data::CalPanelModel& model = CalibrationMode().CalPanel;
     model.ShiftEnabled = model.Datum.rfind("Auto", 0) == 0;
     bShift->setEnabled(model.ShiftEnabled);
 }
@@ -358,7 +359,7 @@ void TfmCalpanel::xMapDatumComboChange()
 void TfmCalpanel::bCnrMarkersClick()
 {
     if (data::MapFile().MapBorderPointCount >= 5) {
-        platform::ShowMessage(app::ResourceString(
+        platform::ShowMessage(core::ResourceString(
             "This Chart has more than 4 corner markers so it is not possible to set them manually"));
         return;
     }
@@ -383,24 +384,24 @@ void TfmCalpanel::bShiftClick()
 void TfmCalpanel::bWp1Click()
 {
     const int n = caltabs1->currentIndex();
-    if (n < 1 || n > CalPanelPointCount) return;
-    CalPanelModel& model = CalibrationMode().CalPanel;
+    if (n < 1 || n > data::CalPanelPointCount) return;
+    data::CalPanelModel& model = CalibrationMode().CalPanel;
     if (!picker_) picker_ = new TfmWpSelect(this);
     picker_->TargetDatum = geodesy::FindDatumIndex(model.Datum);
     picker_->exec();
     if (picker_->PickedLatitude == -777) return;
-    CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
-    app::TLatLonEdits edits;
+    data::CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
+    geodesy::TLatLonEdits edits;
     edits.MinutesLabel = p.latmin.Label;
-    app::ShowLatLonInEdits("lat", edits, picker_->PickedLatitude);
+    geodesy::ShowLatLonInEdits("lat", edits, picker_->PickedLatitude);
     p.latdeg = edits.Degrees, p.latmin = {edits.Minutes, edits.MinutesLabel}, p.latns = edits.Hemisphere;
     edits = {};
     edits.MinutesLabel = p.longmin.Label;
-    app::ShowLatLonInEdits("lon", edits, picker_->PickedLongitude);
+    geodesy::ShowLatLonInEdits("lon", edits, picker_->PickedLongitude);
     p.longdeg = edits.Degrees, p.longmin = {edits.Minutes, edits.MinutesLabel}, p.longew = edits.Hemisphere;
     ShowModel();
 }
 
-void TfmCalpanel::bHelpClick() { app::ShowHelpTopic("h", "creating_maps.html", "", false); }
+void TfmCalpanel::bHelpClick() { core::ShowHelpTopic("h", "creating_maps.html", "", false); }
 
 }  // namespace mapmaking::ui

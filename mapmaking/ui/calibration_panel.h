@@ -10,10 +10,10 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
 class TdpnLEdit;
-}  // namespace app
+}  // namespace core
 
 namespace mapmaking::ui {
 
@@ -27,9 +27,9 @@ public:
 
     QWidget* CalibratePanel1 = nullptr;  // the content moved into the strip
     QTabWidget* caltabs1 = nullptr;
-    app::TdpnLEdit* xMapName = nullptr;
-    app::TDpnComboBox* xMapDatumCombo = nullptr;
-    app::TDpnComboBox* xcbMapProjection = nullptr;
+    core::TdpnLEdit* xMapName = nullptr;
+    core::TDpnComboBox* xMapDatumCombo = nullptr;
+    core::TDpnComboBox* xcbMapProjection = nullptr;
     QPushButton* bProjOptions = nullptr;
     QPushButton* bShift = nullptr;
     QPushButton* bCalibrateOK = nullptr;

@@ -73,7 +73,7 @@ public:
 // A pixel text that is no whole number gives no point to draw.
 bool PixelOf(const std::string& xText, const std::string& yText, int& x, int& y)
 {
-    return app::TryStrToInt(app::TrimBlanks(xText), x) && app::TryStrToInt(app::TrimBlanks(yText), y);
+    return core::TryStrToInt(core::TrimBlanks(xText), x) && core::TryStrToInt(core::TrimBlanks(yText), y);
 }
 
 // Three rings round the pixel, the outer one thicker, and the point's number with its
@@ -95,14 +95,15 @@ void PaintPointRings(QPainter& painter, int n, int x, int y, bool included, int 
 
 // What the label of a point says: its grid position when it has no latitude, else its
 // position as the read-outs show it; empty when a text is no number.
-std::string PointLabel(const TCalPoint& point)
+std::string PointLabel(const data::TCalPoint& point)
 {
-    if (app::IsBlank(point.latdeg))
-        return " " + app::TrimBlanks(point.zone) + " " + point.easting + "  " + point.northing + "  " + point.utmns + " ";
+    if (core::IsBlank(point.latdeg))
+        return " " + core::TrimBlanks(point.zone) + " " + point.easting + "  " + point.northing + "  " + point.utmns +
+               " ";
     try {
-        const double lat = app::DegMinTextToDegrees(point.latdeg, point.latmin, point.latns);
-        const double lon = app::DegMinTextToDegrees(point.longdeg, point.longmin, point.longew);
-        return app::FormatPosition(false, true, lat, lon) + " ";
+        const double lat = geodesy::DegMinTextToDegrees(point.latdeg, point.latmin, point.latns);
+        const double lon = geodesy::DegMinTextToDegrees(point.longdeg, point.longmin, point.longew);
+        return geodesy::FormatPosition(false, true, lat, lon) + " ";
     } catch (const std::invalid_argument&) {
         return {};
     }
@@ -113,13 +114,13 @@ std::string PointLabel(const TCalPoint& point)
 void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
 {
     const double zoom = context.zoomPercent * 0.01;
-    for (int n = 1; n <= MaxCalPoints; ++n) {
-        const TCalPoint& point = Calibration().CalPoints[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= data::MaxCalPoints; ++n) {
+        const data::TCalPoint& point = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
         int px = 0, py = 0;
-        if (app::IsBlank(point.x) || app::IsBlank(point.y) || !PixelOf(point.x, point.y, px, py)) continue;
+        if (core::IsBlank(point.x) || core::IsBlank(point.y) || !PixelOf(point.x, point.y, px, py)) continue;
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
         int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
-        const bool nearRight = app::TheMapSession().MapImageWidth < x + 100;
+        const bool nearRight = core::TheMapSession().MapImageWidth < x + 100;
         QFont font = painter.font();
         font.setPointSize(24);
         const int numberWidth = QFontMetrics(font).horizontalAdvance(QString::number(n));
@@ -132,7 +133,7 @@ void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
         const QFontMetrics metrics(font);
         const int labelWidth = metrics.horizontalAdvance(label);
         const int labelX = nearRight ? x - labelWidth - 50 : x;
-        if (app::TheMapSession().MapImageHeight < y + 50) y -= 54;
+        if (core::TheMapSession().MapImageHeight < y + 50) y -= 54;
         const QRect box(labelX + 25, y + 18, labelWidth, metrics.height());
         painter.fillRect(box, Qt::white);
         painter.setPen(Qt::black);
@@ -153,12 +154,13 @@ void RegisterCalibrationCommands()
     InstallCalibrationWindows(&windows);
     mapview::ClickActionHooks& hooks = mapview::ClickHooks();
     hooks.CalibrationPointArmed = [](int n) {
-        return n >= 1 && n <= CalPanelPointCount && CalibrationMode().CalPointPickFlags[static_cast<std::size_t>(n)];
+        return n >= 1 && n <= data::CalPanelPointCount &&
+               CalibrationMode().CalPointPickFlags[static_cast<std::size_t>(n)];
     };
     hooks.SetCalibrationPoint = [](int n, int x, int y) { PlaceCalibrationPoint(n, x, y); };
     hooks.NudgeCalibrationPoint = [](int n, int dx, int dy) { NudgeCalibrationPoint(n, dx, dy); };
-    app::RegisterCommand("LoadBitmap1Click", [] { StartMapCalibration(); });
-    app::RegisterCommand("CheckCalibration1Click", [] { StartCalibrationCheck(); });
+    core::RegisterCommand("LoadBitmap1Click", [] { StartMapCalibration(); });
+    core::RegisterCommand("CheckCalibration1Click", [] { StartCalibrationCheck(); });
 }
 
 void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context)
@@ -166,19 +168,19 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
     const CalibrationModeState& mode = CalibrationMode();
     if (!mode.CalPanelActive) {
         // Outside the mode the map's own points are labelled when the marker file asks so.
-        if (app::TheSettings().ShowCalPoints && context.target == mapview::DrawTarget::Screen)
+        if (core::TheSettings().ShowCalPoints && context.target == mapview::DrawTarget::Screen)
             PaintPointLabels(painter, context);
         return;
     }
     const double zoom = context.zoomPercent * 0.01;
-    for (int n = 1; n <= MaxCalPoints; ++n) {
+    for (int n = 1; n <= data::MaxCalPoints; ++n) {
         const auto i = static_cast<std::size_t>(n);
-        const bool onPanel = n <= CalPanelPointCount;
-        const std::string& xText = onPanel ? mode.CalPanel.Points[i].x : Calibration().CalPoints[i].x;
-        const std::string& yText = onPanel ? mode.CalPanel.Points[i].y : Calibration().CalPoints[i].y;
-        const bool included = onPanel ? mode.CalPanel.Points[i].include : Calibration().CalPoints[i].include;
+        const bool onPanel = n <= data::CalPanelPointCount;
+        const std::string& xText = onPanel ? mode.CalPanel.Points[i].x : data::Calibration().CalPoints[i].x;
+        const std::string& yText = onPanel ? mode.CalPanel.Points[i].y : data::Calibration().CalPoints[i].y;
+        const bool included = onPanel ? mode.CalPanel.Points[i].include : data::Calibration().CalPoints[i].include;
         int px = 0, py = 0;
-        if (app::IsBlank(xText) || app::IsBlank(yText) || !PixelOf(xText, yText, px, py)) continue;
+        if (core::IsBlank(xText) || core::IsBlank(yText) || !PixelOf(xText, yText, px, py)) continue;
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
         const int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
         PaintPointRings(painter, n, x, y, included, x + 25);

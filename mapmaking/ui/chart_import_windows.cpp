@@ -60,14 +60,14 @@ TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
     connect(bOptions, &QPushButton::clicked, this, &TfmBSBImport::bOptionsClick);
 
     ChartImportState().BsbShiftDatumIndex = 0;
-    DRGpath->SetText(app::ReadIniString(Section, "BSB File Path", app::TheProgramFiles().ProgramFolder));
-    MapPath->SetText(app::ReadIniString(Section, "Map File Path", app::TheProgramFiles().MapFileFolder));
+    DRGpath->SetText(core::ReadIniString(Section, "BSB File Path", core::TheProgramFiles().ProgramFolder));
+    MapPath->SetText(core::ReadIniString(Section, "Map File Path", core::TheProgramFiles().MapFileFolder));
 }
 
 void TfmBSBImport::bImportClick()
 {
-    if (app::IsBlank(DRGpath->Text())) {
-        platform::MessageDlg(app::ResourceString("BSB File Directory has not been selected"),
+    if (core::IsBlank(DRGpath->Text())) {
+        platform::MessageDlg(core::ResourceString("BSB File Directory has not been selected"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
@@ -86,8 +86,8 @@ void TfmBSBImport::bOptionsClick()
 void TfmBSBImport::done(int result)
 {
     data::MakeProgramFolderCurrent();
-    app::WriteIniString(Section, "BSB File Path", DRGpath->Text());
-    app::WriteIniString(Section, "Map File Path", MapPath->Text());
+    core::WriteIniString(Section, "BSB File Path", DRGpath->Text());
+    core::WriteIniString(Section, "Map File Path", MapPath->Text());
     QDialog::done(result);
 }
 

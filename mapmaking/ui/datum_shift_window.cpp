@@ -17,12 +17,12 @@ namespace mapmaking::ui {
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
-QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+QString Tr(const char* text) { return Q(core::ResourceString(text)); }
 constexpr int kShownEllipsoids = 23;  // rows 0 to 22
 
-app::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, int y)
+core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, int y)
 {
-    auto* e = new app::TdpnLEdit(parent);
+    auto* e = new core::TdpnLEdit(parent);
     e->setObjectName(name);
     e->SetPicture(picture);
     e->setMaxLength(length);
@@ -40,7 +40,7 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     lat = Edit(this, "lat", "latitude Shift (secs)", "numeric", 10, 10);
     Lon = Edit(this, "Lon", "Longitude Shift (secs)", "numeric", 10, 40);
     datum = Edit(this, "datum", "Shift Datum Name", "normal", 30, 70);
-    ellipsoid = new app::TDpnComboBox(this);
+    ellipsoid = new core::TDpnComboBox(this);
     ellipsoid->setObjectName("ellipsoid");
     ellipsoid->setEditable(true);
     ellipsoid->setGeometry(150, 100, 170, 22);
@@ -59,21 +59,21 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     bHelp->setObjectName("bHelp");
     bHelp->setGeometry(240, 200, 80, 28);
 
-    lat->setText(Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().AutoShiftLatSeconds, 10, 5))));
-    Lon->setText(Q(app::TrimBlanks(app::FormatFixed(app::TheMapSession().AutoShiftLonSeconds, 10, 5))));
-    datum->setText(Q(app::TheMapSession().ShiftDatumName));
-    ellipsoid->setEditText(Q(app::TheMapSession().ShiftEllipsoidName));
+    lat->setText(Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLatSeconds, 10, 5))));
+    Lon->setText(Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLonSeconds, 10, 5))));
+    datum->setText(Q(core::TheMapSession().ShiftDatumName));
+    ellipsoid->setEditText(Q(core::TheMapSession().ShiftEllipsoidName));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "datumshift.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "datumshift.html", "", false); });
 }
 
 void TfmDatumShift::ApplyDatumShiftFields() const
 {
-    app::TheMapSession().AutoShiftLatSeconds = app::TextToFloat(S(lat->text()));
-    app::TheMapSession().AutoShiftLonSeconds = app::TextToFloat(S(Lon->text()));
-    app::TheMapSession().ShiftDatumName = app::Truncated(app::TrimBlanks(S(datum->text())), 30);
-    app::TheMapSession().ShiftEllipsoidName = app::Truncated(app::TrimBlanks(S(ellipsoid->currentText())), 30);
-    geodesy::SetUserDatumEllipsoid(app::TheMapSession().ShiftEllipsoidName);
+    core::TheMapSession().AutoShiftLatSeconds = core::TextToFloat(S(lat->text()));
+    core::TheMapSession().AutoShiftLonSeconds = core::TextToFloat(S(Lon->text()));
+    core::TheMapSession().ShiftDatumName = core::Truncated(core::TrimBlanks(S(datum->text())), 30);
+    core::TheMapSession().ShiftEllipsoidName = core::Truncated(core::TrimBlanks(S(ellipsoid->currentText())), 30);
+    geodesy::SetUserDatumEllipsoid(core::TheMapSession().ShiftEllipsoidName);
 }
 
 }  // namespace mapmaking::ui

@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-namespace app {
+namespace core {
 class TDpnComboBox;
 class TdpnLEdit;
-}  // namespace app
+}  // namespace core
 
 namespace mapmaking::ui {
 
@@ -16,8 +16,8 @@ class TfmDatumShift : public QDialog {
 public:
     explicit TfmDatumShift(QWidget* parent = nullptr);  // FormCreate
 
-    app::TdpnLEdit *lat = nullptr, *Lon = nullptr, *datum = nullptr;
-    app::TDpnComboBox* ellipsoid = nullptr;
+    core::TdpnLEdit *lat = nullptr, *Lon = nullptr, *datum = nullptr;
+    core::TDpnComboBox* ellipsoid = nullptr;
 
     // The shift values and the shift datum's names from the fields; datum 0 takes the
     // ellipsoid.

@@ -36,7 +36,7 @@ namespace mapmaking::ui {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kPlaceSection = "KivMC";
 enum Column { FeatureColumn, LayerColumn, StatusColumn, LibraryColumn, RegionColumn, SuffixColumn };
 
@@ -70,8 +70,8 @@ void PaintTileGrid(QPainter& painter, const mapview::OverlayContext& context)
         bool placed = true;
         for (int i = 0; i < 4 && placed; ++i) {
             int x = 0, y = 0;
-            app::LatLonToMapPixel(x, y, outline.lat[i], outline.lon[i]);
-            placed = x != app::kPixelFailed && y != app::kPixelFailed;
+            data::LatLonToMapPixel(x, y, outline.lat[i], outline.lon[i]);
+            placed = x != data::kPixelFailed && y != data::kPixelFailed;
             corners[i] = {x - context.scrollX, y - context.scrollY};
         }
         for (int i = 0; placed && i < 4; ++i) {
@@ -89,8 +89,8 @@ void PaintOverviewTile(QPainter& painter, double scaleX, double scaleY)
     QPolygon ring;
     for (int i = 0; i < 4; ++i) {
         int x = 0, y = 0;
-        app::LatLonToImagePixel(x, y, outline.lat[i], outline.lon[i]);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) return;
+        data::LatLonToImagePixel(x, y, outline.lat[i], outline.lon[i]);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) return;
         ring << QPoint(int(std::nearbyint(x / scaleX)), int(std::nearbyint(y / scaleY)));
     }
     painter.save();
@@ -116,7 +116,7 @@ TfmMapCreate::TfmMapCreate(QWidget* parent)
     connect(ui->bCancelEdit, &QPushButton::clicked, this, &TfmMapCreate::bCancelEditClick);
     connect(ui->bHide, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bRefresh, &QPushButton::clicked, this, &TfmMapCreate::RefreshFeatureList);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "kivmc.html", "", true); });
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "kivmc.html", "", true); });
     connect(ui->bAdjust, &QPushButton::clicked, this, &TfmMapCreate::bAdjustClick);
     connect(ui->bCheck, &QToolButton::clicked, this, &TfmMapCreate::bCheckClick);
     connect(ui->bBackGround, &QToolButton::clicked, this, &TfmMapCreate::bBackGroundClick);
@@ -130,7 +130,7 @@ TfmMapCreate::TfmMapCreate(QWidget* parent)
     connect(ui->sNumX2Edit, &QSpinBox::valueChanged, this, [](int v) { FeatureEdit().NeighbourCols = v; });
     connect(ui->sNumY2Edit, &QSpinBox::valueChanged, this, [](int v) { FeatureEdit().NeighbourRows = v; });
 
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
     const int page = ReadMapTypePage();
     (page == 1 ? ui->MapType1 : page == 2 ? ui->MapType2 : ui->MapType0)->setChecked(true);
@@ -206,9 +206,9 @@ bool TfmMapCreate::ViewCentre(double& lat, double& lon)
 {
     int x = 0, y = 0;
     if (!ViewCentrePixel(x, y)) return false;
-    lat = app::MapPixelToLat(x, y);
-    lon = app::MapPixelToLon(x, y);
-    return lat != app::NoPosition && lon != app::NoPosition;
+    lat = data::MapPixelToLat(x, y);
+    lon = data::MapPixelToLon(x, y);
+    return lat != core::NoPosition && lon != core::NoPosition;
 }
 
 void TfmMapCreate::SetRowStatus(int row, const std::string& status)
@@ -237,8 +237,8 @@ void TfmMapCreate::PressOpenPointProperties()
 
 void TfmMapCreate::RepaintOverlay()
 {
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void TfmMapCreate::SetEditingControls(bool editing)
@@ -255,20 +255,20 @@ void TfmMapCreate::bEditClick()
 {
     const int row = SelectedRow();
     FeatureListRow feature = RowAt(row);
-    if (row == 0 || app::IsBlank(feature.libraryFile)) return;
+    if (row == 0 || core::IsBlank(feature.libraryFile)) return;
     if (feature.status.find(platform::FromQString(Tr("Viewing"))) != std::string::npos) {
         ToggleFeatureView(FeatureEdit(), row, feature);
         feature.status.clear();
     }
     SetRowStatus(row, CompilingStatus());
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     FeatureEdit().FeatureEditActive = true;
     editRow_ = row;
     SetEditingControls(true);
     PressShowTracks();
     if (OpenFeatureForEdit(FeatureEdit(), row, feature)) {
         RepaintOverlay();
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().ProcessMessages();
     } else {
         EndFeatureEditing();
     }
@@ -290,7 +290,7 @@ bool TfmMapCreate::SaveEditedFeature()
     FeatureEditState& state = FeatureEdit();
     if (!SaveFeature(state)) return false;  // the user has been told; the changes stay unsaved
     state.FeatureTrackSaved = state.FeaturePointsSaved = true;
-    if (editRow_ > 0 && !app::IsBlank(RowAt(editRow_).status)) {
+    if (editRow_ > 0 && !core::IsBlank(RowAt(editRow_).status)) {
         const int points =
             state.FeatureKind == kNameKind ? data::PointSetTable[1].PointCount : data::TrackTable[1].PointCount;
         SetRowStatus(editRow_, EditingStatus(points));
@@ -302,10 +302,10 @@ void TfmMapCreate::bCancelEditClick()
 {
     FeatureEditState& state = FeatureEdit();
     if (!state.FeatureTrackSaved || !state.FeaturePointsSaved) {
-        const std::string text = app::ResourceString("The Feature changes have not been Saved") + "\n\n" +
-                                 app::ResourceString("Press Yes to save") + "\n\n" +
-                                 app::ResourceString("Press No to continue without Saving") + "\n\n" +
-                                 app::ResourceString("Press Cancel to return");
+        const std::string text = core::ResourceString("The Feature changes have not been Saved") + "\n\n" +
+                                 core::ResourceString("Press Yes to save") + "\n\n" +
+                                 core::ResourceString("Press No to continue without Saving") + "\n\n" +
+                                 core::ResourceString("Press Cancel to return");
         const auto answer = platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNoCancel);
         if (answer == platform::ModalResult::Cancel || answer == platform::ModalResult::None) return;
         // A save that fails keeps the feature open rather than dropping the changes.
@@ -336,7 +336,7 @@ void TfmMapCreate::bCheckClick()
         data::ClearTrack(7, true);
     }
     RepaintOverlay();
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
 }
 
 void TfmMapCreate::ToggleBackground(QAbstractButton* button, int track, int colour, void (*show)(FeatureEditState&))
@@ -420,7 +420,7 @@ void TfmMapCreate::bSaveAllPolygonsClick()
 
 void TfmMapCreate::MapGridDblClick(int row)
 {
-    if (row < 1 || app::IsBlank(RowAt(row).libraryFile)) return;
+    if (row < 1 || core::IsBlank(RowAt(row).libraryFile)) return;
     ToggleFeatureView(FeatureEdit(), row, RowAt(row));
 }
 
@@ -432,7 +432,7 @@ void TfmMapCreate::showEvent(QShowEvent* event)
 
 void TfmMapCreate::closeEvent(QCloseEvent* event)
 {
-    app::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection);
+    core::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection);
     WriteNeighbourCounts(FeatureEdit().NeighbourCols, FeatureEdit().NeighbourRows);
     hide();
     event->ignore();

@@ -31,7 +31,7 @@ void FolderEdit::SetText(const std::string& folder) { edit->setText(platform::To
 
 void ShowImportHelp(const std::string& page, const std::string& anchor)
 {
-    app::ShowHelpTopic("h", page, anchor, true);
+    core::ShowHelpTopic("h", page, anchor, true);
 }
 
 }  // namespace mapmaking::ui

@@ -58,15 +58,15 @@ TfmImportDRG::TfmImportDRG(QWidget* parent) : QDialog(parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("drgmaps.html", "#import_cd"); });
 
-    MapPath->SetText(app::ReadIniString(Section, "Map Path", app::TheProgramFiles().MapFileFolder));
-    DRGpath->SetText(app::ReadIniString(Section, "DRG Path", ""));
+    MapPath->SetText(core::ReadIniString(Section, "Map Path", core::TheProgramFiles().MapFileFolder));
+    DRGpath->SetText(core::ReadIniString(Section, "DRG Path", ""));
     cUseGeotiff->setChecked(UseGeoTiffSetting());
 }
 
 void TfmImportDRG::bImportClick()
 {
-    if (app::IsBlank(DRGpath->Text())) {
-        platform::MessageDlg(app::ResourceString("TIF File Directory has not been selected"),
+    if (core::IsBlank(DRGpath->Text())) {
+        platform::MessageDlg(core::ResourceString("TIF File Directory has not been selected"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
@@ -78,9 +78,9 @@ void TfmImportDRG::bImportClick()
 
 void TfmImportDRG::done(int result)
 {
-    app::WriteIniString(Section, "Map Path", MapPath->Text());
-    app::WriteIniString(Section, "DRG Path", DRGpath->Text());
-    app::WriteIniBool(Section, "Use Geotiff", cUseGeotiff->isChecked());
+    core::WriteIniString(Section, "Map Path", MapPath->Text());
+    core::WriteIniString(Section, "DRG Path", DRGpath->Text());
+    core::WriteIniBool(Section, "Use Geotiff", cUseGeotiff->isChecked());
     data::MakeProgramFolderCurrent();
     QDialog::done(result);
 }

@@ -107,14 +107,14 @@ void TfmDRGdefaults::FormCreate()
 
     TImportDefaults& d = ImportDefaults();
     const TImportDefaultsSettings s = ReadImportDefaultsSettings();
-    SelectText(cMapDatum, app::IsBlank(d.DrgDefaultDatum) ? s.Datum : d.DrgDefaultDatum);
-    cZone->setText(ToQString(app::IsBlank(d.DrgDefaultZone) ? s.Zone : d.DrgDefaultZone));
+    SelectText(cMapDatum, core::IsBlank(d.DrgDefaultDatum) ? s.Datum : d.DrgDefaultDatum);
+    cZone->setText(ToQString(core::IsBlank(d.DrgDefaultZone) ? s.Zone : d.DrgDefaultZone));
     SelectText(cHemisphere, s.Hemisphere);
     cDrgProjection->setCurrentIndex(s.GridKind >= 0 && s.GridKind < GridKindCount ? s.GridKind : 0);
     cAlwaysAsk->setChecked(s.AlwaysAsk);
     ReadImportProjectionSettings(d);
-    FalseEasting->setText(ToQString(app::TrimBlanks(app::FormatFixed(d.DrgFalseEasting, 16, 2))));
-    FalseNorthing->setText(ToQString(app::TrimBlanks(app::FormatFixed(d.DrgFalseNorthing, 16, 2))));
+    FalseEasting->setText(ToQString(core::TrimBlanks(core::FormatFixed(d.DrgFalseEasting, 16, 2))));
+    FalseNorthing->setText(ToQString(core::TrimBlanks(core::FormatFixed(d.DrgFalseNorthing, 16, 2))));
     const auto defaults = DefaultProjectionParameters(d);
     for (std::size_t i = 0; i < map.size(); ++i) *map[i] = *defaults[i];
     cDrgProjectionChange();
@@ -128,7 +128,7 @@ int TfmDRGdefaults::ShowForVectorFile(int kind, const std::string& fileName)
     lMapDatum->setText(tr("Datum"));
     lZone->setText(tr("Grid Zone"));
     cAlwaysAsk->hide();
-    SetFileLabel(app::ExtractFileName(fileName));
+    SetFileLabel(core::ExtractFileName(fileName));
     return exec();
 }
 
@@ -136,7 +136,7 @@ void TfmDRGdefaults::SetFileLabel(const std::string& fileName) { FileName->setTe
 
 bool TfmDRGdefaults::VectorFileUse() const
 {
-    const std::string caption = app::UpperCaseText(FromQString(windowTitle()));
+    const std::string caption = core::UpperCaseText(FromQString(windowTitle()));
     return caption.find("SHAPE") != std::string::npos || caption.find("E00") != std::string::npos;
 }
 
@@ -177,10 +177,10 @@ void TfmDRGdefaults::bProjectionSetupClick()
 {
     const int kind = cDrgProjection->currentIndex();
     if (kind != TmUserGrid && kind != AlbersGrid) return;
-    std::optional<CalPanelProjection>& fields = kind == TmUserGrid ? tmSetup_ : albersSetup_;
-    CalPanelProjection& model = CalibrationMode().CalPanel.Params;
-    const CalPanelProjection calibration = model;
-    model = fields ? *fields : CalPanelProjectionOfMap();
+    std::optional<data::CalPanelProjection>& fields = kind == TmUserGrid ? tmSetup_ : albersSetup_;
+    data::CalPanelProjection& model = CalibrationMode().CalPanel.Params;
+    const data::CalPanelProjection calibration = model;
+    model = fields ? *fields : data::CalPanelProjectionOfMap();
     ShowProjectionSetupWindow(kind == TmUserGrid ? "Trans" : "Alber", this);
     fields = model;
     model = calibration;
@@ -197,21 +197,21 @@ void TfmDRGdefaults::ReadProjectionSetups()
         }
     };
     if (albersSetup_) {
-        const CalPanelProjection& a = *albersSetup_;
-        read(geodesy::MapProjection().ProjStdParallel1, [&] { return CalPanelAngleValue(a.StdParallel1); });
-        read(geodesy::MapProjection().ProjStdParallel2, [&] { return CalPanelAngleValue(a.StdParallel2); });
-        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return CalPanelAngleValue(a.CentralMeridian); });
-        read(geodesy::MapProjection().ProjOriginLat, [&] { return CalPanelAngleValue(a.OriginLat); });
+        const data::CalPanelProjection& a = *albersSetup_;
+        read(geodesy::MapProjection().ProjStdParallel1, [&] { return data::CalPanelAngleValue(a.StdParallel1); });
+        read(geodesy::MapProjection().ProjStdParallel2, [&] { return data::CalPanelAngleValue(a.StdParallel2); });
+        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return data::CalPanelAngleValue(a.CentralMeridian); });
+        read(geodesy::MapProjection().ProjOriginLat, [&] { return data::CalPanelAngleValue(a.OriginLat); });
     }
-    geodesy::MapProjection().ProjFalseEasting = app::TextToFloat(FromQString(FalseEasting->text()));
-    geodesy::MapProjection().ProjFalseNorthing = app::TextToFloat(FromQString(FalseNorthing->text()));
+    geodesy::MapProjection().ProjFalseEasting = core::TextToFloat(FromQString(FalseEasting->text()));
+    geodesy::MapProjection().ProjFalseNorthing = core::TextToFloat(FromQString(FalseNorthing->text()));
     if (tmSetup_) {
-        const CalPanelProjection& t = *tmSetup_;
-        read(geodesy::MapProjection().ProjOriginLat, [&] { return CalPanelAngleValue(t.OriginLat); });
-        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return CalPanelAngleValue(t.CentralMeridian); });
-        read(geodesy::MapProjection().ProjScaleFactor, [&] { return CalPanelNumberValue(t.ScaleFactor); });
-        read(geodesy::MapProjection().ProjFalseEasting, [&] { return CalPanelNumberValue(t.FalseEasting); });
-        read(geodesy::MapProjection().ProjFalseNorthing, [&] { return CalPanelNumberValue(t.FalseNorthing); });
+        const data::CalPanelProjection& t = *tmSetup_;
+        read(geodesy::MapProjection().ProjOriginLat, [&] { return data::CalPanelAngleValue(t.OriginLat); });
+        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return data::CalPanelAngleValue(t.CentralMeridian); });
+        read(geodesy::MapProjection().ProjScaleFactor, [&] { return data::CalPanelNumberValue(t.ScaleFactor); });
+        read(geodesy::MapProjection().ProjFalseEasting, [&] { return data::CalPanelNumberValue(t.FalseEasting); });
+        read(geodesy::MapProjection().ProjFalseNorthing, [&] { return data::CalPanelNumberValue(t.FalseNorthing); });
     }
 }
 
@@ -228,9 +228,9 @@ void TfmDRGdefaults::bHelpClick()
 void TfmDRGdefaults::done(int result)
 {
     TImportDefaults& d = ImportDefaults();
-    d.DrgDefaultDatum = app::Truncated(FromQString(cMapDatum->currentText()), MapDatumNameLength);
+    d.DrgDefaultDatum = core::Truncated(FromQString(cMapDatum->currentText()), data::MapDatumNameLength);
     d.DrgDefaultZone = FromQString(cZone->text());
-    d.DrgDefaultHemisphere = app::Truncated(FromQString(cHemisphere->currentText()), 1);
+    d.DrgDefaultHemisphere = core::Truncated(FromQString(cHemisphere->currentText()), 1);
     d.DrgDefaultGridKind = cDrgProjection->currentIndex();
     d.DrgAlwaysAsk = cAlwaysAsk->isChecked();
     WriteImportDefaultsSettings({d.DrgDefaultDatum, d.DrgDefaultZone, d.DrgDefaultHemisphere, d.DrgDefaultGridKind,

@@ -61,7 +61,7 @@ private:
     void ReadProjectionSetups();
     bool creating_ = false;
     // The fields of the transverse Mercator and Albers set-up windows once they were shown.
-    std::optional<CalPanelProjection> tmSetup_, albersSetup_;
+    std::optional<data::CalPanelProjection> tmSetup_, albersSetup_;
     // The loaded map's parameters when the window opened, put back for the vector formats.
     std::array<double, 7> savedProjection_{};
 };

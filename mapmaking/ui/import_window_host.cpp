@@ -22,7 +22,7 @@ public:
     int ShowImportDefaults(const std::string& imageFileName) override
     {
         TfmDRGdefaults window(QApplication::activeWindow());
-        window.SetFileLabel(app::ExtractFileName(imageFileName));
+        window.SetFileLabel(core::ExtractFileName(imageFileName));
         return window.exec();
     }
     void ShowChartOptions() override
@@ -55,8 +55,8 @@ void InstallImportWindowHost()
 
 void RegisterMapImportCommands()
 {
-    app::RegisterCommand("USGSDRGMaps1Click", [] { ImportUsgsDrgMap(); });
-    app::RegisterCommand("SingleBSBChart1Click", [] { ImportSingleBsbChart(); });
+    core::RegisterCommand("USGSDRGMaps1Click", [] { ImportUsgsDrgMap(); });
+    core::RegisterCommand("SingleBSBChart1Click", [] { ImportSingleBsbChart(); });
 }
 
 }  // namespace mapmaking::ui

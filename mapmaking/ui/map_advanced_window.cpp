@@ -22,9 +22,9 @@
 namespace mapmaking::ui {
 
 namespace {
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 
-bool ChartWithOwnPolynomial() { return app::TheMapSession().MapImageKind == "bsb" && images::BsbHasPolynomial(); }
+bool ChartWithOwnPolynomial() { return core::TheMapSession().MapImageKind == "bsb" && images::BsbHasPolynomial(); }
 }  // namespace
 
 TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
@@ -35,7 +35,7 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
     auto* group1 = new QGroupBox(Tr(" Attach Files to Map "), this);
     group1->setObjectName("GroupBox1");
     group1->setGeometry(8, 8, 404, 170);
-    FilenameEdit1 = new app::TFilenameEditLabel(group1);
+    FilenameEdit1 = new core::TFilenameEditLabel(group1);
     FilenameEdit1->setObjectName("FilenameEdit1");
     FilenameEdit1->DialogTitle = Tr("Select File");
     FilenameEdit1->setGeometry(8, 24, 300, 20);
@@ -86,17 +86,17 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
     connect(UseTrovimappers, &QRadioButton::clicked, this, [this] { cUseWpxClick(); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(bmmHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "creating_maps.html", "#advanced_settings", false); });
+            [] { core::ShowHelpTopic("h", "creating_maps.html", "#advanced_settings", false); });
 }
 
 void TfmMapAdv::FormShow()
 {
     ListBox1->clear();
     for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::ToQString(file));
-    cbmmIncludeMap->setChecked(app::UpperCaseText(app::TheSettings().MapMovingMapFlag) == "YES");
-    cbPolyMapCalibration->setChecked(MapPolyCal);
+    cbmmIncludeMap->setChecked(core::UpperCaseText(core::TheSettings().MapMovingMapFlag) == "YES");
+    cbPolyMapCalibration->setChecked(data::MapPolyCal);
     const bool chart = ChartWithOwnPolynomial();
-    (chart && app::TheMapSession().UseChartPolynomial ? UseManufacturers : UseTrovimappers)->setChecked(true);
+    (chart && core::TheMapSession().UseChartPolynomial ? UseManufacturers : UseTrovimappers)->setChecked(true);
     UseManufacturers->parentWidget()->setEnabled(chart);
 }
 
@@ -108,7 +108,7 @@ void TfmMapAdv::showEvent(QShowEvent* event)
 
 void TfmMapAdv::bAddClick()
 {
-    if (app::IsBlank(platform::FromQString(FilenameEdit1->text()))) return;
+    if (core::IsBlank(platform::FromQString(FilenameEdit1->text()))) return;
     ListBox1->addItem(FilenameEdit1->text());
     data::MapFile().AttachedFileList.push_back(platform::FromQString(FilenameEdit1->text()));
 }
@@ -125,20 +125,20 @@ void TfmMapAdv::bRemoveClick()
 
 void TfmMapAdv::cbmmIncludeMapClick()
 {
-    app::TheSettings().MapMovingMapFlag = cbmmIncludeMap->isChecked() ? "Yes" : "No";
+    core::TheSettings().MapMovingMapFlag = cbmmIncludeMap->isChecked() ? "Yes" : "No";
 }
 
 void TfmMapAdv::cbPolyMapCalibrationClick()
 {
-    MapPolyCal = cbPolyMapCalibration->isChecked();
-    if (MapPolyCal)
+    data::MapPolyCal = cbPolyMapCalibration->isChecked();
+    if (data::MapPolyCal)
         platform::MessageDlg(
-            app::ResourceString("Note - Specifying a polynomial calibration for a linear map can cause "
+            core::ResourceString("Note - Specifying a polynomial calibration for a linear map can cause "
                                 "the calibration to be unpredictable.") +
-                "\r\n\r\n" + app::ResourceString("Use with Caution"),
+                "\r\n\r\n" + core::ResourceString("Use with Caution"),
             platform::MsgDlgType::Warning, platform::mbOK);
 }
 
-void TfmMapAdv::cUseWpxClick() { app::TheMapSession().UseChartPolynomial = UseManufacturers->isChecked(); }
+void TfmMapAdv::cUseWpxClick() { core::TheMapSession().UseChartPolynomial = UseManufacturers->isChecked(); }
 
 }  // namespace mapmaking::ui

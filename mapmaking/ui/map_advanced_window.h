@@ -10,9 +10,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace app {
+namespace core {
 class TFilenameEditLabel;
-}
+}  // namespace core
 
 namespace mapmaking::ui {
 
@@ -20,7 +20,7 @@ class TfmMapAdv : public QDialog {
 public:
     explicit TfmMapAdv(QWidget* parent = nullptr);  // FormCreate and FormShow
 
-    app::TFilenameEditLabel* FilenameEdit1 = nullptr;
+    core::TFilenameEditLabel* FilenameEdit1 = nullptr;
     QListWidget* ListBox1 = nullptr;  // the map's attached files
     QCheckBox* cbmmIncludeMap = nullptr;
     QCheckBox* cbPolyMapCalibration = nullptr;

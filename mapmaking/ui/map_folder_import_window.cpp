@@ -50,14 +50,14 @@ TfmImportKivMaps::TfmImportKivMaps(QWidget* parent) : QDialog(parent)
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
 
     SrcMapPath->SetText("/");  // the root of the file system stands for the first drive
-    DestMapPath->SetText(app::TheProgramFiles().MapFileFolder);
+    DestMapPath->SetText(core::TheProgramFiles().MapFileFolder);
 }
 
 void TfmImportKivMaps::bImportClick()
 {
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     ImportKivMaps(SrcMapPath->Text(), DestMapPath->Text());
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
 }
 
 }  // namespace mapmaking::ui

@@ -30,7 +30,7 @@ using platform::ToQString;
 
 void Error(const char* text)
 {
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Error, platform::mbOK);
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 
     auto* current = new QGroupBox(tr(" Change Map Image File for Current Map "), this);
     auto* currentForm = new QFormLayout(current);
-    CurrentImage = new QLabel(ToQString(app::TheMapSession().MapImageFileName), current);
+    CurrentImage = new QLabel(ToQString(core::TheMapSession().MapImageFileName), current);
     currentForm->addRow(tr("From : "), CurrentImage);
     auto* fileRow = new QHBoxLayout;
     cThisMap = new QLineEdit(current);
@@ -69,7 +69,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     layout->addWidget(all);
 
     auto* drive = new QGroupBox(tr(" Change the Drive Identifier in the Image File Path for All Maps in Selected Folder "), this);
-    if (app::TheProgramFiles().LanguageCode == "ITA") drive->setFont(QFont("Arial Narrow"));
+    if (core::TheProgramFiles().LanguageCode == "ITA") drive->setFont(QFont("Arial Narrow"));
     auto* driveForm = new QFormLayout(drive);
     cDrive = new QComboBox(drive);
     for (char c = 'A'; c <= 'Z'; ++c) cDrive->addItem(QString(QChar(c)) + ":");
@@ -92,7 +92,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     connect(browse, &QToolButton::clicked, this, [this] {
         platform::FileDialog dialog;
         dialog.Filter = "Image files |*.tif;*.bmp;*.kap;*.nos;*.jpg;*.png;*.gif;*.kvf;*.kvf2;*.hdr;*.rml;*.ecw";
-        dialog.SetInitialDir(app::ExtractFileDir(app::TheMapSession().MapImageFileName));
+        dialog.SetInitialDir(core::ExtractFileDir(core::TheMapSession().MapImageFileName));
         if (dialog.Execute()) cThisMap->setText(ToQString(dialog.FileName));
     });
     connect(cThisMap, &QLineEdit::editingFinished, this, &TfmMapImage::cThisMapChange);
@@ -103,20 +103,20 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("ChangeMapImage.html", ""); });
 }
 
-void TfmMapImage::cThisMapChange() { cThisMap->setText(ToQString(app::UnquoteText(FromQString(cThisMap->text())))); }
+void TfmMapImage::cThisMapChange() { cThisMap->setText(ToQString(core::UnquoteText(FromQString(cThisMap->text())))); }
 
 void TfmMapImage::bSaveMapClick()
 {
     cThisMapChange();
     const std::string image = FromQString(cThisMap->text());
-    if (app::IsBlank(image)) {
+    if (core::IsBlank(image)) {
         Error("Image File not Specified");
         return;
     }
-    app::TheMapSession().MapImageFileName = image;
+    core::TheMapSession().MapImageFileName = image;
     try {
-        if (data::WriteMapFile(app::TheMapSession().MapFileName))
-            platform::ShowMessage(app::ResourceString("Map File Saved"));
+        if (data::WriteMapFile(core::TheMapSession().MapFileName))
+            platform::ShowMessage(core::ResourceString("Map File Saved"));
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }
@@ -126,13 +126,13 @@ void TfmMapImage::bSaveMapClick()
 void TfmMapImage::ShowChangedCount(int count)
 {
     data::MakeProgramFolderCurrent();
-    platform::ShowMessage(std::to_string(count) + app::ResourceString(" Map files have been changed"));
+    platform::ShowMessage(std::to_string(count) + core::ResourceString(" Map files have been changed"));
 }
 
 void TfmMapImage::bChangeClick()
 {
-    if (app::IsBlank(cFromHere->Text())) return Error("Map Path not Specified");
-    if (app::IsBlank(cImagepath->Text())) return Error("Image Path not Specified");
+    if (core::IsBlank(cFromHere->Text())) return Error("Map Path not Specified");
+    if (core::IsBlank(cImagepath->Text())) return Error("Image Path not Specified");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int count = ChangeImageFolderInMapFiles(cFromHere->Text(), cImagepath->Text());
     QApplication::restoreOverrideCursor();
@@ -141,7 +141,7 @@ void TfmMapImage::bChangeClick()
 
 void TfmMapImage::bChangeDriveClick()
 {
-    if (app::IsBlank(cFromHereDrive->Text())) return Error("Map Path not Specified");
+    if (core::IsBlank(cFromHereDrive->Text())) return Error("Map Path not Specified");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int count = ChangeImageDriveInMapFiles(cFromHereDrive->Text(), cDrive->currentText().at(0).toLatin1());
     QApplication::restoreOverrideCursor();

@@ -53,11 +53,11 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
     connect(bImport, &QPushButton::clicked, this, &TfmMapSetImport::bImportClick);
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(bHelp, &QPushButton::clicked, this, [&member] {
-        app::ShowHelpTopic(member.helpKind, member.helpPage, "", true);
+        core::ShowHelpTopic(member.helpKind, member.helpPage, "", true);
     });
 
-    QVpath->SetText(app::ReadIniString(member.section, member.sourceKey, app::TheProgramFiles().ProgramFolder));
-    MapPath->SetText(app::ReadIniString(member.section, "Map File Path", app::TheProgramFiles().MapFileFolder));
+    QVpath->SetText(core::ReadIniString(member.section, member.sourceKey, core::TheProgramFiles().ProgramFolder));
+    MapPath->SetText(core::ReadIniString(member.section, "Map File Path", core::TheProgramFiles().MapFileFolder));
 }
 
 void TfmMapSetImport::bImportClick() { RunMapSetImport(member_, QVpath->Text(), MapPath->Text()); }
@@ -65,8 +65,8 @@ void TfmMapSetImport::bImportClick() { RunMapSetImport(member_, QVpath->Text(), 
 void TfmMapSetImport::done(int result)
 {
     data::MakeProgramFolderCurrent();
-    app::WriteIniString(member_.section, member_.sourceKey, QVpath->Text());
-    app::WriteIniString(member_.section, "Map File Path", MapPath->Text());
+    core::WriteIniString(member_.section, member_.sourceKey, QVpath->Text());
+    core::WriteIniString(member_.section, "Map File Path", MapPath->Text());
     QDialog::done(result);
 }
 

@@ -24,7 +24,7 @@ namespace mapmaking::ui {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text)
 {
@@ -42,10 +42,10 @@ TfmMapCrConfig::TfmMapCrConfig(QWidget* parent) : QDialog(parent, Qt::Tool)
     auto* group = new QGroupBox(Tr(" MapCreate File Paths "), this);
     group->setObjectName("Main");
     auto* form = new QFormLayout(group);
-    MapCreatePathEdit = new app::TDirectoryEditLabel(group);
+    MapCreatePathEdit = new core::TDirectoryEditLabel(group);
     MapCreatePathEdit->setObjectName("MapCreatePathEdit");
     MapCreatePathEdit->DialogTitle = Tr("MapCreate Software Path");
-    CDpath = new app::TDriveComboBoxLabel(group);
+    CDpath = new core::TDriveComboBoxLabel(group);
     CDpath->setObjectName("CDpath");
     CDpath->setEditable(true);
     cmcBufferMemSize = new QLineEdit(group);
@@ -64,7 +64,7 @@ TfmMapCrConfig::TfmMapCrConfig(QWidget* parent) : QDialog(parent, Qt::Tool)
     layout->addLayout(buttons);
     connect(bSave, &QPushButton::clicked, this, &TfmMapCrConfig::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "KivMC.html", "", true); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "KivMC.html", "", true); });
     LoadSettings();
 }
 

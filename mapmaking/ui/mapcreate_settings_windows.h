@@ -11,10 +11,10 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-namespace app {
+namespace core {
 class TDirectoryEditLabel;
 class TDriveComboBoxLabel;
-}  // namespace app
+}  // namespace core
 
 namespace mapmaking::ui {
 
@@ -23,8 +23,8 @@ class TfmMapCrConfig final : public QDialog {
 public:
     explicit TfmMapCrConfig(QWidget* parent = nullptr);  // FormCreate
 
-    app::TDirectoryEditLabel* MapCreatePathEdit = nullptr;
-    app::TDriveComboBoxLabel* CDpath = nullptr;
+    core::TDirectoryEditLabel* MapCreatePathEdit = nullptr;
+    core::TDriveComboBoxLabel* CDpath = nullptr;
     QLineEdit* cmcBufferMemSize = nullptr;
 
     void LoadSettings();

@@ -24,7 +24,7 @@ namespace mapmaking::ui {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kSection = "Move Map Calibration";
 
 // The map's objects and drawings follow the new calibration.
@@ -81,10 +81,10 @@ TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     bCancel->setToolTip(Tr("Revert Calibration to state of last Save Map operation and Exit"));
     bCancel->setGeometry(105, 165, 85, 28);
 
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     backup_ = TakeCalPixelBackup();
-    savedAtOpening_ = app::TheMapSession().MapFileSaved;
+    savedAtOpening_ = core::TheMapSession().MapFileSaved;
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Move(0, spDpixel->value()); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { Move(0, -spDpixel->value()); });
@@ -97,9 +97,9 @@ TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 void TfmMoveCal::Move(int dx, int dy)
 {
     MoveCalibrationPixels(dx, dy);
-    app::UpdateMapFileButton(false);
+    data::UpdateMapFileButton(false);
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) {
-        app::TScrollBox1& box = *pane->Frame().ScrollBox1;
+        mapview::TScrollBox1& box = *pane->Frame().ScrollBox1;
         box.setHPosition(box.hPosition() + dx);
         box.setVPosition(box.vPosition() + dy);
         const mapview::PaneView v = pane->View();
@@ -112,9 +112,9 @@ void TfmMoveCal::bSave1Click()
 {
     backup_ = TakeCalPixelBackup();
     try {
-        data::WriteMapFile(app::TheMapSession().CurrentMapFile);
+        data::WriteMapFile(core::TheMapSession().CurrentMapFile);
         savedAtOpening_ = true;
-        platform::ShowMessage(app::ResourceString("Map File Saved with new Calibration"));
+        platform::ShowMessage(core::ResourceString("Map File Saved with new Calibration"));
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }
@@ -123,9 +123,9 @@ void TfmMoveCal::bSave1Click()
 
 void TfmMoveCal::closeEvent(QCloseEvent* event)
 {
-    app::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    core::SaveFormPosition({x(), y(), width(), height()}, kSection);
     // The map file button shows what it showed at opening, or saved after a Save.
-    app::UpdateMapFileButton(savedAtOpening_);
+    data::UpdateMapFileButton(savedAtOpening_);
     RestoreCalPixelBackup(backup_);
     RepositionObjects();
     QWidget::closeEvent(event);

@@ -20,7 +20,7 @@ namespace {
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
-QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+QString Tr(const char* text) { return Q(core::ResourceString(text)); }
 
 struct ProjectionWindowRow {
     const char* key;
@@ -50,29 +50,29 @@ const ProjectionWindowRow* RowOfKey(const std::string& key)
     return nullptr;
 }
 
-void SetAngle(CalPanelAngle& angle, const char* kind, double value)
+void SetAngle(data::CalPanelAngle& angle, const char* kind, double value)
 {
-    app::TLatLonEdits edits;
-    app::ShowLatLonInEdits(kind, edits, value);
+    geodesy::TLatLonEdits edits;
+    geodesy::ShowLatLonInEdits(kind, edits, value);
     angle = {edits.Degrees, edits.Minutes, edits.Hemisphere};
 }
 
 // One angle row: degrees, minutes and hemisphere edits bound to the model's angle.
-void AddAngle(QWidget* w, CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude, int y)
+void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude, int y)
 {
     auto* label = new QLabel(caption, w);
     label->setGeometry(8, y, 120, 20);
-    auto* deg = new app::TdpnLEdit(w);
+    auto* deg = new core::TdpnLEdit(w);
     deg->setObjectName((latitude ? "LatDeg" : "LongDeg") + stem);
     deg->SetPicture("posint");
     deg->setMaxLength(3);
     deg->setGeometry(130, y, 40, 20);
-    auto* min = new app::TdpnLEdit(w);
+    auto* min = new core::TdpnLEdit(w);
     min->setObjectName((latitude ? "LatMin" : "LongMin") + stem);
     min->SetPicture("posfloatspace");
     min->setMaxLength(9);
     min->setGeometry(175, y, 80, 20);
-    auto* hemi = new app::TdpnLEdit(w);
+    auto* hemi = new core::TdpnLEdit(w);
     hemi->setObjectName((latitude ? "LatNS" : "LongEW") + stem);
     hemi->SetPicture("uppercase");
     hemi->setMaxLength(1);
@@ -94,7 +94,7 @@ void AddNumber(QWidget* w, std::string& value, const char* name, const QString& 
 {
     auto* label = new QLabel(caption, w);
     label->setGeometry(8, y, 120, 20);
-    auto* edit = new app::TdpnLEdit(w);
+    auto* edit = new core::TdpnLEdit(w);
     edit->setObjectName(name);
     edit->SetPicture(picture);
     edit->setMaxLength(15);
@@ -113,28 +113,28 @@ std::string ProjectionSetupFormName(const std::string& key)
 TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) : QDialog(parent)
 {
     const ProjectionWindowRow* row = RowOfKey(key);
-    const std::optional<CalPanelParamSet> set = CalPanelParamsOfKey(key);
+    const std::optional<data::CalPanelParamSet> set = data::CalPanelParamsOfKey(key);
     setObjectName(row ? row->form : "fmPj");
     setWindowTitle(row ? Tr(row->caption) : QString());
-    CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+    data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     const bool tm = key == "Trans";
 
     // Blank fields take the window's defaults.
-    auto defaultAngle = [](CalPanelAngle& a, const char* kind) {
-        if (app::IsBlank(a.Degrees) && app::IsBlank(a.Minutes)) SetAngle(a, kind, 0);
+    auto defaultAngle = [](data::CalPanelAngle& a, const char* kind) {
+        if (core::IsBlank(a.Degrees) && core::IsBlank(a.Minutes)) SetAngle(a, kind, 0);
     };
     if (tm) {
         defaultAngle(p.OriginLat, "lat");
-        if (app::IsBlank(p.ScaleFactor)) p.ScaleFactor = app::PointToDecimalSeparator("0.9996");
-        if (app::IsBlank(p.FalseEasting)) p.FalseEasting = "0";
-        if (app::IsBlank(p.FalseNorthing)) p.FalseNorthing = "0";
+        if (core::IsBlank(p.ScaleFactor)) p.ScaleFactor = core::PointToDecimalSeparator("0.9996");
+        if (core::IsBlank(p.FalseEasting)) p.FalseEasting = "0";
+        if (core::IsBlank(p.FalseNorthing)) p.FalseNorthing = "0";
     }
     if (key == "Sinus" || key == "Polyc" || key == "Robin") defaultAngle(p.CentralMeridian, "lon");
     if (key == "Alber") defaultAngle(p.OriginLat, "lat");
-    if (key == "Verti" && app::IsBlank(p.Height)) p.Height = "0";
-    for (CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})
-        if (a->Hemisphere.empty()) a->Hemisphere = app::TheSettings().RegionHemisphereNS;
-    if (p.CentralMeridian.Hemisphere.empty()) p.CentralMeridian.Hemisphere = app::TheSettings().RegionHemisphereEW;
+    if (key == "Verti" && core::IsBlank(p.Height)) p.Height = "0";
+    for (data::CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})
+        if (a->Hemisphere.empty()) a->Hemisphere = core::TheSettings().RegionHemisphereNS;
+    if (p.CentralMeridian.Hemisphere.empty()) p.CentralMeridian.Hemisphere = core::TheSettings().RegionHemisphereEW;
 
     int y = 10;
     auto next = [&y] { return (y += 28) - 28; };
@@ -173,29 +173,29 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
 
 void TfmProjectionSetup::ShowParams()
 {
-    const CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+    const data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     auto set = [this](const char* name, const std::string& text) {
         if (auto* edit = findChild<QLineEdit*>(name)) edit->setText(Q(text));
     };
     const bool parallels = findChild<QLineEdit*>("LatDeg2") != nullptr;
-    auto angle = [&](const QString& stem, bool latitude, const CalPanelAngle& a) {
+    auto angle = [&](const QString& stem, bool latitude, const data::CalPanelAngle& a) {
         set(((latitude ? "LatDeg" : "LongDeg") + stem).toLatin1(), a.Degrees);
         set(((latitude ? "LatMin" : "LongMin") + stem).toLatin1(), a.Minutes);
         set(((latitude ? "LatNS" : "LongEW") + stem).toLatin1(), a.Hemisphere);
     };
     if (parallels) {
         // Copies: the edits write into the model as they are set.
-        const CalPanelAngle one = p.StdParallel1, two = p.StdParallel2, origin = p.OriginLat;
+        const data::CalPanelAngle one = p.StdParallel1, two = p.StdParallel2, origin = p.OriginLat;
         angle("1", true, one);
         angle("2", true, two);
         angle("0", true, origin);
     } else {
-        const CalPanelAngle origin = p.OriginLat;
+        const data::CalPanelAngle origin = p.OriginLat;
         angle("1", true, origin);
     }
-    const CalPanelAngle meridian = p.CentralMeridian;
+    const data::CalPanelAngle meridian = p.CentralMeridian;
     angle("1", false, meridian);
-    const CalPanelProjection copy = p;
+    const data::CalPanelProjection copy = p;
     set("easting1", copy.FalseEasting);
     set("northing1", copy.FalseNorthing);
     set("k", copy.ScaleFactor);
@@ -208,12 +208,12 @@ void TfmProjectionSetup::cSelectGridChange()
 {
     const geodesy::TmGridPreset* preset = geodesy::FindTmGridPreset(S(cSelectGrid->currentText()));
     if (!preset) return;
-    CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+    data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     SetAngle(p.OriginLat, "lat", preset->originLat);
     SetAngle(p.CentralMeridian, "lon", preset->centralMeridian);
-    p.ScaleFactor = app::TrimBlanks(app::FormatFixed(preset->scaleFactor, 16, 9));
-    p.FalseEasting = app::TrimBlanks(app::FormatFixed(preset->falseEasting, 16, 2));
-    p.FalseNorthing = app::TrimBlanks(app::FormatFixed(preset->falseNorthing, 16, 2));
+    p.ScaleFactor = core::TrimBlanks(core::FormatFixed(preset->scaleFactor, 16, 9));
+    p.FalseEasting = core::TrimBlanks(core::FormatFixed(preset->falseEasting, 16, 2));
+    p.FalseNorthing = core::TrimBlanks(core::FormatFixed(preset->falseNorthing, 16, 2));
     ShowParams();
 }
 

@@ -30,7 +30,7 @@ namespace mapmaking::ui {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kSection = "QMB Find";
 
 std::string FolderOf(const std::string& file)
@@ -79,27 +79,27 @@ TfmQMBfind::TfmQMBfind(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 
     connect(bFind, &QPushButton::clicked, this, &TfmQMBfind::bFindClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "QMBfind.html", "", true); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "QMBfind.html", "", true); });
     connect(browse, &QToolButton::clicked, this, [this] {
         platform::FileDialog dialog;
         dialog.Filter = "Map Files (*.map)|*.map";
         dialog.Options |= platform::ofFileMustExist | platform::ofPathMustExist;
-        dialog.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::TheProgramFiles().MapFileFolder));
+        dialog.SetInitialDir(core::ReadIniString(kSection, "Map Path", core::TheProgramFiles().MapFileFolder));
         if (dialog.Execute()) MapFileChange(dialog.FileName);
     });
 
-    MapFile->setText(platform::ToQString(app::ReadIniString(kSection, "Last Map", "")));
+    MapFile->setText(platform::ToQString(core::ReadIniString(kSection, "Last Map", "")));
     // Texts that are no integer keep the window where it is.
-    move(app::StrToIntDef(app::ReadIniString(kSection, "Left", "100"), x()),
-         app::StrToIntDef(app::ReadIniString(kSection, "Top", "100"), y()));
+    move(core::StrToIntDef(core::ReadIniString(kSection, "Left", "100"), x()),
+         core::StrToIntDef(core::ReadIniString(kSection, "Top", "100"), y()));
 }
 
 void TfmQMBfind::MapFileChange(const std::string& chosen)
 {
-    std::string file = app::TrimBlanks(chosen);
+    std::string file = core::TrimBlanks(chosen);
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
-    app::WriteIniString(kSection, "Map Path", FolderOf(file));
-    app::WriteIniString(kSection, "Last Map", file);
+    core::WriteIniString(kSection, "Map Path", FolderOf(file));
+    core::WriteIniString(kSection, "Last Map", file);
     MapFile->setText(platform::ToQString(file));
 }
 
@@ -114,27 +114,27 @@ void TfmQMBfind::bFindClick()
         [&](const QmbCandidate& c) {
             if (!MapHoldsPosition || !MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
             // A map that cannot be opened is passed over; a later candidate may open it again.
-            return mapFile == app::TheMapSession().CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
+            return mapFile == core::TheMapSession().CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
         },
         found);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        platform::MessageDlg(app::ResourceString("Position not found on specified map"),
+        platform::MessageDlg(core::ResourceString("Position not found on specified map"),
                              platform::MsgDlgType::Information, platform::mbOK);
         return;
     }
     double lat = found.lat, lon = found.lon;
-    geodesy::ConvertDatum(datum, app::TheMapSession().SourceDatumIndex, lat, lon);
+    geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     mapview::DistanceTool().MarkedPosition = {lat, lon};
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 void TfmQMBfind::closeEvent(QCloseEvent* event)
 {
-    app::WriteIniString(kSection, "Left", std::to_string(x()));
-    app::WriteIniString(kSection, "Top", std::to_string(y()));
+    core::WriteIniString(kSection, "Left", std::to_string(x()));
+    core::WriteIniString(kSection, "Top", std::to_string(y()));
     QWidget::closeEvent(event);
 }
 

@@ -21,7 +21,7 @@ namespace mapmaking::ui {
 
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
-QString Tr(const char* text) { return Q(app::ResourceString(text)); }
+QString Tr(const char* text) { return Q(core::ResourceString(text)); }
 constexpr int kNumColumn = 3;
 }  // namespace
 
@@ -57,13 +57,13 @@ TfmWpSelect::TfmWpSelect(QWidget* parent) : QDialog(parent)
     connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });
     connect(cWpName, &QTreeWidget::itemDoubleClicked, this, [this] { bSelectClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "calibrating_wp.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "calibrating_wp.html", "", false); });
 }
 
 void TfmWpSelect::showEvent(QShowEvent* event)
 {
     // Each showing starts with nothing picked, so an old pick never reaches another point.
-    PickedLatitude = PickedLongitude = app::NoPosition;
+    PickedLatitude = PickedLongitude = core::NoPosition;
     if (!ListBuilt || TargetDatum != ListDatum) FillList();
     QDialog::showEvent(event);
 }
@@ -76,7 +76,7 @@ void TfmWpSelect::FillList()
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, TargetDatum, lat, lon);
         cWpName->addTopLevelItem(
-            new QTreeWidgetItem({Q(w.Name), Q(app::TrimBlanks(app::FormatPosition(false, false, lat, lon))),
+            new QTreeWidgetItem({Q(w.Name), Q(core::TrimBlanks(geodesy::FormatPosition(false, false, lat, lon))),
                                  Q(w.Description), QString::number(slot)}));
     }
     if (list.empty()) cWpName->addTopLevelItem(new QTreeWidgetItem({"", "", Tr("No Waypoints Loaded"), ""}));
@@ -89,10 +89,10 @@ void TfmWpSelect::bSelectClick()
 {
     const QTreeWidgetItem* item = cWpName->currentItem();
     if (!item || !item->isSelected()) {
-        platform::ShowMessage(app::ResourceString("No Waypoint Selected"));
+        platform::ShowMessage(core::ResourceString("No Waypoint Selected"));
         return;
     }
-    PickedLatitude = PickedLongitude = app::NoPosition;
+    PickedLatitude = PickedLongitude = core::NoPosition;
     const auto& list = CalibrationMode().SelWaypointList;
     if (const auto found = list.find(item->text(kNumColumn).toInt()); found != list.end()) {
         PickedLatitude = found->second.Lat;
@@ -104,7 +104,7 @@ void TfmWpSelect::bSelectClick()
 
 void TfmWpSelect::CancelClick()
 {
-    PickedLatitude = PickedLongitude = app::NoPosition;
+    PickedLatitude = PickedLongitude = core::NoPosition;
     reject();
 }
 

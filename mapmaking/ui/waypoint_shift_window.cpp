@@ -18,7 +18,7 @@
 namespace mapmaking::ui {
 
 namespace {
-QString Tr(const char* text) { return platform::ToQString(app::ResourceString(text)); }
+QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 }  // namespace
 
 TfmDshift::TfmDshift(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -27,7 +27,7 @@ TfmDshift::TfmDshift(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     setWindowTitle(Tr("Datum Shift - Sel. Datum to Map Datum"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(260, 170);
-    cDatum = new app::TDpnComboBox(this);
+    cDatum = new core::TDpnComboBox(this);
     cDatum->setObjectName("cDatum");
     cDatum->setEditable(true);
     cDatum->setMaxVisibleItems(15);
@@ -57,10 +57,10 @@ void TfmDshift::bWpShiftClick()
         data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(i)];
         if (!w.Control) continue;  // only the waypoints shown on the map
         if (forward)
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, chosen, w.Lat, w.Lon);
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, chosen, w.Lat, w.Lon);
         else
-            geodesy::ConvertDatum(chosen, app::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
-        app::BuildMapObjectHint(*w.Control);
+            geodesy::ConvertDatum(chosen, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+        data::BuildMapObjectHint(*w.Control);
     }
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionWaypointControls();
 }

@@ -6,9 +6,9 @@
 
 class QRadioButton;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
-}
+}  // namespace core
 
 namespace mapmaking::ui {
 
@@ -16,7 +16,7 @@ class TfmDshift : public QWidget {
 public:
     explicit TfmDshift(QWidget* parent = nullptr);  // FormCreate
 
-    app::TDpnComboBox* cDatum = nullptr;
+    core::TDpnComboBox* cDatum = nullptr;
     QRadioButton* Forward = nullptr;  // cDirection item 0
     QRadioButton* Reverse = nullptr;  // cDirection item 1
 

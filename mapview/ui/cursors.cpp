@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace app {
+namespace mapview {
 
 int SavedMapCursor = crDefault;
 
@@ -120,4 +120,4 @@ void RestoreMapCursor()
     if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetMap3Cursor(SavedMapCursor);
 }
 
-}  // namespace app
+}  // namespace mapview

@@ -4,7 +4,7 @@
 
 class QCursor;
 
-namespace app {
+namespace mapview {
 
 // The class library's built-in cursor numbers that the program uses.
 constexpr int crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7,
@@ -25,4 +25,4 @@ void SetBusyCursor();
 // Gives the map the remembered cursor again.
 void RestoreMapCursor();
 
-}  // namespace app
+}  // namespace mapview

@@ -20,9 +20,9 @@ namespace {
 
 QPushButton* Button(const char* name, const char* caption, const char* hint)
 {
-    auto* b = new QPushButton(platform::ToQString(app::ResourceString(caption)));
+    auto* b = new QPushButton(platform::ToQString(core::ResourceString(caption)));
     b->setObjectName(name);
-    b->setToolTip(platform::ToQString(app::ResourceString(hint)));
+    b->setToolTip(platform::ToQString(core::ResourceString(hint)));
     return b;
 }
 
@@ -31,12 +31,12 @@ QPushButton* Button(const char* name, const char* caption, const char* hint)
 TfmSelectDatum::TfmSelectDatum(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmSelectDatum");
-    setWindowTitle(platform::ToQString(app::ResourceString("Select Display Datum")));
+    setWindowTitle(platform::ToQString(core::ResourceString("Select Display Datum")));
     cdatum = new QListWidget;
     cdatum->setObjectName("cdatum");
-    cdatum->addItem(platform::ToQString(app::ResourceString("Datum of Loaded Map")));
+    cdatum->addItem(platform::ToQString(core::ResourceString("Datum of Loaded Map")));
     for (int i = 1; i <= geodesy::DatumCount; ++i) cdatum->addItem(platform::ToQString(geodesy::DatumTable[i].Name));
-    cdatum->setCurrentRow(std::clamp(app::TheMapSession().DisplayDatumIndex, 0, geodesy::DatumCount));
+    cdatum->setCurrentRow(std::clamp(core::TheMapSession().DisplayDatumIndex, 0, geodesy::DatumCount));
     bOk = Button("bOk", "OK", "Accept the Selected Datum");
     bClose = Button("bClose", "Cancel", "Cancel");
     bSetMapDatum =
@@ -51,7 +51,7 @@ TfmSelectDatum::TfmSelectDatum(QWidget* parent) : QDialog(parent)
     connect(cdatum, &QListWidget::itemDoubleClicked, this, &TfmSelectDatum::bOKClick);
     connect(bSetMapDatum, &QPushButton::clicked, this, [this] { cdatum->setCurrentRow(0); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "display_datum.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "display_datum.html", "", false); });
 }
 
 void TfmSelectDatum::PlaceUnder(QPoint anchorBottomLeft) { move(anchorBottomLeft + QPoint(0, 3)); }
@@ -65,11 +65,11 @@ void TfmSelectDatum::bOKClick()
 
 bool ApplyDisplayDatum(int index, const std::string& name)
 {
-    if (index < 0 || index == app::TheMapSession().DisplayDatumIndex) return false;
-    app::TheMapSession().DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
-    app::WriteIniString("Maps", "Display Datum",
-                        index == 0 ? app::ResourceString("Datum of Loaded Map")
-                                   : std::string(geodesy::DatumTable[app::TheMapSession().DisplayDatumIndex].Name));
+    if (index < 0 || index == core::TheMapSession().DisplayDatumIndex) return false;
+    core::TheMapSession().DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
+    core::WriteIniString("Maps", "Display Datum",
+                        index == 0 ? core::ResourceString("Datum of Loaded Map")
+                                   : std::string(geodesy::DatumTable[core::TheMapSession().DisplayDatumIndex].Name));
     BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     return true;
 }

@@ -28,7 +28,7 @@ void Cross(QPainter& p, QPoint at, int color, int width)
 
 QPoint ToolPixel(const LatLon& pos, bool imagePixels, double zoom, int xOffset, int yOffset)
 {
-    int x = app::LatLonToMapX(pos.Lat, pos.Lon), y = app::LatLonToMapY(pos.Lat, pos.Lon);
+    int x = data::LatLonToMapX(pos.Lat, pos.Lon), y = data::LatLonToMapY(pos.Lat, pos.Lon);
     if (imagePixels) x = MapToImagePixel(x, zoom), y = MapToImagePixel(y, zoom);
     return QPoint(x - xOffset, y - yOffset);
 }
@@ -38,8 +38,8 @@ QPoint ToolPixel(const LatLon& pos, bool imagePixels, double zoom, int xOffset, 
 void DrawMarkedPositionCross(QPainter& painter, int xOffset, int yOffset, int color)
 {
     if (!DistanceTool().MarkedPosition.IsSet()) return;
-    const QPoint at(app::LatLonToMapX(DistanceTool().MarkedPosition.Lat, DistanceTool().MarkedPosition.Lon) - xOffset,
-                    app::LatLonToMapY(DistanceTool().MarkedPosition.Lat, DistanceTool().MarkedPosition.Lon) - yOffset);
+    const QPoint at(data::LatLonToMapX(DistanceTool().MarkedPosition.Lat, DistanceTool().MarkedPosition.Lon) - xOffset,
+                    data::LatLonToMapY(DistanceTool().MarkedPosition.Lat, DistanceTool().MarkedPosition.Lon) - yOffset);
     painter.save();
     Cross(painter, at, color, 3);
     painter.restore();
@@ -50,7 +50,7 @@ void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOf
 {
     const auto& buttonDown = DistanceHooks().MarkPositionButtonDown;
     if (!buttonDown || !buttonDown()) return;
-    int lineColor = app::clRed, crossColor = app::clBlue;
+    int lineColor = core::clRed, crossColor = core::clBlue;
     if (color == kGray) lineColor = crossColor = kGray;
     const bool imagePixels = mode == "print" || mode == "save";
     const bool hasPrevious = DistanceTool().PreviousDistanceOrigin.IsSet(),
@@ -64,7 +64,7 @@ void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOf
         painter.drawLine(previous, current);
         painter.setPen(QPen(ColorFromTColor(lineColor), 1));
         painter.drawLine(previous, current);
-        if (app::TheSettings().ShowLegDetails) {
+        if (core::TheSettings().ShowLegDetails) {
             const std::string text =
                 DistanceLabelText(DistanceTool().PreviousDistanceOrigin, DistanceTool().DistanceOrigin);
             QFont font("Arial");

@@ -37,7 +37,7 @@ const char* const kMetreIntervals[] = {"500 Km", "200 Km", "100 Km", "50 Km", "2
 void FillIntervals(QComboBox* combo, const std::string& none, const char* const (&texts)[18])
 {
     combo->addItem(ToQString(none));
-    for (const char* t : texts) combo->addItem(ToQString(app::ResourceString(t)));
+    for (const char* t : texts) combo->addItem(ToQString(core::ResourceString(t)));
 }
 
 // The radio buttons of a group box as one group, ids from 0.
@@ -107,20 +107,20 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
     cLLlabelShow = Radios(this, {ui_->cLLlabelShow0, ui_->cLLlabelShow1});
     cGRlabelShow = Radios(this, {ui_->cGRlabelShow0, ui_->cGRlabelShow1});
     cFormat = Radios(this, {ui_->cFormat0, ui_->cFormat1, ui_->cFormat2});
-    FillIntervals(cLLGridSpacing, app::ResourceString("No Grid"), kDegreeIntervals);
-    FillIntervals(cLLlabelSpacing, app::ResourceString("No Labels"), kDegreeIntervals);
-    FillIntervals(cGRgridSpacing, app::ResourceString("No Grid"), kMetreIntervals);
-    FillIntervals(cGRlabelSpacing, app::ResourceString("No Labels"), kMetreIntervals);
-    for (app::TFnpComboColor* combo : {cLLdegLineColor, cLLminLineColor, cLLsecLineColor, cLLlabelFGcolor,
+    FillIntervals(cLLGridSpacing, core::ResourceString("No Grid"), kDegreeIntervals);
+    FillIntervals(cLLlabelSpacing, core::ResourceString("No Labels"), kDegreeIntervals);
+    FillIntervals(cGRgridSpacing, core::ResourceString("No Grid"), kMetreIntervals);
+    FillIntervals(cGRlabelSpacing, core::ResourceString("No Labels"), kMetreIntervals);
+    for (core::TFnpComboColor* combo : {cLLdegLineColor, cLLminLineColor, cLLsecLineColor, cLLlabelFGcolor,
                                        cLLlabelBGcolor, cKMlinecolor, cMlinecolor, cGRlabelFGcolor, cGRlabelBGcolor})
-        app::FillColorCombo(*combo, false);
-    if (app::TheProgramFiles().LanguageCode == "DUT") bDefault->setFont(QFont("Arial Narrow"));
+        core::FillColorCombo(*combo, false);
+    if (core::TheProgramFiles().LanguageCode == "DUT") bDefault->setFont(QFont("Arial Narrow"));
 
     FormCreate();
 
     // Every change is stored at once and shown on the map.
-    app::TLatLonGridSettings& l = app::TheMapSession().LatLonGridSettings;
-    app::TOtherGridSettings& o = app::TheMapSession().OtherGridSettings;
+    core::TLatLonGridSettings& l = core::TheMapSession().LatLonGridSettings;
+    core::TOtherGridSettings& o = core::TheMapSession().OtherGridSettings;
     auto onLL = [this](auto apply) {
         return [this, apply](auto&&...) {
             apply();
@@ -150,7 +150,7 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
                 parseLL();
             }));
     connect(cLLgridOn, &QCheckBox::toggled, this, onLL([this, &l] { l.GridOn = cLLgridOn->isChecked(); }));
-    auto colour = [this](app::TFnpComboColor* combo, TColor& field, QPushButton* save) {
+    auto colour = [this](core::TFnpComboColor* combo, TColor& field, QPushButton* save) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, &field, save] {
             field = combo->GetSelectedColor();
             Changed(save);
@@ -188,18 +188,18 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
 
     connect(cClip2neatLine, &QCheckBox::toggled, this, &TfmGridConfig::cClip2neatLineClick);
     connect(bDefault, &QPushButton::clicked, this, &TfmGridConfig::bDefaultClick);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "griddisplay.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "griddisplay.html", "", false); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::close);
     creating_ = false;
 }
 
 void TfmGridConfig::FormCreate()
 {
-    app::TLatLonGridSettings& l = app::TheMapSession().LatLonGridSettings;
-    app::TOtherGridSettings& o = app::TheMapSession().OtherGridSettings;
+    core::TLatLonGridSettings& l = core::TheMapSession().LatLonGridSettings;
+    core::TOtherGridSettings& o = core::TheMapSession().OtherGridSettings;
     // A map without a grid of its own starts from the defaults.
-    if (l.LineIntervalText == app::ResourceString("No Grid")) LoadLatLonGridDefaults(l);
-    if (o.LineIntervalText == app::ResourceString("No Grid")) LoadOtherGridDefaults(o);
+    if (l.LineIntervalText == core::ResourceString("No Grid")) LoadLatLonGridDefaults(l);
+    if (o.LineIntervalText == core::ResourceString("No Grid")) LoadOtherGridDefaults(o);
 
     cLLgridOn->setChecked(l.GridOn);
     cLLautoScale->setChecked(l.AutoScale);
@@ -259,7 +259,7 @@ void TfmGridConfig::cClip2neatLineClick()
 bool TfmGridConfig::SaveMapFile()
 {
     try {
-        return data::WriteMapFile(app::TheMapSession().MapFileName);
+        return data::WriteMapFile(core::TheMapSession().MapFileName);
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
         return false;
@@ -268,23 +268,23 @@ bool TfmGridConfig::SaveMapFile()
 
 void TfmGridConfig::BitBtn1Click()
 {
-    if (!app::TheMapSession().ImageLoaded) return;
-    app::TheMapSession().SavedLatLonGridSettings = app::TheMapSession().LatLonGridSettings;
+    if (!core::TheMapSession().ImageLoaded) return;
+    core::TheMapSession().SavedLatLonGridSettings = core::TheMapSession().LatLonGridSettings;
     if (SaveMapFile()) QTimer::singleShot(100, this, [this] { SetUnsaved(BitBtn1, false); });
 }
 
 void TfmGridConfig::BitBtn2Click()
 {
-    if (!app::TheMapSession().ImageLoaded) return;
-    app::TheMapSession().SavedOtherGridSettings = app::TheMapSession().OtherGridSettings;
+    if (!core::TheMapSession().ImageLoaded) return;
+    core::TheMapSession().SavedOtherGridSettings = core::TheMapSession().OtherGridSettings;
     if (SaveMapFile()) QTimer::singleShot(100, this, [this] { SetUnsaved(BitBtn2, false); });
 }
 
 void TfmGridConfig::bDefaultClick()
 {
-    WriteGridDefaults(app::TheMapSession().LatLonGridSettings, app::TheMapSession().OtherGridSettings,
+    WriteGridDefaults(core::TheMapSession().LatLonGridSettings, core::TheMapSession().OtherGridSettings,
                       data::MapFile().ClipToNeatLine);
-    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+    platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));
 }
 
 }  // namespace mapview

@@ -14,9 +14,9 @@ class QComboBox;
 class QPushButton;
 class QSpinBox;
 
-namespace app {
+namespace core {
 class TFnpComboColor;
-}
+}  // namespace core
 namespace Ui {
 class fmGridConfig;
 }
@@ -31,8 +31,8 @@ public:
 
     QCheckBox *cLLgridOn, *cLLautoScale, *cGRgridOn, *cGRAutoScale, *cClip2neatLine;
     QComboBox *cLLGridSpacing, *cLLlabelSpacing, *cGRgridSpacing, *cGRlabelSpacing;
-    app::TFnpComboColor *cLLdegLineColor, *cLLminLineColor, *cLLsecLineColor, *cLLlabelFGcolor, *cLLlabelBGcolor;
-    app::TFnpComboColor *cKMlinecolor, *cMlinecolor, *cGRlabelFGcolor, *cGRlabelBGcolor;
+    core::TFnpComboColor *cLLdegLineColor, *cLLminLineColor, *cLLsecLineColor, *cLLlabelFGcolor, *cLLlabelBGcolor;
+    core::TFnpComboColor *cKMlinecolor, *cMlinecolor, *cGRlabelFGcolor, *cGRlabelBGcolor;
     QSpinBox *cLLFontSize, *cGRfontsize;
     QButtonGroup *cLLlabelShow, *cGRlabelShow, *cFormat;
     QPushButton *BitBtn1, *BitBtn2, *bDefault, *bHelp, *bClose;

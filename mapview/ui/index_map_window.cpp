@@ -52,7 +52,7 @@ public:
 // The name of the map loaded in the main window as the search index writes it.
 std::string LoadedMapName()
 {
-    return app::TheMapSession().MapLoaded ? app::TheMapSession().MapName + '\x01' + app::TheMapSession().MapFileName
+    return core::TheMapSession().MapLoaded ? core::TheMapSession().MapName + '\x01' + core::TheMapSession().MapFileName
                                           : std::string();
 }
 
@@ -117,7 +117,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     bHelp = ui_->bHelp;
     bClose = ui_->bClose;
     cMapFilePath2 = ui_->cMapFilePath2;
-    (new app::TWinRoller(this))->SetEnabled(true);
+    (new core::TWinRoller(this))->SetEnabled(true);
     PaintBox1 = new PaintBox(*this, ScrollBox1->viewport());
     ScrollBox1->AddClientAligned(PaintBox1);
     ScrollBox1->setEraseBackground(true);
@@ -147,28 +147,28 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
 
     // Narrow check box captions for the languages whose words are long.
     for (const char* code : {"ITA", "DUT", "FIN", "SVK"})
-        if (app::TheProgramFiles().LanguageCode == code)
+        if (core::TheProgramFiles().LanguageCode == code)
             for (QCheckBox* box : {cLock, cSubFolder, cAutoSize})
                 box->setFont(QFont("Arial Narrow", box->font().pointSize()));
 
     Creating = true;
-    const app::FormBounds b = app::RestoreFormBounds(kSection, 372, 300);
+    const core::FormBounds b = core::RestoreFormBounds(kSection, 372, 300);
     setGeometry(b.Left, b.Top, b.Width, b.Height);
-    SearchPath = app::ReadIniString(kSection, "Map Search path", app::TheProgramFiles().MapFilePath);
+    SearchPath = core::ReadIniString(kSection, "Map Search path", core::TheProgramFiles().MapFilePath);
     settingFolderText_ = true;
     cMapFilePath2->setText(platform::ToQString(SearchPath));
     settingFolderText_ = false;
-    ShowMapListatPointer1->setChecked(app::ReadIniBool(kSection, "Show Map List at Pointer", true));
-    AutoHide1->setChecked(app::ReadIniBool(kSection, "Auto Hide", false));
-    FastDraw1->setChecked(app::ReadIniBool(kSection, "Fast Draw", true));
-    Highlight1->setChecked(app::ReadIniBool(kSection, "Highlight", true));
-    cSubFolder->setChecked(app::ReadIniBool(kSection, "Sub Folders", true));
-    cAutoSize->setChecked(app::ReadIniBool(kSection, "Auto Size", true));
-    cLock->setChecked(app::ReadIniBool(kSection, "Path Lock", false));
+    ShowMapListatPointer1->setChecked(core::ReadIniBool(kSection, "Show Map List at Pointer", true));
+    AutoHide1->setChecked(core::ReadIniBool(kSection, "Auto Hide", false));
+    FastDraw1->setChecked(core::ReadIniBool(kSection, "Fast Draw", true));
+    Highlight1->setChecked(core::ReadIniBool(kSection, "Highlight", true));
+    cSubFolder->setChecked(core::ReadIniBool(kSection, "Sub Folders", true));
+    cAutoSize->setChecked(core::ReadIniBool(kSection, "Auto Size", true));
+    cLock->setChecked(core::ReadIniBool(kSection, "Path Lock", false));
     ListLimit = ShowMapListatPointer1->isChecked() ? IndexNameListLimit : 0;
     cLockClick();
-    MRUManager1.LoadFromIni(app::SettingsFilePath(), "Index Paths");
-    MRUManager2.LoadFromIni(app::SettingsFilePath(), "Index Maps");
+    MRUManager1.LoadFromIni(core::SettingsFilePath(), "Index Paths");
+    MRUManager2.LoadFromIni(core::SettingsFilePath(), "Index Maps");
     Index.IndexLoaded = false;
 
     connect(bZoomIn, &QToolButton::clicked, this, &TfmIndexMap::bZoomInClick);
@@ -181,7 +181,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
         close();
         deleteLater();
     });
-    connect(bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "index_map.html", "", false); });
+    connect(bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "index_map.html", "", false); });
     connect(bClose, &QToolButton::clicked, this, &QWidget::close);
     connect(cLock, &QCheckBox::clicked, this, &TfmIndexMap::cLockClick);
     connect(cSubFolder, &QCheckBox::clicked, this, &TfmIndexMap::cSubFolderClick);
@@ -194,7 +194,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     const auto toggled = [this](QAction* item, const char* key, bool redraw) {
         connect(item, &QAction::triggered, this, [this, item, key, redraw] {
             if (Creating) return;
-            app::WriteIniBool(kSection, key, item->isChecked());
+            core::WriteIniBool(kSection, key, item->isChecked());
             if (!redraw) return;
             ViewWidth = kCacheInvalid;
             PaintBox1->update();
@@ -215,13 +215,13 @@ TfmIndexMap::~TfmIndexMap()
 {
     Outlines.ClearMapOutlines();
     try {
-        app::SaveFormBounds({x(), y(), width(), height()}, kSection);
-        app::WriteIniString(kSection, "Last Map", Index.IndexMapFile);
-        app::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
-        app::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
-        app::WriteIniInteger(kSection, "Last Y", ScrollBox1->vPosition());
-        MRUManager1.SaveToIni(app::SettingsFilePath(), "Index Paths");
-        MRUManager2.SaveToIni(app::SettingsFilePath(), "Index Maps");
+        core::SaveFormBounds({x(), y(), width(), height()}, kSection);
+        core::WriteIniString(kSection, "Last Map", Index.IndexMapFile);
+        core::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
+        core::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
+        core::WriteIniInteger(kSection, "Last Y", ScrollBox1->vPosition());
+        MRUManager1.SaveToIni(core::SettingsFilePath(), "Index Paths");
+        MRUManager2.SaveToIni(core::SettingsFilePath(), "Index Maps");
     } catch (const platform::ProfileWriteError&) {
         // A settings file that cannot be written loses the window's settings, not the program.
     }
@@ -232,14 +232,14 @@ void TfmIndexMap::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (OnShown) OnShown(true);
     if (!Index.IndexLoaded) {
-        const std::string last = app::ReadIniString(kSection, "Last Map", "xxx");
+        const std::string last = core::ReadIniString(kSection, "Last Map", "xxx");
         LoadIndexMap(last);
         if (last != "xxx") {
-            Index.IndexZoom = IndexZoomFromText(app::ReadIniString(kSection, "Last Zoom", "100"));
+            Index.IndexZoom = IndexZoomFromText(core::ReadIniString(kSection, "Last Zoom", "100"));
             cZoom->SetCaption(platform::ToQString(IndexZoomText(Index.IndexZoom)));
             ApplyIndexZoom();
-            ScrollBox1->setHPosition(app::ReadIniInteger(kSection, "Last X", 0));
-            ScrollBox1->setVPosition(app::ReadIniInteger(kSection, "Last Y", 0));
+            ScrollBox1->setHPosition(core::ReadIniInteger(kSection, "Last X", 0));
+            ScrollBox1->setVPosition(core::ReadIniInteger(kSection, "Last Y", 0));
             FitWindowToMap();
         }
         QApplication::processEvents();
@@ -299,7 +299,7 @@ void TfmIndexMap::ResetHighlight()
 
 bool TfmIndexMap::SearchLocked() const { return cLock->isChecked(); }
 
-std::string TfmIndexMap::LoadedMapFolder() const { return app::ExtractFileDir(app::TheMapSession().MapFileName); }
+std::string TfmIndexMap::LoadedMapFolder() const { return core::ExtractFileDir(core::TheMapSession().MapFileName); }
 
 std::string TfmIndexMap::SearchFolder() const { return SearchLocked() ? LoadedMapFolder() : SearchPath; }
 
@@ -309,18 +309,18 @@ void TfmIndexMap::CollectMapOutlines()
     MarkMapIndexOutOfDate();
     const std::string folder = SearchFolder();
     const bool subFolders = cSubFolder->isChecked();
-    UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, folder, subFolders);
+    UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders);
     MapSearchQuery query;
     query.mode = MapSearchMode::CollectOutlines;
     query.folder = folder;
     query.subFolders = subFolders;
     query.datum = Index.Map.Calibration.Datum;
-    query.largestScale = app::Unknown;
+    query.largestScale = core::Unknown;
     const data::OwnMapCoverage& coverage = Index.Map.Coverage;
     for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i)
         query.viewArea.push_back({coverage.Lon[std::size_t(i)], coverage.Lat[std::size_t(i)]});
     query.outlines = &Outlines.Outlines;
-    SearchMapIndex(app::TheProgramFiles().ProgramFolder, query);
+    SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
     Outlines.Collected();
 }
 
@@ -338,8 +338,8 @@ int TfmIndexMap::TextHeight() const { return QFontMetrics(PaintBox1->font()).bou
 
 void TfmIndexMap::PositionOf(int x, int y, double& lat, double& lon) const
 {
-    const int fx = app::RoundHalfEven(x * 100.0 / Index.IndexZoom),
-              fy = app::RoundHalfEven(y * 100.0 / Index.IndexZoom);
+    const int fx = core::RoundHalfEven(x * 100.0 / Index.IndexZoom),
+              fy = core::RoundHalfEven(y * 100.0 / Index.IndexZoom);
     lat = IndexPixelToLat(Index, fx, fy);
     lon = IndexPixelToLon(Index, fx, fy);
 }
@@ -417,7 +417,7 @@ void TfmIndexMap::DrawMapOutlines(int scrollX, int scrollY, QPainter& canvas)
                 canvas.setPen(QPen(QColor(255, 0, 0), 1));
                 break;
         }
-        canvas.setBrush(app::TheSettings().HatchIndexPolygons ? QBrush(QColor(0, 128, 0), Qt::DiagCrossPattern)
+        canvas.setBrush(core::TheSettings().HatchIndexPolygons ? QBrush(QColor(0, 128, 0), Qt::DiagCrossPattern)
                                                 : QBrush(Qt::NoBrush));
         canvas.drawPolygon(polygon);
     }
@@ -467,7 +467,7 @@ void TfmIndexMap::PaintBox1Click()
     const int border = std::clamp(data::MapFile().MapBorderPointCount, 0, int(data::MapFile().MapBorderLat.size()) - 1);
     const std::span<const double> borderLat(data::MapFile().MapBorderLat.data() + 1, std::size_t(border));
     const std::span<const double> borderLon(data::MapFile().MapBorderLon.data() + 1, std::size_t(border));
-    if (app::TheMapSession().MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
+    if (core::TheMapSession().MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
         data::PointInPolygon(border, borderLat, borderLon, lon, lat)) {
         if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
         return;
@@ -508,7 +508,7 @@ void TfmIndexMap::FitWindowToMap()
 {
     if (!cAutoSize->isChecked()) return;
     const IndexMapArea area = FitIndexMapArea(Index.IndexImage.width, Index.IndexImage.height, Index.IndexZoom,
-                                              app::ScreenWidth(), app::ScreenHeight());
+                                              core::ScreenWidth(), core::ScreenHeight());
     const int frame = 2 * ScrollBox1->frameWidth();
     resize(area.width + frame, area.height + frame + Panel1->sizeHint().height());
 }
@@ -519,7 +519,7 @@ void TfmIndexMap::cLockClick()
     cMapFilePath2->setEnabled(!cLock->isChecked());
     cMapFilePath2->setText(platform::ToQString(cLock->isChecked() ? LoadedMapFolder() : SearchPath));
     settingFolderText_ = false;
-    app::WriteIniBool(kSection, "Path Lock", cLock->isChecked());
+    core::WriteIniBool(kSection, "Path Lock", cLock->isChecked());
     ViewWidth = kCacheInvalid;
     Hourglass busy;
     RefreshIndexMapOutlines();
@@ -527,7 +527,7 @@ void TfmIndexMap::cLockClick()
 
 void TfmIndexMap::bMapFilepathClick()
 {
-    SearchPath = app::TheProgramFiles().MapFilePath;
+    SearchPath = core::TheProgramFiles().MapFilePath;
     cMapFilePath2->setEnabled(true);
     settingFolderText_ = true;
     cMapFilePath2->setText(platform::ToQString(SearchPath));
@@ -543,8 +543,8 @@ void TfmIndexMap::cMapFilePath2Change()
     if (!cMapFilePath2->isEnabled()) return;
     MarkMapIndexOutOfDate();
     SearchPath = platform::FromQString(cMapFilePath2->text());
-    const bool exists = app::DirectoryExists(SearchPath);
-    if (exists) app::WriteIniString(kSection, "Map Search Path", SearchPath);
+    const bool exists = core::DirectoryExists(SearchPath);
+    if (exists) core::WriteIniString(kSection, "Map Search Path", SearchPath);
     cLock->setChecked(false);
     cLockClick();
     if (exists) MRUManager1.Add(SearchPath);
@@ -569,7 +569,7 @@ void TfmIndexMap::RefreshMaps1Click()
 void TfmIndexMap::cSubFolderClick()
 {
     ViewWidth = kCacheInvalid;
-    app::WriteIniBool(kSection, "Sub Folders", cSubFolder->isChecked());
+    core::WriteIniBool(kSection, "Sub Folders", cSubFolder->isChecked());
     Hourglass busy;
     RefreshIndexMapOutlines();
 }
@@ -578,7 +578,7 @@ void TfmIndexMap::cAutoSizeClick()
 {
     if (Creating) return;
     ViewWidth = kCacheInvalid;
-    app::WriteIniBool(kSection, "Auto Size", cAutoSize->isChecked());
+    core::WriteIniBool(kSection, "Auto Size", cAutoSize->isChecked());
     FitWindowToMap();
 }
 
@@ -586,7 +586,7 @@ void TfmIndexMap::MRUManager1Click(const std::string& folder)
 {
     ViewWidth = kCacheInvalid;
     SearchPath = folder;
-    app::WriteIniString(kSection, "Map Search Path", SearchPath);
+    core::WriteIniString(kSection, "Map Search Path", SearchPath);
     cLock->setChecked(false);
     cLockClick();
 }
@@ -602,7 +602,7 @@ void TfmIndexMap::MRUManager2Click(const std::string& file)
 
 void TfmIndexMap::FillRecentMenus()
 {
-    const auto fill = [this](QMenu* menu, const app::TMRUManager& list,
+    const auto fill = [this](QMenu* menu, const core::TMRUManager& list,
                              void (TfmIndexMap::*chosen)(const std::string&)) {
         menu->clear();
         for (const std::string& name : list.Strings())

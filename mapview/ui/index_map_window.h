@@ -27,11 +27,13 @@ namespace Ui {
 class fmIndexMap;
 }
 
-namespace app {
+namespace core {
 class TBoxLabel;
 class TDirectoryEditLabel;
+}  // namespace core
+namespace mapview {
 class TScrollBox1;
-}  // namespace app
+}  // namespace mapview
 
 namespace mapview {
 
@@ -75,23 +77,23 @@ public:
     void MRUManager2Click(const std::string& file);
 
     // Controls, by their form names.
-    app::TScrollBox1* ScrollBox1 = nullptr;
+    mapview::TScrollBox1* ScrollBox1 = nullptr;
     QWidget* PaintBox1 = nullptr;
     QWidget* Panel1 = nullptr;
-    app::TBoxLabel* cZoom = nullptr;
+    core::TBoxLabel* cZoom = nullptr;
     QCheckBox* cLock = nullptr;
     QCheckBox* cSubFolder = nullptr;
     QCheckBox* cAutoSize = nullptr;
     QToolButton *bZoomIn = nullptr, *bZoomOut1 = nullptr, *bMenu = nullptr, *bMapFilepath = nullptr,
                 *bLoadMap = nullptr, *bRelease = nullptr, *bHelp = nullptr, *bClose = nullptr;
-    app::TDirectoryEditLabel* cMapFilePath2 = nullptr;
+    core::TDirectoryEditLabel* cMapFilePath2 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QMenu* RecentIndexMaps1 = nullptr;
     QMenu* RecentPaths1 = nullptr;
     QAction *RefreshMaps1 = nullptr, *LoadNewMap1 = nullptr, *Highlight1 = nullptr, *FastDraw1 = nullptr,
             *AutoHide1 = nullptr, *ShowMapListatPointer1 = nullptr;
-    app::TMRUManager MRUManager1;  // search folders
-    app::TMRUManager MRUManager2;  // index maps
+    core::TMRUManager MRUManager1;  // search folders
+    core::TMRUManager MRUManager2;  // index maps
 
     // Window state.
     bool Busy = false;

@@ -38,7 +38,7 @@ TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ScrollBox1);
     layout->addWidget(bPrint);
-    const app::FormBounds b = app::RestoreFormBounds(kPlace, 400, 400);
+    const core::FormBounds b = core::RestoreFormBounds(kPlace, 400, 400);
     setGeometry(b.Left, b.Top, b.Width, b.Height);
     connect(bPrint, &QPushButton::clicked, this, [this] {
         QPrinter printer;
@@ -47,11 +47,11 @@ TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 }
 
-TfmLegend::~TfmLegend() { app::SaveFormBounds({x(), y(), width(), height()}, kPlace); }
+TfmLegend::~TfmLegend() { core::SaveFormBounds({x(), y(), width(), height()}, kPlace); }
 
 bool TfmLegend::LoadLegend()
 {
-    const std::string file = FindLegendFile(app::TheMapSession().MapImageFileName, app::TheMapSession().MapFileName);
+    const std::string file = FindLegendFile(core::TheMapSession().MapImageFileName, core::TheMapSession().MapFileName);
     if (file.empty() || !legend_.load(platform::ToQString(file), "BMP")) {
         QTimer::singleShot(0, this, &QWidget::close);
         return false;

@@ -50,7 +50,7 @@ void DragMapMove(MapPane& pane, QPoint window)
     }
     const PaneView view = pane.View();
     const QPoint at = ClampDragPoint(window, start, view);
-    app::TScrollBox1& box = *pane.Frame().ScrollBox1;
+    mapview::TScrollBox1& box = *pane.Frame().ScrollBox1;
     box.setHPosition(view.h + start.x() - at.x());
     box.setVPosition(view.v + start.y() - at.y());
     start = at;
@@ -59,7 +59,7 @@ void DragMapMove(MapPane& pane, QPoint window)
 void DragMapEnd(MapPane& pane, Qt::MouseButton button, QPoint window)
 {
     if (!images::MapImageLoaded || !Pending() || button != Qt::LeftButton) return;
-    app::TScrollBox1& box = *pane.Frame().ScrollBox1;
+    mapview::TScrollBox1& box = *pane.Frame().ScrollBox1;
     const bool viewBitmap = pane.BitmapHoldsView();
     const QPoint moved = viewBitmap ? ClampDragPoint(window, start, startView) - start
                                     : ClampDragPoint(window, start, pane.View()) - start;

@@ -9,9 +9,9 @@ class QComboBox;
 class QMenu;
 class QWidget;
 
-namespace app {
+namespace mapview {
 class TScrollBox1;
-}
+}  // namespace mapview
 
 namespace mapview {
 
@@ -30,7 +30,7 @@ public:
     virtual int Map3Cursor() const = 0;
     virtual void SetMap3Cursor(int number) = 0;
 
-    app::TScrollBox1* ScrollBox1 = nullptr;
+    mapview::TScrollBox1* ScrollBox1 = nullptr;
     QWidget* map1 = nullptr;   // the map image
     QWidget* map2a = nullptr;  // overlays
     QWidget* Map3 = nullptr;   // takes the mouse

@@ -35,8 +35,8 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
                       int width, int top, bool twoColours)
 {
     const bool copies = !images::LoadedImageState().reader;
-    int W = copies ? images::MapImageBitmap.width : app::TheMapSession().MapImageWidth;
-    int H = copies ? images::MapImageBitmap.height : app::TheMapSession().MapImageHeight;
+    int W = copies ? images::MapImageBitmap.width : core::TheMapSession().MapImageWidth;
+    int H = copies ? images::MapImageBitmap.height : core::TheMapSession().MapImageHeight;
     if (width > 0 && left + width > W) width = W - left;
     if (height > 0 && top + height > H) height = H - top;
     if (width > 0) W = width;
@@ -44,10 +44,10 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
     const ImageOutputKind kind = ImageOutputKindOf(fileName);
     // A name of no output kind is refused before anything is rendered.
     if (kind == ImageOutputKind::None || W <= 0 || H <= 0 || stripHeight <= 0) {
-        ShowError(app::ResourceString("Error #110 Creating Image File"));
+        ShowError(core::ResourceString("Error #110 Creating Image File"));
         return 0;
     }
-    Status(app::ResourceString("Creating Image File"));
+    Status(core::ResourceString("Creating Image File"));
     const int strips = (H + stripHeight - 1) / stripHeight;
     int done = 0;
     try {
@@ -59,18 +59,18 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
         QImage strip;
         for (int t = 0; t < H; t += stripHeight) {
             const int rows = std::min(stripHeight, H - t);
-            Status(app::ResourceString("Saving Strip") + " - " + std::to_string(done + 1) + " " +
-                   app::ResourceString("of") + " " + std::to_string(strips));
+            Status(core::ResourceString("Saving Strip") + " - " + std::to_string(done + 1) + " " +
+                   core::ResourceString("of") + " " + std::to_string(strips));
             if (strip.height() != rows) strip = QImage(W, rows, QImage::Format_RGB32);
             if (strip.isNull())
                 throw data::FileWriteError(
-                    app::ResourceString("Error #113 Saving Map - cannot create temporary bitmap"));
+                    core::ResourceString("Error #113 Saving Map - cannot create temporary bitmap"));
             strip.fill(Qt::white);
             {
                 QPainter painter(&strip);
                 if (!renderer.PaintImageArea(painter, left, top + t, W, rows, kind == ImageOutputKind::Texture,
                                              QRect(left, top, W, H)))
-                    throw data::FileWriteError(app::ResourceString("Error #114 Saving Map - error in copy"));
+                    throw data::FileWriteError(core::ResourceString("Error #114 Saving Map - error in copy"));
             }
             for (int y = 0; y < rows; ++y) {
                 const QRgb* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
@@ -93,7 +93,8 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
         ShowError(e.what());
         if (done == strips) done = 0;
     }
-    Status(app::ResourceString("Saving Finished") + " - " + std::to_string(done) + " " + app::ResourceString("Strips"));
+    Status(core::ResourceString("Saving Finished") + " - " + std::to_string(done) + " " +
+           core::ResourceString("Strips"));
     return done;
 }
 

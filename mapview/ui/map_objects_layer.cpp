@@ -91,15 +91,15 @@ void SetOrigin(const HitResult& hit)
 
 void RefreshOverviewAndSim()
 {
-    app::StoreOverview().UpdateGuideBox();
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::StoreOverview().UpdateGuideBox();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
 }
 
 void PointSetChanged()
 {
-    if (app::StoreShell().MapCreationEditing()) app::StoreShell().MarkMapCreationPointsChanged();
-    else app::SetPointFileSaved(false);
+    if (data::StoreShell().MapCreationEditing()) data::StoreShell().MarkMapCreationPointsChanged();
+    else data::SetPointFileSaved(false);
 }
 
 void ActiveTrackLengthChanged()
@@ -168,7 +168,7 @@ bool MapObjectsLayer::ShownNow(const ObjectItem& item) const
 {
     // Map comments are hidden at and below the comment zoom, whatever their own flag.
     if (item.Kind() == data::MapObjectKind::MapComment &&
-        viewport_.ZoomPercent <= app::TheMapSession().MapCommentHideZoom)
+        viewport_.ZoomPercent <= core::TheMapSession().MapCommentHideZoom)
         return false;
     return item.Shown();
 }
@@ -184,9 +184,9 @@ void MapObjectsLayer::ReportPlacementError()
 // waypoints) when the calibration cannot place it.
 static bool MapPixelOf(double lat, double lon, int& x, int& y)
 {
-    x = y = app::kPixelFailed;
-    app::LatLonToMapPixel(x, y, lat, lon);
-    return x != app::kPixelFailed && y != app::kPixelFailed;
+    x = y = data::kPixelFailed;
+    data::LatLonToMapPixel(x, y, lat, lon);
+    return x != data::kPixelFailed && y != data::kPixelFailed;
 }
 
 static void PlaceCentred(ObjectItem& item, int x, int y, int width, int height, const MapViewport& v,
@@ -208,7 +208,7 @@ data::MapObjectControl* MapObjectsLayer::CreateWaypointControl(int slot)
     wp.Control = item.get();
     items_.push_back(std::move(item));
     PositionWaypointControl(slot);
-    app::BuildMapObjectHint(*wp.Control);
+    data::BuildMapObjectHint(*wp.Control);
     return wp.Control;
 }
 
@@ -246,7 +246,7 @@ data::MapObjectControl* MapObjectsLayer::CreateEventControl(int slot)
     BuildSymbolCells(e->SymbolImage(), "event", ev.Symbol, ev.ForeColor, ev.BackColor);
     e->SetMarked(ev.Marked == 1);
     PlaceItem(*e);
-    app::BuildMapObjectHint(*e);
+    data::BuildMapObjectHint(*e);
     return e;
 }
 
@@ -271,7 +271,7 @@ data::MapObjectControl* MapObjectsLayer::CreateMapFeatureControl(int slot)
     f->SymbolName = mf.SymbolFile.substr(0, 30);
     f->SetBounds(QRect(0, 0, 17, 17));
     PlaceItem(*f);
-    app::BuildMapObjectHint(*f);
+    data::BuildMapObjectHint(*f);
     return f;
 }
 
@@ -302,7 +302,7 @@ data::MapObjectControl* MapObjectsLayer::CreateTrackPointControl(data::TTrackPoi
     items_.push_back(std::move(item));
     if (caption == "invisible") t->SetVisible(false);
     PlaceItem(*t);
-    app::BuildMapObjectHint(*t);
+    data::BuildMapObjectHint(*t);
     return t;
 }
 
@@ -317,7 +317,7 @@ data::MapObjectControl* MapObjectsLayer::CreatePointControl(data::PointRecord* p
     items_.push_back(std::move(item));
     if (caption == "invisible") p->SetVisible(false);
     PlaceItem(*p);
-    app::BuildMapObjectHint(*p);
+    data::BuildMapObjectHint(*p);
     return p;
 }
 
@@ -349,7 +349,7 @@ void MapObjectsLayer::PlaceItem(ObjectItem& item)
         c.Font.setBold(mc.FontStyle == 1);
         c.Font.setItalic(mc.FontStyle == 2);
         MapPixelOf(mc.Lat, mc.Lon, x, y);
-        c.SetBounds(QRect(x, y, app::RoundHalfEven(mc.Width * z), app::RoundHalfEven(mc.Height * z)));
+        c.SetBounds(QRect(x, y, core::RoundHalfEven(mc.Width * z), core::RoundHalfEven(mc.Height * z)));
         return;
     }
     case data::MapObjectKind::TrackPoint:
@@ -419,8 +419,8 @@ void MapObjectsLayer::ShowPointControlsInArea(int mode, std::span<const data::Po
             data::FreeControl(p->Control);
         }
         if (++n % 100 == 0)
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Point") + " " + std::to_string(n) + " " +
-                                                   app::ResourceString("Processed"));
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Point") + " " + std::to_string(n) + " " +
+                                                   core::ResourceString("Processed"));
     }
     Repaint();
 }
@@ -438,8 +438,8 @@ void MapObjectsLayer::ShowTrackPointControlsInArea(int mode, std::span<const dat
             data::FreeControl(p->Control);
         }
         if (n % 100 == 0)
-            app::StoreStatus().SetStatusText(0, app::ResourceString("Track Point") + " " + std::to_string(n) + " " +
-                                                   app::ResourceString("Processed"));
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " " + std::to_string(n) + " " +
+                                                   core::ResourceString("Processed"));
     }
     Repaint();
 }
@@ -553,8 +553,8 @@ int MapObjectsLayer::DraggedWaypoint() const
 
 void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const
 {
-    DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, app::clRed);
-    DrawDistanceBearingLine(painter, "map", viewport_.ScrollX, viewport_.ScrollY, app::clRed,
+    DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, core::clRed);
+    DrawDistanceBearingLine(painter, "map", viewport_.ScrollX, viewport_.ScrollY, core::clRed,
                             viewport_.ZoomPercent);
 }
 
@@ -578,7 +578,7 @@ RouteDrawContext MapObjectsLayer::RouteContext(const OverlayContext& target) con
     if (target.target == DrawTarget::Screen) return c;
     // Route pixels come from the map pixels at the map's zoom, brought back to 100 %.
     c.OtherScale = true;
-    c.ZoomPercent = app::TheMapSession().ZoomPercent;
+    c.ZoomPercent = core::TheMapSession().ZoomPercent;
     c.XOffset = target.view.h;
     c.YOffset = target.view.v;
     if (target.target == DrawTarget::Print) {
@@ -592,7 +592,7 @@ void MapObjectsLayer::PaintProximityCircles(QPainter& painter, const OverlayCont
 {
     if (target.target == DrawTarget::Screen) return PaintProximityCircles(painter);
     DrawProximityCircles(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h, target.view.v,
-                         app::TheMapSession().ZoomPercent);
+                         core::TheMapSession().ZoomPercent);
 }
 
 void MapObjectsLayer::PaintTracks(QPainter& painter, const OverlayContext& target) const
@@ -616,7 +616,7 @@ void MapObjectsLayer::PaintDistanceTool(QPainter& painter, const OverlayContext&
 {
     if (target.target == DrawTarget::Screen) return PaintDistanceTool(painter);
     DrawDistanceBearingLine(painter, target.target == DrawTarget::Print ? "print" : "save", target.view.h,
-                            target.view.v, app::clRed, app::TheMapSession().ZoomPercent);
+                            target.view.v, core::clRed, core::TheMapSession().ZoomPercent);
 }
 
 void MapObjectsLayer::PaintControls(QPainter& painter) const
@@ -737,10 +737,10 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
             platform::Dialogs().MessageDlg("This Route is Full", platform::MsgDlgType::Error, platform::mbOK);
             return result;
         }
-        app::SetRoutePoint(hit.Slot, route, empty);
-        app::UpdateRouteFileButton(false);
+        data::SetRoutePoint(hit.Slot, route, empty);
+        data::UpdateRouteFileButton(false);
         if (hooks_.RouteChanged) hooks_.RouteChanged(route);
-        app::StoreOverview().UpdateGuideBox();
+        data::StoreOverview().UpdateGuideBox();
         return result;
     }
 
@@ -773,7 +773,7 @@ void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
     const int mapX = r9 + b.left() + 5, mapY = r18 + b.top() - 9;
     const int ix = MapToImagePixel(mapX, viewport_.ZoomPercent);
     const int iy = MapToImagePixel(mapY, viewport_.ZoomPercent);
-    const double lat = app::MapPixelToLat(ix, iy), lon = app::MapPixelToLon(ix, iy);
+    const double lat = data::MapPixelToLat(ix, iy), lon = data::MapPixelToLon(ix, iy);
     data::TTrackPointRec* point =
         data::InsertTrackPointAfter(hit.TrackPoint, 0, platform::GetClock().Now(), -777, lon, lat);
     if (!point || !CreateTrackPointControl(point, "visible")) {
@@ -798,7 +798,8 @@ void MapObjectsLayer::ShowReadOut(QPoint mapPixel) const
 {
     const int ix = MapToImagePixel(mapPixel.x(), viewport_.ZoomPercent);
     const int iy = MapToImagePixel(mapPixel.y(), viewport_.ZoomPercent);
-    if (ix < 0 || iy < 0 || ix > app::TheMapSession().MapImageWidth || iy > app::TheMapSession().MapImageHeight) return;
+    if (ix < 0 || iy < 0 || ix > core::TheMapSession().MapImageWidth || iy > core::TheMapSession().MapImageHeight)
+        return;
     if (hooks_.ShowCursorPosition) hooks_.ShowCursorPosition(ix, iy);
 }
 
@@ -878,7 +879,7 @@ void MapObjectsLayer::EndDrag(bool onMap)
     const Box rect{d.left, d.top, d.width, d.height};
     if (d.corner != CornerMark::None) {
         int x = 0, y = 0;
-        DroppedCornerPixel(rect, z, app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight, x, y);
+        DroppedCornerPixel(rect, z, core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight, x, y);
         corners_[CornerIndex(d.corner)] = QPoint(x, y);
         Repaint();
         return;
@@ -896,28 +897,28 @@ void MapObjectsLayer::EndDrag(bool onMap)
     }
     int ix = 0, iy = 0;
     DroppedImagePixel(kind, rect, z, ix, iy);
-    const double lat = app::MapPixelToLat(ix, iy), lon = app::MapPixelToLon(ix, iy);
+    const double lat = data::MapPixelToLat(ix, iy), lon = data::MapPixelToLon(ix, iy);
     const int slot = item->Tag();
     HitResult moved = MakeHit(item, false, QPoint());
     switch (item->Kind()) {
     case data::MapObjectKind::Waypoint:
         data::WaypointTable[slot].Lat = lat, data::WaypointTable[slot].Lon = lon;
-        app::UpdateWaypointFileButton(false);
+        data::UpdateWaypointFileButton(false);
         SetOrigin(moved);
         break;
     case data::MapObjectKind::Event:
         data::EventTable[slot].Lat = lat, data::EventTable[slot].Lon = lon;
-        app::UpdateEventFileButton(false);
+        data::UpdateEventFileButton(false);
         SetOrigin(moved);
         break;
     case data::MapObjectKind::MapFeature:
         data::MapFeatureTable[slot].Lat = lat, data::MapFeatureTable[slot].Lon = lon;
-        app::UpdateMapFileButton(false);
+        data::UpdateMapFileButton(false);
         SetOrigin(moved);
         break;
     case data::MapObjectKind::MapComment:
         data::MapCommentTable[slot].Lat = lat, data::MapCommentTable[slot].Lon = lon;
-        app::UpdateMapFileButton(false);
+        data::UpdateMapFileButton(false);
         break;
     case data::MapObjectKind::TrackPoint: {
         data::TTrackPointRec* p = item->TrackPoint();
@@ -938,7 +939,7 @@ void MapObjectsLayer::EndDrag(bool onMap)
     default: break;
     }
     if (auto* wp = dynamic_cast<WaypointItem*>(item)) wp->SetCaptionVisible(true);
-    app::BuildMapObjectHint(*item);
+    data::BuildMapObjectHint(*item);
     RefreshOverviewAndSim();
     Repaint();
 }
@@ -970,7 +971,7 @@ void MapObjectsLayer::Delete1Click()
         data::FreeControl(c.Control);
         c.Text.clear();
         c.Lat = c.Lon = 0;
-        app::UpdateMapFileButton(false);
+        data::UpdateMapFileButton(false);
         break;
     }
     case data::MapObjectKind::Waypoint: {
@@ -980,7 +981,7 @@ void MapObjectsLayer::Delete1Click()
         w.Symbol = 0;
         w.Lat = w.Lon = 0;
         RefreshOverviewAndSim();
-        app::UpdateWaypointFileButton(false);
+        data::UpdateWaypointFileButton(false);
         break;
     }
     case data::MapObjectKind::Event: {
@@ -989,7 +990,7 @@ void MapObjectsLayer::Delete1Click()
         e.Symbol = 0;
         e.Lat = e.Lon = 0;
         RefreshOverviewAndSim();
-        app::UpdateEventFileButton(false);
+        data::UpdateEventFileButton(false);
         break;
     }
     case data::MapObjectKind::MapFeature: {
@@ -997,7 +998,7 @@ void MapObjectsLayer::Delete1Click()
         data::FreeControl(f.Control);
         f.Lat = f.Lon = 0;
         RefreshOverviewAndSim();
-        app::UpdateMapFileButton(false);
+        data::UpdateMapFileButton(false);
         break;
     }
     default: break;
@@ -1024,10 +1025,10 @@ std::string MapObjectsLayer::ObjectClickLine(const HitResult& hit)
     if (!ObjectPosition(hit, lat, lon)) return {};
     std::string zone;
     double e = 0, n = 0;
-    geodesy::LatLonToUtm(zone, e, n, lat, lon, app::TheMapSession().SourceDatumIndex);
+    geodesy::LatLonToUtm(zone, e, n, lat, lon, core::TheMapSession().SourceDatumIndex);
     const std::string sep = " \t";
-    const std::string values = app::FormatFixed(lat, 20, 11) + sep + app::FormatFixed(lon, 20, 11) + sep +
-                               zone + sep + app::FormatFixed(e, 20, 1) + sep + app::FormatFixed(n, 20, 1);
+    const std::string values = core::FormatFixed(lat, 20, 11) + sep + core::FormatFixed(lon, 20, 11) + sep +
+                               zone + sep + core::FormatFixed(e, 20, 1) + sep + core::FormatFixed(n, 20, 1);
     const std::string end = "\r\n";
     switch (hit.Kind) {
     case data::MapObjectKind::Waypoint:

@@ -51,12 +51,12 @@ namespace {
 
 MapPane* activePane = nullptr;
 
-int Round(double value) { return app::RoundHalfEven(value); }
+int Round(double value) { return core::RoundHalfEven(value); }
 
 
 std::string Extension()
 {
-    const std::string& name = app::TheMapSession().MapImageFileName;
+    const std::string& name = core::TheMapSession().MapImageFileName;
     const std::size_t dot = name.find_last_of('.');
     std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -108,7 +108,7 @@ MapPane::~MapPane()
 
 PaneView MapPane::View() const
 {
-    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
+    mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
     return {box.hPosition(), box.vPosition(), box.ClientWidth(), box.ClientHeight(), box.hRange(), box.vRange()};
 }
 
@@ -120,8 +120,8 @@ MapViewState MapPane::ViewState() const
 {
     MapViewState state;
     state.view = View();
-    state.zoomPercent = app::TheMapSession().ZoomPercent;
-    state.zoomScale = app::TheMapSession().ZoomScale;
+    state.zoomPercent = core::TheMapSession().ZoomPercent;
+    state.zoomScale = core::TheMapSession().ZoomScale;
     state.fixedWindow = mapFrame_.ScrollBox1->NoScroll();
     state.dragOffset = DragOffset;
     if (SelectionBoxActive) state.selectionBox = QRect(SelectionAnchor, SelectionCorner).normalized();
@@ -138,7 +138,7 @@ void MapPane::MarkSnappedTrackPoint(double lat, double lon)
 void MapPane::SyncObjectsViewport()
 {
     const PaneView view = View();
-    objects_->SetViewport({app::TheMapSession().ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight});
+    objects_->SetViewport({core::TheMapSession().ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight});
 }
 
 bool MapPane::eventFilter(QObject* watched, QEvent* event)
@@ -190,7 +190,7 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
                     return true;
                 }
                 objects_->SetPopupObject(hit);
-                app::RunCommand("Properties1Click", "Properties");
+                core::RunCommand("Properties1Click", "Properties");
                 return true;
             }
     }
@@ -222,10 +222,10 @@ void MapPane::ImageOpened()
 {
     reader_ = OpenBandReaderForLoadedImage();
     band_.SetReader(reader_.get());
-    band_.SetImageSize(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
-    band_.SetZoom(app::TheMapSession().ZoomPercent, app::TheMapSession().ZoomScale);
+    band_.SetImageSize(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
+    band_.SetZoom(core::TheMapSession().ZoomPercent, core::TheMapSession().ZoomScale);
     band_.stale = true;
-    objects_->SetMapCorners(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    objects_->SetMapCorners(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     ForgetPaintKey();
     mapFrame_.map1->update();
 }
@@ -233,8 +233,8 @@ void MapPane::ImageOpened()
 void MapPane::FillZoomCombo(bool fromKvfLevels, bool fromKvf2Levels)
 {
     ZoomListSource source;
-    source.imageWidth = app::TheMapSession().MapImageWidth;
-    source.imageHeight = app::TheMapSession().MapImageHeight;
+    source.imageWidth = core::TheMapSession().MapImageWidth;
+    source.imageHeight = core::TheMapSession().MapImageHeight;
     using images::ImageKind;
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
     const ImageKind kind = reader ? reader->Kind() : ImageKind::Picture;
@@ -272,13 +272,13 @@ bool MapPane::SelectZoomText(const std::string& text)
 void MapPane::ZoomComboChange()
 {
     QComboBox& combo = *mapFrame_.ZoomCombo;
-    if (!app::TheMapSession().MapLoaded) {
+    if (!core::TheMapSession().MapLoaded) {
         const QSignalBlocker quiet(combo);
         if (combo.currentText() != "100") combo.setEditText("100");
         return;
     }
-    app::SetBusyCursor();
-    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
+    mapview::SetBusyCursor();
+    mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
     box.setUpdatesEnabled(false);
     try {
         const bool integerStep = reader_ && UsesIntegerStep(reader_->Kind());
@@ -288,10 +288,10 @@ void MapPane::ZoomComboChange()
             combo.setEditText("100");
         }
         const PaneView old = View();
-        app::TheMapSession().ZoomScale = images::ImageZoomDivisor = zoom.scaleFactor;
-        app::TheMapSession().ZoomPercent = zoom.percent;
-        const int hRange = int(std::trunc(app::TheMapSession().MapImageWidth / zoom.scaleFactor));
-        const int vRange = int(std::trunc(app::TheMapSession().MapImageHeight / zoom.scaleFactor));
+        core::TheMapSession().ZoomScale = images::ImageZoomDivisor = zoom.scaleFactor;
+        core::TheMapSession().ZoomPercent = zoom.percent;
+        const int hRange = int(std::trunc(core::TheMapSession().MapImageWidth / zoom.scaleFactor));
+        const int vRange = int(std::trunc(core::TheMapSession().MapImageHeight / zoom.scaleFactor));
         const int v = CentredPositionAfterZoom(old.v, old.vRange, vRange, old.clientHeight);
         const int h = CentredPositionAfterZoom(old.h, old.hRange, hRange, old.clientWidth);
         box.setHRange(hRange);
@@ -299,28 +299,28 @@ void MapPane::ZoomComboChange()
         box.setVPosition(v);
         box.setHPosition(h);
         band_.SetZoom(zoom.percent, zoom.scaleFactor);
-        band_.SetImageSize(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+        band_.SetImageSize(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
         if (reader_) {
             band_.SizeBand(std::max(images::ScreenHeightPixels, box.ClientHeight()));
             band_.ReadAfterZoom(View());
         }
         SyncObjectsViewport();
         objects_->RepositionAll();
-        ParseGridIntervals(app::TheMapSession().LatLonGridSettings);
-        ParseGridIntervals(app::TheMapSession().OtherGridSettings);
+        ParseGridIntervals(core::TheMapSession().LatLonGridSettings);
+        ParseGridIntervals(core::TheMapSession().OtherGridSettings);
         MapPaneLinksOf().UpdateGuideBox();
         MapPaneLinksOf().UpdateRegionalMap();
     } catch (...) {
         box.setUpdatesEnabled(true);
         ForgetPaintKey();
         mapFrame_.map1->update();
-        app::RestoreMapCursor();
+        mapview::RestoreMapCursor();
         throw;
     }
     box.setUpdatesEnabled(true);
     ForgetPaintKey();
     box.viewport()->update();
-    app::RestoreMapCursor();
+    mapview::RestoreMapCursor();
 }
 
 void MapPane::ZoomInStep() { ZoomStep(true); }
@@ -346,7 +346,7 @@ void MapPane::ZoomStep(bool zoomIn)
 
 void MapPane::ScrollMapTo(int h, int v)
 {
-    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
+    mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
     box.setUpdatesEnabled(false);
     box.setHPosition(h);
     box.setVPosition(v);
@@ -379,7 +379,7 @@ void MapPane::ScrollBox1VScroll(int code, int& position)
 {
     if (!images::MapImageLoaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
-    band_.VerticalScroll(ScrollCode(code), position, View(), app::TheSettings().MapScrollIncrement);
+    band_.VerticalScroll(ScrollCode(code), position, View(), core::TheSettings().MapScrollIncrement);
     if (mapFrame_.ScrollBox1->NoScroll()) mapFrame_.Map3->update();
 }
 
@@ -418,8 +418,8 @@ QPoint MapPane::PanePixel(QPoint at) const
 
 QPoint MapPane::ImagePixel(QPoint pane) const
 {
-    return {Round(100 / app::TheMapSession().ZoomPercent * pane.x()),
-            Round(100 / app::TheMapSession().ZoomPercent * pane.y())};
+    return {Round(100 / core::TheMapSession().ZoomPercent * pane.x()),
+            Round(100 / core::TheMapSession().ZoomPercent * pane.y())};
 }
 
 void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at)
@@ -469,14 +469,15 @@ void MapPane::ShowCursorPosition(int x, int y)
         for (const char* name : {"LongDegPanel", "UTMpanel", "DatumPanel"}) SetPanelText(root, name, "");
         return;
     }
-    double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
+    double lat = data::MapPixelToLat(x, y), lon = data::MapPixelToLon(x, y);
     MapClicks().CursorLatitude = lat;
     MapClicks().CursorLongitude = lon;
-    if (app::TheMapSession().DisplayDatumIndex != 0)
-        geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().DisplayDatumIndex, lat, lon);
-    SetPanelText(root, "LatDegPanel", app::FormatLatitudeText(lat));
-    SetPanelText(root, "LongDegPanel", app::FormatLongitudeText(lon));
-    const std::string grid = app::FormatGridPositionText(lat, lon);
+    if (core::TheMapSession().DisplayDatumIndex != 0)
+        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().DisplayDatumIndex, lat,
+                              lon);
+    SetPanelText(root, "LatDegPanel", geodesy::FormatLatitudeText(lat));
+    SetPanelText(root, "LongDegPanel", geodesy::FormatLongitudeText(lon));
+    const std::string grid = geodesy::FormatGridPositionText(lat, lon);
     if (auto* utm = root.findChild<QLabel*>("UTMpanel")) {
         const QString text = platform::ToQString(grid);
         WidenPanelTo(*utm, utm->fontMetrics().horizontalAdvance(text), 8);
@@ -484,7 +485,7 @@ void MapPane::ShowCursorPosition(int x, int y)
     }
     UpdateDatumPanel();
     // The line from the distance tool's origin to the cursor follows the mouse.
-    if (DistanceTool().DistanceOrigin.IsSet() && app::TheMapSession().CursorLineMode &&
+    if (DistanceTool().DistanceOrigin.IsSet() && core::TheMapSession().CursorLineMode &&
         QGuiApplication::applicationState() == Qt::ApplicationActive)
         mapFrame_.DrawCursorLine('d', DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon,
                                  MapClicks().CursorLatitude, MapClicks().CursorLongitude);
@@ -499,8 +500,8 @@ void MapPane::UpdateDatumPanel()
 {
     auto* panel = mapFrame_.FrameWindow().findChild<QLabel*>("DatumPanel");
     if (!panel) return;
-    const int datum = app::TheMapSession().DisplayDatumIndex != 0 ? app::TheMapSession().DisplayDatumIndex
-                                                                  : app::TheMapSession().SourceDatumIndex;
+    const int datum = core::TheMapSession().DisplayDatumIndex != 0 ? core::TheMapSession().DisplayDatumIndex
+                                                                  : core::TheMapSession().SourceDatumIndex;
     if (datum < 0 || datum > geodesy::MaxDatumIndex) return;
     QString name = platform::ToQString(geodesy::DatumTable[datum].Name);
     QString text = name;
@@ -525,7 +526,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         return;
     }
     const QPoint p = PanePixel(at);
-    if (!app::TheMapSession().MapLoaded) {
+    if (!core::TheMapSession().MapLoaded) {
         SetPanelText(mapFrame_.FrameWindow(), "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
         SetPanelText(mapFrame_.FrameWindow(), "LongDegPanel", "");
         SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
@@ -541,26 +542,26 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         DragMapMove(*this, at);
     }
     const QPoint image = ImagePixel(p);
-    app::Startup().CursorImageX = image.x();
-    app::Startup().CursorImageY = image.y();
-    if (image.x() > app::TheMapSession().MapImageWidth || image.y() > app::TheMapSession().MapImageHeight) return;
+    core::Startup().CursorImageX = image.x();
+    core::Startup().CursorImageY = image.y();
+    if (image.x() > core::TheMapSession().MapImageWidth || image.y() > core::TheMapSession().MapImageHeight) return;
     ShowCursorPosition(image.x(), image.y());
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
         elevation->ShowElevationAt(MapClicks().CursorLatitude, MapClicks().CursorLongitude,
-                                   app::TheMapSession().SourceDatumIndex);
+                                   core::TheMapSession().SourceDatumIndex);
     if (CursorZoomWindow)
         if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
-    if (app::TheSettings().ShowXyInfo)
+    if (core::TheSettings().ShowXyInfo)
         mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
-    if (app::TheSettings().ShowMmInfo)
+    if (core::TheSettings().ShowMmInfo)
         mapFrame_.SetStatusText(3, std::to_string(geodesy::LatToLowranceMercator(MapClicks().CursorLatitude)) +
                                        "  :  " +
                                        std::to_string(geodesy::LonToLowranceMercator(MapClicks().CursorLongitude)));
-    if (app::TheMapSession().MapToolMode == kToolMark && (buttons & Qt::LeftButton) &&
+    if (core::TheMapSession().MapToolMode == kToolMark && (buttons & Qt::LeftButton) &&
         MapClicks().MeasuredDistance.lastLat != 0) {
-        MapClicks().MeasuredDistance.metres +=
-            app::DistanceInUnit("meters", MapClicks().MeasuredDistance.lastLat, MapClicks().MeasuredDistance.lastLon,
-                                MapClicks().CursorLatitude, MapClicks().CursorLongitude);
+        MapClicks().MeasuredDistance.metres += geodesy::DistanceInUnit(
+            "meters", MapClicks().MeasuredDistance.lastLat, MapClicks().MeasuredDistance.lastLon,
+            MapClicks().CursorLatitude, MapClicks().CursorLongitude);
         MapClicks().MeasuredDistance.lastLat = MapClicks().CursorLatitude;
         MapClicks().MeasuredDistance.lastLon = MapClicks().CursorLongitude;
     }
@@ -600,8 +601,8 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         mapFrame_.Map3->releaseMouse();
         SelectionBoxActive = false;
         const QPoint a = ImagePixel(SelectionAnchor), c = ImagePixel(SelectionCorner);
-        auto lat = [](QPoint q) { return app::MapPixelToLat(q.x(), q.y()); };
-        auto lon = [](QPoint q) { return app::MapPixelToLon(q.x(), q.y()); };
+        auto lat = [](QPoint q) { return data::MapPixelToLat(q.x(), q.y()); };
+        auto lon = [](QPoint q) { return data::MapPixelToLon(q.x(), q.y()); };
         const QPoint corners[5] = {{a.x(), c.y()}, a, {c.x(), a.y()}, c, {a.x(), c.y()}};
         std::array<double, 10> outline{};
         for (int i = 0; i < 5; ++i) {
@@ -619,8 +620,8 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         MapDownX = MapDownY = -1;
         return;
     }
-    if (app::TheMapSession().MapToolMode == kToolMark && app::TheMapSession().MapLoaded) {
-        const double lat = app::MapPixelToLat(image.x(), image.y()), lon = app::MapPixelToLon(image.x(), image.y());
+    if (core::TheMapSession().MapToolMode == kToolMark && core::TheMapSession().MapLoaded) {
+        const double lat = data::MapPixelToLat(image.x(), image.y()), lon = data::MapPixelToLon(image.x(), image.y());
         MapClicks().MeasuredDistance.lastLat = lat;
         MapClicks().MeasuredDistance.lastLon = lon;
         SetDistanceBearingOrigin("mark", 0, lat, lon);
@@ -630,7 +631,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         DragMapStart(*this, button, at);
         return;
     }
-    if (image.x() > app::TheMapSession().MapImageWidth || image.y() > app::TheMapSession().MapImageHeight) return;
+    if (image.x() > core::TheMapSession().MapImageWidth || image.y() > core::TheMapSession().MapImageHeight) return;
     MapClick click;
     click.left = button == Qt::LeftButton;
     click.alt = keys & Qt::AltModifier;
@@ -650,10 +651,10 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
 {
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
-    app::TScrollBox1& box = *mapFrame_.ScrollBox1;
-    const int inc = app::TheSettings().MapScrollIncrement;
+    mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
+    const int inc = core::TheSettings().MapScrollIncrement;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
-        if (calibrating || app::TheMapSession().MapToolMode == 0) return false;
+        if (calibrating || core::TheMapSession().MapToolMode == 0) return false;
         MapMouseDown = true;
         MouseUp(Qt::LeftButton, Qt::NoModifier, mapFrame_.Map3->mapFromGlobal(QCursor::pos()));
         return true;
@@ -675,13 +676,13 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
         return true;
     }
     if (arrow && !shift && !calibrating) {
-        if (app::TheMapSession().CursorLineMode) {
+        if (core::TheMapSession().CursorLineMode) {
             mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
             mapFrame_.KeysReleased = false;
         }
         int pos = 0;
         if (key == Qt::Key_Down) {
-            if (int(std::trunc(app::TheMapSession().MapImageHeight / app::TheMapSession().ZoomScale)) <=
+            if (int(std::trunc(core::TheMapSession().MapImageHeight / core::TheMapSession().ZoomScale)) <=
                 box.ClientHeight())
                 return true;
             pos = box.vPosition();

@@ -27,7 +27,7 @@ namespace {
 
 constexpr QRgb kMarginColour = 0xFFF0F0F0;
 
-int Round(double value) { return app::RoundHalfEven(value); }
+int Round(double value) { return core::RoundHalfEven(value); }
 
 bool Check(const std::function<bool()>& hook) { return !hook || hook(); }
 
@@ -193,8 +193,8 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
     if (scaleX <= 0 || scaleY <= 0) return;
     auto place = [&](double lat, double lon, QPoint& at) {
         int x = 0, y = 0;
-        app::LatLonToImagePixel(x, y, lat, lon);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+        data::LatLonToImagePixel(x, y, lat, lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) return false;
         at = {Round(x / scaleX), Round(y / scaleY)};
         return true;
     };
@@ -228,8 +228,8 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
         if (!data::IsUsedSlot(wp)) continue;
         int x = 0, y = 0;
-        app::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        data::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
         painter.setBrush(ColorFromTColor(wp.BackColor));
         painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
     }
@@ -246,7 +246,7 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
     DrawBitmapStretch(painter, strip, BlitRect{0, 0, width, height}, QPoint(0, 0), width, height, scratch);
     if (bare) return true;
     MapViewState state;
-    state.view = {left, top, width, height, app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight};
+    state.view = {left, top, width, height, core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight};
     state.target = DrawTarget::Image;
     state.area = whole;
     PaintTargetOverlays(painter, state);
@@ -256,14 +256,14 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
 // The remembered line from the distance tool's origin to the cursor: black, one pixel.
 void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
 {
-    const app::TCursorLine& line = app::Startup().CursorLine;
-    if (!app::TheMapSession().CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) ||
+    const core::TCursorLine& line = core::Startup().CursorLine;
+    if (!core::TheMapSession().CursorLineMode || (line.Lat1 == 0 && line.Lon1 == 0) ||
         (line.Lat2 == 0 && line.Lon2 == 0))
         return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    app::LatLonToMapPixel(x1, y1, line.Lat1, line.Lon1);
-    app::LatLonToMapPixel(x2, y2, line.Lat2, line.Lon2);
-    if (x1 == app::kPixelFailed || y1 == app::kPixelFailed || x2 == app::kPixelFailed || y2 == app::kPixelFailed)
+    data::LatLonToMapPixel(x1, y1, line.Lat1, line.Lon1);
+    data::LatLonToMapPixel(x2, y2, line.Lat2, line.Lon2);
+    if (x1 == data::kPixelFailed || y1 == data::kPixelFailed || x2 == data::kPixelFailed || y2 == data::kPixelFailed)
         return;
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(QPoint(x1, y1) - QPoint(view.h, view.v), QPoint(x2, y2) - QPoint(view.h, view.v));
@@ -332,8 +332,8 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     objects_.PaintControls(painter);
     if (state.snapMark) {
         int x = 0, y = 0;
-        app::LatLonToMapPixel(x, y, state.snapMark->first, state.snapMark->second);
-        if (x != app::kPixelFailed && y != app::kPixelFailed) {
+        data::LatLonToMapPixel(x, y, state.snapMark->first, state.snapMark->second);
+        if (x != data::kPixelFailed && y != data::kPixelFailed) {
             painter.setPen(QPen(ColorFromTColor(data::TrackTable[1].TrackColor), 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QRect(x - 9 - view.h, y - 9 - view.v, 19, 19));

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace mapview {
 
 namespace {
 
@@ -225,4 +225,4 @@ void TScrollBox1::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-}  // namespace app
+}  // namespace mapview

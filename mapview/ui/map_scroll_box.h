@@ -11,7 +11,7 @@
 
 class QScrollBar;
 
-namespace app {
+namespace mapview {
 
 // The scroll request codes, numbered as the system numbers them.
 enum TScrollCode {
@@ -78,4 +78,4 @@ private:
     std::vector<QWidget*> clientAligned_;
 };
 
-}  // namespace app
+}  // namespace mapview

@@ -40,11 +40,11 @@ void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffse
         const data::WayPoints& wp = data::WaypointTable[n];
         if (wp.ProximityDistance <= 0 || !data::IsUsedSlot(wp)) continue;
         if (!data::PointInArea(4, outline, wp.Lon, wp.Lat)) continue;
-        int x = app::LatLonToMapX(wp.Lat, wp.Lon), y = app::LatLonToMapY(wp.Lat, wp.Lon);
+        int x = data::LatLonToMapX(wp.Lat, wp.Lon), y = data::LatLonToMapY(wp.Lat, wp.Lon);
         if (imagePixels) x = MapToImagePixel(x, zoomPercent), y = MapToImagePixel(y, zoomPercent);
         x -= xOffset, y -= yOffset;
         if (std::abs(x) > 32000 || std::abs(y) > 32000) continue;
-        const double metres = ProximityMetres(wp.ProximityDistance, app::TheSettings().DistanceUnit);
+        const double metres = ProximityMetres(wp.ProximityDistance, core::TheSettings().DistanceUnit);
         const int r = ProximityRadius(metres, metresPerPixel, imagePixels ? 100.0 : zoomPercent);
         painter.drawEllipse(QRect(x - r + 1, y - r + 1, 2 * r - 2, 2 * r - 2));
     }
@@ -83,9 +83,9 @@ namespace {
 bool CanvasPixel(double lat, double lon, int xOffset, int yOffset, QPoint& at)
 {
     if (!data::IsUsedPosition(lat, lon)) return false;
-    const double z = app::TheMapSession().ZoomPercent * 0.01;
-    at = QPoint(app::RoundHalfEven(app::LatLonToMapX(lat, lon) / z) - xOffset,
-                app::RoundHalfEven(app::LatLonToMapY(lat, lon) / z) - yOffset);
+    const double z = core::TheMapSession().ZoomPercent * 0.01;
+    at = QPoint(core::RoundHalfEven(data::LatLonToMapX(lat, lon) / z) - xOffset,
+                core::RoundHalfEven(data::LatLonToMapY(lat, lon) / z) - yOffset);
     return true;
 }
 
@@ -150,9 +150,9 @@ void DrawWaypointToCanvas(int xOffset, int yOffset, QPainter& p, int number, boo
     QString text;
     switch (format) {
     case 0: text = QString::number(number); break;
-    case 2: text = QString::number(number) + "  :  " + platform::ToQString(app::TrimBlanks(wp.Name)); break;
-    case 6: text = platform::ToQString(app::TrimBlanks(wp.Description.substr(0, 40))); break;
-    default: text = platform::ToQString(app::TrimBlanks(wp.Name)); break;
+    case 2: text = QString::number(number) + "  :  " + platform::ToQString(core::TrimBlanks(wp.Name)); break;
+    case 6: text = platform::ToQString(core::TrimBlanks(wp.Description.substr(0, 40))); break;
+    default: text = platform::ToQString(core::TrimBlanks(wp.Name)); break;
     }
     const int W = std::max(metrics.horizontalAdvance(text) + 7, 13);
     auto byPointer = [&](int reach) {

@@ -210,7 +210,7 @@ MapFeatureItem::MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked)
 QImage LoadFeatureSymbol(const std::string& fileName)
 {
     if (fileName.empty()) return {};
-    const QString path = platform::ToQString(app::TheProgramFiles().ProgramFolder + "/symbols/" + fileName);
+    const QString path = platform::ToQString(core::TheProgramFiles().ProgramFolder + "/symbols/" + fileName);
     QImage image;
     if (!QFileInfo::exists(path) || !image.load(path)) return {};
     image = image.convertToFormat(QImage::Format_RGB32);

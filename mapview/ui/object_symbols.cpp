@@ -53,7 +53,7 @@ int TColorFromColor(const QColor& color)
 QImage SymbolBitmap(int symbol)
 {
     const SymbolPictures& store = CurrentSymbolPictures();
-    int index = app::SymbolCodeToListIndex(symbol);
+    int index = data::SymbolCodeToListIndex(symbol);
     if (index < 0 || index >= static_cast<int>(store.pictures.size())) index = 0;
     return store.pictures.empty() ? BlankSymbol(kWhite) : store.pictures[std::size_t(index)];
 }
@@ -64,7 +64,7 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
     const bool fixed = kind == "wpmob" || kind == "wpmarker";
     const QImage image = fixed ? FixedImage(kind == "wpmob") : SymbolBitmap(symbol);
     const SymbolPictures& store = CurrentSymbolPictures();
-    const bool garmin = app::TheSettings().SymbolSetName == "garmin";
+    const bool garmin = core::TheSettings().SymbolSetName == "garmin";
     for (auto& column : cells) column.fill(TransparentCell);
     for (int x = 0; x < SymbolCells; ++x) {
         for (int y = 0; y < SymbolCells; ++y) {

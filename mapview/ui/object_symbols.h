@@ -15,7 +15,7 @@ class QPainter;
 
 namespace mapview {
 
-using app::ColorFromTColor;  // colour value $00BBGGRR as a QColor
+using core::ColorFromTColor;  // colour value $00BBGGRR as a QColor
 int TColorFromColor(const QColor& color);
 
 // 18 x 18 cells stored column by column; columns and rows 0..16 are drawn.

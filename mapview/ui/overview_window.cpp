@@ -32,7 +32,7 @@ TfmMapView::TfmMapView(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     // The window's background colour, so that night vision takes it too.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    const app::FormBounds b = app::RestoreFormPosition({x(), y(), width(), height()}, kPlace, 100, 100);
+    const core::FormBounds b = core::RestoreFormPosition({x(), y(), width(), height()}, kPlace, 100, 100);
     move(b.Left, b.Top);
 }
 
@@ -40,7 +40,7 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
 {
     centre_ = {};
     renderer_ = &renderer;
-    size_ = OverviewThumbnailSize(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight);
+    size_ = OverviewThumbnailSize(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     thumbnail_ = {};
     if (size_.width == 0) return;
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
@@ -48,13 +48,13 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
         thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));  // drawn, or declined, when the map opened
     } else if (reader && reader->ReadMode() != images::ImageReadMode::Whole) {
         thumbnail_ =
-            ToQImage(TiledThumbnail(*reader, mapFile, imageFile, size_, app::TheMapSession().MapViewThumbnail));
+            ToQImage(TiledThumbnail(*reader, mapFile, imageFile, size_, core::TheMapSession().MapViewThumbnail));
     } else {
         thumbnail_ = ToQImage(SuppliedThumbnail(mapFile));
         if (thumbnail_.isNull()) {
             thumbnail_ = renderer.Thumbnail(size_.width, size_.height);
             // Maps drawn from tiles keep their thumbnail beside the map file.
-            const std::string upper = app::UpperCaseText(imageFile);
+            const std::string upper = core::UpperCaseText(imageFile);
             if (upper.find(".HDR") != std::string::npos || upper.find(".RML") != std::string::npos) {
                 images::Bitmap copy;
                 if (copy.Create(thumbnail_.width(), thumbnail_.height(), 24)) {
@@ -71,14 +71,14 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
             }
         }
     }
-    SetOverviewSize(app::TheMapSession().MapViewSize);
+    SetOverviewSize(core::TheMapSession().MapViewSize);
 }
 
-double TfmMapView::Divisor() const { return OverviewSizeDivisor(app::TheMapSession().MapViewSize); }
+double TfmMapView::Divisor() const { return OverviewSizeDivisor(core::TheMapSession().MapViewSize); }
 
 void TfmMapView::SetOverviewSize(const std::string& sizeName)
 {
-    app::TheMapSession().MapViewSize = sizeName.substr(0, 10);
+    core::TheMapSession().MapViewSize = sizeName.substr(0, 10);
     const double d = Divisor();
     setFixedSize(std::max(1, int(size_.width / d)), std::max(1, int(size_.height / d)));
     update();
@@ -86,22 +86,23 @@ void TfmMapView::SetOverviewSize(const std::string& sizeName)
 
 void TfmMapView::UpdateGuideBox(const MapViewState& state)
 {
-    if (size_.width == 0 || !app::TheMapSession().MapLoaded) return;
+    if (size_.width == 0 || !core::TheMapSession().MapLoaded) return;
     windowWidth_ = state.view.clientWidth;
     windowHeight_ = state.view.clientHeight;
     zoomPercent_ = state.zoomPercent;
     centre_ = {
-        GuideCentre(state.view.h, windowWidth_, app::TheMapSession().MapImageWidth, zoomPercent_, size_.width),
-        GuideCentre(state.view.v, windowHeight_, app::TheMapSession().MapImageHeight, zoomPercent_, size_.height)};
+        GuideCentre(state.view.h, windowWidth_, core::TheMapSession().MapImageWidth, zoomPercent_, size_.width),
+        GuideCentre(state.view.v, windowHeight_, core::TheMapSession().MapImageHeight, zoomPercent_, size_.height)};
     update();
 }
 
 QRect TfmMapView::GuideRect() const
 {
     const double d = Divisor();
-    const GuideBox box = OverviewGuideBox(
-        centre_.x(), centre_.y(), windowWidth_, windowHeight_, double(app::TheMapSession().MapImageWidth) / size_.width,
-        double(app::TheMapSession().MapImageHeight) / size_.height, zoomPercent_, size_.width, size_.height);
+    const GuideBox box = OverviewGuideBox(centre_.x(), centre_.y(), windowWidth_, windowHeight_,
+                                          double(core::TheMapSession().MapImageWidth) / size_.width,
+                                          double(core::TheMapSession().MapImageHeight) / size_.height, zoomPercent_,
+                                          size_.width, size_.height);
     const QPoint topLeft(int(box.left / d), int(box.top / d));
     // right and bottom lie just outside the box.
     return QRect(topLeft, QSize(int(box.right / d) - topLeft.x(), int(box.bottom / d) - topLeft.y()));
@@ -126,11 +127,11 @@ void TfmMapView::PaintView(QPainter& painter)
     if (renderer_ && size_.width > 0) {
         painter.save();
         painter.scale(1 / Divisor(), 1 / Divisor());
-        renderer_->PaintOverviewSymbols(painter, double(app::TheMapSession().MapImageWidth) / size_.width,
-                                        double(app::TheMapSession().MapImageHeight) / size_.height);
+        renderer_->PaintOverviewSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
+                                        double(core::TheMapSession().MapImageHeight) / size_.height);
         if (PaintMoreSymbols)
-            PaintMoreSymbols(painter, double(app::TheMapSession().MapImageWidth) / size_.width,
-                             double(app::TheMapSession().MapImageHeight) / size_.height);
+            PaintMoreSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
+                             double(core::TheMapSession().MapImageHeight) / size_.height);
         if (showCornerMarkers_) PaintCornerMarkers(painter);
         painter.restore();
     }
@@ -169,9 +170,9 @@ void TfmMapView::mouseReleaseEvent(QMouseEvent* event)
     dragging_ = false;
     centre_ = ToThumbnail(event->position().toPoint());
     const int v =
-        ScrollForGuide(centre_.y(), app::TheMapSession().MapImageHeight, zoomPercent_, size_.height, windowHeight_);
+        ScrollForGuide(centre_.y(), core::TheMapSession().MapImageHeight, zoomPercent_, size_.height, windowHeight_);
     const int h =
-        ScrollForGuide(centre_.x(), app::TheMapSession().MapImageWidth, zoomPercent_, size_.width, windowWidth_);
+        ScrollForGuide(centre_.x(), core::TheMapSession().MapImageWidth, zoomPercent_, size_.width, windowWidth_);
     if (ScrollMainMap) ScrollMainMap(h, v);
     update();
 }
@@ -190,8 +191,8 @@ void TfmMapView::hideEvent(QHideEvent*)
 // pixels).
 void TfmMapView::PaintCornerMarkers(QPainter& painter) const
 {
-    const double sx = double(app::TheMapSession().MapImageWidth) / size_.width,
-                 sy = double(app::TheMapSession().MapImageHeight) / size_.height;
+    const double sx = double(core::TheMapSession().MapImageWidth) / size_.width,
+                 sy = double(core::TheMapSession().MapImageHeight) / size_.height;
     QPolygonF line;
     for (int n = 1; n <= std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints); ++n)
         line << QPointF(data::MapFile().MapBorderX[std::size_t(n)] / sx,
@@ -218,7 +219,7 @@ void TfmMapView::contextMenuEvent(QContextMenuEvent* event)
         QAction* size = menu.addAction(tr(caption));
         size->setObjectName(QString(name));
         size->setCheckable(true);
-        size->setChecked(app::TheMapSession().MapViewSize == name);
+        size->setChecked(core::TheMapSession().MapViewSize == name);
         connect(size, &QAction::triggered, this, [this, n = std::string(name)] { SetOverviewSize(n); });
     }
     menu.addSeparator();
@@ -233,6 +234,6 @@ void TfmMapView::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void TfmMapView::closeEvent(QCloseEvent*) { app::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
+void TfmMapView::closeEvent(QCloseEvent*) { core::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
 
 }  // namespace mapview

@@ -60,10 +60,10 @@ void DrawSet(QPainter& painter, const data::PointRecord* head, const SetStyle& s
     if (!head) return;
     PrepareStyle(painter, style);
     for (const data::PointRecord* p = head; p; p = p->Next) {
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        if (c.OtherScale) app::LatLonToImagePixel(x, y, p->Lat, p->Lon);
-        else app::LatLonToMapPixel(x, y, p->Lat, p->Lon);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        if (c.OtherScale) data::LatLonToImagePixel(x, y, p->Lat, p->Lon);
+        else data::LatLonToMapPixel(x, y, p->Lat, p->Lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
         if (visibilityTest && !c.OtherScale &&
             (x < c.ClipLeft || x > c.ClipRight || y < c.ClipTop || y > c.ClipBottom))
             continue;

@@ -11,12 +11,12 @@ namespace mapview {
 namespace {
 
 // White ring, then the crosshair with three rings in the marker's colour.
-void DrawCrosshair(QPainter& painter, int x, int y, app::TColor color)
+void DrawCrosshair(QPainter& painter, int x, int y, core::TColor color)
 {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 3));
     painter.drawEllipse(QRect(QPoint(x - 13, y - 13), QPoint(x + 13, y + 13)));
-    painter.setPen(QPen(app::ColorFromTColor(color), 1));
+    painter.setPen(QPen(core::ColorFromTColor(color), 1));
     painter.drawLine(x - 17, y, x + 17, y);
     painter.drawLine(x, y - 17, x, y + 17);
     for (int r : {6, 12, 15}) painter.drawEllipse(QRect(QPoint(x - r, y - r), QPoint(x + r, y + r)));
@@ -44,7 +44,7 @@ void DrawPlottedPositionMarkers(QPainter& painter, int x0, int y0)
             x -= x0;
             y -= y0;
             const int d = SearchRadiusPixels(circle.RadiusMetres, data::MapFile().MapMetresPerPixelX,
-                                             app::TheMapSession().ZoomPercent);
+                                             core::TheMapSession().ZoomPercent);
             if (circle.Draw && d > 0) {
                 painter.setPen(QPen(Qt::red, 3));
                 painter.setBrush(circle.Hatch ? QBrush(Qt::blue, Qt::FDiagPattern) : QBrush(Qt::NoBrush));

@@ -24,9 +24,11 @@ constexpr int kThumbnailSide = 300;
 // the whole image, else a grey plate of the map's proportions.
 QImage MakeThumbnail()
 {
-    const int w = std::max(1, app::TheMapSession().MapImageWidth), h = std::max(1, app::TheMapSession().MapImageHeight);
-    const QSize size = w >= h ? QSize(kThumbnailSide, std::max(1, app::RoundHalfEven(kThumbnailSide / (double(w) / h))))
-                              : QSize(std::max(1, app::RoundHalfEven(kThumbnailSide * double(w) / h)), kThumbnailSide);
+    const int w = std::max(1, core::TheMapSession().MapImageWidth),
+              h = std::max(1, core::TheMapSession().MapImageHeight);
+    const QSize size = w >= h
+                           ? QSize(kThumbnailSide, std::max(1, core::RoundHalfEven(kThumbnailSide / (double(w) / h))))
+                           : QSize(std::max(1, core::RoundHalfEven(kThumbnailSide * double(w) / h)), kThumbnailSide);
     QImage thumbnail(size, QImage::Format_RGB32);
     thumbnail.fill(Qt::lightGray);
     const images::Bitmap& map = images::MapImageBitmap;
@@ -85,15 +87,15 @@ TfmPrintSel::TfmPrintSel(QWidget* parent) : QDialog(parent)
     bClose->setObjectName("bClose");
     layout->addWidget(bClose, 0, Qt::AlignHCenter);
     connect(bClose, &QPushButton::clicked, this, &QDialog::close);
-    sx_ = double(std::max(1, app::TheMapSession().MapImageWidth)) / Thumbnail.width();
-    sy_ = double(std::max(1, app::TheMapSession().MapImageHeight)) / Thumbnail.height();
+    sx_ = double(std::max(1, core::TheMapSession().MapImageWidth)) / Thumbnail.width();
+    sy_ = double(std::max(1, core::TheMapSession().MapImageHeight)) / Thumbnail.height();
 }
 
 void TfmPrintSel::showEvent(QShowEvent* event)
 {
     const ImageRect& s = PrintState().selection;
-    first_ = QPoint(app::RoundHalfEven(s.x / sx_), app::RoundHalfEven(s.y / sy_));
-    last_ = QPoint(app::RoundHalfEven(s.width / sx_), app::RoundHalfEven(s.height / sy_));
+    first_ = QPoint(core::RoundHalfEven(s.x / sx_), core::RoundHalfEven(s.y / sy_));
+    last_ = QPoint(core::RoundHalfEven(s.width / sx_), core::RoundHalfEven(s.height / sy_));
     PaintBox1->update();
     QDialog::showEvent(event);
 }
@@ -118,8 +120,8 @@ void TfmPrintSel::PaintBox1MouseUp(QPoint at)
     dragging_ = false;
     last_ = at;
     PaintBox1->update();
-    int left = app::RoundHalfEven(first_.x() * sx_), top = app::RoundHalfEven(first_.y() * sy_);
-    int right = app::RoundHalfEven(last_.x() * sx_), bottom = app::RoundHalfEven(last_.y() * sy_);
+    int left = core::RoundHalfEven(first_.x() * sx_), top = core::RoundHalfEven(first_.y() * sy_);
+    int right = core::RoundHalfEven(last_.x() * sx_), bottom = core::RoundHalfEven(last_.y() * sy_);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     PrintState().selection = {left, top, right, bottom};

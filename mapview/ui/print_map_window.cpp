@@ -171,17 +171,17 @@ void TfmPrintDRG::FormCreate()
     connect(page4Items, &QButtonGroup::idClicked, this, [this] { rgPage4Click(); });
     connect(bPrint, &QPushButton::clicked, this, [this] { bPrintClick(); });
     connect(bPrintSetup, &QPushButton::clicked, this, [this] { bPrintSetupClick(); });
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "printing_maps.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "printing_maps.html", "", false); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });
 
     // A RIK map prints only what the window shows.
-    if (QString::fromStdString(app::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
+    if (QString::fromStdString(core::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
         bSelect->setVisible(false);
         for (int i = 2; i < 6; ++i) page4Items->button(i)->setVisible(false);
     }
 
-    const app::TPrintSettings& s = app::TheSettings().PrintSettings;
+    const core::TPrintSettings& s = core::TheSettings().PrintSettings;
     scale->setEditText(QString::fromStdString(s.MapScale));
     NoImage->setChecked(s.NoImage);
     rgOrientation->button(s.Orientation == 1 ? 1 : 0)->setChecked(true);
@@ -278,12 +278,12 @@ void TfmPrintDRG::bPrintClick()
     if (!pane) return;
     const PaneView view = pane->View();
     MapPrintScene scene;
-    scene.imageFileName = app::TheMapSession().MapImageFileName;
-    scene.mapName = app::TheMapSession().MapName;
-    scene.imageWidth = app::TheMapSession().MapImageWidth;
-    scene.imageHeight = app::TheMapSession().MapImageHeight;
+    scene.imageFileName = core::TheMapSession().MapImageFileName;
+    scene.mapName = core::TheMapSession().MapName;
+    scene.imageWidth = core::TheMapSession().MapImageWidth;
+    scene.imageHeight = core::TheMapSession().MapImageHeight;
     scene.metresPerPixel = data::MapFile().MapMetresPerPixelX;
-    scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, app::TheMapSession().ZoomPercent};
+    scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, core::TheMapSession().ZoomPercent};
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
     scene.pluginLoaded = images::PluginImageLoaded;
     scene.readsRegions = reader && reader->ReadMode() != images::ImageReadMode::Whole;
@@ -295,7 +295,7 @@ void TfmPrintDRG::bPrintClick()
         QApplication::processEvents();
         return PrintState().abort;
     };
-    if (!PointObjectsOnStrips(app::GetProgramFolder())) host.PointObjectsOnPage = PrintPointObjectsOnPage;
+    if (!PointObjectsOnStrips(core::GetProgramFolder())) host.PointObjectsOnPage = PrintPointObjectsOnPage;
     PrintState().abort = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     printing_ = true;
@@ -344,7 +344,7 @@ void TfmPrintDRG::reject()
 
 void TfmPrintDRG::StoreSettings()
 {
-    app::TPrintSettings& s = app::TheSettings().PrintSettings;
+    core::TPrintSettings& s = core::TheSettings().PrintSettings;
     s.PagesWide = Pages(sPagesWide);
     s.PagesDeep = Pages(sPagesDeep);
     s.MapScale = scale->currentText().left(12).toStdString();
@@ -357,17 +357,17 @@ void TfmPrintDRG::StoreSettings()
     s.TrackLineWidth = spTrackLineWidth->value();
     s.GridLabelHeight = cGridLabelHeight->value();
     const char* section = "Map Printing";
-    app::WriteIniString(section, "Map Scale", s.MapScale);
-    app::WriteIniInteger(section, "Map Code", s.MapCode);
-    app::WriteIniBool(section, "No Image", s.NoImage);
-    app::WriteIniInteger(section, "Orientation", s.Orientation);
-    app::WriteIniInteger(section, "Map Object Color", s.ObjectColor);
-    app::WriteIniString(section, "Route Line Width", LineWidthText(s.RouteLineWidth));
-    app::WriteIniString(section, "Track Line Width", LineWidthText(s.TrackLineWidth));
-    app::WriteIniString(section, "Grid Label Height", QString::number(s.GridLabelHeight, 'f', 1).toStdString());
-    app::WriteIniInteger(section, "Pages Wide", s.PagesWide);
-    app::WriteIniInteger(section, "Pages Deep", s.PagesDeep);
-    app::WriteIniInteger(section, "Object Scale", int(std::lround(s.ObjectScale * 10)));
+    core::WriteIniString(section, "Map Scale", s.MapScale);
+    core::WriteIniInteger(section, "Map Code", s.MapCode);
+    core::WriteIniBool(section, "No Image", s.NoImage);
+    core::WriteIniInteger(section, "Orientation", s.Orientation);
+    core::WriteIniInteger(section, "Map Object Color", s.ObjectColor);
+    core::WriteIniString(section, "Route Line Width", LineWidthText(s.RouteLineWidth));
+    core::WriteIniString(section, "Track Line Width", LineWidthText(s.TrackLineWidth));
+    core::WriteIniString(section, "Grid Label Height", QString::number(s.GridLabelHeight, 'f', 1).toStdString());
+    core::WriteIniInteger(section, "Pages Wide", s.PagesWide);
+    core::WriteIniInteger(section, "Pages Deep", s.PagesDeep);
+    core::WriteIniInteger(section, "Object Scale", int(std::lround(s.ObjectScale * 10)));
 }
 
 }  // namespace mapview

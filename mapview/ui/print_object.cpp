@@ -35,8 +35,8 @@ void TPrintObject::EndPrintJob() { device_.EndDocument(); }
 
 void TPrintObject::ReadPrinterMetrics()
 {
-    pixelsPerCmX_ = std::max(1, app::RoundHalfEven(device_.DpiX() * kCmPerInch));
-    pixelsPerCmY_ = std::max(1, app::RoundHalfEven(device_.DpiY() * kCmPerInch));
+    pixelsPerCmX_ = std::max(1, core::RoundHalfEven(device_.DpiX() * kCmPerInch));
+    pixelsPerCmY_ = std::max(1, core::RoundHalfEven(device_.DpiY() * kCmPerInch));
     const QSize sheet = device_.PhysicalSize();
     const QRect printable = device_.PrintableRect();
     physicalWidth_ = sheet.width();

@@ -17,7 +17,7 @@ namespace mapview {
 
 namespace {
 
-int Round(double v) { return app::RoundHalfEven(v); }
+int Round(double v) { return core::RoundHalfEven(v); }
 int Odd(int size) { return size % 2 == 0 ? size + 1 : size; }
 
 bool Shown(const data::MapObjectControl* control)
@@ -30,8 +30,8 @@ bool Shown(const data::MapObjectControl* control)
 bool PagePoint(const PagePlacement& page, double lat, double lon, QPoint& at)
 {
     int x = 0, y = 0;
-    app::LatLonToImagePixel(x, y, lat, lon);
-    if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+    data::LatLonToImagePixel(x, y, lat, lon);
+    if (x == data::kPixelFailed || y == data::kPixelFailed) return false;
     at = {Round((x - page.origin.x()) * page.scale) + page.margin.x(),
           Round((y - page.origin.y()) * page.scale) + page.margin.y()};
     return true;

@@ -27,7 +27,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     setObjectName("fmRangeRings");
     setWindowTitle(tr("Range Rings Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const app::FormBounds place = app::RestoreFormPosition({100, 100, 260, 220}, "Range Rings", 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({100, 100, 260, 220}, "Range Rings", 100, 100);
     move(place.Left, place.Top);
     auto* form = new QFormLayout(this);
     cRingsOn = new QCheckBox(tr("Rings On"), this);
@@ -37,9 +37,9 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     cNumRings->setObjectName("cNumRings");
     cNumRings->setRange(1, 999);
     form->addRow(tr("Number of Rings"), cNumRings);
-    cRingColor = new app::TFnpComboColor(this);
+    cRingColor = new core::TFnpComboColor(this);
     cRingColor->setObjectName("cRingColor");
-    app::FillColorCombo(*cRingColor, false);
+    core::FillColorCombo(*cRingColor, false);
     form->addRow(tr("Ring Color"), cRingColor);
     cRingWidth = new QSpinBox(this);
     cRingWidth->setObjectName("cRingWidth");
@@ -52,20 +52,20 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     cRadiusUnit = new QComboBox(this);
     cRadiusUnit->setObjectName("cRadiusUnit");
     for (const char* unit : {"Meters", "Kilometers", "Feet", "Yards", "Miles", "Nautical Miles"})
-        cRadiusUnit->addItem(platform::ToQString(app::ResourceString(unit)));
+        cRadiusUnit->addItem(platform::ToQString(core::ResourceString(unit)));
     form->addRow(tr("Radius Units"), cRadiusUnit);
     auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName("bCancel");
     form->addRow(close);
 
-    const app::TRangeRings& rings = app::TheSettings().RangeRings;
+    const core::TRangeRings& rings = core::TheSettings().RangeRings;
     cRingsOn->setChecked(rings.On);
     cNumRings->setValue(rings.Count);
     cRingColor->SetSelectedColor(rings.Color);
     cRingWidth->setValue(rings.Width);
-    cRingRadius->setText(platform::ToQString(app::ReadIniString(kSection, "Ring Radius", "1")));
+    cRingRadius->setText(platform::ToQString(core::ReadIniString(kSection, "Ring Radius", "1")));
     cRadiusUnit->setCurrentText(
-        platform::ToQString(app::ReadIniString(kSection, "Radius Unit", app::ResourceString("Kilometers"))));
+        platform::ToQString(core::ReadIniString(kSection, "Radius Unit", core::ResourceString("Kilometers"))));
 
     connect(cRingsOn, &QCheckBox::toggled, this, [this] { Changed(); });
     connect(cNumRings, &QSpinBox::valueChanged, this, [this] { Changed(); });
@@ -80,7 +80,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
 void TfmRangeRings::Changed()
 {
     if (creating_) return;
-    app::TRangeRings& rings = app::TheSettings().RangeRings;
+    core::TRangeRings& rings = core::TheSettings().RangeRings;
     rings.On = cRingsOn->isChecked();
     rings.Count = cNumRings->value();
     rings.Color = cRingColor->GetSelectedColor();
@@ -91,20 +91,20 @@ void TfmRangeRings::Changed()
 void TfmRangeRings::RadiusChanged()
 {
     if (creating_) return;
-    app::TheSettings().RangeRings.RadiusMetres = app::TextToFloat(platform::FromQString(cRingRadius->text())) *
-                                   app::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
+    core::TheSettings().RangeRings.RadiusMetres = core::TextToFloat(platform::FromQString(cRingRadius->text())) *
+                                   core::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
     if (repaint_) repaint_();
 }
 
 void TfmRangeRings::closeEvent(QCloseEvent* event)
 {
-    app::SaveFormPosition({x(), y(), width(), height()}, "Range Rings");
-    app::WriteIniBool(kSection, "Rings On", cRingsOn->isChecked());
-    app::WriteIniInteger(kSection, "Number Rings", cNumRings->value());
-    app::WriteIniInteger(kSection, "Ring Color", cRingColor->GetSelectedColor());
-    app::WriteIniInteger(kSection, "Ring Width", cRingWidth->value());
-    app::WriteIniString(kSection, "Ring Radius", platform::FromQString(cRingRadius->text()));
-    app::WriteIniString(kSection, "Radius Unit", platform::FromQString(cRadiusUnit->currentText()));
+    core::SaveFormPosition({x(), y(), width(), height()}, "Range Rings");
+    core::WriteIniBool(kSection, "Rings On", cRingsOn->isChecked());
+    core::WriteIniInteger(kSection, "Number Rings", cNumRings->value());
+    core::WriteIniInteger(kSection, "Ring Color", cRingColor->GetSelectedColor());
+    core::WriteIniInteger(kSection, "Ring Width", cRingWidth->value());
+    core::WriteIniString(kSection, "Ring Radius", platform::FromQString(cRingRadius->text()));
+    core::WriteIniString(kSection, "Radius Unit", platform::FromQString(cRadiusUnit->currentText()));
     QWidget::closeEvent(event);
 }
 

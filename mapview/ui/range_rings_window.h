@@ -11,9 +11,9 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
-namespace app {
+namespace core {
 class TFnpComboColor;
-}
+}  // namespace core
 
 namespace mapview::ui {
 
@@ -24,7 +24,7 @@ public:
 
     QCheckBox* cRingsOn = nullptr;
     QSpinBox* cNumRings = nullptr;
-    app::TFnpComboColor* cRingColor = nullptr;
+    core::TFnpComboColor* cRingColor = nullptr;
     QSpinBox* cRingWidth = nullptr;
     QLineEdit* cRingRadius = nullptr;
     QComboBox* cRadiusUnit = nullptr;

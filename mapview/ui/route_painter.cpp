@@ -45,12 +45,12 @@ const data::WayPoints* LinkedWaypoint(const data::RouteWpRecord& point, const Ro
 
 bool Pixel(const data::WayPoints& w, const RouteDrawContext& c, QPoint& pixel)
 {
-    int x = app::kPixelFailed, y = app::kPixelFailed;
-    app::LatLonToMapPixel(x, y, w.Lat, w.Lon);
-    if (x == app::kPixelFailed || y == app::kPixelFailed) return false;
+    int x = data::kPixelFailed, y = data::kPixelFailed;
+    data::LatLonToMapPixel(x, y, w.Lat, w.Lon);
+    if (x == data::kPixelFailed || y == data::kPixelFailed) return false;
     if (c.OtherScale && c.ZoomPercent > 0) {
-        x = app::RoundHalfEven(100.0 / c.ZoomPercent * x);
-        y = app::RoundHalfEven(100.0 / c.ZoomPercent * y);
+        x = core::RoundHalfEven(100.0 / c.ZoomPercent * x);
+        y = core::RoundHalfEven(100.0 / c.ZoomPercent * y);
     }
     pixel = QPoint(x, y);
     return true;
@@ -58,11 +58,11 @@ bool Pixel(const data::WayPoints& w, const RouteDrawContext& c, QPoint& pixel)
 
 void DrawRoute(QPainter& painter, int route, int lineWidth, const RouteDrawContext& c)
 {
-    const int width = c.WidthScale == 0 ? lineWidth : std::max(1, app::RoundHalfEven(c.WidthScale * c.WidthBasis));
+    const int width = c.WidthScale == 0 ? lineWidth : std::max(1, core::RoundHalfEven(c.WidthScale * c.WidthBasis));
     painter.setPen(QPen(ColorFromTColor(data::RouteColor[route]), width, Qt::SolidLine, Qt::RoundCap));
     PainterCanvas canvas(painter, c.XOffset, c.YOffset);
     const auto& points = data::RouteTable[route].Wprr;
-    const int last = std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots);
+    const int last = std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots);
     for (int f = 1; f < last; ++f) {
         const data::WayPoints* a = LinkedWaypoint(points[f], c);
         const data::WayPoints* b = a ? LinkedWaypoint(points[f + 1], c) : nullptr;
@@ -89,7 +89,7 @@ void DrawRoutes(QPainter& painter, const RouteDrawContext& c)
         if (data::RouteShown[r]) DrawRoute(painter, r, c.LineWidth, c);
     const int selected = c.SelectedRoute;
     if (selected >= first && selected < end && data::RouteShown[selected])
-        DrawRoute(painter, selected, app::RoundHalfEven(c.LineWidth * 1.5), c);
+        DrawRoute(painter, selected, core::RoundHalfEven(c.LineWidth * 1.5), c);
     painter.restore();
 }
 

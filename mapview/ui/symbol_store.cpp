@@ -110,14 +110,14 @@ QImage DrawnSymbol(int index)
 const SymbolPictures& CurrentSymbolPictures()
 {
     static SymbolPictures store;
-    if (store.set == app::TheSettings().SymbolSetName && store.folder == app::TheProgramFiles().ProgramFolder &&
+    if (store.set == core::TheSettings().SymbolSetName && store.folder == core::TheProgramFiles().ProgramFolder &&
         !store.pictures.empty())
         return store;
     store = {};
-    store.set = app::TheSettings().SymbolSetName;
-    store.folder = app::TheProgramFiles().ProgramFolder;
+    store.set = core::TheSettings().SymbolSetName;
+    store.folder = core::TheProgramFiles().ProgramFolder;
     if (!LoadFiles(store))
-        for (int n = 0; n < app::SymbolSetEntryCount(store.set); ++n) store.pictures.push_back(DrawnSymbol(n));
+        for (int n = 0; n < data::SymbolSetEntryCount(store.set); ++n) store.pictures.push_back(DrawnSymbol(n));
     return store;
 }
 

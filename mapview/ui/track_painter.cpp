@@ -41,13 +41,13 @@ void KeepPixelCacheFor(double zoom)
 QPoint PointPixel(data::TTrackPointRec& p, const TrackDrawContext& c)
 {
     if (c.OtherScale) {
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToImagePixel(x, y, p.Lat, p.Lon);
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToImagePixel(x, y, p.Lat, p.Lon);
         return QPoint(x, y);
     }
     if (p.PixelX == -777 && p.PixelY == -777) {
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToMapPixel(x, y, p.Lat, p.Lon);
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToMapPixel(x, y, p.Lat, p.Lon);
         p.PixelX = x, p.PixelY = y;
     }
     return QPoint(p.PixelX, p.PixelY);
@@ -58,7 +58,7 @@ bool StartsSegment(const data::TTrackPointRec& p) { return StartsTrackPolygon(p)
 int PenWidth(int trackWidth, const TrackDrawContext& c)
 {
     if (c.WidthFactor1 != 0 && c.WidthFactor2 != 0)
-        return std::max(1, app::RoundHalfEven(trackWidth * c.WidthFactor1 * c.WidthFactor2));
+        return std::max(1, core::RoundHalfEven(trackWidth * c.WidthFactor1 * c.WidthFactor2));
     return trackWidth;
 }
 
@@ -282,10 +282,10 @@ void DrawOneTrack(QPainter& painter, int t, const TrackDrawContext& c)
     painter.setBrush(dots && noFactors ? QColor(Qt::white) : ColorFromTColor(kNavy));
 
     data::TTrackPointRec* start = track.Head;
-    if (t == 1 && c.MovingMapRunning && app::TheSettings().TrackTailLength > 0) {
+    if (t == 1 && c.MovingMapRunning && core::TheSettings().TrackTailLength > 0) {
         // The tail: the last N + 2 points.
         start = track.Tail;
-        for (int k = 0; k < app::TheSettings().TrackTailLength + 1 && start && start->Prev; ++k) start = start->Prev;
+        for (int k = 0; k < core::TheSettings().TrackTailLength + 1 && start && start->Prev; ++k) start = start->Prev;
     }
     const int interval = std::max(1, track.PointInterval);
     const bool markers = c.ShowFixedTrackPoints || t == c.SelectedTrack;
@@ -355,7 +355,7 @@ void DrawTracks(QPainter& painter, const TrackDrawContext& c)
         const auto polygons = DrawTrackPolygons(painter, t.Head, MaxUserTrackPolygonPoints, t.TrackColor,
                                                 t.TrackWidth, t.FillColor, t.FillStyle, c);
         if (c.SetArea)
-            c.SetArea(TrackPolygonArea(polygons, app::TheMapSession().SourceDatumIndex,
+            c.SetArea(TrackPolygonArea(polygons, core::TheMapSession().SourceDatumIndex,
                                        data::MapFile().MapMetresPerPixelX, data::MapFile().MapMetresPerPixelY));
         painter.restore();
         return;

@@ -22,7 +22,7 @@ TfmZoom::TfmZoom(QWidget* parent) : QWidget(parent)
     setFixedSize(kSide, kSide);
     picture_ = QImage(kPicture, kPicture, QImage::Format_RGB32);
     picture_.fill(Qt::white);
-    const app::FormBounds b = app::RestoreFormPosition({x(), y(), kSide, kSide}, kPlace, 50, 100);
+    const core::FormBounds b = core::RestoreFormPosition({x(), y(), kSide, kSide}, kPlace, 50, 100);
     move(Inside({b.Left, b.Top}));
 }
 
@@ -63,7 +63,7 @@ QPoint TfmZoom::Inside(QPoint topLeft) const
             std::clamp(topLeft.y(), 0, std::max(0, room.height()))};
 }
 
-void TfmZoom::SavePosition() const { app::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
+void TfmZoom::SavePosition() const { core::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
 
 void TfmZoom::showEvent(QShowEvent*)
 {

@@ -20,9 +20,9 @@ double CompassRoseTurn(const std::string& direction, double course, double varia
 {
     double turn = 0;
     std::size_t last = std::string::npos;
-    const std::pair<std::string, double> words[] = {{app::ResourceString("True"), 0.0},
-                                                    {app::ResourceString("Magnetic"), variation},
-                                                    {app::ResourceString("Course"), course}};
+    const std::pair<std::string, double> words[] = {{core::ResourceString("True"), 0.0},
+                                                    {core::ResourceString("Magnetic"), variation},
+                                                    {core::ResourceString("Course"), course}};
     for (const auto& [word, value] : words) {
         const std::size_t at = direction.rfind(word);
         if (at == std::string::npos || (last != std::string::npos && at < last)) continue;
@@ -34,7 +34,7 @@ double CompassRoseTurn(const std::string& direction, double course, double varia
 
 void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
 {
-    const app::TCompassRose& rose = app::TheMapSession().CompassRose;
+    const core::TCompassRose& rose = core::TheMapSession().CompassRose;
     const int r = rose.Size;
     if (r <= 0) return;
     int fontSize = 8, lineWidth = rose.LineWidth, circleWidth = rose.CircleWidth;
@@ -51,8 +51,8 @@ void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
     }
     double variation = place.variation;
     if (variation == 777.0)
-        variation = app::MagneticVariationAt(mapview::MapClicks().CursorLatitude, mapview::MapClicks().CursorLongitude,
-                                             mapmaking::ManualMagneticVariation());
+        variation = geodesy::MagneticVariationAt(mapview::MapClicks().CursorLatitude,
+                                                 mapview::MapClicks().CursorLongitude, data::ManualMagneticVariation());
     const double turn = CompassRoseTurn(rose.Direction, place.course, variation, place.northAngle);
     const auto at = [&](int bearing, double d) {
         double t = bearing + turn;
@@ -68,7 +68,7 @@ void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
     QFont font("Arial", fontSize);
     font.setBold(true);
     p.setFont(font);
-    const QColor lineColour = app::ColorFromTColor(rose.LineColor);
+    const QColor lineColour = core::ColorFromTColor(rose.LineColor);
     if (lineWidth > 0) {
         p.setPen(QPen(lineColour, lineWidth));
         const QFontMetrics metrics(font);
@@ -87,7 +87,7 @@ void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
         }
     }
     if (circleWidth > 0) {
-        p.setPen(QPen(app::ColorFromTColor(rose.CircleColor), circleWidth));
+        p.setPen(QPen(core::ColorFromTColor(rose.CircleColor), circleWidth));
         p.drawEllipse(QPoint(cx, cy), r, r);
         p.drawEllipse(QPoint(cx, cy), r - 10, r - 10);
     }

@@ -30,7 +30,7 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
     setObjectName("fmCompassRose");
     setWindowTitle(tr("Compass Rose Configuration"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const app::TCompassRose& rose = app::TheMapSession().CompassRose;
+    const core::TCompassRose& rose = core::TheMapSession().CompassRose;
     auto* form = new QFormLayout(this);
     cbmmShowCompass = new QCheckBox(tr("Show Compass Rose"), this);
     cbmmShowCompass->setObjectName("cbmmShowCompass");
@@ -41,17 +41,17 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
     cbmmCompassTrMg->setObjectName("cbmmCompassTrMg");
     cbmmCompassTrMg->setEditable(true);
     for (const char* d : {"True North", "Magnetic North", "Course"})
-        cbmmCompassTrMg->addItem(platform::ToQString(app::ResourceString(d)));
+        cbmmCompassTrMg->addItem(platform::ToQString(core::ResourceString(d)));
     cbmmCompassTrMg->setCurrentText(platform::ToQString(rose.Direction));
     form->addRow(tr("Direction"), cbmmCompassTrMg);
-    ccmmCompassCircleColor = new app::TFnpComboColor(this);
+    ccmmCompassCircleColor = new core::TFnpComboColor(this);
     ccmmCompassCircleColor->setObjectName("ccmmCompassCircleColor");
-    app::FillColorCombo(*ccmmCompassCircleColor, false);
+    core::FillColorCombo(*ccmmCompassCircleColor, false);
     ccmmCompassCircleColor->SetSelectedColor(rose.CircleColor);
     form->addRow(tr("Circle Color"), ccmmCompassCircleColor);
-    ccmmCompassLineColor = new app::TFnpComboColor(this);
+    ccmmCompassLineColor = new core::TFnpComboColor(this);
     ccmmCompassLineColor->setObjectName("ccmmCompassLineColor");
-    app::FillColorCombo(*ccmmCompassLineColor, false);
+    core::FillColorCombo(*ccmmCompassLineColor, false);
     ccmmCompassLineColor->SetSelectedColor(rose.LineColor);
     form->addRow(tr("Line Color"), ccmmCompassLineColor);
     SpinmmCompassCircleWidth =
@@ -67,7 +67,7 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
 void TfmCompassRose::done(int result)
 {
     // Closing in any way takes the values.
-    app::TCompassRose& rose = app::TheMapSession().CompassRose;
+    core::TCompassRose& rose = core::TheMapSession().CompassRose;
     rose.Shown = cbmmShowCompass->isChecked();
     rose.Size = SpinmmCompassSize->value();
     rose.Direction = platform::FromQString(cbmmCompassTrMg->currentText()).substr(0, 20);

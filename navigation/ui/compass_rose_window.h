@@ -8,9 +8,9 @@ class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
-namespace app {
+namespace core {
 class TFnpComboColor;
-}
+}  // namespace core
 
 namespace navigation::ui {
 
@@ -22,7 +22,7 @@ public:
     QSpinBox *SpinmmCompassSize = nullptr, *SpinmmCompassCircleWidth = nullptr, *SpinmmCompassLineWidth = nullptr,
              *SpinmmCompassCrossLength = nullptr;
     QComboBox* cbmmCompassTrMg = nullptr;
-    app::TFnpComboColor *ccmmCompassCircleColor = nullptr, *ccmmCompassLineColor = nullptr;
+    core::TFnpComboColor *ccmmCompassCircleColor = nullptr, *ccmmCompassLineColor = nullptr;
 
 protected:
     void done(int result) override;

@@ -25,14 +25,14 @@ namespace {
 
 constexpr const char* kPlace = "Distance Display";
 
-app::TBoxLabelLabel* ValueBox(QWidget* parent, const char* name, const QString& label)
+core::TBoxLabelLabel* ValueBox(QWidget* parent, const char* name, const QString& label)
 {
-    auto* box = new app::TBoxLabelLabel(parent);
+    auto* box = new core::TBoxLabelLabel(parent);
     box->setObjectName(name);
     box->SetLabelCaption(label);
     // Above its box, in the gap the layout leaves: left of it the caption would lie
     // outside the window.
-    box->SetLabelAlignment(app::TLabelAlignment::laTop);
+    box->SetLabelAlignment(core::TLabelAlignment::laTop);
     box->setMinimumSize(110, 20);
     return box;
 }
@@ -56,8 +56,8 @@ private:
 
 QString UnitText()
 {
-    return platform::ToQString(app::TheProgramFiles().LanguageCode == "FIN" ? std::string("Deg")
-                                                                            : app::ResourceString("Deg"));
+    return platform::ToQString(core::TheProgramFiles().LanguageCode == "FIN" ? std::string("Deg")
+                                                                            : core::ResourceString("Deg"));
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ TfmDistanceDisplay::TfmDistanceDisplay(QWidget* parent) : QWidget(parent, Qt::To
     for (QWidget* w : std::initializer_list<QWidget*>{dDistance, dTrueBearing, dMagBearing, dTotalDistance, bZero})
         layout->addWidget(w);
     // The Finnish captions are longer: the values in a narrower face.
-    if (app::TheProgramFiles().LanguageCode == "FIN")
-        for (app::TBoxLabelLabel* box : {dDistance, dTrueBearing, dMagBearing}) box->setFont(QFont("Arial Narrow"));
+    if (core::TheProgramFiles().LanguageCode == "FIN")
+        for (core::TBoxLabelLabel* box : {dDistance, dTrueBearing, dMagBearing}) box->setFont(QFont("Arial Narrow"));
     dTotalDistance->installEventFilter(new DoubleClickFilter(dTotalDistance, [this] { dTotalDistanceDblClick(); }));
     connect(bZero, &QPushButton::clicked, this, &TfmDistanceDisplay::dTotalDistanceDblClick);
 }
@@ -91,12 +91,12 @@ void TfmDistanceDisplay::ShowDistanceAndBearing(double lat1, double lon1, double
 {
     const QString unit = UnitText();
     dDistance->SetCaption(
-        platform::ToQString(app::FormatFixed(app::DistanceInUnit("", lat1, lon1, lat2, lon2), 10, 3)));
-    const double b = app::BearingDegrees(lat1, lon1, lat2, lon2);
-    dTrueBearing->SetCaption(platform::ToQString(app::FormatFixed(b, 10, 1)) + " " + unit);
-    const double m = app::TrueToMagneticBearing(777, b, lat1, lon1, mapmaking::ManualMagneticVariation());
+        platform::ToQString(core::FormatFixed(geodesy::DistanceInUnit("", lat1, lon1, lat2, lon2), 10, 3)));
+    const double b = geodesy::BearingDegrees(lat1, lon1, lat2, lon2);
+    dTrueBearing->SetCaption(platform::ToQString(core::FormatFixed(b, 10, 1)) + " " + unit);
+    const double m = geodesy::TrueToMagneticBearing(777, b, lat1, lon1, data::ManualMagneticVariation());
     dMagBearing->SetCaption(m == -777 ? QStringLiteral("----")
-                                      : platform::ToQString(app::FormatFixed(m, 10, 1)) + " " + unit);
+                                      : platform::ToQString(core::FormatFixed(m, 10, 1)) + " " + unit);
 }
 
 void TfmDistanceDisplay::ShowLegDistance(double metres)
@@ -114,7 +114,7 @@ void TfmDistanceDisplay::ShowLeg(const std::string& caption, const std::string& 
 void TfmDistanceDisplay::dTotalDistanceDblClick()
 {
     mapview::DistanceTool().TotalDistance = 0;
-    dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(0, 10, 3)));
+    dTotalDistance->SetCaption(platform::ToQString(core::FormatFixed(0, 10, 3)));
     if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->Clear();
     mapview::DistanceTool().DistanceOrigin = {};
     mapview::DistanceTool().PreviousDistanceOrigin = {};
@@ -125,25 +125,25 @@ void TfmDistanceDisplay::dTotalDistanceDblClick()
 void TfmDistanceDisplay::showEvent(QShowEvent* event)
 {
     if (!placed_) {
-        const app::FormBounds place =
-            app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlace, 100, 100);
+        const core::FormBounds place =
+            core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlace, 100, 100);
         move(place.Left, place.Top);
         placed_ = true;
     }
-    const std::string& unit = app::TheSettings().DistanceUnit;
-    if (unit == app::ResourceString("Kilometers"))
-        dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance Km")));
-    else if (unit == app::ResourceString("Miles"))
-        dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance m")));
-    else if (unit == app::ResourceString("Nautical Miles"))
-        dDistance->SetLabelCaption(platform::ToQString(app::ResourceString("Distance nm")));
-    dTotalDistance->SetCaption(platform::ToQString(app::FormatFixed(mapview::DistanceTool().TotalDistance, 10, 3)));
+    const std::string& unit = core::TheSettings().DistanceUnit;
+    if (unit == core::ResourceString("Kilometers"))
+        dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance Km")));
+    else if (unit == core::ResourceString("Miles"))
+        dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance m")));
+    else if (unit == core::ResourceString("Nautical Miles"))
+        dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance nm")));
+    dTotalDistance->SetCaption(platform::ToQString(core::FormatFixed(mapview::DistanceTool().TotalDistance, 10, 3)));
     QWidget::showEvent(event);
 }
 
 void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
 {
-    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlace);
+    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlace);
     if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->close();
     if (OnClosed) OnClosed();
     QWidget::closeEvent(event);

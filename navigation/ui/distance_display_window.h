@@ -9,9 +9,9 @@
 
 class QPushButton;
 
-namespace app {
+namespace core {
 class TBoxLabelLabel;
-}
+}  // namespace core
 
 namespace navigation::ui {
 
@@ -22,10 +22,10 @@ public:
     explicit TfmDistanceDisplay(QWidget* parent = nullptr);  // FormCreate
     ~TfmDistanceDisplay() override;
 
-    app::TBoxLabelLabel* dDistance = nullptr;
-    app::TBoxLabelLabel* dTrueBearing = nullptr;
-    app::TBoxLabelLabel* dMagBearing = nullptr;
-    app::TBoxLabelLabel* dTotalDistance = nullptr;
+    core::TBoxLabelLabel* dDistance = nullptr;
+    core::TBoxLabelLabel* dTrueBearing = nullptr;
+    core::TBoxLabelLabel* dMagBearing = nullptr;
+    core::TBoxLabelLabel* dTotalDistance = nullptr;
     QPushButton* bZero = nullptr;
 
     // Told when the window closes, so the main window releases its button.

@@ -128,14 +128,14 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     grid->addWidget(cbScrollMethod, 9, 1, 1, 4);
 
     if (!Docked()) {
-        const app::FormBounds place =
-            app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+        const core::FormBounds place =
+            core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
         move(place.Left, place.Top);
     }
     adjustSize();
     FullHeight = height();
-    bCheck4NewMap->setChecked(app::TheSettings().AlwaysCheckForNewMap);
-    bFindInMapDir->setChecked(app::TheSettings().CurrentMapDirOnly);
+    bCheck4NewMap->setChecked(core::TheSettings().AlwaysCheckForNewMap);
+    bFindInMapDir->setChecked(core::TheSettings().CurrentMapDirOnly);
     bScrollMap->setChecked(!links_.ItemChecked || links_.ItemChecked("AutoCenterPosition1"));
 
     connect(bStart, &QPushButton::clicked, this, &TfmMovingMapControl::bStartClick);
@@ -147,19 +147,19 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     connect(bScrollMap, &QToolButton::clicked, this, [this](bool on) {
         if (links_.SetItemChecked) links_.SetItemChecked("AutoCenterPosition1", on);
     });
-    connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { app::TheSettings().AlwaysCheckForNewMap = on; });
-    connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { app::TheSettings().CurrentMapDirOnly = on; });
+    connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { core::TheSettings().AlwaysCheckForNewMap = on; });
+    connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { core::TheSettings().CurrentMapDirOnly = on; });
     connect(bHelp, &QToolButton::clicked, this, [] {
-        app::ShowHelpTopic("html", "moving_map_control.html", "", true);
+        core::ShowHelpTopic("html", "moving_map_control.html", "", true);
     });
-    connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { app::TheSettings().NmeaUpdateRate = v; });
+    connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().NmeaUpdateRate = v; });
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this, [](const QString& text) {
-        app::TheSettings().TrackLogDistance = app::TextToFloat(platform::FromQString(text));
+        core::TheSettings().TrackLogDistance = core::TextToFloat(platform::FromQString(text));
     });
     // The track drawing applies the tail while the moving map runs.
-    connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { app::TheSettings().TrackTailLength = v; });
+    connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().TrackTailLength = v; });
     connect(cbScrollMethod, &QComboBox::currentIndexChanged, this, [](int index) {
-        app::TheSettings().ScrollMethod = index;
+        core::TheSettings().ScrollMethod = index;
         // The next fix redraws the screen.
         MovingMapStateOf().LastPointerX = 7777;
     });
@@ -173,15 +173,15 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
 
 TfmMovingMapControl::~TfmMovingMapControl()
 {
-    if (!Docked()) app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    if (!Docked()) core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
 }
 
 QString TfmMovingMapControl::DistanceText(double distance)
 {
-    std::string text = app::FormatFixed(distance, 7, 3);
+    std::string text = core::FormatFixed(distance, 7, 3);
     for (char& c : text)
         if (c == ',') c = '.';
-    text = app::TrimBlanks(text);
+    text = core::TrimBlanks(text);
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();
@@ -244,10 +244,10 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
     if (Docked()) move(0, 0);
     ShowRunning(links_.MovingMapStopped && !links_.MovingMapStopped());
     bIgnore->setChecked(links_.ItemChecked && links_.ItemChecked("IgnoreValidDataFlag1"));
-    NavNMEAupdateRate->setValue(app::TheSettings().NmeaUpdateRate);
-    TrackTailLength->setValue(app::TheSettings().TrackTailLength);
-    cbScrollMethod->setCurrentIndex(app::TheSettings().ScrollMethod);
-    cbTrackUpdateDistance->setCurrentText(DistanceText(app::TheSettings().TrackLogDistance));
+    NavNMEAupdateRate->setValue(core::TheSettings().NmeaUpdateRate);
+    TrackTailLength->setValue(core::TheSettings().TrackTailLength);
+    cbScrollMethod->setCurrentIndex(core::TheSettings().ScrollMethod);
+    cbTrackUpdateDistance->setCurrentText(DistanceText(core::TheSettings().TrackLogDistance));
     const TMovingMapState& s = MovingMapStateOf();
     if (s.DepthFileFound || gps::DepthSeen) ShowDepthCaption();
     QWidget::showEvent(event);

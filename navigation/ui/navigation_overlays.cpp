@@ -55,17 +55,17 @@ void DrawLegLabel(QPainter& p, int hOff, int vOff, double zoomPercent, const dat
     const int width = p.fontMetrics().horizontalAdvance(QString::fromLatin1(text.c_str()));
     LegLabelPlace place;
     if (!PlaceLegLabel(x1, y1, x2, y2, width, place)) return;
-    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle, app::TheSettings().LegDistanceColor,
-                              zoomPercent);
+    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle,
+                              core::TheSettings().LegDistanceColor, zoomPercent);
 }
 
 // A leg: yellow underneath, the route or active-leg colour over it.
 void DrawLeg(QPainter& p, int x1, int y1, int x2, int y2, bool active)
 {
-    p.setPen(Pen(app::ColorFromTColor(app::clYellow), 4));
+    p.setPen(Pen(core::ColorFromTColor(core::clYellow), 4));
     p.drawLine(x1, y1, x2, y2);
-    p.setPen(
-        Pen(app::ColorFromTColor(active ? app::TheSettings().ActiveLegLineColor : app::TheSettings().LegLineColor), 2));
+    p.setPen(Pen(
+        core::ColorFromTColor(active ? core::TheSettings().ActiveLegLineColor : core::TheSettings().LegLineColor), 2));
     p.drawLine(x1, y1, x2, y2);
 }
 
@@ -73,11 +73,11 @@ void DrawLeg(QPainter& p, int x1, int y1, int x2, int y2, bool active)
 
 std::string LegLabelText(double fromLat, double fromLon, double toLat, double toLon)
 {
-    const double d = app::DistanceInUnit("", fromLat, fromLon, toLat, toLon);
-    const double b = app::BearingDegrees(fromLat, fromLon, toLat, toLon);
+    const double d = geodesy::DistanceInUnit("", fromLat, fromLon, toLat, toLon);
+    const double b = geodesy::BearingDegrees(fromLat, fromLon, toLat, toLon);
     double variation = gps::MagVar;
     if (!MovingMapStateOf().MovingMapOn) {
-        variation = mapmaking::ManualMagneticVariation();
+        variation = data::ManualMagneticVariation();
         if (variation == 777.0) variation = geodesy::GetMagneticVariation(fromLat, fromLon);
     }
     double m = 777.0;
@@ -85,9 +85,9 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
         m = std::fmod(b - variation, 360.0);
         if (m < 0) m += 360.0;
     }
-    const bool trueBearing = app::TheSettings().BearingUnit.empty() ||
-                             app::TheSettings().BearingUnit == app::ResourceString("True") || m == 777.0;
-    return " " + app::FormatFixed(d, 10, 2) + "  " + app::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
+    const bool trueBearing = core::TheSettings().BearingUnit.empty() ||
+                             core::TheSettings().BearingUnit == core::ResourceString("True") || m == 777.0;
+    return " " + core::FormatFixed(d, 10, 2) + "  " + core::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
            (trueBearing ? " Tr " : " Mg ");
 }
 
@@ -132,7 +132,7 @@ bool PlaceLegLabel(int x1, int y1, int x2, int y2, int w, LegLabelPlace& place)
 void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
 {
     const TNavigationState& n = NavigationStateOf();
-    const int target = app::TheSettings().NavTargetWaypoint;
+    const int target = core::TheSettings().NavTargetWaypoint;
     if (IsWaypoint(target) && Waypoint(target).DisplayFormat == ManOverboardFormat) return;
     p.save();
     const int first = n.RoutePoints[1];
@@ -141,15 +141,15 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
         Pixel(links, n.OriginLat, n.OriginLon, x1, y1) &&
         Pixel(links, Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff,
-                app::TheSettings().ActiveRouteLeg == 1 && target == first);
-        if (app::TheSettings().ShowLegDetails) {
+                core::TheSettings().ActiveRouteLeg == 1 && target == first);
+        if (core::TheSettings().ShowLegDetails) {
             data::WayPoints origin;
             origin.Lat = n.OriginLat;
             origin.Lon = n.OriginLon;
             DrawLegLabel(p, hOff, vOff, zoomPercent, origin, Waypoint(first), x1, y1, x2, y2);
         }
     }
-    const int limit = std::min(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
+    const int limit = std::min(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
     for (int i = 1; i < limit; ++i) {
         const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
         if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
@@ -158,7 +158,7 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
             !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
             continue;
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, b == target && a == n.PreviousWaypoint);
-        if (app::TheSettings().ShowLegDetails)
+        if (core::TheSettings().ShowLegDetails)
             DrawLegLabel(p, hOff, vOff, zoomPercent, Waypoint(a), Waypoint(b), x1, y1, x2, y2);
     }
     p.restore();
@@ -166,8 +166,8 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
 
 void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
 {
-    const int target = app::TheSettings().NavTargetWaypoint;
-    if (data::MapOpening || !app::TheSettings().ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) ||
+    const int target = core::TheSettings().NavTargetWaypoint;
+    if (data::MapOpening || !core::TheSettings().ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) ||
         ReplayShowing(links) || !IsWaypoint(target))
         return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -182,7 +182,8 @@ void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vO
 void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
 {
     const TNavigationState& n = NavigationStateOf();
-    if (data::MapOpening || (n.OriginLat == 0 && n.OriginLon == 0) || app::TheSettings().NavTargetWaypoint <= 0) return;
+    if (data::MapOpening || (n.OriginLat == 0 && n.OriginLon == 0) || core::TheSettings().NavTargetWaypoint <= 0)
+        return;
     int x = 0, y = 0;
     if (!Pixel(links, n.OriginLat, n.OriginLon, x, y)) return;
     x -= hOff;
@@ -194,10 +195,10 @@ void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, i
     p.setPen(QPen(Qt::blue, 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRect(QPoint(x - 10, y - 10), QPoint(x + 10, y + 10)));
-    if (app::TheSettings().ShowLegDetails) {
+    if (core::TheSettings().ShowLegDetails) {
         const int h = p.fontMetrics().height();
-        mapview::DrawRotatedLabel(p, x + 13, y - h / 2, " " + app::ResourceString("Start") + " ", 0,
-                                  app::TheSettings().LegDistanceColor, zoomPercent);
+        mapview::DrawRotatedLabel(p, x + 13, y - h / 2, " " + core::ResourceString("Start") + " ", 0,
+                                  core::TheSettings().LegDistanceColor, zoomPercent);
     }
     p.restore();
 }
@@ -206,11 +207,11 @@ void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOf
 {
     if ((gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links)) return;
     const data::TTrackPointRec* last = data::TrackTable[1].Tail;
-    if (!app::TheSettings().AutoLogTrackToMap || !last || app::TheSettings().TrackLogDistance <= 0) return;
+    if (!core::TheSettings().AutoLogTrackToMap || !last || core::TheSettings().TrackLogDistance <= 0) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!Pixel(links, last->Lat, last->Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2)) return;
     p.save();
-    p.setPen(Pen(app::ColorFromTColor(app::TheSettings().TrackColor), app::TheSettings().TrackWidth));
+    p.setPen(Pen(core::ColorFromTColor(core::TheSettings().TrackColor), core::TheSettings().TrackWidth));
     p.drawLine(x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff);
     p.restore();
 }
@@ -222,9 +223,9 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         return;
     const int cx = s.MapX - hOff, cy = s.MapY - vOff;
     p.save();
-    const app::TRangeRings& rings = app::TheSettings().RangeRings;
+    const core::TRangeRings& rings = core::TheSettings().RangeRings;
     if (rings.On && data::MapFile().MapMetresPerPixelX > 0) {
-        p.setPen(QPen(app::ColorFromTColor(rings.Color), rings.Width));
+        p.setPen(QPen(core::ColorFromTColor(rings.Color), rings.Width));
         p.setBrush(Qt::NoBrush);
         for (int i = 1; i <= rings.Count; ++i) {
             const int r = static_cast<int>(
@@ -232,7 +233,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
             p.drawEllipse(QPoint(cx, cy), r, r);
         }
     }
-    if (app::TheMapSession().CompassRose.Shown) {
+    if (core::TheMapSession().CompassRose.Shown) {
         CompassRosePlace rose;
         rose.mode = "mm";
         rose.offsetX = hOff;
@@ -244,9 +245,9 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         rose.northAngle = s.NorthAngle;
         DrawCompassRose(p, rose);
     }
-    if (app::TheMapSession().ProjectTrackLine) {
-        p.setPen(QPen(app::ColorFromTColor(app::TheMapSession().ProjectTrackLineColor),
-                      app::TheMapSession().ProjectTrackLineWidth, Qt::DotLine));
+    if (core::TheMapSession().ProjectTrackLine) {
+        p.setPen(QPen(core::ColorFromTColor(core::TheMapSession().ProjectTrackLineColor),
+                      core::TheMapSession().ProjectTrackLineWidth, Qt::DotLine));
         p.setBackground(Qt::white);
         p.setBackgroundMode(Qt::OpaqueMode);
         p.drawLine(cx, cy, s.ProjectedLineEnd.x - hOff, s.ProjectedLineEnd.y - vOff);
@@ -254,7 +255,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
     }
     // The pointer: solid, or ANDed with the map so that the map shows through its colour.
     const int left = cx - s.PointerSize / 2, top = cy - s.PointerSize / 2;
-    if (!app::TheSettings().PointerSolidColor) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    if (!core::TheSettings().PointerSolidColor) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (s.PointerPolygon[0].x == 777) {
         p.setPen(QPen(Qt::red, 6));
@@ -264,7 +265,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         QPolygon outline;
         for (const TPoint& pt : s.PointerPolygon) outline << QPoint(left + pt.x, top + pt.y);
         p.setPen(QPen(Qt::black, 1));
-        p.setBrush(app::ColorFromTColor(app::TheSettings().PointerColor));
+        p.setBrush(core::ColorFromTColor(core::TheSettings().PointerColor));
         p.drawPolygon(outline);
     }
     p.restore();

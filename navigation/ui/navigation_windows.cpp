@@ -74,7 +74,7 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
     links_.ShowRouteDetail = links_.ShowRouteDetail ? links_.ShowRouteDetail : [this] {
         auto* detail = new TfmRouteDetail(this);
-        detail->ShowRoute("mm", app::TheSettings().ActiveRouteNumber);
+        detail->ShowRoute("mm", core::TheSettings().ActiveRouteNumber);
         detail->setWindowModality(Qt::ApplicationModal);
         detail->show();
     };
@@ -87,15 +87,15 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bCancelNav, &QPushButton::clicked, this, [this] { Call(links_.CancelNavigation); });
     connect(bRoutenav, &QPushButton::clicked, this, [this] { Call(links_.OpenSetActiveRoute); });
     connect(bWpNav, &QPushButton::clicked, this, [this] { Call(links_.OpenNavigateToWaypoint); });
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
 }
 
 TfmNavControl::~TfmNavControl()
 {
     // Docked in the main window's panel it has no place of its own.
-    if (isWindow()) app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    if (isWindow()) core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
 }
 
 void TfmNavControl::ClearDisplays()
@@ -122,8 +122,8 @@ void TfmNavControl::ShowTexts(const NavControlTexts& t)
 
 void TfmNavControl::bShowRouteClick()
 {
-    if (app::TheSettings().ActiveRouteNumber < 0) {
-        platform::MessageDlg(app::ResourceString("There is No Active Route Set"), platform::MsgDlgType::Warning,
+    if (core::TheSettings().ActiveRouteNumber < 0) {
+        platform::MessageDlg(core::ResourceString("There is No Active Route Set"), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;
     }
@@ -202,7 +202,7 @@ void TfmRouteDetail::bNavToClick()
 {
     const int row = List->currentRow();
     if (row < 0 || row >= static_cast<int>(rowWaypoints_.size())) {
-        platform::MessageDlg(app::ResourceString("There is No Waypoint Selected"), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString("There is No Waypoint Selected"), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;
     }
@@ -250,7 +250,7 @@ void TfmSetActiveRoute::bSetClick()
     if (RouteList->count() > 0 && RouteList->item(0)->text().startsWith('N')) return;
     const QListWidgetItem* item = RouteList->currentItem();
     if (!item) {
-        platform::MessageDlg(app::ResourceString("Route Not Selected"), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString("Route Not Selected"), platform::MsgDlgType::Warning,
                              platform::mbAbort);
         return;
     }

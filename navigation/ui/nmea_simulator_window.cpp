@@ -86,10 +86,11 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     grid->addWidget(bHelp, 4, 2, 1, 2);
     connect(bStartHere, &QPushButton::clicked, this, &TfmMMsimulator::bStartHereClick);
     connect(bHelp, &QPushButton::clicked, this, [] {
-        app::ShowHelpTopic("html", "nmea_simulator.html", "", true);
+        core::ShowHelpTopic("html", "nmea_simulator.html", "", true);
     });
 
-    app::FormBounds place = app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
 
     // Speed and course are kept from an earlier opening in this run: closing the window
@@ -100,15 +101,15 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     ShowSpeed();
     if (sim.SimCourse != 0) Direction->setText(QString::number(static_cast<long long>(std::trunc(sim.SimCourse))));
     // The start is the centre of the map window, in the NMEA output datum.
-    if (app::TheMapSession().MapLoaded) {
+    if (core::TheMapSession().MapLoaded) {
         const MapViewGeometry g = MapPaneHostOf().Geometry();
         const double zoom = g.zoomPercent > 0 ? g.zoomPercent : 100.0;
         const int cx = static_cast<int>(std::trunc(100.0 / zoom * (g.hPos + g.clientWidth / 2)));
         const int cy = static_cast<int>(std::trunc(100.0 / zoom * (g.vPos + g.clientHeight / 2)));
-        double lat = app::MapPixelToLat(cx, cy), lon = app::MapPixelToLon(cx, cy);
-        if (lat != app::NoPosition && lon != app::NoPosition) {
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().NmeaOutputDatumIndex, lat,
-                                  lon);
+        double lat = data::MapPixelToLat(cx, cy), lon = data::MapPixelToLon(cx, cy);
+        if (lat != core::NoPosition && lon != core::NoPosition) {
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().NmeaOutputDatumIndex,
+                                  lat, lon);
             sim.SimLat = lat;
             sim.SimLon = lon;
         }
@@ -135,9 +136,10 @@ TfmMMsimulator::~TfmMMsimulator()
 
 void TfmMMsimulator::ShowSpeed()
 {
-    const std::string unit = app::TheSettings().SpeedUnit;
+    const std::string unit = core::TheSettings().SpeedUnit;
     QString text = QString::number(static_cast<long long>(std::trunc(SimulatorStateOf().SimSpeed)));
-    if (unit == app::ResourceString("KPH") || unit == app::ResourceString("MPH") || unit == app::ResourceString("Knots"))
+    if (unit == core::ResourceString("KPH") || unit == core::ResourceString("MPH") ||
+        unit == core::ResourceString("Knots"))
         text += " " + platform::ToQString(unit);
     Speed->setText(text);
 }
@@ -171,7 +173,7 @@ void TfmMMsimulator::bStartHereClick()
     bStartHere->setFont(f);
     SimulatorStateOf().SimStartPick = true;
     StopMovingMap();
-    app::TheMapSession().MapToolMode = kMarkTool;
+    core::TheMapSession().MapToolMode = kMarkTool;
 }
 
 void TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
@@ -179,7 +181,7 @@ void TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
     TSimulatorState& sim = SimulatorStateOf();
     if (!sim.WindowOpen || !sim.SimStartPick) return;
     sim.SimStartPick = false;
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, app::TheMapSession().NmeaOutputDatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().NmeaOutputDatumIndex, lat, lon);
     sim.SimLat = lat;
     sim.SimLon = lon;
     QApplication::beep();
@@ -200,7 +202,7 @@ void TfmMMsimulator::showEvent(QShowEvent* event)
 void TfmMMsimulator::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
-    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
     QWidget::closeEvent(event);
 }
 

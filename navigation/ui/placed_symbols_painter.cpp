@@ -52,28 +52,28 @@ void DrawNumberedDisc(QPainter& painter, int x, int y, int number)
 void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPercent)
 {
     TAvlState& avl = AvlStateOf();
-    if (!avl.AvlActive || !app::TheMapSession().MapLoaded || !avl.AvlShow) return;
+    if (!avl.AvlActive || !core::TheMapSession().MapLoaded || !avl.AvlShow) return;
     painter.save();
     for (std::size_t n = 1; n < avl.AvlObjectList.size(); ++n) {
         TAvlRecord& r = avl.AvlObjectList[n];
-        if (r.Lat == app::NoPosition) continue;
-        if (r.PixelX == app::NoPixel && r.PixelY == app::NoPixel) {
+        if (r.Lat == core::NoPosition) continue;
+        if (r.PixelX == core::NoPixel && r.PixelY == core::NoPixel) {
             double lat = r.Lat, lon = r.Lon;
-            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
-            int x = app::kPixelFailed, y = app::kPixelFailed;
-            app::LatLonToImagePixel(x, y, lat, lon);
-            if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
+            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
+            int x = data::kPixelFailed, y = data::kPixelFailed;
+            data::LatLonToImagePixel(x, y, lat, lon);
+            if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
             r.PixelX = x;
             r.PixelY = y;
         }
-        const int x = app::RoundHalfEven(r.PixelX * zoomPercent / 100.0) - originX;
-        const int y = app::RoundHalfEven(r.PixelY * zoomPercent / 100.0) - originY;
+        const int x = core::RoundHalfEven(r.PixelX * zoomPercent / 100.0) - originX;
+        const int y = core::RoundHalfEven(r.PixelY * zoomPercent / 100.0) - originY;
         int width = kDiscWidth;
         if (!r.SymbolName.empty()) {
             // A name with a folder part is drawn as a missing bitmap: symbols stay in their folder.
             const SymbolBitmap* bitmap =
                 IsBareFileName(r.SymbolName)
-                    ? CachedSymbolBitmap(app::TheProgramFiles().ProgramFolder + "/symbols/" + r.SymbolName,
+                    ? CachedSymbolBitmap(core::TheProgramFiles().ProgramFolder + "/symbols/" + r.SymbolName,
                                          SymbolFit::Placed)
                     : nullptr;
             if (bitmap) {

@@ -137,9 +137,9 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     connect(ScrollBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint&) { PopupMenu1->popup(QCursor::pos()); });
 
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
-    const int w = app::ReadIniInteger(kSection, "Width", 0), h = app::ReadIniInteger(kSection, "Height", 0);
+    const int w = core::ReadIniInteger(kSection, "Width", 0), h = core::ReadIniInteger(kSection, "Height", 0);
     if (w != 0 && h != 0) resize(w, h);
 
     renderer_.SetOverlay(mapview::OverlaySlot::PositionMarkers, [this](QPainter& p, const mapview::OverlayContext&) {
@@ -193,8 +193,8 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     map_.Loaded = false;
     std::string name = fileName;
     if (name.empty()) {
-        platform::FileDialog& dialog = app::FileDialogs().LoadRegMapFile;
-        dialog.FileName = app::ReadIniString(kSection, "Last Map", "");
+        platform::FileDialog& dialog = core::FileDialogs().LoadRegMapFile;
+        dialog.FileName = core::ReadIniString(kSection, "Last Map", "");
         if (!dialog.Execute()) return;
         name = dialog.FileName;
     }
@@ -204,7 +204,7 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     raise();
     const BusyCursor busy;
     QCoreApplication::processEvents();
-    app::WriteIniString(kSection, "Last Map", name);
+    core::WriteIniString(kSection, "Last Map", name);
     if (!LoadRegionalMapData(map_, name)) return;
     image1_ = {0, 0};
     SyncScrollBars();
@@ -238,7 +238,7 @@ void TfmRegMap::ShowGpsPosition(int datum, double lat, double lon)
 
 void TfmRegMap::SwapWithMainMap()
 {
-    const std::string mainMap = app::TheMapSession().MapFileName, regionalMap = map_.MapFileName;
+    const std::string mainMap = core::TheMapSession().MapFileName, regionalMap = map_.MapFileName;
     // Without a regional map the main map would be replaced by the blank map.
     if (regionalMap.empty()) return;
     data::OpenMap(regionalMap);
@@ -262,8 +262,8 @@ void TfmRegMap::SizeClick(int n)
 {
     const WindowSize size = kSizes[std::clamp(n, 1, 7) - 1];
     resize(size.width, size.height);
-    app::WriteIniInteger(kSection, "Width", size.width);
-    app::WriteIniInteger(kSection, "Height", size.height);
+    core::WriteIniInteger(kSection, "Width", size.width);
+    core::WriteIniInteger(kSection, "Height", size.height);
 }
 
 void TfmRegMap::PaintBox1Paint(QPainter& painter)
@@ -293,7 +293,7 @@ void TfmRegMap::showEvent(QShowEvent* event)
 
 void TfmRegMap::closeEvent(QCloseEvent* event)
 {
-    app::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    core::SaveFormPosition({x(), y(), width(), height()}, kSection);
     QWidget::closeEvent(event);
 }
 

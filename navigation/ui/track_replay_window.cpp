@@ -88,13 +88,13 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     grid->addWidget(cHeading, 3, 0, 1, 2);
     grid->addWidget(cDistance, 3, 2, 1, 3);
 
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
 
     TReplayState& replay = ReplayStateOf();
     replay = TReplayState{};
-    replay.ReplayPenColor = app::ReadIniInteger("Track Replay", "Color", 0xFF0000);
+    replay.ReplayPenColor = core::ReadIniInteger("Track Replay", "Color", 0xFF0000);
     RewindReplay(replay);
     Speed->setText(QString::number(replay.ReplaySpeed));
 
@@ -109,7 +109,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     connect(bClear, &QToolButton::clicked, this, &TfmTrackReplay::bClearClick);
     connect(spTrackNo, &QSpinBox::valueChanged, this, &TfmTrackReplay::spTrackNoChange);
     connect(bHelp, &QToolButton::clicked, this, [] {
-        app::ShowHelpTopic("html", "track_replay.html", "", true);
+        core::ShowHelpTopic("html", "track_replay.html", "", true);
     });
 }
 
@@ -201,7 +201,7 @@ void TfmTrackReplay::closeEvent(QCloseEvent* event)
     replay.ReplayCount = replay.ClearedCount = 0;
     Timer1->stop();
     replay.Running = false;
-    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
     QWidget::closeEvent(event);
 }
 

@@ -45,14 +45,14 @@ QPushButton* Push(QWidget* parent, const char* name, const QString& text)
 
 void RestorePlace(QWidget* w, const char* section)
 {
-    const app::FormBounds place =
-        app::RestoreFormPosition(app::FormBounds{w->x(), w->y(), w->width(), w->height()}, section, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition(core::FormBounds{w->x(), w->y(), w->width(), w->height()}, section, 100, 100);
     w->move(place.Left, place.Top);
 }
 
 void SavePlace(const QWidget* w, const char* section)
 {
-    app::SaveFormPosition(app::FormBounds{w->x(), w->y(), w->width(), w->height()}, section);
+    core::SaveFormPosition(core::FormBounds{w->x(), w->y(), w->width(), w->height()}, section);
 }
 
 // The arrow group: button number, its place (row, column) and direction.
@@ -110,7 +110,7 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     connect(bSave1, &QPushButton::clicked, this, [this] { data::WriteTrackFile(TrackNumber, ""); });
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(bHelp, &QPushButton::clicked, this, [] {
-        app::ShowHelpTopic("html", "track_move_control.html", "", true);
+        core::ShowHelpTopic("html", "track_move_control.html", "", true);
     });
 }
 
@@ -159,7 +159,7 @@ void TfmTrackReverse::bApplyClick()
     const int from = cTrackFrom->value(), to = cTrackTo->value();
     // Reversing empties the target first: a track reversed onto itself would be lost.
     if (from == to) {
-        platform::MessageDlg(app::ResourceString("From Track No and To Track No must be different"),
+        platform::MessageDlg(core::ResourceString("From Track No and To Track No must be different"),
                              platform::MsgDlgType::Warning, platform::mbOK);
         return;
     }
@@ -170,18 +170,19 @@ void TfmTrackReverse::bApplyClick()
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(to);
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        platform::ShowMessage("     " + app::ResourceString("Done") + ".....     ");
+        platform::ShowMessage("     " + core::ResourceString("Done") + ".....     ");
         close();
         throw;
     }
     QApplication::restoreOverrideCursor();
-    platform::ShowMessage("     " + app::ResourceString("Done") + ".....     ");
+    platform::ShowMessage("     " + core::ResourceString("Done") + ".....     ");
     close();
 }
 
 // ---------------------------------------------------------------- track log file
 
-TfmTrackLogFile::TfmTrackLogFile(QWidget* parent) : QDialog(parent), Result(app::TheProgramFiles().AutoTrackLogFileName)
+TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
+    : QDialog(parent), Result(core::TheProgramFiles().AutoTrackLogFileName)
 {
     setObjectName("fmTrackLogFile");
     setWindowTitle(tr("Enter Track Log File Name"));
@@ -211,7 +212,7 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent) : QDialog(parent), Result(app:
 
 void TfmTrackLogFile::bChangeClick()
 {
-    Result = app::UnquoteText(app::TrimBlanks(platform::FromQString(cLogFile->text())));
+    Result = core::UnquoteText(core::TrimBlanks(platform::FromQString(cLogFile->text())));
     accept();
 }
 
@@ -228,7 +229,7 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     cUnit->setEditable(true);
     cUnit->addItems({tr("Meters"), tr("Kilometers"), tr("Feet"), tr("Yards"), tr("Miles"), tr("Nautical Miles")});
     cUnit->setCurrentText(platform::ToQString(
-        app::ReadIniString("Leg Distance", "Units", app::ResourceString("Kilometers"))));
+        core::ReadIniString("Leg Distance", "Units", core::ResourceString("Kilometers"))));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
@@ -242,7 +243,7 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 TfmLegDistance::~TfmLegDistance()
 {
     SavePlace(this, "Leg Distance");
-    app::WriteIniString("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
+    core::WriteIniString("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
 }
 
 void TfmLegDistance::AddLeg(double metres)
@@ -266,14 +267,14 @@ void TfmLegDistance::AddLeg(double metres)
     int decimals = 0;
     QString shown = cUnit->currentText();
     for (const Unit& u : kUnits)
-        if (unit == app::ResourceString(u.name)) {
+        if (unit == core::ResourceString(u.name)) {
             value = metres * u.factor;
             decimals = u.decimals;
             if (u.shown) shown = QString::fromLatin1(u.shown);
         }
     ++LegCounter;
     Memo1->appendPlainText(tr("Seg") + " " + QString::number(LegCounter) + " = " +
-                           platform::ToQString(app::FormatFixed(value, 10, decimals)) + " " + shown);
+                           platform::ToQString(core::FormatFixed(value, 10, decimals)) + " " + shown);
 }
 
 void TfmLegDistance::Clear()

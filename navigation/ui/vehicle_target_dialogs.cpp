@@ -63,7 +63,7 @@ TfmMtProperties::TfmMtProperties(QWidget* parent) : QDialog(parent)
     connect(bSymbolChange, &QPushButton::clicked, this, &TfmMtProperties::bSymbolChangeClick);
     connect(bSave, &QPushButton::clicked, this, &TfmMtProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "multitrack.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "multitrack.html", "", false); });
 }
 
 void TfmMtProperties::Fill(int slot)
@@ -86,7 +86,7 @@ void TfmMtProperties::ShowVehicle(int slot)
 
 void TfmMtProperties::ShowSymbol()
 {
-    const QString path = platform::ToQString(app::TheProgramFiles().ProgramFolder + "/multitrack/" + SymbolFile);
+    const QString path = platform::ToQString(core::TheProgramFiles().ProgramFolder + "/multitrack/" + SymbolFile);
     cmtSymbol->setPixmap(QFile::exists(path) ? QPixmap(path) : QPixmap());
 }
 

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace navigation::ui {
 
-class TfmmtSymbol final : public app::TPicturePicker {
+class TfmmtSymbol final : public core::TPicturePicker {
     Q_OBJECT
 public:
     explicit TfmmtSymbol(QWidget* parent = nullptr);

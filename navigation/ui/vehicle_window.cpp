@@ -77,10 +77,10 @@ public:
     void PlaceSelf(const mapview::MapViewport&) override
     {
         const TMultiTrackVehicleRec& v = MultiTrackStateOf().Vehicles[std::size_t(Tag())];
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToMapPixel(x, y, v.Lat, v.Lon);
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToMapPixel(x, y, v.Lat, v.Lon);
         int left = x - size_.width() / 2, top = y - size_.height() / 2;
-        if (x == app::kPixelFailed || std::abs(left) > -kParked || std::abs(top) > -kParked) {
+        if (x == data::kPixelFailed || std::abs(left) > -kParked || std::abs(top) > -kParked) {
             SetParked();
             return;
         }
@@ -181,7 +181,7 @@ public:
                 layer->AddExternalItem(std::make_unique<VehicleSymbolItem>(*layer, slot)));
         item->Update();
         item->PlaceSelf(layer->Viewport());
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
     }
     void SymbolRemoved(int slot) override
     {
@@ -190,7 +190,7 @@ public:
         VehicleSymbolItem* gone = item;
         item = nullptr;
         gone->Release();
-        app::StoreMapView().RepaintMap();
+        data::StoreMapView().RepaintMap();
     }
     void PositionSymbols() override
     {
@@ -366,7 +366,7 @@ void TfmMultiTrack::bDeleteClick()
     VehicleList->sortByColumn(0, Qt::AscendingOrder);
 }
 
-void TfmMultiTrack::bHelpClick() { app::ShowHelpTopic("h", "multitrack.html", "", false); }
+void TfmMultiTrack::bHelpClick() { core::ShowHelpTopic("h", "multitrack.html", "", false); }
 
 void TfmMultiTrack::closeEvent(QCloseEvent* event)
 {
@@ -385,10 +385,10 @@ void DrawMultiTrackOnMapView(QPainter& painter, double scaleX, double scaleY)
     for (int slot = 1; slot <= VehicleSlots; ++slot) {
         const TMultiTrackVehicleRec& v = state.Vehicles[std::size_t(slot)];
         if (v.Id.empty() || (v.Lat == 0 && v.Lon == 0)) continue;
-        int x = app::kPixelFailed, y = app::kPixelFailed;
-        app::LatLonToImagePixel(x, y, v.Lat, v.Lon);
-        if (x == app::kPixelFailed || y == app::kPixelFailed) continue;
-        painter.drawEllipse(QPoint(app::RoundHalfEven(x / scaleX), app::RoundHalfEven(y / scaleY)), 2, 2);
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToImagePixel(x, y, v.Lat, v.Lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
+        painter.drawEllipse(QPoint(core::RoundHalfEven(x / scaleX), core::RoundHalfEven(y / scaleY)), 2, 2);
     }
     painter.restore();
 }
@@ -398,8 +398,8 @@ void InstallVehicleWindow(VehicleWindowLinks newLinks)
     links = std::move(newLinks);
     view.ForgetItems();
     InstallVehicleTrackingView(&view);
-    app::RegisterCommand("Start1Click", [] { StartMultiTrack(); });
-    app::RegisterCommand("Stop1Click", [] { StopMultiTrack(); });
+    core::RegisterCommand("Start1Click", [] { StartMultiTrack(); });
+    core::RegisterCommand("Stop1Click", [] { StopMultiTrack(); });
 }
 
 void UninstallVehicleWindow()
@@ -407,8 +407,8 @@ void UninstallVehicleWindow()
     // The symbols may have gone with the map pane: tracking stops without the window side.
     if (&VehicleTrackingViewOf() == &view) InstallVehicleTrackingView(nullptr);
     StopMultiTrack();
-    app::UnregisterCommand("Start1Click");
-    app::UnregisterCommand("Stop1Click");
+    core::UnregisterCommand("Start1Click");
+    core::UnregisterCommand("Stop1Click");
     view.ForgetItems();
     links = {};
 }

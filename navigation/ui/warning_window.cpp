@@ -48,15 +48,15 @@ AlarmSoundSink& Sink()
 
 struct KindStyle {
     const char* kind;
-    app::TColor background;  // -1: unchanged
+    core::TColor background;  // -1: unchanged
     bool whiteText;
     const char* sound;
 };
 constexpr KindStyle Styles[] = {
     {"routewp", 0xF7CB1C, true, "route_leg.wav"},
     {"routeend", 0x32AEF4, true, "route_end.wav"},
-    {"wp", app::clLime, false, "wp_appr.wav"},
-    {"az", app::clRed, false, "entering_alarm_zone.wav"},
+    {"wp", core::clLime, false, "wp_appr.wav"},
+    {"az", core::clRed, false, "entering_alarm_zone.wav"},
 };
 
 }  // namespace
@@ -98,19 +98,19 @@ void TfmWarning::ShowWarning(const std::string& kind, int waypointNo, const std:
 {
     kind_ = kind.substr(0, 10);
     std::string sound = "default.wav";
-    soundOn_ = app::TheSettings().AlarmDuration != 0;
-    repeats_ = app::TheSettings().AlarmDuration / 2;
+    soundOn_ = core::TheSettings().AlarmDuration != 0;
+    repeats_ = core::TheSettings().AlarmDuration / 2;
     QPalette palette = this->palette();
     QColor textColour = Qt::white;
     for (const KindStyle& style : Styles) {
         if (kind_ != style.kind) continue;
-        palette.setColor(QPalette::Window, app::ColorFromTColor(style.background));
+        palette.setColor(QPalette::Window, core::ColorFromTColor(style.background));
         textColour = style.whiteText ? Qt::white : Qt::black;
         sound = style.sound;
     }
     palette.setColor(QPalette::WindowText, textColour);
     setPalette(palette);
-    soundFile_ = app::TheProgramFiles().ProgramFolder + "/" + sound;
+    soundFile_ = core::TheProgramFiles().ProgramFolder + "/" + sound;
     Message1->setText(platform::ToQString(text));
     waypointNo_ = waypointNo;
     show();

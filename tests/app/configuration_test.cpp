@@ -28,33 +28,33 @@ TEST_F(ConfigurationTest, NoSettingsFileGivesTheTableDefaults)
 {
     Configuration config;
     config.ReadSettings();
-    EXPECT_TRUE(TheSettings().MainWindowMaximized);
-    EXPECT_FALSE(TheSettings().FirstSettingsRead);
-    EXPECT_EQ(TheSettings().GpsMake, "magellan");
-    EXPECT_EQ(TheSettings().GpsModel, "315");
-    EXPECT_EQ(TheSettings().SymbolSetName, "magellan");
-    EXPECT_EQ(TheSettings().WaypointCharsetCode, "mag");
-    EXPECT_EQ(TheSettings().GpsComPort, 1);
-    EXPECT_EQ(TheSettings().GpsBaudRate, 9600);
-    EXPECT_EQ(TheSettings().NmeaBaudRate, 4800);
-    EXPECT_EQ(TheSettings().SerialDriver, 2);
+    EXPECT_TRUE(core::TheSettings().MainWindowMaximized);
+    EXPECT_FALSE(core::TheSettings().FirstSettingsRead);
+    EXPECT_EQ(core::TheSettings().GpsMake, "magellan");
+    EXPECT_EQ(core::TheSettings().GpsModel, "315");
+    EXPECT_EQ(core::TheSettings().SymbolSetName, "magellan");
+    EXPECT_EQ(core::TheSettings().WaypointCharsetCode, "mag");
+    EXPECT_EQ(core::TheSettings().GpsComPort, 1);
+    EXPECT_EQ(core::TheSettings().GpsBaudRate, 9600);
+    EXPECT_EQ(core::TheSettings().NmeaBaudRate, 4800);
+    EXPECT_EQ(core::TheSettings().SerialDriver, 2);
     // A missing capacity key gives the key's default, not the model's value (500).
-    EXPECT_EQ(TheSettings().WaypointCapacity, 250);
+    EXPECT_EQ(core::TheSettings().WaypointCapacity, 250);
     EXPECT_EQ(config.boxes.NumWp, "250");
-    EXPECT_EQ(TheSettings().TrackPointCapacity, 2000);
-    EXPECT_EQ(TheProgramFiles().DataFilePath, folder);
-    EXPECT_EQ(TheProgramFiles().AutoTrackLogFileName, folder + "/mmTrack.plt");
-    EXPECT_EQ(TheMapSession().PositionFormat, "utm");
-    EXPECT_EQ(TheMapSession().LatLonFormat, "dm");
-    EXPECT_EQ(TheMapSession().DisplayDatumIndex, 0);
-    EXPECT_EQ(TheMapSession().UserGridLat0, 777.0);
-    EXPECT_EQ(TheSettings().ElevationSettings.Paths[0], folder + "/Elevation Data/Demo Data");
-    EXPECT_EQ(TheSettings().ElevationSettings.Paths[1], folder);
+    EXPECT_EQ(core::TheSettings().TrackPointCapacity, 2000);
+    EXPECT_EQ(core::TheProgramFiles().DataFilePath, folder);
+    EXPECT_EQ(core::TheProgramFiles().AutoTrackLogFileName, folder + "/mmTrack.plt");
+    EXPECT_EQ(core::TheMapSession().PositionFormat, "utm");
+    EXPECT_EQ(core::TheMapSession().LatLonFormat, "dm");
+    EXPECT_EQ(core::TheMapSession().DisplayDatumIndex, 0);
+    EXPECT_EQ(core::TheMapSession().UserGridLat0, 777.0);
+    EXPECT_EQ(core::TheSettings().ElevationSettings.Paths[0], folder + "/Elevation Data/Demo Data");
+    EXPECT_EQ(core::TheSettings().ElevationSettings.Paths[1], folder);
     EXPECT_TRUE(dialogs.asked.empty());
 
     std::filesystem::create_directories(folder + "/DATA");
     config.ReadSettings();
-    EXPECT_EQ(TheProgramFiles().DataFilePath, folder + "/DATA");
+    EXPECT_EQ(core::TheProgramFiles().DataFilePath, folder + "/DATA");
 }
 
 // Written by hand from the key table.
@@ -121,51 +121,51 @@ TEST_F(ConfigurationTest, HandWrittenFileIsReadByTheKeyTable)
     config.hooks.PlaceMainWindow = [&](bool maximized) { placedMaximized = maximized; };
     config.ReadSettings();
 
-    EXPECT_TRUE(TheSettings().LoadLastMap);
-    EXPECT_EQ(TheSettings().MapScrollIncrement, 50);
-    EXPECT_EQ(TheMapSession().PositionFormat, "user");
+    EXPECT_TRUE(core::TheSettings().LoadLastMap);
+    EXPECT_EQ(core::TheSettings().MapScrollIncrement, 50);
+    EXPECT_EQ(core::TheMapSession().PositionFormat, "user");
     EXPECT_TRUE(config.boxes.bUserSetupEnabled);
     EXPECT_FALSE(placedMaximized);
-    EXPECT_FALSE(TheSettings().MainWindowMaximized);
-    EXPECT_EQ(TheSettings().MainWindowWidth, 800);
-    EXPECT_EQ(TheMapSession().DataFileDatumIndex, 118);  // unknown names give WGS 84
-    EXPECT_EQ(TheSettings().CheckDriveLetters, "DC");
+    EXPECT_FALSE(core::TheSettings().MainWindowMaximized);
+    EXPECT_EQ(core::TheSettings().MainWindowWidth, 800);
+    EXPECT_EQ(core::TheMapSession().DataFileDatumIndex, 118);  // unknown names give WGS 84
+    EXPECT_EQ(core::TheSettings().CheckDriveLetters, "DC");
     EXPECT_TRUE(config.boxes.cDriveList[0].Checked);
-    EXPECT_EQ(TheSettings().ImageFilePaths[1], "/images/two");
-    EXPECT_FALSE(TheSettings().ImageFilePathActive[2]);
-    EXPECT_EQ(TheSettings().DistanceUnit, "Miles");
+    EXPECT_EQ(core::TheSettings().ImageFilePaths[1], "/images/two");
+    EXPECT_FALSE(core::TheSettings().ImageFilePathActive[2]);
+    EXPECT_EQ(core::TheSettings().DistanceUnit, "Miles");
     EXPECT_EQ(config.boxes.RwpProximity, "Feet");
-    EXPECT_EQ(TheSettings().RegionHemisphereNS, "S");
-    EXPECT_EQ(TheSettings().RegionHemisphereEW, "W");
-    EXPECT_EQ(TheMapSession().LatLonFormat, "d");
-    EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, -37.5);
-    EXPECT_DOUBLE_EQ(TheMapSession().UserGridX0, 500000.0);
-    EXPECT_EQ(TheMapSession().DisplayDatumIndex, 118);
-    EXPECT_EQ(TheSettings().PointerStyle, 3);
-    EXPECT_DOUBLE_EQ(TheSettings().PointerScale, 2.5);
-    EXPECT_EQ(TheSettings().RouteWaypointProximity, 150);
-    EXPECT_DOUBLE_EQ(TheSettings().TrackLogDistance, 12.5);
+    EXPECT_EQ(core::TheSettings().RegionHemisphereNS, "S");
+    EXPECT_EQ(core::TheSettings().RegionHemisphereEW, "W");
+    EXPECT_EQ(core::TheMapSession().LatLonFormat, "d");
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLat0, -37.5);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridX0, 500000.0);
+    EXPECT_EQ(core::TheMapSession().DisplayDatumIndex, 118);
+    EXPECT_EQ(core::TheSettings().PointerStyle, 3);
+    EXPECT_DOUBLE_EQ(core::TheSettings().PointerScale, 2.5);
+    EXPECT_EQ(core::TheSettings().RouteWaypointProximity, 150);
+    EXPECT_DOUBLE_EQ(core::TheSettings().TrackLogDistance, 12.5);
 
-    EXPECT_EQ(TheSettings().GpsMake, "garmin");
-    EXPECT_EQ(TheSettings().GpsModel, "GPSMAP 176");
-    EXPECT_EQ(TheSettings().SymbolSetName, "garminemap");
-    EXPECT_EQ(TheSettings().NumRoutes, 100);
+    EXPECT_EQ(core::TheSettings().GpsMake, "garmin");
+    EXPECT_EQ(core::TheSettings().GpsModel, "GPSMAP 176");
+    EXPECT_EQ(core::TheSettings().SymbolSetName, "garminemap");
+    EXPECT_EQ(core::TheSettings().NumRoutes, 100);
     EXPECT_EQ(config.boxes.NumRoutesEdit, "100");
     // A stored number that is no integer takes its default and the reading goes on.
-    EXPECT_EQ(TheSettings().WaypointCapacity, 250);
-    EXPECT_EQ(TheSettings().EventCapacity, 700);
+    EXPECT_EQ(core::TheSettings().WaypointCapacity, 250);
+    EXPECT_EQ(core::TheSettings().EventCapacity, 700);
     EXPECT_EQ(config.boxes.LowReservedWpSpin, 10);
-    EXPECT_EQ(TheSettings().ReservedWaypointRange.First, 0);  // Garmin: no reserved range
-    EXPECT_EQ(TheSettings().ReservedWaypointRange.Last, 0);
-    EXPECT_EQ(TheSettings().GpsParity, 2);
-    EXPECT_EQ(TheSettings().GpsStopBits, 1);
-    EXPECT_EQ(TheSettings().SerialDriver, 1);
+    EXPECT_EQ(core::TheSettings().ReservedWaypointRange.First, 0);  // Garmin: no reserved range
+    EXPECT_EQ(core::TheSettings().ReservedWaypointRange.Last, 0);
+    EXPECT_EQ(core::TheSettings().GpsParity, 2);
+    EXPECT_EQ(core::TheSettings().GpsStopBits, 1);
+    EXPECT_EQ(core::TheSettings().SerialDriver, 1);
     // The autopilot on the GPS port shares its line settings; the read values stay.
     EXPECT_EQ(config.boxes.cfgapBaudRate, "38400");
     EXPECT_FALSE(config.boxes.cfgapLineBoxesEnabled);
-    EXPECT_EQ(TheSettings().ApBaudRate, 1200);
-    EXPECT_NEAR(TheSettings().RangeRings.RadiusMetres, 91.44, 1e-9);
-    EXPECT_EQ(TheSettings().FunctionKeyCommands[5], 17);
+    EXPECT_EQ(core::TheSettings().ApBaudRate, 1200);
+    EXPECT_NEAR(core::TheSettings().RangeRings.RadiusMetres, 91.44, 1e-9);
+    EXPECT_EQ(core::TheSettings().FunctionKeyCommands[5], 17);
 
     // The only message: the routes warning (no symbol-set question while reading).
     ASSERT_EQ(dialogs.Texts().size(), 1u);
@@ -182,25 +182,29 @@ TEST_F(ConfigurationTest, WriteThenReadGivesTheSameSettings)
     ASSERT_TRUE(first.WriteSettings());
 
     const auto before = std::make_tuple(
-        TheSettings().LoadLastMap, TheSettings().MapScrollIncrement, TheMapSession().PositionFormat,
-        TheSettings().DistanceUnit, TheSettings().RegionHemisphereNS, TheMapSession().LatLonFormat,
-        TheMapSession().UserGridLat0, TheMapSession().UserGridX0, TheSettings().PointerStyle,
-        TheSettings().PointerScale, TheSettings().GpsMake, TheSettings().GpsModel, TheSettings().SymbolSetName,
-        TheSettings().NumRoutes, TheSettings().EventCapacity, TheSettings().GpsParity, TheSettings().GpsStopBits,
-        TheSettings().SerialDriver, TheSettings().TrackLogDistance, TheSettings().ImageFilePaths,
-        TheSettings().ImageFilePathActive, TheSettings().MainWindowWidth, TheMapSession().CompassRose.Direction);
-    InitGlobals();
-    TheProgramFiles().ProgramFolder = folder;
+        core::TheSettings().LoadLastMap, core::TheSettings().MapScrollIncrement, core::TheMapSession().PositionFormat,
+        core::TheSettings().DistanceUnit, core::TheSettings().RegionHemisphereNS, core::TheMapSession().LatLonFormat,
+        core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridX0, core::TheSettings().PointerStyle,
+        core::TheSettings().PointerScale, core::TheSettings().GpsMake, core::TheSettings().GpsModel,
+        core::TheSettings().SymbolSetName, core::TheSettings().NumRoutes, core::TheSettings().EventCapacity,
+        core::TheSettings().GpsParity, core::TheSettings().GpsStopBits, core::TheSettings().SerialDriver,
+        core::TheSettings().TrackLogDistance, core::TheSettings().ImageFilePaths,
+        core::TheSettings().ImageFilePathActive, core::TheSettings().MainWindowWidth,
+        core::TheMapSession().CompassRose.Direction);
+    core::InitGlobals();
+    core::TheProgramFiles().ProgramFolder = folder;
     Configuration second;
     second.ReadSettings();
     const auto after = std::make_tuple(
-        TheSettings().LoadLastMap, TheSettings().MapScrollIncrement, TheMapSession().PositionFormat,
-        TheSettings().DistanceUnit, TheSettings().RegionHemisphereNS, TheMapSession().LatLonFormat,
-        TheMapSession().UserGridLat0, TheMapSession().UserGridX0, TheSettings().PointerStyle,
-        TheSettings().PointerScale, TheSettings().GpsMake, TheSettings().GpsModel, TheSettings().SymbolSetName,
-        TheSettings().NumRoutes, TheSettings().EventCapacity, TheSettings().GpsParity, TheSettings().GpsStopBits,
-        TheSettings().SerialDriver, TheSettings().TrackLogDistance, TheSettings().ImageFilePaths,
-        TheSettings().ImageFilePathActive, TheSettings().MainWindowWidth, TheMapSession().CompassRose.Direction);
+        core::TheSettings().LoadLastMap, core::TheSettings().MapScrollIncrement, core::TheMapSession().PositionFormat,
+        core::TheSettings().DistanceUnit, core::TheSettings().RegionHemisphereNS, core::TheMapSession().LatLonFormat,
+        core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridX0, core::TheSettings().PointerStyle,
+        core::TheSettings().PointerScale, core::TheSettings().GpsMake, core::TheSettings().GpsModel,
+        core::TheSettings().SymbolSetName, core::TheSettings().NumRoutes, core::TheSettings().EventCapacity,
+        core::TheSettings().GpsParity, core::TheSettings().GpsStopBits, core::TheSettings().SerialDriver,
+        core::TheSettings().TrackLogDistance, core::TheSettings().ImageFilePaths,
+        core::TheSettings().ImageFilePathActive, core::TheSettings().MainWindowWidth,
+        core::TheMapSession().CompassRose.Direction);
     EXPECT_TRUE(before == after);
     EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("Maps", "User Grid Lat0", ""), "-37.500000000");
 }
@@ -261,7 +265,7 @@ TEST_F(ConfigurationTest, CapacitiesAreCutWhenSaving)
     config.boxes.cGPSModel = "GPSMAP 176";
     config.GpsModelChange(true);
     EXPECT_EQ(config.boxes.NumWp, "3000");
-    EXPECT_EQ(dialogs.Texts().back(), kSymbolSetMissingMessage);
+    EXPECT_EQ(dialogs.Texts().back(), core::kSymbolSetMissingMessage);
     ASSERT_TRUE(config.WriteSettings());
     EXPECT_EQ(config.boxes.NumWp, "1000");
     EXPECT_EQ(dialogs.Texts().back(),
@@ -277,10 +281,10 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
               "User Grid X0=500000\r\nUser Grid Y0=0\r\nUse Map User Grid=1\r\n");
     Configuration noMap;
     noMap.ReadSettings();
-    EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, 10.0);
-    EXPECT_DOUBLE_EQ(TheMapSession().UserGridX0, 500000.0);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLat0, 10.0);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridX0, 500000.0);
 
-    TheMapSession().MapLoaded = true;
+    core::TheMapSession().MapLoaded = true;
     geodesy::MapProjection().ProjOriginLat = -41.0;
     geodesy::MapProjection().ProjCentralMeridian = 173.0;
     geodesy::MapProjection().ProjScaleFactor = 0.9996;
@@ -288,9 +292,9 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
     geodesy::MapProjection().ProjFalseNorthing = 10000000.0;
     Configuration withMap;
     withMap.ReadSettings();
-    EXPECT_DOUBLE_EQ(TheMapSession().UserGridLat0, -41.0);
-    EXPECT_DOUBLE_EQ(TheMapSession().UserGridY0, 10000000.0);
-    mapmaking::ResetProjectionParams();
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLat0, -41.0);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridY0, 10000000.0);
+    data::ResetProjectionParams();
 }
 
 TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)
@@ -323,12 +327,12 @@ TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)
     config.GpsMakeChange();
     config.boxes.cGPSModel = "iFinder (USR File)";
     config.GpsModelChange(true);
-    EXPECT_EQ(TheSettings().SymbolSetName, "lei42");
-    EXPECT_TRUE(TheSettings().WaypointNameChars.test('#'));
-    EXPECT_FALSE(TheSettings().WaypointNameChars.test('a'));
+    EXPECT_EQ(core::TheSettings().SymbolSetName, "lei42");
+    EXPECT_TRUE(core::TheSettings().WaypointNameChars.test('#'));
+    EXPECT_FALSE(core::TheSettings().WaypointNameChars.test('a'));
     config.boxes.cGPSModel = "Other MLR";  // no row: the previous model's values stay
     config.GpsModelChange(true);
-    EXPECT_EQ(TheSettings().SymbolSetName, "lei42");
+    EXPECT_EQ(core::TheSettings().SymbolSetName, "lei42");
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
@@ -362,12 +366,12 @@ TEST_F(ConfigurationTest, BaudAndPortChecks)
 TEST_F(ConfigurationTest, UserSymbolSetsComeFromTheirFile)
 {
     WriteFile("GarminSymbolSets.dat", "   name = My Set\r\nname= Not Read\r\nNAME = Second  \r\n");
-    const auto list = GarminSymbolSetList();
+    const auto list = core::GarminSymbolSetList();
     ASSERT_EQ(list.size(), 15u);
     EXPECT_EQ(list[13], "*My Set");
     EXPECT_EQ(list[14], "*Second");
-    EXPECT_EQ(SymbolSetNameForCaption("*My Set"), "*My Set");
-    EXPECT_EQ(SymbolSetNameForCaption("Garmin eTrex Camo"), "garminetrex");
+    EXPECT_EQ(core::SymbolSetNameForCaption("*My Set"), "*My Set");
+    EXPECT_EQ(core::SymbolSetNameForCaption("Garmin eTrex Camo"), "garminetrex");
 }
 
 }  // namespace

@@ -29,15 +29,15 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().BlankMapShown = true;
-        app::TheMapSession().MapImageFileName.clear();
-        app::TheMapSession().ZoomPercent = 100.0;
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
-            app::TheMapSession().PointsSaved = true;
+        core::TheMapSession().BlankMapShown = true;
+        core::TheMapSession().MapImageFileName.clear();
+        core::TheMapSession().ZoomPercent = 100.0;
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
+            core::TheMapSession().PointsSaved = true;
         data::InitTrackLists();
         data::InitPointSetLists();
         // Refitting rewrites calibration point 1; this marks a map that was not refitted.
-        mapmaking::Calibration().CalPoints[1].x = "untouched";
+        data::Calibration().CalPoints[1].x = "untouched";
     }
     void TearDown() override
     {
@@ -51,7 +51,7 @@ protected:
             if (handler == c.handler) return c.run();
         FAIL() << "no command " << handler;
     }
-    bool Refitted() const { return mapmaking::Calibration().CalPoints[1].x != "untouched"; }
+    bool Refitted() const { return data::Calibration().CalPoints[1].x != "untouched"; }
     static std::string FirstLine(const std::string& bytes) { return bytes.substr(0, bytes.find('\r')); }
 
     static constexpr const char* kWaypointFile =
@@ -64,12 +64,12 @@ TEST_F(DataFileCommandTest, LoadingWaypointsFillsTheTableAndRefitsTheBlankMap)
     dialogs.AcceptFile(TempPath("hut.wpt"));
     Run("LoadWayPoints1Click");
     EXPECT_EQ(WaypointTable[4].Name, "Hut");
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, TempPath("hut.wpt"));
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, TempPath("hut.wpt"));
     // One position: a half-degree box around it, 1255.5 rows for its height with 69.75
     // rows above; a column 1.116 times a row, so 0.5 * 1.116 / 1255.5 = 1 / 2250 degree,
     // with 125 columns to the left.
-    EXPECT_NEAR(app::MapPixelToLat(0, 0), 45.25 + 69.75 * 0.5 / 1255.5, 1e-9);
-    EXPECT_NEAR(app::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 45.25 + 69.75 * 0.5 / 1255.5, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-9);
 }
 
 TEST_F(DataFileCommandTest, CancelledOrRefusedLoadsLeaveStoresAndMapAlone)
@@ -89,7 +89,7 @@ TEST_F(DataFileCommandTest, CancelledOrRefusedLoadsLeaveStoresAndMapAlone)
         EXPECT_FALSE(Refitted());
     }
     // Unsaved waypoints and "No" to going on: no dialog, nothing loaded.
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     dialogs.messageAnswers = {ModalResult::No};
     WriteFile(TempPath("hut.wpt"), kWaypointFile);
     dialogs.AcceptFile(TempPath("hut.wpt"));
@@ -99,7 +99,7 @@ TEST_F(DataFileCommandTest, CancelledOrRefusedLoadsLeaveStoresAndMapAlone)
     // A file that cannot be read: reported, nothing changes.
     dialogs.fileAnswers.clear();
     dialogs.AcceptFile(TempPath("missing.wpt"));
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheMapSession().WaypointsSaved = true;
     Run("LoadWayPoints1Click");
     EXPECT_EQ(WaypointTable[9].Name, "Kept");
     EXPECT_FALSE(Refitted());
@@ -113,7 +113,7 @@ TEST_F(DataFileCommandTest, TrackAndPointLoadsRefit)
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_TRUE(Refitted());
 
-    mapmaking::Calibration().CalPoints[1].x = "untouched";
+    data::Calibration().CalPoints[1].x = "untouched";
     WriteFile(TempPath("hut.wpt"), kWaypointFile);
     dialogs.AcceptFile(TempPath("hut.wpt"));
     Run("LoadFromWaypointFile1Click");

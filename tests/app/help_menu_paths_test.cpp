@@ -31,17 +31,17 @@ std::string Shown(const std::string& caption)
 
 // The items of a menu level: those at `level` following position `from` until the
 // level ends. The File menu's "Load from File" holds the Load menu.
-bool PathExists(std::span<const app::MenuItemDef> items, const std::vector<std::string>& path, std::size_t step)
+bool PathExists(std::span<const core::MenuItemDef> items, const std::vector<std::string>& path, std::size_t step)
 {
     if (step == path.size()) return true;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].level != 0 || Shown(items[i].caption) != path[step]) continue;
         if (step + 1 == path.size()) return true;
-        if (std::string(items[i].name) == "OpenFile1") return PathExists(app::LoadMenuTable(), path, step + 1);
-        if (std::string(items[i].name) == "SaveFile1") return PathExists(app::SaveMenuTable(), path, step + 1);
-        std::vector<app::MenuItemDef> children;
+        if (std::string(items[i].name) == "OpenFile1") return PathExists(core::LoadMenuTable(), path, step + 1);
+        if (std::string(items[i].name) == "SaveFile1") return PathExists(core::SaveMenuTable(), path, step + 1);
+        std::vector<core::MenuItemDef> children;
         for (std::size_t j = i + 1; j < items.size() && items[j].level > 0; ++j) {
-            app::MenuItemDef child = items[j];
+            core::MenuItemDef child = items[j];
             --child.level;
             children.push_back(child);
         }
@@ -52,7 +52,7 @@ bool PathExists(std::span<const app::MenuItemDef> items, const std::vector<std::
 
 bool MenuPathExists(const std::vector<std::string>& path)
 {
-    for (const app::MenuDef& menu : app::MainMenuTable())
+    for (const core::MenuDef& menu : core::MainMenuTable())
         if (Shown(menu.caption) == path[0]) return PathExists(menu.items, path, 1);
     return false;
 }

@@ -57,8 +57,8 @@ struct MapCommandFixture : ::testing::Test {
         app::ResetAllState();
         app::InstallDesktopHooks(&desktop);
         std::filesystem::create_directories(dir);
-        app::TheProgramFiles().ProgramFolder = dir.string();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.string();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
     }
     void TearDown() override
     {
@@ -79,47 +79,47 @@ struct MapCommandFixture : ::testing::Test {
 TEST_F(MapCommandFixture, DiscardCheckAsksOnlyForUnsavedMaps)
 {
     // Close Map empties the stores (the waypoint file is forgotten); Blank Map keeps them.
-    app::TheMapSession().WaypointFileName = "/data/a.wpt";
-    app::TheMapSession().MapFileName = "";
-    app::TheMapSession().MapFileSaved = false;
+    core::TheMapSession().WaypointFileName = "/data/a.wpt";
+    core::TheMapSession().MapFileName = "";
+    core::TheMapSession().MapFileSaved = false;
     app::CloseMapCommand();  // the blank map: no question
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, "");
-    app::TheMapSession().WaypointFileName = "/data/a.wpt";
-    app::TheMapSession().MapFileName = "/maps/a.map";
-    app::TheMapSession().MapFileSaved = false;
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, "");
+    core::TheMapSession().WaypointFileName = "/data/a.wpt";
+    core::TheMapSession().MapFileName = "/maps/a.map";
+    core::TheMapSession().MapFileSaved = false;
     dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
     app::ClearMapCommand();
-    EXPECT_EQ(app::TheMapSession().MapFileName, "/maps/a.map");
+    EXPECT_EQ(core::TheMapSession().MapFileName, "/maps/a.map");
     app::ClearMapCommand();
-    EXPECT_NE(app::TheMapSession().MapFileName, "/maps/a.map");
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, "/data/a.wpt");
+    EXPECT_NE(core::TheMapSession().MapFileName, "/maps/a.map");
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, "/data/a.wpt");
     EXPECT_EQ(dialogs.asked.size(), 2u);
 }
 
 TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
 {
     // The position goes through the map file writer into the file's "MOP" line.
-    app::TheMapSession().MapLoaded = true;
-    app::TheMapSession().ZoomPercent = 200;
-    app::TheMapSession().CurrentMapFile = (dir / "a.map").string();
+    core::TheMapSession().MapLoaded = true;
+    core::TheMapSession().ZoomPercent = 200;
+    core::TheMapSession().CurrentMapFile = (dir / "a.map").string();
     dialogs.messageAnswers = {ModalResult::No, ModalResult::Yes};
     EXPECT_FALSE(app::SaveMapPositionCommand(400, 300));
-    EXPECT_FALSE(std::filesystem::exists(app::TheMapSession().CurrentMapFile));
+    EXPECT_FALSE(std::filesystem::exists(core::TheMapSession().CurrentMapFile));
     EXPECT_TRUE(app::SaveMapPositionCommand(400, 300));
-    std::ifstream in(app::TheMapSession().CurrentMapFile, std::ios::binary);
+    std::ifstream in(core::TheMapSession().CurrentMapFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("MOP,Map Open Position,200,150\r\n"), std::string::npos) << text;
 
     // A map file that cannot be written is reported; nothing escapes the command.
-    app::TheMapSession().CurrentMapFile = (dir / "missing folder" / "b.map").string();
+    core::TheMapSession().CurrentMapFile = (dir / "missing folder" / "b.map").string();
     const std::size_t before = dialogs.asked.size();
     dialogs.messageAnswers = {ModalResult::Yes};
     EXPECT_NO_THROW(app::SaveMapPositionCommand(10, 10));
     EXPECT_EQ(dialogs.asked.size(), before + 2);  // the question, then the failure
 
-    EXPECT_EQ(app::RoundHalfEven(2.5), 2);
-    EXPECT_EQ(app::RoundHalfEven(3.5), 4);
+    EXPECT_EQ(core::RoundHalfEven(2.5), 2);
+    EXPECT_EQ(core::RoundHalfEven(3.5), 4);
     EXPECT_FALSE(app::MapPrintAllowed(true, 20000, 9000, 20));
     EXPECT_TRUE(app::MapPrintAllowed(true, 20000, 9000, 25));
     EXPECT_TRUE(app::MapPrintAllowed(false, 20000, 9000, 20));
@@ -197,21 +197,21 @@ TEST_F(MapCommandFixture, ManOverboardNamesTheWaypointAndNavigates)
     for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
     gps::Lat = gps::Lon = 0;
     app::ManOverboardCommand();
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);  // no position yet: nothing
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, -1);  // no position yet: nothing
     // Numbers 1..20 are kept for map features: 21 is the first free slot.
     data::WaypointTable[5].Lat = 1;
     data::WaypointTable[5].Name = "MOB21";
-    app::TheSettings().WaypointCapacity = 250;
+    core::TheSettings().WaypointCapacity = 250;
     gps::Lat = 45;
     gps::Lon = 7;
     app::ManOverboardCommand();
     EXPECT_EQ(data::WaypointTable[21].Name, "MOB21A");
     EXPECT_EQ(data::WaypointTable[21].DisplayFormat, 7);
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 21);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 21);
     EXPECT_EQ(navigation::NavigationStateOf().RoutePoints[1], 21);
-    EXPECT_EQ(app::TheSettings().NavigationMode, 1);
+    EXPECT_EQ(core::TheSettings().NavigationMode, 1);
     EXPECT_EQ(app::DateTimeText(36526.5), "01/01/2000 12:00:00");
-    EXPECT_EQ(app::SetTrackLogFileName(""), app::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
+    EXPECT_EQ(app::SetTrackLogFileName(""), core::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
     EXPECT_EQ(app::SetTrackLogFileName("/logs/run.txt"), "/logs/run.plt");
 }
 
@@ -229,8 +229,8 @@ TEST(MapCommands, ReindexRebuildsWithinThePause)
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Maps");
     std::filesystem::create_directories(root / "System Files");
-    app::TheProgramFiles().ProgramFolder = root.string();
-    app::TheProgramFiles().MapFilePath = (root / "Maps").string();
+    core::TheProgramFiles().ProgramFolder = root.string();
+    core::TheProgramFiles().MapFilePath = (root / "Maps").string();
     const auto writeMap = [&root](const char* name) {
         std::ofstream(root / "Maps" / name, std::ios::binary)
             << "Trovimapper Map Data File\r\n" << name << "\r\nimage.png\r\n\r\nWGS 84\r\n\r\n"
@@ -238,10 +238,10 @@ TEST(MapCommands, ReindexRebuildsWithinThePause)
     };
     writeMap("a.map");
     std::ofstream(root / "System Files" / "Old.ndx1") << "x";
-    mapview::UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, app::TheProgramFiles().MapFilePath, true);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true);
     writeMap("b.map");
     clock.ticks += 1000;
-    mapview::UpdateMapSearchIndex(app::TheProgramFiles().ProgramFolder, app::TheProgramFiles().MapFilePath,
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath,
                                   true);  // paused
     std::ifstream before(root / "System Files" / "Maps.ndx1");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}).find("b.map"), std::string::npos);

@@ -136,7 +136,7 @@ TEST_F(ObjectCommands, MapFeatureAtWaypointTakesTheFirstFreeSlotOrReportsAFullTa
     data::MapFeatureTable[1].Lon = 3;
     data::MapFeatureTable[2].Lon = 4;
     data::MapFeatureTable[3].Lat = 5;  // a free slot by its longitude alone
-    TheMapSession().MapFileSaved = true;
+    core::TheMapSession().MapFileSaved = true;
 
     EXPECT_EQ(CreateMapFeatureAtWaypoint(7), 3);
     const data::MapFeatures& mf = data::MapFeatureTable[3];
@@ -148,15 +148,15 @@ TEST_F(ObjectCommands, MapFeatureAtWaypointTakesTheFirstFreeSlotOrReportsAFullTa
     EXPECT_EQ(mf.Code, 0);
     EXPECT_EQ(mf.TextColor, 0xFFFFFF);
     EXPECT_EQ(mf.FillColor, 0xFF0000);
-    EXPECT_FALSE(TheMapSession().MapFileSaved);
+    EXPECT_FALSE(core::TheMapSession().MapFileSaved);
 
     for (auto& f : data::MapFeatureTable) f.Lon = 1;
-    TheMapSession().MapFileSaved = true;
+    core::TheMapSession().MapFileSaved = true;
     const auto before = data::MapFeatureTable;
     EXPECT_EQ(CreateMapFeatureAtWaypoint(7), 0);
     EXPECT_EQ(hooks.calls, std::vector<std::string>{"Beep"});
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Map Features to Allocate"});
-    EXPECT_TRUE(TheMapSession().MapFileSaved);
+    EXPECT_TRUE(core::TheMapSession().MapFileSaved);
     for (int f = 1; f <= data::MapFeatureSlots; ++f) EXPECT_EQ(data::MapFeatureTable[std::size_t(f)].Name, before[std::size_t(f)].Name);
 }
 
@@ -243,8 +243,8 @@ TEST_F(ObjectCommands, DeleteMarkedObjectsRunsOnlyOnAnExplicitYes)
     EXPECT_FALSE(data::IsUsedSlot(wp));
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(wp.Name, "");
-    EXPECT_EQ(wp.ForeColor, TheSettings().WaypointForeColor);  // the defaults of a new waypoint
-    EXPECT_FALSE(TheMapSession().WaypointsSaved);
+    EXPECT_EQ(wp.ForeColor, core::TheSettings().WaypointForeColor);  // the defaults of a new waypoint
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
 
     // Events and track points by the marked kind.
     testsupport::FakeControl ev(data::MapObjectKind::Event, 2);
@@ -328,7 +328,7 @@ namespace {
 
 TEST_F(ObjectCommands, NearestWaypointsAtMostTheDistanceFromAWaypointOrAlongTrack1)
 {
-    TheMapSession().SphericalDistances = true;
+    core::TheMapSession().SphericalDistances = true;
     std::vector<testsupport::FakeControl> controls;
     controls.reserve(3);
     for (int n = 1; n <= 3; ++n) {
@@ -351,7 +351,7 @@ TEST_F(ObjectCommands, NearestWaypointsAtMostTheDistanceFromAWaypointOrAlongTrac
 
     // B lies exactly at the distance from A and is marked; A is within 0 of itself.
     char exact[64];
-    std::snprintf(exact, sizeof exact, "%.17g", DistanceInUnit("meters", 0, 0.01, 0, 0.02));
+    std::snprintf(exact, sizeof exact, "%.17g", geodesy::DistanceInUnit("meters", 0, 0.01, 0, 0.02));
     EXPECT_EQ(SelectNearestWaypoints("A", exact, "Meters"), "");
     EXPECT_EQ(data::WaypointTable[1].Selected, 1);
     EXPECT_EQ(data::WaypointTable[2].Selected, 1);

@@ -164,25 +164,30 @@ TEST_F(SettingKeysTest, EveryKeyComesBackFromAReadAndAWrite)
     // The settings that hold a key's value beside its box.
     const std::array<bool, 4> noneActive{};
     EXPECT_EQ(
-        std::tuple(TheSettings().LoadLastMap, TheSettings().LoadLastZoom, TheMapSession().ShowMapView,
-                   TheMapSession().ShowZoomWindow, TheSettings().AskBeforeQuitting, TheSettings().CheckCdForMapImage,
-                   TheSettings().ImageFilePathActive, TheSettings().CheckDriveLetters, TheMapSession().MapViewThumbnail,
-                   TheMapSession().KeepMapObjects, TheMapSession().KeepZoomLevel, TheMapSession().UseMapUserGrid),
+        std::tuple(core::TheSettings().LoadLastMap, core::TheSettings().LoadLastZoom, core::TheMapSession().ShowMapView,
+                   core::TheMapSession().ShowZoomWindow, core::TheSettings().AskBeforeQuitting,
+                   core::TheSettings().CheckCdForMapImage, core::TheSettings().ImageFilePathActive,
+                   core::TheSettings().CheckDriveLetters, core::TheMapSession().MapViewThumbnail,
+                   core::TheMapSession().KeepMapObjects, core::TheMapSession().KeepZoomLevel,
+                   core::TheMapSession().UseMapUserGrid),
         std::tuple(true, true, false, false, true, false, noneActive, std::string("CE"), true, false, false, false));
-    EXPECT_EQ(std::tuple(TheSettings().NmeaUpdateRate, TheSettings().DockControls, TheSettings().CurrentMapDirOnly,
-                         TheSettings().IgnoreMapWithError, TheSettings().TrackTailLength, TheSettings().ScrollMethod,
-                         TheSettings().PointerScale, TheSettings().PointerColor, TheSettings().PointerSolidColor,
-                         TheMapSession().ProjectTrackLine, TheMapSession().ProjectTrackLineWidth,
-                         TheMapSession().ProjectTrackLineColor, TheSettings().CheckNmeaChecksum,
-                         TheSettings().UseDepthSentence),
+    EXPECT_EQ(std::tuple(core::TheSettings().NmeaUpdateRate, core::TheSettings().DockControls,
+                         core::TheSettings().CurrentMapDirOnly, core::TheSettings().IgnoreMapWithError,
+                         core::TheSettings().TrackTailLength, core::TheSettings().ScrollMethod,
+                         core::TheSettings().PointerScale, core::TheSettings().PointerColor,
+                         core::TheSettings().PointerSolidColor, core::TheMapSession().ProjectTrackLine,
+                         core::TheMapSession().ProjectTrackLineWidth, core::TheMapSession().ProjectTrackLineColor,
+                         core::TheSettings().CheckNmeaChecksum, core::TheSettings().UseDepthSentence),
               std::tuple(3, false, true, true, 40, 2, 2.5, 16711935, true, false, 3, 32768, true, true));
-    EXPECT_EQ(std::tuple(TheSettings().AlwaysCheckForNewMap, TheSettings().AlwaysCheckMapInterval,
-                         TheSettings().ShowLegDetails, TheSettings().ShowLineFromPosition,
-                         TheSettings().LegDistanceColor, TheSettings().AlarmDuration, TheSettings().GarminWarning,
-                         TheSettings().GpsDebug, TheSettings().TrackColor, TheSettings().TrackControlSize,
-                         TheSettings().SimWaypointShowFormat, TheSettings().UsePvt, TheSettings().ApActive,
-                         TheSettings().ApOutputInterval, TheSettings().ApSendSentence),
-              std::tuple(false, 30, false, false, 8421504, 45, false, true, 1193046, 2, 1, true, true, 5, noneActive));
+    EXPECT_EQ(
+        std::tuple(core::TheSettings().AlwaysCheckForNewMap, core::TheSettings().AlwaysCheckMapInterval,
+                   core::TheSettings().ShowLegDetails, core::TheSettings().ShowLineFromPosition,
+                   core::TheSettings().LegDistanceColor, core::TheSettings().AlarmDuration,
+                   core::TheSettings().GarminWarning, core::TheSettings().GpsDebug, core::TheSettings().TrackColor,
+                   core::TheSettings().TrackControlSize, core::TheSettings().SimWaypointShowFormat,
+                   core::TheSettings().UsePvt, core::TheSettings().ApActive, core::TheSettings().ApOutputInterval,
+                   core::TheSettings().ApSendSentence),
+        std::tuple(false, 30, false, false, 8421504, 45, false, true, 1193046, 2, 1, true, true, 5, noneActive));
 }
 
 TEST_F(SettingKeysTest, TheFileOfEveryKeyHoldsTheTableInItsOrder)

@@ -65,14 +65,14 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        TheMapSession().MapToolMode = 0;
-        TheMapSession().CursorLineMode = false;
+        core::TheMapSession().MapToolMode = 0;
+        core::TheMapSession().CursorLineMode = false;
         SimulatorStartPending = false;
     }
     void TearDown() override
     {
-        TheMapSession().MapToolMode = 0;
-        TheMapSession().CursorLineMode = false;
+        core::TheMapSession().MapToolMode = 0;
+        core::TheMapSession().CursorLineMode = false;
         ObjectStoreTest::TearDown();
     }
     FakeToolHost host;
@@ -89,14 +89,14 @@ TEST_F(ToolModes, EachClickToolSetsItsModeMirrorAndCursorAndAClickOnTheDownButto
         host.calls.clear();
         SimulatorStartPending = true;
         host.Click(tool);
-        EXPECT_EQ(TheMapSession().MapToolMode, expectedMode.at(tool.button));
-        EXPECT_EQ(host.cursor, TheMapSession().MapToolMode);
+        EXPECT_EQ(core::TheMapSession().MapToolMode, expectedMode.at(tool.button));
+        EXPECT_EQ(host.cursor, core::TheMapSession().MapToolMode);
         EXPECT_TRUE(host.down[tool.item]);
         EXPECT_FALSE(SimulatorStartPending);  // choosing a tool cancels the simulator's pick
         EXPECT_TRUE(host.Called("ReleaseToolWindowTools"));
         EXPECT_TRUE(host.Called("EndElevationSectionSelect"));
         host.Click(tool);
-        EXPECT_EQ(TheMapSession().MapToolMode, 0);
+        EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
         EXPECT_EQ(host.cursor, 0);
         EXPECT_FALSE(host.down[tool.item]);
     }
@@ -114,7 +114,7 @@ TEST_F(ToolModes, OneClickToolAtATimeAndToolWindowButtonsFollow)
     host.Click(tool("bTrackPoint"));
     EXPECT_FALSE(host.down["bWaypoint"]);
     EXPECT_TRUE(host.down["fmTrackControl.bTrackPoint"]);
-    EXPECT_EQ(TheMapSession().MapToolMode, 3);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 3);
     host.Click(tool("bCreatePoint"));
     EXPECT_FALSE(host.down["bTrackPoint"]);
     EXPECT_TRUE(host.down["fmPointControl.bpcCreatePoint"]);
@@ -131,7 +131,7 @@ TEST_F(ToolModes, OneClickToolAtATimeAndToolWindowButtonsFollow)
     host.Click(tool("bEvent"));
     SimulatorStartPending = true;
     SelectArrowCommand(host);
-    EXPECT_EQ(TheMapSession().MapToolMode, 0);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     EXPECT_EQ(host.cursor, 0);
     EXPECT_FALSE(SimulatorStartPending);
     for (const ClickToolDef& t : ClickTools()) EXPECT_FALSE(host.down[t.button]) << t.button;
@@ -157,17 +157,17 @@ TEST_F(ToolModes, SelectionModesAreARadioGroupThatClearTheOtherKindsMarks)
     data::EventTable[1].Marked = 1;
     host.down["bWaypoint"] = true;
     host.down["bLine"] = true;
-    TheMapSession().CursorLineMode = true;
-    TheMapSession().MapToolMode = 1;
+    core::TheMapSession().CursorLineMode = true;
+    core::TheMapSession().MapToolMode = 1;
     host.down["MarkEvents1"] = true;
     SelectionCommand(host, SelectKind::Events);
     EXPECT_FALSE(host.down["MarkWaypoints1"]);
     EXPECT_EQ(data::WaypointTable[1].Selected, 0);
     EXPECT_EQ(data::EventTable[1].Marked, 1);
     EXPECT_FALSE(host.down["bWaypoint"]);
-    EXPECT_EQ(TheMapSession().MapToolMode, 0);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     EXPECT_FALSE(host.down["bLine"]);
-    EXPECT_FALSE(TheMapSession().CursorLineMode);
+    EXPECT_FALSE(core::TheMapSession().CursorLineMode);
     EXPECT_EQ(host.cursor, -1);
     EXPECT_TRUE(host.Called("ClearTrackDragMode"));
 
@@ -191,13 +191,13 @@ TEST_F(ToolModes, SelectionModesAreARadioGroupThatClearTheOtherKindsMarks)
 
 TEST_F(ToolModes, CursorLineMenuPopupKeyUpAndDragLock)
 {
-    Startup().CursorLine = {1, 2, 3, 4};
+    core::Startup().CursorLine = {1, 2, 3, 4};
     host.down["bLine"] = true;
     CursorLineCommand(host);
-    EXPECT_TRUE(TheMapSession().CursorLineMode);
+    EXPECT_TRUE(core::TheMapSession().CursorLineMode);
     EXPECT_TRUE(host.keysReleased);
-    EXPECT_EQ(Startup().CursorLine.Lat1, 0);
-    EXPECT_EQ(Startup().CursorLine.Lon2, 0);
+    EXPECT_EQ(core::Startup().CursorLine.Lat1, 0);
+    EXPECT_EQ(core::Startup().CursorLine.Lon2, 0);
     EXPECT_TRUE(host.Called("ReleaseToolWindowTools"));
 
     MapMenuPopup(host);
@@ -211,7 +211,7 @@ TEST_F(ToolModes, CursorLineMenuPopupKeyUpAndDragLock)
     host.calls.clear();
     host.down["bLine"] = false;
     CursorLineCommand(host);
-    EXPECT_FALSE(TheMapSession().CursorLineMode);
+    EXPECT_FALSE(core::TheMapSession().CursorLineMode);
     EXPECT_TRUE(host.Called("RepaintImage"));
     MapMenuPopup(host);
     EXPECT_FALSE(host.Called("RemoveCursorLine"));
@@ -230,10 +230,10 @@ TEST_F(ToolModes, CursorLineMenuPopupKeyUpAndDragLock)
 TEST_F(ToolModes, AreaCalculationPressesTheTrackPointToolOnlyWithItsWindow)
 {
     EXPECT_FALSE(AreaCalculationCommand(host));
-    EXPECT_EQ(TheMapSession().MapToolMode, 0);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     host.windows = {"fmAreaCalc"};
     EXPECT_TRUE(AreaCalculationCommand(host));
-    EXPECT_EQ(TheMapSession().MapToolMode, 3);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 3);
     EXPECT_TRUE(host.down["TrackPoint1"]);
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using app::FileDialogSet;
+using core::FileDialogSet;
 
 namespace {
 
@@ -64,14 +64,14 @@ TEST(FileDialogModule, DialogsCarryTheirSettings)
 
 TEST(FileDialogModule, DataFileFolderReachesOnlyTheDataDialogs)
 {
-    app::SetDataDialogsFolder("/nowhere");  // no module yet: nothing happens
-    FileDialogSet& dm = app::FileDialogs();
-    app::SetDataDialogsFolder("/home/user/data/");
+    core::SetDataDialogsFolder("/nowhere");  // no module yet: nothing happens
+    FileDialogSet& dm = core::FileDialogs();
+    core::SetDataDialogsFolder("/home/user/data/");
     EXPECT_EQ(dm.LoadWpFile.InitialDir(), "/home/user/data");
     EXPECT_EQ(dm.SavePointFile.InitialDir(), "/home/user/data");
     EXPECT_EQ(dm.GarminTrackReadDialog.InitialDir(), "/home/user/data");
     EXPECT_EQ(dm.LoadMapFile.InitialDir(), "");
     EXPECT_EQ(dm.OpenBitmap.InitialDir(), "");
-    app::FreeFileDialogs();
-    EXPECT_EQ(app::ExistingFileDialogs(), nullptr);
+    core::FreeFileDialogs();
+    EXPECT_EQ(core::ExistingFileDialogs(), nullptr);
 }

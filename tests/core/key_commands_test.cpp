@@ -21,13 +21,13 @@ struct KeyCommandFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::InitKeyCommandTable();
-        app::ClearCommands();
+        core::InitKeyCommandTable();
+        core::ClearCommands();
     }
-    void TearDown() override { app::ClearCommands(); }
+    void TearDown() override { core::ClearCommands(); }
     void Record(const std::string& handler)
     {
-        app::RegisterCommand(handler, [this, handler] { ran.push_back(handler); });
+        core::RegisterCommand(handler, [this, handler] { ran.push_back(handler); });
     }
 };
 
@@ -42,38 +42,38 @@ platform::ProfileDocument Toolbar(std::initializer_list<std::pair<const char*, c
 
 TEST_F(KeyCommandFixture, LookupsByCodeAndName)
 {
-    EXPECT_EQ(app::FindKeyCommand(37), 10);
-    EXPECT_EQ(app::FindKeyCommand(39), 68);
-    EXPECT_EQ(app::FindKeyCommand(80), -1);
-    EXPECT_EQ(app::KeyCommandNameByCode(999), "Unassigned");
-    EXPECT_EQ(app::KeyCommandNameByCode(0), " Unassigned");
-    EXPECT_EQ(app::KeyCommandCodeByName("Other - Zoom 75%"), 65);
-    EXPECT_EQ(app::KeyCommandCodeByName("no such command"), 0);
-    EXPECT_EQ(app::KeyCommandHint("Mov Map - Waypoint - Man Overboard"), "Waypoint - Man Overboard");
+    EXPECT_EQ(core::FindKeyCommand(37), 10);
+    EXPECT_EQ(core::FindKeyCommand(39), 68);
+    EXPECT_EQ(core::FindKeyCommand(80), -1);
+    EXPECT_EQ(core::KeyCommandNameByCode(999), "Unassigned");
+    EXPECT_EQ(core::KeyCommandNameByCode(0), " Unassigned");
+    EXPECT_EQ(core::KeyCommandCodeByName("Other - Zoom 75%"), 65);
+    EXPECT_EQ(core::KeyCommandCodeByName("no such command"), 0);
+    EXPECT_EQ(core::KeyCommandHint("Mov Map - Waypoint - Man Overboard"), "Waypoint - Man Overboard");
     // Codes are unique and cover 0..79.
     std::set<int> codes;
-    for (int i = 1; i <= app::KeyCommandCount; ++i) codes.insert(app::KeyCommandTable[i].Code);
+    for (int i = 1; i <= core::KeyCommandCount; ++i) codes.insert(core::KeyCommandTable[i].Code);
     EXPECT_EQ(codes.size(), 80u);
     EXPECT_EQ(*codes.rbegin(), 79);
     // The four 3D commands wait for the viewer.
-    for (int code : {70, 71, 72, 77}) EXPECT_EQ(app::KeyCommandTable[app::FindKeyCommand(code)].Available, 0);
-    app::MarkKeyCommandsAvailable({71});
-    EXPECT_EQ(app::KeyCommandTable[app::FindKeyCommand(71)].Available, 1);
+    for (int code : {70, 71, 72, 77}) EXPECT_EQ(core::KeyCommandTable[core::FindKeyCommand(code)].Available, 0);
+    core::MarkKeyCommandsAvailable({71});
+    EXPECT_EQ(core::KeyCommandTable[core::FindKeyCommand(71)].Available, 1);
 }
 
 TEST_F(KeyCommandFixture, DispatchRunsTheHandlerOrSaysItIsMissing)
 {
     for (const char* h : {"MovingMapControl1Click", "Zoom75", "KeyReceiver57", "LogTrackToMemoryMap1Click"}) Record(h);
-    app::ExecuteKeyCommand(1);
-    app::ExecuteKeyCommand(65);
-    app::ExecuteKeyCommand(57);
-    app::ExecuteKeyCommand(79);
-    app::ExecuteKeyCommand(0);    // separator: nothing
-    app::ExecuteKeyCommand(500);  // unknown: nothing
+    core::ExecuteKeyCommand(1);
+    core::ExecuteKeyCommand(65);
+    core::ExecuteKeyCommand(57);
+    core::ExecuteKeyCommand(79);
+    core::ExecuteKeyCommand(0);    // separator: nothing
+    core::ExecuteKeyCommand(500);  // unknown: nothing
     EXPECT_EQ(ran, (std::vector<std::string>{"MovingMapControl1Click", "Zoom75", "KeyReceiver57",
                                              "LogTrackToMemoryMap1Click"}));
     platform::ScriptedDialogs dialogs;
-    app::ExecuteKeyCommand(12);  // datum list: no window yet
+    core::ExecuteKeyCommand(12);  // datum list: no window yet
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "\"Datum List\" is not available in this version.");
 }
@@ -82,13 +82,13 @@ TEST_F(KeyCommandFixture, FunctionKeysF2ToF12Only)
 {
     Record("ManOverboardClick");
     Record("MarkerWpClick");
-    app::TheSettings().FunctionKeyCommands[12] = 10;
-    app::TheSettings().FunctionKeyCommands[2] = 9;
-    app::HandleFunctionKey(0x70);  // F1
-    app::HandleFunctionKey(0x7C);  // F13
+    core::TheSettings().FunctionKeyCommands[12] = 10;
+    core::TheSettings().FunctionKeyCommands[2] = 9;
+    core::HandleFunctionKey(0x70);  // F1
+    core::HandleFunctionKey(0x7C);  // F13
     EXPECT_TRUE(ran.empty());
-    app::HandleFunctionKey(0x7B);
-    app::HandleFunctionKey(0x71);
+    core::HandleFunctionKey(0x7B);
+    core::HandleFunctionKey(0x71);
     EXPECT_EQ(ran, (std::vector<std::string>{"ManOverboardClick", "MarkerWpClick"}));
 }
 
@@ -98,37 +98,37 @@ TEST_F(KeyCommandFixture, ReceiverCommandsFollowTheVisibleMenus)
         return [menus](const std::string& m) { return menus.count(m) > 0; };
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(app::ReceiverCommandHandlers(53, visible({"Garmin1"}), ""), V{"GetWaypointsfromGPS1Click"});
-    EXPECT_EQ(app::ReceiverCommandHandlers(56, visible({"Garmin1"}), ""), V{});
-    EXPECT_EQ(app::ReceiverCommandHandlers(58, visible({"LowranceWS1"}), "Lowrance usr file"),
+    EXPECT_EQ(core::ReceiverCommandHandlers(53, visible({"Garmin1"}), ""), V{"GetWaypointsfromGPS1Click"});
+    EXPECT_EQ(core::ReceiverCommandHandlers(56, visible({"Garmin1"}), ""), V{});
+    EXPECT_EQ(core::ReceiverCommandHandlers(58, visible({"LowranceWS1"}), "Lowrance usr file"),
               V{"LowranceSaveUSRFile1Click"});
-    EXPECT_EQ(app::ReceiverCommandHandlers(55, visible({"LowranceWS1"}), "iFinder WS1"), V{});
-    EXPECT_EQ(app::ReceiverCommandHandlers(54, visible({"Lowrance", "BruntonSilva1"}), ""),
+    EXPECT_EQ(core::ReceiverCommandHandlers(55, visible({"LowranceWS1"}), "iFinder WS1"), V{});
+    EXPECT_EQ(core::ReceiverCommandHandlers(54, visible({"Lowrance", "BruntonSilva1"}), ""),
               (V{"GetRoutesfromGPS1Click", "silvaGetRoutesfromGPS4Click"}));
 }
 
 TEST_F(KeyCommandFixture, UserToolbarSettings)
 {
     // Nothing stored: the customise button alone.
-    app::UserToolbarSettings s = app::ReadUserToolbarSettings(platform::ProfileDocument());
+    core::UserToolbarSettings s = core::ReadUserToolbarSettings(platform::ProfileDocument());
     EXPECT_EQ(s.Entries, std::vector<int>{40});
     EXPECT_EQ(s.Position, "Top");
     // Codes 37, 0, 61: point control, separator, 100 % zoom; an unknown code ends the bar.
-    s = app::ReadUserToolbarSettings(
+    s = core::ReadUserToolbarSettings(
         Toolbar({{"Position", "Sideways"}, {"1", "37"}, {"2", "0"}, {"3", "61"}, {"4", "555"}, {"5", "1"}}));
     EXPECT_EQ(s.Entries, (std::vector<int>{10, 1, 61}));
     EXPECT_EQ(s.Position, "Top");
-    s = app::ReadUserToolbarSettings(Toolbar({{"1", "1"}, {"2", "2"}, {"4", "3"}}));
+    s = core::ReadUserToolbarSettings(Toolbar({{"1", "1"}, {"2", "2"}, {"4", "3"}}));
     EXPECT_EQ(s.Entries.size(), 2u);
 }
 
 TEST_F(KeyCommandFixture, UserToolbarLayoutWrapsInFlowMode)
 {
-    app::UserToolbarSettings s;
+    core::UserToolbarSettings s;
     s.Entries = {2, 1, 3, 4, 5, 6, 7, 8};
     // Limit 80: buttons at x 2, (separator at 27), 31, 55; after a button the row wraps
     // when x + 24 > 80.
-    app::UserToolbarLayout l = app::LayoutUserToolbar(s, 80);
+    core::UserToolbarLayout l = core::LayoutUserToolbar(s, 80);
     ASSERT_EQ(l.Controls.size(), 8u);
     EXPECT_EQ(l.Controls[0].Left, 2);
     EXPECT_EQ(l.Controls[1].Left, 27);  // separator: x + 1
@@ -141,19 +141,19 @@ TEST_F(KeyCommandFixture, UserToolbarLayoutWrapsInFlowMode)
     EXPECT_EQ(l.Height, 51);  // while the bar stays two rows high
     EXPECT_TRUE(l.LineShown);
     s.Flow = false;
-    l = app::LayoutUserToolbar(s, 80);
+    l = core::LayoutUserToolbar(s, 80);
     EXPECT_EQ(l.Height, 25);
     EXPECT_EQ(l.Controls[7].Left, 2 + 24 + 5 + 5 * 24);
     s.Position = "Left";
     s.Flow = true;
-    l = app::LayoutUserToolbar(s, 50);
+    l = core::LayoutUserToolbar(s, 50);
     EXPECT_EQ(l.Controls[1].Top, 25);  // separator: y + 1
     EXPECT_EQ(l.Width, 54);
 }
 
 TEST_F(KeyCommandFixture, CustomiseListsAddRemoveAndWrite)
 {
-    app::ToolbarLists lists;
+    core::ToolbarLists lists;
     lists.Read(Toolbar({{"1", "0"}, {"2", "0"}, {"3", "61"}}));
     EXPECT_EQ(lists.Current, (std::vector<int>{1, 1, 61}));
     EXPECT_EQ(lists.Available.front(), 1);  // " Separator" sorts first
@@ -167,7 +167,8 @@ TEST_F(KeyCommandFixture, CustomiseListsAddRemoveAndWrite)
     EXPECT_EQ(lists.Available.size(), available + 1);
     EXPECT_EQ(lists.Available[lists.AvailableIndex], 61);
     EXPECT_TRUE(std::is_sorted(lists.Available.begin() + 1, lists.Available.end(), [](int a, int b) {
-        return app::UpperCaseText(app::ToolbarLists::DisplayText(a)) < app::UpperCaseText(app::ToolbarLists::DisplayText(b));
+        return core::UpperCaseText(core::ToolbarLists::DisplayText(a)) <
+               core::UpperCaseText(core::ToolbarLists::DisplayText(b));
     }));
     // The separator can be added any number of times.
     lists.AvailableIndex = 0;
@@ -187,14 +188,14 @@ TEST_F(KeyCommandFixture, CustomiseListsShowTheBarAsBuiltAndWritingThemBackKeeps
     // An unknown code ends the bar; the window must not show (and then write) more.
     const platform::ProfileDocument stored =
         Toolbar({{"Position", "Left"}, {"Flat Buttons", "0"}, {"1", "61"}, {"2", "99999"}, {"3", "0"}});
-    app::ToolbarLists lists;
+    core::ToolbarLists lists;
     lists.Read(stored);
-    const app::UserToolbarSettings bar = app::ReadUserToolbarSettings(stored);
+    const core::UserToolbarSettings bar = core::ReadUserToolbarSettings(stored);
     EXPECT_EQ(lists.Current, bar.Entries);
     EXPECT_EQ(lists.Current, std::vector<int>{61});
     platform::ProfileDocument written;
     lists.Write(written);
-    const app::UserToolbarSettings again = app::ReadUserToolbarSettings(written);
+    const core::UserToolbarSettings again = core::ReadUserToolbarSettings(written);
     EXPECT_EQ(again.Entries, bar.Entries);
     EXPECT_EQ(again.Position, "Left");
     EXPECT_FALSE(again.Flat);

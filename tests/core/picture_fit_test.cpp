@@ -10,7 +10,7 @@ TEST(PictureFit, LargePicturesAreScaledAndCentredSmallOnesKeepTheirPixels)
 {
     struct Case {
         int w, h, cell, limit;
-        PictureFit expected;
+        core::PictureFit expected;
     } cases[] = {
         {40, 20, 17, 18, {true, 17, 8, 0, 4}},     // 17 / 2 = 8.5: halves go to the even neighbour
         {20, 60, 17, 18, {true, 6, 17, 5, 0}},     // 17 / 3 = 5.67
@@ -19,7 +19,7 @@ TEST(PictureFit, LargePicturesAreScaledAndCentredSmallOnesKeepTheirPixels)
         {30, 100, 50, 50, {true, 15, 50, 17, 0}},  // a tall vehicle symbol
     };
     for (const Case& c : cases) {
-        const PictureFit fit = FitPicture(c.w, c.h, c.cell, c.limit);
+        const core::PictureFit fit = core::FitPicture(c.w, c.h, c.cell, c.limit);
         EXPECT_EQ(fit.scaled, c.expected.scaled) << c.w << "x" << c.h;
         EXPECT_EQ(fit.width, c.expected.width) << c.w << "x" << c.h;
         EXPECT_EQ(fit.height, c.expected.height) << c.w << "x" << c.h;

@@ -10,94 +10,94 @@
 
 namespace {
 
-using namespace app;
+using namespace core;
 
 TEST_F(SettingsFolderTest, SingleValuesGoStraightToTheFile)
 {
-    EXPECT_EQ(ReadIniInteger("Track Control", "Left", 12), 12);  // no file yet
-    WriteIniInteger("Track Control", "Left", 30);
-    WriteIniBool("Track Control", "Docked", true);
+    EXPECT_EQ(core::ReadIniInteger("Track Control", "Left", 12), 12);  // no file yet
+    core::WriteIniInteger("Track Control", "Left", 30);
+    core::WriteIniBool("Track Control", "Docked", true);
     EXPECT_EQ(ReadFile(iniPath), "[Track Control]\r\nLeft=30\r\nDocked=1\r\n");
-    EXPECT_EQ(ReadIniInteger("track control", "LEFT", 0), 30);
-    EXPECT_TRUE(ReadIniBool("Track Control", "Docked", false));
+    EXPECT_EQ(core::ReadIniInteger("track control", "LEFT", 0), 30);
+    EXPECT_TRUE(core::ReadIniBool("Track Control", "Docked", false));
     // A settings file of another letter case is the same file.
     std::filesystem::rename(iniPath, folder + "/TROVIM.INI");
-    EXPECT_EQ(ReadIniString("Track Control", "Left", ""), "30");
+    EXPECT_EQ(core::ReadIniString("Track Control", "Left", ""), "30");
 }
 
 TEST_F(SettingsFolderTest, WindowBoundsArePulledBackOnScreen)
 {
-    SetScreenSize(1024, 768);
+    core::SetScreenSize(1024, 768);
     WriteFile("trovim.ini",
               "[A]\r\nLeft=-5\r\nTop=20\r\nWidth=2000\r\nHeight=10\r\n"
               "[B]\r\nLeft=100\r\nTop=abc\r\nWidth=300\r\n"
               "[C]\r\nLeft=5000\r\nTop=-3\r\n");
-    const FormBounds a = RestoreFormBounds("A", 400, 300);
+    const core::FormBounds a = core::RestoreFormBounds("A", 400, 300);
     EXPECT_EQ(a.Left, 100);
     EXPECT_EQ(a.Top, 20);
     EXPECT_EQ(a.Width, 824);  // 1024 - 100 - 100
     EXPECT_EQ(a.Height, 75);
     // A stored text that is no integer takes its default; the other keys still count.
-    const FormBounds b = RestoreFormBounds("B", 400, 250);
+    const core::FormBounds b = core::RestoreFormBounds("B", 400, 250);
     EXPECT_EQ(b.Top, 100);
     EXPECT_EQ(b.Width, 300);
     EXPECT_EQ(b.Height, 250);
-    const FormBounds c = RestoreFormPosition({1, 2, 333, 444}, "C", 7, 8);
+    const core::FormBounds c = core::RestoreFormPosition({1, 2, 333, 444}, "C", 7, 8);
     EXPECT_EQ(c.Left, 100);
     EXPECT_EQ(c.Top, 0);
     EXPECT_EQ(c.Width, 333);
-    SaveFormBounds({5, 6, 7, 8}, "D");
-    const FormBounds d = RestoreFormPosition({}, "D", 0, 0);
+    core::SaveFormBounds({5, 6, 7, 8}, "D");
+    const core::FormBounds d = core::RestoreFormPosition({}, "D", 0, 0);
     EXPECT_EQ(d.Left, 5);
     EXPECT_EQ(d.Top, 6);
-    TheSettings().ScreenScaleFactor = 1.25;
-    EXPECT_EQ(ScaleToScreen(10), 12);  // 12.5 halves to even
-    EXPECT_EQ(RestoreFormBounds("None", 100, 100).Width, 125);
+    core::TheSettings().ScreenScaleFactor = 1.25;
+    EXPECT_EQ(core::ScaleToScreen(10), 12);  // 12.5 halves to even
+    EXPECT_EQ(core::RestoreFormBounds("None", 100, 100).Width, 125);
 }
 
 TEST_F(SettingsFolderTest, MovedFilesAreFoundByTheirName)
 {
     std::filesystem::create_directories(folder + "/Sound Files");
     WriteFile("Sound Files/Alarm.WAV", "x");
-    EXPECT_EQ(ResolveProgramFilePath("C:\\Old Place\\alarm.wav"), folder + "/Sound Files/Alarm.WAV");
-    EXPECT_EQ(ResolveProgramFilePath("/nowhere/none.wav"), "$$$");
-    EXPECT_EQ(ResolveProgramFilePath("D:\\\\share\\none.wav"), "D:\\\\share\\none.wav");
+    EXPECT_EQ(core::ResolveProgramFilePath("C:\\Old Place\\alarm.wav"), folder + "/Sound Files/Alarm.WAV");
+    EXPECT_EQ(core::ResolveProgramFilePath("/nowhere/none.wav"), "$$$");
+    EXPECT_EQ(core::ResolveProgramFilePath("D:\\\\share\\none.wav"), "D:\\\\share\\none.wav");
 
     std::filesystem::create_directories(folder + "/maps");
     WriteFile("maps/area.map", "");
     WriteFile("maps/area.jpg", "");
-    EXPECT_EQ(LocateFile("C:\\Maps\\area.jpg", folder + "/maps/area.map"), folder + "/maps/area.jpg");
-    EXPECT_EQ(LocateFile("C:\\Maps\\gone.jpg", folder + "/maps/area.map"), "C:\\Maps\\gone.jpg");
+    EXPECT_EQ(core::LocateFile("C:\\Maps\\area.jpg", folder + "/maps/area.map"), folder + "/maps/area.jpg");
+    EXPECT_EQ(core::LocateFile("C:\\Maps\\gone.jpg", folder + "/maps/area.map"), "C:\\Maps\\gone.jpg");
 }
 
 TEST_F(SettingsFolderTest, ReadOnlyFileAsksBeforeSaving)
 {
     WriteFile("data.wpt", "x");
     const std::string path = folder + "/data.wpt";
-    EXPECT_FALSE(CheckFileWritable(path));  // writable: no question
+    EXPECT_FALSE(core::CheckFileWritable(path));  // writable: no question
     chmod(path.c_str(), 0444);
     platform::ScriptedDialogs dialogs;
     dialogs.messageAnswers = {platform::ModalResult::Abort, platform::ModalResult::Yes};
-    EXPECT_TRUE(CheckFileWritable(path));
+    EXPECT_TRUE(core::CheckFileWritable(path));
     EXPECT_TRUE(platform::IsReadOnlyFile(path));
-    EXPECT_FALSE(CheckFileWritable(path));
+    EXPECT_FALSE(core::CheckFileWritable(path));
     EXPECT_FALSE(platform::IsReadOnlyFile(path));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text,
               "This file has an attribute of Read Only and cannot be saved.\r\n\r\n"
               "Press Yes to change the attribute and save the file.\r\n\r\n"
               "If the file is on a CDROM it cannot be saved.");
-    EXPECT_FALSE(CheckFileWritable(folder + "/missing"));
+    EXPECT_FALSE(core::CheckFileWritable(folder + "/missing"));
 }
 
 TEST_F(SettingsFolderTest, DataFileFolderReachesTheHook)
 {
     std::string seen;
-    SetDataFileFolderHook([&](const std::string& f) { seen = f; });
-    SetDataFileFolder("/data/gps");
-    EXPECT_EQ(TheProgramFiles().DataFileFolder, "/data/gps");
+    core::SetDataFileFolderHook([&](const std::string& f) { seen = f; });
+    core::SetDataFileFolder("/data/gps");
+    EXPECT_EQ(core::TheProgramFiles().DataFileFolder, "/data/gps");
     EXPECT_EQ(seen, "/data/gps");
-    SetDataFileFolderHook(nullptr);
+    core::SetDataFileFolderHook(nullptr);
 }
 
 }  // namespace

@@ -12,23 +12,23 @@
 
 namespace {
 
-using namespace app;
+using namespace core;
 
 TEST(FieldReaders, CommaTabAndWordFields)
 {
     const std::string line = "a, ,,  b  ,12.5 m,+42,1 2";
-    EXPECT_EQ(GetCommaField(line, 1, "d"), "a");
-    EXPECT_EQ(GetCommaField(line, 2, "d"), "");      // only a blank: empty, not the default
-    EXPECT_EQ(GetCommaField(line, 3, "d"), "d");     // empty field
-    EXPECT_EQ(GetCommaFieldRaw(line, 4, "d"), "  b  ");
-    EXPECT_EQ(GetCommaField(line, 9, "d"), "d");     // beyond the last
-    EXPECT_DOUBLE_EQ(GetCommaFloat(line, 5, -1), 12.5);
-    EXPECT_DOUBLE_EQ(GetCommaFloat("x,abc", 2, -1), 0.0);
-    EXPECT_DOUBLE_EQ(GetCommaFloat("x,1e999", 2, -1), -1.0);  // overflow
-    EXPECT_EQ(GetCommaInt(line, 6, -1), 42);
-    EXPECT_EQ(GetCommaInt(line, 7, -1), -1);
-    EXPECT_EQ(GetTabField("a\t b \tc", 2, "d"), "b");
-    EXPECT_EQ(GetTabInt("a\t7", 2, 0), 7);
+    EXPECT_EQ(core::GetCommaField(line, 1, "d"), "a");
+    EXPECT_EQ(core::GetCommaField(line, 2, "d"), "");      // only a blank: empty, not the default
+    EXPECT_EQ(core::GetCommaField(line, 3, "d"), "d");     // empty field
+    EXPECT_EQ(core::GetCommaFieldRaw(line, 4, "d"), "  b  ");
+    EXPECT_EQ(core::GetCommaField(line, 9, "d"), "d");     // beyond the last
+    EXPECT_DOUBLE_EQ(core::GetCommaFloat(line, 5, -1), 12.5);
+    EXPECT_DOUBLE_EQ(core::GetCommaFloat("x,abc", 2, -1), 0.0);
+    EXPECT_DOUBLE_EQ(core::GetCommaFloat("x,1e999", 2, -1), -1.0);  // overflow
+    EXPECT_EQ(core::GetCommaInt(line, 6, -1), 42);
+    EXPECT_EQ(core::GetCommaInt(line, 7, -1), -1);
+    EXPECT_EQ(core::GetTabField("a\t b \tc", 2, "d"), "b");
+    EXPECT_EQ(core::GetTabInt("a\t7", 2, 0), 7);
 
     struct Case {
         const char* line;
@@ -40,52 +40,52 @@ TEST(FieldReaders, CommaTabAndWordFields)
         {"N1 N2 ABCDEFGHIJ", 8003, "ABCDEFGH"}, {"AB  CDEF", 2002, "C"}};
     for (const auto& c : words) {
         const std::string expected = std::string(c.word).empty() ? "def" : c.word;
-        EXPECT_EQ(GetWordField(c.line, c.code, "def"), expected) << c.line << " " << c.code;
+        EXPECT_EQ(core::GetWordField(c.line, c.code, "def"), expected) << c.line << " " << c.code;
     }
 }
 
 TEST(TextHelpers, PaddingTrimmingAndQuotes)
 {
-    EXPECT_EQ(PadLeftZeros("7", 3), "007");
-    EXPECT_EQ(PadLeftZeros("1234", 3), "1234");
-    EXPECT_EQ(PadRightSpaces("ABCDEFGH", 6), "ABCDEF");
-    EXPECT_EQ(PadWithSpaces("AB", 4), "AB  ");
-    EXPECT_EQ(PadLeftSpaces("AB", 4), "  AB");
-    EXPECT_EQ(PadLeftZeros("", 300).size(), 250u);
-    EXPECT_EQ(TrimBlanks(" \ta b\t "), "\ta b\t");  // tabs are not blanks
-    EXPECT_TRUE(IsBlank("   "));
-    EXPECT_FALSE(IsBlankText(" \t"));
-    EXPECT_EQ(UpperCaseText("abc\xe9z"), "ABC\xe9Z");
-    EXPECT_EQ(UnquoteText("  \"quoted text\" "), "quoted text");
-    EXPECT_EQ(UnquoteText("\"lone"), "lone");
-    EXPECT_EQ(UnquoteText("   "), "");
+    EXPECT_EQ(core::PadLeftZeros("7", 3), "007");
+    EXPECT_EQ(core::PadLeftZeros("1234", 3), "1234");
+    EXPECT_EQ(core::PadRightSpaces("ABCDEFGH", 6), "ABCDEF");
+    EXPECT_EQ(core::PadWithSpaces("AB", 4), "AB  ");
+    EXPECT_EQ(core::PadLeftSpaces("AB", 4), "  AB");
+    EXPECT_EQ(core::PadLeftZeros("", 300).size(), 250u);
+    EXPECT_EQ(core::TrimBlanks(" \ta b\t "), "\ta b\t");  // tabs are not blanks
+    EXPECT_TRUE(core::IsBlank("   "));
+    EXPECT_FALSE(core::IsBlankText(" \t"));
+    EXPECT_EQ(core::UpperCaseText("abc\xe9z"), "ABC\xe9Z");
+    EXPECT_EQ(core::UnquoteText("  \"quoted text\" "), "quoted text");
+    EXPECT_EQ(core::UnquoteText("\"lone"), "lone");
+    EXPECT_EQ(core::UnquoteText("   "), "");
 }
 
 TEST(TextHelpers, StripTrailingZerosOnlyInTheDecimalPart)
 {
-    const char saved = DecimalSeparatorChar;
-    DecimalSeparatorChar = '.';
-    EXPECT_EQ(StripTrailingZeros("12.500  "), "12.5");
-    EXPECT_EQ(StripTrailingZeros("3.000"), "3.0");
-    EXPECT_EQ(StripTrailingZeros("100"), "100");
-    EXPECT_EQ(StripTrailingZeros("1.5E10"), "1.5E10");
-    EXPECT_EQ(StripTrailingZeros(""), "");
-    DecimalSeparatorChar = ',';
-    EXPECT_EQ(StripTrailingZeros("2,50"), "2,5");
-    DecimalSeparatorChar = saved;
+    const char saved = core::DecimalSeparatorChar;
+    core::DecimalSeparatorChar = '.';
+    EXPECT_EQ(core::StripTrailingZeros("12.500  "), "12.5");
+    EXPECT_EQ(core::StripTrailingZeros("3.000"), "3.0");
+    EXPECT_EQ(core::StripTrailingZeros("100"), "100");
+    EXPECT_EQ(core::StripTrailingZeros("1.5E10"), "1.5E10");
+    EXPECT_EQ(core::StripTrailingZeros(""), "");
+    core::DecimalSeparatorChar = ',';
+    EXPECT_EQ(core::StripTrailingZeros("2,50"), "2,5");
+    core::DecimalSeparatorChar = saved;
 }
 
 TEST(Numbers, TextToFloatAndStrictIntegers)
 {
-    EXPECT_DOUBLE_EQ(TextToFloat(" 12,5 "), 12.5);
-    EXPECT_DOUBLE_EQ(TextToFloat("-1.5e3"), -1500.0);
-    EXPECT_DOUBLE_EQ(TextToFloat(".5"), 0.5);
-    for (const char* zero : {"", "abc", "-", ".", "e5"}) EXPECT_DOUBLE_EQ(TextToFloat(zero), 0.0) << zero;
-    EXPECT_DOUBLE_EQ(TextToFloat("1e-400"), 0.0);  // underflow is zero, not an error
-    EXPECT_EQ(StrToIntDef("12abc", 5), 5);
-    EXPECT_EQ(StrToInt("$1F"), 31);
+    EXPECT_DOUBLE_EQ(core::TextToFloat(" 12,5 "), 12.5);
+    EXPECT_DOUBLE_EQ(core::TextToFloat("-1.5e3"), -1500.0);
+    EXPECT_DOUBLE_EQ(core::TextToFloat(".5"), 0.5);
+    for (const char* zero : {"", "abc", "-", ".", "e5"}) EXPECT_DOUBLE_EQ(core::TextToFloat(zero), 0.0) << zero;
+    EXPECT_DOUBLE_EQ(core::TextToFloat("1e-400"), 0.0);  // underflow is zero, not an error
+    EXPECT_EQ(core::StrToIntDef("12abc", 5), 5);
+    EXPECT_EQ(core::StrToInt("$1F"), 31);
     try {
-        StrToInt("abc");
+        core::StrToInt("abc");
         FAIL();
     } catch (const ConversionError& e) {
         EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
@@ -94,8 +94,8 @@ TEST(Numbers, TextToFloatAndStrictIntegers)
 
 TEST(Numbers, FormattingRoundsHalfAwayFromZero)
 {
-    const char saved = DecimalSeparatorChar;
-    DecimalSeparatorChar = '.';
+    const char saved = core::DecimalSeparatorChar;
+    core::DecimalSeparatorChar = '.';
     struct Case {
         double value;
         int precision, digits;
@@ -104,67 +104,67 @@ TEST(Numbers, FormattingRoundsHalfAwayFromZero)
                  {1.23456789, 4, 6, "1.235000"}, {-0.001, 15, 2, "0.00"},   {777.0, 16, 9, "777.000000000"},
                  {9.9999, 15, 2, "10.00"},       {123456.0, 3, 1, "1.23E05"}, {0.0, 15, 3, "0.000"}};
     for (const auto& c : cases)
-        EXPECT_EQ(FormatFixed(c.value, c.precision, c.digits), c.fixed) << c.value;
-    EXPECT_EQ(FormatGeneral(12.5, 15, 0), "12.5");
-    EXPECT_EQ(FormatGeneral(1.0 / 3, 4, 0), "0.3333");
-    EXPECT_EQ(FormatGeneral(1.5e20, 15, 0), "1.5E20");
-    EXPECT_EQ(FormatGeneral(0.000001, 15, 2), "1E-06");
-    DecimalSeparatorChar = ',';
-    EXPECT_EQ(FormatFixed(1.5, 15, 1), "1,5");
-    EXPECT_EQ(PointToDecimalSeparator("1.5"), "1,5");
-    DecimalSeparatorChar = saved;
-    EXPECT_DOUBLE_EQ(RoundToStep(7.5, 5), 10.0);
-    EXPECT_DOUBLE_EQ(RoundToStep(12.5, 5), 10.0);  // 2.5 steps: halves to even
-    EXPECT_DOUBLE_EQ(RoundToStep(3, 0), 0.0);
+        EXPECT_EQ(core::FormatFixed(c.value, c.precision, c.digits), c.fixed) << c.value;
+    EXPECT_EQ(core::FormatGeneral(12.5, 15, 0), "12.5");
+    EXPECT_EQ(core::FormatGeneral(1.0 / 3, 4, 0), "0.3333");
+    EXPECT_EQ(core::FormatGeneral(1.5e20, 15, 0), "1.5E20");
+    EXPECT_EQ(core::FormatGeneral(0.000001, 15, 2), "1E-06");
+    core::DecimalSeparatorChar = ',';
+    EXPECT_EQ(core::FormatFixed(1.5, 15, 1), "1,5");
+    EXPECT_EQ(core::PointToDecimalSeparator("1.5"), "1,5");
+    core::DecimalSeparatorChar = saved;
+    EXPECT_DOUBLE_EQ(core::RoundToStep(7.5, 5), 10.0);
+    EXPECT_DOUBLE_EQ(core::RoundToStep(12.5, 5), 10.0);  // 2.5 steps: halves to even
+    EXPECT_DOUBLE_EQ(core::RoundToStep(3, 0), 0.0);
 }
 
 TEST(Geometry, SegmentIntersection)
 {
     int x = -1, y = -1;
-    EXPECT_TRUE(SegmentIntersection(x, y, 0, 0, 10, 10, 0, 10, 10, 0));
+    EXPECT_TRUE(core::SegmentIntersection(x, y, 0, 0, 10, 10, 0, 10, 10, 0));
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 5);
-    EXPECT_TRUE(SegmentIntersection(x, y, 0, 0, 10, 0, 10, 0, 10, 10));  // touching ends
+    EXPECT_TRUE(core::SegmentIntersection(x, y, 0, 0, 10, 0, 10, 0, 10, 10));  // touching ends
     EXPECT_EQ(x, 10);
-    EXPECT_FALSE(SegmentIntersection(x, y, 0, 0, 10, 0, 0, 5, 10, 5));  // parallel
+    EXPECT_FALSE(core::SegmentIntersection(x, y, 0, 0, 10, 0, 0, 5, 10, 5));  // parallel
     EXPECT_EQ(x, 0);
-    EXPECT_FALSE(SegmentIntersection(x, y, 0, 0, 1, 1, 5, 0, 6, -1));
+    EXPECT_FALSE(core::SegmentIntersection(x, y, 0, 0, 1, 1, 5, 0, 6, -1));
 }
 
 TEST(Encodings, FieldEncodingsRoundTrip)
 {
     const std::string text = "a,b\r\nc";
-    EXPECT_EQ(EncodeCommas(text), "a\xd1" "b\r\nc");
-    EXPECT_EQ(EncodeLineBreaks(text), "a,b\xd5\xd2" "c");
-    EXPECT_EQ(DecodeLineBreaks(DecodeCommas(EncodeCommas(EncodeLineBreaks(text)))), text);
-    EXPECT_EQ(DecodeCommas("x\xd1y"), "x,y");  // a 209 already present comes back as a comma
+    EXPECT_EQ(core::EncodeCommas(text), "a\xd1" "b\r\nc");
+    EXPECT_EQ(core::EncodeLineBreaks(text), "a,b\xd5\xd2" "c");
+    EXPECT_EQ(core::DecodeLineBreaks(core::DecodeCommas(core::EncodeCommas(core::EncodeLineBreaks(text)))), text);
+    EXPECT_EQ(core::DecodeCommas("x\xd1y"), "x,y");  // a 209 already present comes back as a comma
 }
 
 TEST(Files, LineReaderAcceptsMixedLineEnds)
 {
     std::istringstream in(std::string("ab\rcd\nef\r\ngh\r\rij\r"));
     std::string line;
-    EXPECT_EQ(ReadTextLineCounted(in, line), 6);
+    EXPECT_EQ(core::ReadTextLineCounted(in, line), 6);
     EXPECT_EQ(line, "abcd");  // a lone CR is dropped; the character after it stays
-    ASSERT_TRUE(ReadTextLine(in, line));
+    ASSERT_TRUE(core::ReadTextLine(in, line));
     EXPECT_EQ(line, "ef");
-    ASSERT_TRUE(ReadTextLine(in, line));
+    ASSERT_TRUE(core::ReadTextLine(in, line));
     EXPECT_EQ(line, "gh");
-    ASSERT_TRUE(ReadTextLine(in, line));
+    ASSERT_TRUE(core::ReadTextLine(in, line));
     EXPECT_EQ(line, "ij");
-    EXPECT_FALSE(ReadTextLine(in, line));
+    EXPECT_FALSE(core::ReadTextLine(in, line));
     EXPECT_EQ(line, "");
 }
 
 TEST(Files, FolderNames)
 {
-    EXPECT_EQ(RemoveTrailingBackslash("C:\\Maps\\ "), "C:\\Maps");
-    EXPECT_EQ(RemoveTrailingBackslash("/data/maps/"), "/data/maps");
-    EXPECT_EQ(RemoveTrailingBackslash("\\"), "\\");
-    EXPECT_EQ(AddTrailingBackslash(""), "");
-    EXPECT_EQ(AddTrailingBackslash("/data"), "/data/");
-    EXPECT_EQ(ExtractFileName("C:\\Maps\\area.map"), "area.map");
-    EXPECT_EQ(ExtractFileDir("/a/b/c.map"), "/a/b");
+    EXPECT_EQ(core::RemoveTrailingBackslash("C:\\Maps\\ "), "C:\\Maps");
+    EXPECT_EQ(core::RemoveTrailingBackslash("/data/maps/"), "/data/maps");
+    EXPECT_EQ(core::RemoveTrailingBackslash("\\"), "\\");
+    EXPECT_EQ(core::AddTrailingBackslash(""), "");
+    EXPECT_EQ(core::AddTrailingBackslash("/data"), "/data/");
+    EXPECT_EQ(core::ExtractFileName("C:\\Maps\\area.map"), "area.map");
+    EXPECT_EQ(core::ExtractFileDir("/a/b/c.map"), "/a/b");
 }
 
 TEST(Files, CopyExpandsLzCompressedFiles)
@@ -178,14 +178,14 @@ TEST(Files, CopyExpandsLzCompressedFiles)
                                   0x17,  // flags: literal, literal, literal, match, literal
                                   'A', 'B', 'C', 0xF0, 0xF3, 'X'};
     std::ofstream(dir + "/in._", std::ios::binary).write(reinterpret_cast<const char*>(szdd), sizeof szdd);
-    CopyFileLZ(dir + "/in._", dir + "/out.txt");
+    core::CopyFileLZ(dir + "/in._", dir + "/out.txt");
     std::ifstream out(dir + "/out.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "ABCABCABCX");
     std::ofstream(dir + "/plain.txt") << "plain";
-    CopyFileLZ(dir + "/plain.txt", dir + "/copy.txt");
-    EXPECT_TRUE(FileExists(dir + "/copy.txt"));
-    EXPECT_THROW(CopyFileLZ(dir + "/missing", dir + "/x"), std::runtime_error);
+    core::CopyFileLZ(dir + "/plain.txt", dir + "/copy.txt");
+    EXPECT_TRUE(core::FileExists(dir + "/copy.txt"));
+    EXPECT_THROW(core::CopyFileLZ(dir + "/missing", dir + "/x"), std::runtime_error);
     fs::remove_all(dir);
 }
 
@@ -194,16 +194,16 @@ TEST(Timing, WaitCallsTheHookUntilTheTimeIsUp)
     platform::FakeClock clock;
     platform::InstallClock(&clock);
     std::vector<int> asked;
-    SetWaitHook([&](int ms) {
+    core::SetWaitHook([&](int ms) {
         asked.push_back(ms);
         clock.ticks += 30;  // the event loop returned after 30 ms
     });
-    WaitMilliseconds(0);
+    core::WaitMilliseconds(0);
     EXPECT_TRUE(asked.empty());
-    WaitMilliseconds(100);
+    core::WaitMilliseconds(100);
     EXPECT_EQ(asked, (std::vector<int>{100, 70, 40, 10}));
-    SetWaitHook(nullptr);
-    WaitMilliseconds(50);  // the default sleeps on the installed clock
+    core::SetWaitHook(nullptr);
+    core::WaitMilliseconds(50);  // the default sleeps on the installed clock
     EXPECT_EQ(clock.ticks, 170);
     platform::InstallClock(nullptr);
 }

@@ -23,9 +23,9 @@ namespace {
 void FreshState()
 {
     app::ResetAllState();
-    app::FileDialogs();
-    app::ClearWaypoints(true);
-    app::ClearEvents();
+    core::FileDialogs();
+    data::ClearWaypoints(true);
+    data::ClearEvents();
     data::ClearAllTracks(false);
     data::ClearAllPointSets(false);
 }
@@ -35,18 +35,18 @@ TEST(BlankMap, NewBlankMapWithoutObjectsIsTheWorld)
     FreshState();
     testing_support::MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
-    CreateBlankMap(false);
-    EXPECT_TRUE(app::TheMapSession().BlankMapShown);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1250);
-    EXPECT_EQ(Calibration().CalPoints[2].x, "2500");
-    EXPECT_EQ(Calibration().CalPoints[2].y, "1250");
-    EXPECT_EQ(Calibration().CalPoints[2].latns, "S");
-    EXPECT_NEAR(app::MapPixelToLat(0, 0), 90, 1e-9);
-    EXPECT_NEAR(app::MapPixelToLon(0, 0), -180, 1e-9);
-    EXPECT_NEAR(app::MapPixelToLat(2500, 1250), -90, 1e-9);
-    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, "10 Deg");
-    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LabelIntervalText, "30 Deg");
+    data::CreateBlankMap(false);
+    EXPECT_TRUE(core::TheMapSession().BlankMapShown);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 1250);
+    EXPECT_EQ(data::Calibration().CalPoints[2].x, "2500");
+    EXPECT_EQ(data::Calibration().CalPoints[2].y, "1250");
+    EXPECT_EQ(data::Calibration().CalPoints[2].latns, "S");
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 90, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(0, 0), -180, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLat(2500, 1250), -90, 1e-9);
+    EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LineIntervalText, "10 Deg");
+    EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LabelIntervalText, "30 Deg");
     EXPECT_TRUE(images::MapImageLoaded);
     EXPECT_TRUE(dialogs.asked.empty());
 }
@@ -72,21 +72,21 @@ TEST(BlankMap, FitToTheLoadedObjects)
         FreshState();
         testing_support::MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
-        CreateBlankMap(false);
+        data::CreateBlankMap(false);
         for (std::size_t i = 0; i < c.waypoints.size(); ++i) {
             data::WaypointTable[i + 1].Lat = c.waypoints[i].first;
             data::WaypointTable[i + 1].Lon = c.waypoints[i].second;
         }
-        ScaleBlankMapToData();
-        EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395) << c.name;
-        EXPECT_EQ(Calibration().CalPoints[2].y, "1395") << c.name;
-        EXPECT_NEAR(app::MapPixelToLat(0, 0), c.top, 1e-7) << c.name;
-        EXPECT_NEAR(app::MapPixelToLon(0, 0), c.left, 1e-7) << c.name;
+        data::ScaleBlankMapToData();
+        EXPECT_EQ(core::TheMapSession().MapImageHeight, 1395) << c.name;
+        EXPECT_EQ(data::Calibration().CalPoints[2].y, "1395") << c.name;
+        EXPECT_NEAR(data::MapPixelToLat(0, 0), c.top, 1e-7) << c.name;
+        EXPECT_NEAR(data::MapPixelToLon(0, 0), c.left, 1e-7) << c.name;
         // 1250 rows of latitude are spread over 1395 pixel rows.
-        EXPECT_NEAR(app::MapPixelToLat(0, 1395), c.top - 1250 * c.perPixel, 1e-7) << c.name;
-        EXPECT_NEAR(app::MapPixelToLon(2500, 0), c.left + 2500 * c.perPixel, 1e-7) << c.name;
-        EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, c.grid) << c.name;
-        EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LabelIntervalText, c.grid) << c.name;
+        EXPECT_NEAR(data::MapPixelToLat(0, 1395), c.top - 1250 * c.perPixel, 1e-7) << c.name;
+        EXPECT_NEAR(data::MapPixelToLon(2500, 0), c.left + 2500 * c.perPixel, 1e-7) << c.name;
+        EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LineIntervalText, c.grid) << c.name;
+        EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LabelIntervalText, c.grid) << c.name;
     }
 }
 

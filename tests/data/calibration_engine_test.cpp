@@ -67,7 +67,7 @@ std::string Text(double v, int decimals)
 
 void SetLatLonPoint(int n, int x, int y, double lat, double lon)
 {
-    TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
+    data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
     p.x = std::to_string(x);
     p.y = std::to_string(y);
     p.latdeg = std::to_string(static_cast<int>(std::fabs(lat)));
@@ -80,11 +80,11 @@ void SetLatLonPoint(int n, int x, int y, double lat, double lon)
 
 void ResetCalibration()
 {
-    ClearCalibrationPoints(MaxCalPoints);
-    ResetProjectionParams();
-    MapPolyCal = false;
-    app::TheMapSession().MapImageKind = "normal";
-    app::TheMapSession().ZoomPercent = 100.0;
+    data::ClearCalibrationPoints(data::MaxCalPoints);
+    data::ResetProjectionParams();
+    data::MapPolyCal = false;
+    core::TheMapSession().MapImageKind = "normal";
+    core::TheMapSession().ZoomPercent = 100.0;
 }
 
 // The known map from projected coordinates to pixels: about 8000 pixels across the box,
@@ -121,9 +121,9 @@ void CheckAgainstProj(const ProjectionCase& c, int points, double tolerancePx)
     SCOPED_TRACE(std::string(c.projection) + " with " + std::to_string(points) + " points");
     ResetCalibration();
     c.params();
-    MapPolyCal = points >= 7;
-    Calibration().MapDatumName = geodesy::DatumTable[c.datum].Name;
-    Calibration().MapProjectionName = c.projection;
+    data::MapPolyCal = points >= 7;
+    data::Calibration().MapDatumName = geodesy::DatumTable[c.datum].Name;
+    data::Calibration().MapProjectionName = c.projection;
 
     const double h = c.span / 2;
     // Corners first (the three-point fit takes the first three), then centre and edges.
@@ -149,9 +149,9 @@ void CheckAgainstProj(const ProjectionCase& c, int points, double tolerancePx)
                        where[static_cast<std::size_t>(i)].first, where[static_cast<std::size_t>(i)].second);
     }
     platform::ScriptedDialogs dialogs;
-    CalculateMapCalibration();
+    data::CalculateMapCalibration();
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(Calibration().Fit.CalibrationFitType, points == 3 ? '3' : points >= 7 ? '6' : '5');
+    EXPECT_EQ(data::Calibration().Fit.CalibrationFitType, points == 3 ? '3' : points >= 7 ? '6' : '5');
 
     for (double fy = -0.4; fy <= 0.41; fy += 0.2) {
         for (double fx = -0.4; fx <= 0.41; fx += 0.2) {
@@ -160,13 +160,13 @@ void CheckAgainstProj(const ProjectionCase& c, int points, double tolerancePx)
             ASSERT_TRUE(Projected(c.proj, lat, lon, e, n));
             model.Pixel(e, n, mx, my);
             int x = 0, y = 0;
-            app::LatLonToImagePixel(x, y, lat, lon);
+            data::LatLonToImagePixel(x, y, lat, lon);
             EXPECT_NEAR(x, mx, tolerancePx) << lat << " " << lon;
             EXPECT_NEAR(y, my, tolerancePx) << lat << " " << lon;
 
             // Back from the pixel: the position found must lie on the same pixel of the model.
             const int px = static_cast<int>(std::lround(mx)), py = static_cast<int>(std::lround(my));
-            const double backLat = app::MapPixelToLat(px, py), backLon = app::MapPixelToLon(px, py);
+            const double backLat = data::MapPixelToLat(px, py), backLon = data::MapPixelToLon(px, py);
             ASSERT_TRUE(Projected(c.proj, backLat, backLon, e, n));
             model.Pixel(e, n, mx, my);
             EXPECT_NEAR(mx, px, tolerancePx) << backLat << " " << backLon;
@@ -304,15 +304,15 @@ TEST(CalibrationEngine, FitKindFollowsUsablePoints)
     for (const Case c : {Case{1, false, '0'}, Case{2, false, '2'}, Case{3, false, '3'}, Case{4, false, '5'},
                          Case{6, true, '5'}, Case{7, true, '6'}, Case{7, false, '5'}, Case{30, true, '6'}}) {
         ResetCalibration();
-        MapPolyCal = c.polyCal;
-        Calibration().MapDatumName = "WGS 84";
-        Calibration().MapProjectionName = "Latitude/Longitude";
+        data::MapPolyCal = c.polyCal;
+        data::Calibration().MapDatumName = "WGS 84";
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
         for (int i = 1; i <= c.points; ++i)
             SetLatLonPoint(i, 100 * i + (i % 3) * 37, 50 * i * i % 997 + i, 10 + 0.01 * i + 0.003 * (i % 3),
                            20 + std::fmod(0.013 * i * i, 0.7));
         platform::ScriptedDialogs dialogs;
-        CalculateMapCalibration();
-        EXPECT_EQ(Calibration().Fit.CalibrationFitType, c.fit) << c.points << " points";
+        data::CalculateMapCalibration();
+        EXPECT_EQ(data::Calibration().Fit.CalibrationFitType, c.fit) << c.points << " points";
         EXPECT_TRUE(dialogs.asked.empty()) << c.points << " points";
     }
 }
@@ -320,16 +320,16 @@ TEST(CalibrationEngine, FitKindFollowsUsablePoints)
 TEST(CalibrationEngine, TwoPointFitOfTheWorld)
 {
     ResetCalibration();
-    Calibration().MapDatumName = "WGS 84";
-    Calibration().MapProjectionName = "Latitude/Longitude";
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
     SetLatLonPoint(1, 0, 0, 90, -180);
     SetLatLonPoint(2, 2500, 1250, -90, 180);
-    CalculateMapCalibration();
-    EXPECT_EQ(Calibration().Fit.CalibrationFitType, '2');
-    EXPECT_DOUBLE_EQ(Calibration().Fit.CalTopNorthing, 90);
-    EXPECT_DOUBLE_EQ(Calibration().Fit.CalLeftEasting, -180);
-    EXPECT_DOUBLE_EQ(Calibration().Fit.CalNorthingPerPixel, -0.144);
-    EXPECT_DOUBLE_EQ(Calibration().Fit.CalEastingPerPixel, 0.144);
+    data::CalculateMapCalibration();
+    EXPECT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
+    EXPECT_DOUBLE_EQ(data::Calibration().Fit.CalTopNorthing, 90);
+    EXPECT_DOUBLE_EQ(data::Calibration().Fit.CalLeftEasting, -180);
+    EXPECT_DOUBLE_EQ(data::Calibration().Fit.CalNorthingPerPixel, -0.144);
+    EXPECT_DOUBLE_EQ(data::Calibration().Fit.CalEastingPerPixel, 0.144);
 }
 
 TEST(CalibrationEngine, FailuresShowTheMessageAndLeaveAZeroFit)
@@ -352,33 +352,33 @@ TEST(CalibrationEngine, FailuresShowTheMessageAndLeaveAZeroFit)
          [] {
              SetLatLonPoint(1, 0, 0, 50, 1);
              SetLatLonPoint(2, 100, 100, 49, 2);
-             Calibration().CalPoints[1].x = "12a";
+             data::Calibration().CalPoints[1].x = "12a";
          },
          '2'},
     };
     for (const Case& c : cases) {
         ResetCalibration();
-        Calibration().MapDatumName = "WGS 84";
-        Calibration().MapProjectionName = "Latitude/Longitude";
-        Calibration().Fit.CalAffineForward.fill(5);
-        Calibration().Fit.CalAffineInverse.fill(5);
-        Calibration().Fit.CalTopNorthing = Calibration().Fit.CalEastingPerPixel = 5;
+        data::Calibration().MapDatumName = "WGS 84";
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
+        data::Calibration().Fit.CalAffineForward.fill(5);
+        data::Calibration().Fit.CalAffineInverse.fill(5);
+        data::Calibration().Fit.CalTopNorthing = data::Calibration().Fit.CalEastingPerPixel = 5;
         c.points();
         platform::ScriptedDialogs dialogs;
-        CalculateMapCalibration();
-        EXPECT_EQ(Calibration().Fit.CalibrationFitType, c.fit) << c.name;
+        data::CalculateMapCalibration();
+        EXPECT_EQ(data::Calibration().Fit.CalibrationFitType, c.fit) << c.name;
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.name;
-        EXPECT_EQ(dialogs.asked[0].text, CalibrationErrorText) << c.name;
+        EXPECT_EQ(dialogs.asked[0].text, data::CalibrationErrorText) << c.name;
         if (c.fit == '2') {
-            EXPECT_EQ(Calibration().Fit.CalTopNorthing, 0) << c.name;
-            EXPECT_EQ(Calibration().Fit.CalEastingPerPixel, 0) << c.name;
+            EXPECT_EQ(data::Calibration().Fit.CalTopNorthing, 0) << c.name;
+            EXPECT_EQ(data::Calibration().Fit.CalEastingPerPixel, 0) << c.name;
             // A zero scale places nothing.
             int x = 0, y = 0;
-            app::LatLonToImagePixel(x, y, 50, 1);
-            EXPECT_EQ(x, app::kPixelFailed) << c.name;
+            data::LatLonToImagePixel(x, y, 50, 1);
+            EXPECT_EQ(x, data::kPixelFailed) << c.name;
         } else {
-            for (double v : Calibration().Fit.CalAffineForward) EXPECT_EQ(v, 0) << c.name;
-            for (double v : Calibration().Fit.CalAffineInverse) EXPECT_EQ(v, 0) << c.name;
+            for (double v : data::Calibration().Fit.CalAffineForward) EXPECT_EQ(v, 0) << c.name;
+            for (double v : data::Calibration().Fit.CalAffineInverse) EXPECT_EQ(v, 0) << c.name;
         }
     }
 }
@@ -394,19 +394,19 @@ TEST(CalibrationEngine, UtmCentralMeridian)
     for (const Case& c : {Case{"zone of point 1 at 0,0", true, -120, 15}, Case{"first usable 16.2", false, 16.2, 15},
                           Case{"first usable -120", false, -120, -117}}) {
         ResetCalibration();
-        Calibration().MapDatumName = "WGS 84";
-        Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
+        data::Calibration().MapDatumName = "WGS 84";
+        data::Calibration().MapProjectionName = "(UTM) Universal Transverse Mercator";
         if (c.pointOneAtOrigin) {
-            Calibration().CalPoints[1].x = Calibration().CalPoints[1].y = "0";
-            Calibration().CalPoints[1].zone = "33";
-            Calibration().CalPoints[1].include = false;
+            data::Calibration().CalPoints[1].x = data::Calibration().CalPoints[1].y = "0";
+            data::Calibration().CalPoints[1].zone = "33";
+            data::Calibration().CalPoints[1].include = false;
         } else {
-            Calibration().CalPoints[1].x = "5";  // included but incomplete: skipped
-            Calibration().CalPoints[1].y = "5";
+            data::Calibration().CalPoints[1].x = "5";  // included but incomplete: skipped
+            data::Calibration().CalPoints[1].y = "5";
         }
         SetLatLonPoint(2, 10, 10, 40, c.firstLon);
         SetLatLonPoint(3, 500, 400, 39.5, c.firstLon + 0.5);
-        CalculateMapCalibration();
+        data::CalculateMapCalibration();
         EXPECT_EQ(geodesy::MapProjection().MapUtmCentralMeridian, c.meridian) << c.name;
     }
 }
@@ -416,22 +416,22 @@ TEST(CalibrationEngine, PointChoiceRules)
     // Point 1 has a grid position that disagrees with its lat/lon: the lat/lon is used.
     // Point 2 is excluded, point 3 incomplete; points 4 and 5 become usable points 2 and 3.
     ResetCalibration();
-    Calibration().MapDatumName = "WGS 84";
-    Calibration().MapProjectionName = "Latitude/Longitude";
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
     SetLatLonPoint(1, 0, 0, 50, 10);
-    Calibration().CalPoints[1].zone = "32U";
-    Calibration().CalPoints[1].easting = "1";
-    Calibration().CalPoints[1].northing = "1";
+    data::Calibration().CalPoints[1].zone = "32U";
+    data::Calibration().CalPoints[1].easting = "1";
+    data::Calibration().CalPoints[1].northing = "1";
     SetLatLonPoint(2, 7, 9, 10, 10);
-    Calibration().CalPoints[2].include = false;
-    Calibration().CalPoints[3].x = Calibration().CalPoints[3].y = "3";
-    Calibration().CalPoints[3].latdeg = "1";
+    data::Calibration().CalPoints[2].include = false;
+    data::Calibration().CalPoints[3].x = data::Calibration().CalPoints[3].y = "3";
+    data::Calibration().CalPoints[3].latdeg = "1";
     SetLatLonPoint(4, 1000, 0, 50, 11);
     SetLatLonPoint(5, 0, 1000, 49, 10);
-    CalculateMapCalibration();
-    ASSERT_EQ(Calibration().Fit.CalibrationFitType, '3');
-    EXPECT_NEAR(app::MapPixelToLon(1000, 1000), 11, 1e-9);
-    EXPECT_NEAR(app::MapPixelToLat(1000, 1000), 49, 1e-9);
+    data::CalculateMapCalibration();
+    ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '3');
+    EXPECT_NEAR(data::MapPixelToLon(1000, 1000), 11, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLat(1000, 1000), 49, 1e-9);
 }
 
 TEST(CalibrationEngine, GridPointsOfANationalGrid)
@@ -439,8 +439,8 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
     // Two BNG points entered by square letters and square coordinates only; the positions
     // of their full references by PROJ must fall on their pixels.
     ResetCalibration();
-    Calibration().MapDatumName = geodesy::DatumTable[Osgb].Name;
-    Calibration().MapProjectionName = "(BNG) British National Grid";
+    data::Calibration().MapDatumName = geodesy::DatumTable[Osgb].Name;
+    data::Calibration().MapProjectionName = "(BNG) British National Grid";
     const char* bng = "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy";
     struct GridPoint {
         const char* square;
@@ -449,22 +449,22 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
     };
     const GridPoint pts[] = {{"SU", 12000, 34000, 100, 5000}, {"TQ", 45000, 87000, 6000, 200}};
     for (int i = 0; i < 2; ++i) {
-        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(i + 1)];
+        data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(i + 1)];
         p.x = std::to_string(pts[i].x);
         p.y = std::to_string(pts[i].y);
         p.zone = pts[i].square;
         p.easting = Text(pts[i].e, 0);
         p.northing = Text(pts[i].n, 0);
     }
-    CalculateMapCalibration();
-    ASSERT_EQ(Calibration().Fit.CalibrationFitType, '2');
+    data::CalculateMapCalibration();
+    ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
     // SU is square (4, 1) and TQ (5, 1) of the 100 km grid from the false origin.
     const double full[2][2] = {{400000 + 12000, 100000 + 34000}, {500000 + 45000, 100000 + 87000}};
     for (int i = 0; i < 2; ++i) {
         double lat, lon;
         ASSERT_TRUE(Proj(bng, PJ_INV, full[i][0], full[i][1], lat, lon));
         int x = 0, y = 0;
-        app::LatLonToImagePixel(x, y, lat, lon);
+        data::LatLonToImagePixel(x, y, lat, lon);
         EXPECT_NEAR(x, pts[i].x, 1) << pts[i].square;
         EXPECT_NEAR(y, pts[i].y, 1) << pts[i].square;
     }
@@ -473,15 +473,15 @@ TEST(CalibrationEngine, GridPointsOfANationalGrid)
 TEST(CalibrationEngine, TransverseMercatorMapGivesTheUserGrid)
 {
     ResetCalibration();
-    Calibration().MapDatumName = "WGS 84";
-    Calibration().MapProjectionName = "Transverse Mercator";
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Transverse Mercator";
     SetTm();
     SetLatLonPoint(1, 0, 0, 38, 23);
     SetLatLonPoint(2, 100, 100, 37.9, 23.1);
-    CalculateMapCalibration();
-    EXPECT_EQ(app::TheMapSession().UserGridLon0, 23);
-    EXPECT_EQ(app::TheMapSession().UserGridK0, 0.9996);
-    EXPECT_EQ(app::TheMapSession().UserGridX0, 500000);
+    data::CalculateMapCalibration();
+    EXPECT_EQ(core::TheMapSession().UserGridLon0, 23);
+    EXPECT_EQ(core::TheMapSession().UserGridK0, 0.9996);
+    EXPECT_EQ(core::TheMapSession().UserGridX0, 500000);
 }
 
 }  // namespace

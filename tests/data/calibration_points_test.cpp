@@ -15,7 +15,7 @@ TEST(ThreePointAffine, ReproducesThePointsBothWays)
     const std::array<int, 3> x{10, 4000, 200}, y{20, 150, 3000};
     const std::array<double, 3> u{500123.5, 540987.25, 501500.0}, v{5400000.0, 5398000.5, 5360000.0};
     std::array<double, 6> fwd{}, inv{};
-    ASSERT_TRUE(SolveThreePointAffine(x, y, u, v, fwd, inv));
+    ASSERT_TRUE(data::SolveThreePointAffine(x, y, u, v, fwd, inv));
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(fwd[0] * u[i] + fwd[1] * v[i] + fwd[2], x[i], 1e-6);
         EXPECT_NEAR(fwd[3] * u[i] + fwd[4] * v[i] + fwd[5], y[i], 1e-6);
@@ -24,25 +24,25 @@ TEST(ThreePointAffine, ReproducesThePointsBothWays)
     }
     // Collinear pixels, or collinear projected positions: no transform, outputs untouched.
     std::array<double, 6> keep{1, 2, 3, 4, 5, 6};
-    EXPECT_FALSE(SolveThreePointAffine({0, 100, 200}, {0, 50, 100}, u, v, keep, keep));
-    EXPECT_FALSE(SolveThreePointAffine(x, y, {0, 1, 2}, {0, 1, 2}, keep, keep));
+    EXPECT_FALSE(data::SolveThreePointAffine({0, 100, 200}, {0, 50, 100}, u, v, keep, keep));
+    EXPECT_FALSE(data::SolveThreePointAffine(x, y, {0, 1, 2}, {0, 1, 2}, keep, keep));
     EXPECT_EQ(keep[5], 6);
-    EXPECT_EQ(Det3({{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}}), -3);
+    EXPECT_EQ(data::Det3({{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}}), -3);
 }
 
 TEST(CalPanel, MinutesShownByFormat)
 {
-    EXPECT_EQ(FormatCalPanelMinutes("30", "d").Text, ".500000");
-    EXPECT_EQ(FormatCalPanelMinutes("30", "d").Label, ".dddddd");
-    EXPECT_EQ(FormatCalPanelMinutes("30", "dms").Text, "30 0.0000");
-    EXPECT_EQ(FormatCalPanelMinutes("", "dm").Text, "");
+    EXPECT_EQ(data::FormatCalPanelMinutes("30", "d").Text, ".500000");
+    EXPECT_EQ(data::FormatCalPanelMinutes("30", "d").Label, ".dddddd");
+    EXPECT_EQ(data::FormatCalPanelMinutes("30", "dms").Text, "30 0.0000");
+    EXPECT_EQ(data::FormatCalPanelMinutes("", "dm").Text, "");
 }
 
 TEST(CalPanel, ControlsByName)
 {
     app::ResetAllState();
-    CalPanelModel panel;
-    ResetCalPanel(panel);
+    data::CalPanelModel panel;
+    data::ResetCalPanel(panel);
     // Each name reaches its own control, whatever the case of its letters.
     const struct {
         const char* name;
@@ -56,38 +56,38 @@ TEST(CalPanel, ControlsByName)
         {"xMagVarEW", &panel.MagVarEW},
     };
     for (const auto& c : cases) {
-        SetCalPanelText(panel, c.name, std::string("v-") + c.name);
+        data::SetCalPanelText(panel, c.name, std::string("v-") + c.name);
         EXPECT_EQ(*c.field, std::string("v-") + c.name) << c.name;
-        EXPECT_EQ(GetCalPanelText(panel, c.name), *c.field) << c.name;
+        EXPECT_EQ(data::GetCalPanelText(panel, c.name), *c.field) << c.name;
     }
     // Names outside the panel (no point 0 or 10, no such field) touch nothing.
-    const CalPanelModel before = panel;
+    const data::CalPanelModel before = panel;
     for (const char* name : {"x0", "x10", "height3", "", "include"}) {
-        SetCalPanelText(panel, name, "zz");
-        SetCalPanelCheckBox(panel, name, false);
-        EXPECT_EQ(GetCalPanelText(panel, name), "") << name;
+        data::SetCalPanelText(panel, name, "zz");
+        data::SetCalPanelCheckBox(panel, name, false);
+        EXPECT_EQ(data::GetCalPanelText(panel, name), "") << name;
     }
-    for (int n = 1; n <= CalPanelPointCount; ++n) {
+    for (int n = 1; n <= data::CalPanelPointCount; ++n) {
         EXPECT_EQ(panel.Points[n].x, before.Points[n].x);
         EXPECT_TRUE(panel.Points[n].include);
     }
 
-    SetCalPanelCheckBox(panel, "Include7", false);
+    data::SetCalPanelCheckBox(panel, "Include7", false);
     EXPECT_FALSE(panel.Points[7].include);
-    EXPECT_FALSE(IsCalPanelBoxChecked(panel, "include7"));
-    EXPECT_TRUE(IsCalPanelBoxChecked(panel, "include8"));
+    EXPECT_FALSE(data::IsCalPanelBoxChecked(panel, "include7"));
+    EXPECT_TRUE(data::IsCalPanelBoxChecked(panel, "include8"));
 
-    app::TheMapSession().LatLonFormat = "dms";
-    SetCalPanelMinutes(panel, "longmin3", "30");
+    core::TheMapSession().LatLonFormat = "dms";
+    data::SetCalPanelMinutes(panel, "longmin3", "30");
     EXPECT_EQ(panel.Points[3].longmin.Text, "30 0.0000");
-    EXPECT_EQ(GetCalPanelText(panel, "LONGMIN3"), "30 0.0000");
+    EXPECT_EQ(data::GetCalPanelText(panel, "LONGMIN3"), "30 0.0000");
 }
 
 TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
 {
     app::ResetAllState();
-    CalPanelModel panel;
-    ResetCalPanel(panel);
+    data::CalPanelModel panel;
+    data::ResetCalPanel(panel);
     EXPECT_EQ(panel.Datum, "WGS 84");
     EXPECT_TRUE(panel.Points[9].include);
     std::string error;
@@ -96,27 +96,27 @@ TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
     panel.Params.CentralMeridian = {"23", "30", "E"};
     panel.Points[1].x = "100";
     panel.Points[1].latmin.Text = "30 30";  // minutes and seconds
-    ASSERT_TRUE(ApplyCalPanel(panel, error));
+    ASSERT_TRUE(data::ApplyCalPanel(panel, error));
     EXPECT_EQ(geodesy::MapProjection().ProjScaleFactor, 777);
     EXPECT_EQ(geodesy::MapProjection().ProjCentralMeridian, 23.5);
-    EXPECT_EQ(Calibration().CalPoints[1].latmin, "30.5");
+    EXPECT_EQ(data::Calibration().CalPoints[1].latmin, "30.5");
 
     // A satellite number that is no integer: nothing is taken, not even the points.
     panel.Projection = "Space Oblique Mercator";
     panel.Params.Satellite = "99999999999";
     panel.Points[1].x = "555";
-    EXPECT_FALSE(ApplyCalPanel(panel, error));
+    EXPECT_FALSE(data::ApplyCalPanel(panel, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Calibration().MapProjectionName, "Transverse Mercator");
-    EXPECT_EQ(Calibration().CalPoints[1].x, "100");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "Transverse Mercator");
+    EXPECT_EQ(data::Calibration().CalPoints[1].x, "100");
 
     // A projection without a set-up window leaves the parameters.
     panel.Projection = "Mercator";
-    ASSERT_TRUE(ApplyCalPanel(panel, error));
+    ASSERT_TRUE(data::ApplyCalPanel(panel, error));
     EXPECT_EQ(geodesy::MapProjection().ProjCentralMeridian, 23.5);
 
-    CalPanelModel loaded;
-    LoadCalPanelFromMap(loaded);
+    data::CalPanelModel loaded;
+    data::LoadCalPanelFromMap(loaded);
     EXPECT_EQ(loaded.Points[1].x, "555");
     EXPECT_EQ(loaded.Projection, "Mercator");
 }

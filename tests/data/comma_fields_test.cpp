@@ -29,7 +29,7 @@ TEST(CommaFields, NumbersAsTheSharedReaderReadsThem)
         const std::string line = std::string("x,") + text;  // the fields are views into it
         data::CommaFields f;
         f.Split(line);
-        const double expected = app::GetCommaFloat(line, 2, -777.0);
+        const double expected = core::GetCommaFloat(line, 2, -777.0);
         const double got = f.Float(2, -777.0);
         EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << text << " " << got;
         EXPECT_TRUE(std::isfinite(got)) << text;

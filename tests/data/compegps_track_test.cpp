@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
         data::AddTrackPoint(1, 1, 40000, -777, 1, 1);
         ++TrackTable[1].PointCount;

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+        core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
         data::ClearAllTracks(false);
     }
     void TearDown() override

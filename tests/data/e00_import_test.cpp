@@ -74,8 +74,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
         data::SetShowVectorOptionsHook(nullptr);

@@ -32,11 +32,11 @@ protected:
 TEST_F(EventFileTest, WritesAndReadsTheGoldenFile)
 {
     FillGoldenTable();
-    app::TheMapSession().EventFileName = TempPath("out.evt");
-    app::TheMapSession().EventsSaved = false;
+    core::TheMapSession().EventFileName = TempPath("out.evt");
+    core::TheMapSession().EventsSaved = false;
     data::WriteEventFile(true, false);
     EXPECT_EQ(ReadFile(TempPath("out.evt")), Fixture("events_golden.evt"));
-    EXPECT_TRUE(app::TheMapSession().EventsSaved);
+    EXPECT_TRUE(core::TheMapSession().EventsSaved);
     EXPECT_EQ(hooks.status[1], "Events Used : 2 of 500");
 
     // Every event marked: "selected only" writes the same file.
@@ -54,17 +54,17 @@ TEST_F(EventFileTest, WritesAndReadsTheGoldenFile)
     EXPECT_EQ(EventTable[17].Code, 42);
     EXPECT_EQ(EventTable[17].BackColor, 255);
     EXPECT_EQ(EventTable[17].SymbolSize, 9);
-    EXPECT_EQ(app::CountEvents(), 2);  // slots 3 and 17 only: numbers stay slot numbers
+    EXPECT_EQ(data::CountEvents(), 2);  // slots 3 and 17 only: numbers stay slot numbers
     EXPECT_EQ(hooks.eventControlsCreated, (std::vector<int>{3, 17}));
-    EXPECT_EQ(app::TheMapSession().EventFileName, TempPath("in.evt"));
+    EXPECT_EQ(core::TheMapSession().EventFileName, TempPath("in.evt"));
 }
 
 TEST_F(EventFileTest, ReaderSlotsAndDefaults)
 {
-    app::TheSettings().EventCapacity = 10;
-    app::TheSettings().DefaultEventSymbol = -4;      // negative: read as 0
-    app::TheSettings().DefaultEventSymbolSize = 2;   // below 4: read as 17
-    app::TheSettings().EventForeColor = 0x123456;
+    core::TheSettings().EventCapacity = 10;
+    core::TheSettings().DefaultEventSymbol = -4;      // negative: read as 0
+    core::TheSettings().DefaultEventSymbolSize = 2;   // below 4: read as 17
+    core::TheSettings().EventForeColor = 0x123456;
     WriteFile(TempPath("in.evt"), "v\r\nWGS 84\r\nr\r\nr\r\n"
                                   " 600,1.0,2.0\r\n"      // above the capacity, not above 1000
                                   "1001,1.0,2.0\r\n"
@@ -77,13 +77,13 @@ TEST_F(EventFileTest, ReaderSlotsAndDefaults)
     EXPECT_EQ(e.SymbolSize, 17);
     EXPECT_EQ(e.ForeColor, 0x123456);
     EXPECT_EQ(e.BackColor, 0xFFFFFF);
-    EXPECT_TRUE(app::AnyEvents());
-    EXPECT_EQ(app::CountEvents(), 0);  // 600 lies beyond the capacity of 10
+    EXPECT_TRUE(data::AnyEvents());
+    EXPECT_EQ(data::CountEvents(), 0);  // 600 lies beyond the capacity of 10
 }
 
 TEST_F(EventFileTest, AppendFillsFreeSlotsAndStopsWhenFull)
 {
-    app::TheSettings().EventCapacity = 3;
+    core::TheSettings().EventCapacity = 3;
     EventTable[2].Lat = 9.0;
     WriteFile(TempPath("a.evt"), "v\r\nWGS 84\r\nr\r\nr\r\n 50,1.0,1.0\r\n 51,2.0,2.0\r\n 52,3.0,3.0\r\n");
     dialogs.AcceptFile(TempPath("a.evt"));
@@ -93,18 +93,18 @@ TEST_F(EventFileTest, AppendFillsFreeSlotsAndStopsWhenFull)
     EXPECT_DOUBLE_EQ(EventTable[3].Lat, 2.0);
     EXPECT_FALSE(data::IsUsedSlot(EventTable[50]));
     EXPECT_EQ(dialogs.Texts().back(), "There are no more free Events to Allocate");
-    EXPECT_FALSE(app::TheMapSession().EventsSaved);
+    EXPECT_FALSE(core::TheMapSession().EventsSaved);
     EXPECT_EQ(hooks.status[0], "Events Appended");
 }
 
 TEST_F(EventFileTest, MissingFileLeavesTheEventsAlone)
 {
     EventTable[4].Lat = 4.0;
-    app::TheMapSession().EventsSaved = false;
+    core::TheMapSession().EventsSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
     data::ReadEventFile(TempPath("none.evt"));
     EXPECT_DOUBLE_EQ(EventTable[4].Lat, 4.0);
-    EXPECT_FALSE(app::TheMapSession().EventsSaved);
+    EXPECT_FALSE(core::TheMapSession().EventsSaved);
     EXPECT_EQ(dialogs.Texts().front(),
               "The Events Loaded have changes which have not been Saved\r\nContinue to Load New Event File");
 }

@@ -31,16 +31,16 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex =
-            app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheSettings().WaypointCapacity = app::TheSettings().EventCapacity = 1000;
-        app::TheSettings().NumRoutes = 20, app::TheSettings().NumRouteWaypoints = 50,
-        app::TheSettings().GpsTrackCount = 1, app::TheSettings().WaypointNameLength = 10;
-        app::TheSettings().WaypointNameChars.set();
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex =
+            core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheSettings().WaypointCapacity = core::TheSettings().EventCapacity = 1000;
+        core::TheSettings().NumRoutes = 20, core::TheSettings().NumRouteWaypoints = 50,
+        core::TheSettings().GpsTrackCount = 1, core::TheSettings().WaypointNameLength = 10;
+        core::TheSettings().WaypointNameChars.set();
         data::ClearAllTracks(false);
         data::ReadWaypointFile(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.wpt");
         data::ReadTrackFile(1, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", false);
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
         Snapshot();
     }

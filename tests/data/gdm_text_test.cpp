@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
     }
     void TearDown() override

@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
     }
     void TearDown() override

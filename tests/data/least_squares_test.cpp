@@ -10,7 +10,7 @@
 
 namespace {
 
-using mapmaking::TCalPolynomial;
+using data::TCalPolynomial;
 
 // Grid from pixel: E = 500000 + 10x - 2y, N = 6000000 + x - 10y.
 double AffineE(double x, double y) { return 500000 + 10 * x - 2 * y; }

@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = true;
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = true;
     }
     // A file as the maker's software leaves it: every byte numbered, so any byte moved or
     // overwritten outside the record areas shows.

@@ -23,15 +23,15 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheSettings().WaypointCapacity = 1000, app::TheSettings().EventCapacity = 1000;
-        app::TheSettings().NumRoutes = 20, app::TheSettings().NumRouteWaypoints = 50,
-        app::TheSettings().GpsTrackCount = 2;
-        app::TheSettings().WaypointNameLength = 8;
-        app::TheSettings().WaypointNameChars.reset();
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheSettings().WaypointCapacity = 1000, core::TheSettings().EventCapacity = 1000;
+        core::TheSettings().NumRoutes = 20, core::TheSettings().NumRouteWaypoints = 50,
+        core::TheSettings().GpsTrackCount = 2;
+        core::TheSettings().WaypointNameLength = 8;
+        core::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::TheSettings().WaypointNameChars.set((unsigned char)c);
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+            core::TheSettings().WaypointNameChars.set((unsigned char)c);
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
         data::ClearAllTracks(false);
     }
@@ -134,7 +134,7 @@ TEST_F(UsrFileTest, UnsavedWaypointsAreOnlyReplacedWhenTheUserAgrees)
     const std::string path = TempPath("q.usr");
     WriteFile(path, data::FormatUsrFile(data::UsrFileFromStores(cut)));
     WaypointTable[5].Name = "UNSAVED", WaypointTable[5].Lat = 3, WaypointTable[5].Lon = 4;
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
     dialogs.AcceptFile(path);
     EXPECT_FALSE(data::ReadLowranceUsrFile());
@@ -145,14 +145,14 @@ TEST_F(UsrFileTest, UnsavedWaypointsAreOnlyReplacedWhenTheUserAgrees)
     dialogs.AcceptFile(path);
     EXPECT_TRUE(data::ReadLowranceUsrFile());
     EXPECT_FALSE(data::IsUsedSlot(WaypointTable[5]));
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
 }
 
 TEST_F(UsrFileTest, CountsFollowTheCapacities)
 {
     FillStores();
-    app::TheSettings().WaypointCapacity = 1;
-    app::TheSettings().GpsTrackCount = 0;
+    core::TheSettings().WaypointCapacity = 1;
+    core::TheSettings().GpsTrackCount = 0;
     int cut = 0;
     const data::UsrFile out = data::UsrFileFromStores(cut);
     EXPECT_EQ(out.Waypoints.size(), 1u);

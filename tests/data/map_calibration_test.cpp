@@ -7,7 +7,7 @@ namespace {
 
 TEST(MapCalibration, ManualMagneticVariation) {
   const struct {
-    TMagVariationText text;
+    data::TMagVariationText text;
     double expected;
   } cases[] = {
       {{"3", "30", "W"}, -3.5},
@@ -16,10 +16,10 @@ TEST(MapCalibration, ManualMagneticVariation) {
       {{"", "", "W"}, 777},  // nothing entered
   };
   for (const auto& c : cases) {
-    Calibration().MapMagVariationText = c.text;
-    EXPECT_DOUBLE_EQ(ManualMagneticVariation(), c.expected) << c.text.degrees << " " << c.text.minutes;
+    data::Calibration().MapMagVariationText = c.text;
+    EXPECT_DOUBLE_EQ(data::ManualMagneticVariation(), c.expected) << c.text.degrees << " " << c.text.minutes;
   }
-  Calibration().MapMagVariationText = {};
+  data::Calibration().MapMagVariationText = {};
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 namespace data {
 namespace {
 
-namespace cal = mapmaking;
 using testing_support::MapOpenRecorder;
 using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
@@ -45,8 +44,8 @@ std::vector<std::string> Asked(const platform::ScriptedDialogs& dialogs)
 void FreshState()
 {
     app::ResetAllState();
-    app::ClearMapFeatures();
-    app::ClearMapComments();
+    data::ClearMapFeatures();
+    data::ClearMapComments();
     ClearAllMapTracks();
     MapFile().PreviousMapDatumIndex = -1;
 }
@@ -80,24 +79,24 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     const bool read = ReadMapFile(path, "");
     std::filesystem::current_path(current);
     ASSERT_TRUE(read);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 4000);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 4000);
 
-    EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
+    EXPECT_EQ(core::TheMapSession().MapName, "Test Map");
     EXPECT_EQ(MapFile().MapCode, "ABC");
-    EXPECT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
-    EXPECT_FALSE(cal::Calibration().CalPoints[3].include);
-    EXPECT_EQ(cal::Calibration().CalPoints[3].zone, "32U");
+    EXPECT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
+    EXPECT_FALSE(data::Calibration().CalPoints[3].include);
+    EXPECT_EQ(data::Calibration().CalPoints[3].zone, "32U");
     EXPECT_EQ(MapFeatureTable[1].Name, "Lake, North");
     EXPECT_EQ(MapFeatureTable[1].Comment, "line one\r\nline two");
     EXPECT_EQ(MapFeatureTable[1].AttachedFile, "notes.txt");
     EXPECT_EQ(MapCommentTable[2].Text, "Hello, world\r\nsecond line");
     EXPECT_TRUE(window.Called("MF 1"));
     EXPECT_TRUE(window.Called("MC 2"));
-    EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "Yes");
+    EXPECT_EQ(core::TheSettings().MapMovingMapFlag, "Yes");
     EXPECT_EQ(MapFile().MapOpenX, 1200);
     EXPECT_FALSE(MapFile().ClipToNeatLine);
-    EXPECT_EQ(app::TheMapSession().SavedLatLonGridSettings.LineIntervalText, "10 Min");
-    EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelLast3Digits);
+    EXPECT_EQ(core::TheMapSession().SavedLatLonGridSettings.LineIntervalText, "10 Min");
+    EXPECT_TRUE(core::TheMapSession().OtherGridSettings.LabelLast3Digits);
     // The attached track does not exist: reported, kept in the list.
     ASSERT_EQ(MapFile().AttachedFileList.size(), 1u);
     ASSERT_EQ(Asked(dialogs).size(), 1u);
@@ -118,7 +117,7 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     ASSERT_TRUE(WriteMapFile(folder.File("out.map")));
     EXPECT_EQ(ReadFileBytes(folder.File("out.map")), golden);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-    EXPECT_TRUE(app::TheMapSession().MapFileSaved);
+    EXPECT_TRUE(core::TheMapSession().MapFileSaved);
 }
 
 TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
@@ -132,13 +131,13 @@ TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
         std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
         platform::ScriptedDialogs dialogs;
         dialogs.messageAnswers = {answer};
-        app::TheMapSession().MapFileSaved = false;
+        core::TheMapSession().MapFileSaved = false;
         const bool agreed = answer == platform::ModalResult::Yes;
         EXPECT_EQ(WriteMapFile(path), agreed);
         ASSERT_EQ(Asked(dialogs).size(), 1u);
         EXPECT_NE(Asked(dialogs)[0].find("Read Only"), std::string::npos);
         EXPECT_EQ(ReadFileBytes(path) == "old contents", !agreed);
-        EXPECT_EQ(app::TheMapSession().MapFileSaved, agreed);
+        EXPECT_EQ(core::TheMapSession().MapFileSaved, agreed);
         EXPECT_EQ(window.Called("MarkMapIndexOutOfDate"), agreed);
     }
 }
@@ -151,27 +150,27 @@ TEST(MapFile, OlderFormsAndTableLimits)
     MapFile().MapCode = "kept";
     ASSERT_TRUE(ReadMapFile(Fixtures + "old_form.map", ""));
 
-    EXPECT_EQ(cal::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
     EXPECT_EQ(MapFile().MapCode, "kept");  // line 4 with one comma leaves the code
-    EXPECT_EQ(cal::Calibration().MapDatumName, "European 1950");
-    EXPECT_EQ(cal::Calibration().MapMagVariationText.hemisphere, "W");
-    EXPECT_TRUE(cal::MapPolyCal);  // from the later MCPC line
+    EXPECT_EQ(data::Calibration().MapDatumName, "European 1950");
+    EXPECT_EQ(data::Calibration().MapMagVariationText.hemisphere, "W");
+    EXPECT_TRUE(data::MapPolyCal);  // from the later MCPC line
     // MSF 2: pixels halved, halves to even.
-    EXPECT_EQ(cal::Calibration().CalPoints[1].x, "200");
-    EXPECT_EQ(cal::Calibration().CalPoints[1].y, "150");
-    EXPECT_EQ(cal::Calibration().CalPoints[1].zone, "33U");
-    EXPECT_EQ(cal::Calibration().CalPoints[1].utmns, "N");
+    EXPECT_EQ(data::Calibration().CalPoints[1].x, "200");
+    EXPECT_EQ(data::Calibration().CalPoints[1].y, "150");
+    EXPECT_EQ(data::Calibration().CalPoints[1].zone, "33U");
+    EXPECT_EQ(data::Calibration().CalPoints[1].utmns, "N");
     // An all-zero UTM point is no point.
-    EXPECT_EQ(cal::Calibration().CalPoints[2].x, "");
-    EXPECT_EQ(cal::Calibration().CalPoints[2].easting, "");
+    EXPECT_EQ(data::Calibration().CalPoints[2].x, "");
+    EXPECT_EQ(data::Calibration().CalPoints[2].easting, "");
     // DEG form: numbers as short general texts.
-    EXPECT_EQ(cal::Calibration().CalPoints[3].latdeg, "47");
-    EXPECT_EQ(cal::Calibration().CalPoints[3].latmin, "30.123457");
-    EXPECT_EQ(cal::Calibration().CalPoints[3].longmin, "15.5");
-    EXPECT_EQ(cal::Calibration().CalPoints[3].longew, "E");
+    EXPECT_EQ(data::Calibration().CalPoints[3].latdeg, "47");
+    EXPECT_EQ(data::Calibration().CalPoints[3].latmin, "30.123457");
+    EXPECT_EQ(data::Calibration().CalPoints[3].longmin, "15.5");
+    EXPECT_EQ(data::Calibration().CalPoints[3].longew, "E");
     // "EX" is not "ex".
-    EXPECT_TRUE(cal::Calibration().CalPoints[4].include);
-    EXPECT_FALSE(cal::Calibration().CalPoints[5].include);
+    EXPECT_TRUE(data::Calibration().CalPoints[4].include);
+    EXPECT_FALSE(data::Calibration().CalPoints[5].include);
     EXPECT_EQ(geodesy::MapProjection().ProjOriginLat, 1);
     EXPECT_EQ(geodesy::MapProjection().ProjPath, 10);
     // The MM1A neat line with the one valid MMPXY on top; the count of 150 was skipped.
@@ -202,7 +201,7 @@ TEST(MapFile, MissingNeatLineIsReportedOnceAndLimitedToTheImage)
     EXPECT_NE(Asked(dialogs)[1].find("This map file is missing information"), std::string::npos);
     // The border is the image's rectangle, not what the previous map left behind.
     EXPECT_EQ(MapFile().MapBorderPointCount, 4);
-    const int w = app::TheMapSession().MapImageWidth, h = app::TheMapSession().MapImageHeight;
+    const int w = core::TheMapSession().MapImageWidth, h = core::TheMapSession().MapImageHeight;
     const std::array<int, 5> xs{0, 0, w, w, 0}, ys{0, 0, 0, h, h};
     for (std::size_t i = 1; i <= 4; ++i) {
         EXPECT_EQ(MapFile().MapBorderX[i], xs[i]) << i;
@@ -225,8 +224,8 @@ TEST(MapFile, BadPointNumberEndsTheReadButKeepsTheDerivedValues)
     text.replace(text.find("Point04"), 7, "PointXY");
     folder.Write("bad.map", text);
     EXPECT_FALSE(ReadMapFile(folder.File("bad.map"), ""));
-    EXPECT_EQ(app::TheMapSession().MapName, "Test Map");
-    EXPECT_EQ(MapFile().MapOutlineLat[0], app::MapPixelToLat(0, 0) + 1);
+    EXPECT_EQ(core::TheMapSession().MapName, "Test Map");
+    EXPECT_EQ(MapFile().MapOutlineLat[0], data::MapPixelToLat(0, 0) + 1);
 }
 
 TEST(MapFile, AttachedTracksFillAtMost49MapTracksAndAllNamesAreKept)

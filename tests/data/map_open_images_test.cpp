@@ -158,10 +158,10 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::ResetAllState();
-        app::FileDialogs();
-        app::ClearWaypoints(true);
-        app::ClearMapFeatures();
-        app::ClearMapComments();
+        core::FileDialogs();
+        data::ClearWaypoints(true);
+        data::ClearMapFeatures();
+        data::ClearMapComments();
         platform::ScriptedDialogs dialogs;
         const std::string image = folder.File(c.file);
         ASSERT_TRUE(c.make(image));
@@ -169,22 +169,22 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
 
         ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
         EXPECT_TRUE(images::MapImageLoaded);
-        EXPECT_EQ(app::TheMapSession().MapImageFileName, image);
-        EXPECT_EQ(app::TheMapSession().MapImageWidth, Width);
-        EXPECT_EQ(app::TheMapSession().MapImageHeight, Height);
-        EXPECT_EQ(app::TheMapSession().MapImageKind, c.kind);
-        EXPECT_FALSE(app::TheMapSession().BlankMapShown);
+        EXPECT_EQ(core::TheMapSession().MapImageFileName, image);
+        EXPECT_EQ(core::TheMapSession().MapImageWidth, Width);
+        EXPECT_EQ(core::TheMapSession().MapImageHeight, Height);
+        EXPECT_EQ(core::TheMapSession().MapImageKind, c.kind);
+        EXPECT_FALSE(core::TheMapSession().BlankMapShown);
         for (const std::string& text : dialogs.Texts()) ADD_FAILURE() << "asked: " << text;
 
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const auto [x, y] = pixels[i];
-            const double lat = app::MapPixelToLat(x, y), lon = app::MapPixelToLon(x, y);
+            const double lat = data::MapPixelToLat(x, y), lon = data::MapPixelToLon(x, y);
             // Grid positions become whole 1e-5 degrees, at the three calibration points and in
             // the answer: 2e-5 degree (about 2 m) bounds that, a fiftieth of a 100 m pixel.
             EXPECT_NEAR(lat, expected[i].lat, 2e-5) << x << "," << y;
             EXPECT_NEAR(lon, expected[i].lon, 2e-5) << x << "," << y;
             int px = -1, py = -1;
-            app::LatLonToImagePixel(px, py, expected[i].lat, expected[i].lon);
+            data::LatLonToImagePixel(px, py, expected[i].lat, expected[i].lon);
             EXPECT_EQ(px, x);
             EXPECT_EQ(py, y);
         }
@@ -217,10 +217,10 @@ TEST(MapOpenImages, ChartConvertsThroughItsOwnPolynomials)
     const auto first = [](const double* c, double x, double y) { return c[0] + c[1] * x + c[2] * y; };
 
     app::ResetAllState();
-    app::FileDialogs();
-    app::ClearWaypoints(true);
-    app::ClearMapFeatures();
-    app::ClearMapComments();
+    core::FileDialogs();
+    data::ClearWaypoints(true);
+    data::ClearMapFeatures();
+    data::ClearMapComments();
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
     const std::string image = folder.File("chart.kap");
@@ -228,15 +228,15 @@ TEST(MapOpenImages, ChartConvertsThroughItsOwnPolynomials)
                                          record("WPX", 1, wpx, 3) + record("WPY", 1, wpy, 3)));
     folder.Write("m.map", UtmMap(image, true));
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
-    ASSERT_EQ(app::TheMapSession().MapImageKind, "bsb");
+    ASSERT_EQ(core::TheMapSession().MapImageKind, "bsb");
 
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {17, 41}, {80, 5}, {Width, Height}}) {
-        EXPECT_NEAR(app::MapPixelToLon(x, y), second(pwx, x, y), 1e-9) << x << "," << y;
-        EXPECT_NEAR(app::MapPixelToLat(x, y), first(pwy, x, y), 1e-9) << x << "," << y;
+        EXPECT_NEAR(data::MapPixelToLon(x, y), second(pwx, x, y), 1e-9) << x << "," << y;
+        EXPECT_NEAR(data::MapPixelToLat(x, y), first(pwy, x, y), 1e-9) << x << "," << y;
     }
     for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{49.66, 8.52}, {49.7013, 8.4871}}) {
         int px = -1, py = -1;
-        app::LatLonToImagePixel(px, py, lat, lon);
+        data::LatLonToImagePixel(px, py, lat, lon);
         EXPECT_EQ(px, int(std::nearbyint(first(wpx, lon, lat)))) << lat << "," << lon;
         EXPECT_EQ(py, int(std::nearbyint(first(wpy, lon, lat)))) << lat << "," << lon;
     }

@@ -66,11 +66,11 @@ std::string WhiteBmp(int width, int height)
 void FreshState()
 {
     app::ResetAllState();
-    app::FileDialogs();
-    app::ClearWaypoints(true);
-    app::ClearMapFeatures();
-    app::ClearMapComments();
-    app::TheMapSession().MapLoaded = false;
+    core::FileDialogs();
+    data::ClearWaypoints(true);
+    data::ClearMapFeatures();
+    data::ClearMapComments();
+    core::TheMapSession().MapLoaded = false;
 }
 
 TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
@@ -83,10 +83,10 @@ TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
     folder.Write("scan.bmp", WhiteBmp(40, 30));
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, folder.File("scan.bmp"));
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, folder.File("scan.bmp"));
     EXPECT_TRUE(images::MapImageLoaded);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 40);
-    EXPECT_TRUE(app::TheMapSession().MapFileSaved);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 40);
+    EXPECT_TRUE(core::TheMapSession().MapFileSaved);
     EXPECT_TRUE(window.Called("ScrollMapTo 1200,800"));
     EXPECT_FALSE(MapOpening);
 }
@@ -108,7 +108,7 @@ TEST(MapOpening, SearchPlacesInOrder)
     const Case cases[] = {
         {"configured image folder", "D:\\x\\a.png",
          [&] {
-             app::TheSettings().ImageFilePaths[1] = images.Path();
+             core::TheSettings().ImageFilePaths[1] = images.Path();
              images.Write("a.png", "x");
          },
          images.File("a.png")},
@@ -170,9 +170,9 @@ TEST(MapOpening, ImageQuestionAnswers)
     {  // Abort keeps the previous map.
         platform::ScriptedDialogs dialogs;
         dialogs.messageAnswers = {platform::ModalResult::Abort};
-        app::TheMapSession().MapImageFileName = "previous.png";
+        core::TheMapSession().MapImageFileName = "previous.png";
         EXPECT_EQ(OpenMap(map), MapOpenCancelled);
-        EXPECT_EQ(app::TheMapSession().MapImageFileName, "previous.png");
+        EXPECT_EQ(core::TheMapSession().MapImageFileName, "previous.png");
         EXPECT_FALSE(MapOpening);
     }
     {  // Browsing: the chosen image opens and the map counts as changed.
@@ -181,9 +181,9 @@ TEST(MapOpening, ImageQuestionAnswers)
         chosen.Write("new.png", "x");
         dialogs.AcceptFile(chosen.File("new.png"));
         EXPECT_EQ(OpenMap(map), MapOpened);
-        EXPECT_EQ(app::TheMapSession().MapImageFileName, chosen.File("new.png"));
-        EXPECT_FALSE(app::TheMapSession().MapFileSaved);
-        EXPECT_EQ(app::ExistingFileDialogs()->OpenBitmap.InitialDir(), chosen.Path());
+        EXPECT_EQ(core::TheMapSession().MapImageFileName, chosen.File("new.png"));
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+        EXPECT_EQ(core::ExistingFileDialogs()->OpenBitmap.InitialDir(), chosen.Path());
     }
     {  // Cancelling the browse dialog is a cancel too.
         platform::ScriptedDialogs dialogs;
@@ -200,12 +200,12 @@ TEST(MapOpening, MissingMapFileGivesTheBlankMap)
     EXPECT_EQ(OpenMap("/nonexistent/x.map"), MapOpened);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "Cannot Find the Map File /nonexistent/x.map");
-    EXPECT_TRUE(app::TheMapSession().BlankMapShown);
-    EXPECT_EQ(app::TheMapSession().MapName, "Blank Map");
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
-    EXPECT_NEAR(app::MapPixelToLat(0, 0), 90, 1e-9);
-    EXPECT_NEAR(app::MapPixelToLon(2500, 1395), 180, 1e-9);
+    EXPECT_TRUE(core::TheMapSession().BlankMapShown);
+    EXPECT_EQ(core::TheMapSession().MapName, "Blank Map");
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 1395);
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 90, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(2500, 1395), 180, 1e-9);
 }
 
 TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
@@ -221,18 +221,18 @@ TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
         ASSERT_TRUE(window.Called("ScrollMapTo 1200,800"));
         window.calls.clear();
         ASSERT_EQ(OpenMap(blank), MapOpened);
-        EXPECT_TRUE(app::TheMapSession().BlankMapShown) << blank;
+        EXPECT_TRUE(core::TheMapSession().BlankMapShown) << blank;
         EXPECT_FALSE(window.Called("ScrollMapTo 1200,800")) << blank;
         // Saving the blank map must not carry the old position either.
         EXPECT_NE(FormatMapFile().find("MOP,Map Open Position,0,0"), std::string::npos) << blank;
         // Nor the old neat line: the whole image is the map.
         EXPECT_EQ(MapFile().MapBorderPointCount, 4) << blank;
-        EXPECT_EQ(MapFile().MapBorderX[3], app::TheMapSession().MapImageWidth) << blank;
-        EXPECT_EQ(MapFile().MapBorderY[3], app::TheMapSession().MapImageHeight) << blank;
+        EXPECT_EQ(MapFile().MapBorderX[3], core::TheMapSession().MapImageWidth) << blank;
+        EXPECT_EQ(MapFile().MapBorderY[3], core::TheMapSession().MapImageHeight) << blank;
         EXPECT_EQ(MapFile().MapBorderX[4], 0) << blank;
 
         // So features of any map on the world import onto it.
-        app::ClearMapFeatures();
+        data::ClearMapFeatures();
         dialogs.AcceptFile(Golden);
         ImportMapFeaturesFromMapFile();
         EXPECT_DOUBLE_EQ(MapFeatureTable[1].Lat, 49.5) << blank;
@@ -251,7 +251,7 @@ TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
         MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
         ASSERT_EQ(OpenMap(""), MapOpened);  // a map on WGS 84 is loaded
-        app::TheMapSession().KeepMapObjects = keep;
+        core::TheMapSession().KeepMapObjects = keep;
         WaypointTable[5].Lat = 49.5;
         WaypointTable[5].Lon = 11.0;
         ASSERT_EQ(OpenMap(folder.File("ed50.map")), MapOpened);
@@ -260,7 +260,7 @@ TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
             continue;
         }
         double lat = 49.5, lon = 11.0;
-        geodesy::ConvertDatum(118, app::TheMapSession().SourceDatumIndex, lat, lon);
+        geodesy::ConvertDatum(118, core::TheMapSession().SourceDatumIndex, lat, lon);
         EXPECT_NE(lat, 49.5);
         EXPECT_DOUBLE_EQ(WaypointTable[5].Lat, lat);
         EXPECT_DOUBLE_EQ(WaypointTable[5].Lon, lon);
@@ -300,7 +300,7 @@ TEST(MapOpening, ExceptionFallsBackToTheBlankMapWithOneMessage)
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapFileUnreadable);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_NE(dialogs.asked[0].text.find("decoder broke"), std::string::npos);
-    EXPECT_TRUE(app::TheMapSession().BlankMapShown);
+    EXPECT_TRUE(core::TheMapSession().BlankMapShown);
     EXPECT_FALSE(MapOpening);
 }
 
@@ -345,8 +345,8 @@ TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)
     folder.Write("m.map", MapWithImage(kImage));
     folder.Write(kImage, "");
     ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
-    app::ClearMapFeatures();
-    app::ClearMapComments();
+    data::ClearMapFeatures();
+    data::ClearMapComments();
 
     // The golden map's feature (49.5 N, 11 E) and comment lie inside the neat line, the
     // moved copies (10 degrees south) outside.
@@ -367,7 +367,7 @@ TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)
     EXPECT_DOUBLE_EQ(MapFeatureTable[1].Lat, 49.5);
     EXPECT_EQ(MapFeatureTable[1].Comment, "line one\r\nline two");
     EXPECT_EQ(MapCommentTable[1].Text, "Hello, world\r\nsecond line");
-    EXPECT_FALSE(app::TheMapSession().MapFileSaved);
+    EXPECT_FALSE(core::TheMapSession().MapFileSaved);
 }
 
 }  // namespace

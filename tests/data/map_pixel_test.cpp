@@ -19,32 +19,31 @@
 namespace app {
 namespace {
 
-namespace cal = mapmaking;
 
 class MapPixel : public testing::Test {
 protected:
     void SetUp() override
     {
-        TheMapSession().ZoomPercent = 100;
-        TheMapSession().MapImageKind = "normal";
-        TheMapSession().UseChartPolynomial = true;
-        TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        cal::Calibration().MapProjectionName = "Latitude/Longitude";
+        core::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().MapImageKind = "normal";
+        core::TheMapSession().UseChartPolynomial = true;
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
         images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
     }
     void TearDown() override
     {
         images::BsbSetPolynomials({}, {}, {}, {}, 0.0);
-        cal::Calibration().Fit.CalibrationFitType = '0';
+        data::Calibration().Fit.CalibrationFitType = '0';
     }
     // A lat/lon map with a per-axis fit.
     static void PerAxis(double left, double top, double perX, double perY)
     {
-        cal::Calibration().Fit.CalibrationFitType = '2';
-        cal::Calibration().Fit.CalLeftEasting = left;
-        cal::Calibration().Fit.CalTopNorthing = top;
-        cal::Calibration().Fit.CalEastingPerPixel = perX;
-        cal::Calibration().Fit.CalNorthingPerPixel = perY;
+        data::Calibration().Fit.CalibrationFitType = '2';
+        data::Calibration().Fit.CalLeftEasting = left;
+        data::Calibration().Fit.CalTopNorthing = top;
+        data::Calibration().Fit.CalEastingPerPixel = perX;
+        data::Calibration().Fit.CalNorthingPerPixel = perY;
     }
 };
 
@@ -52,25 +51,25 @@ TEST_F(MapPixel, PerAxisFitZoomAndRounding)
 {
     PerAxis(10, 50, 0.001, -0.001);
     int x = 0, y = 0;
-    TheMapSession().ZoomPercent = 50;
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    core::TheMapSession().ZoomPercent = 50;
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 250);
     EXPECT_EQ(y, 100);
-    EXPECT_EQ(LatLonToMapX(49.8, 10.5), 250);
-    EXPECT_EQ(LatLonToMapY(49.8, 10.5), 100);
+    EXPECT_EQ(data::LatLonToMapX(49.8, 10.5), 250);
+    EXPECT_EQ(data::LatLonToMapY(49.8, 10.5), 100);
     int ix = 0, iy = 0;
-    LatLonToImagePixel(ix, iy, 49.8, 10.5);
-    TheMapSession().ZoomPercent = 100;
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    data::LatLonToImagePixel(ix, iy, 49.8, 10.5);
+    core::TheMapSession().ZoomPercent = 100;
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
     EXPECT_EQ(ix, x);
     EXPECT_EQ(iy, y);
-    EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
-    EXPECT_NEAR(MapPixelToLat(500, 200), 49.8, 1e-12);
+    EXPECT_NEAR(data::MapPixelToLon(500, 200), 10.5, 1e-12);
+    EXPECT_NEAR(data::MapPixelToLat(500, 200), 49.8, 1e-12);
 
     // Halves go to the even pixel.
     PerAxis(0, 0, 0.5, 0.5);
-    LatLonToMapPixel(x, y, 1.75, 1.25);
+    data::LatLonToMapPixel(x, y, 1.75, 1.25);
     EXPECT_EQ(x, 2);  // 2.5
     EXPECT_EQ(y, 4);  // 3.5
 }
@@ -79,57 +78,57 @@ TEST_F(MapPixel, FailuresGiveSentinels)
 {
     PerAxis(10, 50, 0, -0.001);  // zero scale
     int x = 1, y = 1;
-    LatLonToMapPixel(x, y, 49.8, 10.5);
-    EXPECT_EQ(x, kPixelFailed);
-    EXPECT_EQ(y, kPixelFailed);
-    EXPECT_EQ(LatLonToMapX(49.8, 10.5), kAxisFailed);
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, data::kPixelFailed);
+    EXPECT_EQ(y, data::kPixelFailed);
+    EXPECT_EQ(data::LatLonToMapX(49.8, 10.5), data::kAxisFailed);
 
     // A projection that fails: Albers with its parallels unset.
     PerAxis(0, 0, 1, -1);
-    cal::Calibration().MapProjectionName = "Albers Equal Area";
+    data::Calibration().MapProjectionName = "Albers Equal Area";
     geodesy::MapProjection().ProjStdParallel1 = geodesy::MapProjection().ProjStdParallel2 = 777;
-    LatLonToMapPixel(x, y, 49.8, 10.5);
-    EXPECT_EQ(x, kPixelFailed);
-    EXPECT_EQ(MapPixelToLat(10, 10), app::NoPosition);
-    EXPECT_EQ(MapPixelToLon(10, 10), app::NoPosition);
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
+    EXPECT_EQ(x, data::kPixelFailed);
+    EXPECT_EQ(data::MapPixelToLat(10, 10), core::NoPosition);
+    EXPECT_EQ(data::MapPixelToLon(10, 10), core::NoPosition);
 
     // No fit loaded: the outputs stay as they were.
-    cal::Calibration().Fit.CalibrationFitType = '0';
-    cal::Calibration().MapProjectionName = "Latitude/Longitude";
+    data::Calibration().Fit.CalibrationFitType = '0';
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
     x = y = 7;
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 7);
-    EXPECT_EQ(MapPixelToLat(10, 10), app::NoPosition);
+    EXPECT_EQ(data::MapPixelToLat(10, 10), core::NoPosition);
 }
 
 TEST_F(MapPixel, LongitudeBeyond180IsWrapped)
 {
     PerAxis(180, 0, 0.01, -0.01);
-    EXPECT_NEAR(MapPixelToLon(1000, 0), -170, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(1000, 0), -170, 1e-9);
 }
 
 // Mercator map with an affine fit: the pixel must follow PROJ's Mercator.
 TEST_F(MapPixel, AffineFitOnAProjection)
 {
-    cal::Calibration().MapProjectionName = "Mercator";
-    cal::Calibration().Fit.CalibrationFitType = '3';
+    data::Calibration().MapProjectionName = "Mercator";
+    data::Calibration().Fit.CalibrationFitType = '3';
     // x = E / 100 + 20, y = -N / 100 + 70000 and its exact inverse.
-    cal::Calibration().Fit.CalAffineForward = {0.01, 0, 20, 0, -0.01, 70000};
-    cal::Calibration().Fit.CalAffineInverse = {100, 0, -2000, 0, -100, 7000000};
+    data::Calibration().Fit.CalAffineForward = {0.01, 0, 20, 0, -0.01, 70000};
+    data::Calibration().Fit.CalAffineInverse = {100, 0, -2000, 0, -100, 7000000};
     PJ* pj = proj_create(nullptr, "+proj=merc +ellps=WGS84");
     ASSERT_NE(pj, nullptr);
     PJ_COORD r = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(12.0), proj_torad(55.0), 0, 0));
     proj_destroy(pj);
     int x, y;
-    TheMapSession().ZoomPercent = 200;
-    LatLonToMapPixel(x, y, 55.0, 12.0);
+    core::TheMapSession().ZoomPercent = 200;
+    data::LatLonToMapPixel(x, y, 55.0, 12.0);
     EXPECT_EQ(x, static_cast<int>(std::nearbyint((r.xy.x / 100 + 20) * 2)));
     EXPECT_EQ(y, static_cast<int>(std::nearbyint((-r.xy.y / 100 + 70000) * 2)));
     const int ix = static_cast<int>(std::nearbyint(r.xy.x / 100 + 20));
     const int iy = static_cast<int>(std::nearbyint(-r.xy.y / 100 + 70000));
-    EXPECT_NEAR(MapPixelToLat(ix, iy), 55.0, 1e-3);
-    EXPECT_NEAR(MapPixelToLon(ix, iy), 12.0, 1e-3);
+    EXPECT_NEAR(data::MapPixelToLat(ix, iy), 55.0, 1e-3);
+    EXPECT_NEAR(data::MapPixelToLon(ix, iy), 12.0, 1e-3);
 }
 
 TEST_F(MapPixel, PolynomialFitsRoundTrip)
@@ -141,17 +140,17 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip)
         e[i] = 5 + px[i] * 0.002;
         n[i] = 45 - py[i] * 0.0015;
     }
-    ASSERT_EQ(data::FitLinearCalibration(5, px, py, e, n, cal::Calibration().Fit.CalPolyReverseE,
-                                         cal::Calibration().Fit.CalPolyReverseN, cal::Calibration().Fit.CalPolyForwardX,
-                                         cal::Calibration().Fit.CalPolyForwardY),
+    ASSERT_EQ(data::FitLinearCalibration(
+                  5, px, py, e, n, data::Calibration().Fit.CalPolyReverseE, data::Calibration().Fit.CalPolyReverseN,
+                  data::Calibration().Fit.CalPolyForwardX, data::Calibration().Fit.CalPolyForwardY),
               data::FitOk);
-    cal::Calibration().Fit.CalibrationFitType = '5';
+    data::Calibration().Fit.CalibrationFitType = '5';
     int x, y;
-    LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
+    data::LatLonToMapPixel(x, y, 45 - 300 * 0.0015, 5 + 700 * 0.002);
     EXPECT_EQ(x, 700);
     EXPECT_EQ(y, 300);
-    EXPECT_NEAR(MapPixelToLon(700, 300), 6.4, 1e-9);
-    EXPECT_NEAR(MapPixelToLat(700, 300), 44.55, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(700, 300), 6.4, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLat(700, 300), 44.55, 1e-9);
 }
 
 // A chart without polynomials, one that does not use them and any other map kind convert
@@ -159,29 +158,29 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip)
 TEST_F(MapPixel, ChartPolynomialsOnlyForChartsThatUseThem)
 {
     PerAxis(10, 50, 0.001, -0.001);
-    TheMapSession().MapImageKind = "bsb";
+    core::TheMapSession().MapImageKind = "bsb";
     int x, y;
-    LatLonToMapPixel(x, y, 49.8, 10.5);  // the chart has none: the calibration
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);  // the chart has none: the calibration
     EXPECT_EQ(x, 500);
     EXPECT_EQ(y, 200);
 
     // column = 11 + 0 lon, row = 22; longitude 181 (shown as -179), latitude 1.5
     images::BsbSetPolynomials({1, 11}, {1, 22}, {1, 181}, {1, 1.5}, 0.0);
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 11);
     EXPECT_EQ(y, 22);
-    EXPECT_EQ(LatLonToMapY(49.8, 10.5), 22);
-    EXPECT_EQ(MapPixelToLat(1, 1), 1.5);
-    EXPECT_EQ(MapPixelToLon(1, 1), -179.0);
+    EXPECT_EQ(data::LatLonToMapY(49.8, 10.5), 22);
+    EXPECT_EQ(data::MapPixelToLat(1, 1), 1.5);
+    EXPECT_EQ(data::MapPixelToLon(1, 1), -179.0);
 
-    TheMapSession().UseChartPolynomial = false;
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    core::TheMapSession().UseChartPolynomial = false;
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
-    EXPECT_NEAR(MapPixelToLon(500, 200), 10.5, 1e-12);
+    EXPECT_NEAR(data::MapPixelToLon(500, 200), 10.5, 1e-12);
 
-    TheMapSession().UseChartPolynomial = true;
-    TheMapSession().MapImageKind = "normal";
-    LatLonToMapPixel(x, y, 49.8, 10.5);
+    core::TheMapSession().UseChartPolynomial = true;
+    core::TheMapSession().MapImageKind = "normal";
+    data::LatLonToMapPixel(x, y, 49.8, 10.5);
     EXPECT_EQ(x, 500);
 }
 

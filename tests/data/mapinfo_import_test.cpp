@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheMapSession().SourceDatumIndex = Wgs84;
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().SourceDatumIndex = Wgs84;
         data::ClearAllTracks(false);
         data::ClearPointSet(1, false);
     }

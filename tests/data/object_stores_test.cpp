@@ -41,11 +41,11 @@ TEST_F(StoreHelpersTest, FreeSlotsCountsAndReservedNumbers)
     };
     for (const Case& c : cases) {
         testsupport::ResetObjectTables();
-        app::TheSettings().ReservedWaypointRange = {c.lower, c.upper};
-        app::TheSettings().WaypointCapacity = c.capacity;
+        core::TheSettings().ReservedWaypointRange = {c.lower, c.upper};
+        core::TheSettings().WaypointCapacity = c.capacity;
         for (int n = 1; n <= c.usedUpTo; ++n) Use(n);
-        EXPECT_EQ(app::FindFreeWaypointSlot(), c.freeSlot) << c.lower << ".." << c.upper << " used " << c.usedUpTo;
-        EXPECT_EQ(app::CountWaypoints(), c.count) << c.lower << ".." << c.upper << " used " << c.usedUpTo;
+        EXPECT_EQ(data::FindFreeWaypointSlot(), c.freeSlot) << c.lower << ".." << c.upper << " used " << c.usedUpTo;
+        EXPECT_EQ(data::CountWaypoints(), c.count) << c.lower << ".." << c.upper << " used " << c.usedUpTo;
     }
 }
 
@@ -55,38 +55,38 @@ TEST_F(StoreHelpersTest, ZeroZeroIsFreeButOneZeroAxisIsUsed)
     Use(2, 0.0, 7.0);
     Use(3, 7.0, 0.0);
     Use(400);  // beyond the capacity of 250
-    EXPECT_EQ(app::FindFreeWaypointSlot(), 1);
-    EXPECT_EQ(app::CountWaypoints(), 2);
-    EXPECT_TRUE(app::AnyWaypoints());
-    app::TheSettings().WaypointCapacity = 1;
+    EXPECT_EQ(data::FindFreeWaypointSlot(), 1);
+    EXPECT_EQ(data::CountWaypoints(), 2);
+    EXPECT_TRUE(data::AnyWaypoints());
+    core::TheSettings().WaypointCapacity = 1;
     testsupport::ResetObjectTables();
     Use(400);
-    EXPECT_EQ(app::CountWaypoints(), 0);
-    EXPECT_TRUE(app::AnyWaypoints());  // every slot counts here
+    EXPECT_EQ(data::CountWaypoints(), 0);
+    EXPECT_TRUE(data::AnyWaypoints());  // every slot counts here
     data::EventTable[5].Lat = 1.0;
-    app::TheSettings().EventCapacity = 4;
-    EXPECT_EQ(app::CountEvents(), 0);
-    EXPECT_TRUE(app::AnyEvents());
-    EXPECT_EQ(app::FindFreeEventSlot(), 1);
+    core::TheSettings().EventCapacity = 4;
+    EXPECT_EQ(data::CountEvents(), 0);
+    EXPECT_TRUE(data::AnyEvents());
+    EXPECT_EQ(data::FindFreeEventSlot(), 1);
 }
 
 TEST_F(StoreHelpersTest, UniqueNames)
 {
     WaypointTable[1].Name = "Camp  ";
     WaypointTable[2].Name = "CampA";
-    EXPECT_TRUE(app::WaypointNameExists(" Camp"));  // both sides trimmed
-    EXPECT_FALSE(app::WaypointNameExists("camp"));
-    EXPECT_EQ(app::MakeUniqueWaypointName("Camp"), "CampB");
-    EXPECT_EQ(app::MakeUniqueWaypointName("Hut"), "Hut");
+    EXPECT_TRUE(data::WaypointNameExists(" Camp"));  // both sides trimmed
+    EXPECT_FALSE(data::WaypointNameExists("camp"));
+    EXPECT_EQ(data::MakeUniqueWaypointName("Camp"), "CampB");
+    EXPECT_EQ(data::MakeUniqueWaypointName("Hut"), "Hut");
 }
 
 TEST_F(StoreHelpersTest, FeatureWaypointNumbersSkipUsedSlotsWhateverAxisIsZero)
 {
-    app::TheSettings().WaypointCapacity = 10;
-    app::TheSettings().ReservedWaypointRange = {8, 9};
+    core::TheSettings().WaypointCapacity = 10;
+    core::TheSettings().ReservedWaypointRange = {8, 9};
     Use(10, 5.0, 0.0);  // used although its longitude is 0
     data::MapFeatureTable[3].WaypointNumber = 7;  // taken by a feature before the refresh
-    EXPECT_EQ(app::FindFreeFeatureWaypointNumber(), 6);
+    EXPECT_EQ(data::FindFreeFeatureWaypointNumber(), 6);
 
     for (int f : {1, 2, 4}) {
         data::MapFeatureTable[static_cast<std::size_t>(f)].CreateWaypoint = 1;
@@ -96,7 +96,7 @@ TEST_F(StoreHelpersTest, FeatureWaypointNumbersSkipUsedSlotsWhateverAxisIsZero)
     FakeControl control(MapObjectKind::MapFeature, 1);
     data::MapFeatureTable[1].Control = &control;
     data::MapFeatureTable[1].Name = "Gate";
-    app::RefreshMapFeatureControls();
+    data::RefreshMapFeatureControls();
     EXPECT_EQ(data::MapFeatureTable[1].WaypointNumber, 7);
     EXPECT_EQ(data::MapFeatureTable[2].WaypointNumber, -1);
     EXPECT_EQ(data::MapFeatureTable[3].WaypointNumber, -1);
@@ -112,36 +112,36 @@ TEST_F(StoreHelpersTest, ClearsFreeOrForgetControls)
     Use(1);
     WaypointTable[1].Control = a;
     WaypointTable[1].Name = "A";
-    app::TheMapSession().WaypointFileName = "a.wpt";
-    app::TheSettings().ActiveRouteNumber = 3;
-    app::ClearWaypoints(false);
+    core::TheMapSession().WaypointFileName = "a.wpt";
+    core::TheSettings().ActiveRouteNumber = 3;
+    data::ClearWaypoints(false);
     EXPECT_EQ(releases, 0);
     EXPECT_EQ(WaypointTable[1].Control, nullptr);
     EXPECT_EQ(WaypointTable[1].Name, "");
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, "a.wpt");
-    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, -1);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, "a.wpt");
+    EXPECT_EQ(core::TheSettings().ActiveRouteNumber, -1);
 
     Use(1);
     WaypointTable[1].Control = a;
-    app::ClearWaypoints(true);
+    data::ClearWaypoints(true);
     EXPECT_EQ(releases, 1);
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, "");
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, "");
     EXPECT_EQ(hooks.status[2], "Waypoints Used : 0 of 250");
-    EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Waypoints], app::FileButtonColour::Gray);
+    EXPECT_EQ(hooks.buttonColour[data::DataFileKind::Waypoints], data::FileButtonColour::Gray);
     delete a;
 
     data::EventTable[9].Lat = 2.0;
     data::EventTable[9].BackColor = 1;
     FakeControl e(MapObjectKind::Event, 9, &releases);
     data::EventTable[9].Control = &e;
-    app::ClearEvents();
+    data::ClearEvents();
     EXPECT_EQ(releases, 2);
     EXPECT_EQ(data::EventTable[9].BackColor, 0xFFFFFF);
     EXPECT_EQ(hooks.status[1], "Events Used : 0 of 500");
 
     data::MapCommentTable[4].Width = 150;
     data::MapCommentTable[4].Text = "t";
-    app::ClearMapComments();
+    data::ClearMapComments();
     EXPECT_EQ(data::MapCommentTable[4].Width, 150);  // kept by a clear
     EXPECT_EQ(data::MapCommentTable[4].Text, "");
     EXPECT_EQ(data::MapCommentTable[4].BoxColor, 0x00FFFF);
@@ -151,12 +151,12 @@ TEST_F(StoreHelpersTest, CommentsStayHiddenAtTheHideZoom)
 {
     FakeControl c(MapObjectKind::MapComment, 1);
     data::MapCommentTable[1].Control = &c;
-    app::TheMapSession().MapCommentHideZoom = 50;
-    app::TheMapSession().ZoomPercent = 50;
-    app::ShowMapCommentControls(true);
+    core::TheMapSession().MapCommentHideZoom = 50;
+    core::TheMapSession().ZoomPercent = 50;
+    data::ShowMapCommentControls(true);
     EXPECT_FALSE(c.visible);
-    app::TheMapSession().ZoomPercent = 51;
-    app::ShowAllObjectControls(true);
+    core::TheMapSession().ZoomPercent = 51;
+    data::ShowAllObjectControls(true);
     EXPECT_TRUE(c.visible);
     data::MapCommentTable[1].Control = nullptr;
 }
@@ -174,9 +174,9 @@ TEST_F(StoreHelpersTest, DatumChangeConvertsEveryUsedSlotWithOrWithoutControl)
     data::RouteTable[4].Wprr[3].Lat = -38.0;  // after the first empty point: left alone
     data::RouteTable[4].Wprr[3].Lon = 177.0;
 
-    app::ConvertWaypointsDatum(38, 118, 0, 0, 0, 0);
-    app::ConvertEventsDatum(38, 118, 0, 0, 0, 0);
-    app::ConvertRoutesDatum(38, 118, 0, 0, 0, 0);
+    data::ConvertWaypointsDatum(38, 118, 0, 0, 0, 0);
+    data::ConvertEventsDatum(38, 118, 0, 0, 0, 0);
+    data::ConvertRoutesDatum(38, 118, 0, 0, 0, 0);
 
     auto expect = [](double lat, double lon, double gotLat, double gotLon) {
         geodesy::ConvertDatum(38, 118, lat, lon);
@@ -195,59 +195,59 @@ TEST_F(StoreHelpersTest, DatumChangeConvertsEveryUsedSlotWithOrWithoutControl)
 
 TEST_F(StoreHelpersTest, FileButtonStates)
 {
-    app::TheMapSession().MapFileName.clear();
-    app::UpdateMapFileButton(false);
-    EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Map], app::FileButtonColour::Gray);
-    app::TheMapSession().WaypointFileName.clear();
-    app::UpdateWaypointFileButton(false);
-    EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Waypoints], app::FileButtonColour::Red);
-    EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Waypoints], "No File Loaded");
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
-    app::TheMapSession().RouteFileName = "/d/r.rte";
-    app::UpdateRouteFileButton(true);
-    EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Routes], app::FileButtonColour::Black);
-    EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Routes], "/d/r.rte");
+    core::TheMapSession().MapFileName.clear();
+    data::UpdateMapFileButton(false);
+    EXPECT_EQ(hooks.buttonColour[data::DataFileKind::Map], data::FileButtonColour::Gray);
+    core::TheMapSession().WaypointFileName.clear();
+    data::UpdateWaypointFileButton(false);
+    EXPECT_EQ(hooks.buttonColour[data::DataFileKind::Waypoints], data::FileButtonColour::Red);
+    EXPECT_EQ(hooks.buttonHint[data::DataFileKind::Waypoints], "No File Loaded");
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
+    core::TheMapSession().RouteFileName = "/d/r.rte";
+    data::UpdateRouteFileButton(true);
+    EXPECT_EQ(hooks.buttonColour[data::DataFileKind::Routes], data::FileButtonColour::Black);
+    EXPECT_EQ(hooks.buttonHint[data::DataFileKind::Routes], "/d/r.rte");
 
     data::TrackTable[1].TrackFile.clear();
     data::UpdateTrackFileButton(false);
-    EXPECT_EQ(hooks.buttonColour[app::DataFileKind::Track], app::FileButtonColour::Red);
-    EXPECT_EQ(hooks.buttonHint[app::DataFileKind::Track], "Track 1 - No File Loaded");
+    EXPECT_EQ(hooks.buttonColour[data::DataFileKind::Track], data::FileButtonColour::Red);
+    EXPECT_EQ(hooks.buttonHint[data::DataFileKind::Track], "Track 1 - No File Loaded");
 
-    app::TheMapSession().MapLoaded = false;
-    EXPECT_FALSE(app::CheckMapLoaded());
+    core::TheMapSession().MapLoaded = false;
+    EXPECT_FALSE(data::CheckMapLoaded());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"A Map must be Loaded to do this Operation"}));
 }
 
 TEST_F(StoreHelpersTest, CalibrationBackupPutsCornersAndOptionsBack)
 {
     const auto oldX = data::MapFile().MapBorderX, oldY = data::MapFile().MapBorderY;
-    const std::string oldFlag = app::TheSettings().MapMovingMapFlag;
+    const std::string oldFlag = core::TheSettings().MapMovingMapFlag;
     for (int i = 1; i <= 4; ++i) data::MapFile().MapBorderX[i] = 10 * i, data::MapFile().MapBorderY[i] = 20 * i;
     data::MapFile().MapBorderX[5] = 555;
-    app::TheSettings().MapMovingMapFlag = "Yes";
-    mapmaking::MapPolyCal = true;
-    mapmaking::MapAutoCalOnly = false;
-    app::SaveCalibrationState();
+    core::TheSettings().MapMovingMapFlag = "Yes";
+    data::MapPolyCal = true;
+    data::MapAutoCalOnly = false;
+    data::SaveCalibrationState();
 
     for (int i = 1; i <= 5; ++i) data::MapFile().MapBorderX[i] = data::MapFile().MapBorderY[i] = -1;
-    app::TheSettings().MapMovingMapFlag = "No";
-    mapmaking::MapPolyCal = false;
-    mapmaking::MapAutoCalOnly = true;
-    app::RestoreCalibrationState();
+    core::TheSettings().MapMovingMapFlag = "No";
+    data::MapPolyCal = false;
+    data::MapAutoCalOnly = true;
+    data::RestoreCalibrationState();
 
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(data::MapFile().MapBorderX[i], 10 * i);
         EXPECT_EQ(data::MapFile().MapBorderY[i], 20 * i);
     }
     EXPECT_EQ(data::MapFile().MapBorderX[5], -1);  // only the four corners are kept
-    EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "Yes");
-    EXPECT_TRUE(mapmaking::MapPolyCal);
-    EXPECT_FALSE(mapmaking::MapAutoCalOnly);
-    mapmaking::MapPolyCal = false;
-    mapmaking::MapAutoCalOnly = false;
+    EXPECT_EQ(core::TheSettings().MapMovingMapFlag, "Yes");
+    EXPECT_TRUE(data::MapPolyCal);
+    EXPECT_FALSE(data::MapAutoCalOnly);
+    data::MapPolyCal = false;
+    data::MapAutoCalOnly = false;
     data::MapFile().MapBorderX = oldX;
     data::MapFile().MapBorderY = oldY;
-    app::TheSettings().MapMovingMapFlag = oldFlag;
+    core::TheSettings().MapMovingMapFlag = oldFlag;
 }
 
 TEST_F(StoreHelpersTest, Hints)
@@ -256,25 +256,25 @@ TEST_F(StoreHelpersTest, Hints)
     WaypointTable[5].Name = "Camp  ";
     WaypointTable[5].Description = "Tent ";
     FakeControl w(MapObjectKind::Waypoint, 5);
-    app::BuildMapObjectHint(w);
+    data::BuildMapObjectHint(w);
     // The position in the user's format (degrees and minutes by default), as the lists show it.
     const std::string position = "    45\xB0 30.000\xB4 N      7\xB0 15.000\xB4 E";
     EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  " + position);  // no altitude part at -777
     WaypointTable[5].Altitude = 1000.4f;
-    app::BuildMapObjectHint(w);
+    data::BuildMapObjectHint(w);
     EXPECT_EQ(w.hint, "Wpt:5  Camp  Tent  " + position + "  1000ft");
-    app::TheSettings().AltitudeUnit = "Meters";
-    app::BuildMapObjectHint(w);
+    core::TheSettings().AltitudeUnit = "Meters";
+    data::BuildMapObjectHint(w);
     EXPECT_EQ(w.hint.substr(w.hint.size() - 6), "  305m");
 
     data::MapFeatureTable[2].Comment = "Info";
     data::MapFeatureTable[2].Locked = 1;
     FakeControl f(MapObjectKind::MapFeature, 2);
-    app::BuildMapObjectHint(f);
+    data::BuildMapObjectHint(f);
     EXPECT_EQ(f.hint, "Info\r\nDouble Click for more information");
     data::MapFeatureTable[2].Locked = 0;
     data::MapFeatureTable[2].Name = "Gate";
-    app::BuildMapObjectHint(f);
+    data::BuildMapObjectHint(f);
     EXPECT_EQ(f.hint, "Gate       0\xB0 00.000\xB4       0\xB0 00.000\xB4   Waypoint = ***");
 }
 

@@ -13,15 +13,15 @@ class ObjectTablesTest : public ObjectStoreTest {};
 
 TEST_F(ObjectTablesTest, CapacitiesAboveTheirLimitsAreCutWithAWarning)
 {
-    app::TheSettings().WaypointCapacity = 1500;
-    app::TheSettings().EventCapacity = 1000;
-    app::TheSettings().NumRoutes = 101;
-    app::TheSettings().NumRouteWaypoints = 300;
+    core::TheSettings().WaypointCapacity = 1500;
+    core::TheSettings().EventCapacity = 1000;
+    core::TheSettings().NumRoutes = 101;
+    core::TheSettings().NumRouteWaypoints = 300;
     EXPECT_TRUE(data::EnforceCapacityLimits());
-    EXPECT_EQ(app::TheSettings().WaypointCapacity, 1000);
-    EXPECT_EQ(app::TheSettings().EventCapacity, 1000);
-    EXPECT_EQ(app::TheSettings().NumRoutes, 100);
-    EXPECT_EQ(app::TheSettings().NumRouteWaypoints, 255);
+    EXPECT_EQ(core::TheSettings().WaypointCapacity, 1000);
+    EXPECT_EQ(core::TheSettings().EventCapacity, 1000);
+    EXPECT_EQ(core::TheSettings().NumRoutes, 100);
+    EXPECT_EQ(core::TheSettings().NumRouteWaypoints, 255);
     EXPECT_EQ(dialogs.Texts(),
               (std::vector<std::string>{
                   "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been reduced.",

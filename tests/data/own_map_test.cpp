@@ -43,7 +43,7 @@ TEST_F(OwnMapReaderTest, ReadsHeaderPointsAndProjectionSetup)
     EXPECT_EQ(map.Calibration.Points[2].longdeg, "151");
     EXPECT_EQ(map.Calibration.ProjParams.ProjCentralMeridian, -96);
     EXPECT_EQ(map.Calibration.ProjParams.ProjStdParallel2, 45);
-    EXPECT_EQ(map.Calibration.ProjParams.ProjOriginLat, app::ParamUnset);
+    EXPECT_EQ(map.Calibration.ProjParams.ProjOriginLat, core::ParamUnset);
     // The section ends at "Map Featur": a point line after it is no calibration point.
     EXPECT_TRUE(map.Calibration.Points[3].x.empty());
 }

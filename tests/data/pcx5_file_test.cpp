@@ -55,8 +55,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().WaypointsSaved = true;
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().WaypointsSaved = true;
         data::ClearAllTracks(false);
     }
     void TearDown() override

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
     }
@@ -87,7 +87,7 @@ TEST_F(PointFileTest, ShortLinesZeroLinesAndBlankName)
     EXPECT_EQ(s.Head->Rotation, 7);
     EXPECT_EQ(s.Head->Name, "");
     EXPECT_EQ(s.Head->Value, -777.0f);
-    EXPECT_TRUE(app::TheMapSession().PointsSaved);
+    EXPECT_TRUE(core::TheMapSession().PointsSaved);
 }
 
 TEST_F(PointFileTest, CancelledOrMissingReadLeavesTheSetAlone)
@@ -182,7 +182,7 @@ TEST_F(PointFileTest, WaypointFileAsPointsTakesNamesDescriptionsAndAltitudes)
 
 TEST_F(PointFileTest, WaypointFileAsPointsKeepsTheReservedDatumRule)
 {
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("European 1950");
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("European 1950");
     struct Case {
         const char* datumLine;
         bool converted;
@@ -196,7 +196,7 @@ TEST_F(PointFileTest, WaypointFileAsPointsKeepsTheReservedDatumRule)
         ASSERT_TRUE(data::ReadWaypointFileAsPoints(2, path, false));
         double lat = -33.5, lon = 151.25;
         if (c.converted)
-            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, app::TheMapSession().SourceDatumIndex, lat, lon);
+            geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
         EXPECT_DOUBLE_EQ(PointSetTable[2].Head->Lat, lat);
         EXPECT_DOUBLE_EQ(PointSetTable[2].Head->Lon, lon);
         EXPECT_NE(lat == -33.5, c.converted);
@@ -210,7 +210,7 @@ TEST_F(PointFileTest, WaypointFileAsPointsCancelledMissingOrWithoutMap)
     dialogs.CancelFile();
     EXPECT_FALSE(data::ReadWaypointFileAsPoints(3, "", false));
     EXPECT_FALSE(data::ReadWaypointFileAsPoints(3, TempPath("missing.wpt"), false));
-    app::TheMapSession().MapLoaded = false;
+    core::TheMapSession().MapLoaded = false;
     const std::string path = TempPath("harbour.wpt");
     WriteFile(path, WaypointText);
     EXPECT_FALSE(data::ReadWaypointFileAsPoints(3, path, false));
@@ -226,7 +226,7 @@ TEST_F(PointFileTest, PointSetSavedAsWaypointFileLoadsIntoFreeSlots)
     data::AddPoint(1, "Opera, House", "c1", 45, 12.5, "c3", "", 151.2093, -33.8688);
     data::AddPoint(1, "A very long point name", "", 0, -777, "", "", -0.25, 1.5);
     s.PointCount = 2;
-    app::TheMapSession().PointsSaved = false;
+    core::TheMapSession().PointsSaved = false;
 
     const std::string path = TempPath("set.wpt");
     dialogs.CancelFile();
@@ -240,10 +240,10 @@ TEST_F(PointFileTest, PointSetSavedAsWaypointFileLoadsIntoFreeSlots)
               "-1,A very long po,   1.500000,  -0.250000,,,1,,       255,  16777215,"
               "A very long point name,,,,-777.0\r\n");
     EXPECT_EQ(s.SetFile, "set.pnt");
-    EXPECT_FALSE(app::TheMapSession().PointsSaved);
+    EXPECT_FALSE(core::TheMapSession().PointsSaved);
 
-    app::TheSettings().DefaultWaypointSymbol = 18;
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheSettings().DefaultWaypointSymbol = 18;
+    core::TheMapSession().WaypointsSaved = true;
     data::ReadWaypointFile(path);
     const data::WayPoints& a = data::WaypointTable[1];
     EXPECT_EQ(a.Name, "Opera, House");
@@ -264,7 +264,7 @@ TEST_F(PointFileTest, PointSetSavedAsWaypointFileLoadsIntoFreeSlots)
 
 TEST_F(PointFileTest, WaypointsSavedAsPointFile)
 {
-    app::TheSettings().WaypointCapacity = 5;
+    core::TheSettings().WaypointCapacity = 5;
     auto place = [](int n, const char* name, double lat, double lon) {
         data::WaypointTable[n].Name = name;
         data::WaypointTable[n].Lat = lat;
@@ -284,10 +284,10 @@ TEST_F(PointFileTest, WaypointsSavedAsPointFile)
     s.MarkerShape = 4;
 
     const std::string path = TempPath("wps.pnt");
-    app::TheMapSession().MapLoaded = false;
+    core::TheMapSession().MapLoaded = false;
     EXPECT_FALSE(data::WriteWaypointsAsPointFile());
     for (const auto& a : dialogs.asked) EXPECT_NE(a.kind, "file");
-    app::TheMapSession().MapLoaded = true;
+    core::TheMapSession().MapLoaded = true;
     dialogs.CancelFile();
     EXPECT_FALSE(data::WriteWaypointsAsPointFile());
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -63,12 +63,12 @@ protected:
 TEST_F(RouteFileTest, WritesAndReadsTheGoldenFile)
 {
     FillGoldenTable();
-    app::TheMapSession().RoutesSaved = false;
+    core::TheMapSession().RoutesSaved = false;
     dialogs.AcceptFile(TempPath("out.rte"));
     data::WriteRouteFile(false);
     EXPECT_EQ(ReadFile(TempPath("out.rte")), Fixture("routes_golden.rte"));
-    EXPECT_TRUE(app::TheMapSession().RoutesSaved);
-    EXPECT_EQ(app::TheMapSession().RouteFileName, TempPath("out.rte"));
+    EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+    EXPECT_EQ(core::TheMapSession().RouteFileName, TempPath("out.rte"));
     EXPECT_EQ(hooks.status[0], "Routes Saved");
 
     testsupport::ResetObjectTables();
@@ -91,7 +91,7 @@ TEST_F(RouteFileTest, WritesAndReadsTheGoldenFile)
 
 TEST_F(RouteFileTest, EmptyTableIs101RLines)
 {
-    app::TheMapSession().RouteFileName = TempPath("e.rte");
+    core::TheMapSession().RouteFileName = TempPath("e.rte");
     data::WriteRouteFile(true);
     const std::string text = ReadFile(TempPath("e.rte"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 101);
@@ -132,8 +132,8 @@ TEST_F(RouteFileTest, CancelledMissingOrUnwritableFileLeavesTheRoutesAlone)
 {
     RouteTable[4].Name = "Kept";
     RouteTable[4].Wprr[1].WaypointNumber = 3;
-    app::TheMapSession().RouteFileName = "/keep/me.rte";
-    app::TheMapSession().RoutesSaved = false;
+    core::TheMapSession().RouteFileName = "/keep/me.rte";
+    core::TheMapSession().RoutesSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
     dialogs.CancelFile();
     data::ReadRouteFile("");
@@ -141,18 +141,18 @@ TEST_F(RouteFileTest, CancelledMissingOrUnwritableFileLeavesTheRoutesAlone)
     data::ReadRouteFile(TempPath("none.rte"));
     EXPECT_EQ(RouteTable[4].Name, "Kept");
     EXPECT_EQ(RouteTable[4].Wprr[1].WaypointNumber, 3);
-    EXPECT_EQ(app::TheMapSession().RouteFileName, "/keep/me.rte");
-    EXPECT_FALSE(app::TheMapSession().RoutesSaved);
+    EXPECT_EQ(core::TheMapSession().RouteFileName, "/keep/me.rte");
+    EXPECT_FALSE(core::TheMapSession().RoutesSaved);
 
     // A save that fails at the rename (a folder stands in the way) reports it, leaves no
     // temporary file and keeps the routes unsaved under their old file name.
     std::filesystem::create_directories(folder / "taken.rte" / "inner");
     dialogs.AcceptFile(TempPath("taken.rte"));
     data::WriteRouteFile(false);
-    EXPECT_FALSE(app::TheMapSession().RoutesSaved);
+    EXPECT_FALSE(core::TheMapSession().RoutesSaved);
     EXPECT_NE(dialogs.Texts().back().find(TempPath("taken.rte")), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-    EXPECT_EQ(app::TheMapSession().RouteFileName, "/keep/me.rte");
+    EXPECT_EQ(core::TheMapSession().RouteFileName, "/keep/me.rte");
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
     RouteTable[7].Name = "Mine";
     RouteTable[7].Wprr[3].WaypointNumber = 9;
     data::RouteShown[8] = 0;
-    app::TheMapSession().RouteFileName = "r.rte";
-    app::TheSettings().NavigationMode = 2;
-    app::TheMapSession().RoutesSaved = false;
-    app::ClearRoutes();
+    core::TheMapSession().RouteFileName = "r.rte";
+    core::TheSettings().NavigationMode = 2;
+    core::TheMapSession().RoutesSaved = false;
+    data::ClearRoutes();
     EXPECT_EQ(RouteTable[7].Name, "R7");
     EXPECT_EQ(RouteTable[100].Name, "R100");
     EXPECT_EQ(data::RouteColor[7], 0x0000FF);
@@ -40,8 +40,8 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
     EXPECT_EQ(RouteTable[7].Wprr[3].WaypointNumber, 0);
     EXPECT_EQ(RouteTable[55].Wprr[255].BackColor, 65535);
     EXPECT_DOUBLE_EQ(RouteTable[55].Wprr[255].Date, 41000.25);
-    EXPECT_EQ(app::TheMapSession().RouteFileName, "");
-    EXPECT_EQ(app::TheSettings().NavigationMode, -1);
+    EXPECT_EQ(core::TheMapSession().RouteFileName, "");
+    EXPECT_EQ(core::TheSettings().NavigationMode, -1);
     ASSERT_FALSE(dialogs.asked.empty());  // offered to save the unsaved routes first
     EXPECT_EQ(dialogs.asked.front().text,
               "The Routes Loaded have changes which have not been Saved\r\n\r\nSave the Route File?");
@@ -51,13 +51,13 @@ TEST_F(RouteLinkingTest, FindByNameRules)
 {
     WaypointTable[4].Name = "Camp  ";
     WaypointTable[600].Name = "Far";
-    EXPECT_EQ(app::FindWaypointByName("Camp"), 4);
-    EXPECT_EQ(app::FindWaypointByName(" Camp"), 0);
-    EXPECT_EQ(app::FindWaypointByName("camp"), 0);
-    EXPECT_EQ(app::FindWaypointByName("   "), 0);
-    EXPECT_EQ(app::FindWaypointByName("Far"), 0);  // beyond the capacity of 250
-    EXPECT_EQ(app::FindWaypointSlotByName("Far"), 600);
-    EXPECT_EQ(app::FindWaypointSlotByName(""), -1);
+    EXPECT_EQ(data::FindWaypointByName("Camp"), 4);
+    EXPECT_EQ(data::FindWaypointByName(" Camp"), 0);
+    EXPECT_EQ(data::FindWaypointByName("camp"), 0);
+    EXPECT_EQ(data::FindWaypointByName("   "), 0);
+    EXPECT_EQ(data::FindWaypointByName("Far"), 0);  // beyond the capacity of 250
+    EXPECT_EQ(data::FindWaypointSlotByName("Far"), 600);
+    EXPECT_EQ(data::FindWaypointSlotByName(""), -1);
 }
 
 TEST_F(RouteLinkingTest, SetRoutePointRangesAndCopiedFields)
@@ -70,7 +70,7 @@ TEST_F(RouteLinkingTest, SetRoutePointRangesAndCopiedFields)
     w.State = 1;
     w.BackColor = 77;
     w.Altitude = 100.0f;
-    app::SetRoutePoint(5, 3, 2);
+    data::SetRoutePoint(5, 3, 2);
     const data::RouteWpRecord& p = RouteTable[3].Wprr[2];
     EXPECT_EQ(p.WaypointNumber, 5);
     EXPECT_EQ(p.Name, "Five");
@@ -81,9 +81,9 @@ TEST_F(RouteLinkingTest, SetRoutePointRangesAndCopiedFields)
     EXPECT_FLOAT_EQ(p.Altitude, -777.0f);  // not carried
 
     WaypointTable[1000].Name = "Last";
-    app::SetRoutePoint(1000, 0, 1);
-    app::SetRoutePoint(5, 100, 1);
-    app::SetRoutePoint(5, 0, 256);
+    data::SetRoutePoint(1000, 0, 1);
+    data::SetRoutePoint(5, 100, 1);
+    data::SetRoutePoint(5, 0, 256);
     EXPECT_EQ(RouteTable[0].Wprr[1].WaypointNumber, 0);
     EXPECT_EQ(RouteTable[100].Wprr[1].WaypointNumber, 0);
 }
@@ -93,30 +93,30 @@ TEST_F(RouteLinkingTest, LinkByNameVisitsTheReceiversRoutes)
     WaypointTable[3].Name = "Hut";
     WaypointTable[3].Lat = 4.0;
     WaypointTable[6].Name = "Six";
-    app::TheSettings().NumRoutes = 20;
-    app::TheSettings().NumRouteWaypoints = 50;
+    core::TheSettings().NumRoutes = 20;
+    core::TheSettings().NumRouteWaypoints = 50;
     for (int r : {0, 19, 20}) {
         RouteTable[static_cast<std::size_t>(r)].Wprr[1].Name = "Hut";
         RouteTable[static_cast<std::size_t>(r)].Wprr[2].Name = "Nowhere";
         RouteTable[static_cast<std::size_t>(r)].Wprr[2].WaypointNumber = 44;
         RouteTable[static_cast<std::size_t>(r)].Wprr[3].WaypointNumber = 6;  // blank name: by number
     }
-    app::TheSettings().GpsMake = "garmin";
-    app::LinkRoutePointsByName();
+    core::TheSettings().GpsMake = "garmin";
+    data::LinkRoutePointsByName();
     EXPECT_EQ(RouteTable[0].Wprr[1].WaypointNumber, 3);
     EXPECT_DOUBLE_EQ(RouteTable[19].Wprr[1].Lat, 4.0);
     EXPECT_EQ(RouteTable[20].Wprr[1].WaypointNumber, 0);  // routes 0..19 only
     EXPECT_EQ(RouteTable[0].Wprr[2].WaypointNumber, 44);  // no match: kept
     EXPECT_EQ(RouteTable[0].Wprr[3].Name, "Six");
 
-    app::TheSettings().GpsMake = "lowrance";
-    app::LinkRoutePointsByName();
+    core::TheSettings().GpsMake = "lowrance";
+    data::LinkRoutePointsByName();
     EXPECT_EQ(RouteTable[20].Wprr[1].WaypointNumber, 3);  // routes 1..20
 }
 
 class BlankMapRefitTest : public ObjectStoreTest {
 protected:
-    struct Hooks : app::BlankMapHooks {
+    struct Hooks : data::BlankMapHooks {
         int ScrollHorizontal() override { return 10; }
         int ScrollVertical() override { return 20; }
     } blankHooks;
@@ -129,16 +129,16 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::InstallBlankMapHooks(&blankHooks);
+        data::InstallBlankMapHooks(&blankHooks);
         data::InstallMapViewHooks(&window);
-        app::TheMapSession().BlankMapShown = true;
-        app::TheMapSession().MapImageFileName.clear();
-        app::TheMapSession().ZoomPercent = 100.0;
+        core::TheMapSession().BlankMapShown = true;
+        core::TheMapSession().MapImageFileName.clear();
+        core::TheMapSession().ZoomPercent = 100.0;
     }
     void TearDown() override
     {
         data::InstallMapViewHooks(nullptr);
-        app::InstallBlankMapHooks(nullptr);
+        data::InstallBlankMapHooks(nullptr);
         ObjectStoreTest::TearDown();
     }
 };
@@ -150,32 +150,32 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
     FakeControl c(data::MapObjectKind::Waypoint, 1);
     c.width = 40;
     WaypointTable[1].Control = &c;
-    app::RefitBlankMapToData();
-    app::BlankMapFit f;
-    ASSERT_TRUE(app::ComputeBlankMapFit(f));
+    data::RefitBlankMapToData();
+    data::BlankMapFit f;
+    ASSERT_TRUE(data::ComputeBlankMapFit(f));
     EXPECT_DOUBLE_EQ(f.LatitudePerPixel, -0.5 / 1255.5);
     EXPECT_NEAR(f.LongitudePerPixel, 1.0 / 2250, 1e-15);
     EXPECT_NEAR(f.MapTopLatitude, 45.25 + 69.75 * 0.5 / 1255.5, 1e-12);
     EXPECT_NEAR(f.MapLeftLongitude, 6.75 - 125.0 / 2250, 1e-12);
-    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, app::GridIntervalNames[9]);  // 5 minutes
-    EXPECT_DOUBLE_EQ(app::TheMapSession().LatLonGridSettings.LabelInterval, 5.0 / 60);
+    EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LineIntervalText, core::GridIntervalNames[9]);  // 5 minutes
+    EXPECT_DOUBLE_EQ(core::TheMapSession().LatLonGridSettings.LabelInterval, 5.0 / 60);
 
     // The map itself now follows the fit: a new 2500 x 1395 image calibrated from the
     // corner points (0, 0) and (2500, 1395).
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
-    const mapmaking::TCalPoint& p1 = mapmaking::Calibration().CalPoints[1];
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 1395);
+    const data::TCalPoint& p1 = data::Calibration().CalPoints[1];
     EXPECT_EQ(p1.x, "0");
     EXPECT_EQ(p1.latdeg, "45");
     EXPECT_EQ(p1.latns, "N");
-    const mapmaking::TCalPoint& p2 = mapmaking::Calibration().CalPoints[2];
+    const data::TCalPoint& p2 = data::Calibration().CalPoints[2];
     EXPECT_EQ(p2.x, "2500");
     EXPECT_EQ(p2.y, "1395");
     EXPECT_EQ(p2.longdeg, "7");
-    EXPECT_NEAR(app::MapPixelToLat(0, 0), 45.25 + 69.75 * 0.5 / 1255.5, 1e-7);
-    EXPECT_NEAR(app::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-7);
-    EXPECT_NEAR(app::MapPixelToLat(0, 1395), 45.25 + 69.75 * 0.5 / 1255.5 - 1395 * 0.5 / 1255.5, 1e-7);
-    EXPECT_NEAR(app::MapPixelToLon(2500, 0), 6.75 - 125.0 / 2250 + 2500.0 / 2250, 1e-7);
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 45.25 + 69.75 * 0.5 / 1255.5, 1e-7);
+    EXPECT_NEAR(data::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-7);
+    EXPECT_NEAR(data::MapPixelToLat(0, 1395), 45.25 + 69.75 * 0.5 / 1255.5 - 1395 * 0.5 / 1255.5, 1e-7);
+    EXPECT_NEAR(data::MapPixelToLon(2500, 0), 6.75 - 125.0 / 2250 + 2500.0 / 2250, 1e-7);
 
     // Centred on its pixel less the scroll position: x 125 + 562.5, y 69.75 + 627.75.
     EXPECT_NEAR(c.left, 687.5 - 20 - 10, 1);
@@ -195,8 +195,8 @@ TEST_F(BlankMapRefitTest, WideDataKeepsTheAspectAndTracksCount)
     b.Lat = 0.0;  // 0,0 is skipped
     b.Lon = 0.0;
     data::TrackTable[3].Head = &a;
-    app::BlankMapFit f;
-    ASSERT_TRUE(app::ComputeBlankMapFit(f));
+    data::BlankMapFit f;
+    ASSERT_TRUE(data::ComputeBlankMapFit(f));
     data::TrackTable[3].Head = nullptr;
     EXPECT_DOUBLE_EQ(f.LongitudePerPixel, 40.0 / 2250);
     EXPECT_DOUBLE_EQ(f.LatitudePerPixel, -(40.0 / 2250) / 1.116);
@@ -209,21 +209,21 @@ TEST_F(BlankMapRefitTest, TheStartupWorldMapIsFittedByTheBlankMapsOwnFit)
     window.noScroll = true;
     WaypointTable[1].Lat = 10.0;
     WaypointTable[1].Lon = 20.0;
-    app::RefitBlankMapToData();
+    data::RefitBlankMapToData();
     const double perPixel = 0.1 / 1125;
-    EXPECT_NEAR(app::MapPixelToLat(0, 0), 10.05 + 62.5 * perPixel, 1e-7);
-    EXPECT_NEAR(app::MapPixelToLon(0, 0), 19.95 - 125 * perPixel, 1e-7);
-    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.LineIntervalText, "30 Sec");
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 10.05 + 62.5 * perPixel, 1e-7);
+    EXPECT_NEAR(data::MapPixelToLon(0, 0), 19.95 - 125 * perPixel, 1e-7);
+    EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LineIntervalText, "30 Sec");
 }
 
 TEST_F(BlankMapRefitTest, NothingToFitOrNoBlankMap)
 {
-    mapmaking::Calibration().CalPoints[1].x = "untouched";
-    app::RefitBlankMapToData();  // no positions
+    data::Calibration().CalPoints[1].x = "untouched";
+    data::RefitBlankMapToData();  // no positions
     WaypointTable[2].Lat = 1.0;
-    app::TheMapSession().BlankMapShown = false;
-    app::RefitBlankMapToData();
-    EXPECT_EQ(mapmaking::Calibration().CalPoints[1].x, "untouched");
+    core::TheMapSession().BlankMapShown = false;
+    data::RefitBlankMapToData();
+    EXPECT_EQ(data::Calibration().CalPoints[1].x, "untouched");
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
         data::ClearPointSet(1, false);
         data::SetShowVectorOptionsHook(nullptr);
@@ -47,7 +47,7 @@ protected:
         data::SetShowVectorOptionsHook(nullptr);
         ObjectStoreTest::TearDown();
     }
-    static void Waypoint(int slot, const char* name, double lat, double lon, float alt = app::NoAltitude)
+    static void Waypoint(int slot, const char* name, double lat, double lon, float alt = core::NoAltitude)
     {
         data::WayPoints& w = data::WaypointTable[std::size_t(slot)];
         w.Name = name, w.Lat = lat, w.Lon = lon, w.Altitude = alt;

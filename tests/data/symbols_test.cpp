@@ -16,30 +16,30 @@ TEST(Symbols, MappingsPerSymbolSet)
 {
     // A Garmin table whose records hold the numbers 70, 71, 72 ... all shown, and one
     // record (number 500) not shown.
-    std::vector<TGarminSymbolShown> table;
+    std::vector<data::TGarminSymbolShown> table;
     for (int i = 0; i < 119; ++i) table.push_back({1, static_cast<std::int16_t>(70 + i)});
     table[3].Shown = 0;  // number 73 is not in the list
-    SetGarminSymbolTable(table);
+    data::SetGarminSymbolTable(table);
 
-    TheSettings().SymbolSetName = "garmin";
-    EXPECT_EQ(SymbolCodeToListIndex(71), 1);
-    EXPECT_EQ(SymbolListIndexToCode(1), 71);
-    EXPECT_EQ(SymbolCodeToListIndex(74), 3);  // hidden records are not counted
-    EXPECT_EQ(SymbolListIndexToCode(3), 74);
-    EXPECT_EQ(SymbolCodeToListIndex(73), 73);  // not shown: unchanged
-    EXPECT_EQ(SymbolCodeToListIndex(5), 5);
-    EXPECT_EQ(SymbolListIndexToCode(500), 500);
-    EXPECT_EQ(SymbolToIconIndex(71), 1);
+    core::TheSettings().SymbolSetName = "garmin";
+    EXPECT_EQ(data::SymbolCodeToListIndex(71), 1);
+    EXPECT_EQ(data::SymbolListIndexToCode(1), 71);
+    EXPECT_EQ(data::SymbolCodeToListIndex(74), 3);  // hidden records are not counted
+    EXPECT_EQ(data::SymbolListIndexToCode(3), 74);
+    EXPECT_EQ(data::SymbolCodeToListIndex(73), 73);  // not shown: unchanged
+    EXPECT_EQ(data::SymbolCodeToListIndex(5), 5);
+    EXPECT_EQ(data::SymbolListIndexToCode(500), 500);
+    EXPECT_EQ(data::SymbolToIconIndex(71), 1);
 
-    TheSettings().SymbolSetName = "garmin16";
-    EXPECT_EQ(SymbolToIconIndex(20), 0);
-    EXPECT_EQ(SymbolToIconIndex(15), 15);
+    core::TheSettings().SymbolSetName = "garmin16";
+    EXPECT_EQ(data::SymbolToIconIndex(20), 0);
+    EXPECT_EQ(data::SymbolToIconIndex(15), 15);
 
-    TheSettings().SymbolSetName = "other";
-    EXPECT_EQ(SymbolToIconIndex(71), 71);
-    EXPECT_EQ(SymbolCodeToListIndex(71), 71);
-    EXPECT_EQ(SymbolListIndexToCode(71), 71);
-    SetGarminSymbolTable({});
+    core::TheSettings().SymbolSetName = "other";
+    EXPECT_EQ(data::SymbolToIconIndex(71), 71);
+    EXPECT_EQ(data::SymbolCodeToListIndex(71), 71);
+    EXPECT_EQ(data::SymbolListIndexToCode(71), 71);
+    data::SetGarminSymbolTable({});
 }
 
 TEST(Symbols, NewWaypointDefaults)
@@ -47,16 +47,16 @@ TEST(Symbols, NewWaypointDefaults)
     platform::FakeClock clock;
     clock.now = 45001.25;
     platform::InstallClock(&clock);
-    TheSettings().SymbolSetName = "garmin";
-    SetGarminSymbolTable({});
-    SetSymbolIconCount(50);
-    TheSettings().DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
-    TheSettings().DefaultWaypointFontSize = 11;
+    core::TheSettings().SymbolSetName = "garmin";
+    data::SetGarminSymbolTable({});
+    data::SetSymbolIconCount(50);
+    core::TheSettings().DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
+    core::TheSettings().DefaultWaypointFontSize = 11;
     data::WayPoints& w = data::WaypointTable[7];
     w.Name = "KEEP";
     w.Lat = 12.5;
     w.Description = "old";
-    InitWaypointDisplay(7);
+    data::InitWaypointDisplay(7);
     EXPECT_EQ(w.Symbol, 70);
     EXPECT_EQ(w.State, 1);
     EXPECT_EQ(w.Altitude, -777.0f);
@@ -68,11 +68,11 @@ TEST(Symbols, NewWaypointDefaults)
     EXPECT_EQ(w.Name, "KEEP");
     EXPECT_EQ(w.Lat, 12.5);
 
-    TheSettings().SymbolSetName = "other";
-    TheSettings().DefaultWaypointSymbol = 10;
-    InitWaypointDisplay(7);
+    core::TheSettings().SymbolSetName = "other";
+    core::TheSettings().DefaultWaypointSymbol = 10;
+    data::InitWaypointDisplay(7);
     EXPECT_EQ(w.Symbol, 10);
-    SetSymbolIconCount(-1);
+    data::SetSymbolIconCount(-1);
     platform::InstallClock(nullptr);
     w = data::WayPoints{};
 }

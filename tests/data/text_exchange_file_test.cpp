@@ -153,8 +153,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = Wgs84;
-        app::TheSettings().WaypointCapacity = 1000;
+        core::TheMapSession().SourceDatumIndex = Wgs84;
+        core::TheSettings().WaypointCapacity = 1000;
         data::ResetTextFileState();
         data::ClearAllTracks(false);
     }
@@ -242,7 +242,7 @@ TEST_F(TextFileCommandTest, TrackLinesCarrySegmentsAndLegs)
 TEST_F(TextFileCommandTest, UserFormatNeedsAUserGrid)
 {
     WaypointTable[1].Lat = 1, WaypointTable[1].Lon = 2;
-    app::TheMapSession().PositionFormat = "utm";
+    core::TheMapSession().PositionFormat = "utm";
     Choose("WGS 84", "(USER) Transverse Mercator");
     data::ExportWaypointsToTextFile();
     EXPECT_NE(dialogs.Texts().back().find("a User Grid is not configured"), std::string::npos);

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheProgramFiles().TimeZoneOffset = 60;  // UTC is local time plus an hour
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().TimeZoneOffset = 60;  // UTC is local time plus an hour
         data::ClearAllTracks(false);
         data::ClearAllMapTracks();
     }
@@ -178,7 +178,7 @@ TEST_F(TrackFileTest, CancelledOrMissingFileLeavesTheTrackAlone)
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().kind, "message");  // the failure was shown
 
-    app::TheMapSession().MapLoaded = false;  // no map: nothing is read
+    core::TheMapSession().MapLoaded = false;  // no map: nothing is read
     EXPECT_FALSE(data::ReadTrackFile(2, TempPath("x.plt"), false));
     EXPECT_EQ(dialogs.asked.back().text, "A Map must be Loaded to do this Operation");
 }
@@ -274,8 +274,8 @@ TEST_F(TrackFileTest, InfinitiesAndNaNsAreNoPositionsAndHugeAltitudesAreUnknown)
     const data::TMapTrackSlot& t = data::MapTrackTable[4];
     ASSERT_EQ(t.PointCount, 2);
     EXPECT_EQ(t.Head->Lat, 1.0);
-    EXPECT_EQ(t.Head->Altitude, app::NoAltitude);
-    EXPECT_EQ(t.Tail->Altitude, app::NoAltitude);
+    EXPECT_EQ(t.Head->Altitude, core::NoAltitude);
+    EXPECT_EQ(t.Tail->Altitude, core::NoAltitude);
 }
 
 TEST_F(TrackFileTest, LoadTrackFilesFillsAtMost75Slots)

@@ -19,8 +19,8 @@ protected:
     {
         ObjectStoreTest::SetUp();
         InitTrackLists();
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
         for (int i = 0; i < 6; ++i) {
             AddTrackPoint(1, i == 0, 45000, -777, 10, 50 + i * 0.01);
             ++TrackTable[1].PointCount;

@@ -25,10 +25,10 @@ class TrackStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheProgramFiles().TimeZoneOffset = 0;
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().TimeZoneOffset = 0;
         data::ClearAllTracks(false);
     }
     void TearDown() override { data::ClearAllTracks(false); }
@@ -105,8 +105,8 @@ TEST_F(TrackStoreTest, InsertAfterTailBecomesTail)
 
 TEST_F(TrackStoreTest, ClearGivesTrackOneTheSettings)
 {
-    app::TheSettings().TrackColor = 0x00FF00;
-    app::TheSettings().TrackWidth = 0;
+    core::TheSettings().TrackColor = 0x00FF00;
+    core::TheSettings().TrackWidth = 0;
     Add(1, 0);
     TrackTable[1].TrackName = "x";
     data::ClearTrack(1, false);
@@ -382,15 +382,15 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().MapImageKind = "normal";
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().MapImageKind = "normal";
         // A lat/lon map: image pixel (x, y) lies at lon 10 + x / 1000, lat 50 - y / 1000.
-        mapmaking::Calibration().MapProjectionName = "Latitude/Longitude";
-        mapmaking::Calibration().Fit.CalibrationFitType = '2';
-        mapmaking::Calibration().Fit.CalLeftEasting = 10;
-        mapmaking::Calibration().Fit.CalTopNorthing = 50;
-        mapmaking::Calibration().Fit.CalEastingPerPixel = 0.001;
-        mapmaking::Calibration().Fit.CalNorthingPerPixel = -0.001;
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
+        data::Calibration().Fit.CalibrationFitType = '2';
+        data::Calibration().Fit.CalLeftEasting = 10;
+        data::Calibration().Fit.CalTopNorthing = 50;
+        data::Calibration().Fit.CalEastingPerPixel = 0.001;
+        data::Calibration().Fit.CalNorthingPerPixel = -0.001;
         data::ClearAllTracks(false);
         data::TrackHooks().RepositionTrackPointControls = [this] { ++repositions; };
     }
@@ -398,7 +398,7 @@ protected:
     {
         data::ClearAllTracks(false);
         data::TrackHooks().RepositionTrackPointControls = nullptr;
-        mapmaking::Calibration().Fit.CalibrationFitType = '0';
+        data::Calibration().Fit.CalibrationFitType = '0';
         ObjectStoreTest::TearDown();
     }
     static data::TTrackPointRec* Add(int track, double lat, double lon)
@@ -414,7 +414,7 @@ protected:
 
 TEST_F(TrackPointEditTest, MovedByScreenPixelsAtTheZoom)
 {
-    app::TheMapSession().ZoomPercent = 50;  // one screen pixel is two image pixels
+    core::TheMapSession().ZoomPercent = 50;  // one screen pixel is two image pixels
     data::TTrackPointRec* a = Add(1, 49.8004, 10.5003);
     data::TTrackPointRec* b = Add(1, 49.7, 10.6);
     b->Control = &control;
@@ -446,7 +446,7 @@ TEST_F(TrackPointEditTest, MovedByScreenPixelsAtTheZoom)
 
 TEST_F(TrackPointEditTest, NothingMovesWithoutACalibratedMap)
 {
-    mapmaking::Calibration().Fit.CalibrationFitType = '0';
+    data::Calibration().Fit.CalibrationFitType = '0';
     data::TTrackPointRec* a = Add(1, 49.8, 10.5);
     data::UpdateTrackFileButton(true);
     data::MoveTrackPoints(1, 10, 10, 0);
@@ -459,8 +459,8 @@ TEST_F(TrackPointEditTest, NothingMovesWithoutACalibratedMap)
 TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
 {
     clock.now = 45000.5;  // 15 Mar 2023 12:00 local
-    app::TheSettings().DefaultWaypointSymbol = 18;
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheSettings().DefaultWaypointSymbol = 18;
+    core::TheMapSession().WaypointsSaved = true;
     data::WaypointTable[1].Name = "TP2";
     data::WaypointTable[1].Lat = data::WaypointTable[1].Lon = 1;
     const data::TTrackPointRec* p = Add(1, 49.8, 10.5);
@@ -474,11 +474,11 @@ TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
     EXPECT_EQ(w.Lon, 10.5);
     EXPECT_EQ(w.Altitude, 321.0f);
     EXPECT_EQ(w.Date, 45000.25);
-    EXPECT_EQ(w.DisplayFormat, app::TheSettings().WaypointDisplayFormat);
+    EXPECT_EQ(w.DisplayFormat, core::TheSettings().WaypointDisplayFormat);
     EXPECT_EQ(hooks.waypointControlsCreated, std::vector<int>{2});
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
 
-    app::TheSettings().WaypointCapacity = 2;  // both slots used now
+    core::TheSettings().WaypointCapacity = 2;  // both slots used now
     EXPECT_FALSE(data::CreateWaypointFromTrackPoint(p));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Waypoints to Allocate"});
     EXPECT_EQ(hooks.waypointControlsCreated.size(), 1u);

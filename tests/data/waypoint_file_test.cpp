@@ -56,11 +56,11 @@ TEST_F(WaypointFileTest, WritesTheGoldenFileByteForByte)
 {
     FillGoldenTable();
     WaypointTable[300].Lat = 1.0;  // beyond the capacity of 250: not written
-    app::TheMapSession().WaypointFileName = TempPath("out.wpt");
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointFileName = TempPath("out.wpt");
+    core::TheMapSession().WaypointsSaved = false;
     data::WriteWaypointFile(true, false);
     EXPECT_EQ(ReadFile(TempPath("out.wpt")), Fixture("waypoints_golden.wpt"));
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
     EXPECT_EQ(hooks.status[0], "Waypoints Saved");
     EXPECT_EQ(hooks.status[2], "Waypoints Used : 2 of 250");
 }
@@ -95,17 +95,17 @@ TEST_F(WaypointFileTest, ReadsTheGoldenFileBack)
     EXPECT_EQ(b.AttachmentFile, "a,b.wav");
     EXPECT_EQ(b.ProximityFile, "");
     EXPECT_EQ(b.ProximitySymbolFile, "sym.bmp");
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, TempPath("in.wpt"));
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, TempPath("in.wpt"));
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
     EXPECT_EQ(hooks.waypointControlsCreated, (std::vector<int>{7, 12}));
     EXPECT_EQ(hooks.status[0], "Waypoints Loaded");
 }
 
 TEST_F(WaypointFileTest, ReaderNumberingDefaultsAndReservedDatum)
 {
-    app::TheMapSession().SourceDatumIndex = 38;  // "RESERVED" on line 2: positions are taken unconverted
-    app::TheSettings().DefaultWaypointFontSize = 9;
-    app::TheSettings().WaypointDisplayFormat = 4;
+    core::TheMapSession().SourceDatumIndex = 38;  // "RESERVED" on line 2: positions are taken unconverted
+    core::TheSettings().DefaultWaypointFontSize = 9;
+    core::TheSettings().WaypointDisplayFormat = 4;
     WriteFile(TempPath("in.wpt"), Fixture("waypoints_read.wpt"));
     data::ReadWaypointFile(TempPath("in.wpt"));
     EXPECT_EQ(WaypointTable[1].Name, "First");  // "-1" takes the first free slot
@@ -121,17 +121,17 @@ TEST_F(WaypointFileTest, ReaderNumberingDefaultsAndReservedDatum)
     EXPECT_EQ(s.ProximityMode, 2);
     EXPECT_EQ(s.FontSize, 9);
     EXPECT_EQ(s.DisplayFormat, 4);
-    EXPECT_EQ(app::CountWaypoints(), 4);  // 1001, 0, blank and foreign lines skipped
+    EXPECT_EQ(data::CountWaypoints(), 4);  // 1001, 0, blank and foreign lines skipped
 }
 
 TEST_F(WaypointFileTest, PositionsAreConvertedBetweenFileAndWorkingDatum)
 {
-    app::TheMapSession().SourceDatumIndex = 38;
-    app::TheMapSession().DataFileDatumIndex = 118;
+    core::TheMapSession().SourceDatumIndex = 38;
+    core::TheMapSession().DataFileDatumIndex = 118;
     WaypointTable[1].Name = "P";
     WaypointTable[1].Lat = -41.0;
     WaypointTable[1].Lon = 174.0;
-    app::TheMapSession().WaypointFileName = TempPath("d.wpt");
+    core::TheMapSession().WaypointFileName = TempPath("d.wpt");
     data::WriteWaypointFile(true, false);
     double lat = -41.0, lon = 174.0;
     geodesy::ConvertDatum(38, 118, lat, lon);
@@ -153,14 +153,14 @@ TEST_F(WaypointFileTest, SelectedOnlyWritesMarkedWaypointsAndKeepsSavedFlag)
 {
     FillGoldenTable();
     WaypointTable[12].Selected = 1;
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     dialogs.AcceptFile(TempPath("sel.wpt"));
     data::WriteWaypointFile(false, true);
     const std::string text = ReadFile(TempPath("sel.wpt"));
     EXPECT_EQ(text.find("Camp"), std::string::npos);
     EXPECT_NE(text.find("  12,Well,"), std::string::npos);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, TempPath("sel.wpt"));
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, TempPath("sel.wpt"));
 }
 
 TEST_F(WaypointFileTest, AppendToFileAddsMinusOneLinesThatLoadIntoFreeSlots)
@@ -170,7 +170,7 @@ TEST_F(WaypointFileTest, AppendToFileAddsMinusOneLinesThatLoadIntoFreeSlots)
     WaypointTable[4].Name = "New";
     WaypointTable[4].Lat = 2.0;
     WaypointTable[4].Lon = 3.0;
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     dialogs.AcceptFile(TempPath("a.wpt"));
     data::AppendWaypointsToFile();
     const std::string text = ReadFile(TempPath("a.wpt"));
@@ -178,10 +178,10 @@ TEST_F(WaypointFileTest, AppendToFileAddsMinusOneLinesThatLoadIntoFreeSlots)
     const std::string added = text.substr(existing.size() + 2);
     EXPECT_EQ(added.substr(0, 10), "  -1,New, ");
     EXPECT_NE(added.find(", 1.00000000000000E+0001,"), std::string::npos);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);  // untouched
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);  // untouched
     EXPECT_EQ(dialogs.asked.at(0).text, "Append to Waypoint File");
 
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheMapSession().WaypointsSaved = true;
     data::ReadWaypointFile(TempPath("a.wpt"));
     EXPECT_EQ(WaypointTable[1].Name, "Old");
     EXPECT_EQ(WaypointTable[2].Name, "New");
@@ -193,23 +193,23 @@ TEST_F(WaypointFileTest, AppendFromFileFillsFreeSlotsAndVisibleOnlySkipsOffMapOn
     WaypointTable[1].Lat = 5.0;
     WriteFile(TempPath("f.wpt"), "v\r\nWGS 84\r\nr\r\ns\r\n 900,In,-1.000000,1.000000\r\n 901,Out,-1.000000,90.000000\r\n"
                                  "junk\r\n 902,In2,-2.000000,2.000000\r\n");
-    app::TheMapSession().MapImageWidth = 1000;
-    app::TheMapSession().MapImageHeight = 1000;
-    app::TheMapSession().ZoomPercent = 50;
+    core::TheMapSession().MapImageWidth = 1000;
+    core::TheMapSession().MapImageHeight = 1000;
+    core::TheMapSession().ZoomPercent = 50;
     hooks.pixelScale = 10.0;  // lon 90 -> x 900 > 500: off the shown image
     dialogs.AcceptFile(TempPath("f.wpt"));
     data::AppendWaypointsFromFile(true);
     EXPECT_EQ(WaypointTable[2].Name, "In");
     EXPECT_EQ(WaypointTable[2].Symbol, 0);
     EXPECT_EQ(WaypointTable[3].Name, "In2");
-    EXPECT_EQ(app::CountWaypoints(), 3);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(data::CountWaypoints(), 3);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     EXPECT_EQ(hooks.status[0], "Waypoints Appended");
 }
 
 TEST_F(WaypointFileTest, FullTableStopsTheLoadWithTheMessage)
 {
-    app::TheSettings().WaypointCapacity = 2;
+    core::TheSettings().WaypointCapacity = 2;
     WriteFile(TempPath("f.wpt"), "v\r\nWGS 84\r\nr\r\ns\r\n  -1,A,1,1\r\n  -1,B,2,2\r\n  -1,C,3,3\r\n   9,D,4,4\r\n");
     data::ReadWaypointFile(TempPath("f.wpt"));
     EXPECT_EQ(WaypointTable[1].Name, "A");
@@ -217,15 +217,15 @@ TEST_F(WaypointFileTest, FullTableStopsTheLoadWithTheMessage)
     EXPECT_EQ(WaypointTable[9].Name, "");  // reading stopped at the line without a slot
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There are no more free Waypoints to Allocate"}));
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"Beep"}));
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
 }
 
 TEST_F(WaypointFileTest, CancelledOrFailedReadLeavesTheTableAlone)
 {
     WaypointTable[3].Name = "Keep";
     WaypointTable[3].Lat = 1.0;
-    app::TheMapSession().WaypointFileName = "old.wpt";
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointFileName = "old.wpt";
+    core::TheMapSession().WaypointsSaved = false;
 
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
     dialogs.CancelFile();
@@ -236,8 +236,8 @@ TEST_F(WaypointFileTest, CancelledOrFailedReadLeavesTheTableAlone)
     data::ReadWaypointFile(TempPath("missing.wpt"));
 
     EXPECT_EQ(WaypointTable[3].Name, "Keep");
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, "old.wpt");
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, "old.wpt");
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     EXPECT_FALSE(data::WaypointsLoading);
     const auto texts = dialogs.Texts();
     ASSERT_EQ(texts.size(), 5u);
@@ -251,10 +251,10 @@ TEST_F(WaypointFileTest, FailedSaveReportsAndLeavesNothingBehind)
     // The rename over a non-empty folder fails after the temporary file was written.
     std::filesystem::create_directories(folder / "taken.wpt" / "inner");
     WaypointTable[1].Lat = 1.0;
-    app::TheMapSession().WaypointFileName = TempPath("taken.wpt");
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointFileName = TempPath("taken.wpt");
+    core::TheMapSession().WaypointsSaved = false;
     data::WriteWaypointFile(true, false);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_NE(dialogs.Texts()[0].find(TempPath("taken.wpt")), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
@@ -262,9 +262,9 @@ TEST_F(WaypointFileTest, FailedSaveReportsAndLeavesNothingBehind)
 
 TEST_F(WaypointFileTest, NoMapLoadedDoesNothing)
 {
-    app::TheMapSession().MapLoaded = false;
+    core::TheMapSession().MapLoaded = false;
     WaypointTable[1].Lat = 1.0;
-    app::TheMapSession().WaypointFileName = TempPath("x.wpt");
+    core::TheMapSession().WaypointFileName = TempPath("x.wpt");
     data::WriteWaypointFile(true, false);
     data::ReadWaypointFile(TempPath("x.wpt"));
     EXPECT_FALSE(std::filesystem::exists(TempPath("x.wpt")));
@@ -299,7 +299,7 @@ TEST(WaypointFields, SinglePrecisionFieldsBeyondTheFloatRangeTakeTheirDefaults)
     // Altitude is field 15, proximity time field 20.
     data::WayPoints w;
     data::ParseWaypointFields("1,A,1,2,0,0,0,3,0,0,,0,0,0,1e39,6,0,17,0,-1e40,2", {}, w);
-    EXPECT_EQ(w.Altitude, app::NoAltitude);
+    EXPECT_EQ(w.Altitude, core::NoAltitude);
     EXPECT_EQ(w.ProximityTime, 10.0f);
     data::ParseWaypointFields("1,A,1,2,0,0,0,3,0,0,,0,0,0,250,6,0,17,0,30,2", {}, w);
     EXPECT_EQ(w.Altitude, 250.0f);

@@ -49,7 +49,7 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("WGS 84");
+        core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("WGS 84");
         data::ClearAllTracks(false);
     }
     void TearDown() override

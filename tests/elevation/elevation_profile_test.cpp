@@ -62,7 +62,7 @@ TEST_F(ElevationProfileTest, PointCountsAndAltitudes)
     const Case cases[] = {{1000, 100, 11}, {950, 100, 11}, {250, 1000, 2}};
     for (const auto& c : cases) {
         const double dLat = c.metres / 1852.0 / 60.0;
-        app::TheMapSession().SphericalDistances = true;
+        core::TheMapSession().SphericalDistances = true;
         ProfileRequest request{2, {10, 20}, {10 + dLat, 20}, c.spacing, 40000};
         int calls = 0;
         ASSERT_EQ(MakeElevationProfile(request, [&](double, double) { return float(++calls); }), ProfileResult::Done);

@@ -18,7 +18,7 @@ protected:
     {
         app::ResetAllState();
         data::InitTrackLists();
-        app::TheMapSession().SphericalDistances = true;
+        core::TheMapSession().SphericalDistances = true;
     }
     void TearDown() override { data::ClearAllTracks(false); }
     // Points along the equator every 0.001 degree of longitude (111.2 m on the sphere of the

@@ -18,10 +18,10 @@ constexpr double MetresPerDegree = 111320.0;
 
 struct AutoShift {
     AutoShift(double lat, double lon) {
-        app::TheMapSession().AutoShiftLatSeconds = lat;
-        app::TheMapSession().AutoShiftLonSeconds = lon;
+        core::TheMapSession().AutoShiftLatSeconds = lat;
+        core::TheMapSession().AutoShiftLonSeconds = lon;
     }
-    ~AutoShift() { app::TheMapSession().AutoShiftLatSeconds = app::TheMapSession().AutoShiftLonSeconds = 0; }
+    ~AutoShift() { core::TheMapSession().AutoShiftLatSeconds = core::TheMapSession().AutoShiftLonSeconds = 0; }
 };
 
 TEST(ConvertDatum, SkippedCasesLeaveThePositionAlone) {

@@ -63,7 +63,7 @@ TEST(GridDispatch, NamesAndCaptions) {
 
 class ProjectionDispatch : public testing::Test {
 protected:
-    void TearDown() override { mapmaking::ResetProjectionParams(); }
+    void TearDown() override { data::ResetProjectionParams(); }
 };
 
 TEST_F(ProjectionDispatch, KeysMatchExactlyAndReadTheMapSettings) {
@@ -89,7 +89,7 @@ TEST_F(ProjectionDispatch, KeysMatchExactlyAndReadTheMapSettings) {
     geodesy::MapProjection().MapUtmCentralMeridian = 9;
     ASSERT_TRUE(ProjectionForward("(UTM)", x, y, 50, 9, Wgs84));
     EXPECT_NEAR(x, 0, 1e-6);  // the plane: no false easting
-    geodesy::MapProjection().MapUtmCentralMeridian = mapmaking::UtmCentralMeridianUnset;
+    geodesy::MapProjection().MapUtmCentralMeridian = geodesy::UtmCentralMeridianUnset;
     EXPECT_FALSE(ProjectionForward("(UTM)", x, y, 50, 9, Wgs84));
 }
 

@@ -17,20 +17,20 @@ namespace {
 class PositionText : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {TheMapSession().LatLonFormat, TheMapSession().PositionFormat, TheMapSession().SourceDatumIndex,
-                  TheMapSession().DisplayDatumIndex};
-        TheMapSession().LatLonFormat = "dm";
-        TheMapSession().PositionFormat = "";
-        TheMapSession().SourceDatumIndex = 118;
-        TheMapSession().DisplayDatumIndex = 0;
-        DecimalSeparatorChar = '.';
+        saved_ = {core::TheMapSession().LatLonFormat, core::TheMapSession().PositionFormat,
+                  core::TheMapSession().SourceDatumIndex, core::TheMapSession().DisplayDatumIndex};
+        core::TheMapSession().LatLonFormat = "dm";
+        core::TheMapSession().PositionFormat = "";
+        core::TheMapSession().SourceDatumIndex = 118;
+        core::TheMapSession().DisplayDatumIndex = 0;
+        core::DecimalSeparatorChar = '.';
     }
     void TearDown() override {
-        TheMapSession().LatLonFormat = saved_.latLon;
-        TheMapSession().PositionFormat = saved_.position;
-        TheMapSession().SourceDatumIndex = saved_.source;
-        TheMapSession().DisplayDatumIndex = saved_.display;
-        DecimalSeparatorChar = '.';
+        core::TheMapSession().LatLonFormat = saved_.latLon;
+        core::TheMapSession().PositionFormat = saved_.position;
+        core::TheMapSession().SourceDatumIndex = saved_.source;
+        core::TheMapSession().DisplayDatumIndex = saved_.display;
+        core::DecimalSeparatorChar = '.';
     }
     struct Saved {
         std::string latLon, position;
@@ -45,15 +45,15 @@ const std::string Origin = "     0\xB0 00.000\xB4       0\xB0 00.000\xB4 ";
 const double OsLat = 52 + 39 / 60.0 + 27.2531 / 3600, OsLon = 1 + 43 / 60.0 + 4.5177 / 3600;
 
 TEST_F(PositionText, LatLonFormats) {
-    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), London);
-    TheMapSession().LatLonFormat = "d";
-    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), "   51.500000\xB0 N    0.100000\xB0 W");
-    TheMapSession().LatLonFormat = "dms";
-    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1),
+    EXPECT_EQ(geodesy::FormatPosition(false, false, 51.5, -0.1), London);
+    core::TheMapSession().LatLonFormat = "d";
+    EXPECT_EQ(geodesy::FormatPosition(false, false, 51.5, -0.1), "   51.500000\xB0 N    0.100000\xB0 W");
+    core::TheMapSession().LatLonFormat = "dms";
+    EXPECT_EQ(geodesy::FormatPosition(false, false, 51.5, -0.1),
               "    51\xB0 30\xB4 00.0\" N      0\xB0 06\xB4 00.0\" W");
-    TheMapSession().LatLonFormat = "xyz";  // any other code reads as degrees and minutes
-    EXPECT_EQ(FormatPosition(false, false, 51.5, -0.1), London);
-    EXPECT_EQ(FormatPosition(false, false, -777, 5), "Error");
+    core::TheMapSession().LatLonFormat = "xyz";  // any other code reads as degrees and minutes
+    EXPECT_EQ(geodesy::FormatPosition(false, false, 51.5, -0.1), London);
+    EXPECT_EQ(geodesy::FormatPosition(false, false, -777, 5), "Error");
 }
 
 TEST_F(PositionText, CarriesNeverShowSixty) {
@@ -68,12 +68,12 @@ TEST_F(PositionText, CarriesNeverShowSixty) {
                           Case{"dms", 10 + 59 / 60.0 + 59.96 / 3600, "  11\xB0 00\xB4 00.0\" N"},
                           Case{"dms", 10 + 59 / 60.0 + 59.94 / 3600, "  10\xB0 59\xB4 59.9\" N"},
                           Case{"d", 0, " 0.000000\xB0 "}}) {
-        TheMapSession().LatLonFormat = c.format;
-        EXPECT_EQ(FormatLatitudeText(c.value), c.text) << c.format << " " << c.value;
+        core::TheMapSession().LatLonFormat = c.format;
+        EXPECT_EQ(geodesy::FormatLatitudeText(c.value), c.text) << c.format << " " << c.value;
     }
-    TheMapSession().LatLonFormat = "dm";
-    EXPECT_EQ(FormatLongitudeText(-0.1), "   0\xB0 06.000\xB4 W");
-    EXPECT_EQ(FormatLongitudeText(-777), "Error #1");
+    core::TheMapSession().LatLonFormat = "dm";
+    EXPECT_EQ(geodesy::FormatLongitudeText(-0.1), "   0\xB0 06.000\xB4 W");
+    EXPECT_EQ(geodesy::FormatLongitudeText(-777), "Error #1");
 }
 
 TEST_F(PositionText, EveryGridCodeInTheFullText) {
@@ -99,11 +99,11 @@ TEST_F(PositionText, EveryGridCodeInTheFullText) {
         {"deg", 118, 0, 0, Origin, ""},
     };
     for (const Case& c : cases) {
-        TheMapSession().PositionFormat = c.code;
-        TheMapSession().SourceDatumIndex = c.datum;
-        EXPECT_EQ(FormatPosition(false, false, c.lat, c.lon), c.lead + c.grid) << c.code;
+        core::TheMapSession().PositionFormat = c.code;
+        core::TheMapSession().SourceDatumIndex = c.datum;
+        EXPECT_EQ(geodesy::FormatPosition(false, false, c.lat, c.lon), c.lead + c.grid) << c.code;
         if (!c.grid.empty()) {
-            EXPECT_EQ(FormatPosition(true, false, c.lat, c.lon), c.lead + "\t" + c.grid) << c.code;
+            EXPECT_EQ(geodesy::FormatPosition(true, false, c.lat, c.lon), c.lead + "\t" + c.grid) << c.code;
         }
     }
 }
@@ -127,27 +127,27 @@ TEST_F(PositionText, EveryGridCodeInThePanel) {
              Case{"xyz", 118, 0, 0, ""},
              Case{"utm", 118, -777, 0, "Error #1"},
          }) {
-        TheMapSession().PositionFormat = c.code;
-        TheMapSession().SourceDatumIndex = c.datum;
-        EXPECT_EQ(FormatGridPositionText(c.lat, c.lon), c.text) << c.code;
+        core::TheMapSession().PositionFormat = c.code;
+        core::TheMapSession().SourceDatumIndex = c.datum;
+        EXPECT_EQ(geodesy::FormatGridPositionText(c.lat, c.lon), c.text) << c.code;
     }
     // The panel uses the display datum without converting the position.
-    TheMapSession().PositionFormat = "bng";
-    TheMapSession().SourceDatumIndex = 118;
-    TheMapSession().DisplayDatumIndex = 88;
-    EXPECT_EQ(FormatGridPositionText(OsLat, OsLon), " BNG  TG     51410E      13177N");
+    core::TheMapSession().PositionFormat = "bng";
+    core::TheMapSession().SourceDatumIndex = 118;
+    core::TheMapSession().DisplayDatumIndex = 88;
+    EXPECT_EQ(geodesy::FormatGridPositionText(OsLat, OsLon), " BNG  TG     51410E      13177N");
 }
 
 TEST_F(PositionText, DisplayDatumConvertsBeforeFormatting) {
-    TheMapSession().PositionFormat = "utm";
-    TheMapSession().DisplayDatumIndex = 32;
-    const std::string shown = FormatPosition(false, true, 48.0, 7.0);
+    core::TheMapSession().PositionFormat = "utm";
+    core::TheMapSession().DisplayDatumIndex = 32;
+    const std::string shown = geodesy::FormatPosition(false, true, 48.0, 7.0);
     double lat = 48.0, lon = 7.0;
     geodesy::ConvertDatum(118, 32, lat, lon);
-    TheMapSession().SourceDatumIndex = 32;
-    TheMapSession().DisplayDatumIndex = 0;
-    EXPECT_EQ(shown, FormatPosition(false, true, lat, lon));
-    EXPECT_NE(shown, FormatPosition(false, true, 48.0, 7.0));
+    core::TheMapSession().SourceDatumIndex = 32;
+    core::TheMapSession().DisplayDatumIndex = 0;
+    EXPECT_EQ(shown, geodesy::FormatPosition(false, true, lat, lon));
+    EXPECT_NE(shown, geodesy::FormatPosition(false, true, 48.0, 7.0));
 }
 
 TEST_F(PositionText, CompactAndSignedForms) {
@@ -165,65 +165,65 @@ TEST_F(PositionText, CompactAndSignedForms) {
                           Case{"dms", "lat", 51.5, "51\xB0 30\xB4 00\" N"},
                           Case{"dms", "lat", 10 + 59 / 60.0 + 59.6 / 3600, "11\xB0 00\xB4 00\" N"},
                           Case{"xx", "lat", 51.5, ""}}) {
-        TheMapSession().LatLonFormat = c.format;
-        EXPECT_EQ(FormatLatLonValue(c.kind, c.value), c.text) << c.format << " " << c.value;
+        core::TheMapSession().LatLonFormat = c.format;
+        EXPECT_EQ(geodesy::FormatLatLonValue(c.kind, c.value), c.text) << c.format << " " << c.value;
     }
-    EXPECT_EQ(FormatDegMin3(-0.5), "-0 30.000");
-    EXPECT_EQ(FormatDegMin3(10.999995), "11 00.000");
-    EXPECT_EQ(FormatDegMin4(51.5), "51 30.0000");
-    EXPECT_EQ(FormatDegMin4(10.99999), "10 59.9994");
-    EXPECT_EQ(FormatDegMin4(10.9999999), "11 00.0000");
-    EXPECT_EQ(FormatDegMinSec(-12.345), "-12 20 42.0");
-    EXPECT_EQ(FormatDegMinSec(10 + 59 / 60.0 + 59.96 / 3600), "11 00 00.0");
-    EXPECT_EQ(FormatWholeDegrees(-12.9), "12");
-    EXPECT_EQ(FormatMinutesOnly(12.999999), "59.9999");  // no carry here
+    EXPECT_EQ(geodesy::FormatDegMin3(-0.5), "-0 30.000");
+    EXPECT_EQ(geodesy::FormatDegMin3(10.999995), "11 00.000");
+    EXPECT_EQ(geodesy::FormatDegMin4(51.5), "51 30.0000");
+    EXPECT_EQ(geodesy::FormatDegMin4(10.99999), "10 59.9994");
+    EXPECT_EQ(geodesy::FormatDegMin4(10.9999999), "11 00.0000");
+    EXPECT_EQ(geodesy::FormatDegMinSec(-12.345), "-12 20 42.0");
+    EXPECT_EQ(geodesy::FormatDegMinSec(10 + 59 / 60.0 + 59.96 / 3600), "11 00 00.0");
+    EXPECT_EQ(geodesy::FormatWholeDegrees(-12.9), "12");
+    EXPECT_EQ(geodesy::FormatMinutesOnly(12.999999), "59.9999");  // no carry here
 }
 
 TEST_F(PositionText, EditGroups) {
-    TLatLonEdits edits{"", "", "Minutes", ""};
-    ShowLatLonInEdits("lat", edits, -51.5);
+    geodesy::TLatLonEdits edits{"", "", "Minutes", ""};
+    geodesy::ShowLatLonInEdits("lat", edits, -51.5);
     EXPECT_EQ(edits.Hemisphere, "S");
     EXPECT_EQ(edits.Degrees, "51");
     EXPECT_EQ(edits.Minutes, "30.0000");
     EXPECT_EQ(edits.MinutesLabel, "Minutes.m");
-    TheMapSession().LatLonFormat = "d";
-    ShowLatLonInEdits("lon", edits, 0);
+    core::TheMapSession().LatLonFormat = "d";
+    geodesy::ShowLatLonInEdits("lon", edits, 0);
     EXPECT_EQ(edits.Hemisphere, "E");
     EXPECT_EQ(edits.Minutes, ".000000");
     EXPECT_EQ(edits.MinutesLabel, ".dddddd");
-    TheMapSession().LatLonFormat = "dms";
-    ShowLatLonInEdits("lon", edits, -0.1);
+    core::TheMapSession().LatLonFormat = "dms";
+    geodesy::ShowLatLonInEdits("lon", edits, -0.1);
     EXPECT_EQ(edits.Minutes, "6 0.0000");
     EXPECT_EQ(edits.MinutesLabel, "Min Secs.s");
 
-    TLatLonEdits kept{"12", "34.5", "x", "N"};
-    TheMapSession().LatLonFormat = "dm";
-    ShowLatLonInEdits("lat", kept, 777);
+    geodesy::TLatLonEdits kept{"12", "34.5", "x", "N"};
+    core::TheMapSession().LatLonFormat = "dm";
+    geodesy::ShowLatLonInEdits("lat", kept, 777);
     EXPECT_EQ(kept.Degrees, "12");
     EXPECT_EQ(kept.Minutes, "34.5");
     EXPECT_EQ(kept.Hemisphere, "N");
     EXPECT_EQ(kept.MinutesLabel, "Minutes.m");
-    TLatLonEdits unlabelled{"", "", " ", ""};
-    ShowLatLonInEdits("lat", unlabelled, 1.5);
+    geodesy::TLatLonEdits unlabelled{"", "", " ", ""};
+    geodesy::ShowLatLonInEdits("lat", unlabelled, 1.5);
     EXPECT_EQ(unlabelled.MinutesLabel, " ");
 }
 
 TEST_F(PositionText, ReadingEditGroupsBack) {
-    EXPECT_NEAR(DegMinTextToDegrees("51", "30.5", "s"), -51.508333333, 1e-9);
-    EXPECT_NEAR(DegMinTextToDegrees("-51", "30.5", "N"), 51.508333333, 1e-9);
-    EXPECT_NEAR(DegMinTextToDegrees("2", "6", "W"), -2.1, 1e-12);
-    EXPECT_EQ(DegMinTextToDegrees(" ", "30", "N"), 0);
-    EXPECT_EQ(DegMinTextToDegrees("51", "", "N"), 0);
-    EXPECT_THROW(DegMinTextToDegrees("5x", "1", "N"), std::invalid_argument);
-    EXPECT_THROW(DegMinTextToDegrees("5", "1.2.3", "N"), std::invalid_argument);
-    DecimalSeparatorChar = ',';
-    EXPECT_NEAR(DegMinTextToDegrees("51", "30,5", "N"), 51.508333333, 1e-9);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees("51", "30.5", "s"), -51.508333333, 1e-9);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees("-51", "30.5", "N"), 51.508333333, 1e-9);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees("2", "6", "W"), -2.1, 1e-12);
+    EXPECT_EQ(geodesy::DegMinTextToDegrees(" ", "30", "N"), 0);
+    EXPECT_EQ(geodesy::DegMinTextToDegrees("51", "", "N"), 0);
+    EXPECT_THROW(geodesy::DegMinTextToDegrees("5x", "1", "N"), std::invalid_argument);
+    EXPECT_THROW(geodesy::DegMinTextToDegrees("5", "1.2.3", "N"), std::invalid_argument);
+    core::DecimalSeparatorChar = ',';
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees("51", "30,5", "N"), 51.508333333, 1e-9);
 
-    DecimalSeparatorChar = '.';
-    EXPECT_EQ(NormalizeMinutesText("30 30"), "30.5");
-    EXPECT_EQ(NormalizeMinutesText(".5"), "30");
-    EXPECT_EQ(NormalizeMinutesText(" 12.25 "), "12.25");
-    EXPECT_EQ(NormalizeMinutesText(""), "");
+    core::DecimalSeparatorChar = '.';
+    EXPECT_EQ(geodesy::NormalizeMinutesText("30 30"), "30.5");
+    EXPECT_EQ(geodesy::NormalizeMinutesText(".5"), "30");
+    EXPECT_EQ(geodesy::NormalizeMinutesText(" 12.25 "), "12.25");
+    EXPECT_EQ(geodesy::NormalizeMinutesText(""), "");
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "garmin";
-        app::TheSettings().WaypointNameLength = 10;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "garmin";
+        core::TheSettings().WaypointNameLength = 10;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         gps::ResetGarminLinkState();
         gps::ResetGarminSymbolTable();
         data::ClearAllTracks(false);
@@ -99,7 +99,7 @@ TEST_F(GarminCommandsTest, WaypointsBeyondTheTableAreAcknowledgedAndSkipped)
 
 TEST_F(GarminCommandsTest, MergeByPositionAndByNameWithDiscards)
 {
-    app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = 100000;
+    core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = 100000;
     hooks.pixelScale = 1000;  // x = lon * 1000, y = -lat * 1000
     PutWaypoint(1, "CAMP", -10, 10);
     receiver->waypoints = {Wpt("NEAR", -10.0009, 10.0009), Wpt("FARLAT", -10.0011, 10), Wpt("FARLON", -10, 10.0011)};
@@ -117,7 +117,7 @@ TEST_F(GarminCommandsTest, MergeByPositionAndByNameWithDiscards)
 
 TEST_F(GarminCommandsTest, MergeIntoAFullTableSkipsTheRestAndCompletesTheTransfer)
 {
-    app::TheSettings().WaypointCapacity = data::WaypointSlots;
+    core::TheSettings().WaypointCapacity = data::WaypointSlots;
     for (int k = 1; k <= data::WaypointSlots - 1; ++k) PutWaypoint(k, "W" + std::to_string(k), 1, k * 1e-2);
     receiver->waypoints = {Wpt("A", 50, 1), Wpt("B", 50, 2), Wpt("C", 50, 3)};
     gps::GarminMergeWaypoints("name", "");
@@ -140,7 +140,7 @@ TEST_F(GarminCommandsTest, RoutesReuseWaypointsByNameAndSkipNumbersBeyondTheTabl
     EXPECT_EQ(r.Wprr[1].WaypointNumber, 7);
     EXPECT_EQ(data::WaypointTable[7].Lat, 50);  // the loaded waypoint keeps its position
     EXPECT_EQ(data::WaypointTable[r.Wprr[2].WaypointNumber].Name, "B");
-    EXPECT_EQ(app::FindWaypointByName("C"), 0);
+    EXPECT_EQ(data::FindWaypointByName("C"), 0);
     EXPECT_EQ(hooks.status[0], "Routes Received (1 skipped)");
 }
 
@@ -199,10 +199,10 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.waypointStatus);
-        app::ClearWaypoints(true);
+        data::ClearWaypoints(true);
         // What the case before received counts as saved: no question about keeping it.
         data::TrackTable[1].TrackSaved = true;
-        app::TheMapSession().RoutesSaved = true;
+        core::TheMapSession().RoutesSaved = true;
         dialogs.asked.clear();
         hooks.status[0].clear();
         receiver->waypoints = {Wpt("ONE", 1, 2), Wpt("TWO", 3, 4)};
@@ -251,7 +251,7 @@ TEST_F(GarminCommandsTest, ATrackHeaderCutShortFailsItsStep)
 
 TEST_F(GarminCommandsTest, TrackUploadIsCutToThePlotPointSetting)
 {
-    app::TheSettings().TrackPointCapacity = 2000;
+    core::TheSettings().TrackPointCapacity = 2000;
     for (int i = 0; i < 3000; ++i) data::AddTrackPoint(1, i == 0, 40000 + i / 1440.0, 100, 10 + i * 1e-4, 45);
     data::TrackTable[1].PointCount = 3000;
     dialogs.messageAnswers.push_back(platform::ModalResult::Ok);

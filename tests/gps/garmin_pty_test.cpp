@@ -39,13 +39,13 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "garmin";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 9600;
-        app::TheSettings().WaypointNameLength = 10;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "garmin";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 9600;
+        core::TheSettings().WaypointNameLength = 10;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         gps::ResetGarminLinkState();
         data::ClearAllTracks(false);
     }
@@ -170,15 +170,15 @@ TEST_F(GarminPtyTest, RoutesRoundTripWithAndWithoutLinks)
         SCOPED_TRACE(product.description);
         Serve(product);
         testsupport::ResetObjectTables();
-        app::TheSettings().NumRoutes = 5;
-        app::TheSettings().NumRouteWaypoints = 50;
+        core::TheSettings().NumRoutes = 5;
+        core::TheSettings().NumRouteWaypoints = 50;
         const char* names[] = {"", "A", "B", "C"};
         for (int k = 1; k <= 3; ++k) {
             data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
             w.Name = names[k];
             w.Lat = k;
             w.Lon = -k;
-            app::SetRoutePoint(k, 2, k);
+            data::SetRoutePoint(k, 2, k);
         }
         data::RouteTable[2].Name = "TRIP";
         data::RouteTable[2].RoutePointCount = 3;
@@ -230,7 +230,7 @@ TEST_F(GarminPtyTest, PositionStreamMovesTheFix)
 {
     Serve(sim::ModernProduct());
     server->SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
-    app::TheSettings().UsePvt = true;
+    core::TheSettings().UsePvt = true;
     CollectingSink sink;
     gps::InstallReceivedLineSink(&sink);
     FixHost host;
@@ -248,7 +248,7 @@ TEST_F(GarminPtyTest, PositionStreamMovesTheFix)
     for (const std::string& line : lines) gps::DecodeGarminPvtPacket(line);
     gps::InstallReceivedLineSink(nullptr);
     gps::InstallNmeaInputHost(nullptr);
-    app::TheSettings().UsePvt = false;
+    core::TheSettings().UsePvt = false;
     ASSERT_FALSE(host.fixes.empty());
     EXPECT_NEAR(host.fixes.back().first, 45.5, 1e-9);
     EXPECT_NEAR(host.fixes.back().second, -122.25, 1e-9);

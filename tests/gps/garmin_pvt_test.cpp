@@ -54,7 +54,7 @@ protected:
         platform::InstallClock(&clock);
         gps::PositionDecodeBusy = false;
         gps::LastCourse = 123;
-        gps::DataLampColour = gps::FixLampColour = app::clBlack;
+        gps::DataLampColour = gps::FixLampColour = core::clBlack;
     }
     void TearDown() override
     {

@@ -26,15 +26,15 @@ class GarminSimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 9600;
-        app::TheSettings().GpsParity = 0;
-        app::TheSettings().GpsStopBits = 0;
-        app::TheSettings().GpsMake = "garmin";
-        app::TheSettings().SymbolSetName = "garmin";
-        app::TheSettings().WaypointNameLength = 10;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 9600;
+        core::TheSettings().GpsParity = 0;
+        core::TheSettings().GpsStopBits = 0;
+        core::TheSettings().GpsMake = "garmin";
+        core::TheSettings().SymbolSetName = "garmin";
+        core::TheSettings().WaypointNameLength = 10;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetGarminLinkState();
@@ -86,8 +86,8 @@ TEST_F(GarminSimTest, IdentifiesAReceiverFromItsProtocolArray)
 
 TEST_F(GarminSimTest, TrafficLogHoldsEverySendAndResponse)
 {
-    const std::string saved = app::TheProgramFiles().ProgramFolder;
-    app::TheProgramFiles().ProgramFolder = ::testing::TempDir();
+    const std::string saved = core::TheProgramFiles().ProgramFolder;
+    core::TheProgramFiles().ProgramFolder = ::testing::TempDir();
     gps::SetGpsDebugLog(false, true);
     ASSERT_TRUE(gps::GarminOpenPort(false));
     gps::SetGpsDebugLog(true, false);
@@ -96,7 +96,7 @@ TEST_F(GarminSimTest, TrafficLogHoldsEverySendAndResponse)
     text << file.rdbuf();
     EXPECT_EQ(text.str().rfind("\r\nRequest to GPS for Product ID\r\n10 FE 00 02 10 03 \r\n\r\nGPS response\r\n10 06 ", 0), 0u);
     std::remove(gps::GarminDebugLogPath().c_str());
-    app::TheProgramFiles().ProgramFolder = saved;
+    core::TheProgramFiles().ProgramFolder = saved;
 }
 
 TEST_F(GarminSimTest, TableOnlyProductCostsTheShortTimeOut)

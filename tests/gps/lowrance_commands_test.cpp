@@ -27,16 +27,16 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "lowrance";
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-        app::TheSettings().WaypointCapacity = 10;
-        app::TheSettings().EventCapacity = 10;
-        app::TheSettings().NumRoutes = 3;
-        app::TheSettings().NumRouteWaypoints = 50;
-        app::TheSettings().GpsTrackCount = 1;
-        app::TheSettings().ReservedWaypointRange = {5, 6};
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "lowrance";
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
+        core::TheSettings().WaypointCapacity = 10;
+        core::TheSettings().EventCapacity = 10;
+        core::TheSettings().NumRoutes = 3;
+        core::TheSettings().NumRouteWaypoints = 50;
+        core::TheSettings().GpsTrackCount = 1;
+        core::TheSettings().ReservedWaypointRange = {5, 6};
         gps::ResetLowranceLinkState();
         gps::SetLowranceTrailNumberAsker({});
         data::ClearAllTracks(false);
@@ -138,7 +138,7 @@ TEST_F(LowranceCommandsTest, MergeRules)
 
 TEST_F(LowranceCommandsTest, MergeStopsWhenNoSlotIsFree)
 {
-    app::TheSettings().WaypointCapacity = 2;
+    core::TheSettings().WaypointCapacity = 2;
     PutWaypoint(1, "A", 1, 1);
     PutWaypoint(2, "B", 2, 2);
     receiver.waypointRecords[0] = Wpt(0, "C", 3, 3);
@@ -262,13 +262,13 @@ TEST_F(LowranceCommandsTest, TrailComesInBlocksOfForty)
         ASSERT_NE(last, nullptr);
         EXPECT_NEAR(last->Lat, geodesy::LowranceMercatorToLat(receiver.trailNorthing + 10 * deltas), 1e-9);
         EXPECT_NEAR(last->Lon, geodesy::LowranceMercatorToLon(receiver.trailEasting - 20 * deltas), 1e-9);
-        EXPECT_EQ(last->Altitude, app::NoAltitude);
+        EXPECT_EQ(last->Altitude, core::NoAltitude);
         EXPECT_EQ(hooks.status[0], "Track Received (" + std::to_string(deltas + 1) + ") Points");
     }
 
     // Sent back, the trail is the same origin and changes (within the metre that the
     // truncated northing may lose); the plot point limit cuts it.
-    app::TheSettings().TrackPointCapacity = 50;
+    core::TheSettings().TrackPointCapacity = 50;
     const std::int32_t origin = receiver.trailNorthing;
     receiver.trailDeltas.clear();
     gps::LowranceSendTrack();

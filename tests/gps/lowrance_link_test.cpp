@@ -94,13 +94,13 @@ class LowranceSimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 9600;
-        app::TheSettings().GpsParity = 0;
-        app::TheSettings().GpsStopBits = 0;
-        app::TheSettings().GpsMake = "lowrance";
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 9600;
+        core::TheSettings().GpsParity = 0;
+        core::TheSettings().GpsStopBits = 0;
+        core::TheSettings().GpsMake = "lowrance";
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetLowranceLinkState();
@@ -317,11 +317,11 @@ TEST_F(LowranceSimTest, AbortEndsTheWaitAndShortWritesFail)
 
 TEST_F(LowranceSimTest, TrafficLogWhenTheMarkerFileExists)
 {
-    const std::string saved = app::TheProgramFiles().ProgramFolder;
-    app::TheProgramFiles().ProgramFolder = ::testing::TempDir() + "lowrance_log";
-    std::filesystem::create_directories(app::TheProgramFiles().ProgramFolder);
+    const std::string saved = core::TheProgramFiles().ProgramFolder;
+    core::TheProgramFiles().ProgramFolder = ::testing::TempDir() + "lowrance_log";
+    std::filesystem::create_directories(core::TheProgramFiles().ProgramFolder);
     std::remove(gps::LowranceDebugLogPath().c_str());
-    std::ofstream(app::TheProgramFiles().ProgramFolder + "/lowdebug.dat") << "";
+    std::ofstream(core::TheProgramFiles().ProgramFolder + "/lowdebug.dat") << "";
     gps::InitLowranceLink();
     Open();
     std::ifstream in(gps::LowranceDebugLogPath(), std::ios::binary);
@@ -329,9 +329,9 @@ TEST_F(LowranceSimTest, TrafficLogWhenTheMarkerFileExists)
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind("\r\nRequest to GPS to Initialise comms\r\n55 81 0D 00 00 00 00 1D - \r\n", 0), 0u);
     EXPECT_NE(text.str().find("\r\nGPS response\r\n55 81 0D 03 00 00 00 1A - \r\n"), std::string::npos);
-    std::remove((app::TheProgramFiles().ProgramFolder + "/lowdebug.dat").c_str());
+    std::remove((core::TheProgramFiles().ProgramFolder + "/lowdebug.dat").c_str());
     gps::ResetLowranceLinkState();
-    app::TheProgramFiles().ProgramFolder = saved;
+    core::TheProgramFiles().ProgramFolder = saved;
 }
 
 }  // namespace

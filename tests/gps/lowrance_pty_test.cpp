@@ -24,17 +24,17 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "lowrance";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 9600;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-        app::TheSettings().WaypointCapacity = 5;
-        app::TheSettings().EventCapacity = 5;
-        app::TheSettings().NumRoutes = 2;
-        app::TheSettings().GpsTrackCount = 1;
-        app::TheSettings().ReservedWaypointRange = {200, 210};
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "lowrance";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 9600;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
+        core::TheSettings().WaypointCapacity = 5;
+        core::TheSettings().EventCapacity = 5;
+        core::TheSettings().NumRoutes = 2;
+        core::TheSettings().GpsTrackCount = 1;
+        core::TheSettings().ReservedWaypointRange = {200, 210};
         gps::ResetLowranceLinkState();
         data::ClearAllTracks(false);
         receiver.waypoints = 5;

@@ -14,10 +14,10 @@ class MagellanTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::TheSettings().WaypointNameLength = 8;
-        app::TheSettings().WaypointNameChars.reset();
+        core::TheSettings().WaypointNameLength = 8;
+        core::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+            core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
     }
 };
 
@@ -56,10 +56,10 @@ TEST_F(MagellanTextTest, WaypointBody)
 
 TEST_F(MagellanTextTest, NamesNeverCarrySentenceFramingWhateverTheSetAllows)
 {
-    app::TheSettings().WaypointNameChars.set();
+    core::TheSettings().WaypointNameChars.set();
     EXPECT_EQ(gps::SentenceText("a,b*c$d\re\nf", -1), "a b c d e f");
-    app::TheSettings().WaypointNameChars.reset();
-    app::TheSettings().WaypointNameChars.set('A');
+    core::TheSettings().WaypointNameChars.reset();
+    core::TheSettings().WaypointNameChars.set('A');
     EXPECT_EQ(gps::SentenceText("ab", -1), "A ");
 }
 

@@ -30,16 +30,16 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "magellan";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 4800;
-        app::TheSettings().WaypointNameLength = 8;
-        app::TheSettings().WaypointNameChars.reset();
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "magellan";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 4800;
+        core::TheSettings().WaypointNameLength = 8;
+        core::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
-        app::TheMapSession().SourceDatumIndex = 118;
+            core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+        core::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
         platform::SetComPortDevice(1, server.DevicePath());

@@ -26,15 +26,15 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "magellan";
-        app::TheSettings().SymbolSetName = "magellan";
-        app::TheSettings().WaypointNameLength = 8;
-        app::TheSettings().WaypointNameChars.reset();
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "magellan";
+        core::TheSettings().SymbolSetName = "magellan";
+        core::TheSettings().WaypointNameLength = 8;
+        core::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
-        app::TheMapSession().SourceDatumIndex = 118;
+            core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+        core::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
@@ -72,7 +72,7 @@ TEST_F(MagellanTransferTest, DownloadedWaypointsFollowTheFieldRules)
     EXPECT_EQ(home.Name, "HOME");
     EXPECT_NEAR(home.Lat, -(33 + 39.888 / 60), 1e-9);
     EXPECT_NEAR(home.Lon, 151 + 1.186 / 60, 1e-9);
-    EXPECT_EQ(home.Altitude, app::NoAltitude);  // "0" is the protocol's "none"
+    EXPECT_EQ(home.Altitude, core::NoAltitude);  // "0" is the protocol's "none"
     EXPECT_EQ(home.Symbol, 27);
     EXPECT_EQ(home.Description, "FRONT GATE");
     const data::WayPoints& hill = data::WaypointTable[2];
@@ -89,7 +89,7 @@ TEST_F(MagellanTransferTest, DownloadedWaypointsFollowTheFieldRules)
 
 TEST_F(MagellanTransferTest, WaypointsBeyondTheTableAreSkippedAndCounted)
 {
-    app::TheSettings().WaypointCapacity = 2;
+    core::TheSettings().WaypointCapacity = 2;
     receiver.waypoints = {"PMGNWPL,0100.000,N,00100.000,E,0,F,A,,a", "PMGNWPL,0200.000,N,00100.000,E,0,F,B,,a",
                           "PMGNWPL,0300.000,N,00100.000,E,0,F,C,,a"};
     gps::MagellanGetWaypoints();
@@ -154,7 +154,7 @@ TEST_F(MagellanTransferTest, EveryAwaitedSentenceRestartsTheTimeOutWindow)
     };
     platform::FakeClock& c = clock;
     std::int64_t next = 0;
-    app::SetWaitHook([&](int ms) {
+    core::SetWaitHook([&](int ms) {
         c.Sleep(ms);
         if (pending.empty()) return;
         if (c.ticks < next) return;
@@ -164,7 +164,7 @@ TEST_F(MagellanTransferTest, EveryAwaitedSentenceRestartsTheTimeOutWindow)
         next = c.ticks + 6000;
     });
     gps::MagellanGetWaypoints();
-    app::SetWaitHook(nullptr);
+    core::SetWaitHook(nullptr);
     EXPECT_EQ(data::WaypointTable[2].Name, "B");
     EXPECT_TRUE(dialogs.Texts().empty());
 }
@@ -230,12 +230,12 @@ TEST_F(MagellanTransferTest, RefusalsAndFailuresEndTheUploadWithTheirText)
 TEST_F(MagellanTransferTest, AbortEndsTheWait)
 {
     receiver.silent = true;
-    app::SetWaitHook([&](int ms) {
+    core::SetWaitHook([&](int ms) {
         clock.Sleep(ms);
         if (clock.ticks > 3000) gps::RequestMagellanAbort();
     });
     gps::MagellanGetWaypoints();
-    app::SetWaitHook(nullptr);
+    core::SetWaitHook(nullptr);
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"GPS Transfer Aborted at User Request"}));
     EXPECT_LT(clock.ticks, 10000);
 }

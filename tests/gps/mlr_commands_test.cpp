@@ -28,24 +28,24 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "mlr";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 4800;
-        app::TheSettings().WaypointNameLength = 8;
-        app::TheMapSession().SourceDatumIndex = 118;
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "mlr";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 4800;
+        core::TheSettings().WaypointNameLength = 8;
+        core::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
         // The receiver sends its output over and over while the line is open.
-        app::SetWaitHook([this](int ms) {
+        core::SetWaitHook([this](int ms) {
             clock.Sleep(ms);
             if (wire->open && wire->toHost.empty()) wire->toHost = receiver.TextCycle(output);
         });
     }
     void TearDown() override
     {
-        app::SetWaitHook(nullptr);
+        core::SetWaitHook(nullptr);
         gps::CloseGpsSerial();
         data::ClearAllTracks(false);
         platform::InstallDialogs(nullptr);
@@ -94,7 +94,7 @@ TEST_F(MlrCommandsTest, TextTrackRecordsAndTheirFields)
     ASSERT_EQ(data::TrackTable[1].PointCount, 2);
     const data::TTrackPointRec* first = data::TrackTable[1].Head;
     EXPECT_NEAR(first->Lon, 2, 1e-12);  // sorted by record name
-    EXPECT_EQ(first->Altitude, app::NoAltitude);
+    EXPECT_EQ(first->Altitude, core::NoAltitude);
     const data::TTrackPointRec* second = first->Next;
     EXPECT_EQ(second->NewSegment, 1);
     EXPECT_NEAR(second->Altitude, 328.08, 1e-3);
@@ -167,11 +167,11 @@ protected:
         ObjectStoreTest::SetUp();
         platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 9600;
-        app::TheMapSession().SourceDatumIndex = 118;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 9600;
+        core::TheMapSession().SourceDatumIndex = 118;
         gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
     }
@@ -187,7 +187,7 @@ protected:
 
 TEST_F(MlrPtyCommandsTest, FastDumpsTakeWholeFrames)
 {
-    app::TheSettings().WaypointCapacity = 1000;
+    core::TheSettings().WaypointCapacity = 1000;
     sim::MlrReceiver pty;
     for (int i = 0; i < 300; ++i)
         pty.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), i ? 100 : 0, 45.5, -122.25, 100));

@@ -22,7 +22,7 @@ namespace {
 
 TEST(MlrText, SentencesAndRecords)
 {
-    app::TheSettings().WaypointNameLength = 8;
+    core::TheSettings().WaypointNameLength = 8;
     EXPECT_EQ(gps::MlrWaypointBody("home", "Front gate", 3, -33.6648, 151.01977),
               "GPWPL,3339.888,S,15101.186,E,HOME  3FRONT GATE            ");
     EXPECT_EQ(gps::MlrWaypointBody("ab.c", "", 19, 0, 0), "GPWPL,0000.000,N,00000.000,E,AB C  J                      ");
@@ -40,11 +40,11 @@ class MlrLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "mlr";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 4800;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "mlr";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 4800;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetMlrLinkState();
@@ -120,10 +120,10 @@ TEST(MlrPty, FastDumpReopensAtBothSpeeds)
     platform::InstallClock(nullptr);  // real time on a real port
     platform::ScriptedDialogs dialogs;
     platform::InstallDialogs(&dialogs);
-    app::SetWaitHook(nullptr);
-    app::TheSettings().SerialDriver = 1;
-    app::TheSettings().GpsComPort = 1;
-    app::TheSettings().GpsBaudRate = 9600;
+    core::SetWaitHook(nullptr);
+    core::TheSettings().SerialDriver = 1;
+    core::TheSettings().GpsComPort = 1;
+    core::TheSettings().GpsBaudRate = 9600;
     gps::ResetMlrLinkState();
     sim::MlrReceiver receiver;
     for (int i = 0; i < 300; ++i)

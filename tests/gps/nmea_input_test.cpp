@@ -78,14 +78,14 @@ protected:
         clock.now = 45000.5;
         clock.utcOffset = 0;
         gps::ResetNmeaInput();
-        gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from line to line
+        gps::DataLampColour = gps::FixLampColour = core::clBlack;  // the lamps blink from line to line
         gps::DepthSeen = false;
         gps::DecoderLastCourse = 0;
-        gps::DataLampColour = gps::FixLampColour = app::clBlack;  // the lamps blink from their last state
-        app::TheSettings().CheckNmeaChecksum = false;
-        app::TheSettings().UseDepthSentence = false;
-        app::TheSettings().GpsMake = "nmea";
-        app::TheSettings().AltitudeUnit = "Feet";
+        gps::DataLampColour = gps::FixLampColour = core::clBlack;  // the lamps blink from their last state
+        core::TheSettings().CheckNmeaChecksum = false;
+        core::TheSettings().UseDepthSentence = false;
+        core::TheSettings().GpsMake = "nmea";
+        core::TheSettings().AltitudeUnit = "Feet";
     }
     void TearDown() override
     {
@@ -116,7 +116,7 @@ TEST_F(NmeaInputTest, RmcFixValues)
     EXPECT_DOUBLE_EQ(host.navs[0].knots, 22.4);
     EXPECT_NEAR(host.navs[0].magnetic, 87.5, kTol);
     EXPECT_EQ(host.panel, "<nmea> <$gprmc>");
-    EXPECT_EQ(gps::DataLampColour, app::clWhite);
+    EXPECT_EQ(gps::DataLampColour, core::clWhite);
 }
 
 TEST_F(NmeaInputTest, RmcSouthWestWithoutCourseAndVariation)
@@ -168,12 +168,12 @@ TEST_F(NmeaInputTest, InvalidFixesAndMissingFields)
     for (const char* body : noPosition) {
         gps::ResetNmeaInput();
         host.panel = "<nmea> ";
-        gps::FixLampColour = app::clWhite;  // the lamp shows the next sentence's colour
+        gps::FixLampColour = core::clWhite;  // the lamp shows the next sentence's colour
         gps::ProcessNmeaLine(Sentence(body));
         EXPECT_TRUE(host.fixes.empty()) << body;
         EXPECT_TRUE(host.panel.ends_with("<no fix>")) << body << ": " << host.panel;
         if (!std::string_view(body).starts_with("GPGLL")) {  // GLL has no fix status: its lamp is always green
-            EXPECT_EQ(gps::FixLampColour, app::clRed) << body;
+            EXPECT_EQ(gps::FixLampColour, core::clRed) << body;
         }
     }
     gps::ProcessNmeaLine(Sentence("GPGGA,123519,,,,,1,08,0.9,545.4,M,46.9,M,,"));
@@ -256,7 +256,7 @@ TEST_F(NmeaInputTest, GllAndVtg)
 
 TEST_F(NmeaInputTest, ChecksumRules)
 {
-    app::TheSettings().CheckNmeaChecksum = true;
+    core::TheSettings().CheckNmeaChecksum = true;
     const std::string rmc = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
     struct {
         std::string line;
@@ -278,7 +278,7 @@ TEST_F(NmeaInputTest, ChecksumRules)
     EXPECT_EQ(host.panel, "<nmea> <$gprmc><CSum Error>");
     gps::ProcessNmeaLine("$GPGLL,4916.45,N,12311.12,W,225444,A*00");
     EXPECT_TRUE(host.fixes.empty());
-    app::TheSettings().CheckNmeaChecksum = false;
+    core::TheSettings().CheckNmeaChecksum = false;
     gps::ProcessNmeaLine("$" + rmc + "*6B");
     EXPECT_EQ(host.fixes.size(), 1u);
 }
@@ -337,7 +337,7 @@ TEST_F(NmeaInputTest, OddSpeedAndCourseFieldsReadAsTheSharedFieldReader)
         host.navs.clear();
         gps::ProcessNmeaLine("$GPRMC,123519,A,4807.038,N,01131.000,E," + f + "," + f + ",230394,,\r\n");
         ASSERT_EQ(host.fixes.size(), 1u) << f;
-        const double knots = app::GetCommaFloat(f, 1, 0.0), course = app::GetCommaFloat(f, 1, 777.0);
+        const double knots = core::GetCommaFloat(f, 1, 0.0), course = core::GetCommaFloat(f, 1, 777.0);
         EXPECT_TRUE(same(host.navs[0].knots, knots)) << f << ": " << host.navs[0].knots << " vs " << knots;
         EXPECT_TRUE(same(host.fixes[0].course, course)) << f << ": " << host.fixes[0].course << " vs " << course;
     }
@@ -347,7 +347,7 @@ TEST_F(NmeaInputTest, OddSpeedAndCourseFieldsReadAsTheSharedFieldReader)
 // anything else: the sentence decodes, checksum included, as if it were not there.
 TEST_F(NmeaInputTest, StrayCarriageReturnInsideALineDecodesAsIfAbsent)
 {
-    app::TheSettings().CheckNmeaChecksum = true;
+    core::TheSettings().CheckNmeaChecksum = true;
     const std::string rmc = Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
     gps::ProcessNmeaLine(rmc + "\r\n");
     std::string torn = rmc;
@@ -365,12 +365,12 @@ TEST_F(NmeaInputTest, StrayCarriageReturnInsideALineDecodesAsIfAbsent)
 
 TEST_F(NmeaInputTest, MagellanStandstillKeepsCourse)
 {
-    app::TheSettings().GpsMake = "magellan";
+    core::TheSettings().GpsMake = "magellan";
     gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,5.0,090.0,230394,,"));
     gps::ProcessNmeaLine(Sentence("GPRMC,123520,A,4807.038,N,01131.000,E,0.0,010.0,230394,,"));
     ASSERT_EQ(host.fixes.size(), 2u);
     EXPECT_EQ(host.fixes[1].course, 90.0);
-    app::TheSettings().GpsMake = "nmea";
+    core::TheSettings().GpsMake = "nmea";
     gps::ProcessNmeaLine(Sentence("GPRMC,123521,A,4807.038,N,01131.000,E,0.0,010.0,230394,,"));
     EXPECT_EQ(host.fixes[2].course, 10.0);
 }
@@ -417,14 +417,14 @@ TEST_F(NmeaInputTest, DepthSentences)
 {
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
     EXPECT_TRUE(host.readouts.empty());  // "Use Depth Sentence" off
-    app::TheSettings().UseDepthSentence = true;
+    core::TheSettings().UseDepthSentence = true;
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
     EXPECT_EQ(host.caption, "Depth");
     EXPECT_NEAR(gps::AltitudeFt, 3.7 * 3.2808, 1e-4);
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));  // feet only
     EXPECT_NEAR(gps::AltitudeFt, 12.3, 1e-4);
     EXPECT_EQ(host.readouts.back(), "12.3 ft");
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheSettings().AltitudeUnit = "Meters";
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));
     EXPECT_EQ(host.readouts.back(), "3.7 m");
     gps::ProcessNmeaLine(Sentence("SDDPT,4.1,0.5"));
@@ -440,8 +440,8 @@ TEST_F(NmeaInputTest, ExchangeFileIsReadWhileItsFlagExists)
 {
     const std::string folder = ::testing::TempDir() + "/trovim-nmea-exchange";
     std::filesystem::create_directories(folder);
-    const std::string saved = app::TheProgramFiles().ProgramFolder;
-    app::TheProgramFiles().ProgramFolder = folder;
+    const std::string saved = core::TheProgramFiles().ProgramFolder;
+    core::TheProgramFiles().ProgramFolder = folder;
     {
         std::ofstream dat(folder + "/mmfile.dat", std::ios::binary);
         dat << "  " << Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") << "\r\n"
@@ -457,7 +457,7 @@ TEST_F(NmeaInputTest, ExchangeFileIsReadWhileItsFlagExists)
     ASSERT_EQ(host.fixes.size(), 1u);
     EXPECT_EQ(host.navs.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder + "/mmfile.flg"));
-    app::TheProgramFiles().ProgramFolder = saved;
+    core::TheProgramFiles().ProgramFolder = saved;
     std::filesystem::remove_all(folder);
 }
 

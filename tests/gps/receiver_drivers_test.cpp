@@ -17,7 +17,7 @@ namespace {
 TEST(ReceiverDrivers, EveryMakeOfTheConfigurationHasItsDriverAndEveryDriverAMake)
 {
     std::set<std::string> keywords;
-    for (const app::TGpsMakeRow& make : app::GpsMakeTable()) {
+    for (const core::TGpsMakeRow& make : core::GpsMakeTable()) {
         keywords.insert(make.Keyword);
         const gps::ReceiverDriver* driver = gps::FindReceiverDriver(make.Keyword);
         ASSERT_NE(driver, nullptr) << make.Caption;
@@ -25,9 +25,9 @@ TEST(ReceiverDrivers, EveryMakeOfTheConfigurationHasItsDriverAndEveryDriverAMake
     }
     for (const gps::ReceiverDriver& driver : gps::ReceiverDrivers()) {
         EXPECT_EQ(keywords.count(driver.keyword), 1u) << driver.keyword;
-        const app::StateChanges menus = app::ReceiverMenuStates(driver.keyword, "");
-        const bool shown = std::any_of(menus.begin(), menus.end(), [&](const app::StateChange& c) {
-            return c.prop == app::StateProp::Visible && c.value && c.name == driver.menu;
+        const core::StateChanges menus = core::ReceiverMenuStates(driver.keyword, "");
+        const bool shown = std::any_of(menus.begin(), menus.end(), [&](const core::StateChange& c) {
+            return c.prop == core::StateProp::Visible && c.value && c.name == driver.menu;
         });
         EXPECT_TRUE(shown) << driver.keyword << " " << driver.menu;
     }

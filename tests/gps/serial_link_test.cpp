@@ -85,16 +85,16 @@ class SerialLinkTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        app::SetWaitHook([](int) {});  // the settle pauses need no real time here
-        app::TheSettings().SerialDriver = GetParam();
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 9600;
-        app::TheSettings().NmeaBaudRate = 4800;
-        app::TheSettings().GpsParity = 0;
-        app::TheSettings().GpsStopBits = 0;
-        app::TheSettings().GpsMake = "nmea";
-        app::TheSettings().UsePvt = false;
-        app::TheSettings().LogNmea = false;
+        core::SetWaitHook([](int) {});  // the settle pauses need no real time here
+        core::TheSettings().SerialDriver = GetParam();
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 9600;
+        core::TheSettings().NmeaBaudRate = 4800;
+        core::TheSettings().GpsParity = 0;
+        core::TheSettings().GpsStopBits = 0;
+        core::TheSettings().GpsMake = "nmea";
+        core::TheSettings().UsePvt = false;
+        core::TheSettings().LogNmea = false;
         platform::SetComPortDevice(1, pty.DevicePath());
     }
     void TearDown() override
@@ -102,7 +102,7 @@ protected:
         gps::CloseAutopilotPort();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        app::SetWaitHook(nullptr);
+        core::SetWaitHook(nullptr);
     }
     // Sends the stream in pieces of random size, as a receiver's bursts arrive.
     void SendInPieces(const std::string& stream)
@@ -143,8 +143,8 @@ TEST_P(SerialLinkTest, NmeaStreamArrivesAsTheSameLines)
 
 TEST_P(SerialLinkTest, GarminPvtFramesArriveUnstuffed)
 {
-    app::TheSettings().GpsMake = "garmin";
-    app::TheSettings().UsePvt = true;
+    core::TheSettings().GpsMake = "garmin";
+    core::TheSettings().UsePvt = true;
     CollectingSink sink;
     // The moving map runs while PVT frames stream (driver 2 reads only then).
     struct MovingMapRunning : testsupport::NmeaHostStub {
@@ -170,7 +170,7 @@ TEST_P(SerialLinkTest, GarminPvtFramesArriveUnstuffed)
 
 TEST_P(SerialLinkTest, PollingReadsAndWritesOfTheProtocols)
 {
-    app::TheSettings().GpsMake = "garmin";  // a transfer: received bytes wait for the protocol's polling
+    core::TheSettings().GpsMake = "garmin";  // a transfer: received bytes wait for the protocol's polling
     ASSERT_TRUE(gps::OpenSerialPort(1, 9600, 0, 0));
     EXPECT_EQ(gps::ReadGpsByte(), -1);
     pty.Send("\x10\x06");
@@ -187,7 +187,7 @@ TEST_P(SerialLinkTest, PollingReadsAndWritesOfTheProtocols)
 
 TEST_P(SerialLinkTest, AutopilotOnTheGpsPortSharesIt)
 {
-    app::TheSettings().ApComPort = 1;
+    core::TheSettings().ApComPort = 1;
     ASSERT_TRUE(gps::OpenGpsPort(true));
     gps::StoreAutopilotPortSettings(1, 4800, 0, 0);
     ASSERT_TRUE(gps::OpenAutopilotPort());
@@ -217,13 +217,13 @@ TEST_P(SerialLinkTest, OpenFailuresShowTheirMessages)
 // number the callers pass, and the autopilot named to the same device shares the port.
 TEST_P(SerialLinkTest, ComPortSettingNamingADeviceIsUsedAsItIs)
 {
-    const std::string folder = app::TheProgramFiles().ProgramFolder, ini = app::TheProgramFiles().IniFileName;
+    const std::string folder = core::TheProgramFiles().ProgramFolder, ini = core::TheProgramFiles().IniFileName;
     const auto dir = std::filesystem::temp_directory_path() / ("trovim-serial-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    app::TheProgramFiles().ProgramFolder = dir.string();
-    app::TheProgramFiles().IniFileName = "trovim.ini";
-    app::WriteIniString("GPS Communication", "Com Port", pty.DevicePath());
-    app::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
+    core::TheProgramFiles().ProgramFolder = dir.string();
+    core::TheProgramFiles().IniFileName = "trovim.ini";
+    core::WriteIniString("GPS Communication", "Com Port", pty.DevicePath());
+    core::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
     platform::SetComPortDevice(1, "/dev/trovim-no-such-port");
 
     EXPECT_TRUE(gps::OpenGpsPort(true));
@@ -238,13 +238,13 @@ TEST_P(SerialLinkTest, ComPortSettingNamingADeviceIsUsedAsItIs)
     gps::CloseGpsPort();
 
     // A port number again: the table decides.
-    app::WriteIniString("GPS Communication", "Com Port", "COM1");
+    core::WriteIniString("GPS Communication", "Com Port", "COM1");
     EXPECT_FALSE(gps::OpenGpsPort(true));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Error opening com port"});
 
     std::filesystem::remove_all(dir);
-    app::TheProgramFiles().ProgramFolder = folder;
-    app::TheProgramFiles().IniFileName = ini;
+    core::TheProgramFiles().ProgramFolder = folder;
+    core::TheProgramFiles().IniFileName = ini;
     gps::LoadComPortTable();
 }
 
@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(BothDrivers, SerialLinkTest, ::testing::Values(1, 2),
 
 TEST(SerialLink, DriverOneRateTableOpens57600At57600AndKeepsUnknownRates)
 {
-    app::SetWaitHook([](int) {});
-    app::TheSettings().SerialDriver = 1;
+    core::SetWaitHook([](int) {});
+    core::TheSettings().SerialDriver = 1;
     platform::ScriptedDialogs dialogs;
     platform::SetComPortDevice(1, "/dev/trovim-no-such-port");
     gps::OpenSerialPort(1, 57600, 2, 2);
@@ -265,7 +265,7 @@ TEST(SerialLink, DriverOneRateTableOpens57600At57600AndKeepsUnknownRates)
     EXPECT_EQ(gps::OwnBaudRate(gps::OwnPortSettings.BaudIndex), 57600);
     EXPECT_EQ(gps::OwnPortSettings.Parity, 1);
     platform::ClearComPortDevices();
-    app::SetWaitHook(nullptr);
+    core::SetWaitHook(nullptr);
 }
 
 }  // namespace

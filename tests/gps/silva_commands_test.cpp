@@ -30,11 +30,11 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "silva";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 4800;
-        app::TheMapSession().SourceDatumIndex = 118;
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "silva";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 4800;
+        core::TheMapSession().SourceDatumIndex = 118;
         gps::ResetSilvaLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };

@@ -60,10 +60,10 @@ class SilvaLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "silva";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().GpsBaudRate = 4800;
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "silva";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().GpsBaudRate = 4800;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetSilvaLinkState();
@@ -99,7 +99,7 @@ TEST_F(SilvaLinkTest, OpensThroughNoiseAndStops)
 
 TEST_F(SilvaLinkTest, SwitchesTo19200AndReopens)
 {
-    app::TheSettings().GpsBaudRate = 19200;
+    core::TheSettings().GpsBaudRate = 19200;
     ASSERT_TRUE(gps::SilvaOpenLink(false));
     EXPECT_EQ(receiver.requestedBaud, 19200);
     EXPECT_EQ(wire->opens, 2);
@@ -235,28 +235,28 @@ protected:
     void SetUp() override
     {
         SilvaLinkTest::SetUp();
-        saved = app::TheProgramFiles().ProgramFolder;
+        saved = core::TheProgramFiles().ProgramFolder;
         // A folder per test: ctest runs these tests side by side.
-        app::TheProgramFiles().ProgramFolder = ::testing::TempDir() + "silva_log_" +
+        core::TheProgramFiles().ProgramFolder = ::testing::TempDir() + "silva_log_" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(app::TheProgramFiles().ProgramFolder);
-        std::filesystem::create_directories(app::TheProgramFiles().ProgramFolder);
+        std::filesystem::remove_all(core::TheProgramFiles().ProgramFolder);
+        std::filesystem::create_directories(core::TheProgramFiles().ProgramFolder);
     }
     void TearDown() override
     {
         gps::ResetSilvaLinkState();
-        std::filesystem::remove_all(app::TheProgramFiles().ProgramFolder);
-        app::TheProgramFiles().ProgramFolder = saved;
+        std::filesystem::remove_all(core::TheProgramFiles().ProgramFolder);
+        core::TheProgramFiles().ProgramFolder = saved;
         SilvaLinkTest::TearDown();
     }
-    std::string Log() const { return ReadFile(app::TheProgramFiles().ProgramFolder + "/silva.txt"); }
+    std::string Log() const { return ReadFile(core::TheProgramFiles().ProgramFolder + "/silva.txt"); }
     std::string saved;
 };
 
 TEST_F(SilvaLogTest, MarkerFileStartsAnEmptyLogOfEveryAttempt)
 {
-    std::ofstream(app::TheProgramFiles().ProgramFolder + "/silva.txt") << "last session";
-    std::ofstream(app::TheProgramFiles().ProgramFolder + "/SilvaDebug.DAT") << "";  // the name's case does not matter
+    std::ofstream(core::TheProgramFiles().ProgramFolder + "/silva.txt") << "last session";
+    std::ofstream(core::TheProgramFiles().ProgramFolder + "/SilvaDebug.DAT") << "";  // the name's case does not matter
     gps::InitSilvaLink();
     EXPECT_EQ(Log(), "");
 
@@ -288,7 +288,7 @@ TEST_F(SilvaLogTest, MarkerFileStartsAnEmptyLogOfEveryAttempt)
 
 TEST_F(SilvaLogTest, RequestsBreakAtEachPacketAndEvery32Bytes)
 {
-    std::ofstream(app::TheProgramFiles().ProgramFolder + "/silvadebug.dat") << "";
+    std::ofstream(core::TheProgramFiles().ProgramFolder + "/silvadebug.dat") << "";
     gps::InitSilvaLink();
     gps::SilvaDebugLog("label", "\x81" + std::string(33, '\x01') + "\x81\x02");
     std::string ones;
@@ -300,7 +300,7 @@ TEST_F(SilvaLogTest, NoMarkerNoLog)
 {
     gps::InitSilvaLink();
     ASSERT_TRUE(gps::SilvaOpenLink(false));
-    EXPECT_FALSE(std::filesystem::exists(app::TheProgramFiles().ProgramFolder + "/silva.txt"));
+    EXPECT_FALSE(std::filesystem::exists(core::TheProgramFiles().ProgramFolder + "/silva.txt"));
 }
 
 }  // namespace

@@ -37,15 +37,15 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "nmea";
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheSettings().WaypointNameLength = 8;
-        app::TheSettings().WaypointNameChars.reset();
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "nmea";
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheSettings().WaypointNameLength = 8;
+        core::TheSettings().WaypointNameChars.reset();
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
-            app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().NmeaOutputDatumIndex = 118;
+            core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().NmeaOutputDatumIndex = 118;
         wire->device = [this](std::string_view bytes) {
             sent += bytes;
             return std::string();
@@ -142,7 +142,7 @@ TEST_F(WplTransferTest, DownloadStoresFiveGpsbabelWaypoints)
 
 TEST_F(WplTransferTest, AFullTableWarnsOnce)
 {
-    app::TheSettings().WaypointCapacity = 1;
+    core::TheSettings().WaypointCapacity = 1;
     incoming = {"$GPWPL,0100.000,N,00100.000,E,A*00", "$GPWPL,0200.000,N,00100.000,E,B*00",
                 "$GPWPL,0300.000,N,00100.000,E,C*00"};
     gps::GetWplWaypoints();

@@ -40,7 +40,7 @@ struct LoaderFixture : ::testing::Test {
     void SetUp() override
     {
         InstallMapImageHost(&host);
-        app::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().ZoomPercent = 100;
     }
     void TearDown() override
     {
@@ -104,31 +104,31 @@ struct FakeEcw : EcwBackend {
 TEST_F(LoaderFixture, BlankNamedAndUnsupportedImages)
 {
     ASSERT_TRUE(LoadMapImage("newblank", false, 0));
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1250);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 1250);
     EXPECT_TRUE(host.noScroll);
     EXPECT_EQ(MapImageBitmap.Row(0)[0], 0);
     EXPECT_EQ(MapImageBitmap.Row(1249)[0], 255);
 
     ASSERT_TRUE(LoadMapImage("", false, 0));
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 1395);
     EXPECT_FALSE(host.noScroll);
     EXPECT_EQ(imagestest::Colour(MapImageBitmap, 5, 5), (Rgb{255, 255, 255}));
 
     ASSERT_TRUE(LoadMapImage("640x480.xxx", false, 0));
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 640);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 480);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 640);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 480);
     ASSERT_TRUE(LoadMapImage(dir / "99999999x20.xxx", false, 0));
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, kMaxNamedImageSide);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, kMaxNamedImageSide);
 
-    app::TheMapSession().ZoomPercent = 25;
+    core::TheMapSession().ZoomPercent = 25;
     ASSERT_TRUE(LoadMapImage("10000x8.xxx", false, 0));
     EXPECT_EQ(host.scrollWidth, 2500);
     EXPECT_EQ(host.scrollHeight, 2);
 
     ASSERT_TRUE(LoadMapImage(dir / "map.abc", false, 0));
     EXPECT_TRUE(MapImageLoaded);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
     EXPECT_EQ(dialogs.Texts().back(), "The image type .ABC is not supported in this Version");
 }
 
@@ -142,7 +142,7 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     ASSERT_TRUE(LoadedImageState().reader);
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Kvf);
     EXPECT_TRUE(TiledKvfLevels);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 300);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 300);
     EXPECT_NE(MapImageFileStamp, TFileStamp{});
 
     const std::string kvf2 = dir / "map.kvf2";
@@ -170,7 +170,7 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
         dialogs.asked.clear();
         ASSERT_TRUE(LoadMapImage(file, false, 0)) << name;
         EXPECT_TRUE(dialogs.asked.empty()) << name << ": " << (dialogs.asked.empty() ? "" : dialogs.Texts().back());
-        EXPECT_EQ(app::TheMapSession().MapImageWidth, 40) << name;
+        EXPECT_EQ(core::TheMapSession().MapImageWidth, 40) << name;
         EXPECT_NE(MapImageBitmap.Row(0)[0], MapImageBitmap.Row(29)[0]) << name;  // red at the top, blue below
     }
 }
@@ -207,7 +207,7 @@ TEST_F(LoaderFixture, PluginsComeFirstAndReportFailures)
     ASSERT_TRUE(LoadMapImage(dir / "photo.JPG", false, 0));
     EXPECT_TRUE(PluginImageLoaded);
     EXPECT_EQ(opened, std::vector<std::string>{"libfake.so"});
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 3);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 3);
     EXPECT_EQ(imagestest::Colour(MapImageBitmap, 1, 1).r, 200);
 
     FakePicture::fail = true;
@@ -228,7 +228,7 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->Kind(), ImageKind::Ecw);
     EXPECT_EQ(reader->ReadMode(), ImageReadMode::Regions);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 4000);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 4000);
 
     // Rows 100..149 of all columns at factor 2.
     const EcwWindow w = EcwRegionWindow(ecw.size, 100, 2.0, 50, 0, 0);
@@ -335,7 +335,7 @@ TEST(Rml, TilesAreDrawnAsViewsNeedThem)
     EXPECT_EQ(rml.asked.size(), 9u);
     EXPECT_EQ(map.palette[3], (Rgb{1, 2, 3}));
 
-    EXPECT_EQ(app::ExtractFileName(RmlTileFileName("/d/CHARTS/HEADERS1/BAY.HDR", 2, 8)), "BAY.C09");
+    EXPECT_EQ(core::ExtractFileName(RmlTileFileName("/d/CHARTS/HEADERS1/BAY.HDR", 2, 8)), "BAY.C09");
     EXPECT_EQ(RmlTileFileName("/d/CHARTS/HEADERS1/BAY.HDR", 0, 0), "/d/CHARTS/BAY/BAY.A01");
     rml.rows = 0;
     EXPECT_EQ(RmlOpenForDisplay(dir / "map.map", dir / "chart.rml", map), 0);

@@ -27,19 +27,19 @@ class CalibrationModeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
-        ResetState();
+        core::InitGlobals();
+        data::ResetState();
         data::ResetMapFileState();
         ResetCalibrationModeState();
-        app::FreeFileDialogs();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = app::TheProgramFiles().MapFileFolder = dir.Path();
-        MapPolyCal = MapAutoCalOnly = false;
+        core::FreeFileDialogs();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFileFolder = dir.Path();
+        data::MapPolyCal = data::MapAutoCalOnly = false;
     }
     void TearDown() override
     {
         ResetCalibrationModeState();
-        app::FreeFileDialogs();
+        core::FreeFileDialogs();
     }
     // "Load and Calibrate Map Image" with scan.png chosen.
     void StartOnImage()
@@ -50,11 +50,11 @@ protected:
         ASSERT_TRUE(CalibrationMode().CalPanelActive);
         dialogs.asked.clear();
     }
-    static CalPanelPoint& Point(int n) { return CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)]; }
+    static data::CalPanelPoint& Point(int n) { return CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)]; }
     static void LatLonPoint(int n, int x, int y, const char* latdeg, const char* latmin, const char* longdeg,
                             const char* longmin)
     {
-        CalPanelPoint& p = Point(n);
+        data::CalPanelPoint& p = Point(n);
         p.x = std::to_string(x);
         p.y = std::to_string(y);
         p.latdeg = latdeg;
@@ -66,7 +66,7 @@ protected:
     }
     static void GridPoint(int n, int x, int y, const char* zone, const char* e, const char* north)
     {
-        CalPanelPoint& p = Point(n);
+        data::CalPanelPoint& p = Point(n);
         p.x = std::to_string(x);
         p.y = std::to_string(y);
         p.zone = zone;
@@ -135,7 +135,7 @@ TEST_F(CalibrationModeTest, SaveChecksReportInOrderAndKeepTheMode)
         {"transverse Mercator scale factor 0",
          [] {
              CalibrationMode().CalPanel.Projection = "Transverse Mercator";
-             CalPanelProjection& p = CalibrationMode().CalPanel.Params;
+             data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
              p.OriginLat = {"0", "0", "N"};
              p.CentralMeridian = {"9", "0", "E"};
              p.ScaleFactor = "0";
@@ -186,7 +186,7 @@ TEST_F(CalibrationModeTest, SaveChecksReportInOrderAndKeepTheMode)
              dialogs.AcceptFile(dir.File("scan.map"));
          },
          {},
-         {"Save Map File", CalibrationErrorText}},
+         {"Save Map File", data::CalibrationErrorText}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,14 +213,14 @@ TEST_F(CalibrationModeTest, TwoPointSaveWritesAMapThatReopensCalibrated)
     SaveCalibratedMap();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
     ASSERT_TRUE(std::filesystem::exists(dir.File("scan.map")));
-    EXPECT_EQ(app::ReadIniString("Maps", "Last Map Datum", ""), "WGS 84");
-    EXPECT_EQ(app::ReadIniString("Maps", "Last Map Projection", ""), "Latitude/Longitude");
+    EXPECT_EQ(core::ReadIniString("Maps", "Last Map Datum", ""), "WGS 84");
+    EXPECT_EQ(core::ReadIniString("Maps", "Last Map Projection", ""), "Latitude/Longitude");
 
-    ResetState();
+    data::ResetState();
     ASSERT_EQ(data::OpenMap(dir.File("scan.map")), data::MapOpened);
-    EXPECT_NEAR(app::MapPixelToLat(2000, 1500), 47.25, 1e-9);
-    EXPECT_NEAR(app::MapPixelToLon(2000, 1500), 9.5, 1e-9);
-    EXPECT_EQ(app::TheMapSession().MapName, "Scan.png");
+    EXPECT_NEAR(data::MapPixelToLat(2000, 1500), 47.25, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(2000, 1500), 9.5, 1e-9);
+    EXPECT_EQ(core::TheMapSession().MapName, "Scan.png");
 }
 
 TEST_F(CalibrationModeTest, CancelledOpenDialogChangesNothing)
@@ -235,34 +235,34 @@ TEST_F(CalibrationModeTest, CancelOfACheckRestoresTheMapOptions)
 {
     data::MapFile().MapBorderX[1] = 5, data::MapFile().MapBorderY[1] = 6, data::MapFile().MapBorderX[3] = 700,
     data::MapFile().MapBorderY[3] = 800;
-    app::TheSettings().MapMovingMapFlag = "No";
-    MapPolyCal = true;
-    MapAutoCalOnly = false;
-    app::TheMapSession().MapImageWidth = 777;  // the checked map's image
+    core::TheSettings().MapMovingMapFlag = "No";
+    data::MapPolyCal = true;
+    data::MapAutoCalOnly = false;
+    core::TheMapSession().MapImageWidth = 777;  // the checked map's image
     StartCalibrationCheck();
     EXPECT_TRUE(CalibrationMode().CalPanelActive);
     data::MapFile().MapBorderX[1] = 50, data::MapFile().MapBorderY[3] = 9;
-    app::TheSettings().MapMovingMapFlag = "Yes";
-    MapPolyCal = false;
-    MapAutoCalOnly = true;
+    core::TheSettings().MapMovingMapFlag = "Yes";
+    data::MapPolyCal = false;
+    data::MapAutoCalOnly = true;
     EndMapCalibration();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
     EXPECT_EQ(data::MapFile().MapBorderX[1], 5);
     EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
-    EXPECT_EQ(app::TheSettings().MapMovingMapFlag, "No");
-    EXPECT_TRUE(MapPolyCal);
-    EXPECT_FALSE(MapAutoCalOnly);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 777);  // the checked map stays
+    EXPECT_EQ(core::TheSettings().MapMovingMapFlag, "No");
+    EXPECT_TRUE(data::MapPolyCal);
+    EXPECT_FALSE(data::MapAutoCalOnly);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 777);  // the checked map stays
 }
 
 TEST_F(CalibrationModeTest, CancelAfterAnImageOfALoadedMapShowsTheBlankMap)
 {
-    app::TheMapSession().CurrentMapFile = dir.File("old.map");
+    core::TheMapSession().CurrentMapFile = dir.File("old.map");
     StartOnImage();
-    app::TheMapSession().MapImageWidth = 777;
+    core::TheMapSession().MapImageWidth = 777;
     EndMapCalibration();
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 2500);  // the white blank image
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 1395);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);  // the white blank image
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 1395);
     EXPECT_TRUE(CalibrationMode().PreCalibrationMapFile.empty());
 }
 
@@ -354,17 +354,17 @@ namespace {
 // A checked map keeps the points the panel does not show (10..30) through a save.
 TEST_F(CalibrationModeTest, CheckAndSaveKeepsPointsBeyondNine)
 {
-    app::TheMapSession().MapImageWidth = 4000, app::TheMapSession().MapImageHeight = 3000;
-    app::TheMapSession().MapImageFileName = dir.File("scan.png");
+    core::TheMapSession().MapImageWidth = 4000, core::TheMapSession().MapImageHeight = 3000;
+    core::TheMapSession().MapImageFileName = dir.File("scan.png");
     auto place = [](int n, const char* x, const char* y, const char* lat, const char* lon) {
-        TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
+        data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
         p.x = x, p.y = y, p.latdeg = lat, p.latmin = "0", p.latns = "N", p.longdeg = lon, p.longmin = "0",
         p.longew = "E";
     };
     place(1, "0", "0", "48", "9");
     place(2, "4000", "3000", "47", "10");
     place(12, "2000", "1500", "47", "9");
-    Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapDatumName = "WGS 84";
     StartCalibrationCheck();
     EXPECT_EQ(Point(2).x, "4000");
     EXPECT_FALSE(CalibrationMode().NewMapCalibration);
@@ -372,14 +372,14 @@ TEST_F(CalibrationModeTest, CheckAndSaveKeepsPointsBeyondNine)
     dialogs.AcceptFile(dir.File("checked.map"));
     SaveCalibratedMap();
     EXPECT_FALSE(CalibrationMode().CalPanelActive);
-    EXPECT_EQ(Calibration().CalPoints[2].x, "3990");
-    EXPECT_EQ(Calibration().CalPoints[12].x, "2000");
-    ResetState();
+    EXPECT_EQ(data::Calibration().CalPoints[2].x, "3990");
+    EXPECT_EQ(data::Calibration().CalPoints[12].x, "2000");
+    data::ResetState();
     ASSERT_TRUE(data::ReadMapFile(dir.File("checked.map"), ""));
-    EXPECT_EQ(Calibration().CalPoints[12].y, "1500");
-    EXPECT_EQ(Calibration().CalPoints[2].x, "3990");
+    EXPECT_EQ(data::Calibration().CalPoints[12].y, "1500");
+    EXPECT_EQ(data::Calibration().CalPoints[2].x, "3990");
     // A check does not change the remembered datum of new calibrations.
-    EXPECT_EQ(app::ReadIniString("Maps", "Last Map Datum", "none"), "none");
+    EXPECT_EQ(core::ReadIniString("Maps", "Last Map Datum", "none"), "none");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        ClearCalibrationPoints(MaxCalPoints);
+        data::ClearCalibrationPoints(data::MaxCalPoints);
         ResetChartHeader(h);
     }
     TChartHeader h;
@@ -80,7 +80,7 @@ TEST_F(ChartHeader, KapRecordsAndContinuationLines)
     EXPECT_DOUBLE_EQ(h.P2, 38.0);
     EXPECT_DOUBLE_EQ(h.P3, 39.5);
     EXPECT_DOUBLE_EQ(h.P5, 38.25);
-    EXPECT_DOUBLE_EQ(h.P6, app::ParamUnset);
+    EXPECT_DOUBLE_EQ(h.P6, core::ParamUnset);
     EXPECT_TRUE(h.HasDtm);
     EXPECT_DOUBLE_EQ(h.DtmLatShift, 1.5);
     EXPECT_DOUBLE_EQ(h.DtmLonShift, -2.25);
@@ -88,7 +88,7 @@ TEST_F(ChartHeader, KapRecordsAndContinuationLines)
     EXPECT_DOUBLE_EQ(h.Wpx[3], -85.0);
     EXPECT_DOUBLE_EQ(h.Cph, 0.5);
 
-    const TCalPoint& p = Calibration().CalPoints[5];
+    const data::TCalPoint& p = data::Calibration().CalPoints[5];
     EXPECT_EQ(p.x, "100");
     EXPECT_EQ(p.y, "200");
     EXPECT_EQ(p.latdeg, "36");
@@ -98,8 +98,8 @@ TEST_F(ChartHeader, KapRecordsAndContinuationLines)
     EXPECT_EQ(p.longmin, "45");
     EXPECT_EQ(p.longew, "E");
     // Numbers outside 1..30 and anything after Ctrl-Z change nothing.
-    EXPECT_TRUE(Calibration().CalPoints[1].x.empty());
-    EXPECT_TRUE(Calibration().CalPoints[30].x.empty());
+    EXPECT_TRUE(data::Calibration().CalPoints[1].x.empty());
+    EXPECT_TRUE(data::Calibration().CalPoints[30].x.empty());
 }
 
 TEST_F(ChartHeader, OutlinePlacesAndTheDateLine)
@@ -114,7 +114,7 @@ TEST_F(ChartHeader, OutlinePlacesAndTheDateLine)
         {"PLY/1,10,80\nPLY/2,10,-80\nPLY/3,11,-78\n", 3, {80, -80, -78}},
         // Two lines numbered 1: place 2 stays empty, the count is the highest place.
         {"PLY/1,10,5\nPLY/1,10,6\n", 1, {6}},
-        {"PLY/101,10,5\nPLY/0,10,5\nPLY/3,10,7\n", 3, {app::NoPosition, app::NoPosition, 7}},
+        {"PLY/101,10,5\nPLY/0,10,5\nPLY/3,10,7\n", 3, {core::NoPosition, core::NoPosition, 7}},
     };
     for (const Case& c : cases) {
         ResetChartHeader(h);
@@ -138,8 +138,8 @@ TEST_F(ChartHeader, NosChartWithItsGeoFile)
     EXPECT_EQ(h.DatumText, "nad83");  // as written: matches no datum keyword
     EXPECT_EQ(h.Width, 300);
     EXPECT_EQ(h.Height, 200);
-    EXPECT_EQ(Calibration().CalPoints[1].x, "20");
-    EXPECT_EQ(Calibration().CalPoints[1].y, "10");
+    EXPECT_EQ(data::Calibration().CalPoints[1].x, "20");
+    EXPECT_EQ(data::Calibration().CalPoints[1].y, "10");
     EXPECT_DOUBLE_EQ(h.RefLat[1], 37.75);
     EXPECT_DOUBLE_EQ(h.RefLon[1], -122.5);
     EXPECT_EQ(h.OutlineCount, 2);
@@ -164,11 +164,11 @@ TEST_F(ChartHeader, NavigationChartTest)
 
 TEST_F(ChartHeader, HeaderLogCollectsEveryChartWhenTheUserCreatedIt)
 {
-    app::TheProgramFiles().ProgramFolder = dir.Path();
+    core::TheProgramFiles().ProgramFolder = dir.Path();
     dir.Write("a.kap", "BSB/NA=A,RA=10,10\r\n    DU=254\r\n\x1a");
     h.ChartFileName = dir.File("a.kap");
     ASSERT_TRUE(ReadKapHeader(h));
-    EXPECT_FALSE(app::FileExists(dir.File("kapheaders.dat")));  // never created by the program
+    EXPECT_FALSE(core::FileExists(dir.File("kapheaders.dat")));  // never created by the program
     dir.Write("kapheaders.dat", "");
     ReadKapHeader(h);
     ReadKapHeader(h);
@@ -201,8 +201,8 @@ TEST_F(ChartHeader, AgreesWithGdalOnAChartWrittenFromTheFormat)
         double px = 0, py = 0, lon = 0, lat = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), " (%lf,%lf) -> (%lf,%lf", &px, &py, &lon, &lat), 4) << line;
         const std::size_t i = std::size_t(n) + 1;
-        EXPECT_EQ(std::stod(Calibration().CalPoints[i].x), px);
-        EXPECT_EQ(std::stod(Calibration().CalPoints[i].y), py);
+        EXPECT_EQ(std::stod(data::Calibration().CalPoints[i].x), px);
+        EXPECT_EQ(std::stod(data::Calibration().CalPoints[i].y), py);
         EXPECT_DOUBLE_EQ(h.RefLat[i], lat);
         EXPECT_DOUBLE_EQ(h.RefLon[i], lon);
         ++found;

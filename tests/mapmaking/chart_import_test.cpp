@@ -42,8 +42,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
         ResetChartImportState();
         InstallImportWindows(&options);
     }
@@ -74,7 +74,7 @@ TEST_F(ChartImport, ProjectionAndDatumFromTheHeader)
         const char* datum;
         std::array<double, 7> params;  // origin lat, meridian, scale, FE, FN, parallel 1, parallel 2
     };
-    constexpr double U = app::ParamUnset;
+    constexpr double U = core::ParamUnset;
     const Case cases[] = {
         {"a.kap", "GD=WGS84,PR=MERCATOR,PP=38", "", "Mercator", "WGS 84", {U, U, U, U, U, U, U}},
         {"b.kap", "GD=NAD83,PR=TRANSVERSE MERCATOR,PP=-75,P1=1,P2=0.9996,P3=100,P4=500000", "",
@@ -93,36 +93,36 @@ TEST_F(ChartImport, ProjectionAndDatumFromTheHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_EQ(ImportChartToMap(Chart(c.file, c.knp, c.extra), dir.Path(), false, 0), ChartImported);
-        EXPECT_EQ(Calibration().MapProjectionName, c.projection);
-        EXPECT_EQ(Calibration().MapDatumName, c.datum);
+        EXPECT_EQ(data::Calibration().MapProjectionName, c.projection);
+        EXPECT_EQ(data::Calibration().MapDatumName, c.datum);
         const double params[] = {
             geodesy::MapProjection().ProjOriginLat,     geodesy::MapProjection().ProjCentralMeridian,
             geodesy::MapProjection().ProjScaleFactor,   geodesy::MapProjection().ProjFalseEasting,
             geodesy::MapProjection().ProjFalseNorthing, geodesy::MapProjection().ProjStdParallel1,
             geodesy::MapProjection().ProjStdParallel2};
         for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(params[i], c.params[i], 1e-9) << i;
-        EXPECT_EQ(app::TheMapSession().MapImageKind, "bsb");
-        EXPECT_TRUE(MapAutoCalOnly);
+        EXPECT_EQ(core::TheMapSession().MapImageKind, "bsb");
+        EXPECT_TRUE(data::MapAutoCalOnly);
     }
-    EXPECT_EQ(app::TheMapSession().ShiftDatumName, "TOKYO");
+    EXPECT_EQ(core::TheMapSession().ShiftDatumName, "TOKYO");
 }
 
 TEST_F(ChartImport, MapFileNamedAfterTheChart)
 {
     ASSERT_EQ(ImportChartToMap(Chart("12221_1.KAP", "GD=NAD83"), dir.Path() + "/", false, 0), ChartImported);
-    EXPECT_TRUE(app::FileExists(dir.File("12221_1 - CHESAPEAKE BAY.map")));
-    EXPECT_EQ(app::TheMapSession().MapName, "CHESAPEAKE BAY");
+    EXPECT_TRUE(core::FileExists(dir.File("12221_1 - CHESAPEAKE BAY.map")));
+    EXPECT_EQ(core::TheMapSession().MapName, "CHESAPEAKE BAY");
 
     dir.Write("odd.kap", "BSB/NA=A:B/C,RA=10,10\r\nREF/1,0,0,1,1\r\nREF/2,10,10,0,2\r\n");
     ASSERT_EQ(ImportChartToMap(dir.File("odd.kap"), dir.Path(), false, 0), ChartImported);
-    EXPECT_TRUE(app::FileExists(dir.File("odd - A B C.map")));
-    EXPECT_EQ(app::TheMapSession().MapName, "A:B/C");
+    EXPECT_TRUE(core::FileExists(dir.File("odd - A B C.map")));
+    EXPECT_EQ(core::TheMapSession().MapName, "A:B/C");
     EXPECT_EQ(MakeSafeFileName("a:b.c*d\\e/f<g>h"), "a b c d e f g h");
 
     // The map file names the chart as its image and reopens calibrated on the chart's points.
     ASSERT_TRUE(data::ReadMapFile(dir.File("12221_1 - CHESAPEAKE BAY.map"), ""));
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("12221_1.KAP"));
-    EXPECT_EQ(Calibration().CalPoints[3].x, "1000");
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, dir.File("12221_1.KAP"));
+    EXPECT_EQ(data::Calibration().CalPoints[3].x, "1000");
     EXPECT_EQ(data::MapFile().MapBorderPointCount, 4);
     EXPECT_EQ(data::MapFile().MapBorderX[3], 1000);
     EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
@@ -147,8 +147,8 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), true, 0), ChartImported);
     EXPECT_EQ(options.shown, 1);
     ASSERT_TRUE(data::ReadMapFile(dir.File("s1.map"), ""));
-    EXPECT_EQ(Calibration().MapDatumName, "NAD83");
-    EXPECT_TRUE(app::TheMapSession().UseChartPolynomial);
+    EXPECT_EQ(data::Calibration().MapDatumName, "NAD83");
+    EXPECT_TRUE(core::TheMapSession().UseChartPolynomial);
 
     // A datum chosen: positions moved from WGS 84 into it, the polynomials off.
     const int ed50 = geodesy::FindDatumIndex("European 1950");
@@ -156,28 +156,28 @@ TEST_F(ChartImport, ZeroDatumShiftAsksForTheShiftDatum)
     dialogs.AcceptFile(dir.File("s2.map"));
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), true, 0), ChartImported);
     ASSERT_TRUE(data::ReadMapFile(dir.File("s2.map"), ""));
-    EXPECT_EQ(Calibration().MapDatumName, "European 1950");
-    EXPECT_FALSE(app::TheMapSession().UseChartPolynomial);
+    EXPECT_EQ(data::Calibration().MapDatumName, "European 1950");
+    EXPECT_FALSE(core::TheMapSession().UseChartPolynomial);
     double lat = 37.9, lon = -76.4;
     geodesy::ConvertDatum(geodesy::FindDatumIndex("WGS 84"), ed50, lat, lon);
-    EXPECT_EQ(Calibration().CalPoints[3].latdeg, app::FormatWholeDegrees(lat));
-    EXPECT_EQ(Calibration().CalPoints[3].latmin, app::FormatMinutesOnly(lat));
-    EXPECT_EQ(Calibration().CalPoints[3].longmin, app::FormatMinutesOnly(lon));
-    EXPECT_EQ(Calibration().CalPoints[3].longew, "W");
+    EXPECT_EQ(data::Calibration().CalPoints[3].latdeg, geodesy::FormatWholeDegrees(lat));
+    EXPECT_EQ(data::Calibration().CalPoints[3].latmin, geodesy::FormatMinutesOnly(lat));
+    EXPECT_EQ(data::Calibration().CalPoints[3].longmin, geodesy::FormatMinutesOnly(lon));
+    EXPECT_EQ(data::Calibration().CalPoints[3].longew, "W");
 
     // The folder import does not ask: index 0 gives NAD83.
     ASSERT_EQ(ImportChartToMap(chart, dir.Path(), false, 0), ChartImported);
     EXPECT_EQ(options.shown, 2);
-    EXPECT_EQ(Calibration().MapDatumName, "NAD83");
+    EXPECT_EQ(data::Calibration().MapDatumName, "NAD83");
 
     // A chart with its own shift keeps its datum and carries the shift.
     dialogs.AcceptFile(dir.File("t.map"));
     ASSERT_EQ(ImportChartToMap(Chart("t.kap", "GD=NAD27,PR=MERCATOR", "DTM/1.5,-2.5\r\n"), dir.Path(), true, 0),
               ChartImported);
     EXPECT_EQ(options.shown, 2);
-    EXPECT_EQ(Calibration().MapDatumName, "NAD27 CONUS");
-    EXPECT_DOUBLE_EQ(app::TheMapSession().AutoShiftLatSeconds, 1.5);
-    EXPECT_DOUBLE_EQ(app::TheMapSession().AutoShiftLonSeconds, -2.5);
+    EXPECT_EQ(data::Calibration().MapDatumName, "NAD27 CONUS");
+    EXPECT_DOUBLE_EQ(core::TheMapSession().AutoShiftLatSeconds, 1.5);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().AutoShiftLonSeconds, -2.5);
 }
 
 TEST_F(ChartImport, ChartsThatCannotBeImported)
@@ -206,9 +206,9 @@ TEST_F(ChartImport, FolderImportCountsAndGoesOn)
     const FolderImportCounts counts = ImportChartFolder(dir.File("charts/"), dir.File("maps/new"), 0);
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.notImported, 1);
-    EXPECT_TRUE(app::FileExists(dir.File("maps/new/a - CHESAPEAKE BAY.map")));
-    EXPECT_TRUE(app::FileExists(dir.File("maps/new/b - CHESAPEAKE BAY.map")));
-    EXPECT_FALSE(app::FileExists(dir.File("maps/new/c - CHESAPEAKE BAY.map")));
+    EXPECT_TRUE(core::FileExists(dir.File("maps/new/a - CHESAPEAKE BAY.map")));
+    EXPECT_TRUE(core::FileExists(dir.File("maps/new/b - CHESAPEAKE BAY.map")));
+    EXPECT_FALSE(core::FileExists(dir.File("maps/new/c - CHESAPEAKE BAY.map")));
     EXPECT_EQ(dialogs.Texts().back(), "2 Charts were Imported successfully");
 
     const FolderImportCounts none = ImportChartFolder(dir.File("charts/sub/nothing"), dir.File("maps"), 0);

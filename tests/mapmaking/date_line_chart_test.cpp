@@ -66,7 +66,7 @@ TEST(DateLineChart, PlacedAsGdalPlacesItWhicheverWayTheLongitudesAreWritten)
     for (const char* westLon : {"-179.8", "180.2"}) {
         SCOPED_TRACE(westLon);
         app::ResetAllState();
-        app::FileDialogs();
+        core::FileDialogs();
         platform::ScriptedDialogs dialogs;
         testing_support::MapOpenRecorder window;
         const std::string chart = dir.File("fiji.kap");
@@ -79,14 +79,14 @@ TEST(DateLineChart, PlacedAsGdalPlacesItWhicheverWayTheLongitudesAreWritten)
         ASSERT_EQ(ImportChartToMap(chart, dir.Path(), false, 0), ChartImported);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const auto [x, y] = pixels[i];
-            EXPECT_NEAR(app::MapPixelToLat(x, y), expected[i].lat, 1e-9) << x << "," << y;
+            EXPECT_NEAR(data::MapPixelToLat(x, y), expected[i].lat, 1e-9) << x << "," << y;
             // 180 and -180 are one meridian.
-            EXPECT_NEAR(std::remainder(app::MapPixelToLon(x, y) - expected[i].lon, 360.0), 0.0, 1e-9)
+            EXPECT_NEAR(std::remainder(data::MapPixelToLon(x, y) - expected[i].lon, 360.0), 0.0, 1e-9)
                 << x << "," << y;
             // A position west of the meridian finds its pixel too, written either way.
             for (const double turn : {0.0, 360.0}) {
                 int px = -1, py = -1;
-                app::LatLonToImagePixel(px, py, expected[i].lat, expected[i].lon + turn);
+                data::LatLonToImagePixel(px, py, expected[i].lat, expected[i].lon + turn);
                 EXPECT_EQ(px, x) << turn;
                 EXPECT_EQ(py, y) << turn;
             }

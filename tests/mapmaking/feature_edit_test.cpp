@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheProgramFiles().ProgramFolder = folder.string();
         product = folder / "MapCreate";
         fs::create_directories(product / "res");
         fs::create_directories(product / "data" / "R01");
@@ -95,7 +95,7 @@ protected:
         WriteBytes((product / "data" / "R01" / "R01.nam").string(),
                    RegionFileBytes(20, 20, {{{0, 0}, {'A', 4, 1, 1, 5, 'L', 'a', 'k', 'e', 0}}}));
         InstallFeatureEditNotifications(&window);
-        app::InstallStoreStatusHooks(&window);
+        data::InstallStoreStatusHooks(&window);
     }
     void TearDown() override
     {

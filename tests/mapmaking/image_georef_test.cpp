@@ -162,7 +162,7 @@ std::vector<std::string> UsedLines(const std::string& listing)
 {
     std::vector<std::string> lines, used;
     std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) lines.push_back(app::TrimBlanks(line));
+    for (std::string line; std::getline(in, line);) lines.push_back(core::TrimBlanks(line));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         const int follow = l.rfind("ModelTiepointTag", 0) == 0 ? 2 : l.rfind("ModelPixelScaleTag", 0) == 0 ? 1 : 0;
@@ -204,7 +204,7 @@ TEST(ImageGeoref, GeoTiffListingMatchesListgeoAndGdal)
 
         TImageGeoref g;
         ReadGeoTiffListing(listing, g);
-        EXPECT_FALSE(app::FileExists(listing));  // deleted after reading
+        EXPECT_FALSE(core::FileExists(listing));  // deleted after reading
         EXPECT_EQ(g.ZoneText, s.zone);
         EXPECT_EQ(g.HemisphereLetter, s.hemisphere);
         EXPECT_EQ(g.DatumText, s.datum);

@@ -41,7 +41,7 @@ struct ScriptedDefaults final : ImportWindows {
     std::vector<std::string> shownFor;
     int ShowImportDefaults(const std::string& image) override
     {
-        shownFor.push_back(app::ExtractFileName(image));
+        shownFor.push_back(core::ExtractFileName(image));
         ImportDefaults().DrgDefaultGridKind = gridKind;
         ImportDefaults().DrgDefaultDatum = datum;
         return result;
@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = app::TheProgramFiles().TempFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().TempFolder = dir.Path();
         ResetImportDefaults();
         InstallImportWindows(&defaults);
     }
@@ -97,8 +97,8 @@ protected:
         ASSERT_TRUE(data::ReadMapFile(map, ""));
         for (auto [x, y] : {std::pair{20, 20}, std::pair{150, 100}, std::pair{0, 149}}) {
             const auto [lon, lat] = GdalPosition(image, srs, x + offset, y + offset);
-            EXPECT_NEAR(app::MapPixelToLat(x, y), lat, tolerance) << x << "," << y;
-            EXPECT_NEAR(app::MapPixelToLon(x, y), lon, tolerance) << x << "," << y;
+            EXPECT_NEAR(data::MapPixelToLat(x, y), lat, tolerance) << x << "," << y;
+            EXPECT_NEAR(data::MapPixelToLon(x, y), lon, tolerance) << x << "," << y;
         }
     }
 
@@ -129,14 +129,14 @@ TEST_F(ImageImport, GeoTiffSheetsAgreeWithGdal)
         const std::string image = Sheet(c.name, c.srs, c.ullr);
         ASSERT_EQ(ImportImageToMap(image, dir.File("maps"), false, true), ImageImported);
         EXPECT_TRUE(defaults.shownFor.empty());  // zone and datum known: nothing asked
-        const std::string map = dir.File("maps/" + app::ChangeFileExt(c.name, ".map"));
+        const std::string map = dir.File("maps/" + core::ChangeFileExt(c.name, ".map"));
         ExpectAgreesWithGdal(map, image, c.geographic, 0, 1e-5);
-        EXPECT_EQ(Calibration().MapDatumName, c.datum);
-        EXPECT_EQ(Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
-        EXPECT_EQ(Calibration().CalPoints[1].utmns, c.hemisphere);
+        EXPECT_EQ(data::Calibration().MapDatumName, c.datum);
+        EXPECT_EQ(data::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+        EXPECT_EQ(data::Calibration().CalPoints[1].utmns, c.hemisphere);
         EXPECT_NE(testing_support::ReadFileBytes(map).find("IWH,Map Image Width/Height,200,150"), std::string::npos);
         // The moving-map corners lie where the new calibration puts the image corners.
-        EXPECT_NEAR(data::MapFile().MapBorderLat[3], app::MapPixelToLat(200, 150), 1e-6);
+        EXPECT_NEAR(data::MapFile().MapBorderLat[3], data::MapPixelToLat(200, 150), 1e-6);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(ImageImport, WorldFilesNameThePixelCentre)
     ImportDefaults().DrgAskOnce = true;  // as the import commands set it
     ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
     ASSERT_EQ(defaults.shownFor, std::vector<std::string>{"geo.tif"});  // no zone: the defaults are asked
-    EXPECT_EQ(Calibration().MapProjectionName, "Latitude/Longitude");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "Latitude/Longitude");
     ExpectAgreesWithGdal(dir.File("geo.map"), tif, "EPSG:4326", 0.5, 1e-9);
 
     // A PNG with the same world file under a JPEG world file's name.
@@ -156,21 +156,21 @@ TEST_F(ImageImport, WorldFilesNameThePixelCentre)
     ImportDefaults().DrgAlwaysAsk = true;
     ASSERT_EQ(ImportImageToMap(dir.File("pic.png"), dir.Path(), false, false), ImageImported);
     ExpectAgreesWithGdal(dir.File("pic.map"), tif, "EPSG:4326", 0.5, 1e-9);
-    EXPECT_EQ(app::TheMapSession().MapName, "pic.jgw");
+    EXPECT_EQ(core::TheMapSession().MapName, "pic.jgw");
 
     // A rotated sheet: three points from the full affine transform of its world file.
     ASSERT_TRUE(mapmakingtest::Run("gdal_create -of GTiff -outsize 200 150 -bands 1 " + Quoted(dir.File("rot.tif"))));
     dir.Write("rot.tfw", "0.001\n0.0002\n0.0003\n-0.001\n-122.5\n37.75\n");
     ASSERT_EQ(ImportImageToMap(dir.File("rot.tif"), dir.Path(), false, false), ImageImported);
-    EXPECT_FALSE(Calibration().CalPoints[3].x.empty());
+    EXPECT_FALSE(data::Calibration().CalPoints[3].x.empty());
     ASSERT_TRUE(data::ReadMapFile(dir.File("rot.map"), ""));
     for (auto [x, y] : {std::pair{20, 20}, std::pair{150, 100}}) {
         std::istringstream out(mapmakingtest::Capture("echo " + std::to_string(x + 0.5) + " " + std::to_string(y + 0.5) +
                                                       " | gdaltransform " + Quoted(dir.File("rot.tif"))));
         double lon = 0, lat = 0;
         out >> lon >> lat;
-        EXPECT_NEAR(app::MapPixelToLat(x, y), lat, 1e-9);
-        EXPECT_NEAR(app::MapPixelToLon(x, y), lon, 1e-9);
+        EXPECT_NEAR(data::MapPixelToLat(x, y), lat, 1e-9);
+        EXPECT_NEAR(data::MapPixelToLon(x, y), lon, 1e-9);
     }
 }
 
@@ -195,17 +195,17 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
     EXPECT_TRUE(defaults.shownFor.empty());
     const std::string map = dir.File("Palo Alto, CA (24000).map");
-    ASSERT_TRUE(app::FileExists(map));
+    ASSERT_TRUE(core::FileExists(map));
     ASSERT_TRUE(data::ReadMapFile(map, ""));
-    EXPECT_EQ(app::TheMapSession().MapName, "Palo Alto, CA (24000) (o37122a1)");
-    EXPECT_EQ(Calibration().MapDatumName, "NAD27 CONUS");
+    EXPECT_EQ(core::TheMapSession().MapName, "Palo Alto, CA (24000) (o37122a1)");
+    EXPECT_EQ(data::Calibration().MapDatumName, "NAD27 CONUS");
     // Three points on the neat line, at whole pixels: the north-west corner lies about
     // 100 pixels in (the world file names pixel centres), within a pixel of its bounds.
-    EXPECT_FALSE(Calibration().CalPoints[3].x.empty());
-    EXPECT_NEAR(std::stoi(Calibration().CalPoints[1].x), 100, 1);
-    EXPECT_NEAR(std::stoi(Calibration().CalPoints[1].y), 100, 1);
-    EXPECT_NEAR(app::MapPixelToLat(100, 100), 37.5, 3e-5);
-    EXPECT_NEAR(app::MapPixelToLon(100, 100), -122.125, 3e-5);
+    EXPECT_FALSE(data::Calibration().CalPoints[3].x.empty());
+    EXPECT_NEAR(std::stoi(data::Calibration().CalPoints[1].x), 100, 1);
+    EXPECT_NEAR(std::stoi(data::Calibration().CalPoints[1].y), 100, 1);
+    EXPECT_NEAR(data::MapPixelToLat(100, 100), 37.5, 3e-5);
+    EXPECT_NEAR(data::MapPixelToLon(100, 100), -122.125, 3e-5);
     EXPECT_NEAR(data::MapFile().MapBorderLat[4], 37.496, 1e-6);
     EXPECT_NEAR(data::MapFile().MapBorderLon[4], -122.125, 1e-6);
 
@@ -215,7 +215,7 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     dir.Write("o37122a1.fgd", noBounds);
     ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
     ExpectAgreesWithGdal(map, tif, "EPSG:4267", 0.5, 1e-5);
-    EXPECT_TRUE(Calibration().CalPoints[3].x.empty());
+    EXPECT_TRUE(data::Calibration().CalPoints[3].x.empty());
 }
 
 TEST_F(ImageImport, ResultsWithoutGeoreferenceOrZone)
@@ -232,10 +232,11 @@ TEST_F(ImageImport, ResultsWithoutGeoreferenceOrZone)
     // With a zone: a negative northing is a southern sheet without its false northing.
     dir.Write("utm.met", "LONGITUDE_OF_CENTRAL_MERIDIAN = 147\nHORIZONTAL_DATUM_NAME = WGS84\n");
     ASSERT_EQ(ImportImageToMap(dir.File("utm.jpg"), dir.Path(), false, true), ImageImported);
-    EXPECT_EQ(Calibration().CalPoints[1].zone, "55");
-    EXPECT_EQ(Calibration().CalPoints[1].utmns, "S");
-    EXPECT_EQ(Calibration().CalPoints[1].northing, "9000000");
-    EXPECT_EQ(Calibration().CalPoints[2].northing, "8998000");  // the 1000 x 1000 span of an image of unknown size
+    EXPECT_EQ(data::Calibration().CalPoints[1].zone, "55");
+    EXPECT_EQ(data::Calibration().CalPoints[1].utmns, "S");
+    EXPECT_EQ(data::Calibration().CalPoints[1].northing, "9000000");
+    EXPECT_EQ(data::Calibration().CalPoints[2].northing,
+              "8998000");  // the 1000 x 1000 span of an image of unknown size
 
     images::InstallEcwBackend(nullptr, true);
     dir.Write("a.ecw", "x");
@@ -255,8 +256,8 @@ TEST_F(ImageImport, FolderWalkMirrorsSubFoldersAndCounts)
     const FolderImportCounts counts = ImportImageFolder(dir.File("in"), dir.File("out/"), true);
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.notImported, 1);
-    EXPECT_TRUE(app::FileExists(dir.File("out/A/one.map")));
-    EXPECT_TRUE(app::FileExists(dir.File("out/B/two.map")));
+    EXPECT_TRUE(core::FileExists(dir.File("out/A/one.map")));
+    EXPECT_TRUE(core::FileExists(dir.File("out/B/two.map")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("out/B/.hidden")));
     EXPECT_EQ(dialogs.Texts().back(), "2 Maps were Imported successfully");
 }
@@ -276,7 +277,7 @@ TEST_F(ImageImport, DefaultsAskedOnceAndCancelStopsTheWalk)
     counts = ImportImageFolder(dir.File("in"), dir.File("out2"), false);
     EXPECT_EQ(counts.imported, 0);
     EXPECT_EQ(defaults.shownFor.size(), 1u);
-    EXPECT_FALSE(app::FileExists(dir.File("out2/b.map")));
+    EXPECT_FALSE(core::FileExists(dir.File("out2/b.map")));
     EXPECT_EQ(dialogs.Texts().back(), "0 Maps were Imported successfully");
 }
 
@@ -309,11 +310,11 @@ TEST_F(ImageImport, EcwFileInformation)
     for (auto [projection, zone] : {std::pair{"NUTM11", "11"}, std::pair{"MGA54", "54"}, std::pair{"xAMG56", "56"}}) {
         ecw.projection = projection;
         ASSERT_EQ(ImportImageToMap(dir.File("a.ecw"), dir.Path(), false, true), ImageImported) << projection;
-        EXPECT_EQ(Calibration().CalPoints[1].zone, zone);
-        EXPECT_EQ(Calibration().CalPoints[1].easting, "350000");
-        EXPECT_EQ(Calibration().CalPoints[2].x, "400");
-        EXPECT_EQ(Calibration().CalPoints[2].northing, "3797000");
-        EXPECT_EQ(Calibration().MapDatumName, "NAD83");
+        EXPECT_EQ(data::Calibration().CalPoints[1].zone, zone);
+        EXPECT_EQ(data::Calibration().CalPoints[1].easting, "350000");
+        EXPECT_EQ(data::Calibration().CalPoints[2].x, "400");
+        EXPECT_EQ(data::Calibration().CalPoints[2].northing, "3797000");
+        EXPECT_EQ(data::Calibration().MapDatumName, "NAD83");
     }
 }
 

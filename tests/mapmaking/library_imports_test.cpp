@@ -50,7 +50,7 @@ std::string ecwFolder;  // where the fake finds the ".info" files, by the image'
 
 int OpenFileView(const char* name, void** view, void*)
 {
-    std::ifstream in(ecwFolder + "/" + app::ChangeFileExt(app::ExtractFileName(name), ".info"));
+    std::ifstream in(ecwFolder + "/" + core::ChangeFileExt(core::ExtractFileName(name), ".info"));
     if (!in) return 1;
     std::map<std::string, std::string> values;
     for (std::string line; std::getline(in, line);)
@@ -94,7 +94,7 @@ std::vector<std::string> headerCalls;
 
 std::uint8_t ReadHeader(const char* name, std::uint8_t* header, const char* kind)
 {
-    headerCalls.push_back(std::string(kind) + " " + app::ExtractFileName(name));
+    headerCalls.push_back(std::string(kind) + " " + core::ExtractFileName(name));
     std::ifstream in(name, std::ios::binary);
     in.read(reinterpret_cast<char*>(header), MaptechHeaderSize);
     return in.gcount() >= 192 ? 1 : 0;
@@ -134,8 +134,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
         ecwFolder = dir.File("src");
         headerCalls.clear();
         fs::create_directories(dir.File("src"));
@@ -171,7 +171,7 @@ void WriteEcw(testing_support::TempFolder& dir, const std::string& name, const s
               const std::string& datum, double originX, double originY, double cell)
 {
     dir.Write("src/" + name, "ecw");
-    dir.Write("src/" + app::ChangeFileExt(name, ".info"),
+    dir.Write("src/" + core::ChangeFileExt(name, ".info"),
               "width=4000\nheight=3000\ncellx=" + std::to_string(cell) + "\ncelly=" + std::to_string(-cell) +
                   "\noriginx=" + std::to_string(originX) + "\noriginy=" + std::to_string(originY) + "\ndatum=" + datum +
                   "\nprojection=" + projection + "\n");
@@ -218,32 +218,32 @@ TEST_F(LibraryImports, EcwProjectionsDatumsAndPoints)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(data::ReadMapFile(dir.File("maps/" + app::ChangeFileExt(c.file, ".map")), ""));
-        EXPECT_EQ(Calibration().MapDatumName, c.datum);
-        EXPECT_EQ(Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
-        EXPECT_EQ(Calibration().CalPoints[2].x, "4000");
-        EXPECT_EQ(Calibration().CalPoints[2].easting, "440000");
-        EXPECT_EQ(Calibration().CalPoints[2].northing, "4970000");
-        EXPECT_EQ(Calibration().CalPoints[2].zone, c.zone);
-        EXPECT_EQ(Calibration().CalPoints[2].utmns, c.hemisphere);
+        ASSERT_TRUE(data::ReadMapFile(dir.File("maps/" + core::ChangeFileExt(c.file, ".map")), ""));
+        EXPECT_EQ(data::Calibration().MapDatumName, c.datum);
+        EXPECT_EQ(data::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+        EXPECT_EQ(data::Calibration().CalPoints[2].x, "4000");
+        EXPECT_EQ(data::Calibration().CalPoints[2].easting, "440000");
+        EXPECT_EQ(data::Calibration().CalPoints[2].northing, "4970000");
+        EXPECT_EQ(data::Calibration().CalPoints[2].zone, c.zone);
+        EXPECT_EQ(data::Calibration().CalPoints[2].utmns, c.hemisphere);
     }
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/SC5012.map"), ""));
-    EXPECT_EQ(Calibration().MapProjectionName, "Latitude/Longitude");
-    EXPECT_EQ(Calibration().CalPoints[2].x, "1000");  // 1000 pixels in, whatever the image size
-    EXPECT_EQ(Calibration().CalPoints[2].latdeg, "34");
-    EXPECT_EQ(Calibration().CalPoints[2].latns, "S");
-    EXPECT_EQ(Calibration().CalPoints[2].longdeg, "151");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "Latitude/Longitude");
+    EXPECT_EQ(data::Calibration().CalPoints[2].x, "1000");  // 1000 pixels in, whatever the image size
+    EXPECT_EQ(data::Calibration().CalPoints[2].latdeg, "34");
+    EXPECT_EQ(data::Calibration().CalPoints[2].latns, "S");
+    EXPECT_EQ(data::Calibration().CalPoints[2].longdeg, "151");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/area1.map"), ""));
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, "ecwp://server/layers/area1.ecw");
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, "ecwp://server/layers/area1.ecw");
 
     // Without the library: its message before anything else, nothing written.
     InstallLibraries(false);
     fs::remove_all(dir.File("maps"));
-    app::TheMapSession().MapFileName = dir.File("loaded.map");
+    core::TheMapSession().MapFileName = dir.File("loaded.map");
     EXPECT_FALSE(Run("fmECWimport").ran);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{images::kEcwMissingText});
     EXPECT_FALSE(fs::exists(dir.File("maps")));
-    EXPECT_EQ(app::TheMapSession().MapFileName, dir.File("loaded.map"));
+    EXPECT_EQ(core::TheMapSession().MapFileName, dir.File("loaded.map"));
 }
 
 // A chart header record as the library hands it over.
@@ -277,26 +277,26 @@ TEST_F(LibraryImports, MaptechChartsAtTheirCorners)
     EXPECT_NE(std::find(headerCalls.begin(), headerCalls.end(), "RML X.HDR.RML"), headerCalls.end());
 
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/CHART1 - Harbour Entrance (12345).map"), ""));
-    EXPECT_EQ(app::TheMapSession().MapName, "Harbour Entrance (12345)");
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/CHART1.RML"));
-    EXPECT_EQ(Calibration().MapDatumName, "European 1979");
-    EXPECT_EQ(Calibration().MapProjectionName, "Polyconic (American)");
+    EXPECT_EQ(core::TheMapSession().MapName, "Harbour Entrance (12345)");
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, dir.File("src/CHART1.RML"));
+    EXPECT_EQ(data::Calibration().MapDatumName, "European 1979");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "Polyconic (American)");
     EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, -75);
     // Corners (north, west), (north, east), (south, east), (south, west) at 10 pixels a minute.
     const char* pixels[][2] = {{"0", "0"}, {"300", "0"}, {"300", "300"}, {"0", "300"}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(Calibration().CalPoints[i + 1].x, pixels[i][0]);
-        EXPECT_EQ(Calibration().CalPoints[i + 1].y, pixels[i][1]);
+        EXPECT_EQ(data::Calibration().CalPoints[i + 1].x, pixels[i][0]);
+        EXPECT_EQ(data::Calibration().CalPoints[i + 1].y, pixels[i][1]);
     }
-    EXPECT_EQ(Calibration().CalPoints[2].longdeg, "75");
-    EXPECT_EQ(Calibration().CalPoints[2].longew, "W");
+    EXPECT_EQ(data::Calibration().CalPoints[2].longdeg, "75");
+    EXPECT_EQ(data::Calibration().CalPoints[2].longew, "W");
 
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/A B - Bay Sound   Inlet (7).map"), ""));
-    EXPECT_EQ(Calibration().MapDatumName, "WGS 84");
-    EXPECT_EQ(Calibration().MapProjectionName, "Mercator");
+    EXPECT_EQ(data::Calibration().MapDatumName, "WGS 84");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "Mercator");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/X HDR - Dateline (8).map"), ""));
-    EXPECT_EQ(Calibration().CalPoints[2].longdeg, "180");  // beyond 180 east: 180
-    EXPECT_EQ(Calibration().MapDatumName, "NAD83");
+    EXPECT_EQ(data::Calibration().CalPoints[2].longdeg, "180");  // beyond 180 east: 180
+    EXPECT_EQ(data::Calibration().MapDatumName, "NAD83");
 
     // Without the library: its message before anything else, nothing written.
     InstallLibraries(false);

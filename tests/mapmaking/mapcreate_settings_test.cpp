@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheProgramFiles().ProgramFolder = folder.string();
     }
 };
 

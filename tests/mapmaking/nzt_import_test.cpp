@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
     }
     testing_support::TempFolder dir;
     testing_support::MapOpenRecorder window;
@@ -69,9 +69,9 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
         SCOPED_TRACE(part.file);
         ASSERT_TRUE(data::ReadMapFile(dir.File(part.file), ""));
         EXPECT_EQ(data::MapFile().MapCode, part.code);
-        EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("NZ260.NZT"));
-        EXPECT_EQ(app::TheMapSession().MapName, "NZ260.NZT");
-        EXPECT_EQ(Calibration().MapDatumName, "Geodetic Datum 1949");
+        EXPECT_EQ(core::TheMapSession().MapImageFileName, dir.File("NZ260.NZT"));
+        EXPECT_EQ(core::TheMapSession().MapName, "NZ260.NZT");
+        EXPECT_EQ(data::Calibration().MapDatumName, "Geodetic Datum 1949");
 
         // Pixels are 10 m from the map code's top-left corner.
         const double e0 = std::atof(part.code + 8);
@@ -86,8 +86,8 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
         for (const auto& p : probes) {
             double lon = 0, lat = 0, h = 0;
             ASSERT_TRUE(out >> lon >> lat >> h);
-            const double dn = (app::MapPixelToLat(p[0], p[1]) - lat) * 111320.0;
-            const double de = (app::MapPixelToLon(p[0], p[1]) - lon) * 111320.0 * std::cos(lat * M_PI / 180);
+            const double dn = (data::MapPixelToLat(p[0], p[1]) - lat) * 111320.0;
+            const double de = (data::MapPixelToLon(p[0], p[1]) - lon) * 111320.0 * std::cos(lat * M_PI / 180);
             EXPECT_LE(std::hypot(dn, de), 1.0) << p[0] << "," << p[1];
         }
     }

@@ -63,8 +63,8 @@ public:
     }
     CalWriter& Position(int n, double lat, double lon)
     {
-        Key("c" + std::to_string(n) + "_lat", app::FormatFixed(lat, 18, 9));
-        return Key("c" + std::to_string(n) + "_lon", app::FormatFixed(lon, 18, 9));
+        Key("c" + std::to_string(n) + "_lat", core::FormatFixed(lat, 18, 9));
+        return Key("c" + std::to_string(n) + "_lon", core::FormatFixed(lon, 18, 9));
     }
     const std::string& Text() const { return text_; }
 
@@ -77,8 +77,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
     }
 
     // Imports the file and reopens its map file; false when either failed.
@@ -98,7 +98,7 @@ protected:
 // given size (metres per pixel across and down).
 double PixelError(const Pixel& p, const LatLon& expected, double metresX, double metresY)
 {
-    const double lat = app::MapPixelToLat(p.x, p.y), lon = app::MapPixelToLon(p.x, p.y);
+    const double lat = data::MapPixelToLat(p.x, p.y), lon = data::MapPixelToLon(p.x, p.y);
     const double dy = (lat - expected.lat) * 111320.0 / metresY;
     const double dx = (lon - expected.lon) * 111320.0 * std::cos(expected.lat * M_PI / 180) / metresX;
     return std::max(std::fabs(dx), std::fabs(dy));
@@ -125,12 +125,12 @@ TEST_F(QuoVadisImport, LatLonLayoutsAgreeWithTheImageDefinition)
         for (int r = 0; r < layout.rows; ++r)
             for (int c = 0; c < layout.columns; ++c) cal.Point(n++, {columnsX[c], rowsY[r]});
         for (int i = 0; i < 3; ++i) {
-            cal.Key("c" + std::to_string(i + 1) + "_lat", app::FormatFixed(at({0, rowsY[i]}).lat, 18, 9));
-            cal.Key("c" + std::to_string(i + 1) + "_lon", app::FormatFixed(at({columnsX[i], 0}).lon, 18, 9));
+            cal.Key("c" + std::to_string(i + 1) + "_lat", core::FormatFixed(at({0, rowsY[i]}).lat, 18, 9));
+            cal.Key("c" + std::to_string(i + 1) + "_lon", core::FormatFixed(at({columnsX[i], 0}).lon, 18, 9));
         }
         ASSERT_TRUE(ImportAndRead(cal.Text()));
-        EXPECT_EQ(MapPolyCal, std::string(layout.mode) == "3x3");
-        EXPECT_EQ(Calibration().MapProjectionName, "Latitude/Longitude");
+        EXPECT_EQ(data::MapPolyCal, std::string(layout.mode) == "3x3");
+        EXPECT_EQ(data::Calibration().MapProjectionName, "Latitude/Longitude");
         for (const Pixel& p : Probes) EXPECT_LE(PixelError(p, at(p), metresX, metresY), 0.5) << p.x << "," << p.y;
     }
 
@@ -141,8 +141,8 @@ TEST_F(QuoVadisImport, LatLonLayoutsAgreeWithTheImageDefinition)
     for (int i = 0; i < 5; ++i) cal.Point(i + 1, own[i]).Position(i + 1, at(own[i]).lat, at(own[i]).lon);
     cal.Point(6, {50, 50}).Position(6, 0, 0).Point(7, {10, 10}).Position(7, 47, 11);
     ASSERT_TRUE(ImportAndRead(cal.Text()));
-    EXPECT_EQ(Calibration().CalPoints[5].x, "3800");
-    EXPECT_EQ(Calibration().CalPoints[6].x, "");
+    EXPECT_EQ(data::Calibration().CalPoints[5].x, "3800");
+    EXPECT_EQ(data::Calibration().CalPoints[6].x, "");
     for (const Pixel& p : Probes) EXPECT_LE(PixelError(p, at(p), metresX, metresY), 0.5) << p.x << "," << p.y;
 }
 
@@ -175,7 +175,7 @@ TEST_F(QuoVadisImport, ProjectedMapsAgreeWithProj)
         cal.Key("proj_mode", "proj").Key("projparams", c.params).Key("datum1", "WGS 84");
         for (int i = 0; i < 3; ++i) cal.Point(i + 1, points[i]).Position(i + 1, given[i].lat, given[i].lon);
         ASSERT_TRUE(ImportAndRead(cal.Text()));
-        EXPECT_EQ(Calibration().MapProjectionName, c.projection);
+        EXPECT_EQ(data::Calibration().MapProjectionName, c.projection);
         for (std::size_t i = 0; i < Probes.size(); ++i)
             EXPECT_LE(PixelError(Probes[i], expected[i], 10, 10), 0.5) << Probes[i].x << "," << Probes[i].y;
     }
@@ -188,7 +188,7 @@ TEST_F(QuoVadisImport, ProjectionParametersByFirstWord)
         const char* projection;
         double originLat, meridian, height;
     };
-    constexpr double U = app::ParamUnset;
+    constexpr double U = core::ParamUnset;
     const Case cases[] = {
         {"proj=merc lat_0=5", "Mercator", U, -90, U},
         {"proj=poly lon_0=-88", "Polyconic (American)", 0, -88, U},
@@ -206,7 +206,7 @@ TEST_F(QuoVadisImport, ProjectionParametersByFirstWord)
         cal.Point(3, {0, 1000}).Position(3, 9.9, -90.1);
         dir.Write("p.cal", cal.Text());
         ASSERT_EQ(ImportCalFile(dir.File("p.cal"), dir.Path()), MapSetFileImported);
-        EXPECT_EQ(Calibration().MapProjectionName, c.projection);
+        EXPECT_EQ(data::Calibration().MapProjectionName, c.projection);
         EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjOriginLat, c.originLat);
         EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, c.meridian);
         EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjHeight, c.height);
@@ -226,9 +226,9 @@ TEST_F(QuoVadisImport, UtmGridOfNorthingsAndEastings)
         for (double east : eastings) cal.Point(n++, {int((east - e0) / 10), int((n0 - north) / 10)});
     for (int i = 0; i < 3; ++i) cal.Position(i + 1, northings[i], eastings[i]);
     ASSERT_TRUE(ImportAndRead(cal.Text()));
-    EXPECT_EQ(Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
-    EXPECT_EQ(Calibration().CalPoints[9].easting, "440000");
-    EXPECT_EQ(Calibration().CalPoints[9].utmns, "N");
+    EXPECT_EQ(data::Calibration().MapProjectionName, "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(data::Calibration().CalPoints[9].easting, "440000");
+    EXPECT_EQ(data::Calibration().CalPoints[9].utmns, "N");
     const std::vector<LatLon> expected = ProjInverse("+proj=utm +zone=33", e0, n0, Probes);
     ASSERT_EQ(expected.size(), Probes.size());
     for (std::size_t i = 0; i < Probes.size(); ++i) EXPECT_LE(PixelError(Probes[i], expected[i], 10, 10), 0.5);
@@ -242,8 +242,8 @@ TEST_F(QuoVadisImport, KeyReaderRules)
     EXPECT_EQ(CalValueInt("c1_x = 1 = 2.5"), 2);  // halves to even
     EXPECT_DOUBLE_EQ(CalValueFloat("nord = 1 = 47,25"), 47.25);
     EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc LON_0=15.5 k=1"), 15.5);
-    EXPECT_DOUBLE_EQ(CalParamValue("lat_1", "proj=lcc"), app::ParamUnset);
-    EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc lon_0="), app::ParamUnset);
+    EXPECT_DOUBLE_EQ(CalParamValue("lat_1", "proj=lcc"), core::ParamUnset);
+    EXPECT_DOUBLE_EQ(CalParamValue("lon_0", "proj=tmerc lon_0="), core::ParamUnset);
 
     TCalFile cal;
     ASSERT_TRUE(
@@ -280,9 +280,9 @@ TEST_F(QuoVadisImport, KeyReaderRules)
                                "c2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\nc3_y = 1 = 100\r\n"
                                "c4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
         ASSERT_EQ(ImportCalFile(dir.File("d.cal"), ""), MapSetFileImported);
-        EXPECT_EQ(Calibration().MapDatumName, d.datum);
+        EXPECT_EQ(data::Calibration().MapDatumName, d.datum);
     }
-    EXPECT_TRUE(app::FileExists(dir.File("d.map")));  // blank map folder: the program folder
+    EXPECT_TRUE(core::FileExists(dir.File("d.map")));  // blank map folder: the program folder
 }
 
 TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
@@ -303,7 +303,7 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     dir.Write("src/notes.txt", "not a calibration");
 
     const MapSetImportMember& member = *FindMapSetImportMember("fmQVimport");
-    app::TheMapSession().MapFileName = dir.File("loaded.map");  // a loaded map: the user aborts
+    core::TheMapSession().MapFileName = dir.File("loaded.map");  // a loaded map: the user aborts
     dialogs.messageAnswers = {platform::ModalResult::Abort};
     EXPECT_FALSE(RunMapSetImport(member, dir.File("src/"), dir.File("maps")).ran);
     EXPECT_FALSE(std::filesystem::exists(dir.File("maps")));
@@ -313,19 +313,19 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     const MapSetImportCounts counts = RunMapSetImport(member, dir.File("src/"), dir.File("maps/"));
     EXPECT_EQ(counts.imported, 1);
     EXPECT_EQ(counts.notImported, 3);
-    ASSERT_TRUE(app::FileExists(dir.File("maps/a/b/x.map")));
+    ASSERT_TRUE(core::FileExists(dir.File("maps/a/b/x.map")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("maps/.hidden")));
     const std::vector<std::string> texts = dialogs.Texts();
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[texts.size() - 2], "1 Maps were Imported successfully");
     EXPECT_EQ(texts.back(), "3 Maps were NOT Imported successfully");
     EXPECT_NE(texts[texts.size() - 3].find("This CAL file generated an error"), std::string::npos);
-    EXPECT_TRUE(app::IsBlank(app::TheMapSession().MapFileName));  // the blank map again
+    EXPECT_TRUE(core::IsBlank(core::TheMapSession().MapFileName));  // the blank map again
 
     // The written map: image beside the calibration file, border from the edges.
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/a/b/x.map"), ""));
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("src/a/b/x.jpg"));
-    EXPECT_EQ(app::TheMapSession().MapName, "x.jpg");
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, dir.File("src/a/b/x.jpg"));
+    EXPECT_EQ(core::TheMapSession().MapName, "x.jpg");
     EXPECT_EQ(data::MapFile().MapBorderX[3], 100);
     EXPECT_EQ(data::MapFile().MapBorderY[3], 100);
 

@@ -32,7 +32,7 @@ protected:
     }
     static void Click(int tool, int x, int y)
     {
-        app::TheMapSession().MapToolMode = tool;
+        core::TheMapSession().MapToolMode = tool;
         MapClick click;
         click.imageX = click.paneX = x;
         click.imageY = click.paneY = y;

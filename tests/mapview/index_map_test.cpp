@@ -188,7 +188,7 @@ TEST_F(IndexMapTest, ChoosesTheGivenFileOrAsksWithTheWorldIndexOffered)
     const fs::path folder = fs::path(::testing::TempDir()) / "index_map_choose";
     fs::remove_all(folder);
     fs::create_directories(folder / "Index Maps");
-    app::TheProgramFiles().ProgramFolder = folder.string();
+    core::TheProgramFiles().ProgramFolder = folder.string();
     const std::string world = (folder / "Index Maps" / "World Index.map").string();
     std::ofstream(world) << "x";
     platform::FileDialog dialog;

@@ -18,7 +18,6 @@
 namespace mapview {
 namespace {
 
-namespace cal = mapmaking;
 
 // Six pixels a character, ten a line: enough to place labels.
 struct FixedMeasure final : GridTextMeasure {
@@ -44,23 +43,23 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().MapImageWidth = 2000;
-        app::TheMapSession().MapImageHeight = 2000;
-        app::TheMapSession().ZoomPercent = 100;
-        app::TheMapSession().LatLonFormat = "dm";
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().MapImageWidth = 2000;
+        core::TheMapSession().MapImageHeight = 2000;
+        core::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().LatLonFormat = "dm";
     }
     void TearDown() override { app::ResetAllState(); }
 
     // A lat/lon map: pixel (x, y) at lon = left + x * step, lat = top - y * step.
     static void LatLonMap(double left, double top, double step)
     {
-        cal::Calibration().MapProjectionName = "Latitude/Longitude";
-        cal::Calibration().Fit.CalibrationFitType = '2';
-        cal::Calibration().Fit.CalLeftEasting = left;
-        cal::Calibration().Fit.CalTopNorthing = top;
-        cal::Calibration().Fit.CalEastingPerPixel = step;
-        cal::Calibration().Fit.CalNorthingPerPixel = -step;
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
+        data::Calibration().Fit.CalibrationFitType = '2';
+        data::Calibration().Fit.CalLeftEasting = left;
+        data::Calibration().Fit.CalTopNorthing = top;
+        data::Calibration().Fit.CalEastingPerPixel = step;
+        data::Calibration().Fit.CalNorthingPerPixel = -step;
         BuildGridClipPolygon(false, true);
     }
     FixedMeasure measure;
@@ -72,8 +71,8 @@ TEST_F(MapGrids, UtmLinesOnLatLonMapAgreeWithProj)
 {
     constexpr double kLeft = 8.6, kTop = 48.4, kStep = 0.0004;  // 2000 px: 0.8 degrees
     LatLonMap(kLeft, kTop, kStep);
-    app::TheMapSession().PositionFormat = "utm";
-    app::TOtherGridSettings& g = app::TheMapSession().OtherGridSettings;
+    core::TheMapSession().PositionFormat = "utm";
+    core::TOtherGridSettings& g = core::TheMapSession().OtherGridSettings;
     g.GridOn = true;
     g.LineInterval = 10000;
     const GridPicture picture = ComputeProjectedGrid(ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000), measure);
@@ -104,15 +103,15 @@ TEST_F(MapGrids, UtmLinesOnLatLonMapAgreeWithProj)
 TEST_F(MapGrids, LatLonLinesOnUtmMapAgreeWithProj)
 {
     // A "(UTM)" map: the TM plane without false easting, 50 m pixels, zone 32.
-    cal::Calibration().MapProjectionName = "(UTM)";
+    data::Calibration().MapProjectionName = "(UTM)";
     geodesy::MapProjection().MapUtmCentralMeridian = 9;
-    cal::Calibration().Fit.CalibrationFitType = '2';
-    cal::Calibration().Fit.CalLeftEasting = -40000;
-    cal::Calibration().Fit.CalTopNorthing = 5350000;
-    cal::Calibration().Fit.CalEastingPerPixel = 50;
-    cal::Calibration().Fit.CalNorthingPerPixel = -50;
+    data::Calibration().Fit.CalibrationFitType = '2';
+    data::Calibration().Fit.CalLeftEasting = -40000;
+    data::Calibration().Fit.CalTopNorthing = 5350000;
+    data::Calibration().Fit.CalEastingPerPixel = 50;
+    data::Calibration().Fit.CalNorthingPerPixel = -50;
     BuildGridClipPolygon(false, true);
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 0.1;
     const GridPicture picture = ComputeLatLonGrid(ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000), measure);
@@ -136,7 +135,7 @@ TEST_F(MapGrids, ColoursAndZeroLineWidths)
 {
     // 0.04 degrees around the prime meridian and the equator, lines every 15 seconds.
     LatLonMap(-0.02, 0.02, 0.00002);
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 15.0 / 3600;
     const GridPicture picture = ComputeLatLonGrid(ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000), measure);
@@ -191,7 +190,7 @@ TEST_F(MapGrids, ProjectedLabelTexts)
 TEST_F(MapGrids, NothingWithoutIntervalsOrNeatLine)
 {
     LatLonMap(8.6, 48.4, 0.0004);
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     const GridArea area = ImageGridArea(DrawTarget::Image, 0, 0, 2000, 2000);
     EXPECT_TRUE(ComputeLatLonGrid(area, measure).segments.empty());  // both intervals 0
@@ -219,7 +218,7 @@ TEST_F(MapGrids, NeatLineClipsLinesAndCarriesBorderLabels)
         data::MapFile().MapBorderLat[i] = 48.4 - ys[i] * 0.0004;
     }
     BuildGridClipPolygon(true, true);
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 0.05;
     g.LabelInterval = 0.1;
@@ -255,12 +254,12 @@ TEST_F(MapGrids, NeatLineClipsLinesAndCarriesBorderLabels)
 TEST_F(MapGrids, ScreenShowsAtMostFiftyLabelsAtTheWindowEdges)
 {
     LatLonMap(8.6, 48.4, 0.0004);
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LabelInterval = 0.01;  // 80 meridians and 80 parallels
     g.LabelScreenShow = 1;
     // The window shows image pixels 500.. at 50 %: the labels sit at its top and left edges.
-    app::TheMapSession().ZoomPercent = 50;
+    core::TheMapSession().ZoomPercent = 50;
     const GridArea area = ScreenGridArea(250, 250, 400, 300, 1000, 1000, 50);
     const GridPicture picture = ComputeLatLonGrid(area, measure);
     EXPECT_EQ(picture.labels.size(), size_t(MaxScreenGridLabels));

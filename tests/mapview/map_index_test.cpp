@@ -272,14 +272,14 @@ TEST_F(MapSearchTest, BestMapIsTheMostDetailedUsableOne)
         bool sub;
         std::string expected;
     } cases[] = {
-        {"", app::Unknown, true, "a.map"},     // equal 10.0 with Maps/d.map: the outer folder sorts first
-        {a, app::Unknown, true, "d.map"},      // the loaded map is never chosen
+        {"", core::Unknown, true, "a.map"},     // equal 10.0 with Maps/d.map: the outer folder sorts first
+        {a, core::Unknown, true, "d.map"},      // the loaded map is never chosen
         {"", 9.0, true, ""},                 // every map is larger than the limit
-        {"", app::Unknown, false, "a.map"},    // c.map is MM0 No; Maps2 never belongs to Maps
-        {a, app::Unknown, false, "b.map"},
+        {"", core::Unknown, false, "a.map"},    // c.map is MM0 No; Maps2 never belongs to Maps
+        {a, core::Unknown, false, "b.map"},
     };
     for (const Case& c : cases) EXPECT_EQ(Best(c.loaded, c.largest, c.sub), c.expected) << c.loaded << c.largest;
-    EXPECT_EQ(Best("", app::Unknown, true, maps.string() + "/"), "a.map");  // a trailing '/' is the same folder
+    EXPECT_EQ(Best("", core::Unknown, true, maps.string() + "/"), "a.map");  // a trailing '/' is the same folder
 }
 
 TEST_F(MapSearchTest, ListsEveryMapAtThePositionWithSubFolderEntries)
@@ -349,7 +349,7 @@ TEST_F(MapSearchTest, AnIndexFileCutShortIsRebuilt)
 TEST_F(MapSearchTest, WithoutAFolderIndexTheUserIsTold)
 {
     fs::remove(IndexFile("MapFolderIndex.fdx1"));
-    EXPECT_EQ(Best("", app::Unknown), "");
+    EXPECT_EQ(Best("", core::Unknown), "");
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No Map Search Index Files"});
 }
 

@@ -176,24 +176,23 @@ TEST_F(NzTiles, TheSheetOpensThroughTheRegistryAndBadSeriesFail)
 TEST(NzSheetPositions, AgreeWithProjsNzmg)
 {
     if (!testsupport::HaveTool("cs2cs")) GTEST_SKIP() << "PROJ's cs2cs is not installed";
-    namespace cal = mapmaking;
     app::ResetAllState();
     const int width = 35500, height = 39000;
     const double left = 2400000, top = 5600000;  // one metre a pixel, on the South Island
-    cal::ClearCalibrationPoints(cal::MaxCalPoints);
-    cal::ResetProjectionParams();
-    cal::Calibration().MapDatumName = "Geodetic Datum 1949";
-    cal::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(cal::Calibration().MapDatumName);
-    app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
+    data::ClearCalibrationPoints(data::MaxCalPoints);
+    data::ResetProjectionParams();
+    data::Calibration().MapDatumName = "Geodetic Datum 1949";
+    data::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
+    core::TheMapSession().MapImageWidth = width, core::TheMapSession().MapImageHeight = height;
     auto set = [](int n, int x, int y, double e, double north) {
-        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
+        auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.easting = std::to_string(e), p.northing = std::to_string(north);
     };
     set(1, 0, 0, left, top);
     set(2, width, height, left + width, top - height);
-    ASSERT_TRUE(cal::CalculateMapCalibration());
+    ASSERT_TRUE(data::CalculateMapCalibration());
 
     const int pixels[][2] = {{0, 0}, {width, height}, {12345, 30000}, {30000, 777}};
     std::ostringstream input;
@@ -206,8 +205,8 @@ TEST(NzSheetPositions, AgreeWithProjsNzmg)
         double lon = 0, lat = 0, z = 0;
         ASSERT_TRUE(output >> lon >> lat >> z);
         // One metre is about 9e-6 degrees of latitude and 1.2e-5 of longitude here.
-        EXPECT_NEAR(app::MapPixelToLat(p[0], p[1]), lat, 9e-6) << p[0] << "," << p[1];
-        EXPECT_NEAR(app::MapPixelToLon(p[0], p[1]), lon, 1.2e-5) << p[0] << "," << p[1];
+        EXPECT_NEAR(data::MapPixelToLat(p[0], p[1]), lat, 9e-6) << p[0] << "," << p[1];
+        EXPECT_NEAR(data::MapPixelToLon(p[0], p[1]), lon, 1.2e-5) << p[0] << "," << p[1];
     }
     app::ResetAllState();
 }

@@ -170,8 +170,8 @@ protected:
     void TearDown() override
     {
         for (auto* p : points) delete p;
-        mapmaking::Calibration().Fit.CalibrationFitType = '0';
-        app::TheMapSession().ZoomPercent = 100;
+        data::Calibration().Fit.CalibrationFitType = '0';
+        core::TheMapSession().ZoomPercent = 100;
     }
     data::TTrackPointRec* Chain(const std::vector<std::pair<double, double>>& latLon, std::vector<int> starts = {})
     {
@@ -232,20 +232,19 @@ TEST_F(TrackPolygons, AreaInOneZoneMatchesUtmFromProj)
 TEST_F(TrackPolygons, AreaAcrossZonesUsesFullResolutionPixelsAtAnyZoom)
 {
     // Per-axis calibration: 1000 pixels per degree east, 800 per degree south from 50 N 10 E.
-    namespace cal = mapmaking;
-    cal::Calibration().MapProjectionName = "Latitude/Longitude";
-    cal::Calibration().Fit.CalibrationFitType = '2';
-    cal::Calibration().Fit.CalLeftEasting = 10;
-    cal::Calibration().Fit.CalTopNorthing = 50;
-    cal::Calibration().Fit.CalEastingPerPixel = 0.001;
-    cal::Calibration().Fit.CalNorthingPerPixel = -0.00125;
-    app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    app::TheMapSession().MapImageKind = "normal";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
+    data::Calibration().Fit.CalibrationFitType = '2';
+    data::Calibration().Fit.CalLeftEasting = 10;
+    data::Calibration().Fit.CalTopNorthing = 50;
+    data::Calibration().Fit.CalEastingPerPixel = 0.001;
+    data::Calibration().Fit.CalNorthingPerPixel = -0.00125;
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheMapSession().MapImageKind = "normal";
     // 11.95 .. 12.05 E crosses the zone 32/33 boundary: 100 x 80 image pixels.
     const auto polygons =
         GatherTrackPolygons(Chain({{49.9, 11.95}, {49.9, 12.05}, {49.8, 12.05}, {49.8, 11.95}}), 15000);
     for (double zoom : {100.0, 25.0, 200.0}) {
-        app::TheMapSession().ZoomPercent = zoom;
+        core::TheMapSession().ZoomPercent = zoom;
         EXPECT_NEAR(TrackPolygonArea(polygons, geodesy::Wgs84DatumIndex, 2.0, 3.0), 8000 * 6.0, 1e-6) << zoom;
     }
     // Fewer than 3 points count nothing.
@@ -269,8 +268,8 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
 {
     DistanceTool().DistanceOrigin = DistanceTool().PreviousDistanceOrigin = {};
     DistanceTool().TotalDistance = 0;
-    app::TheMapSession().SphericalDistances = true;
-    app::TheSettings().DistanceUnit = "Nautical Miles";
+    core::TheMapSession().SphericalDistances = true;
+    core::TheSettings().DistanceUnit = "Nautical Miles";
     bool visible = true, attached = false;
     std::string caption, total;
     double legMetres = 0;
@@ -293,7 +292,7 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
     EXPECT_NEAR(DistanceTool().TotalDistance, 60 + 60 + 60, 1e-9);
     EXPECT_EQ(DistanceTool().DistanceOrigin.Lon, 2);
     // Label: distance, then the true bearing.
-    app::TheSettings().BearingUnit = "True";
+    core::TheSettings().BearingUnit = "True";
     EXPECT_EQ(DistanceLabelText({0, 0}, {0, 1}), " 60.00  90.0\xB0 Tr ");
     DistanceHooks() = {};
 }

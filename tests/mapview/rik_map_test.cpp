@@ -34,7 +34,7 @@ struct GridHost : testing_support::IdleImageHost {
     std::string MapCode() override { return code; }
     bool PixelToSwedishGrid(int x, int y, double& northing, double& easting) override
     {
-        return app::MapPixelToSwedishGrid(x, y, app::TheMapSession().SourceDatumIndex, northing, easting);
+        return data::MapPixelToSwedishGrid(x, y, core::TheMapSession().SourceDatumIndex, northing, easting);
     }
     void EnsureMapViewImage(const MapViewImageJob& job) override { jobs.push_back(job); }
 };
@@ -45,22 +45,21 @@ double LatOf(double y) { return 60 - y / 2000; }
 
 void CalibrateSwedishMap()
 {
-    namespace cal = mapmaking;
-    cal::ClearCalibrationPoints(cal::MaxCalPoints);
-    cal::ResetProjectionParams();
-    cal::Calibration().MapDatumName = "RT 90";
-    cal::Calibration().MapProjectionName = "Latitude/Longitude";
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("RT 90");
-    app::TheMapSession().MapImageWidth = 4000, app::TheMapSession().MapImageHeight = 2000;
+    data::ClearCalibrationPoints(data::MaxCalPoints);
+    data::ResetProjectionParams();
+    data::Calibration().MapDatumName = "RT 90";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("RT 90");
+    core::TheMapSession().MapImageWidth = 4000, core::TheMapSession().MapImageHeight = 2000;
     auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
-        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
+        auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
     };
     set(1, 0, 0, "60", "15");
     set(2, 4000, 2000, "59", "17");
-    cal::CalculateMapCalibration();
+    data::CalculateMapCalibration();
 }
 
 struct RikMaps : ::testing::Test {
@@ -71,7 +70,7 @@ struct RikMaps : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().TempFolder = dir.Path();
+        core::TheProgramFiles().TempFolder = dir.Path();
         InstallMapImageHost(&host);
         CalibrateSwedishMap();
         // The whole map lies inside the extent, so no corner is clamped.
@@ -219,12 +218,12 @@ TEST_F(RikMaps, TheEnginesMessages)
 TEST_F(RikMaps, TheMapOpensAtItsOrItsPiecesSizeAndOffersItsOverview)
 {
     testsupport::FakeRikEngine engine;
-    app::TheMapSession().MapFileName = dir / "area.map";
+    core::TheMapSession().MapFileName = dir / "area.map";
     ASSERT_TRUE(LoadMapImage(dir / "area.rik", false, 0));
     ASSERT_TRUE(LoadedImageState().reader);
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Rik);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 1200);  // (1600000 - 1300000 + 1) / 250
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 800);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);  // (1600000 - 1300000 + 1) / 250
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 800);
     EXPECT_TRUE(MapImageNoScroll);
     EXPECT_TRUE(RikMap().open);
     ASSERT_EQ(host.jobs.size(), 1u);
@@ -244,6 +243,6 @@ TEST_F(RikMaps, TheMapOpensAtItsOrItsPiecesSizeAndOffersItsOverview)
 
     host.code = "RIK,0,700,0,300";
     ASSERT_TRUE(LoadMapImage(dir / "area.rik", false, 0));
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 700);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 300);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 700);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 300);
 }

@@ -25,7 +25,6 @@
 namespace mapview {
 namespace {
 
-namespace cal = mapmaking;
 namespace fs = std::filesystem;
 
 constexpr int kSize = 2000;
@@ -36,13 +35,13 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = kSize;
-        cal::Calibration().MapProjectionName = "(UTM)";
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = kSize;
+        data::Calibration().MapProjectionName = "(UTM)";
         geodesy::MapProjection().MapUtmCentralMeridian = 9;
         fs::create_directories(dir);
-        app::TheMapSession().MapImageFileName = (dir / "map.tif").string();
-        WriteBlankTiff(app::TheMapSession().MapImageFileName);
+        core::TheMapSession().MapImageFileName = (dir / "map.tif").string();
+        WriteBlankTiff(core::TheMapSession().MapImageFileName);
     }
     void TearDown() override
     {
@@ -74,7 +73,7 @@ protected:
             for (auto [x, y] : pixels) out << x << " " << y << "\n";
         }
         const std::string command =
-            "gdaltransform '" + app::TheMapSession().MapImageFileName + "' < '" + input.string() + "'";
+            "gdaltransform '" + core::TheMapSession().MapImageFileName + "' < '" + input.string() + "'";
         std::vector<std::pair<double, double>> result;
         if (FILE* p = popen(command.c_str(), "r")) {
             double e = 0, n = 0, z = 0;
@@ -108,11 +107,11 @@ protected:
 
 TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
 {
-    cal::Calibration().Fit.CalibrationFitType = '2';
-    cal::Calibration().Fit.CalLeftEasting = kE0;
-    cal::Calibration().Fit.CalTopNorthing = kN0;
-    cal::Calibration().Fit.CalEastingPerPixel = kPixel;
-    cal::Calibration().Fit.CalNorthingPerPixel = -kPixel;
+    data::Calibration().Fit.CalibrationFitType = '2';
+    data::Calibration().Fit.CalLeftEasting = kE0;
+    data::Calibration().Fit.CalTopNorthing = kN0;
+    data::Calibration().Fit.CalEastingPerPixel = kPixel;
+    data::Calibration().Fit.CalNorthingPerPixel = -kPixel;
     CheckAgainstGdal([](double i, double j) { return std::pair{500000 + kE0 + kPixel * i, kN0 - kPixel * j}; });
 
     // Six plain decimal numbers on CR LF lines, as every world-file reader takes them.
@@ -137,21 +136,21 @@ TEST_F(WorldFile, NorthUpUtmMapIsPlacedByGdal)
 // a pixel (six decimals put it 0.4 pixel, about 30 m, away).
 TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
 {
-    app::TheMapSession().MapImageWidth = 1200, app::TheMapSession().MapImageHeight = 900;
-    cal::ClearCalibrationPoints(cal::MaxCalPoints);
-    cal::ResetProjectionParams();
-    cal::Calibration().MapDatumName = "WGS 84";
-    cal::Calibration().MapProjectionName = "Latitude/Longitude";
+    core::TheMapSession().MapImageWidth = 1200, core::TheMapSession().MapImageHeight = 900;
+    data::ClearCalibrationPoints(data::MaxCalPoints);
+    data::ResetProjectionParams();
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
     auto set = [](int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg) {
-        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
+        auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = latMin, p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "W";
     };
     set(1, 0, 0, "45", "36", "30");
     set(2, 1200, 900, "45", "0", "29");
-    ASSERT_TRUE(cal::CalculateMapCalibration());
-    ASSERT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
+    ASSERT_TRUE(data::CalculateMapCalibration());
+    ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
     ASSERT_EQ(WriteWorldFile(), (dir / "map.tfw").string());
 
     const std::vector<std::pair<double, double>> pixels = {{0, 0}, {1199, 0}, {0, 899}, {1199, 899}};
@@ -163,8 +162,8 @@ TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
     for (std::size_t k = 0; k < pixels.size(); ++k) {
         const auto [i, j] = pixels[k];
         SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
-        EXPECT_NEAR(positions[k].first, app::MapPixelToLon(int(i), int(j)), 0.01 * degreesPerPixel);
-        EXPECT_NEAR(positions[k].second, app::MapPixelToLat(int(i), int(j)), 0.01 * (0.6 / 900));
+        EXPECT_NEAR(positions[k].first, data::MapPixelToLon(int(i), int(j)), 0.01 * degreesPerPixel);
+        EXPECT_NEAR(positions[k].second, data::MapPixelToLat(int(i), int(j)), 0.01 * (0.6 / 900));
         // and the calibration itself, from its definition
         EXPECT_NEAR(positions[k].first, -30 + i * degreesPerPixel, 0.01 * degreesPerPixel);
         EXPECT_NEAR(positions[k].second, 45.6 - j * (0.6 / 900), 0.01 * (0.6 / 900));
@@ -175,9 +174,9 @@ TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
 {
     // E = E0 + 10 (c x + s y), N = N0 + 10 (s x - c y): 10 degrees of rotation.
     const double c = std::cos(10 * M_PI / 180), s = std::sin(10 * M_PI / 180);
-    cal::Calibration().Fit.CalibrationFitType = '3';
-    cal::Calibration().Fit.CalAffineInverse = {kPixel * c, kPixel * s, kE0, kPixel * s, -kPixel * c, kN0};
-    cal::Calibration().Fit.CalAffineForward = {c / kPixel, s / kPixel,  -(c * kE0 + s * kN0) / kPixel,
+    data::Calibration().Fit.CalibrationFitType = '3';
+    data::Calibration().Fit.CalAffineInverse = {kPixel * c, kPixel * s, kE0, kPixel * s, -kPixel * c, kN0};
+    data::Calibration().Fit.CalAffineForward = {c / kPixel, s / kPixel,  -(c * kE0 + s * kN0) / kPixel,
                              s / kPixel, -c / kPixel, -(s * kE0 - c * kN0) / kPixel};
     CheckAgainstGdal([&](double i, double j) {
         return std::pair{500000 + kE0 + kPixel * (c * i + s * j), kN0 + kPixel * (s * i - c * j)};
@@ -189,11 +188,11 @@ TEST_F(WorldFile, RotatedMapIsPlacedByGdal)
 
 TEST_F(WorldFile, UnwritableFolderFallsBackToTheProgramFolder)
 {
-    cal::Calibration().Fit.CalibrationFitType = '2';
-    cal::Calibration().Fit.CalEastingPerPixel = kPixel;
-    cal::Calibration().Fit.CalNorthingPerPixel = -kPixel;
-    app::TheMapSession().MapImageFileName = (dir / "missing" / "map.tif").string();
-    app::TheProgramFiles().ProgramFolder = dir.string();
+    data::Calibration().Fit.CalibrationFitType = '2';
+    data::Calibration().Fit.CalEastingPerPixel = kPixel;
+    data::Calibration().Fit.CalNorthingPerPixel = -kPixel;
+    core::TheMapSession().MapImageFileName = (dir / "missing" / "map.tif").string();
+    core::TheProgramFiles().ProgramFolder = dir.string();
     EXPECT_EQ(WriteWorldFile(), (dir / "map.tfw").string());
     EXPECT_TRUE(fs::exists(dir / "map.tfw"));
 }

@@ -102,13 +102,13 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheSettings().RouteWaypointProximity = 150;
-        app::TheSettings().ApActive = true;
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().ApComPort = 2;
-        app::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheSettings().RouteWaypointProximity = 150;
+        core::TheSettings().ApActive = true;
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().ApComPort = 2;
+        core::TheProgramFiles().ProgramFolder = folder.string();
         platform::SetComPortDevice(2, pty.DevicePath());
         gps::MagVar = -2.5;
         const double points[][2] = {{0, 0.010}, {0, 0.020}, {0.010, 0.020}, {0.010, 0.030}};
@@ -178,7 +178,7 @@ TEST_F(AutopilotRunTest, ThreeLegRouteOnItsOwnPortReadByGpsd)
         Fix(track[i].first, track[i].second, i < 10 || i >= 20 ? 90 : 0);
         captured += pty.Receive(1 << 20, 20);  // as a plotter reads: the line buffer never fills
     }
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 4);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 4);
     EXPECT_TRUE(navigation::NavigationStateOf().Arrived);
 
     const std::vector<std::string> lines = Lines(captured + pty.Receive(1 << 20, 200));
@@ -228,9 +228,9 @@ TEST_F(AutopilotRunTest, ThreeLegRouteOnItsOwnPortReadByGpsd)
 
 TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
 {
-    app::TheSettings().ApOutputInterval = 2;
-    app::TheSettings().ApSendSentence = {false, true, false, true};  // RMB and BWC only
-    app::TheSettings().LogAutopilotOutput = true;
+    core::TheSettings().ApOutputInterval = 2;
+    core::TheSettings().ApSendSentence = {false, true, false, true};  // RMB and BWC only
+    core::TheSettings().LogAutopilotOutput = true;
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     for (int i = 1; i <= 4; ++i) Fix(0, 0.001 * i, 90);
     std::vector<std::string> lines = Lines(pty.Receive(1 << 20, 800));
@@ -243,9 +243,9 @@ TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
     navigation::ReleaseAutopilotPort();
 
     // The same port number as the receiver: nothing opened, the GPS port carries it.
-    app::TheSettings().ApOutputInterval = 0;
-    app::TheSettings().ApSendSentence = {false, false, true, false};
-    app::TheSettings().GpsComPort = 2;
+    core::TheSettings().ApOutputInterval = 0;
+    core::TheSettings().ApSendSentence = {false, false, true, false};
+    core::TheSettings().GpsComPort = 2;
     ASSERT_TRUE(gps::OpenGpsPort(true));
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     EXPECT_FALSE(navigation::AutopilotStateOf().AutopilotPortOpen);
@@ -261,9 +261,9 @@ TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
 TEST_F(AutopilotRunTest, PortsNamedByDevicePathAreComparedAsDevices)
 {
     testsupport::GpsPty receiver;
-    app::TheSettings().GpsComPort = app::TheSettings().ApComPort = 1;
-    app::WriteIniString("GPS Communication", "Com Port", receiver.DevicePath());
-    app::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
+    core::TheSettings().GpsComPort = core::TheSettings().ApComPort = 1;
+    core::WriteIniString("GPS Communication", "Com Port", receiver.DevicePath());
+    core::WriteIniString("AutoPilot Communication", "Com Port", pty.DevicePath());
     ASSERT_TRUE(gps::OpenGpsPort(true));
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     EXPECT_TRUE(navigation::AutopilotStateOf().AutopilotPortOpen);
@@ -273,7 +273,7 @@ TEST_F(AutopilotRunTest, PortsNamedByDevicePathAreComparedAsDevices)
     navigation::ReleaseAutopilotPort();
 
     // Both name the receiver's device: the GPS port carries the output.
-    app::WriteIniString("AutoPilot Communication", "Com Port", receiver.DevicePath());
+    core::WriteIniString("AutoPilot Communication", "Com Port", receiver.DevicePath());
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     EXPECT_FALSE(navigation::AutopilotStateOf().AutopilotPortOpen);
     Fix(0, 0.002, 90);

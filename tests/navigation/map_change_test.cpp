@@ -70,15 +70,15 @@ protected:
         ResetSeams();
         platform::InstallClock(&clock);
         clock.ticks = 100000;
-        app::TheProgramFiles().ProgramFolder = program.Path();
-        app::TheProgramFiles().MapFilePath = maps.Path();
-        app::TheMapSession().KeepMapObjects = false;
-        app::TheSettings().AutoLogTrackToMap = true;
-        app::TheSettings().AutoLogTrackToFile = false;
-        app::TheSettings().TrackLogDistance = 0;
-        app::TheSettings().AlwaysCheckForNewMap = false;
-        app::TheSettings().GpsMake = "nmea";
-        app::TheMapSession().ImageLoaded = true;  // the map window's part of opening a map
+        core::TheProgramFiles().ProgramFolder = program.Path();
+        core::TheProgramFiles().MapFilePath = maps.Path();
+        core::TheMapSession().KeepMapObjects = false;
+        core::TheSettings().AutoLogTrackToMap = true;
+        core::TheSettings().AutoLogTrackToFile = false;
+        core::TheSettings().TrackLogDistance = 0;
+        core::TheSettings().AlwaysCheckForNewMap = false;
+        core::TheSettings().GpsMake = "nmea";
+        core::TheMapSession().ImageLoaded = true;  // the map window's part of opening a map
         // The sheets' image at the size their map files give, so that their neat lines
         // stand where the files put them.
         ASSERT_TRUE(images::PngSaveBitmap(maps.File("image.png"), images::CreateGreyDib(4000, 3000)));
@@ -109,7 +109,7 @@ protected:
         for (double lon = fromLon; lon <= toLon + 1e-9; lon += step) {
             clock.ticks += 20000;
             ProcessMovingMapFix(51.5, lon, 90.0, 45000.5 + clock.ticks / 86400000.0);
-            loaded.push_back(std::filesystem::path(app::TheMapSession().CurrentMapFile).filename().string());
+            loaded.push_back(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename().string());
         }
         return loaded;
     }
@@ -125,7 +125,7 @@ TEST_F(MapChangeTest, MovingMapChangesMapsAlongThePathAndKeepsTheTrack)
 {
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "Keep Map Objects" : "objects emptied");
-        app::TheMapSession().KeepMapObjects = keep;
+        core::TheMapSession().KeepMapObjects = keep;
         data::ClearTrack(1, false);
         ASSERT_EQ(data::OpenMap(maps.File(Sheet(0))), data::MapOpened);
         ASSERT_TRUE(StartMovingMap(0));
@@ -152,9 +152,9 @@ TEST_F(MapChangeTest, PeriodicCheckNeedsAMapMoreThanTwoPercentMoreDetailed)
     for (const Case& c : cases) {
         ASSERT_EQ(data::OpenMap(maps.File(Sheet(1))), data::MapOpened);
         mapview::MarkMapIndexOutOfDate();
-        EXPECT_EQ(FindBetterMap(app::TheMapSession().CurrentMapFile, 118, 51.5, 7.0, c.current), c.switched)
+        EXPECT_EQ(FindBetterMap(core::TheMapSession().CurrentMapFile, 118, 51.5, 7.0, c.current), c.switched)
             << c.current;
-        EXPECT_EQ(std::filesystem::path(app::TheMapSession().CurrentMapFile).filename().string(),
+        EXPECT_EQ(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename().string(),
                   c.switched ? "detail.map" : Sheet(1));
     }
 }
@@ -170,9 +170,9 @@ TEST_F(MapChangeTest, MapsThatCannotBeUsedAreSkippedOrStopTheMovingMap)
     std::string lost = SheetText(8, "10.0");
     ReplaceAll(lost, "image.png", "lost.png");
     maps.Write(Sheet(2), lost);
-    app::TheSettings().IgnoreMapWithError = true;
+    core::TheSettings().IgnoreMapWithError = true;
     EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0)).filename(), Sheet(1));
-    app::TheSettings().IgnoreMapWithError = false;
+    core::TheSettings().IgnoreMapWithError = false;
     EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0)).filename(), "noimage.map");
 
     // The user gives up looking for the best map's image: the old map stays, the moving map
@@ -180,9 +180,9 @@ TEST_F(MapChangeTest, MapsThatCannotBeUsedAreSkippedOrStopTheMovingMap)
     ASSERT_EQ(data::OpenMap(maps.File(Sheet(0))), data::MapOpened);
     ASSERT_TRUE(StartMovingMap(0));
     dialogs.messageAnswers = {platform::ModalResult::Abort};
-    EXPECT_FALSE(FindBetterMap(app::TheMapSession().CurrentMapFile, 118, 51.5, 8.5, -777.0));
+    EXPECT_FALSE(FindBetterMap(core::TheMapSession().CurrentMapFile, 118, 51.5, 8.5, -777.0));
     EXPECT_FALSE(MovingMapStateOf().MovingMapOn);
-    EXPECT_EQ(std::filesystem::path(app::TheMapSession().CurrentMapFile).filename(), Sheet(0));
+    EXPECT_EQ(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename(), Sheet(0));
 }
 
 TEST_F(MapChangeTest, CoverageOfOneMapFile)

@@ -95,19 +95,19 @@ protected:
         navigation::InstallMovingMapHost(&map);
         navigation::InstallMapPaneHost(&map);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap(52, 4, 51, 5, 1000, 1000));
-        app::TheMapSession().NmeaOutputDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
         data::MapFile().MapBorderPointCount = 0;  // no neat line: every position is on the map
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheProgramFiles().AutoTrackLogFileName = TempPath("mmTrack.plt");
-        app::TheSettings().AutoLogTrackToMap = true;
-        app::TheSettings().AutoLogTrackToFile = false;
-        app::TheSettings().TrackLogDistance = 0;
-        app::TheSettings().TrackLogUnit = "Meters";
-        app::TheSettings().PointerStyle = 0;
-        app::TheSettings().PointerScale = 1.5;
-        app::TheMapSession().ProjectTrackLine = false;
-        app::TheSettings().AlwaysCheckForNewMap = false;
-        app::TheSettings().GpsMake = "nmea";
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheProgramFiles().AutoTrackLogFileName = TempPath("mmTrack.plt");
+        core::TheSettings().AutoLogTrackToMap = true;
+        core::TheSettings().AutoLogTrackToFile = false;
+        core::TheSettings().TrackLogDistance = 0;
+        core::TheSettings().TrackLogUnit = "Meters";
+        core::TheSettings().PointerStyle = 0;
+        core::TheSettings().PointerScale = 1.5;
+        core::TheMapSession().ProjectTrackLine = false;
+        core::TheSettings().AlwaysCheckForNewMap = false;
+        core::TheSettings().GpsMake = "nmea";
         clock.ticks = 100000;
     }
     void TearDown() override
@@ -187,7 +187,7 @@ TEST_F(MovingMapTest, ScrollMethods)
         SCOPED_TRACE(::testing::Message() << "method " << c.method << " course " << c.course);
         navigation::StopMovingMap();
         navigation::ResetState();
-        app::TheSettings().ScrollMethod = c.method;
+        core::TheSettings().ScrollMethod = c.method;
         map.scrolls.clear();
         map.geometry.hPos = c.startH;
         map.geometry.vPos = c.startV;
@@ -261,8 +261,8 @@ TEST(PointerShapes, ProjectedLineEndOfEachSector)
 
 TEST_F(MovingMapTest, PointerAndProjectedLineFollowTheFix)
 {
-    app::TheMapSession().ProjectTrackLine = true;
-    app::TheSettings().PointerStyle = 1;  // "Arrow 2"
+    core::TheMapSession().ProjectTrackLine = true;
+    core::TheSettings().PointerStyle = 1;  // "Arrow 2"
     Start();
     Fix(51.5, 4.5, 90.0);  // pixel (500, 500), course east on a north-up map
     const auto& s = navigation::MovingMapStateOf();
@@ -300,8 +300,8 @@ TEST_F(MovingMapTest, LogDistanceInEachUnit)
         navigation::ResetState();
         data::ClearTrack(1, false);
         data::TrackTable[1].PointCount = 0;
-        app::TheSettings().TrackLogUnit = c.unit;
-        app::TheSettings().TrackLogDistance = c.distance;
+        core::TheSettings().TrackLogUnit = c.unit;
+        core::TheSettings().TrackLogDistance = c.distance;
         Start();
         for (int i = 0; i <= 20; ++i) Fix(51.0 + i * 0.001, 4.5);
         EXPECT_EQ(Track1().PointCount, c.logged);
@@ -314,7 +314,7 @@ TEST_F(MovingMapTest, LogDistanceInEachUnit)
 
 TEST_F(MovingMapTest, FirstFixAfterAStartIsLoggedWithANewSegment)
 {
-    app::TheSettings().TrackLogDistance = 1000;
+    core::TheSettings().TrackLogDistance = 1000;
     Start();
     gps::AltitudeFt = 123.0f;
     Fix(51.0, 4.5);
@@ -436,8 +436,8 @@ TEST_F(MovingMapTest, PeriodicCheckPassesTheLoadedMapsScaleAsTheIndexReadsIt)
     // The index multiplies a map file's metres per pixel by its scale factor.
     data::MapFile().MapMetresPerPixelX = 12.5;
     data::MapFile().MapScaleFactor = 2.0;
-    app::TheSettings().AlwaysCheckForNewMap = true;
-    app::TheSettings().AlwaysCheckMapInterval = 120;
+    core::TheSettings().AlwaysCheckForNewMap = true;
+    core::TheSettings().AlwaysCheckMapInterval = 120;
     std::vector<double> scales;
     navigation::MapChange().FindBetterMap = [&](const std::string&, int, double, double, double scale) {
         scales.push_back(scale);
@@ -458,8 +458,8 @@ protected:
     void SetUp() override
     {
         MovingMapTest::SetUp();
-        app::TheSettings().AutoLogTrackToFile = true;
-        app::TheSettings().AutoLogTrackToMap = false;
+        core::TheSettings().AutoLogTrackToFile = true;
+        core::TheSettings().AutoLogTrackToMap = false;
         clock.now = 45000.5;  // 15-Mar-23 12:00:00 local
         clock.utcOffset = 0;
     }
@@ -482,11 +482,11 @@ TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
         "0\r\n"
         "  51.500000,  -0.125000,1,   1235,45000.2500000, 15-Mar-23, 06:00:00\r\n"
         " -33.875000, 151.250000,0,   1235,45000.7500000, 15-Mar-23, 18:00:00\r\n";
-    EXPECT_EQ(ReadFile(app::TheProgramFiles().AutoTrackLogFileName), expected);
+    EXPECT_EQ(ReadFile(core::TheProgramFiles().AutoTrackLogFileName), expected);
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);  // memory logging off
 
     // It reads back as a track.
-    ASSERT_TRUE(data::ReadTrackFile(2, app::TheProgramFiles().AutoTrackLogFileName, false));
+    ASSERT_TRUE(data::ReadTrackFile(2, core::TheProgramFiles().AutoTrackLogFileName, false));
     ASSERT_EQ(data::TrackTable[2].PointCount, 2);
     EXPECT_NEAR(data::TrackTable[2].Head->Lat, 51.5, 1e-6);
     EXPECT_NEAR(data::TrackTable[2].Tail->Lon, 151.25, 1e-6);
@@ -496,10 +496,10 @@ TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
 TEST_F(TrackLogFileTest, AnExistingLogKeepsItsBytes)
 {
     const std::string before = "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\nmy own header\r\n";
-    WriteFile(app::TheProgramFiles().AutoTrackLogFileName, before);
+    WriteFile(core::TheProgramFiles().AutoTrackLogFileName, before);
     Start();
     Fix(10.0, 20.0);
-    const std::string after = ReadFile(app::TheProgramFiles().AutoTrackLogFileName);
+    const std::string after = ReadFile(core::TheProgramFiles().AutoTrackLogFileName);
     ASSERT_EQ(after.substr(0, before.size()), before);
     EXPECT_EQ(after.substr(before.size(), 24), "  10.000000,  20.000000,");
 }
@@ -508,14 +508,14 @@ TEST_F(TrackLogFileTest, ALogThatCannotBeWrittenIsReportedOnceAndLeftAlone)
 {
     // A folder where the log should be: it cannot be opened for appending (whoever runs
     // the test, the super-user included).
-    std::filesystem::create_directory(app::TheProgramFiles().AutoTrackLogFileName);
-    app::TheSettings().AutoLogTrackToMap = true;
+    std::filesystem::create_directory(core::TheProgramFiles().AutoTrackLogFileName);
+    core::TheSettings().AutoLogTrackToMap = true;
     Start();
     Fix(10.0, 20.0);
     Fix(10.1, 20.0);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_NE(dialogs.asked[0].text.find("mmTrack.plt"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_directory(app::TheProgramFiles().AutoTrackLogFileName));
+    EXPECT_TRUE(std::filesystem::is_directory(core::TheProgramFiles().AutoTrackLogFileName));
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);  // memory logging goes on
 }
 
@@ -529,7 +529,7 @@ TEST_F(MovingMapTest, UserPointerFiles)
     for (int i = 0; i < 120; ++i) text += std::to_string(i) + "," + std::to_string(-i) + "\r\n";
     WriteFile(TempPath("userPointer2.dat"), text);
     WriteFile(TempPath("userPointer3.dat"), "; nothing but a comment\r\n");
-    app::TheSettings().PointerStyle = 9;  // "User 2"
+    core::TheSettings().PointerStyle = 9;  // "User 2"
     Start();
     const auto& s = navigation::MovingMapStateOf();
     const navigation::TUserPointer& user2 = s.UserPointers[2];
@@ -560,7 +560,7 @@ TEST_F(MovingMapTest, EveryFixReachesTheRegionalMap)
     Fix(51.5, 4.5);
     Fix(51.4, 4.4);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(std::get<0>(shown[1]), app::TheMapSession().SourceDatumIndex);
+    EXPECT_EQ(std::get<0>(shown[1]), core::TheMapSession().SourceDatumIndex);
     EXPECT_DOUBLE_EQ(std::get<1>(shown[1]), 51.4);
     EXPECT_DOUBLE_EQ(std::get<2>(shown[1]), 4.4);
 }
@@ -590,7 +590,7 @@ TEST_F(MovingMapTest, EachFixDrawsTheDistanceLineAndShowsItsDistanceAgain)
     };
     Start();
     for (const Case& c : cases) {
-        app::TheMapSession().CursorLineMode = c.lineTool;
+        core::TheMapSession().CursorLineMode = c.lineTool;
         map.active = c.active;
         data::MapOpening = c.opening;
         mapview::DistanceTool().DistanceOrigin = c.origin ? mapview::LatLon{51.8, 4.2} : mapview::LatLon{};

@@ -49,10 +49,10 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheSettings().RouteWaypointProximity = 300;
-        app::TheSettings().NumRouteWaypoints = 50;
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheSettings().RouteWaypointProximity = 300;
+        core::TheSettings().NumRouteWaypoints = 50;
         navigation::InstallNavigationView(&view);
         // Waypoints 1..4: east along the equator, then north, then east again.
         Place(1, 0, 0.010, "ONE");
@@ -108,20 +108,20 @@ TEST_F(NavigationTest, LegSwitchesByArrivalOrByPassingAbeam)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.lat) + " " + std::to_string(c.lon));
-        app::TheSettings().DistanceUnit = c.unit;
+        core::TheSettings().DistanceUnit = c.unit;
         view.alarms.clear();
         StartRoute({1, 2, 3});
         Fix(0, 0.001);
         Fix(c.lat, c.lon);
         if (c.switches) {
             EXPECT_EQ(view.alarms, std::vector<Alarm>{NextLeg});
-            EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 2);
-            EXPECT_EQ(app::TheSettings().ActiveRouteLeg, 2);
+            EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 2);
+            EXPECT_EQ(core::TheSettings().ActiveRouteLeg, 2);
             EXPECT_EQ(navigation::NavigationStateOf().PreviousWaypoint, 1);
             EXPECT_EQ(navigation::NavigationStateOf().LegStartLon, 0.010);
         } else {
             EXPECT_TRUE(view.alarms.empty());
-            EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 1);
+            EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 1);
         }
     }
 }
@@ -138,7 +138,7 @@ TEST_F(NavigationTest, EndOfRouteIsAnnouncedOnceAndAnEmptyEntryEndsTheRoute)
     const std::vector<Alarm> expected{NextLeg, {"routeend", 2, "End of Route"}};
     EXPECT_EQ(view.alarms, expected);
     EXPECT_EQ(view.arrivals, 3);  // the window keeps showing arrival
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 2);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 2);
 
     // A man-overboard target never shows the arrival state.
     data::WaypointTable[1].DisplayFormat = 7;
@@ -154,8 +154,8 @@ TEST_F(NavigationTest, FirstFixNearTheStartOfANavigation)
     // A route begun within 100 m of its first waypoint heads for the second.
     StartRoute({1, 2, 3});
     Fix(0, 0.0095);  // 55.6 m from waypoint 1
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 2);
-    EXPECT_EQ(app::TheSettings().ActiveRouteLeg, 2);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 2);
+    EXPECT_EQ(core::TheSettings().ActiveRouteLeg, 2);
     EXPECT_EQ(navigation::NavigationStateOf().OriginLon, 0.010);
 
     // A single target: "End of Route" once while inside 100 m, the origin only outside.
@@ -221,7 +221,7 @@ TEST_F(NavigationTest, ReadOutsOfALeg)
     gps::Lat = 0.001;
     gps::Lon = 0.005;
     gps::MagVar = 10;
-    app::TheSettings().BearingUnit = "Magnetic";
+    core::TheSettings().BearingUnit = "Magnetic";
     navigation::UpdateNavigationDisplays(10, 90, 80);
     ASSERT_EQ(view.texts.size(), 1u);
     EXPECT_EQ(view.texts[0].Cts, "91 Mg");
@@ -246,8 +246,8 @@ TEST_F(NavigationTest, SpeedReadOutsInTheChosenUnits)
         {"Knots", "Feet", 359.6, -777.0f, "10.0", "360", "???"},
     };
     for (const auto& c : cases) {
-        app::TheSettings().SpeedUnit = c.speedUnit;
-        app::TheSettings().AltitudeUnit = c.altitudeUnit;
+        core::TheSettings().SpeedUnit = c.speedUnit;
+        core::TheSettings().AltitudeUnit = c.altitudeUnit;
         gps::AltitudeFt = c.feet;
         navigation::UpdateNavigationDisplays(10, c.course, 777);
         ASSERT_FALSE(view.speeds.empty());
@@ -274,9 +274,9 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheSettings().NumRoutes = 20;
-        app::TheSettings().NumRouteWaypoints = 50;
-        app::TheSettings().DistanceUnit = "Kilometers";
+        core::TheSettings().NumRoutes = 20;
+        core::TheSettings().NumRouteWaypoints = 50;
+        core::TheSettings().DistanceUnit = "Kilometers";
         // Route 2: points 1..5 hold waypoints 11..15, with an empty point between 2 and 3.
         data::RouteRecord& r = data::RouteTable[2];
         r.Name = "COAST";
@@ -294,8 +294,8 @@ TEST_F(RouteWindowsEngine, ChoicesAndActiveRouteForwardsAndReversed)
     navigation::SetActiveRoute(2, false);
     const auto& points = navigation::NavigationStateOf().RoutePoints;
     EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 7), (std::vector<int>{11, 12, 13, 14, 15, 0}));
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 11);
-    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 2);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 11);
+    EXPECT_EQ(core::TheSettings().ActiveRouteNumber, 2);
     navigation::SetActiveRoute(2, true);
     EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 7), (std::vector<int>{15, 14, 13, 12, 11, 0}));
     EXPECT_TRUE(navigation::NavigationStateOf().ReverseRoute);
@@ -304,13 +304,13 @@ TEST_F(RouteWindowsEngine, ChoicesAndActiveRouteForwardsAndReversed)
     const std::vector<int> listed{11, 12, 13, 14, 15};
     navigation::NavigateAlongListFrom(listed, 13, false);
     EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), (std::vector<int>{13, 14, 15, 0}));
-    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 2);
-    EXPECT_EQ(app::TheSettings().ActiveRouteLeg, 1);
+    EXPECT_EQ(core::TheSettings().ActiveRouteNumber, 2);
+    EXPECT_EQ(core::TheSettings().ActiveRouteLeg, 1);
     navigation::NavigateAlongListFrom(listed, 13, true);
     EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), (std::vector<int>{13, 12, 11, 0}));
 
     navigation::DisableNavigation();
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, -1);
     EXPECT_EQ(points[1], 0);
 }
 
@@ -322,7 +322,7 @@ TEST_F(RouteWindowsEngine, RouteRemainingTexts)
     EXPECT_FALSE(t.Eta.empty());
     EXPECT_EQ(navigation::RemainingTexts(-777, 10).Distance, "");  // before any navigation
     EXPECT_EQ(navigation::RemainingTexts(25, 0).Ete, "");
-    app::TheSettings().DistanceUnit = "Nautical Miles";
+    core::TheSettings().DistanceUnit = "Nautical Miles";
     EXPECT_EQ(navigation::RemainingTexts(2, 3.704).Ete, "1:00:00");  // 2 nm = 3.704 km
 }
 

@@ -194,7 +194,7 @@ TEST_F(NmeaSimulatorTest, TickFeedsTheNmeaInput)
     gps::InstallNmeaInputHost(&host);
     std::vector<gps::Fix> fixes;
     gps::PositionSubscription subscription(gps::ReceiverPositions(), [&](const gps::Fix& f) { fixes.push_back(f); });
-    app::TheSettings().SpeedUnit = "Knots";
+    core::TheSettings().SpeedUnit = "Knots";
     navigation::TSimulatorState& live = navigation::SimulatorStateOf();
     live.SimLat = 45.0;
     live.SimLon = 7.0;

@@ -76,11 +76,11 @@ protected:
         gps::ResetState();
         gps::ResetNmeaInput();
         ResetTracks();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheSettings().GpsMake = "nmea";
-        app::TheSettings().CheckNmeaChecksum = false;
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheSettings().GpsMake = "nmea";
+        core::TheSettings().CheckNmeaChecksum = false;
         clock.ticks = 100000;
         navigation::InstallProgramInterfaceCommands(&windows);
         navigation::InstallMovingMapHost(&mapHost);
@@ -289,7 +289,7 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
         }
     }
     EXPECT_EQ(ReplyOf(50), folder.string());
-    EXPECT_EQ(ReplyOf(6008), app::TheProgramFiles().MapFilePath);
+    EXPECT_EQ(ReplyOf(6008), core::TheProgramFiles().MapFilePath);
 
     // The cases above are every code of the command table, and no other but the unknown one.
     std::set<int> tried;
@@ -343,13 +343,13 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
     EXPECT_EQ(wp.ProximityDistance, 50);
     EXPECT_EQ(wp.Description, "by the lake");
     EXPECT_EQ(hooks.waypointControlsCreated, std::vector<int>{1});
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
 
     // Altitude empty: none; name empty: the slot number; 92 keeps the attachment names only.
     EXPECT_EQ(ReplyOf(92, "create_wp\t\t\t47\t8\t\t\t\t\t\t\t\t\t\t\t\t\t3\t20\t1\t/bin/sh\tsound.wav\tp.bmp"), "2");
     const data::WayPoints& second = data::WaypointTable[2];
     EXPECT_EQ(second.Name, "2");
-    EXPECT_EQ(second.Altitude, app::NoAltitude);
+    EXPECT_EQ(second.Altitude, core::NoAltitude);
     EXPECT_EQ(second.ProximitySymbolPosition, 3);
     EXPECT_FLOAT_EQ(second.ProximityTime, 20);
     EXPECT_EQ(second.ProximityMode, 1);
@@ -358,8 +358,8 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
 
     // Numbers a field cannot hold keep the default (altitude: none).
     EXPECT_EQ(ReplyOf(91, "create_wp\tBig\t\t47\t8\t1e300\t\t\t\t\t\t\t\t\t1e15"), "3");
-    EXPECT_EQ(data::WaypointTable[3].Altitude, app::NoAltitude);
-    EXPECT_EQ(data::WaypointTable[3].FontSize, app::TheSettings().DefaultWaypointFontSize);
+    EXPECT_EQ(data::WaypointTable[3].Altitude, core::NoAltitude);
+    EXPECT_EQ(data::WaypointTable[3].FontSize, core::TheSettings().DefaultWaypointFontSize);
 
     // A full table answers "-1" (not "1", which names a slot).
     for (auto& w : data::WaypointTable) w.Lat = 1;
@@ -375,15 +375,15 @@ TEST_F(ProgramInterfaceCommandsTest, CreateFeatureAndCommentFields)
     EXPECT_EQ(mf.SymbolFile, "tower.bmp");
     EXPECT_EQ(mf.CreateWaypoint, 1);
     EXPECT_EQ(mf.WaypointName, "A very long la");
-    EXPECT_EQ(mf.FillColor, app::TheSettings().DefaultFeatureBackColor);
+    EXPECT_EQ(mf.FillColor, core::TheSettings().DefaultFeatureBackColor);
 
     EXPECT_EQ(ReplyOf(97, "create_mc\t47\t8\t-1\t-1\t-1\t-1\t10\t1"), "1");
     const data::MapComments& mc = data::MapCommentTable[1];
     EXPECT_EQ(mc.FontSize, 10);
     EXPECT_EQ(mc.FontStyle, 1);
-    EXPECT_EQ(mc.Width, app::TheSettings().CommentDefaults.Width);
+    EXPECT_EQ(mc.Width, core::TheSettings().CommentDefaults.Width);
     EXPECT_EQ(mc.Text, "MCX");
-    EXPECT_FALSE(app::TheMapSession().MapFileSaved);
+    EXPECT_FALSE(core::TheMapSession().MapFileSaved);
 }
 
 // ---------------------------------------------------------------- moving, deleting, indexes
@@ -419,10 +419,10 @@ TEST_F(ProgramInterfaceCommandsTest, NavigationToWaypointChecksTheNumber)
 {
     data::WaypointTable[3].Lat = 1;
     Run(220, "3");
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 3);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 3);
     Run(225);
     Run(220, "1001");
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, -1);
     EXPECT_EQ(windows.calls, (std::vector<std::string>{"Navigating", "NotNavigating"}));
 }
 
@@ -440,8 +440,8 @@ TEST_F(ProgramInterfaceCommandsTest, DatumConversionMatchesProj)
     double lon = 0, lat = 0;
     ASSERT_TRUE(out >> lon >> lat);
     const std::string reply = ReplyOf(61, "WGS 84\tEuropean 1950\t50.25\t10.5");
-    EXPECT_NEAR(app::GetTabFloat(reply, 1, 0), lat, 2e-6);  // about 20 cm
-    EXPECT_NEAR(app::GetTabFloat(reply, 2, 0), lon, 2e-6);
+    EXPECT_NEAR(core::GetTabFloat(reply, 1, 0), lat, 2e-6);  // about 20 cm
+    EXPECT_NEAR(core::GetTabFloat(reply, 2, 0), lon, 2e-6);
 }
 
 TEST_F(ProgramInterfaceCommandsTest, UtmGridMatchesGeoConvert)
@@ -452,9 +452,9 @@ TEST_F(ProgramInterfaceCommandsTest, UtmGridMatchesGeoConvert)
     double easting = 0, northing = 0;
     ASSERT_TRUE(out >> zone >> easting >> northing);
     const std::string reply = ReplyOf(62, "1\t-33.8568\t151.2153\tWGS 84");
-    EXPECT_NEAR(app::GetTabFloat(reply, 2, 0), easting, 0.01);
-    EXPECT_NEAR(app::GetTabFloat(reply, 3, 0), northing, 0.01);
-    EXPECT_NE(app::GetTabField(reply, 1, "").find("56"), std::string::npos);
+    EXPECT_NEAR(core::GetTabFloat(reply, 2, 0), easting, 0.01);
+    EXPECT_NEAR(core::GetTabFloat(reply, 3, 0), northing, 0.01);
+    EXPECT_NE(core::GetTabField(reply, 1, "").find("56"), std::string::npos);
 }
 
 // Distance on the sphere of one nautical mile per minute of arc, and the initial bearing.
@@ -474,20 +474,20 @@ Spherical OnSphere(double lat1, double lon1, double lat2, double lon2)
 
 TEST_F(ProgramInterfaceCommandsTest, DistancesAgreeWithTheSphere)
 {
-    app::TheMapSession().SphericalDistances = true;
+    core::TheMapSession().SphericalDistances = true;
     // 311 takes its positions from the clipboard, not from the copied text.
     clipboard = "51.5\t-0.12\t48.85\t2.35\r\n";
     const Spherical expected = OnSphere(51.5, -0.12, 48.85, 2.35);
     const std::string reply = ReplyOf(311, "1\t2\t3\t4");
-    EXPECT_NEAR(app::GetTabFloat(reply, 1, 0), expected.metres, 1e-3);
-    EXPECT_NEAR(app::GetTabFloat(reply, 2, 0), expected.bearing, 1e-3);
+    EXPECT_NEAR(core::GetTabFloat(reply, 1, 0), expected.metres, 1e-3);
+    EXPECT_NEAR(core::GetTabFloat(reply, 2, 0), expected.bearing, 1e-3);
 
     ASSERT_EQ(ReplyOf(91, "create_wp\tA\t\t40\t-74"), "1");
     ASSERT_EQ(ReplyOf(91, "create_wp\tB\t\t34\t-118"), "2");
     const Spherical ab = OnSphere(40, -74, 34, -118);
     const std::string between = ReplyOf(313, "A\tB");
-    EXPECT_NEAR(app::GetTabFloat(between, 1, 0), ab.metres, 1e-3);
-    EXPECT_NEAR(app::GetTabFloat(between, 2, 0), ab.bearing, 1e-3);
+    EXPECT_NEAR(core::GetTabFloat(between, 1, 0), ab.metres, 1e-3);
+    EXPECT_NEAR(core::GetTabFloat(between, 2, 0), ab.bearing, 1e-3);
 
     // The posted 313 reads the clipboard and answers on it; 303 writes "message2.dat".
     clipboard = "A\tB";
@@ -496,7 +496,7 @@ TEST_F(ProgramInterfaceCommandsTest, DistancesAgreeWithTheSphere)
     clipboard = "A\tB";
     navigation::RunApiPostedMessage(303);
     EXPECT_EQ(ReadFile(TempPath("message2.dat")),
-              app::GetTabField(between, 1, "") + "\r\n" + app::GetTabField(between, 2, "") + "\r\n");
+              core::GetTabField(between, 1, "") + "\r\n" + core::GetTabField(between, 2, "") + "\r\n");
 }
 
 // ---------------------------------------------------------------- sentences, reports, odometers
@@ -520,17 +520,17 @@ TEST_F(ProgramInterfaceCommandsTest, SentencesOfCommand202DriveReportsAndOdomete
     std::map<int, std::string> byCode;
     for (const auto& [code, text] : second) byCode[code] = text;
     ASSERT_TRUE(byCode.count(207));
-    EXPECT_NEAR(app::GetTabFloat(byCode[207], 1, 0), 50 + 1.0 / 60, 1e-9);
-    EXPECT_NEAR(app::GetTabFloat(byCode[207], 3, 0), 18.52, 1e-9);  // 10 knots in km/h
+    EXPECT_NEAR(core::GetTabFloat(byCode[207], 1, 0), 50 + 1.0 / 60, 1e-9);
+    EXPECT_NEAR(core::GetTabFloat(byCode[207], 3, 0), 18.52, 1e-9);  // 10 knots in km/h
     ASSERT_TRUE(byCode.count(356) && byCode.count(366));
-    const double metres = app::GetTabFloat(byCode[356], 1, 0);
+    const double metres = core::GetTabFloat(byCode[356], 1, 0);
     EXPECT_NEAR(metres, 1852, 10);  // one minute of latitude
-    EXPECT_NEAR(app::GetTabFloat(byCode[366], 1, 0), -metres, 1e-6);
+    EXPECT_NEAR(core::GetTabFloat(byCode[366], 1, 0), -metres, 1e-6);
     EXPECT_EQ(byCode[207].find(','), std::string::npos);
 
     // Posted 369 reads both odometers; 201 writes the fix to "message2.dat".
     navigation::RunApiPostedMessage(369);
-    EXPECT_NEAR(app::GetTabFloat(clipboard, 1, 0), metres, 1e-3);
+    EXPECT_NEAR(core::GetTabFloat(clipboard, 1, 0), metres, 1e-3);
     Run(201);
     std::istringstream lines(ReadFile(TempPath("message2.dat")));
     double lat = 0, lon = 0, knots = 0;

@@ -43,9 +43,9 @@ protected:
     {
         platform::InstallClock(&clock);
         app::ResetAllState();
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheSettings().SpeedUnit = "KPH";
-        app::TheSettings().AltitudeUnit = "Feet";
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheSettings().SpeedUnit = "KPH";
+        core::TheSettings().AltitudeUnit = "Feet";
         gps::ResetState();
         navigation::ResetState();
         navigation::ResetSeams();
@@ -136,9 +136,9 @@ TEST_F(TrackReplayTest, EqualTimesLeaveTheSpeedBlankAndMissingAltitudeShowsDashe
     EXPECT_EQ(view.readouts[1].speed, "");
     EXPECT_EQ(view.readouts[2].altitude, "----");
     EXPECT_EQ(view.steps, 2);
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheSettings().AltitudeUnit = "Meters";
     EXPECT_EQ(navigation::ReplayAltitudeText(1000.4), "305");
-    app::TheSettings().DistanceUnit = "Nautical Miles";
+    core::TheSettings().DistanceUnit = "Nautical Miles";
     EXPECT_EQ(navigation::ReplayDistanceText(1852), "1.000 nm");
 }
 

@@ -66,8 +66,8 @@ protected:
         navigation::ResetMultiTrackState();
         navigation::ResetSeams();
         ResetTracks();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
         navigation::InstallVehicleTrackingView(&view);
         navigation::InstallMapPaneHost(&map);
         clock.ticks = 100000;

@@ -20,7 +20,7 @@ protected:
         platform::InstallDialogs(&dialogs);
         form->resize(900, 700);
         form->show();
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         ASSERT_EQ(data::OpenMap(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map"), data::MapOpened);
     }
     void TearDown() override

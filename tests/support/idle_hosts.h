@@ -16,7 +16,7 @@ using IdleImageHost = images::IdleMapImageHost;
 
 using IdleMapView = data::IdleMapOpenView;
 
-using IdleStoreStatus = app::IdleStoreStatusHooks;
+using IdleStoreStatus = data::IdleStoreStatusHooks;
 
 using IdleNightVisionHost = mapview::IdleNightVisionHost;
 

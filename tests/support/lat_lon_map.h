@@ -18,23 +18,22 @@ inline double LatOfImageY(double y) { return 50 - y / 800; }
 inline bool CalibrateLatLonMap(int north = 50, int west = 10, int south = 49, int east = 11, int width = 1000,
                                int height = 800)
 {
-    namespace cal = mapmaking;
-    app::TheMapSession().SourceDatumIndex = 0;
-    app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
-    cal::ClearCalibrationPoints(cal::MaxCalPoints);
-    cal::ResetProjectionParams();
-    cal::Calibration().MapDatumName = "WGS 84";
-    cal::Calibration().MapProjectionName = "Latitude/Longitude";
+    core::TheMapSession().SourceDatumIndex = 0;
+    core::TheMapSession().MapImageWidth = width, core::TheMapSession().MapImageHeight = height;
+    data::ClearCalibrationPoints(data::MaxCalPoints);
+    data::ResetProjectionParams();
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
     auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
-        auto& p = cal::Calibration().CalPoints[std::size_t(n)];
+        auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
     };
     set(1, 0, 0, std::to_string(north).c_str(), std::to_string(west).c_str());
     set(2, width, height, std::to_string(south).c_str(), std::to_string(east).c_str());
-    cal::CalculateMapCalibration();
-    return cal::Calibration().Fit.CalibrationFitType == '2';
+    data::CalculateMapCalibration();
+    return data::Calibration().Fit.CalibrationFitType == '2';
 }
 
 }  // namespace testsupport

@@ -21,8 +21,8 @@ protected:
         app::ResetAllState();
         app::FreeAllForms();
         app::ForgetFormClasses();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         form = std::make_unique<app::TfmMainForm>();
     }
     void TearDown() override

@@ -22,19 +22,19 @@ void ResetObjectTables()
 
 void InstallRecordingHooks(RecordingHooks* hooks)
 {
-    app::InstallStoreStatusHooks(hooks);
-    app::InstallStoreMapHooks(hooks);
-    app::InstallStoreListHooks(hooks);
-    app::InstallStoreShellHooks(hooks);
+    data::InstallStoreStatusHooks(hooks);
+    data::InstallStoreMapHooks(hooks);
+    data::InstallStoreListHooks(hooks);
+    data::InstallStoreShellHooks(hooks);
 }
 
 void ObjectStoreTest::SetUp()
 {
     platform::InstallClock(&clock);
     app::ResetAllState();
-    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-    app::TheSettings().ReservedWaypointRange = {0, 0};
-    app::TheSettings().SymbolSetName = "garmin";
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheSettings().ReservedWaypointRange = {0, 0};
+    core::TheSettings().SymbolSetName = "garmin";
     ResetObjectTables();
     InstallRecordingHooks(&hooks);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -49,21 +49,21 @@ private:
 };
 
 // Every store interface at once, recording what the stores ask of the windows.
-class RecordingHooks final : public app::StoreStatusHooks,
-                             public app::StoreMapHooks,
-                             public app::StoreListHooks,
-                             public app::StoreShellHooks {
+class RecordingHooks final : public data::StoreStatusHooks,
+                             public data::StoreMapHooks,
+                             public data::StoreListHooks,
+                             public data::StoreShellHooks {
 public:
     std::map<int, std::string> status;  // last text of each panel
     std::vector<std::string> calls;
-    std::map<app::DataFileKind, app::FileButtonColour> buttonColour;
-    std::map<app::DataFileKind, std::string> buttonHint;
+    std::map<data::DataFileKind, data::FileButtonColour> buttonColour;
+    std::map<data::DataFileKind, std::string> buttonHint;
     std::vector<int> waypointControlsCreated, eventControlsCreated;
     // Pixel = (lon * scale, -lat * scale) when set; no placement otherwise.
     double pixelScale = 0.0;
 
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    void ShowFileButton(app::DataFileKind kind, app::FileButtonColour colour, const std::string& hint) override
+    void ShowFileButton(data::DataFileKind kind, data::FileButtonColour colour, const std::string& hint) override
     {
         buttonColour[kind] = colour;
         buttonHint[kind] = hint;

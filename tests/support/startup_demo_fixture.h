@@ -30,24 +30,24 @@ protected:
     {
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        mapview::InstallMapWindow(*form);
+        app::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
         dialogs.AcceptFile(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map");
-        ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-        ASSERT_TRUE(app::TheMapSession().MapLoaded);
+        ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+        ASSERT_TRUE(core::TheMapSession().MapLoaded);
         dialogs.asked.clear();
     }
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeFileDialogs();
+        core::FreeFileDialogs();
         platform::InstallDialogs(nullptr);
         app::ResetAllState();
     }

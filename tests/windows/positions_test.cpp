@@ -51,8 +51,8 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("WGS 84");
-        app::TheSettings().WaypointCapacity = 1000;
+        core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("WGS 84");
+        core::TheSettings().WaypointCapacity = 1000;
     }
     void TearDown() override
     {
@@ -98,7 +98,7 @@ TEST_F(PositionEntry, DegreesAndGridsOnAnotherDatumAgreeWithCs2cs)
             entry.LongMin = ".2";  // a fraction of a degree
             entry.LongEW = "E";
         } else {
-            app::TheMapSession().PositionFormat = c.format;
+            core::TheMapSession().PositionFormat = c.format;
             format = "Alt";
             entry.Zone = c.zone;
             entry.Hemisphere = c.hemisphere;
@@ -119,7 +119,7 @@ TEST_F(PositionEntry, DegreesAndGridsOnAnotherDatumAgreeWithCs2cs)
 
 TEST_F(PositionEntry, BlankMinutesAreZeroAndBadOrOriginEntriesStoreNothing)
 {
-    WaypointEntry entry = NewWaypointEntry(app::TheMapSession().SourceDatumIndex);
+    WaypointEntry entry = NewWaypointEntry(core::TheMapSession().SourceDatumIndex);
     entry.LatDeg = "45";
     entry.LongDeg = "7";
     entry.LongMin = "30";
@@ -129,7 +129,7 @@ TEST_F(PositionEntry, BlankMinutesAreZeroAndBadOrOriginEntriesStoreNothing)
     EXPECT_DOUBLE_EQ(data::WaypointTable[3].Lon, -7.5);
     EXPECT_FALSE(data::WaypointTable[3].Name.empty());  // a generated name
 
-    WaypointEntry origin = NewWaypointEntry(app::TheMapSession().SourceDatumIndex);
+    WaypointEntry origin = NewWaypointEntry(core::TheMapSession().SourceDatumIndex);
     origin.LatDeg = origin.LongDeg = "0";
     EXPECT_EQ(StoreWaypointEntry(true, 4, origin, "DEG"), EntryOutcome::AtOrigin);
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[4]));
@@ -140,8 +140,8 @@ TEST_F(PositionEntry, BlankMinutesAreZeroAndBadOrOriginEntriesStoreNothing)
     EXPECT_EQ(StoreWaypointEntry(true, 5, text, "DEG"), EntryOutcome::Invalid);
     EXPECT_EQ(dialogs.Texts().back(), "All the Position Fields are not entered correctly");
 
-    app::TheMapSession().PositionFormat = "bng";
-    WaypointEntry grid = NewWaypointEntry(app::TheMapSession().SourceDatumIndex);
+    core::TheMapSession().PositionFormat = "bng";
+    WaypointEntry grid = NewWaypointEntry(core::TheMapSession().SourceDatumIndex);
     grid.Zone = "T1";  // no such square
     grid.Easting = "100";
     grid.Northing = "200";
@@ -154,8 +154,8 @@ TEST_F(PositionEntry, BlankMinutesAreZeroAndBadOrOriginEntriesStoreNothing)
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[5]));
 
     // A Maidenhead locator alone places the waypoint at its square's south-west corner.
-    app::TheMapSession().PositionFormat = "mh";
-    WaypointEntry locator = NewWaypointEntry(app::TheMapSession().SourceDatumIndex);
+    core::TheMapSession().PositionFormat = "mh";
+    WaypointEntry locator = NewWaypointEntry(core::TheMapSession().SourceDatumIndex);
     locator.Zone = "JN45";
     ASSERT_EQ(StoreWaypointEntry(true, 6, locator, "Alt"), EntryOutcome::Stored);
     // Field JN starts at 0 E, 40 N; square 45 adds 4 x 2 degrees east and 5 x 1 degree north.
@@ -171,8 +171,8 @@ TEST_F(PositionEntry, BlankMinutesAreZeroAndBadOrOriginEntriesStoreNothing)
 
 TEST_F(PositionEntry, EditingShowsTheStoredValuesAndSavingUnchangedKeepsThePosition)
 {
-    app::TheMapSession().PositionFormat = "utm";
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheMapSession().PositionFormat = "utm";
+    core::TheSettings().AltitudeUnit = "Meters";
     data::WayPoints& w = data::WaypointTable[8];
     w.Name = "Alp";
     w.Lat = 47.5;
@@ -225,7 +225,7 @@ TEST_F(PositionEntry, EllipsoidalProjectionFollowsTheGeocentricLatitudes)
 TEST_F(PositionEntry, UtmProjectionAgreesWithCs2csThereAndBack)
 {
     REQUIRE_TOOLS("cs2cs");
-    const int wgs84 = app::TheMapSession().SourceDatumIndex;
+    const int wgs84 = core::TheMapSession().SourceDatumIndex;
     const double lat0 = 47.3, lon0 = 8.6, metres = 25000, bearing = 123;
     double lat = 0, lon = 0;
     ASSERT_TRUE(ProjectOnUtm(lat0, lon0, metres, bearing, 9, wgs84, lat, lon));
@@ -245,7 +245,7 @@ TEST_F(PositionEntry, UtmProjectionAgreesWithCs2csThereAndBack)
 
 TEST_F(PositionEntry, ProjectingFromAWaypointMakesANewOneAndRefusesBadInput)
 {
-    app::TheMapSession().SphericalDistances = true;
+    core::TheMapSession().SphericalDistances = true;
     data::WayPoints& start = data::WaypointTable[1];
     start.Name = "Start";
     start.Lat = 10;
@@ -279,8 +279,8 @@ TEST_F(PositionEntry, ProjectingFromAWaypointMakesANewOneAndRefusesBadInput)
 TEST_F(PositionEntry, DistanceTableAgreesWithGeodAndRhumbSolveOnTheSphere)
 {
     REQUIRE_TOOLS("geod", "RhumbSolve");
-    app::TheMapSession().SphericalDistances = true;
-    app::TheSettings().DistanceUnit = "Nautical Miles";
+    core::TheMapSession().SphericalDistances = true;
+    core::TheSettings().DistanceUnit = "Nautical Miles";
     const double a[2] = {51.5, -0.1}, b[2] = {40.7, -74.0};
     data::WaypointTable[4] = {};
     data::WaypointTable[4].Lat = a[0];

@@ -18,10 +18,10 @@ protected:
     {
         app::ResetAllState();
         data::ClearRouteTable(0);
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheSettings().NumRouteWaypoints = 50;
-        app::TheSettings().NumRoutes = 20;
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheSettings().NumRouteWaypoints = 50;
+        core::TheSettings().NumRoutes = 20;
     }
     void TearDown() override { app::ResetAllState(); }
     static void Point(int route, int p, int waypoint, const char* name, double lat, double lon)
@@ -61,7 +61,7 @@ TEST_F(RouteEditorTest, DetailRowsCarryLegsAccumulatedDistanceAndBearings)
     EXPECT_EQ(rows[2].MagneticBearing, "225.5");
 
     // In nautical miles: 70303.551 m / 1852.
-    app::TheSettings().DistanceUnit = "Nautical Miles";
+    core::TheSettings().DistanceUnit = "Nautical Miles";
     const auto nm = RouteDetailRows(3, 2.0);
     EXPECT_EQ(nm[0].AccDistance, "nm");
     EXPECT_EQ(nm[1].LegDistance, "37.961");
@@ -84,15 +84,15 @@ TEST_F(RouteEditorTest, AnEmptyFirstPointLeavesNoHeadingsAndNoFirstLeg)
 TEST_F(RouteEditorTest, GarminAndMlrNumberTheListedRoutesFromZero)
 {
     for (auto [make, first] : {std::pair{"garmin", 0}, {"mlr", 0}, {"lowrance", 1}, {"magellan", 1}}) {
-        app::TheSettings().GpsMake = make;
+        core::TheSettings().GpsMake = make;
         EXPECT_EQ(FirstListedRoute(), first) << make;
         EXPECT_EQ(RouteOfRow(4), first + 4);
         EXPECT_EQ(ListedRouteCount(), 20);
     }
-    app::TheSettings().NumRoutes = 100;
-    app::TheSettings().GpsMake = "lowrance";
+    core::TheSettings().NumRoutes = 100;
+    core::TheSettings().GpsMake = "lowrance";
     EXPECT_EQ(ListedRouteCount(), 100);  // routes 1..100
-    app::TheSettings().GpsMake = "garmin";
+    core::TheSettings().GpsMake = "garmin";
     EXPECT_EQ(ListedRouteCount(), 100);  // routes 0..99
 }
 
@@ -109,7 +109,7 @@ TEST_F(RouteEditorTest, PointsMoveAndDeleteWithoutGaps)
     EXPECT_EQ(Numbers(2, 5), (std::vector<int>{13, 12, 14, 0, 0}));
 
     // Delete on the last point of a full route leaves that point empty.
-    app::TheSettings().NumRouteWaypoints = 3;
+    core::TheSettings().NumRouteWaypoints = 3;
     Point(2, 3, 99, "LAST", 1, 1);
     EXPECT_EQ(FirstFreeRoutePoint(2), 0);
     DeleteRoutePoint(2, 3);
@@ -143,7 +143,7 @@ TEST_F(RouteEditorTest, RoutePropertiesWriteBackNumbersUpToTheCapacity)
 {
     Point(4, 1, 8, "OLD", 5, 5);
     Point(4, 2, 9, "GONE", 5, 5);
-    app::TheSettings().NumRouteWaypoints = 3;
+    core::TheSettings().NumRouteWaypoints = 3;
     WriteRouteWaypoints(4, "NEW", "Along the river", {12, 3, 12, 40});
     EXPECT_EQ(data::RouteTable[4].Name, "NEW");
     EXPECT_EQ(data::RouteTable[4].Description, "Along the river");

@@ -16,8 +16,8 @@ protected:
     {
         app::ResetAllState();
         data::InitTrackLists();
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
     }
     void TearDown() override
     {

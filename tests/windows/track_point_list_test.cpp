@@ -22,12 +22,12 @@ protected:
     {
         ObjectStoreTest::SetUp();
         data::InitTrackLists();
-        app::TheMapSession().SphericalDistances = true;
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheSettings().SpeedUnit = "KPH";
-        app::TheSettings().AltitudeUnit = "Feet";
-        app::TheMapSession().LatLonFormat = "d";
-        app::TheProgramFiles().TimeZoneOffset = 0;
+        core::TheMapSession().SphericalDistances = true;
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheSettings().SpeedUnit = "KPH";
+        core::TheSettings().AltitudeUnit = "Feet";
+        core::TheMapSession().LatLonFormat = "d";
+        core::TheProgramFiles().TimeZoneOffset = 0;
         // Two sections; geod -I: 1 -> 2 52.111464 deg 1809.708 m, 2 -> 3 0 deg 1111.200 m,
         // 4 -> 5 89.992336 deg 1427.640 m.
         Add(0, 50.00, 10.00, kNoon, 120);
@@ -78,9 +78,9 @@ TEST_F(TrackPointListTest, RowsCarrySectionsAndLegsWithinEachSection)
     EXPECT_EQ(lon, "10.020000");
 
     // Feet and miles an hour.
-    app::TheSettings().DistanceUnit = "Miles";
-    app::TheSettings().SpeedUnit = "MPH";
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheSettings().DistanceUnit = "Miles";
+    core::TheSettings().SpeedUnit = "MPH";
+    core::TheSettings().AltitudeUnit = "Meters";
     EXPECT_EQ(LegDistanceText(rows[1]), "5937.4");  // 1809.708 m x 3.280839895
     EXPECT_EQ(LegSpeedText(rows[1]), "67.5");
     EXPECT_EQ(AltitudeText(rows[0].Altitude), "37");

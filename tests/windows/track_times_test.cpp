@@ -45,7 +45,7 @@ TEST_F(TrackTimesTest, PointOneGetsTheStartPlusOneInterval)
     ASSERT_TRUE(GiveTrackTimes(4, kTen, 0));  // every point the start
     EXPECT_EQ(SecondsAfterTen(data::TrackTable[4].Tail), 0);
 
-    app::TheProgramFiles().TimeZoneOffset = -60;  // local is UTC + 1 h: stored = shown - 1 h
+    core::TheProgramFiles().TimeZoneOffset = -60;  // local is UTC + 1 h: stored = shown - 1 h
     ASSERT_TRUE(GiveTrackTimes(4, kTen, 0.5));
     EXPECT_EQ(std::lround((data::TrackTable[4].Head->Date - kTen) * 86400 * 2), -7200 + 1);
 

@@ -40,7 +40,7 @@ protected:
     {
         ObjectStoreTest::SetUp();
         InstallListHooks(&listHooks);
-        app::TheSettings().WaypointCapacity = 1000;
+        core::TheSettings().WaypointCapacity = 1000;
     }
     void TearDown() override
     {
@@ -68,7 +68,7 @@ protected:
 
 struct SortCase {
     const char* title;
-    app::TReservedWaypointRange reserved;
+    core::TReservedWaypointRange reserved;
     std::map<int, std::string> names;            // number -> name before
     std::map<std::string, int> expectedNumbers;  // name -> number after
 };
@@ -89,12 +89,12 @@ TEST_F(WaypointListEngine, SortOrdersByNameAndRoutesAndTargetFollowTheirWaypoint
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.title);
         testsupport::ResetObjectTables();
-        app::TheSettings().ReservedWaypointRange = c.reserved;
+        core::TheSettings().ReservedWaypointRange = c.reserved;
         for (const auto& [n, name] : c.names) Put(n, name);
         // A route through every waypoint and the navigation target on the last one.
         int point = 1;
         for (const auto& [n, name] : c.names) data::RouteTable[3].Wprr[point++].WaypointNumber = n;
-        app::TheSettings().NavTargetWaypoint = c.names.rbegin()->first;
+        core::TheSettings().NavTargetWaypoint = c.names.rbegin()->first;
         const std::string targetName = c.names.rbegin()->second;
 
         SortWaypointsByName();
@@ -103,8 +103,8 @@ TEST_F(WaypointListEngine, SortOrdersByNameAndRoutesAndTargetFollowTheirWaypoint
         point = 1;
         for (const auto& [n, name] : c.names)
             EXPECT_EQ(data::WaypointTable[data::RouteTable[3].Wprr[point++].WaypointNumber].Name, name);
-        EXPECT_EQ(data::WaypointTable[app::TheSettings().NavTargetWaypoint].Name, targetName);
-        EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+        EXPECT_EQ(data::WaypointTable[core::TheSettings().NavTargetWaypoint].Name, targetName);
+        EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     }
 }
 
@@ -136,12 +136,12 @@ TEST_F(WaypointListEngine, SortKeepsAThousandWaypointsAndAFreedNamedSlot)
 
 TEST_F(WaypointListEngine, SelectionCommandsSeeOnlyTheSelectionAndRestoreTableAndTargetAfterAFailure)
 {
-    app::TheSettings().ReservedWaypointRange = {1, 2};
+    core::TheSettings().ReservedWaypointRange = {1, 2};
     Put(5, "Five");
     Put(9, "Nine");
     Put(40, "Forty");
-    app::TheSettings().NavTargetWaypoint = 9;
-    app::TheSettings().ActiveRouteNumber = 4;
+    core::TheSettings().NavTargetWaypoint = 9;
+    core::TheSettings().ActiveRouteNumber = 4;
     std::vector<std::string> seen;
     auto failing = [&] {
         for (int n = 1; n <= data::WaypointSlots; ++n)
@@ -154,8 +154,8 @@ TEST_F(WaypointListEngine, SelectionCommandsSeeOnlyTheSelectionAndRestoreTableAn
     EXPECT_EQ(NumberOf("Five"), 5);
     EXPECT_EQ(NumberOf("Nine"), 9);
     EXPECT_EQ(NumberOf("Forty"), 40);
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 9);
-    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 4);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 9);
+    EXPECT_EQ(core::TheSettings().ActiveRouteNumber, 4);
 }
 
 TEST_F(WaypointListEngine, DeletingAListedWaypointFreesItsSlotAndControlButKeepsItsName)
@@ -165,42 +165,42 @@ TEST_F(WaypointListEngine, DeletingAListedWaypointFreesItsSlotAndControlButKeeps
     Put(3, "Keep");
     data::WaypointTable[3].State = 1;
     data::WaypointTable[3].Control = &control;
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheMapSession().WaypointsSaved = true;
     DeleteListedWaypoint(3);
     DeleteListedWaypoint(3);
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[3]));
     EXPECT_EQ(data::WaypointTable[3].Name, "Keep");
     EXPECT_EQ(data::WaypointTable[3].State, 0);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
 }
 
 TEST_F(WaypointListEngine, RowTexts)
 {
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheSettings().AltitudeUnit = "Meters";
     EXPECT_EQ(WaypointAltitudeText(1000.4f), "305");  // 1000 ft
-    EXPECT_EQ(WaypointAltitudeText(app::NoAltitude), "");
-    app::TheSettings().AltitudeUnit = "Feet";
+    EXPECT_EQ(WaypointAltitudeText(core::NoAltitude), "");
+    core::TheSettings().AltitudeUnit = "Feet";
     EXPECT_EQ(WaypointAltitudeText(1000.6f), "1001");
 
-    app::TheMapSession().MapImageWidth = 200;
-    app::TheMapSession().MapImageHeight = 100;
-    app::TheMapSession().ZoomPercent = 50;  // the map is 100 x 50 pixels at this zoom
+    core::TheMapSession().MapImageWidth = 200;
+    core::TheMapSession().MapImageHeight = 100;
+    core::TheMapSession().ZoomPercent = 50;  // the map is 100 x 50 pixels at this zoom
     EXPECT_EQ(OnMapText(100, 50), "Yes");
     EXPECT_EQ(OnMapText(100.5, 50), "No");
     EXPECT_EQ(OnMapText(0, -0.5), "No");
 
-    app::TheMapSession().PositionFormat = "nzg";
+    core::TheMapSession().PositionFormat = "nzg";
     EXPECT_EQ(PositionColumnCaptions("Alt", false).First, "Easting");
-    app::TheMapSession().PositionFormat = "f1";
+    core::TheMapSession().PositionFormat = "f1";
     EXPECT_EQ(PositionColumnCaptions("Alt", false).First, "Easting");
     EXPECT_EQ(PositionColumnCaptions("Alt", true).First, "Zn   Easting");
     EXPECT_EQ(PositionColumnCaptions("DEG", true).Second, "Longitude");
 
     // The waypoint list rounds a grid value, the event list cuts it: find a place whose
     // easting has a fraction of at least one half.
-    app::TheMapSession().PositionFormat = "utm";
-    const int wgs84 = app::TheMapSession().SourceDatumIndex;
+    core::TheMapSession().PositionFormat = "utm";
+    const int wgs84 = core::TheMapSession().SourceDatumIndex;
     for (double lon = 9.0;; lon += 0.00001) {
         std::string zone;
         double e = 0, n = 0;
@@ -219,14 +219,14 @@ TEST_F(WaypointListEngine, BulkChangesSetTheValueAndBringTheControlsUpToDate)
     Put(2, "A");
     Put(6, "B");
     data::WaypointTable[2].FontStyle = 1;
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheMapSession().WaypointsSaved = true;
     EXPECT_FALSE(ChangeWaypoints({2, 6}, WaypointValue::FontStyle, NoBulkChange));
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
     EXPECT_EQ(data::WaypointTable[2].FontStyle, 1);
 
     EXPECT_TRUE(ChangeWaypoints({2, 6}, WaypointValue::FontStyle, 0));
     EXPECT_EQ(data::WaypointTable[2].FontStyle, 0);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     EXPECT_EQ(listHooks.calls, (std::vector<std::string>{"position 2", "position 6"}));
 
     listHooks.calls.clear();
@@ -237,17 +237,17 @@ TEST_F(WaypointListEngine, BulkChangesSetTheValueAndBringTheControlsUpToDate)
     EXPECT_EQ(listHooks.calls, (std::vector<std::string>{"position 6", "caption 6"}));
 
     // Symbol positions become symbol numbers of the set.
-    app::TheSettings().SymbolSetName = "lei15";
+    core::TheSettings().SymbolSetName = "lei15";
     ChangeWaypoints({2}, WaypointValue::Symbol, 4);
     EXPECT_EQ(data::WaypointTable[2].Symbol, 4);
 
     data::EventTable[3].Lat = 1;
     listHooks.calls.clear();
-    app::TheMapSession().EventsSaved = true;
+    core::TheMapSession().EventsSaved = true;
     ChangeEvents({3}, EventValue::SymbolSize, 25);
     EXPECT_EQ(data::EventTable[3].SymbolSize, 25);
     EXPECT_EQ(listHooks.calls, (std::vector<std::string>{"place 3", "evsymbol 3"}));
-    EXPECT_FALSE(app::TheMapSession().EventsSaved);
+    EXPECT_FALSE(core::TheMapSession().EventsSaved);
     ChangeEvents({3}, EventValue::BackColor, 0x123456);
     EXPECT_EQ(data::EventTable[3].BackColor, 0x123456);
 }

@@ -42,11 +42,11 @@ void SetEnabledWhite(QWidget& w, bool enabled)
 TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmAddEditWp>())
 {
     ui->setupUi(this);
-    if (app::TheProgramFiles().LanguageCode == "FIN") ui->Label2->setFont(QFont("Arial Narrow"));
+    if (core::TheProgramFiles().LanguageCode == "FIN") ui->Label2->setFont(QFont("Arial Narrow"));
     FillDatumCombo(*ui->cbPositionDatum, 0);
-    LastDatumIndex = app::TheMapSession().SourceDatumIndex;
+    LastDatumIndex = core::TheMapSession().SourceDatumIndex;
     FillSymbolCombo(*ui->Wpticon);
-    ui->AltLabel->setText(Q(app::TheSettings().AltitudeUnit));
+    ui->AltLabel->setText(Q(core::TheSettings().AltitudeUnit));
     EastingLeft = ui->easting->x();
     NorthingLeft = ui->northing->x();
     for (QComboBox* box : {static_cast<QComboBox*>(ui->LatNS), static_cast<QComboBox*>(ui->utmns)})
@@ -54,13 +54,13 @@ TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     ui->LongEW->addItems({"E", "W"});
     FilterWaypointNameKeys(*ui->Name);
     connect(ui->Name, &QLineEdit::textChanged, this,
-            [this] { ColourKeptNameLength(*ui->Name, app::TheSettings().WaypointNameLength); });
+            [this] { ColourKeptNameLength(*ui->Name, core::TheSettings().WaypointNameLength); });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmAddEditWp::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &TfmAddEditWp::bCancelClick);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wplist.html", "#addedit", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "wplist.html", "#addedit", false); });
     // Laid out for the position format from the start, so that the fields of the other
     // format never show over these.
-    LayOut(app::TheMapSession().PositionFormat);
+    LayOut(core::TheMapSession().PositionFormat);
 }
 
 TfmAddEditWp::~TfmAddEditWp() = default;
@@ -73,17 +73,17 @@ void TfmAddEditWp::LayOut(const std::string& format)
         w->setVisible(degrees);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->zone, ui->utmns, ui->easting, ui->northing})
         w->setVisible(!degrees);
-    for (app::LabelledControl* c :
-         std::initializer_list<app::LabelledControl*>{ui->LatDeg, ui->LatMin, ui->LatNS, ui->LongEW})
+    for (core::LabelledControl* c :
+         std::initializer_list<core::LabelledControl*>{ui->LatDeg, ui->LatMin, ui->LatNS, ui->LongEW})
         c->SetLabelVisible(degrees);
-    for (app::LabelledControl* c :
-         std::initializer_list<app::LabelledControl*>{ui->zone, ui->utmns, ui->easting, ui->northing})
+    for (core::LabelledControl* c :
+         std::initializer_list<core::LabelledControl*>{ui->zone, ui->utmns, ui->easting, ui->northing})
         c->SetLabelVisible(!degrees);
     if (degrees) {
         ui->Label2->setText(tr("Lat/Long Coordinates"));
         return;
     }
-    const std::string& code = app::TheMapSession().PositionFormat;
+    const std::string& code = core::TheMapSession().PositionFormat;
     ui->easting->move(EastingLeft, ui->easting->y());
     ui->northing->move(NorthingLeft, ui->northing->y());
     ui->zone->setFixedWidth(40);
@@ -114,8 +114,8 @@ void TfmAddEditWp::LayOut(const std::string& format)
         ui->utmns->setVisible(false);
         ui->easting->setVisible(false);
         ui->northing->setVisible(false);
-        for (app::LabelledControl* c :
-             std::initializer_list<app::LabelledControl*>{ui->utmns, ui->easting, ui->northing})
+        for (core::LabelledControl* c :
+             std::initializer_list<core::LabelledControl*>{ui->utmns, ui->easting, ui->northing})
             c->SetLabelCaption({});
     }
 }

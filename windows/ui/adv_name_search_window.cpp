@@ -33,10 +33,10 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     RestoreWindowPlace(this, kSection);
     if (search_) search_->SetRadiusFilter(false, -777, -777, 0);
-    ui->cDistanceUnit->setCurrentText(platform::ToQString(app::ReadIniString(kSection, "Units", "Kilometers")));
-    ui->cDistance->setText(platform::ToQString(app::ReadIniString(kSection, "Distance", "0")));
-    ui->cDraw->setChecked(app::ReadIniBool(kSection, "Draw", true));
-    ui->cHatch->setChecked(app::ReadIniBool(kSection, "Hatch", true));
+    ui->cDistanceUnit->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Units", "Kilometers")));
+    ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));
+    ui->cDraw->setChecked(core::ReadIniBool(kSection, "Draw", true));
+    ui->cHatch->setChecked(core::ReadIniBool(kSection, "Hatch", true));
     data::SearchCircle& circle = data::SearchCircleState();
     circle.Draw = ui->cDraw->isChecked(), circle.Hatch = ui->cHatch->isChecked();
     circle.RadiusMetres = GetSearchRadiusMetres(true);
@@ -49,7 +49,7 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     connect(ui->cDistanceUnit, &QComboBox::activated, this, &TfmAdvNameSearch::cDistanceUnitChange);
     mapview::ClickHooks().PickSearchCentre = [this](double lat, double lon) {
         ShowPosition(lat, lon);
-        app::StoreStatus().Beep();
+        data::StoreStatus().Beep();
     };
     creating_ = false;
 }
@@ -58,9 +58,9 @@ TfmAdvNameSearch::~TfmAdvNameSearch() { mapview::ClickHooks().PickSearchCentre =
 
 double TfmAdvNameSearch::GetSearchRadiusMetres(bool allowZero)
 {
-    const double metres = app::TextToFloat(Text(ui->cDistance)) *
+    const double metres = core::TextToFloat(Text(ui->cDistance)) *
                           data::DistanceUnitMetres(platform::FromQString(ui->cDistanceUnit->currentText()));
-    if (metres == 0 && !allowZero) platform::ShowMessage(app::ResourceString("Distance not specified"));
+    if (metres == 0 && !allowZero) platform::ShowMessage(core::ResourceString("Distance not specified"));
     return metres;
 }
 
@@ -71,8 +71,8 @@ void TfmAdvNameSearch::ShowPosition(double lat, double lon)
     if (lat == -777) return;
     for (auto [kind, value, deg, min, hemi] : {std::tuple{"lat", lat, ui->LatDeg, ui->LatMin, ui->LatNS},
                                                std::tuple{"lon", lon, ui->LongDeg, ui->LongMin, ui->LongEW}}) {
-        app::TLatLonEdits edits;
-        app::ShowLatLonInEdits(kind, edits, value);
+        geodesy::TLatLonEdits edits;
+        geodesy::ShowLatLonInEdits(kind, edits, value);
         deg->setText(platform::ToQString(edits.Degrees));
         min->setText(platform::ToQString(edits.Minutes));
         hemi->setCurrentText(platform::ToQString(edits.Hemisphere));
@@ -83,10 +83,12 @@ void TfmAdvNameSearch::ShowPosition(double lat, double lon)
 bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
 {
     for (const QLineEdit* e : {ui->LatDeg, ui->LatMin, ui->LongDeg, ui->LongMin})
-        if (app::IsBlank(Text(e))) return false;
+        if (core::IsBlank(Text(e))) return false;
     try {
-        lat = app::DegMinTextToDegrees(Text(ui->LatDeg), Text(ui->LatMin), platform::FromQString(ui->LatNS->currentText()));
-        lon = app::DegMinTextToDegrees(Text(ui->LongDeg), Text(ui->LongMin), platform::FromQString(ui->LongEW->currentText()));
+        lat = geodesy::DegMinTextToDegrees(Text(ui->LatDeg), Text(ui->LatMin),
+                                           platform::FromQString(ui->LatNS->currentText()));
+        lon = geodesy::DegMinTextToDegrees(Text(ui->LongDeg), Text(ui->LongMin),
+                                           platform::FromQString(ui->LongEW->currentText()));
     } catch (const std::invalid_argument&) {
         return false;
     }
@@ -95,16 +97,16 @@ bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
 
 void TfmAdvNameSearch::SetCircleCentre(double lat, double lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     data::SearchCircleState().Lat = lat, data::SearchCircleState().Lon = lon;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmAdvNameSearch::bProjectClick()
 {
     double lat, lon;
     if (!EditedPosition(lat, lon)) {
-        platform::ShowMessage(app::ResourceString("Position is not entered correctly"));
+        platform::ShowMessage(core::ResourceString("Position is not entered correctly"));
         return;
     }
     const double radius = GetSearchRadiusMetres(false);
@@ -138,7 +140,7 @@ void TfmAdvNameSearch::cDrawClick()
     }
     data::SearchCircleState().RadiusMetres = radius;
     data::SearchCircleState().Draw = ui->cDraw->isChecked();
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmAdvNameSearch::cHatchClick()
@@ -147,7 +149,7 @@ void TfmAdvNameSearch::cHatchClick()
     if (radius == 0) return;
     data::SearchCircleState().RadiusMetres = radius;
     data::SearchCircleState().Hatch = ui->cHatch->isChecked();
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmAdvNameSearch::cDistanceChange() { ui->cDraw->setChecked(false); }
@@ -157,19 +159,19 @@ void TfmAdvNameSearch::cDistanceUnitChange()
     const double radius = GetSearchRadiusMetres(true);
     if (radius == 0) return;
     data::SearchCircleState().RadiusMetres = radius;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
 {
     SaveWindowPlace(this, kSection);
-    app::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
-    app::WriteIniString(kSection, "Distance", Text(ui->cDistance));
-    app::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
-    app::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
+    core::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
+    core::WriteIniString(kSection, "Distance", Text(ui->cDistance));
+    core::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
+    core::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
     data::SearchCircleState().Lat = data::SearchCircleState().Lon = -1;
     mapview::ClickHooks().PickSearchCentre = nullptr;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     if (search_) {
         search_->SetRadiusFilter(false, -777, -777, 0);
         search_->RefilterNames();

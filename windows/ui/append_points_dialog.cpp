@@ -20,7 +20,7 @@ TfmAppendPoints::TfmAppendPoints(QWidget* parent) : QDialog(parent)
     sets->setContentsMargins(150, 0, 0, 0);
     sets->setSpacing(40);
     auto spin = [this, sets](const char* name, const QString& caption) {
-        auto* box = new app::TRxSpinEditLabel(this);
+        auto* box = new core::TRxSpinEditLabel(this);
         box->setObjectName(name);
         box->SetLabelCaption(caption);
         box->setRange(1, data::PointSetCount);
@@ -54,7 +54,7 @@ void TfmAppendPoints::bAppendClick()
     const int from = int(cFrom->value()), to = int(cTo->value());
     data::AppendPointSet(from, to);
     SetNumber = to;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     accept();
 }
 

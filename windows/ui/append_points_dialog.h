@@ -6,9 +6,9 @@
 
 class QPushButton;
 
-namespace app {
+namespace core {
 class TRxSpinEditLabel;
-}
+}  // namespace core
 
 namespace windows::ui {
 
@@ -18,8 +18,8 @@ class TfmAppendPoints : public QDialog {
 public:
     explicit TfmAppendPoints(QWidget* parent = nullptr);
     int SetNumber = 1;
-    app::TRxSpinEditLabel* cFrom = nullptr;
-    app::TRxSpinEditLabel* cTo = nullptr;
+    core::TRxSpinEditLabel* cFrom = nullptr;
+    core::TRxSpinEditLabel* cTo = nullptr;
     QPushButton* bAppend = nullptr;
     QPushButton* bCancel = nullptr;
 

@@ -37,12 +37,12 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     setWindowTitle(tr("Area Calculation"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 24, 8, 8);
-    units = new app::TDpnComboBox(this);
+    units = new core::TDpnComboBox(this);
     units->setObjectName("units");
     units->SetLabelCaption(tr("Units"));
     units->SetLabelAlignment(1);
     for (const AreaUnit& unit : AreaUnits) units->addItem(QString::fromLatin1(unit.Name));
-    Area1 = new app::TdpnLEdit(this);
+    Area1 = new core::TdpnLEdit(this);
     Area1->setObjectName("Area1");
     Area1->SetLabelCaption(tr("Area"));
     Area1->SetLabelAlignment(1);
@@ -66,16 +66,16 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     buttons->addWidget(bHelp);
     buttons->addWidget(bClose);
     layout->addLayout(buttons);
-    (new app::TWinRoller(this))->SetEnabled(true);
+    (new core::TWinRoller(this))->SetEnabled(true);
 
-    units->SetText(platform::ToQString(app::ReadIniString(kSection, "Units", "Square Meters")));
+    units->SetText(platform::ToQString(core::ReadIniString(kSection, "Units", "Square Meters")));
     unitsChange();
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
     connect(units, &QComboBox::currentTextChanged, this, [this] { unitsChange(); });
     connect(bClear, &QPushButton::clicked, this, &TfmAreaCalc::bClearClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "AreaCalc.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "AreaCalc.html", "", false); });
 }
 
 TfmAreaCalc::~TfmAreaCalc()
@@ -92,7 +92,7 @@ void TfmAreaCalc::SetArea(double squareMetres)
 void TfmAreaCalc::unitsChange()
 {
     const std::string name = platform::FromQString(units->currentText());
-    app::WriteIniString(kSection, "Units", name);
+    core::WriteIniString(kSection, "Units", name);
     if (const AreaUnit* unit = FindAreaUnit(name)) unit_ = int(unit - std::begin(AreaUnits));
     SetArea(area_);
     if (isVisible()) bClose->setFocus();
@@ -101,8 +101,8 @@ void TfmAreaCalc::unitsChange()
 void TfmAreaCalc::bClearClick()
 {
     data::ClearTrack(1, true);
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
     Area1->setText(QStringLiteral("0"));
 }
 
@@ -110,19 +110,19 @@ void TfmAreaCalc::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     openWindow = this;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmAreaCalc::hideEvent(QHideEvent* event)
 {
     if (openWindow == this) openWindow = nullptr;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     QWidget::hideEvent(event);
 }
 
 void TfmAreaCalc::closeEvent(QCloseEvent* event)
 {
-    app::SaveFormPosition(app::FormBounds{x(), y(), width(), height()}, kSection);
+    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
     QWidget::closeEvent(event);
 }
 

@@ -8,10 +8,10 @@
 
 class QPushButton;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
 class TdpnLEdit;
-}  // namespace app
+}  // namespace core
 
 namespace mapview {
 class MapPane;
@@ -27,8 +27,8 @@ public:
     // The open window, nullptr when none is shown.
     static TfmAreaCalc* Open();
 
-    app::TDpnComboBox* units = nullptr;
-    app::TdpnLEdit* Area1 = nullptr;
+    core::TDpnComboBox* units = nullptr;
+    core::TdpnLEdit* Area1 = nullptr;
     QPushButton* bClose = nullptr;
     QPushButton* bHelp = nullptr;
     QPushButton* bClear = nullptr;

@@ -84,26 +84,26 @@ TfmChangeValue::TfmChangeValue(const std::string& formName, QWidget* parent) : Q
     QWidget* input = nullptr;
     const std::string control = member->control;
     if (formName == "fmChangeFC" || formName == "fmChangeBC") {
-        auto* colours = new app::TFnpComboColorLabel(this);
-        app::FillColorCombo(*colours, formName == "fmChangeBC");
+        auto* colours = new core::TFnpComboColorLabel(this);
+        core::FillColorCombo(*colours, formName == "fmChangeBC");
         colours->SetLabelCaption(tr(member->label));
         Combo = colours;
         input = colours;
     } else if (formName == "fmChangeSymbol") {
-        auto* symbols = new app::TImageComboBoxLabel(this);
+        auto* symbols = new core::TImageComboBoxLabel(this);
         FillSymbolCombo(*symbols);
         symbols->SetLabelCaption(tr(member->label));
         Combo = symbols;
         input = symbols;
     } else if (!member->items.empty()) {
-        auto* combo = new app::TDpnComboBox(this);
+        auto* combo = new core::TDpnComboBox(this);
         for (const char* item : member->items) combo->addItem(tr(item));
         combo->setCurrentIndex(-1);
         combo->SetLabelCaption(tr(member->label));
         Combo = combo;
         input = combo;
     } else if (formName == "fmChangeSS" || formName == "fmChangeFS") {
-        auto* spin = new app::TRxSpinEditLabel(this);
+        auto* spin = new core::TRxSpinEditLabel(this);
         const bool symbol = formName == "fmChangeSS";
         spin->setRange(symbol ? 10 : 5, symbol ? 51 : 72);
         spin->setValue(symbol ? 17 : 10);
@@ -111,7 +111,7 @@ TfmChangeValue::TfmChangeValue(const std::string& formName, QWidget* parent) : Q
         Spin = spin;
         input = spin;
     } else if (formName == "fmChangeProximity") {
-        auto* edit = new app::TdpnLEdit(this);
+        auto* edit = new core::TdpnLEdit(this);
         edit->setMaxLength(6);
         edit->SetPicture("posint");
         edit->SetLabelCaption(tr(member->label));
@@ -142,14 +142,14 @@ TfmChangeValue::TfmChangeValue(const std::string& formName, QWidget* parent) : Q
 
 void TfmChangeValue::bChangeClick()
 {
-    if (auto* colours = dynamic_cast<app::TFnpComboColor*>(Combo))
+    if (auto* colours = dynamic_cast<core::TFnpComboColor*>(Combo))
         Result = colours->GetSelectedColor();
     else if (Combo)
         Result = Combo->currentIndex();
     else if (Spin)
         Result = static_cast<int>(std::trunc(Spin->value()));
     else if (cProximity)
-        Result = static_cast<int>(std::lround(app::TextToFloat(S(cProximity->text()))));
+        Result = static_cast<int>(std::lround(core::TextToFloat(S(cProximity->text()))));
     else if (wpBold)
         Result = wpBold->isChecked() ? 1 : 0;
     accept();

@@ -58,12 +58,12 @@ TfmCFStrack::TfmCFStrack(QWidget* parent) : QWidget(parent, Qt::Window), ui(std:
         ui->pointsLayout->addWidget(cPoint[std::size_t(i)], i / 5, i % 5);
     }
     FillNamedColours(ui->cTrackColor);
-    SelectNamedColour(ui->cTrackColor, app::ReadIniInteger(kSection, "Track Color", 0xFF0000));
-    ui->cTrackNo->setValue(app::ReadIniInteger(kSection, "Track No", 1));
-    (app::ReadIniInteger(kSection, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
-    ui->MapFile->setText(platform::ToQString(app::ReadIniString(kSection, "Last Map", "")));
-    move(app::StrToIntDef(app::ReadIniString(kSection, "Left", "100"), 100),
-         app::StrToIntDef(app::ReadIniString(kSection, "Top", "100"), 100));
+    SelectNamedColour(ui->cTrackColor, core::ReadIniInteger(kSection, "Track Color", 0xFF0000));
+    ui->cTrackNo->setValue(core::ReadIniInteger(kSection, "Track No", 1));
+    (core::ReadIniInteger(kSection, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
+    ui->MapFile->setText(platform::ToQString(core::ReadIniString(kSection, "Last Map", "")));
+    move(core::StrToIntDef(core::ReadIniString(kSection, "Left", "100"), 100),
+         core::StrToIntDef(core::ReadIniString(kSection, "Top", "100"), 100));
     connect(ui->bFind, &QPushButton::clicked, this, &TfmCFStrack::bFindClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("CFSfind.html"); });
@@ -71,7 +71,7 @@ TfmCFStrack::TfmCFStrack(QWidget* parent) : QWidget(parent, Qt::Window), ui(std:
     connect(ui->bMapFile, &QToolButton::clicked, this, [this] {
         platform::FileDialog open;
         open.Filter = "Map Files (*.map)|*.map";
-        open.SetInitialDir(app::ReadIniString(kSection, "Map Path", app::TheProgramFiles().MapFilePath));
+        open.SetInitialDir(core::ReadIniString(kSection, "Map Path", core::TheProgramFiles().MapFilePath));
         if (!open.Execute()) return;
         ui->MapFile->setText(platform::ToQString(open.FileName));
         MapFileChange();
@@ -82,10 +82,10 @@ TfmCFStrack::~TfmCFStrack() = default;
 
 void TfmCFStrack::MapFileChange()
 {
-    std::string file = app::TrimBlanks(platform::FromQString(ui->MapFile->text()));
+    std::string file = core::TrimBlanks(platform::FromQString(ui->MapFile->text()));
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
-    app::WriteIniString(kSection, "Map Path", app::ExtractFileDir(file));
-    app::WriteIniString(kSection, "Last Map", file);
+    core::WriteIniString(kSection, "Map Path", core::ExtractFileDir(file));
+    core::WriteIniString(kSection, "Last Map", file);
     ui->MapFile->setText(platform::ToQString(file));
 }
 
@@ -95,13 +95,14 @@ void TfmCFStrack::bFindClick()
     const std::string first = platform::FromQString(cPoint[0]->text());
     const std::string mapFile = platform::FromQString(ui->MapFile->text());
     // The named map is opened first, so its border is the one the candidates are tried against.
-    const bool mapReady = first.size() == 6 && (SameFile(mapFile, app::TheMapSession().CurrentMapFile) ||
-                                                 (app::FileExists(mapFile) && data::OpenMap(mapFile) == data::MapOpened));
+    const bool mapReady =
+        first.size() == 6 && (SameFile(mapFile, core::TheMapSession().CurrentMapFile) ||
+                              (core::FileExists(mapFile) && data::OpenMap(mapFile) == data::MapOpened));
     double lat = 0, lon = 0;
     if (!mapReady || !data::FirstDuzPosition(first, InsideLoadedMap, lat, lon)) {
         QApplication::restoreOverrideCursor();
-        platform::MessageDlg(app::ResourceString("Position not found on specified map"), platform::MsgDlgType::Information,
-                             platform::mbOK);
+        platform::MessageDlg(core::ResourceString("Position not found on specified map"),
+                             platform::MsgDlgType::Information, platform::mbOK);
         return;
     }
     if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
@@ -116,10 +117,10 @@ void TfmCFStrack::bFindClick()
     t.TrackLengthCache = data::TrackLength(track);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
     if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
-    app::StoreOverview().RefreshOverview();
-    app::StoreStatus().SetStatusText(0, app::ResourceString("Track Created"));
+    data::StoreOverview().RefreshOverview();
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Created"));
     if (track == 1) data::UpdateTrackFileButton(false);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     QApplication::restoreOverrideCursor();
 }
 
@@ -131,11 +132,11 @@ void TfmCFStrack::keyPressEvent(QKeyEvent* event)
 
 void TfmCFStrack::closeEvent(QCloseEvent* event)
 {
-    app::WriteIniString(kSection, "Left", std::to_string(x()));
-    app::WriteIniString(kSection, "Top", std::to_string(y()));
-    app::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
-    app::WriteIniInteger(kSection, "Track Type", ui->cAreaType->isChecked() ? 10 : 0);
-    app::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    core::WriteIniString(kSection, "Left", std::to_string(x()));
+    core::WriteIniString(kSection, "Top", std::to_string(y()));
+    core::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
+    core::WriteIniInteger(kSection, "Track Type", ui->cAreaType->isChecked() ? 10 : 0);
+    core::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
     QWidget::closeEvent(event);
 }
 

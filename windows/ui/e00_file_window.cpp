@@ -35,7 +35,7 @@ void TfmE00File::bOpenClick()
     open.Title = "Import E00 File";
     open.Filter = "E00 File (*.e00)|*.e00";
     open.Options |= platform::ofAllowMultiSelect;
-    open.SetInitialDir(app::ReadIniString(kSection, "Path", app::GetProgramFolder()));
+    open.SetInitialDir(core::ReadIniString(kSection, "Path", core::GetProgramFolder()));
     if (!open.Execute()) return;
     data::E00Batch batch;
     batch.FirstSlot = ui->cTrackNo->value();
@@ -44,7 +44,8 @@ void TfmE00File::bOpenClick()
     batch.ReadTracks = !ui->cTypePoints->isChecked();
     batch.ReadPoints = !ui->cTypeTracks->isChecked();
     data::ImportE00Files(open.ChosenFiles, batch);
-    if (!open.ChosenFiles.empty()) app::WriteIniString(kSection, "Path", app::ExtractFileDir(open.ChosenFiles.back()));
+    if (!open.ChosenFiles.empty())
+        core::WriteIniString(kSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
 }
 
 void TfmE00File::bCloseClick() { close(); }

@@ -37,13 +37,13 @@ enum Column { cNumber, cOnMap, cFirst, cSecond };
 
 bool Ask(const std::string& question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
-           platform::ModalResult::Yes;
+    return platform::MessageDlg(core::ResourceString(question), platform::MsgDlgType::Confirmation,
+                                platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 void Warn(const std::string& text)
 {
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
 
 int NumberOf(const QTreeWidgetItem& row) { return row.text(cNumber).toInt(); }
@@ -67,15 +67,15 @@ constexpr BulkItem kBulkItems[] = {
 TfmEvView::TfmEvView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmEvView>())
 {
     ui->setupUi(this);
-    if (app::TheProgramFiles().LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
+    if (core::TheProgramFiles().LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
     ui->cDatum->addItem(tr("Datum of Loaded Map"));
     FillDatumCombo(*ui->cDatum, 1);
-    const std::string datum = app::ReadIniString("EV List", "Datum", app::ResourceString("Datum of Loaded Map"));
+    const std::string datum = core::ReadIniString("EV List", "Datum", core::ResourceString("Datum of Loaded Map"));
     ui->cDatum->setCurrentText(Q(datum));
     ListDatumIndex = ListDatumFromText(datum);
     if (ui->cDatum->currentIndex() == 0)
-        ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name));
-    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::TheMapSession().PositionFormat)));
+        ui->cDatum->setToolTip(Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name));
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
 
     PopupMenu2 = new QMenu(this);
     for (const BulkItem& item : kBulkItems) {
@@ -112,7 +112,7 @@ TfmEvView::TfmEvView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
             [this](QTreeWidgetItem* row) { ShowEventProperties(*row); });
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmEvView::bFindMapClick);
     connect(ui->bPlot, &QToolButton::clicked, this, &TfmEvView::bPlotClick);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "event_list.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "event_list.html", "", false); });
     connect(ui->bClose, &QPushButton::clicked, this, &QDialog::close);
     RefreshList();
 }
@@ -121,7 +121,7 @@ TfmEvView::~TfmEvView() = default;
 
 void TfmEvView::closeEvent(QCloseEvent* event)
 {
-    if (ListChanged) app::UpdateEventFileButton(false);
+    if (ListChanged) data::UpdateEventFileButton(false);
     QDialog::closeEvent(event);
 }
 
@@ -143,7 +143,7 @@ QTreeWidgetItem* TfmEvView::SelectedRow() const
 void TfmEvView::FillRow(QTreeWidgetItem& row, int number)
 {
     const data::TEventRec& e = data::EventTable[number];
-    row.setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(e.Symbol)));
+    row.setIcon(cNumber, SymbolIcon(data::SymbolCodeToListIndex(e.Symbol)));
     row.setText(cNumber, QString::number(number));
     row.setText(cOnMap, Q(OnMapTextOf(e.Lat, e.Lon)));
     row.setTextAlignment(cOnMap, Qt::AlignCenter);
@@ -176,13 +176,13 @@ void TfmEvView::cDatumChange()
 {
     const std::string text = S(ui->cDatum->currentText());
     try {
-        app::WriteIniString("EV List", "Datum", text);
+        core::WriteIniString("EV List", "Datum", text);
     } catch (const std::exception&) {
         // The list works on with the datum chosen; only the setting is not kept.
     }
     ListDatumIndex = ListDatumFromText(text);
     ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0
-                               ? Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                               ? Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                                : QString());
     RefreshList();
 }
@@ -190,9 +190,9 @@ void TfmEvView::cDatumChange()
 void TfmEvView::DeleteRow(QTreeWidgetItem& row)
 {
     DeleteListedEvent(NumberOf(row));
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
-    row.setText(cOnMap, Q(app::ResourceString("Deleted")));
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
+    row.setText(cOnMap, Q(core::ResourceString("Deleted")));
     ListChanged = true;
 }
 
@@ -205,7 +205,7 @@ void TfmEvView::bDeleteClick()
 void TfmEvView::bDeleteMapClick()
 {
     if (!Ask("Select all Events which do not plot within the boundaries of the current Map")) return;
-    const QString no = Q(app::ResourceString("No"));
+    const QString no = Q(core::ResourceString("No"));
     for (int i = 0; i < ui->EvView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->EvView->topLevelItem(i);
         row->setSelected(row->text(cOnMap) == no);
@@ -220,7 +220,7 @@ void TfmEvView::bFindMapClick()
         return;
     }
     const data::TEventRec& e = data::EventTable[NumberOf(*row)];
-    if (!TheListHooks().FindMapFor("ev", e.Lat, e.Lon)) app::ShowNotAvailable("Find Map");
+    if (!TheListHooks().FindMapFor("ev", e.Lat, e.Lon)) core::ShowNotAvailable("Find Map");
 }
 
 void TfmEvView::bPlotClick()
@@ -230,13 +230,13 @@ void TfmEvView::bPlotClick()
         Warn("There is no Event Selected");
         return;
     }
-    if (row->text(cOnMap) != Q(app::ResourceString("Yes"))) {
+    if (row->text(cOnMap) != Q(core::ResourceString("Yes"))) {
         Warn("Event is not located on this Map");
         return;
     }
     const data::TEventRec& e = data::EventTable[NumberOf(*row)];
     mapview::SetPlottedPosition(e.Lat, e.Lon);
-    if (!TheListHooks().CentreMapOn(e.Lat, e.Lon)) app::StoreMapView().RepaintMap();
+    if (!TheListHooks().CentreMapOn(e.Lat, e.Lon)) data::StoreMapView().RepaintMap();
 }
 
 void TfmEvView::BulkChange(const char* form, int what)
@@ -250,7 +250,7 @@ void TfmEvView::BulkChange(const char* form, int what)
     if (!ChangeEvents(numbers, static_cast<EventValue>(what), AskBulkValue(form, this))) return;
     ListChanged = true;
     for (QTreeWidgetItem* row : ui->EvView->selectedItems())
-        row->setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(data::EventTable[NumberOf(*row)].Symbol)));
+        row->setIcon(cNumber, SymbolIcon(data::SymbolCodeToListIndex(data::EventTable[NumberOf(*row)].Symbol)));
 }
 
 // ---------------------------------------------------------------- event properties
@@ -262,19 +262,19 @@ TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(100, 12, 12, 12);
     grid->setVerticalSpacing(10);
-    EvIcon = new app::TImageComboBoxLabel(this);
+    EvIcon = new core::TImageComboBoxLabel(this);
     EvIcon->setObjectName("EvIcon");
     EvIcon->SetLabelCaption(tr("Event Symbol"));
     FillSymbolCombo(*EvIcon);
-    evForeColor = new app::TFnpComboColorLabel(this);
+    evForeColor = new core::TFnpComboColorLabel(this);
     evForeColor->setObjectName("evForeColor");
     evForeColor->SetLabelCaption(tr("Fore Color"));
-    app::FillColorCombo(*evForeColor, false);
-    evBackColor = new app::TFnpComboColorLabel(this);
+    core::FillColorCombo(*evForeColor, false);
+    evBackColor = new core::TFnpComboColorLabel(this);
     evBackColor->setObjectName("evBackColor");
     evBackColor->SetLabelCaption(tr("Back Color"));
-    app::FillColorCombo(*evBackColor, false);
-    evSymbolSize = new app::TRxSpinEditLabel(this);
+    core::FillColorCombo(*evBackColor, false);
+    evSymbolSize = new core::TRxSpinEditLabel(this);
     evSymbolSize->setObjectName("evSymbolSize");
     evSymbolSize->SetLabelCaption(tr("Symbol Size"));
     evSymbolSize->setRange(10, 51);
@@ -301,7 +301,7 @@ TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bDefault, &QPushButton::clicked, this, &TfmEvProperties::bDefaultClick);
     connect(bEditPosition, &QPushButton::clicked, this, [this] { windows::ui::EditObjectPosition(this, Lat, Lon); });
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "event_properties.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "event_properties.html", "", false); });
 }
 
 void TfmEvProperties::Fill(int n)
@@ -311,7 +311,7 @@ void TfmEvProperties::Fill(int n)
     evSymbolSize->setValue(e.SymbolSize);
     evForeColor->SetSelectedColor(e.ForeColor);
     evBackColor->SetSelectedColor(e.BackColor);
-    EvIcon->setCurrentIndex(app::SymbolToIconIndex(e.Symbol));
+    EvIcon->setCurrentIndex(data::SymbolToIconIndex(e.Symbol));
     Lat = e.Lat;
     Lon = e.Lon;
 }
@@ -322,33 +322,33 @@ void TfmEvProperties::bSaveClick()
     e.SymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
     if (evForeColor->GetSelectedColor() >= 0) e.ForeColor = evForeColor->GetSelectedColor();
     if (evBackColor->GetSelectedColor() >= 0) e.BackColor = evBackColor->GetSelectedColor();
-    e.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex())));
+    e.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex())));
     e.Lat = Lat;
     e.Lon = Lon;
     TheListHooks().PlaceEventControl(event_);
     TheListHooks().RedrawEventSymbol(event_);
-    app::UpdateEventFileButton(false);
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::UpdateEventFileButton(false);
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
     accept();
 }
 
 void TfmEvProperties::bDefaultClick()
 {
-    app::TheSettings().DefaultEventSymbol = app::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex()));
-    app::TheSettings().DefaultEventSymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
-    app::TheSettings().EventForeColor = evForeColor->GetSelectedColor();
-    app::TheSettings().EventBackColor = evBackColor->GetSelectedColor();
+    core::TheSettings().DefaultEventSymbol = data::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex()));
+    core::TheSettings().DefaultEventSymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
+    core::TheSettings().EventForeColor = evForeColor->GetSelectedColor();
+    core::TheSettings().EventBackColor = evBackColor->GetSelectedColor();
     try {
-        app::WriteIniInteger("Events", "Default Event Icon", app::TheSettings().DefaultEventSymbol);
-        app::WriteIniInteger("Events", "Default Symbol Size", app::TheSettings().DefaultEventSymbolSize);
-        app::WriteIniInteger("Events", "Event Fore Color", app::TheSettings().EventForeColor);
-        app::WriteIniInteger("Events", "Event Back Color", app::TheSettings().EventBackColor);
+        core::WriteIniInteger("Events", "Default Event Icon", core::TheSettings().DefaultEventSymbol);
+        core::WriteIniInteger("Events", "Default Symbol Size", core::TheSettings().DefaultEventSymbolSize);
+        core::WriteIniInteger("Events", "Event Fore Color", core::TheSettings().EventForeColor);
+        core::WriteIniInteger("Events", "Event Back Color", core::TheSettings().EventBackColor);
     } catch (const std::exception& error) {
         platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
-    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+    platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));
 }
 
 void ShowEventPropertiesDialog(int n, QWidget* parent)

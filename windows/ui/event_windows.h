@@ -16,11 +16,11 @@ class QTreeWidgetItem;
 namespace Ui {
 class fmEvView;
 }
-namespace app {
+namespace core {
 class TImageComboBoxLabel;
 class TFnpComboColorLabel;
 class TRxSpinEditLabel;
-}  // namespace app
+}  // namespace core
 
 namespace windows::ui {
 
@@ -64,10 +64,10 @@ public:
     // Fills the dialog from event n; Save writes it back.
     void Fill(int n);
 
-    app::TImageComboBoxLabel* EvIcon = nullptr;
-    app::TFnpComboColorLabel* evForeColor = nullptr;
-    app::TFnpComboColorLabel* evBackColor = nullptr;
-    app::TRxSpinEditLabel* evSymbolSize = nullptr;
+    core::TImageComboBoxLabel* EvIcon = nullptr;
+    core::TFnpComboColorLabel* evForeColor = nullptr;
+    core::TFnpComboColorLabel* evBackColor = nullptr;
+    core::TRxSpinEditLabel* evSymbolSize = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bDefault = nullptr, *bHelp = nullptr;
     double Lat = 0, Lon = 0;  // the dialog's copy of the position
 

@@ -20,7 +20,7 @@ void TfmIcons::FillSymbolLists()
                                                           {"fmChangeSymbol", "Symbol"}};
     for (const auto& [form, combo] : combos)
         if (QWidget* window = FindForm(form))
-            if (auto* box = window->findChild<app::TImageComboBox*>(combo)) FillSymbolCombo(*box);
+            if (auto* box = window->findChild<core::TImageComboBox*>(combo)) FillSymbolCombo(*box);
 }
 
 }  // namespace windows::ui

@@ -23,16 +23,16 @@ std::string S(const QString& text) { return platform::FromQString(text); }
 
 QIcon SymbolIcon(int listIndex)
 {
-    return QIcon(QPixmap::fromImage(mapview::SymbolBitmap(app::SymbolListIndexToCode(listIndex))));
+    return QIcon(QPixmap::fromImage(mapview::SymbolBitmap(data::SymbolListIndexToCode(listIndex))));
 }
 
-void FillSymbolCombo(app::TImageComboBox& combo)
+void FillSymbolCombo(core::TImageComboBox& combo)
 {
     combo.clear();
     QList<QPixmap> pictures;
-    const auto texts = SymbolEntryTexts(app::TheSettings().SymbolSetName);
+    const auto texts = SymbolEntryTexts(core::TheSettings().SymbolSetName);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        pictures.push_back(QPixmap::fromImage(mapview::SymbolBitmap(app::SymbolListIndexToCode(static_cast<int>(i)))));
+        pictures.push_back(QPixmap::fromImage(mapview::SymbolBitmap(data::SymbolListIndexToCode(static_cast<int>(i)))));
         combo.addItem(Q(texts[i]));
     }
     combo.SetImageList(pictures);
@@ -65,13 +65,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || event->type() != QEvent::KeyPress || app::TheSettings().WaypointNameChars.none()) return false;
+        if (!edit || event->type() != QEvent::KeyPress || core::TheSettings().WaypointNameChars.none()) return false;
         const std::string text = S(static_cast<QKeyEvent*>(event)->text());
         if (text.size() != 1 || static_cast<unsigned char>(text[0]) <= ' ') return false;
         char ch = text[0];
-        if (!app::TheSettings().WaypointNameChars.test('a') && ch >= 'a' && ch <= 'z')
+        if (!core::TheSettings().WaypointNameChars.test('a') && ch >= 'a' && ch <= 'z')
             ch = static_cast<char>(ch - 'a' + 'A');
-        if (!app::TheSettings().WaypointNameChars.test(static_cast<unsigned char>(ch))) return true;
+        if (!core::TheSettings().WaypointNameChars.test(static_cast<unsigned char>(ch))) return true;
         if (ch == text[0]) return false;
         edit->insert(QString(QChar(ch)));
         return true;

@@ -10,9 +10,9 @@
 class QComboBox;
 class QLineEdit;
 
-namespace app {
+namespace core {
 class TImageComboBox;
-}
+}  // namespace core
 
 namespace windows::ui {
 
@@ -22,7 +22,7 @@ std::string S(const QString& text);
 // The picture of symbol list position n (17 x 17).
 QIcon SymbolIcon(int listIndex);
 // Entries of the selected symbol set with their pictures; none selected.
-void FillSymbolCombo(app::TImageComboBox& combo);
+void FillSymbolCombo(core::TImageComboBox& combo);
 // NameChange of the waypoint name edits: the first n characters (what the receiver keeps)
 // red, the rest black; the caret stays where it was.
 void ColourKeptNameLength(QLineEdit& name, int n);

@@ -33,23 +33,23 @@ struct PositionTexts {
 
 PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon)
 {
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, o.datum, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, o.datum, lat, lon);
     PositionTexts t;
     if (o.gridFormat) {
         std::string zone = "--";
         double easting = 0, northing = 0;
-        geodesy::LatLonToGrid(app::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, o.datum);
+        geodesy::LatLonToGrid(core::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, o.datum);
         t.zone = FromUtf8(zone);
-        if (app::TheMapSession().PositionFormat != "mh") {
-            t.first = FromUtf8(app::FormatFixed(easting, 8, 0)).trimmed();
-            t.second = FromUtf8(app::FormatFixed(northing, 8, 0)).trimmed();
+        if (core::TheMapSession().PositionFormat != "mh") {
+            t.first = FromUtf8(core::FormatFixed(easting, 8, 0)).trimmed();
+            t.second = FromUtf8(core::FormatFixed(northing, 8, 0)).trimmed();
         }
         return t;
     }
     auto text = [](double v) -> QString {
-        if (app::TheMapSession().LatLonFormat == "d") return FromUtf8(app::FormatFixed(v, 10, 6));
-        if (app::TheMapSession().LatLonFormat == "dm") return FromUtf8(app::FormatDegMin4(v));
-        if (app::TheMapSession().LatLonFormat == "dms") return FromUtf8(app::FormatDegMinSec(v));
+        if (core::TheMapSession().LatLonFormat == "d") return FromUtf8(core::FormatFixed(v, 10, 6));
+        if (core::TheMapSession().LatLonFormat == "dm") return FromUtf8(geodesy::FormatDegMin4(v));
+        if (core::TheMapSession().LatLonFormat == "dms") return FromUtf8(geodesy::FormatDegMinSec(v));
         return {};
     };
     t.first = text(lat);
@@ -57,20 +57,20 @@ PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon
     return t;
 }
 
-QString ZoneHeading(const char* plain) { return app::TheMapSession().PositionFormat == "mh" ? "Maidenhead" : plain; }
+QString ZoneHeading(const char* plain) { return core::TheMapSession().PositionFormat == "mh" ? "Maidenhead" : plain; }
 QString FirstHeading(bool grid)
 {
-    return grid ? (app::TheMapSession().PositionFormat == "mh" ? "" : "Easting") : "Latitude";
+    return grid ? (core::TheMapSession().PositionFormat == "mh" ? "" : "Easting") : "Latitude";
 }
 QString SecondHeading(bool grid)
 {
-    return grid ? (app::TheMapSession().PositionFormat == "mh" ? "" : "Northing") : "Longitude";
+    return grid ? (core::TheMapSession().PositionFormat == "mh" ? "" : "Northing") : "Longitude";
 }
 
 std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
 {
-    return {{"Map Name", FromUtf8(app::TheMapSession().MapName).left(53)},
-            {"Map File", FromUtf8(app::TheMapSession().MapFileName)},
+    return {{"Map Name", FromUtf8(core::TheMapSession().MapName).left(53)},
+            {"Map File", FromUtf8(core::TheMapSession().MapFileName)},
             {"", ""},
             {"Datum", QString(geodesy::DatumTable[datum].Name).left(43)},
             {"", ""},
@@ -143,7 +143,7 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         float width;
         bool printed;
     };
-    const QString altitudeHeading = app::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)";
+    const QString altitudeHeading = core::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)";
     const Column all[7] = {{"Num", 0.8f, true},
                            {"Name", 2.4f, o.name},
                            {ZoneHeading("Zone"), grid ? 0.8f : 1.5f, o.position && grid},
@@ -167,18 +167,18 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
     };
     if (!print.BeginPrintJob("Waypoint List")) return;
     PrintListPageStart(print, "Waypoint List",
-                       ObjectCaptions(o.datum, "Waypoint File", app::TheMapSession().WaypointFileName), dateTime);
+                       ObjectCaptions(o.datum, "Waypoint File", core::TheMapSession().WaypointFileName), dateTime);
     PrintColumnHeadings(print, columns);
-    for (int slot = 1; slot <= std::min(app::TheSettings().WaypointCapacity, data::WaypointSlots); ++slot) {
+    for (int slot = 1; slot <= std::min(core::TheSettings().WaypointCapacity, data::WaypointSlots); ++slot) {
         const data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
         if (!data::IsUsedSlot(wp)) continue;
         if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
         const PositionTexts p = PositionColumns(o, wp.Lat, wp.Lon);
         QString altitude;
-        if (wp.Altitude != app::NoAltitude) {
-            const int feet = app::RoundHalfEven(wp.Altitude);
-            altitude =
-                QString::number(app::TheSettings().AltitudeUnit == "Meters" ? app::RoundHalfEven(feet * 0.3048) : feet);
+        if (wp.Altitude != core::NoAltitude) {
+            const int feet = core::RoundHalfEven(wp.Altitude);
+            altitude = QString::number(core::TheSettings().AltitudeUnit == "Meters" ? core::RoundHalfEven(feet * 0.3048)
+                                                                                    : feet);
         }
         row({QString::number(slot), FromUtf8(wp.Name), p.zone, p.first, p.second, altitude, FromUtf8(wp.Description)});
         Status("Waypoint " + std::to_string(slot) + " Printed");
@@ -230,12 +230,12 @@ void PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
         for (int i = 0; i < 5; ++i)
             if (block[i].printed) columns.push_back({block[i].heading, start + x[i]});
     if (!print.BeginPrintJob("Event List")) return;
-    PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", app::TheMapSession().EventFileName),
+    PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", core::TheMapSession().EventFileName),
                        dateTime);
     print.SelectPrintFont("Arial", 8);
     PrintColumnHeadings(print, columns);
     bool right = false;
-    for (int e = 1; e <= std::min(app::TheSettings().EventCapacity, data::EventSlots); ++e) {
+    for (int e = 1; e <= std::min(core::TheSettings().EventCapacity, data::EventSlots); ++e) {
         const data::TEventRec& ev = data::EventTable[std::size_t(e)];
         if (!data::IsUsedSlot(ev)) continue;
         if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Event List", columns, 8);
@@ -269,16 +269,16 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                                              {"", 4.9f},
                                              {"Wp Num", 4.9f},
                                              {"Wp Name", 6.8f},
-                                             {RouteDistanceHeading(app::TheSettings().DistanceUnit), 9.6f},
+                                             {RouteDistanceHeading(core::TheSettings().DistanceUnit), 9.6f},
                                              {"True Bearing", 12.4f},
                                              {"Mag Bearing", 14.8f}};
     if (!print.BeginPrintJob("Route List")) return;
     PrintListPageStart(print, "Route List",
-                       {{"Map Name", FromUtf8(app::TheMapSession().MapName).left(53)},
-                        {"Map File", FromUtf8(app::TheMapSession().MapFileName)},
+                       {{"Map Name", FromUtf8(core::TheMapSession().MapName).left(53)},
+                        {"Map File", FromUtf8(core::TheMapSession().MapFileName)},
                         {"", ""},
-                        {"Route File", FromUtf8(app::TheMapSession().RouteFileName)},
-                        {"Waypoint File", FromUtf8(app::TheMapSession().WaypointFileName)},
+                        {"Route File", FromUtf8(core::TheMapSession().RouteFileName)},
+                        {"Waypoint File", FromUtf8(core::TheMapSession().WaypointFileName)},
                         {"", ""}},
                        dateTime);
     PrintColumnHeadings(print, columns);
@@ -287,7 +287,7 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         print.AdvanceLine();
         double total = 0;
         const data::RouteWpRecord* previous = nullptr;
-        for (int p = 1; p <= std::min(app::TheSettings().NumRouteWaypoints, data::RoutePointSlots); ++p) {
+        for (int p = 1; p <= std::min(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots); ++p) {
             if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Route List", columns, 10);
             const data::RouteWpRecord& point = route.Wprr[std::size_t(p)];
             if (point.WaypointNumber == 0 && FromUtf8(point.Name).trimmed().isEmpty()) continue;
@@ -298,21 +298,21 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
             print.PrintText(QString::number(point.WaypointNumber), 4.9f, kSame);
             print.PrintText(FromUtf8(point.Name), 6.8f, kSame);
             if (previous) {
-                const double leg = app::DistanceInUnit(app::TheSettings().DistanceUnit, previous->Lat, previous->Lon,
-                                                       point.Lat, point.Lon);
+                const double leg = geodesy::DistanceInUnit(core::TheSettings().DistanceUnit, previous->Lat,
+                                                           previous->Lon, point.Lat, point.Lon);
                 total += leg;
-                const double bearing = app::BearingDegrees(previous->Lat, previous->Lon, point.Lat, point.Lon);
-                const double magnetic = app::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon,
-                                                                   mapmaking::ManualMagneticVariation());
-                print.PrintText(FromUtf8(app::FormatFixed(leg, 10, 3)), 9.6f, kSame);
-                print.PrintText(FromUtf8(app::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
-                print.PrintText(magnetic == -777 ? "---" : FromUtf8(app::FormatFixed(magnetic, 10, 1)), 14.8f, kSame);
+                const double bearing = geodesy::BearingDegrees(previous->Lat, previous->Lon, point.Lat, point.Lon);
+                const double magnetic = geodesy::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon,
+                                                                   data::ManualMagneticVariation());
+                print.PrintText(FromUtf8(core::FormatFixed(leg, 10, 3)), 9.6f, kSame);
+                print.PrintText(FromUtf8(core::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
+                print.PrintText(magnetic == -777 ? "---" : FromUtf8(core::FormatFixed(magnetic, 10, 1)), 14.8f, kSame);
             }
             print.AdvanceLine();
             previous = &point;
         }
         if (total > 0) {
-            print.PrintText(FromUtf8(app::FormatFixed(total, 10, 3)), 9.6f, kSame);
+            print.PrintText(FromUtf8(core::FormatFixed(total, 10, 3)), 9.6f, kSame);
             print.PrintText("Total Distance", 6.5f, kSame);
             print.AdvanceLine();
         }

@@ -64,7 +64,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
         if (refreshAttachment_)
             RefreshAttachment();
         else
-            ui->bShow->setEnabled(!app::IsBlank(S(text)));
+            ui->bShow->setEnabled(!core::IsBlank(S(text)));
     });
     ui->Image1->installEventFilter(this);
     // The picture is fitted to the panel; it must not widen the panel it was fitted to.
@@ -79,13 +79,13 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
         ShowSymbol();
     });
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
-        app::TheSettings().DefaultFeatureSymbol = symbol_.substr(0, 30);
-        app::WriteIniString("Map Feature", "Default Symbol", app::TheSettings().DefaultFeatureSymbol);
+        core::TheSettings().DefaultFeatureSymbol = symbol_.substr(0, 30);
+        core::WriteIniString("Map Feature", "Default Symbol", core::TheSettings().DefaultFeatureSymbol);
     });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmMfProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "map_feature_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "map_feature_properties.html", "", false); });
 }
 
 TfmMfProperties::~TfmMfProperties() = default;
@@ -94,13 +94,13 @@ void TfmMfProperties::Load(int feature)
 {
     feature_ = feature;
     const data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature)];
-    ui->Name->setText(Q(app::TrimBlanks(f.Name)));
+    ui->Name->setText(Q(core::TrimBlanks(f.Name)));
     ui->WpName->setMaxLength(int(data::MapFeatureWaypointNameLength));
-    ui->WpName->setText(Q(app::TrimBlanks(f.WaypointName)));
-    ui->Comments->setPlainText(Q(app::TrimBlanks(f.Comment)));
-    ui->PictureName->setText(Q(app::TrimBlanks(f.AttachedFile)));
-    ui->bShow->setEnabled(!app::IsBlank(f.AttachedFile));
-    symbol_ = app::TrimBlanks(f.SymbolFile);
+    ui->WpName->setText(Q(core::TrimBlanks(f.WaypointName)));
+    ui->Comments->setPlainText(Q(core::TrimBlanks(f.Comment)));
+    ui->PictureName->setText(Q(core::TrimBlanks(f.AttachedFile)));
+    ui->bShow->setEnabled(!core::IsBlank(f.AttachedFile));
+    symbol_ = core::TrimBlanks(f.SymbolFile);
     ShowSymbol();
     lat_ = f.Lat, lon_ = f.Lon;
     ui->cbWaypoint->setChecked(f.CreateWaypoint == 1);
@@ -128,16 +128,16 @@ void TfmMfProperties::RefreshAttachment()
     // A picture of an earlier attachment never stands beside another name.
     picture_ = QImage();
     ui->Image1->clear();
-    ui->Panel1->setTitle(Q(app::ResourceString("Picture")));
+    ui->Panel1->setTitle(Q(core::ResourceString("Picture")));
     ui->bShow->show();
     ui->bShow->setEnabled(true);
     const std::string text = S(ui->PictureName->text());
-    if (app::IsBlank(text)) {
+    if (core::IsBlank(text)) {
         ui->bShow->setEnabled(false);
         return;
     }
-    const std::string name = app::UnquoteText(text);
-    const std::string upper = app::UpperCaseText(name);
+    const std::string name = core::UnquoteText(text);
+    const std::string upper = core::UpperCaseText(name);
     const bool bmp = upper.find(".BMP") != std::string::npos;
     if (!bmp && upper.find(".JPG") == std::string::npos) {
         ui->Image1->setToolTip({});
@@ -187,15 +187,15 @@ void TfmMfProperties::bSaveClick()
     f.Name = S(ui->Name->text());
     f.WaypointName = S(ui->WpName->text()).substr(0, data::MapFeatureWaypointNameLength);
     f.Comment = S(ui->Comments->toPlainText());
-    f.AttachedFile = app::UnquoteText(S(ui->PictureName->text()));
+    f.AttachedFile = core::UnquoteText(S(ui->PictureName->text()));
     f.SymbolFile = symbol_;
     f.Lat = lat_, f.Lon = lon_;
     f.CreateWaypoint = ui->cbWaypoint->isChecked() ? 1 : 0;
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionMapFeatureControls();
-    app::RefreshMapFeatureControls();
-    app::UpdateMapFileButton(false);
-    app::StoreSimulator().SimGpsRefresh();
-    app::StoreMapView().RepaintMap();
+    data::RefreshMapFeatureControls();
+    data::UpdateMapFileButton(false);
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
     accept();
 }
 
@@ -204,8 +204,8 @@ void TfmMfProperties::bSaveClick()
 TfmMcProperties::TfmMcProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmMcProperties>())
 {
     ui->setupUi(this);
-    app::FillColorCombo(*ui->ForeColorCombo, false);
-    app::FillColorCombo(*ui->BackColorCombo, false);
+    core::FillColorCombo(*ui->ForeColorCombo, false);
+    core::FillColorCombo(*ui->BackColorCombo, false);
     ui->BoxLabel1->SetWordWrap(true);
     for (auto* spin : {ui->McWidth, ui->McHeight, ui->mcFontSize})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &TfmMcProperties::Preview);
@@ -217,7 +217,7 @@ TfmMcProperties::TfmMcProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmMcProperties::bDefaultClick);
     connect(ui->bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "map_comment_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "map_comment_properties.html", "", false); });
 }
 
 TfmMcProperties::~TfmMcProperties() = default;
@@ -226,7 +226,7 @@ void TfmMcProperties::Load(int comment)
 {
     comment_ = comment;
     const data::MapComments& c = data::MapCommentTable[std::size_t(comment)];
-    ui->Comment->setText(Q(app::TrimBlanks(c.Text)));
+    ui->Comment->setText(Q(core::TrimBlanks(c.Text)));
     ui->McWidth->setValue(c.Width);
     ui->McHeight->setValue(c.Height);
     ui->ForeColorCombo->SetSelectedColor(c.TextColor);
@@ -238,7 +238,7 @@ void TfmMcProperties::Load(int comment)
 
 void TfmMcProperties::Preview()
 {
-    app::TBoxLabel* box = ui->BoxLabel1;
+    core::TBoxLabel* box = ui->BoxLabel1;
     box->resize(int(ui->McWidth->value()), int(ui->McHeight->value()));
     box->SetCaption(ui->Comment->text());
     QFont font(CommentFontName(int(ui->mcFontSize->value())));
@@ -258,14 +258,14 @@ void TfmMcProperties::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     const std::string text = S(ui->Comment->text());
     const std::size_t blank = text.rfind(' ');
-    if (blank != std::string::npos && blank >= 2 && text.substr(0, blank) == app::ResourceString("Map Comment"))
+    if (blank != std::string::npos && blank >= 2 && text.substr(0, blank) == core::ResourceString("Map Comment"))
         ui->Comment->selectAll();
 }
 
 void TfmMcProperties::bSaveClick()
 {
     data::MapComments& c = data::MapCommentTable[std::size_t(comment_)];
-    c.Text = app::TrimSpaces(S(ui->Comment->text()));
+    c.Text = core::TrimSpaces(S(ui->Comment->text()));
     c.Width = int(ui->McWidth->value());
     c.Height = int(ui->McHeight->value());
     c.FontSize = int(ui->mcFontSize->value());
@@ -273,14 +273,14 @@ void TfmMcProperties::bSaveClick()
     c.TextColor = ui->ForeColorCombo->GetSelectedColor();
     c.BoxColor = ui->BackColorCombo->GetSelectedColor();
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionMapCommentControls();
-    app::UpdateMapFileButton(false);
-    app::StoreMapView().RepaintMap();
+    data::UpdateMapFileButton(false);
+    data::StoreMapView().RepaintMap();
     accept();
 }
 
 void TfmMcProperties::bDefaultClick()
 {
-    app::TCommentDefaults& d = app::TheSettings().CommentDefaults;
+    core::TCommentDefaults& d = core::TheSettings().CommentDefaults;
     d.ForeColor = ui->ForeColorCombo->GetSelectedColor();
     d.BackColor = ui->BackColorCombo->GetSelectedColor();
     d.ShowFormat = 0;
@@ -289,14 +289,14 @@ void TfmMcProperties::bDefaultClick()
     d.FontSize = int(ui->mcFontSize->value());
     d.FontStyle = ui->mcBold->isChecked() ? 1 : 0;
     const char* section = "Map Comment";
-    app::WriteIniInteger(section, "Fore Color", d.ForeColor);
-    app::WriteIniInteger(section, "Back Color", d.BackColor);
-    app::WriteIniInteger(section, "Show Format", d.ShowFormat);
-    app::WriteIniInteger(section, "Width", d.Width);
-    app::WriteIniInteger(section, "Height", d.Height);
-    app::WriteIniInteger(section, "Font Size", d.FontSize);
-    app::WriteIniInteger(section, "Font Style", d.FontStyle);
-    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+    core::WriteIniInteger(section, "Fore Color", d.ForeColor);
+    core::WriteIniInteger(section, "Back Color", d.BackColor);
+    core::WriteIniInteger(section, "Show Format", d.ShowFormat);
+    core::WriteIniInteger(section, "Width", d.Width);
+    core::WriteIniInteger(section, "Height", d.Height);
+    core::WriteIniInteger(section, "Font Size", d.FontSize);
+    core::WriteIniInteger(section, "Font Style", d.FontStyle);
+    platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));
 }
 
 }  // namespace windows::ui

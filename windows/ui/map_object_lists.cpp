@@ -65,8 +65,8 @@ const KindTexts& Texts(MapObjectListKind kind) { return kind == MapObjectListKin
 
 bool Ask(const char* question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
-           platform::ModalResult::Yes;
+    return platform::MessageDlg(core::ResourceString(question), platform::MsgDlgType::Confirmation,
+                                platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 // The position of a slot and whether it is used.
@@ -88,7 +88,7 @@ MapObjectListRow MakeRow(MapObjectListKind kind, int slot, const ListOptions& op
     row.Slot = slot;
     SlotPosition(kind, slot, row.Lat, row.Lon);
     row.OnMap = PositionOnMap(row.Lat, row.Lon);
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
     return row;
 }
 
@@ -172,7 +172,7 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     };
     const bool features = kind == MapObjectListKind::Features;
     bDeg = tool("bDeg", tr("Deg"), tr("Display Position in Degrees"));
-    bAlternateGrid = tool("bAlternateGrid", tr("Grid"), Q(app::TheMapSession().PositionFormat));
+    bAlternateGrid = tool("bAlternateGrid", tr("Grid"), Q(core::TheMapSession().PositionFormat));
     bFindMap = tool("bFindMap", tr("Find"),
                     features ? tr("Find Map for Selected Map Feature") : tr("Find Map for Selected Map Comment"));
     bPlot = tool("bPlot", tr("Plot"),
@@ -180,7 +180,7 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
                           : tr("Plot Location of Selected Map Comment on Current Map"));
     bMapDatum = tool("bMapDatum", tr("Map"), tr("Set to the Datum of the currently Loaded Map"));
     bHelp = tool("bHelp", tr("?"), tr("Show Help"));
-    cDatum = new app::TDpnComboBox(this);
+    cDatum = new core::TDpnComboBox(this);
     cDatum->setObjectName("cDatum");
     cDatum->SetLabelCaption(tr("Datum"));
     cDatum->setMaxVisibleItems(16);
@@ -244,7 +244,7 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     connect(bFindMap, &QToolButton::clicked, this, &TfmMapObjectList::bFindMapClick);
     connect(bPlot, &QToolButton::clicked, this, &TfmMapObjectList::bPlotClick);
     const std::string help = t.help;
-    connect(bHelp, &QToolButton::clicked, this, [help] { app::ShowHelpTopic("h", help, "", false); });
+    connect(bHelp, &QToolButton::clicked, this, [help] { core::ShowHelpTopic("h", help, "", false); });
 }
 
 TfmMapObjectList::~TfmMapObjectList() = default;
@@ -279,7 +279,7 @@ void TfmMapObjectList::bDeleteClick()
         if (kind_ == MapObjectListKind::Features) {
             data::MapFeatures& f = data::MapFeatureTable[std::size_t(row.Slot)];
             if (f.Locked == 1) {
-                platform::MessageDlg(app::ResourceString("This is a \"Fixed\" Map Feature and cannot be deleted"),
+                platform::MessageDlg(core::ResourceString("This is a \"Fixed\" Map Feature and cannot be deleted"),
                                      platform::MsgDlgType::Warning, platform::mbOK);
                 continue;
             }
@@ -290,14 +290,14 @@ void TfmMapObjectList::bDeleteClick()
             c.Lat = c.Lon = 0;
             data::FreeControl(c.Control);
         }
-        app::StoreOverview().RefreshOverview();
-        app::StoreSimulator().SimGpsRefresh();
-        app::UpdateMapFileButton(false);
+        data::StoreOverview().RefreshOverview();
+        data::StoreSimulator().SimGpsRefresh();
+        data::UpdateMapFileButton(false);
         row.Deleted = true;
         changed_ = true;
         Model->RowChanged(r);
     }
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmMapObjectList::bDeleteMapClick()
@@ -313,7 +313,7 @@ void TfmMapObjectList::bPropertiesClick()
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
-        platform::MessageDlg(app::ResourceString(Texts(kind_).noSelection), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString(Texts(kind_).noSelection), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;
     }
@@ -344,7 +344,7 @@ bool TfmMapObjectList::SelectedPosition(int& row, double& lat, double& lon) cons
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
-        platform::MessageDlg(app::ResourceString(Texts(kind_).noSelection), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString(Texts(kind_).noSelection), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return false;
     }
@@ -363,7 +363,7 @@ void TfmMapObjectList::bFindMapClick()
     int row = 0;
     double lat = 0, lon = 0;
     if (!SelectedPosition(row, lat, lon)) return;
-    if (!windows::TheListHooks().FindMapFor(Texts(kind_).findMapKey, lat, lon)) app::ShowNotAvailable("Find Map");
+    if (!windows::TheListHooks().FindMapFor(Texts(kind_).findMapKey, lat, lon)) core::ShowNotAvailable("Find Map");
 }
 
 void TfmMapObjectList::bPlotClick()
@@ -372,12 +372,12 @@ void TfmMapObjectList::bPlotClick()
     double lat = 0, lon = 0;
     if (!SelectedPosition(row, lat, lon)) return;
     if (!Model->Rows()[std::size_t(row)].OnMap) {
-        platform::MessageDlg(app::ResourceString(Texts(kind_).plotWarning), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString(Texts(kind_).plotWarning), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;
     }
     mapview::SetPlottedPosition(lat, lon);
-    if (!windows::TheListHooks().CentreMapOn(lat, lon)) app::StoreMapView().RepaintMap();
+    if (!windows::TheListHooks().CentreMapOn(lat, lon)) data::StoreMapView().RepaintMap();
 }
 
 void TfmMapObjectList::RefreshRow(int r)
@@ -395,7 +395,7 @@ void TfmMapObjectList::showEvent(QShowEvent* event)
 
 void TfmMapObjectList::done(int result)
 {
-    if (changed_) app::UpdateMapFileButton(false);
+    if (changed_) data::UpdateMapFileButton(false);
     QDialog::done(result);
 }
 

@@ -16,9 +16,9 @@ class QPushButton;
 class QToolButton;
 class QTreeView;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
-}
+}  // namespace core
 
 namespace windows::ui {
 
@@ -57,7 +57,7 @@ public:
 
     QTreeView* List = nullptr;  // mfList or mcList
     MapObjectListModel* Model = nullptr;
-    app::TDpnComboBox* cDatum = nullptr;
+    core::TDpnComboBox* cDatum = nullptr;
     QPushButton *bDelete = nullptr, *bClose = nullptr, *bDeleteMap = nullptr, *bProperties = nullptr;
     QToolButton *bDeg = nullptr, *bAlternateGrid = nullptr, *bFindMap = nullptr, *bPlot = nullptr, *bMapDatum = nullptr,
                 *bHelp = nullptr;

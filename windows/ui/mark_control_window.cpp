@@ -54,16 +54,16 @@ TfmMarkControl::TfmMarkControl(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
                 for (const ModeButton& other : kModes)
                     if (this->*other.button != b) (this->*other.button)->setChecked(false);
             TheListHooks().SetMenuItemChecked(item, b->isChecked());
-            app::RunCommand(command);
+            core::RunCommand(command);
             UpdateButtons();
         });
     }
     bSaveObjects = make("bSaveObjects", tr("Save"), tr("Save Selected Objects to New File"));
     bDeleteObjects = make("bDeleteObjects", tr("Delete"), tr("Delete Selected Objects"));
     bInvert = make("bInvert", tr("Invert"), tr("Invert the Selection"));
-    connect(bSaveObjects, &QToolButton::clicked, this, [] { app::RunCommand("SaveMarkedObjects1Click"); });
-    connect(bDeleteObjects, &QToolButton::clicked, this, [] { app::RunCommand("DeleteMarkedObjects1Click"); });
-    connect(bInvert, &QToolButton::clicked, this, [] { app::RunCommand("InvertMarking1Click"); });
+    connect(bSaveObjects, &QToolButton::clicked, this, [] { core::RunCommand("SaveMarkedObjects1Click"); });
+    connect(bDeleteObjects, &QToolButton::clicked, this, [] { core::RunCommand("DeleteMarkedObjects1Click"); });
+    connect(bInvert, &QToolButton::clicked, this, [] { core::RunCommand("InvertMarking1Click"); });
 }
 
 void TfmMarkControl::UpdateButtons()
@@ -76,7 +76,7 @@ void TfmMarkControl::UpdateButtons()
 
 void TfmMarkControl::showEvent(QShowEvent* event)
 {
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, "MarkControl", 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, "MarkControl", 100, 100);
     move(place.Left, place.Top);
     for (const ModeButton& m : kModes) (this->*m.button)->setChecked(TheListHooks().MenuItemChecked(m.item));
     UpdateButtons();
@@ -86,7 +86,7 @@ void TfmMarkControl::showEvent(QShowEvent* event)
 void TfmMarkControl::closeEvent(QCloseEvent* event)
 {
     try {
-        app::SaveFormPosition({x(), y(), width(), height()}, "MarkControl");
+        core::SaveFormPosition({x(), y(), width(), height()}, "MarkControl");
     } catch (const std::exception&) {
         // The place is not kept when the settings file cannot be written.
     }

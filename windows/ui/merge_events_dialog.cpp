@@ -73,7 +73,7 @@ void MergeEventsFromGpsCommand(QWidget* parent)
     dialog.ShowFor("ev");
     if (dialog.Result != 1) return;
     if (!Merger()) {
-        app::ShowNotAvailable("Merge Events from GPS");
+        core::ShowNotAvailable("Merge Events from GPS");
         return;
     }
     Merger()(dialog.MergeKey(), dialog.DiscardOption());

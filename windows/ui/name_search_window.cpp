@@ -83,12 +83,12 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     model_ = new PlaceNameModel(this);
     ui->Grid1->setModel(model_);
     ui->Grid1->verticalHeader()->hide();
-    ui->Grid1->setColumnWidth(0, app::ReadIniInteger(kSection, "width0", 170));
-    ui->Grid1->setColumnWidth(1, app::ReadIniInteger(kSection, "width1", 120));
+    ui->Grid1->setColumnWidth(0, core::ReadIniInteger(kSection, "width0", 170));
+    ui->Grid1->setColumnWidth(1, core::ReadIniInteger(kSection, "width1", 120));
     ui->Grid1->setColumnHidden(2, true);
     ui->cTypeCode->addItem(AllCodes());
-    ui->cLeft->setChecked(app::ReadIniBool(kSection, "Left Only", false));
-    ui->cOnMap->setChecked(app::ReadIniBool(kSection, "On Map", false));
+    ui->cLeft->setChecked(core::ReadIniBool(kSection, "Left Only", false));
+    ui->cOnMap->setChecked(core::ReadIniBool(kSection, "On Map", false));
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(1500);
@@ -107,7 +107,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->cLeft, &QCheckBox::clicked, this, [this] {
         if (creating_) return;
         StopNamePlotting();
-        app::WriteIniBool(kSection, "Left Only", ui->cLeft->isChecked());
+        core::WriteIniBool(kSection, "Left Only", ui->cLeft->isChecked());
         RefilterNames();
     });
     connect(ui->cLocked, &QCheckBox::clicked, this, &TfmNameSearch::cLockedClick);
@@ -125,7 +125,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
     RestoreWindowPlace(this, kSection);
     OpenNamesDatabase();
-    if (app::ReadIniBool(kSection, "Docked", false)) {
+    if (core::ReadIniBool(kSection, "Docked", false)) {
         ui->cLocked->setChecked(true);
         Dock(true);
     }
@@ -143,12 +143,12 @@ int TfmNameSearch::FoundCount() const { return int(model_->Rows().size()); }
 
 void TfmNameSearch::OpenNamesDatabase()
 {
-    const std::string file = app::ReadIniString(kSection, "Last File", "");
-    const std::string defaultPath = std::filesystem::is_directory(app::GetProgramFolder() + "/Name Search")
-                                        ? app::GetProgramFolder() + "/Name Search"
-                                        : app::GetProgramFolder();
-    const std::string path = app::AddTrailingBackslash(app::ReadIniString(kSection, "Last Path", defaultPath)) + file;
-    if (app::IsBlank(file) || !app::FileExists(path)) return;
+    const std::string file = core::ReadIniString(kSection, "Last File", "");
+    const std::string defaultPath = std::filesystem::is_directory(core::GetProgramFolder() + "/Name Search")
+                                        ? core::GetProgramFolder() + "/Name Search"
+                                        : core::GetProgramFolder();
+    const std::string path = core::AddTrailingBackslash(core::ReadIniString(kSection, "Last Path", defaultPath)) + file;
+    if (core::IsBlank(file) || !core::FileExists(path)) return;
     open_ = false;
     records_.clear();
     ui->cTypeCode->clear();
@@ -178,16 +178,16 @@ void TfmNameSearch::RefilterNames()
         return;
     }
     SetStatus(tr("Searching"));
-    filter_.SearchText = app::UpperCaseText(app::TrimBlanks(platform::FromQString(ui->cSearchName->text())));
+    filter_.SearchText = core::UpperCaseText(core::TrimBlanks(platform::FromQString(ui->cSearchName->text())));
     filter_.LeftOnly = ui->cLeft->isChecked();
     filter_.Type = ui->cTypeCode->currentIndex() > 0 ? platform::FromQString(ui->cTypeCode->currentText()) : std::string();
     filter_.OnMap = ui->cOnMap->isChecked();
     filter_.MapBorder.clear();
-    if (app::TheMapSession().MapLoaded)
+    if (core::TheMapSession().MapLoaded)
         for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, 100); ++i) {
             double lat = data::MapFile().MapBorderLat[std::size_t(i)],
                    lon = data::MapFile().MapBorderLon[std::size_t(i)];
-            geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum_, lat, lon);
             filter_.MapBorder.push_back({lon, lat});
         }
     model_->Reset(&records_, data::FilterPlaceNames(records_, filter_));
@@ -198,7 +198,7 @@ void TfmNameSearch::RefilterNames()
 void TfmNameSearch::SetRadiusFilter(bool on, double lat, double lon, double radiusMetres)
 {
     filter_.RadiusOn = on;
-    if (lat != -777) geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
+    if (lat != -777) geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum_, lat, lon);
     filter_.CentreLat = lat, filter_.CentreLon = lon, filter_.RadiusMetres = radiusMetres;
 }
 
@@ -206,7 +206,7 @@ void TfmNameSearch::StopNamePlotting()
 {
     if (abort_) return;
     abort_ = true;
-    app::DelayWithMessages(300);
+    core::DelayWithMessages(300);
 }
 
 const data::PlaceRecord* TfmNameSearch::CurrentPlace() const
@@ -227,13 +227,13 @@ void TfmNameSearch::PlotPlace(bool alwaysListMaps)
     double markLat = lat, markLon = lon;
     geodesy::ConvertDatum(datum_, geodesy::Wgs84DatumIndex, markLat, markLon);
     data::NameSearchMarkState() = {markLat, markLon};
-    app::StoreMapView().RepaintMap();
-    geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
+    data::StoreMapView().RepaintMap();
+    geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, lat, lon);
     std::vector<data::PolyPoint> border;
     for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, 100); ++i)
         border.push_back({data::MapFile().MapBorderLon[std::size_t(i)], data::MapFile().MapBorderLat[std::size_t(i)]});
     const bool onMap =
-        app::TheMapSession().MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
+        core::TheMapSession().MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
     if (onMap && !alwaysListMaps) {
         if (hooks.CentreMapOnPosition) hooks.CentreMapOnPosition(lat, lon);
     } else if (hooks.ShowMapsContaining) {
@@ -249,8 +249,8 @@ void TfmNameSearch::bWpClick()
     StopNamePlotting();
     const data::PlaceRecord* place = CurrentPlace();
     if (!place) return;
-    if (!app::TheMapSession().MapLoaded) {
-        platform::ShowMessage(app::ResourceString("There is no map loaded"));
+    if (!core::TheMapSession().MapLoaded) {
+        platform::ShowMessage(core::ResourceString("There is no map loaded"));
         return;
     }
     data::MakeWaypointFromPlace(*place, datum_);
@@ -301,7 +301,7 @@ void TfmNameSearch::bAdvancedSearchClick()
     StopNamePlotting();
     if (!advanced_) advanced_ = new TfmAdvNameSearch(this, this);
     double lat = filter_.CentreLat, lon = filter_.CentreLon;
-    if (lat != -777) geodesy::ConvertDatum(datum_, app::TheMapSession().SourceDatumIndex, lat, lon);
+    if (lat != -777) geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, lat, lon);
     advanced_->ShowPosition(lat, lon);
     advanced_->show();
     advanced_->raise();
@@ -313,10 +313,10 @@ void TfmNameSearch::bLoadClick()
     platform::FileDialog open;
     open.Title = "Open Name Database";
     open.Filter = "Name Database (*.names)|*.names";
-    open.SetInitialDir(app::ReadIniString(kSection, "Last Path", app::GetProgramFolder()));
+    open.SetInitialDir(core::ReadIniString(kSection, "Last Path", core::GetProgramFolder()));
     if (!open.Execute()) return;
-    app::WriteIniString(kSection, "Last File", app::ExtractFileName(open.FileName));
-    app::WriteIniString(kSection, "Last Path", app::RemoveTrailingBackslash(app::ExtractFileDir(open.FileName)));
+    core::WriteIniString(kSection, "Last File", core::ExtractFileName(open.FileName));
+    core::WriteIniString(kSection, "Last Path", core::RemoveTrailingBackslash(core::ExtractFileDir(open.FileName)));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OpenNamesDatabase();
     QApplication::restoreOverrideCursor();
@@ -343,10 +343,10 @@ bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
     const data::PlaceRecord* place = CurrentPlace();
     if (!place) return false;
     double markLat = lat, markLon = lon;
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
     data::NameSearchMarkState() = {markLat, markLon};
     // Written on the database's own datum, as its other positions are.
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, datum_, lat, lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum_, lat, lon);
     const int index = int(place - records_.data());
     bool written = false;
     try {
@@ -360,8 +360,8 @@ bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
         return false;
     }
     records_[std::size_t(index)].Lat = lat, records_[std::size_t(index)].Lon = lon;
-    app::StoreMapView().RepaintMap();
-    app::StoreStatus().Beep();
+    data::StoreMapView().RepaintMap();
+    data::StoreStatus().Beep();
     return true;
 }
 
@@ -379,7 +379,7 @@ void TfmNameSearch::Timer1Timer()
 
 void TfmNameSearch::cLockedClick()
 {
-    app::WriteIniBool(kSection, "Docked", ui->cLocked->isChecked());
+    core::WriteIniBool(kSection, "Docked", ui->cLocked->isChecked());
     Dock(ui->cLocked->isChecked());
 }
 
@@ -410,9 +410,9 @@ void TfmNameSearch::closeEvent(QCloseEvent* event)
 {
     abort_ = true;
     SaveWindowPlace(this, kSection);
-    app::WriteIniInteger(kSection, "width0", ui->Grid1->columnWidth(0));
-    app::WriteIniInteger(kSection, "width1", ui->Grid1->columnWidth(1));
-    app::WriteIniBool(kSection, "On Map", ui->cOnMap->isChecked());
+    core::WriteIniInteger(kSection, "width0", ui->Grid1->columnWidth(0));
+    core::WriteIniInteger(kSection, "width1", ui->Grid1->columnWidth(1));
+    core::WriteIniBool(kSection, "On Map", ui->cOnMap->isChecked());
     if (dock_) Dock(false);
     QWidget::closeEvent(event);
 }

@@ -39,7 +39,7 @@ TfmSetWpRoute::TfmSetWpRoute(std::function<void(int waypoint)> navigateTo, QWidg
         const data::WayPoints& wp = data::WaypointTable[n];
         if (!data::IsUsedSlot(wp)) continue;
         std::string entry = WaypointListEntry(n, wp.Name);
-        if (!app::IsBlank(wp.Description)) entry += " * " + wp.Description;
+        if (!core::IsBlank(wp.Description)) entry += " * " + wp.Description;
         WpList->addItem(platform::ToQString(entry));
     }
     connect(bSet, &QPushButton::clicked, this, [this] { bSetClick(); });

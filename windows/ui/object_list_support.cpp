@@ -19,22 +19,22 @@ namespace {
 constexpr const char* kLoadedMapDatum = "Datum of Loaded Map";
 }
 
-void FillDatumCombo(app::TDpnComboBox& combo, const std::string& section)
+void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section)
 {
     const QSignalBlocker quiet(&combo);
-    combo.addItem(platform::ToQString(app::ResourceString(kLoadedMapDatum)));
+    combo.addItem(platform::ToQString(core::ResourceString(kLoadedMapDatum)));
     for (int i = 0; i <= geodesy::DatumCount; ++i) combo.addItem(platform::ToQString(geodesy::DatumTable[i].Name));
-    combo.SetText(platform::ToQString(app::ReadIniString(section, "Datum", app::ResourceString(kLoadedMapDatum))));
+    combo.SetText(platform::ToQString(core::ReadIniString(section, "Datum", core::ResourceString(kLoadedMapDatum))));
 }
 
-void ApplyDatumCombo(app::TDpnComboBox& combo, const std::string& section, ListOptions& options)
+void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, ListOptions& options)
 {
     const std::string text = platform::FromQString(combo.currentText());
-    app::WriteIniString(section, "Datum", text);
-    const bool loaded = text == app::ResourceString(kLoadedMapDatum);
+    core::WriteIniString(section, "Datum", text);
+    const bool loaded = text == core::ResourceString(kLoadedMapDatum);
     options.ListDatum =
-        !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : app::TheMapSession().SourceDatumIndex;
-    combo.setToolTip(loaded ? platform::ToQString(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+        !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : core::TheMapSession().SourceDatumIndex;
+    combo.setToolTip(loaded ? platform::ToQString(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                             : QString());
 }
 

@@ -14,16 +14,16 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 
-namespace app {
+namespace core {
 class TDpnComboBox;
-}
+}  // namespace core
 
 namespace windows::ui {
 
 // Fills the combo with "Datum of Loaded Map" and the datum table, showing the stored text.
-void FillDatumCombo(app::TDpnComboBox& combo, const std::string& section);
+void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section);
 // The combo's text stored and turned into the list datum; the hint names the source datum.
-void ApplyDatumCombo(app::TDpnComboBox& combo, const std::string& section, ListOptions& options);
+void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, ListOptions& options);
 // Selects exactly the rows the rule picks.
 void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen);
 // The row a refresh keeps: the current row (else the top one) by the text of its key

@@ -34,7 +34,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    app::SetPointFileSaved(true);
+    data::SetPointFileSaved(true);
     RestoreWindowPlace(this, kSection);
     ClearSymbol();
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
@@ -56,7 +56,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->bSort, &QPushButton::clicked, this, &TfmPOI::bSortClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("vazoradu.html"); });
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
-    ui->cVazoRaduPath->setText(platform::ToQString(app::ReadIniString(kSection, "VazoRadu Path", "")));
+    ui->cVazoRaduPath->setText(platform::ToQString(core::ReadIniString(kSection, "VazoRadu Path", "")));
     base_ = platform::FromQString(ui->cVazoRaduPath->text());
     cVazoRaduPathChange();
 }
@@ -95,19 +95,19 @@ void TfmPOI::LoadSymbol(const std::string& bitmapPath)
 
 bool TfmPOI::ConfirmDiscardPoiChanges()
 {
-    if (!app::TheMapSession().PointsSaved) {
+    if (!core::TheMapSession().PointsSaved) {
         const auto answer = platform::MessageDlg(
-            app::ResourceString("The Points Loaded have changes which have not been Saved") + "\n\n" +
-                app::ResourceString("Are you sure you want to Discard the Changes?"),
+            core::ResourceString("The Points Loaded have changes which have not been Saved") + "\n\n" +
+                core::ResourceString("Are you sure you want to Discard the Changes?"),
             platform::MsgDlgType::Warning, platform::mbYesNo);
         if (answer != platform::ModalResult::Yes) return false;
     }
-    app::SetPointFileSaved(true);
+    data::SetPointFileSaved(true);
     data::ClearPointSet(1, false);
     ui->cPriority->setText(QStringLiteral("01"));
     ClearSymbol();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
     return true;
 }
 
@@ -119,7 +119,7 @@ void TfmPOI::cVazoRaduPathChange()
         return;
     }
     base_ = folder;
-    app::WriteIniString(kSection, "VazoRadu Path", base_);
+    core::WriteIniString(kSection, "VazoRadu Path", base_);
     ui->cPriority->clear();
     ui->cOwners->clear();
     ui->cNames->clear();
@@ -165,7 +165,7 @@ void TfmPOI::cOwnersChange()
         priorities_.push_back(s.Priority);
     }
     ui->cNames->setCurrentIndex(0);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmPOI::cNamesChange()
@@ -181,14 +181,14 @@ void TfmPOI::cNamesChange()
     ui->cPriority->setText(QString::number(priority));
     const std::string stem = Join(OwnerFolder(), data::GetPriorityText(std::to_string(priority)) +
                                                      platform::FromQString(ui->cNames->currentText()));
-    if (app::FileExists(stem + ".shp")) data::OpenPoiShapefile(stem + ".shp");
+    if (core::FileExists(stem + ".shp")) data::OpenPoiShapefile(stem + ".shp");
     const platform::ProfileDocument stb = platform::ProfileDocument::Load(stem + ".stb");
     symbolBitmap_ = stb.ReadString("main", "icon", "");
     symbolNic_ = stb.ReadString("main", "nexusicon", "");
     if (!symbolBitmap_.empty()) LoadSymbol(Join(OwnerFolder(), symbolBitmap_));
-    app::SetPointFileSaved(true);
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().UpdateGuideBox();
+    data::SetPointFileSaved(true);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 void TfmPOI::bSymbolChangeClick()
@@ -196,7 +196,7 @@ void TfmPOI::bSymbolChangeClick()
     platform::FileDialog choose;
     choose.Title = "POI Symbol";
     choose.Filter = "Symbols (*.bmp)|*.bmp";
-    choose.SetInitialDir(app::TheProgramFiles().ProgramFolder + "/Dsymbols");
+    choose.SetInitialDir(core::TheProgramFiles().ProgramFolder + "/Dsymbols");
     if (!choose.Execute()) return;
     // A name with its folder: "Save" copies the bitmap and writes the ".nic" under the set's name.
     symbolBitmap_ = choose.FileName;
@@ -207,13 +207,13 @@ void TfmPOI::bSymbolChangeClick()
 void TfmPOI::bChangePriorityClick()
 {
     if (!Chosen(ui->cGroups) || !Chosen(ui->cNames)) return;
-    const std::string current = app::IsBlank(platform::FromQString(ui->cPriority->text()))
+    const std::string current = core::IsBlank(platform::FromQString(ui->cPriority->text()))
                                     ? "1"
                                     : platform::FromQString(ui->cPriority->text());
     std::string answer = current;
     if (!platform::Dialogs().InputQuery("Change Priority", "Priority 1..255", answer)) return;
-    const int priority = app::StrToIntDef(app::TrimBlanks(answer), 0);
-    if (priority < 1 || priority > 255 || std::to_string(priority) == app::TrimBlanks(current)) return;
+    const int priority = core::StrToIntDef(core::TrimBlanks(answer), 0);
+    if (priority < 1 || priority > 255 || std::to_string(priority) == core::TrimBlanks(current)) return;
     const std::size_t index = std::size_t(ui->cNames->currentIndex());
     if (index < priorities_.size()) priorities_[index] = priority;
     ui->cPriority->setText(QString::number(priority));
@@ -225,7 +225,7 @@ void TfmPOI::AddNewEntry(QComboBox* box, const char* caption, const char* label,
 {
     std::string text;
     if (!platform::Dialogs().InputQuery(caption, label, text)) return;
-    text = app::Truncated(app::TrimBlanks(text), 10);
+    text = core::Truncated(core::TrimBlanks(text), 10);
     if (text.empty()) return;
     if (!data::IsSafePoiName(text)) {
         platform::ShowMessage(data::PoiNameRefusedText(text));
@@ -240,7 +240,7 @@ void TfmPOI::AddNewEntry(QComboBox* box, const char* caption, const char* label,
         priorities_.resize(std::size_t(box->count()), 1);
         cNamesChange();
     }
-    platform::ShowMessage(app::ResourceString(added));
+    platform::ShowMessage(core::ResourceString(added));
 }
 
 void TfmPOI::bNewGroupClick() { AddNewEntry(ui->cGroups, "Enter Group", "Group", "New Group has been added"); }
@@ -267,7 +267,7 @@ void TfmPOI::bSaveClick()
 void TfmPOI::bSortClick()
 {
     data::SortPointSet();
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
 }
 
 void TfmPOI::closeEvent(QCloseEvent* event)

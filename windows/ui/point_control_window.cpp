@@ -114,7 +114,7 @@ TfmPointControl::TfmPointControl(QWidget* parent)
     connect(ui->bRoll, &QToolButton::clicked, this, [this] { size_->Roll(*ui->bRoll, *ui->bLarger, *ui->bSmaller); });
     connect(ui->bLarger, &QToolButton::clicked, this, [this] { size_->Larger(); });
     connect(ui->bSmaller, &QToolButton::clicked, this, [this] { size_->Smaller(); });
-    connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "points.html", "", false); });
+    connect(ui->bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "points.html", "", false); });
 }
 
 TfmPointControl::~TfmPointControl() { ResetPointControlState(); }
@@ -168,7 +168,7 @@ int TfmPointControl::SelectedSet() const
 bool TfmPointControl::CheckPointSetSelected() const
 {
     if (SelectedSet() > 0) return true;
-    platform::ShowMessage(app::ResourceString("Point Set is not selected in List"));
+    platform::ShowMessage(core::ResourceString("Point Set is not selected in List"));
     return false;
 }
 
@@ -249,12 +249,12 @@ void TfmPointControl::bTrackListClick()
     if (!Host().OpenSetWindow("fmPointList", set, false)) return;
     if (shown) TfmPointList::Live()->RefreshList(false);
     UpdateSetRow(set);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmPointControl::bDeleteClick()
 {
-    if (platform::MessageDlg(app::ResourceString("Delete all Points Marked as Active"),
+    if (platform::MessageDlg(core::ResourceString("Delete all Points Marked as Active"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) == platform::ModalResult::Yes)
         data::DeleteSelectedPoints();
 }
@@ -274,7 +274,7 @@ void TfmPointControl::bNoPointsClick()
     PointControl().PointBoxSelectMode = false;
     Host().SetMapCursor(-1);
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().ShowPointControlsInArea(0, {});
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmPointControl::bDragPointsClick()
@@ -286,10 +286,10 @@ void TfmPointControl::bDragPointsClick()
         Host().ResetToolModes();
         Host().EndOtherSelections();
         PointControl().PointBoxSelectMode = true;
-        Host().SetMapCursor(app::crCross);
+        Host().SetMapCursor(mapview::crCross);
     } else {
         PointControl().PointBoxSelectMode = false;
-        Host().SetMapCursor(app::crDefault);
+        Host().SetMapCursor(mapview::crDefault);
     }
 }
 
@@ -303,15 +303,15 @@ void TfmPointControl::bpcCreatePointClick()
         Host().EndOtherSelections();
         Host().SetMapCursor(kPointCursor);
     } else {
-        Host().SetMapCursor(app::crDefault);
+        Host().SetMapCursor(mapview::crDefault);
     }
 }
 
 void TfmPointControl::bTcShowrackClick()
 {
     Host().SetPointsShown(ui->bPcShowPoints->isChecked());
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 // ---- window events
@@ -321,7 +321,7 @@ void TfmPointControl::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (app::ReadIniInteger("Track Control", "Track Control Size", 1) == 0 && !size_->Rolled())
+        if (core::ReadIniInteger("Track Control", "Track Control Size", 1) == 0 && !size_->Rolled())
             size_->Roll(*ui->bRoll, *ui->bLarger, *ui->bSmaller);
         ui->bLarger->setEnabled(true);
         ui->bSmaller->setEnabled(true);

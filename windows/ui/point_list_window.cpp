@@ -31,7 +31,7 @@ TfmPointList* liveList = nullptr;
 
 void Warn(const char* text)
 {
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const kCaptions[] = {"PID", "Map", "", "", "Name", "Aux1", "Aux2", "Aux3", "Rotation"};
     if (section == First || section == Second) return Q(PositionCaption(options_, section - First));
-    if (section == Map && app::TheProgramFiles().LanguageCode == "ESP") return Q(app::ResourceString("On Map"));
+    if (section == Map && core::TheProgramFiles().LanguageCode == "ESP") return Q(core::ResourceString("On Map"));
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(kCaptions[section]) : QVariant();
 }
 
@@ -109,8 +109,8 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     for (int w : {37, 35, 84, 78, 120, 65, 65, 47, 60}) List1->setColumnWidth(c++, w);
     FillDatumCombo(*ui->cDatum, kSection);
     ApplyDatumCombo(*ui->cDatum, kSection, Options);
-    Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG").substr(0, 6);
-    ui->bAlternateGrid->setToolTip(Q(app::TheMapSession().PositionFormat));
+    Options.Mode = core::ReadIniString(kSection, "Default Grid", "DEG").substr(0, 6);
+    ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
     connect(ui->cDatum, &QComboBox::currentTextChanged, this, [this] {
         ApplyDatumCombo(*ui->cDatum, kSection, Options);
@@ -133,7 +133,7 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(List1, &QTreeView::doubleClicked, this, &TfmPointList::bPropertiesClick);
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmPointList::bFindMapClick);
     connect(ui->bGoto, &QToolButton::clicked, this, &TfmPointList::bGotoClick);
-    connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "point_list.html", "", false); });
+    connect(ui->bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "point_list.html", "", false); });
 }
 
 TfmPointList::~TfmPointList()
@@ -145,14 +145,14 @@ TfmPointList* TfmPointList::Live() { return liveList; }
 
 void TfmPointList::RefreshList(bool keepSelection)
 {
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     const std::string name =
         SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
     setWindowTitle(tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name));
     const ListPlace place = keepSelection ? RememberListPlace(*List1, PointListModel::PID, 20) : ListPlace{};
     Model->Reset(FillPointListRows(SetNumber, Options), Options);
     RestoreListPlace(*List1, place, PointListModel::PID);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
 }
 
 std::vector<int> TfmPointList::SelectedLiveRows() const
@@ -170,7 +170,7 @@ void TfmPointList::bDeleteClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return;
-    if (platform::MessageDlg(app::ResourceString("Delete the Selected Points"), platform::MsgDlgType::Confirmation,
+    if (platform::MessageDlg(core::ResourceString("Delete the Selected Points"), platform::MsgDlgType::Confirmation,
                              platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     for (int r : rows) {
@@ -179,11 +179,11 @@ void TfmPointList::bDeleteClick()
         row.Point = nullptr;
         Model->RowChanged(r);
     }
-    if (SetNumber == 1) app::SetPointFileSaved(false);
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    if (SetNumber == 1) data::SetPointFileSaved(false);
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmPointList::bFindMapClick()
@@ -191,7 +191,7 @@ void TfmPointList::bFindMapClick()
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return Warn("There is no Point Selected");
     const data::PointRecord& p = *Model->Rows()[std::size_t(rows.front())].Point;
-    if (!windows::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
+    if (!windows::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) core::ShowNotAvailable("Find Map");
 }
 
 // Centres the map on the point without marking it (the marked position is for waypoints,
@@ -202,14 +202,14 @@ void TfmPointList::bGotoClick()
     if (rows.empty()) return Warn("There is no Point Selected");
     const PointListRow& row = Model->Rows()[std::size_t(rows.front())];
     if (!row.OnMap) return Warn("Point is not located on this Map");
-    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
+    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) core::ShowNotAvailable("Go To");
 }
 
 void TfmPointList::bPropertiesClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) {
-        platform::MessageDlg(app::ResourceString("There is no Point Selected"), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString("There is no Point Selected"), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;
     }
@@ -220,15 +220,15 @@ void TfmPointList::bPropertiesClick()
     if (dialog.exec() != QDialog::Accepted) return;
     row.OnMap = PositionOnMap(row.Point->Lat, row.Point->Lon);
     row.Lat = row.Point->Lat, row.Lon = row.Point->Lon;
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
     Model->RowChanged(r);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmPointList::bDeleteMapClick()
 {
     if (platform::MessageDlg(
-            app::ResourceString("Select all Points which do not plot within the boundaries of the current Map"),
+            core::ResourceString("Select all Points which do not plot within the boundaries of the current Map"),
             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     SelectRows(*List1, [this](int r) {
@@ -241,11 +241,11 @@ void TfmPointList::bSaveClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) {
-        platform::MessageDlg(app::ResourceString("There are no Points Selected"), platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString("There are no Points Selected"), platform::MsgDlgType::Warning,
                              platform::mbOK);
         return;
     }
-    if (platform::MessageDlg(app::ResourceString("Save the Selected Points to File"),
+    if (platform::MessageDlg(core::ResourceString("Save the Selected Points to File"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::vector<const data::PointRecord*> points;
@@ -261,9 +261,9 @@ void TfmPointList::showEvent(QShowEvent* event)
 
 void TfmPointList::closeEvent(QCloseEvent* event)
 {
-    app::WriteIniString(kSection, "Default Grid", Options.Mode);
+    core::WriteIniString(kSection, "Default Grid", Options.Mode);
     if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);
 }
 

@@ -34,9 +34,9 @@ constexpr double kFeetPerMetre = 3.2808398950131233596;
 constexpr const char* kTpSection = "Track Point Properties";
 
 
-app::TdpnLEdit* Edit(QWidget* owner, const char* name, const QString& caption, int length)
+core::TdpnLEdit* Edit(QWidget* owner, const char* name, const QString& caption, int length)
 {
-    auto* edit = new app::TdpnLEdit(owner);
+    auto* edit = new core::TdpnLEdit(owner);
     edit->setObjectName(name);
     edit->SetLabelCaption(caption);
     edit->SetPicture("normal");
@@ -72,7 +72,7 @@ TfmPtProperties::TfmPtProperties(QWidget* parent) : QDialog(parent)
     cAux1 = Edit(this, "cAux1", tr("Desc 1"), 20);
     cAux2 = Edit(this, "cAux2", tr("Desc 2"), 20);
     cAux3 = Edit(this, "cAux3", tr("Desc 3"), 12);
-    cRotation = new app::TRxSpinEditLabel(this);
+    cRotation = new core::TRxSpinEditLabel(this);
     cRotation->setObjectName("cRotation");
     cRotation->SetLabelCaption(tr("Rotation"));
     cRotation->setRange(-90, 90);
@@ -94,17 +94,17 @@ TfmPtProperties::TfmPtProperties(QWidget* parent) : QDialog(parent)
     connect(bSave, &QPushButton::clicked, this, &TfmPtProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "point_properties.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "point_properties.html", "", false); });
 }
 
 void TfmPtProperties::Load(data::PointRecord* point)
 {
     point_ = point;
     if (!point) return;
-    cName->setText(Q(app::TrimTrailingBlanks(point->Name)));
-    cAux1->setText(Q(app::TrimTrailingBlanks(point->Aux1)));
-    cAux2->setText(Q(app::TrimTrailingBlanks(point->Aux2)));
-    cAux3->setText(Q(app::TrimTrailingBlanks(point->Aux3)));
+    cName->setText(Q(core::TrimTrailingBlanks(point->Name)));
+    cAux1->setText(Q(core::TrimTrailingBlanks(point->Aux1)));
+    cAux2->setText(Q(core::TrimTrailingBlanks(point->Aux2)));
+    cAux3->setText(Q(core::TrimTrailingBlanks(point->Aux3)));
     cRotation->setValue(point->Rotation);
     lat_ = point->Lat, lon_ = point->Lon;
 }
@@ -112,16 +112,16 @@ void TfmPtProperties::Load(data::PointRecord* point)
 void TfmPtProperties::bSaveClick()
 {
     if (point_) {
-        point_->Name = app::TrimTrailingSpaces(S(cName->text()));
-        point_->Aux1 = app::TrimTrailingSpaces(S(cAux1->text()));
-        point_->Aux2 = app::TrimTrailingSpaces(S(cAux2->text()));
-        point_->Aux3 = app::TrimTrailingSpaces(S(cAux3->text()));
-        point_->Rotation = app::RoundHalfEven(cRotation->value());
+        point_->Name = core::TrimTrailingSpaces(S(cName->text()));
+        point_->Aux1 = core::TrimTrailingSpaces(S(cAux1->text()));
+        point_->Aux2 = core::TrimTrailingSpaces(S(cAux2->text()));
+        point_->Aux3 = core::TrimTrailingSpaces(S(cAux3->text()));
+        point_->Rotation = core::RoundHalfEven(cRotation->value());
         point_->Lat = lat_, point_->Lon = lon_;
         if (point_->Control) RepositionPointControls();
-        app::SetPointFileSaved(false);
-        app::StoreOverview().RefreshOverview();
-        app::StoreSimulator().SimGpsRefresh();
+        data::SetPointFileSaved(false);
+        data::StoreOverview().RefreshOverview();
+        data::StoreSimulator().SimGpsRefresh();
     }
     accept();
 }
@@ -151,17 +151,17 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    cAltUnit->setCurrentText(Q(app::ReadIniString(kTpSection, "Altitude Unit", app::ResourceString("Meters"))));
+    cAltUnit->setCurrentText(Q(core::ReadIniString(kTpSection, "Altitude Unit", core::ResourceString("Meters"))));
     connect(cAltUnit, &QComboBox::currentTextChanged, this, &TfmTpProperties::cAltUnitChange);
     connect(bSave, &QPushButton::clicked, this, &TfmTpProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bEditDate, &QPushButton::clicked, this, &TfmTpProperties::bEditDateClick);
     connect(bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
     connect(bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "track_point_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "track_point_properties.html", "", false); });
 }
 
-TfmTpProperties::~TfmTpProperties() { app::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
+TfmTpProperties::~TfmTpProperties() { core::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
 
 void TfmTpProperties::Load(data::TTrackPointRec* point)
 {
@@ -171,24 +171,24 @@ void TfmTpProperties::Load(data::TTrackPointRec* point)
     const QSignalBlocker quiet(cAltUnit);
     cAltitude->setText(point->Altitude == -777.0f
                            ? QString()
-                           : Q(app::TrimBlanks(app::FormatFixed(
-                                 app::FeetToMetersIfMetric(S(cAltUnit->currentText()), point->Altitude), 15, 1))));
+                           : Q(core::TrimBlanks(core::FormatFixed(
+                                 core::FeetToMetersIfMetric(S(cAltUnit->currentText()), point->Altitude), 15, 1))));
 }
 
 void TfmTpProperties::cAltUnitChange()
 {
     const std::string text = S(cAltitude->text());
-    if (app::IsBlank(text)) return;
-    const double value = app::TextToFloat(text) * (cAltUnit->currentText() == "Feet" ? kFeetPerMetre : 0.3048);
-    cAltitude->setText(Q(app::TrimBlanks(app::FormatFixed(value, 15, 1))));
+    if (core::IsBlank(text)) return;
+    const double value = core::TextToFloat(text) * (cAltUnit->currentText() == "Feet" ? kFeetPerMetre : 0.3048);
+    cAltitude->setText(Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
 }
 
 // The date is edited as the lists show it: the stored time less the time zone offset.
 void TfmTpProperties::bEditDateClick()
 {
-    double shown = app::LocalTimeToUtc(date_);
+    double shown = core::LocalTimeToUtc(date_);
     TfmEditDate dialog(this);
-    if (dialog.EditDateTime(shown)) date_ = app::UtcToLocalTime(shown);
+    if (dialog.EditDateTime(shown)) date_ = core::UtcToLocalTime(shown);
 }
 
 void TfmTpProperties::bSaveClick()
@@ -198,15 +198,15 @@ void TfmTpProperties::bSaveClick()
         data::ForgetTrackPointPixel(*point_);
         point_->Date = date_;
         const std::string text = S(cAltitude->text());
-        if (app::IsBlank(text))
+        if (core::IsBlank(text))
             point_->Altitude = -777.0f;
         else
             point_->Altitude =
-                float(app::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
+                float(core::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
         if (point_->Control) RepositionPointControls();
         data::UpdateTrackFileButton(false);
-        app::StoreOverview().RefreshOverview();
-        app::StoreSimulator().SimGpsRefresh();
+        data::StoreOverview().RefreshOverview();
+        data::StoreSimulator().SimGpsRefresh();
     }
     accept();
 }

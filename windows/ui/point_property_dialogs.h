@@ -8,10 +8,10 @@
 class QComboBox;
 class QPushButton;
 
-namespace app {
+namespace core {
 class TdpnLEdit;
 class TRxSpinEditLabel;
-}  // namespace app
+}  // namespace core
 
 namespace data {
 struct PointRecord;
@@ -24,8 +24,8 @@ class TfmPtProperties : public QDialog {
     Q_OBJECT
 public:
     explicit TfmPtProperties(QWidget* parent = nullptr);
-    app::TdpnLEdit *cName = nullptr, *cAux1 = nullptr, *cAux2 = nullptr, *cAux3 = nullptr;
-    app::TRxSpinEditLabel* cRotation = nullptr;
+    core::TdpnLEdit *cName = nullptr, *cAux1 = nullptr, *cAux2 = nullptr, *cAux3 = nullptr;
+    core::TRxSpinEditLabel* cRotation = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bHelp = nullptr;
 
     void Load(data::PointRecord* point);
@@ -41,7 +41,7 @@ class TfmTpProperties : public QDialog {
 public:
     explicit TfmTpProperties(QWidget* parent = nullptr);
     ~TfmTpProperties() override;
-    app::TdpnLEdit* cAltitude = nullptr;
+    core::TdpnLEdit* cAltitude = nullptr;
     QComboBox* cAltUnit = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr, *bHelp = nullptr;
 

@@ -31,26 +31,26 @@ TfmPointProperties::TfmPointProperties(QWidget* parent) : QDialog(parent)
     setObjectName("fmPointProperties");
     setWindowTitle(tr("Point Set Properties"));
     Label3 = new QLabel(this);
-    cPointDesc = new app::TdpnLEdit(this);
+    cPointDesc = new core::TdpnLEdit(this);
     cPointDesc->SetLabelCaption(tr("Points Desc"));
     cPointDesc->SetPicture("normal");
     cPointDesc->setMaxLength(50);
-    color1 = new app::TFnpComboColorLabel(this);
+    color1 = new core::TFnpComboColorLabel(this);
     color1->SetLabelCaption(tr("Fore Color"));
-    color2 = new app::TFnpComboColorLabel(this);
+    color2 = new core::TFnpComboColorLabel(this);
     color2->SetLabelCaption(tr("Back Color"));
-    app::FillColorComboPalette(*color1);
-    app::FillColorComboPalette(*color2);
-    size1 = new app::TRxSpinEditLabel(this);
+    core::FillColorComboPalette(*color1);
+    core::FillColorComboPalette(*color2);
+    size1 = new core::TRxSpinEditLabel(this);
     size1->SetLabelCaption(tr("Size"));
     size1->setRange(1, 99);
-    cFontSize = new app::TRxSpinEditLabel(this);
+    cFontSize = new core::TRxSpinEditLabel(this);
     cFontSize->SetLabelCaption(tr("Font Size"));
     cFontSize->setRange(1, 72);
-    cFormat = new app::TDpnComboBox(this);
+    cFormat = new core::TDpnComboBox(this);
     cFormat->SetLabelCaption(tr("Format"));
     cFormat->addItems({tr("Name Above"), tr("Name Only"), tr("Symbol Only")});
-    cStyle = new app::TDpnComboBox(this);
+    cStyle = new core::TDpnComboBox(this);
     cStyle->SetLabelCaption(tr("Style"));
     cStyle->addItems({tr("Circle"), tr("Ellipse"), tr("Square"), tr("Rectangle"), tr("Triangle")});
     bShow1 = new QToolButton(this);
@@ -116,15 +116,15 @@ TfmPointProperties::TfmPointProperties(QWidget* parent) : QDialog(parent)
     connect(bClear1, &QPushButton::clicked, this, &TfmPointProperties::bClear1Click);
     connect(bClose, &QPushButton::clicked, this, &TfmPointProperties::bCloseClick);
     connect(bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "point_set_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "point_set_properties.html", "", false); });
 }
 
 void TfmPointProperties::Store(const std::function<void()>& change)
 {
     if (loading_ || SetNumber < 1 || SetNumber > data::PointSetCount) return;
     change();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void TfmPointProperties::showEvent(QShowEvent* event)
@@ -170,8 +170,8 @@ void TfmPointProperties::bClear1Click()
 {
     data::ClearPointSet(SetNumber, true);
     ShowSet();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 // The placeholder shown for an empty set never becomes its name.

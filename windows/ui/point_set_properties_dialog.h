@@ -11,12 +11,12 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace app {
+namespace core {
 class TdpnLEdit;
 class TDpnComboBox;
 class TFnpComboColorLabel;
 class TRxSpinEditLabel;
-}  // namespace app
+}  // namespace core
 
 namespace windows::ui {
 
@@ -28,10 +28,10 @@ public:
     int SetNumber = 1;
 
     QLabel* Label3 = nullptr;
-    app::TdpnLEdit* cPointDesc = nullptr;
-    app::TFnpComboColorLabel *color1 = nullptr, *color2 = nullptr;
-    app::TRxSpinEditLabel *size1 = nullptr, *cFontSize = nullptr;
-    app::TDpnComboBox *cFormat = nullptr, *cStyle = nullptr;
+    core::TdpnLEdit* cPointDesc = nullptr;
+    core::TFnpComboColorLabel *color1 = nullptr, *color2 = nullptr;
+    core::TRxSpinEditLabel *size1 = nullptr, *cFontSize = nullptr;
+    core::TDpnComboBox *cFormat = nullptr, *cStyle = nullptr;
     QToolButton* bShow1 = nullptr;
     QPushButton *bLoad1 = nullptr, *bSave1 = nullptr, *bClear1 = nullptr, *bClose = nullptr, *bHelp = nullptr;
 

@@ -37,7 +37,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     auto* formatLayout = new QVBoxLayout(format);
     rgFormat = new QButtonGroup(format);
     const QString items[2] = {tr("Degrees && Mins"),
-                              QString::fromStdString(geodesy::GridCodeToName(app::TheMapSession().PositionFormat))};
+                              QString::fromStdString(geodesy::GridCodeToName(core::TheMapSession().PositionFormat))};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QRadioButton(items[i], format);
         formatLayout->addWidget(b);
@@ -72,7 +72,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     }
     layout->addLayout(buttons);
 
-    cDatum->setCurrentText(QString::fromStdString(app::ReadIniString(section_, "Datum", kMapDatum)));
+    cDatum->setCurrentText(QString::fromStdString(core::ReadIniString(section_, "Datum", kMapDatum)));
     ShowDatumHint();
     connect(cDatum, &QComboBox::currentTextChanged, this, [this] { cDatumChange(); });
     connect(bMapDatum, &QPushButton::clicked, this, [this] { bMapDatumClick(); });
@@ -88,12 +88,12 @@ int ObjectListPrintWindow::PrintDatum() const
 {
     for (int d = 1; d <= geodesy::DatumCount; ++d)
         if (QString(geodesy::DatumTable[d].Name).compare(cDatum->currentText(), Qt::CaseInsensitive) == 0) return d;
-    return app::TheMapSession().SourceDatumIndex;
+    return core::TheMapSession().SourceDatumIndex;
 }
 
 void ObjectListPrintWindow::cDatumChange()
 {
-    app::WriteIniString(section_, "Datum", cDatum->currentText().toStdString());
+    core::WriteIniString(section_, "Datum", cDatum->currentText().toStdString());
     ShowDatumHint();
 }
 
@@ -101,7 +101,7 @@ void ObjectListPrintWindow::cDatumChange()
 void ObjectListPrintWindow::ShowDatumHint()
 {
     cDatum->setToolTip(cDatum->currentText() == kMapDatum
-                           ? QString(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                           ? QString(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                            : QString());
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 bool HasFirstPoint(int route) { return data::RouteTable[std::size_t(route)].Wprr[1].WaypointNumber != 0; }
 
-int LastRoute() { return std::min(app::TheSettings().NumRoutes, data::MaxRouteNumber); }
+int LastRoute() { return std::min(core::TheSettings().NumRoutes, data::MaxRouteNumber); }
 
 }  // namespace
 

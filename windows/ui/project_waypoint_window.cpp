@@ -68,17 +68,17 @@ TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     form->addRow(buttons);
 
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
-    cProjection->setCurrentText(Q(app::ReadIniString(kSection, "Projection", "Lat/Lon")));
-    cUnit->setCurrentText(Q(app::ReadIniString(kSection, "Units", app::ResourceString("Kilometers"))));
-    cMT->setCurrentText(Q(app::ReadIniString(kSection, "True or Mag", "True")));
+    cProjection->setCurrentText(Q(core::ReadIniString(kSection, "Projection", "Lat/Lon")));
+    cUnit->setCurrentText(Q(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
+    cMT->setCurrentText(Q(core::ReadIniString(kSection, "True or Mag", "True")));
     FillProjectWpList();
 
     connect(bRefreshWp, &QPushButton::clicked, this, &TfmProjectWp::FillProjectWpList);
     connect(bProject, &QPushButton::clicked, this, &TfmProjectWp::bProjectClick);
     connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "projectwp.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "projectwp.html", "", false); });
 }
 
 void TfmProjectWp::FillProjectWpList()
@@ -104,10 +104,10 @@ void TfmProjectWp::bProjectClick()
 void TfmProjectWp::closeEvent(QCloseEvent* event)
 {
     try {
-        app::SaveFormPosition({x(), y(), width(), height()}, kSection);
-        app::WriteIniString(kSection, "Projection", S(cProjection->currentText()));
-        app::WriteIniString(kSection, "Units", S(cUnit->currentText()));
-        app::WriteIniString(kSection, "True or Mag", S(cMT->currentText()));
+        core::SaveFormPosition({x(), y(), width(), height()}, kSection);
+        core::WriteIniString(kSection, "Projection", S(cProjection->currentText()));
+        core::WriteIniString(kSection, "Units", S(cUnit->currentText()));
+        core::WriteIniString(kSection, "True or Mag", S(cMT->currentText()));
     } catch (const std::exception&) {
         // The choices are not kept when the settings file cannot be written.
     }

@@ -19,7 +19,7 @@ namespace windows::ui {
 
 namespace {
 
-int Capacity() { return std::clamp(app::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
+int Capacity() { return std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
 std::vector<QListWidgetItem*> SelectedInOrder(QListWidget* list)
 {
@@ -34,7 +34,7 @@ std::vector<QListWidgetItem*> SelectedInOrder(QListWidget* list)
 TfmAddWp2Route::TfmAddWp2Route(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmAddWp2Route>())
 {
     ui->setupUi(this);
-    app::FillColorComboPalette(*ui->color1);
+    core::FillColorComboPalette(*ui->color1);
     for (int n = 1; n <= data::WaypointSlots; ++n)
         if (data::IsUsedSlot(data::WaypointTable[n]))
             ui->WpList->addItem(platform::ToQString(WaypointListEntry(n, data::WaypointTable[n].Name)));
@@ -53,7 +53,7 @@ TfmAddWp2Route::TfmAddWp2Route(QWidget* parent) : QDialog(parent), ui(std::make_
     connect(ui->bOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "route_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "route_properties.html", "", false); });
     SetButtons();
 }
 
@@ -61,7 +61,7 @@ TfmAddWp2Route::~TfmAddWp2Route() = default;
 
 void TfmAddWp2Route::Changed() const
 {
-    if (!loading_) app::UpdateRouteFileButton(false);
+    if (!loading_) data::UpdateRouteFileButton(false);
 }
 
 void TfmAddWp2Route::LoadRoute(int route)
@@ -117,7 +117,7 @@ int TfmAddWp2Route::GetFirstSelection(const QListWidget* list)
 bool TfmAddWp2Route::RoomFor(int more) const
 {
     if (ui->RouteList->count() + more <= Capacity()) return true;
-    platform::MessageDlg(app::ResourceString("This Route is Full"), platform::MsgDlgType::Error, platform::mbOK);
+    platform::MessageDlg(core::ResourceString("This Route is Full"), platform::MsgDlgType::Error, platform::mbOK);
     return false;
 }
 
@@ -182,15 +182,15 @@ void TfmAddWp2Route::color1Change()
     if (loading_) return;  // a colour the palette lacks must not replace the route's
     data::RouteColor[route_] = ui->color1->GetSelectedColor();
     Changed();
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void TfmAddWp2Route::bShow1Click()
 {
     data::RouteShown[route_] = ui->bShow1->isChecked() ? 1 : 0;
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 }  // namespace windows::ui

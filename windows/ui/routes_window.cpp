@@ -68,8 +68,8 @@ QIcon RouteColorSwatch(int color)
 
 bool Yes(const char* question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
-           platform::ModalResult::Yes;
+    return platform::MessageDlg(core::ResourceString(question), platform::MsgDlgType::Confirmation,
+                                platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void InstallRouteDrawing(mapview::MapPane& pane)
             c.FirstRoute = FirstListedRoute();
             c.RouteCount = ListedRouteCount();
             c.SelectedRoute = editor.EditorVisible ? editor.SelectedRouteNumber : -1;
-            c.LineWidth = app::TheSettings().RouteLineWidth;
+            c.LineWidth = core::TheSettings().RouteLineWidth;
             mapview::DrawRoutes(painter, c);
         },
         true);
@@ -120,9 +120,9 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
     ui->bRoll->setArrowType(Qt::UpArrow);
     ui->bPlotRoutes->setText(tr("Routes"));
 
-    roller_ = new app::TWinRoller(this);
+    roller_ = new core::TWinRoller(this);
     roller_->SetEnabled(true);
-    const app::FormBounds place = app::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
+    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
 
     connect(RoutesView, &QTreeWidget::currentItemChanged, this, [this] { RoutesViewChange(); });
@@ -158,7 +158,7 @@ int TfmRoutes::SelectedDetailPoint() const
     return item ? RouteDetailView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
 }
 
-void TfmRoutes::RoutesChanged() { app::UpdateRouteFileButton(false); }
+void TfmRoutes::RoutesChanged() { data::UpdateRouteFileButton(false); }
 
 void TfmRoutes::RefreshRouteList(bool hideWhileFilling, int selectIndex)
 {
@@ -192,13 +192,14 @@ void TfmRoutes::RoutesViewChange()
     const int previous = RouteEditor().SelectedRouteNumber;
     RouteEditor().SelectedRouteNumber = item ? item->text(0).trimmed().toInt() : -1;
     ShowRouteDetail(RouteEditor().SelectedRouteNumber);
-    if (item && previous != RouteEditor().SelectedRouteNumber && Host().RoutesShown()) app::StoreMapView().RepaintMap();
+    if (item && previous != RouteEditor().SelectedRouteNumber && Host().RoutesShown())
+        data::StoreMapView().RepaintMap();
 }
 
 void TfmRoutes::ShowRouteDetail(int route)
 {
     RouteDetailView->clear();
-    for (const RouteDetailRow& row : RouteDetailRows(route, mapmaking::ManualMagneticVariation())) {
+    for (const RouteDetailRow& row : RouteDetailRows(route, data::ManualMagneticVariation())) {
         auto* item = new QTreeWidgetItem(RouteDetailView);
         const std::string cells[] = {std::to_string(row.Point),
                                      std::to_string(row.WaypointNumber),
@@ -215,7 +216,7 @@ void TfmRoutes::ShowRouteDetail(int route)
 // panel is not asked about.
 void TfmRoutes::RepaintRoutesOnMap()
 {
-    if (Host().RoutesShown()) app::StoreMapView().RepaintMap();
+    if (Host().RoutesShown()) data::StoreMapView().RepaintMap();
 }
 
 void TfmRoutes::SetPlotRoutesDown(bool down) { ui->bPlotRoutes->setChecked(down); }
@@ -290,10 +291,10 @@ void TfmRoutes::bRouteDownClick()
 
 void TfmRoutes::bWpLinkClick()
 {
-    app::LinkRoutePointsByName();
+    data::LinkRoutePointsByName();
     RepaintRoutesOnMap();
     RefreshRouteList(false, 0);
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 void TfmRoutes::bPropertiesClick()
@@ -302,20 +303,20 @@ void TfmRoutes::bPropertiesClick()
     if (row < 0) return;
     TfmAddWp2Route dialog(this);
     dialog.EditRoute(RouteOfRow(row));
-    app::LinkRoutePointsByName();
+    data::LinkRoutePointsByName();
     RefreshRouteList(false, row);
 }
 
 void TfmRoutes::bShowClick()
 {
     // The route detail window of navigation shows the selected route.
-    if (SelectedRow() >= 0) app::RunCommand("ShowRouteDetail", "Route Details");
+    if (SelectedRow() >= 0) core::RunCommand("ShowRouteDetail", "Route Details");
 }
 
 void TfmRoutes::bPlotRoutesClick()
 {
     Host().SetRoutesShown(ui->bPlotRoutes->isChecked());
-    app::StoreOverview().UpdateGuideBox();
+    data::StoreOverview().UpdateGuideBox();
 }
 
 void TfmRoutes::bWpAddClick()
@@ -327,7 +328,7 @@ void TfmRoutes::bWpAddClick()
     Host().SetWaypointToolEnabled(false);
     RouteEditor().RouteAddMode = true;
     Host().SetMapCursor(kAddWpCursor);
-    setWindowTitle(Q(app::ResourceString("Position Cursor on Waypoint, press Left Button")));
+    setWindowTitle(Q(core::ResourceString("Position Cursor on Waypoint, press Left Button")));
 }
 
 void TfmRoutes::EndRouteAddMode()
@@ -335,19 +336,19 @@ void TfmRoutes::EndRouteAddMode()
     Host().SetWaypointToolEnabled(true);
     RouteEditor().RouteAddMode = false;
     Host().SetMapCursor(-1);
-    setWindowTitle(Q(app::ResourceString("Route Editor")));
+    setWindowTitle(Q(core::ResourceString("Route Editor")));
 }
 
 void TfmRoutes::bSendClick()
 {
     const int row = SelectedRow();
     if (row < 0 || !Yes("Send the Selected Route to the GPS")) return;
-    const RouteTransfers transfers = RouteTransfersForMake(app::TheSettings().GpsMake);
+    const RouteTransfers transfers = RouteTransfersForMake(core::TheSettings().GpsMake);
     if (!transfers.Send) {
-        app::ShowNotAvailable("Send Route");
+        core::ShowNotAvailable("Send Route");
         return;
     }
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     transfers.Send(RouteOfRow(row));
 }
 
@@ -357,17 +358,17 @@ void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const RouteTransfers transfers = RouteTransfersForMake(app::TheSettings().GpsMake);
+    const RouteTransfers transfers = RouteTransfersForMake(core::TheSettings().GpsMake);
     if (!transfers.Get) {
-        app::ShowNotAvailable("Get Route");
+        core::ShowNotAvailable("Get Route");
         return;
     }
     if (!Yes("Get the Selected Route from the GPS")) return;
     const int route = RouteOfRow(row);
     ClearRoute(route, platform::GetClock().Now());
-    app::StoreStatus().ProcessMessages();
+    data::StoreStatus().ProcessMessages();
     if (!transfers.Get(route)) {
-        app::StoreStatus().SetStatusText(0, app::ResourceString("Get Route Error"));
+        data::StoreStatus().SetStatusText(0, core::ResourceString("Get Route Error"));
         ShowRouteDetail(route);
         return;
     }
@@ -381,13 +382,13 @@ void TfmRoutes::bRollClick()
     ui->bRoll->setArrowType(roller_->Roller() ? Qt::DownArrow : Qt::UpArrow);
 }
 
-void TfmRoutes::bHelpClick() { app::ShowHelpTopic("h", "route_editor.html", "", false); }
+void TfmRoutes::bHelpClick() { core::ShowHelpTopic("h", "route_editor.html", "", false); }
 
 void TfmRoutes::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     RouteEditor().EditorVisible = true;
-    const bool nmea = app::TheSettings().GpsMake == "nmea";
+    const bool nmea = core::TheSettings().GpsMake == "nmea";
     ui->bSend->setEnabled(!nmea && ui->bSend->isEnabled());
     ui->bGet->setEnabled(!nmea && ui->bGet->isEnabled());
     ui->bPlotRoutes->setChecked(Host().RoutesShown());
@@ -395,13 +396,13 @@ void TfmRoutes::showEvent(QShowEvent* event)
         shown_ = true;
         RefreshRouteList(false, 0);
     }
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmRoutes::hideEvent(QHideEvent* event)
 {
     RouteEditor().EditorVisible = false;
-    app::StoreMapView().RepaintMap();  // the thick highlight goes
+    data::StoreMapView().RepaintMap();  // the thick highlight goes
     QWidget::hideEvent(event);
 }
 
@@ -413,7 +414,7 @@ void TfmRoutes::closeEvent(QCloseEvent* event)
         EndRouteAddMode();
     }
     const QSize size = roller_->UnrolledSize();
-    app::SaveFormPosition(app::FormBounds{x(), y(), size.width(), size.height()}, kPlaceSection);
+    core::SaveFormPosition(core::FormBounds{x(), y(), size.width(), size.height()}, kPlaceSection);
     QWidget::closeEvent(event);
 }
 

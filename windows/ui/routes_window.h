@@ -15,9 +15,9 @@ namespace Ui {
 class fmRoutes;
 }
 
-namespace app {
+namespace core {
 class TWinRoller;
-}
+}  // namespace core
 
 namespace mapview {
 class MapPane;
@@ -88,7 +88,7 @@ private:
     int SelectedDetailPoint() const;  // detail row + 1, 0 when none
     void RoutesChanged();
     void SelectDetailRow(int row);
-    app::TWinRoller* roller_ = nullptr;
+    core::TWinRoller* roller_ = nullptr;
     bool shown_ = false;
 };
 

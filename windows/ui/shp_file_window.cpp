@@ -39,16 +39,16 @@ void TfmShpFile::bOpenClick()
     platform::FileDialog open;
     open.Title = "Import Shape File";
     open.Filter = "Shape File (*.shp)|*.shp";
-    open.SetInitialDir(app::ReadIniString(kSection, "Path", app::GetProgramFolder()));
+    open.SetInitialDir(core::ReadIniString(kSection, "Path", core::GetProgramFolder()));
     if (open.Execute() && !open.ChosenFiles.empty()) {
-        app::StoreStatus().ProcessMessages();
+        data::StoreStatus().ProcessMessages();
         data::ShapeTrackChoice choice;
         choice.TrackNo = ui->cTrackNo->value();
         choice.TrackWidth = ui->cTrackWidth->value();
         choice.TrackColor = ChosenNamedColour(ui->cTrackColor);
         const std::string& path = open.ChosenFiles.front();
         data::ImportShapeFile(path, choice);
-        app::WriteIniString(kSection, "Path", app::ExtractFileDir(path));
+        core::WriteIniString(kSection, "Path", core::ExtractFileDir(path));
     }
     data::MakeProgramFolderCurrent();
 }

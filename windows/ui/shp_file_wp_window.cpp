@@ -27,10 +27,10 @@ constexpr const char* kSection = "Shape File Import Wp";
 // The map pixel of a position lies on the map image.
 bool OnLoadedMap(double lat, double lon)
 {
-    const int x = app::LatLonToMapX(lat, lon), y = app::LatLonToMapY(lat, lon);
+    const int x = data::LatLonToMapX(lat, lon), y = data::LatLonToMapY(lat, lon);
     const double scale = data::MapFile().MapScaleFactor > 0 ? data::MapFile().MapScaleFactor : 1.0;
-    return x >= 0 && y >= 0 && x <= app::TheMapSession().MapImageWidth / scale &&
-           y <= app::TheMapSession().MapImageHeight / scale;
+    return x >= 0 && y >= 0 && x <= core::TheMapSession().MapImageWidth / scale &&
+           y <= core::TheMapSession().MapImageHeight / scale;
 }
 
 void ChooseFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc,
@@ -80,9 +80,9 @@ TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(st
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->cType->setCurrentText(platform::ToQString(app::ReadIniString(kSection, "Type", "Points")));
-    ui->cAppend->setCurrentText(platform::ToQString(app::ReadIniString(kSection, "Append", "Replace")));
-    ui->cOnMap->setChecked(app::ReadIniString(kSection, "On Map", "yes") == "yes");
+    ui->cType->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Type", "Points")));
+    ui->cAppend->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Append", "Replace")));
+    ui->cOnMap->setChecked(core::ReadIniString(kSection, "On Map", "yes") == "yes");
     RestoreWindowPlace(this, kSection);
     data::SetOnMapTestHook(OnLoadedMap);
     InstallShapeFieldsChooser(false);
@@ -99,13 +99,14 @@ void TfmShpFileWp::bOpenClick()
     open.Title = "Import Shape File";
     open.Filter = "Shape File (*.shp)|*.shp";
     open.Options |= platform::ofAllowMultiSelect;
-    open.SetInitialDir(app::ReadIniString(kSection, "Path", app::GetProgramFolder()));
+    open.SetInitialDir(core::ReadIniString(kSection, "Path", core::GetProgramFolder()));
     if (!open.Execute()) return;
     data::ShapefileImportChoice choice;
     choice.Points = ui->cType->currentText() == QStringLiteral("Points");
     choice.OnlyOnMap = ui->cOnMap->isChecked();
     data::ImportShapefiles(open.ChosenFiles, ui->cAppend->currentIndex() == 0, choice);
-    if (!open.ChosenFiles.empty()) app::WriteIniString(kSection, "Path", app::ExtractFileDir(open.ChosenFiles.back()));
+    if (!open.ChosenFiles.empty())
+        core::WriteIniString(kSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
 }
 
 void TfmShpFileWp::bCloseClick() { close(); }
@@ -115,9 +116,9 @@ void TfmShpFileWp::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html"
 void TfmShpFileWp::closeEvent(QCloseEvent* event)
 {
     SaveWindowPlace(this, kSection);
-    app::WriteIniString(kSection, "On Map", ui->cOnMap->isChecked() ? "yes" : "no");
-    app::WriteIniString(kSection, "Append", platform::FromQString(ui->cAppend->currentText()));
-    app::WriteIniString(kSection, "Type", platform::FromQString(ui->cType->currentText()));
+    core::WriteIniString(kSection, "On Map", ui->cOnMap->isChecked() ? "yes" : "no");
+    core::WriteIniString(kSection, "Append", platform::FromQString(ui->cAppend->currentText()));
+    core::WriteIniString(kSection, "Type", platform::FromQString(ui->cType->currentText()));
     QWidget::closeEvent(event);
 }
 

@@ -6,7 +6,7 @@
 
 namespace windows::ui {
 
-class TfmSelectSymbol final : public app::TPicturePicker {
+class TfmSelectSymbol final : public core::TPicturePicker {
     Q_OBJECT
 public:
     explicit TfmSelectSymbol(QWidget* parent = nullptr);

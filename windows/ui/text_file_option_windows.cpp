@@ -54,7 +54,7 @@ void TextExportWindow::Bind(QComboBox* datum, QComboBox* format, QPushButton* ok
     setWindowFlag(Qt::Tool);
     FillDatums(ImportDatumCombo);
     UpperCaseTyping(cbFormat, FormatTextLength);
-    cbFormat->setCurrentText(platform::ToQString(app::ReadIniString(section_, "Format", "")));
+    cbFormat->setCurrentText(platform::ToQString(core::ReadIniString(section_, "Format", "")));
     if (cbFormat->currentText().isEmpty()) cbFormat->setCurrentIndex(1);
     connect(ImportDatumCombo, &QComboBox::currentTextChanged, this, [this] { ImportDatumComboChange(); });
     connect(cbFormat, &QComboBox::currentTextChanged, this, [this] { cbFormatChange(); });
@@ -88,7 +88,7 @@ void TextExportWindow::bCancelClick()
 
 void TextExportWindow::done(int result)
 {
-    app::WriteIniString(section_, "Format", platform::FromQString(cbFormat->currentText()));
+    core::WriteIniString(section_, "Format", platform::FromQString(cbFormat->currentText()));
     QDialog::done(result);
 }
 

@@ -17,18 +17,18 @@ constexpr int kStep = 20;
 }
 
 ToolWindowSize::ToolWindowSize(QWidget& window, std::string section)
-    : window_(window), section_(std::move(section)), roller_(new app::TWinRoller(&window))
+    : window_(window), section_(std::move(section)), roller_(new core::TWinRoller(&window))
 {
     roller_->SetEnabled(true);
-    const app::FormBounds place =
-        app::RestoreFormPosition({window.x(), window.y(), window.width(), window.height()}, section_, 100, 100);
+    const core::FormBounds place =
+        core::RestoreFormPosition({window.x(), window.y(), window.width(), window.height()}, section_, 100, 100);
     window.move(place.Left, place.Top);
-    window.resize(window.width(), std::max(RolledHeight(), app::ReadIniInteger(section_, "Height", 254)));
+    window.resize(window.width(), std::max(RolledHeight(), core::ReadIniInteger(section_, "Height", 254)));
 }
 
 int ToolWindowSize::RolledHeight()
 {
-    const int ppi = app::Startup().ScreenPixelsPerInch;
+    const int ppi = core::Startup().ScreenPixelsPerInch;
     return ppi > 96 ? ppi * 88 / 96 - 1 : 88;
 }
 
@@ -46,7 +46,7 @@ void ToolWindowSize::Roll(QToolButton& rollButton, QAbstractButton& larger, QAbs
 void ToolWindowSize::StoreHeight(int height)
 {
     window_.resize(window_.width(), height);
-    app::WriteIniInteger(section_, "Height", height);
+    core::WriteIniInteger(section_, "Height", height);
 }
 
 void ToolWindowSize::Larger()
@@ -62,7 +62,7 @@ void ToolWindowSize::Smaller()
 void ToolWindowSize::SavePosition() const
 {
     const QSize size = roller_->UnrolledSize();
-    app::SaveFormPosition(app::FormBounds{window_.x(), window_.y(), size.width(), size.height()}, section_);
+    core::SaveFormPosition(core::FormBounds{window_.x(), window_.y(), size.width(), size.height()}, section_);
 }
 
 }  // namespace windows::ui

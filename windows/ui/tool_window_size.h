@@ -9,9 +9,9 @@ class QAbstractButton;
 class QToolButton;
 class QWidget;
 
-namespace app {
+namespace core {
 class TWinRoller;
-}
+}  // namespace core
 
 namespace windows::ui {
 
@@ -31,7 +31,7 @@ private:
     void StoreHeight(int height);
     QWidget& window_;
     std::string section_;
-    app::TWinRoller* roller_;
+    core::TWinRoller* roller_;
 };
 
 }  // namespace windows::ui

@@ -109,7 +109,7 @@ TfmTrackControl::TfmTrackControl(QWidget* parent)
     popUnder(ui->bMoreActivePointOptions, PopupMenu2);
 
     size_ = std::make_unique<ToolWindowSize>(*this, kSection);
-    TrackControl().ShowTrackPointHints = app::ReadIniBool(kSection, "Show Hints", false);
+    TrackControl().ShowTrackPointHints = core::ReadIniBool(kSection, "Show Hints", false);
     if (TrackControl().ShowTrackPointHints) {
         ui->bTrackHint->setChecked(true);
         Host().SetTrackPointHints(true);
@@ -142,7 +142,7 @@ TfmTrackControl::TfmTrackControl(QWidget* parent)
     });
     connect(ui->bNewTpActive, &QToolButton::toggled, this, [](bool down) { TrackControl().NewTpActive = down; });
     connect(ui->bOpenTrackProp, &QToolButton::toggled, this, [](bool down) { TrackControl().OpenTrackProp = down; });
-    connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "track_control.html", "", false); });
+    connect(ui->bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "track_control.html", "", false); });
 }
 
 TfmTrackControl::~TfmTrackControl() { ResetTrackControlState(); }
@@ -200,7 +200,7 @@ int TfmTrackControl::SelectedTrack() const
 bool TfmTrackControl::CheckTrackSelected() const
 {
     if (SelectedTrack() > 0) return true;
-    platform::MessageDlg(app::ResourceString("Track is not selected in List"), platform::MsgDlgType::Warning,
+    platform::MessageDlg(core::ResourceString("Track is not selected in List"), platform::MsgDlgType::Warning,
                          platform::mbOK);
     return false;
 }
@@ -215,7 +215,7 @@ void TfmTrackControl::SelectRow(int row)
 
 void TfmTrackControl::Repaint() const
 {
-    if (Host().TracksShown()) app::StoreMapView().RepaintMap();
+    if (Host().TracksShown()) data::StoreMapView().RepaintMap();
 }
 
 void TfmTrackControl::TrackListChange()
@@ -277,20 +277,20 @@ void TfmTrackControl::MoveSelectedTracktotrack11Click()
 
 void TfmTrackControl::SortTracksByName()
 {
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     windows::SortTracksByName();
     for (int t = 1; t <= data::TrackCount; ++t) UpdateTrackRow(t);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
     Repaint();
 }
 
 // Only Yes splits: the split overwrites tracks 2 onwards, so closing the box must not.
 void TfmTrackControl::bSplitClick()
 {
-    const std::string text = app::ResourceString("This will Split Track 1 into its sections") + "\r\n" +
-                             app::ResourceString("A new Track will be created for each section") + "\r\n" +
-                             app::ResourceString("Tracks from Number 2 onwards may be overwritten") + "\r\n\r\n" +
-                             app::ResourceString("Do you want to Continue");
+    const std::string text = core::ResourceString("This will Split Track 1 into its sections") + "\r\n" +
+                             core::ResourceString("A new Track will be created for each section") + "\r\n" +
+                             core::ResourceString("Tracks from Number 2 onwards may be overwritten") + "\r\n\r\n" +
+                             core::ResourceString("Do you want to Continue");
     if (platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbYes | platform::mbAbort) !=
         platform::ModalResult::Yes)
         return;
@@ -341,7 +341,7 @@ void TfmTrackControl::SaveActivePointsClick() { data::WriteActiveTrackPointsFile
 
 void TfmTrackControl::DeleteActivePointsClick()
 {
-    if (platform::MessageDlg(app::ResourceString("Delete all Track Points Marked as Active"),
+    if (platform::MessageDlg(core::ResourceString("Delete all Track Points Marked as Active"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) == platform::ModalResult::Yes)
         data::DeleteSelectedTrackPoints();
 }
@@ -366,10 +366,10 @@ void TfmTrackControl::BoxToolClick(int tool)
         Host().ResetToolModes();
         Host().EndOtherSelections();
         TrackControl().BoxTool = tool;
-        Host().SetMapCursor(app::crCross);
+        Host().SetMapCursor(mapview::crCross);
     } else {
         TrackControl().BoxTool = 0;
-        Host().SetMapCursor(app::crDefault);
+        Host().SetMapCursor(mapview::crDefault);
     }
 }
 
@@ -384,7 +384,7 @@ void TfmTrackControl::bNoPointsClick(int mode)
     TrackControl().FixedPoints = ui->bFixedPoints->isChecked();
     Host().SetMapCursor(-1);
     FreeActivePointControls(mode);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmTrackControl::TurnOffActivePoints()
@@ -402,7 +402,7 @@ void TfmTrackControl::bTrackPointClick()
         Host().EndOtherSelections();
         Host().SetMapCursor(kTrackPointCursor);
     } else {
-        Host().SetMapCursor(app::crDefault);
+        Host().SetMapCursor(mapview::crDefault);
     }
 }
 
@@ -410,14 +410,14 @@ void TfmTrackControl::bTrackHintClick()
 {
     TrackControl().ShowTrackPointHints = ui->bTrackHint->isChecked();
     Host().SetTrackPointHints(TrackControl().ShowTrackPointHints);
-    app::WriteIniBool(kSection, "Show Hints", TrackControl().ShowTrackPointHints);
+    core::WriteIniBool(kSection, "Show Hints", TrackControl().ShowTrackPointHints);
 }
 
 void TfmTrackControl::bTcShowrackClick()
 {
     Host().SetTracksShown(ui->bTcShowTrack->isChecked());
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 // ---- size

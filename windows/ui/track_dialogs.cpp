@@ -28,7 +28,7 @@ const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
 
 bool ValidTrack(int t) { return t >= 1 && t <= data::TrackCount; }
 
-void SetPickers(app::TDateTimePickerLabel* date, app::TDateTimePickerLabel* time, double dayNumber)
+void SetPickers(core::TDateTimePickerLabel* date, core::TDateTimePickerLabel* time, double dayNumber)
 {
     date->SetDateKind(true);
     time->SetDateKind(false);
@@ -37,7 +37,7 @@ void SetPickers(app::TDateTimePickerLabel* date, app::TDateTimePickerLabel* time
     time->setDateTime(value);
 }
 
-double PickedDayNumber(const app::TDateTimePickerLabel* date, const app::TDateTimePickerLabel* time)
+double PickedDayNumber(const core::TDateTimePickerLabel* date, const core::TDateTimePickerLabel* time)
 {
     return WholeSeconds(DateTimeToDayNumber(QDateTime(date->date(), time->time(), Qt::UTC)));
 }
@@ -57,8 +57,8 @@ double DateTimeToDayNumber(const QDateTime& dateTime)
 TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmTrackprop>())
 {
     ui->setupUi(this);
-    app::FillColorComboPalette(*ui->color1);
-    app::FillColorComboPalette(*ui->cFillColor);
+    core::FillColorComboPalette(*ui->color1);
+    core::FillColorComboPalette(*ui->cFillColor);
     connect(ui->cTrackNo, &QDoubleSpinBox::valueChanged, this, [this] {
         if (loading_) return;
         TrackNumber = int(ui->cTrackNo->value());
@@ -103,7 +103,7 @@ TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     connect(ui->bClear1, &QPushButton::clicked, this, &TfmTrackProp::bClear1Click);
     connect(ui->bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "track_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "track_properties.html", "", false); });
 }
 
 TfmTrackProp::~TfmTrackProp() = default;
@@ -111,8 +111,8 @@ TfmTrackProp::~TfmTrackProp() = default;
 void TfmTrackProp::Changed(bool repaint) const
 {
     if (!repaint) return;
-    app::StoreMapView().RepaintMap();
-    app::StoreOverview().RefreshOverview();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void TfmTrackProp::showEvent(QShowEvent* event)
@@ -175,7 +175,7 @@ TfmTrackTime::TfmTrackTime(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     SetPickers(ui->DateTimePicker1, ui->DateTimePicker2, platform::GetClock().Now());
     connect(ui->bSave, &QPushButton::clicked, this, &TfmTrackTime::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "track_time.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "track_time.html", "", false); });
 }
 
 TfmTrackTime::~TfmTrackTime() = default;
@@ -189,10 +189,10 @@ void TfmTrackTime::showEvent(QShowEvent* event)
 void TfmTrackTime::bSaveClick()
 {
     const double start = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     const bool given = GiveTrackTimes(TrackNumber, start, ui->cSecs->value());
-    app::StoreStatus().SetBusyCursor(false);
-    if (given) platform::ShowMessage(app::ResourceString("     Done.....     "));
+    data::StoreStatus().SetBusyCursor(false);
+    if (given) platform::ShowMessage(core::ResourceString("     Done.....     "));
     accept();
 }
 

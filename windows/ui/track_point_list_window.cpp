@@ -35,15 +35,15 @@ TfmTrackList* liveList = nullptr;
 
 void Warn(const char* text)
 {
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
 void ShowNoTrackPointSelected() { Warn("There is no Track Point Selected"); }
 void ShowNoTrackPointsSelected() { Warn("There are no Track Points Selected"); }
 
 bool Yes(const char* question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
-           platform::ModalResult::Yes;
+    return platform::MessageDlg(core::ResourceString(question), platform::MsgDlgType::Confirmation,
+                                platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
         case PID:
             return QStringLiteral("PID");
         case Map:
-            return app::TheProgramFiles().LanguageCode == "ESP" ? Q(app::ResourceString("On Map"))
+            return core::TheProgramFiles().LanguageCode == "ESP" ? Q(core::ResourceString("On Map"))
                                                                 : QStringLiteral("Map");
         case Sect:
             return QStringLiteral("Sect");
@@ -154,8 +154,8 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
 
     FillDatumCombo(*ui->cDatum, kSection);
-    ui->bAlternateGrid->setToolTip(Q(app::TheMapSession().PositionFormat));
-    Options.Mode = app::ReadIniString(kSection, "Default Grid", "DEG");
+    ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));
+    Options.Mode = core::ReadIniString(kSection, "Default Grid", "DEG");
     cDatumChange();
 
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
@@ -177,7 +177,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmTrackList::bFindMapClick);
     connect(ui->bGoto, &QToolButton::clicked, this, &TfmTrackList::bGotoClick);
     connect(ui->bMenu, &QToolButton::clicked, this, &TfmTrackList::AddAltitudetoSelectedTrackpoints1Click);
-    connect(ui->bHelp, &QToolButton::clicked, this, [] { app::ShowHelpTopic("h", "track_list.html", "", false); });
+    connect(ui->bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "track_list.html", "", false); });
 }
 
 TfmTrackList::~TfmTrackList()
@@ -189,14 +189,14 @@ void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kSection, Optio
 
 void TfmTrackList::RefreshList(bool keepSelection)
 {
-    app::StoreStatus().SetBusyCursor(true);
+    data::StoreStatus().SetBusyCursor(true);
     const std::string name =
         TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
     setWindowTitle(tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name));
     const ListPlace place = keepSelection ? RememberListPlace(*List1, TrackListModel::PID, 20) : ListPlace{};
     Model->Reset(FillTrackListRows(TrackNumber, Options), Options);
     RestoreListPlace(*List1, place, TrackListModel::PID);
-    app::StoreStatus().SetBusyCursor(false);
+    data::StoreStatus().SetBusyCursor(false);
 }
 
 std::vector<int> TfmTrackList::SelectedLiveRows() const
@@ -224,11 +224,11 @@ void TfmTrackList::bDeleteClick()
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
     data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
     if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(TrackNumber);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmTrackList::bDeleteMapClick()
@@ -248,16 +248,16 @@ void TfmTrackList::SpeedButton1Click()
     p->NewSegment = p->NewSegment == 1 ? 0 : 1;
     RefreshList(true);
     data::TrackTable[TrackNumber].TrackSaved = false;
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 // Every selected point's altitude becomes the ground elevation in feet (-777 where no data
 // set covers it).
 void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
 {
-    if (!app::TheSettings().ElevationSettings.UseElevation) {
+    if (!core::TheSettings().ElevationSettings.UseElevation) {
         platform::ShowMessage(
-            app::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
+            core::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
         return;
     }
     const std::vector<int> rows = SelectedLiveRows();
@@ -266,7 +266,7 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
     for (int r : rows) {
         data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
         p->Altitude =
-            source ? source->Elevation(p->Lat, p->Lon, app::TheMapSession().SourceDatumIndex, 'f').Elevation : -777.0f;
+            source ? source->Elevation(p->Lat, p->Lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation : -777.0f;
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;
@@ -277,7 +277,7 @@ void TfmTrackList::bFindMapClick()
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
     const data::TTrackPointRec& p = *Model->Rows()[std::size_t(rows.front())].Point;
-    if (!windows::TheListHooks().FindMapFor("tp", p.Lat, p.Lon)) app::ShowNotAvailable("Find Map");
+    if (!windows::TheListHooks().FindMapFor("tp", p.Lat, p.Lon)) core::ShowNotAvailable("Find Map");
 }
 
 void TfmTrackList::bGotoClick()
@@ -286,7 +286,7 @@ void TfmTrackList::bGotoClick()
     if (rows.empty()) return ShowNoTrackPointSelected();
     const TrackListRow& row = Model->Rows()[std::size_t(rows.front())];
     if (!row.OnMap) return Warn("Track Point is not located on this Map");
-    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) app::ShowNotAvailable("Go To");
+    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) core::ShowNotAvailable("Go To");
 }
 
 void TfmTrackList::bPropertiesClick()
@@ -302,10 +302,10 @@ void TfmTrackList::bPropertiesClick()
     TrackListRow fresh = row;
     fresh.Lat = row.Point->Lat, fresh.Lon = row.Point->Lon, fresh.Altitude = row.Point->Altitude;
     fresh.OnMap = PositionOnMap(fresh.Lat, fresh.Lon);
-    geodesy::ConvertDatum(app::TheMapSession().SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
     row = fresh;
     Model->RowChanged(r);
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmTrackList::bStatsClick()
@@ -347,12 +347,12 @@ void TfmTrackList::showEvent(QShowEvent* event)
 
 void TfmTrackList::closeEvent(QCloseEvent* event)
 {
-    app::WriteIniString(kSection, "Default Grid", Options.Mode);
+    core::WriteIniString(kSection, "Default Grid", Options.Mode);
     if (TrackNumber >= 1 && TrackNumber <= data::TrackCount) {
         data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
         if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(TrackNumber);
     }
-    app::StoreMapView().RepaintMap();
+    data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);
 }
 

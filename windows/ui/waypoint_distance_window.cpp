@@ -71,7 +71,7 @@ TfmWpDistance::TfmWpDistance(QWidget* parent) : QDialog(parent)
     layout->addWidget(bClose, 6, 3);
     connect(FromWp, &QTableWidget::itemSelectionChanged, this, &TfmWpDistance::UpdateResults);
     connect(ToWp, &QTableWidget::itemSelectionChanged, this, &TfmWpDistance::UpdateResults);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wpdist.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "wpdist.html", "", false); });
     connect(bClose, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -34,13 +34,13 @@ enum Column { cNumber, cOnMap, cName, cFirst, cSecond, cAlt, cDescription };
 
 bool Ask(const std::string& question)
 {
-    return platform::MessageDlg(app::ResourceString(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) ==
-           platform::ModalResult::Yes;
+    return platform::MessageDlg(core::ResourceString(question), platform::MsgDlgType::Confirmation,
+                                platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
 void Warn(const std::string& text)
 {
-    platform::MessageDlg(app::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
 
 int NumberOf(const QTreeWidgetItem& row) { return row.text(cNumber).toInt(); }
@@ -48,7 +48,7 @@ int NumberOf(const QTreeWidgetItem& row) { return row.text(cNumber).toInt(); }
 void WriteSetting(const char* key, const std::string& value)
 {
     try {
-        app::WriteIniString("WP List", key, value);
+        core::WriteIniString("WP List", key, value);
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps its old value; the list works on.
     }
@@ -77,7 +77,7 @@ constexpr BulkItem kBulkItems[] = {
 TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpView>())
 {
     ui->setupUi(this);
-    if (app::TheProgramFiles().LanguageCode == "ITA" || app::TheProgramFiles().LanguageCode == "SWE")
+    if (core::TheProgramFiles().LanguageCode == "ITA" || core::TheProgramFiles().LanguageCode == "SWE")
         ui->bDeleteMap->setFont(QFont("Arial Narrow"));
 
     PopupMenu1 = new QMenu(this);
@@ -113,13 +113,13 @@ TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 
     ui->cDatum->addItem(tr("Datum of Loaded Map"));
     FillDatumCombo(*ui->cDatum, 1);
-    const std::string datum = app::ReadIniString("WP List", "Datum", app::ResourceString("Datum of Loaded Map"));
+    const std::string datum = core::ReadIniString("WP List", "Datum", core::ResourceString("Datum of Loaded Map"));
     ui->cDatum->setCurrentText(Q(datum));
     ListDatumIndex = ListDatumFromText(datum);
     if (ui->cDatum->currentIndex() == 0)
-        ui->cDatum->setToolTip(Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name));
-    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(app::TheMapSession().PositionFormat)));
-    DisplayMode = app::ReadIniString("WP List", "Default Grid", "DEG").substr(0, 6);
+        ui->cDatum->setToolTip(Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name));
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
+    DisplayMode = core::ReadIniString("WP List", "Default Grid", "DEG").substr(0, 6);
     AddEditWp = new TfmAddEditWp(this);
     AddEditWp->setObjectName("fmAddEditWp");
 
@@ -150,7 +150,7 @@ TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmWpView::bFindMapClick);
     connect(ui->bGoto, &QToolButton::clicked, this, &TfmWpView::bGotoClick);
     connect(ui->bSend, &QToolButton::clicked, this, &TfmWpView::bSendClick);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wplist.html", "", false); });
+    connect(ui->bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "wplist.html", "", false); });
     connect(ui->bClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -161,13 +161,13 @@ void TfmWpView::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     ListChanged = false;
     RefreshList(false);
-    AddEditWp->LastDatumIndex = app::TheMapSession().SourceDatumIndex;
+    AddEditWp->LastDatumIndex = core::TheMapSession().SourceDatumIndex;
 }
 
 void TfmWpView::closeEvent(QCloseEvent* event)
 {
     WriteSetting("Default Grid", DisplayMode);
-    if (ListChanged) app::UpdateWaypointFileButton(false);
+    if (ListChanged) data::UpdateWaypointFileButton(false);
     QDialog::closeEvent(event);
 }
 
@@ -175,8 +175,8 @@ void TfmWpView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && ui->WpView->currentItem()) {
         DeleteRow(*ui->WpView->currentItem());
-        app::StoreOverview().RefreshOverview();
-        app::StoreSimulator().SimGpsRefresh();
+        data::StoreOverview().RefreshOverview();
+        data::StoreSimulator().SimGpsRefresh();
         return;
     }
     QDialog::keyPressEvent(event);  // Escape closes
@@ -199,7 +199,7 @@ std::vector<int> TfmWpView::SelectedNumbers() const
 void TfmWpView::FillRow(QTreeWidgetItem& row, int number, const std::string& mode)
 {
     const data::WayPoints& w = data::WaypointTable[number];
-    row.setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(w.Symbol)));
+    row.setIcon(cNumber, SymbolIcon(data::SymbolCodeToListIndex(w.Symbol)));
     row.setText(cNumber, QString::number(number));
     row.setText(cOnMap, Q(OnMapTextOf(w.Lat, w.Lon)));
     row.setTextAlignment(cOnMap, Qt::AlignCenter);
@@ -233,7 +233,7 @@ void TfmWpView::RefreshList(bool keepSelection)
     QTreeWidgetItem* header = ui->WpView->headerItem();
     header->setText(cFirst, Q(captions.First));
     header->setText(cSecond, Q(captions.Second));
-    header->setText(cAlt, app::TheSettings().AltitudeUnit == app::ResourceString("Meters") ? "Alt(m)" : "Alt(ft)");
+    header->setText(cAlt, core::TheSettings().AltitudeUnit == core::ResourceString("Meters") ? "Alt(m)" : "Alt(ft)");
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         if (!data::IsUsedSlot(data::WaypointTable[n])) continue;
         auto* row = new QTreeWidgetItem(ui->WpView);
@@ -259,11 +259,11 @@ void TfmWpView::ShowWaypointProperties(QTreeWidgetItem& row)
 {
     const int n = NumberOf(row);
     if (!TheListHooks().ShowObjectProperties(data::MapObjectKind::Waypoint, n)) {
-        app::ShowNotAvailable("Properties");
+        core::ShowNotAvailable("Properties");
         return;
     }
     ListChanged = true;
-    if (data::WaypointTable[n].Control) app::BuildMapObjectHint(*data::WaypointTable[n].Control);
+    if (data::WaypointTable[n].Control) data::BuildMapObjectHint(*data::WaypointTable[n].Control);
     FillRow(row, n, "edit");
 }
 
@@ -273,16 +273,16 @@ void TfmWpView::cDatumChange()
     WriteSetting("Datum", text);
     ListDatumIndex = ListDatumFromText(text);
     ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0
-                               ? Q(geodesy::DatumTable[app::TheMapSession().SourceDatumIndex].Name)
+                               ? Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                                : QString());
     RefreshList(true);
 }
 
 void TfmWpView::DeleteRow(QTreeWidgetItem& row)
 {
-    if (row.text(cOnMap) == Q(app::ResourceString("Deleted"))) return;
+    if (row.text(cOnMap) == Q(core::ResourceString("Deleted"))) return;
     DeleteListedWaypoint(NumberOf(row));
-    row.setText(cOnMap, Q(app::ResourceString("Deleted")));
+    row.setText(cOnMap, Q(core::ResourceString("Deleted")));
     ListChanged = true;
 }
 
@@ -290,14 +290,14 @@ void TfmWpView::bDeleteClick()
 {
     if (!Ask("Delete the Selected Waypoints")) return;
     for (QTreeWidgetItem* row : ui->WpView->selectedItems()) DeleteRow(*row);
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
 }
 
 void TfmWpView::bDeleteMapClick()
 {
     if (!Ask("Select all Waypoints which do not plot within the boundaries of the current Map")) return;
-    const QString no = Q(app::ResourceString("No"));
+    const QString no = Q(core::ResourceString("No"));
     for (int i = 0; i < ui->WpView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->WpView->topLevelItem(i);
         row->setSelected(row->text(cOnMap) == no);
@@ -321,17 +321,17 @@ void TfmWpView::bEditClick()
     }
     const int n = NumberOf(*row);
     AddEditWp->EditWaypoint("edit", n, DisplayMode);
-    if (data::WaypointTable[n].Control) app::BuildMapObjectHint(*data::WaypointTable[n].Control);
+    if (data::WaypointTable[n].Control) data::BuildMapObjectHint(*data::WaypointTable[n].Control);
     FillRow(*row, n, "edit");
     ListChanged = true;
 }
 
 void TfmWpView::bAddClick()
 {
-    const int n = app::FindFreeWaypointSlot();
+    const int n = data::FindFreeWaypointSlot();
     if (n < 0) {
-        app::StoreStatus().Beep();
-        platform::MessageDlg(app::ResourceString("There are no more free Waypoints to Allocate"),
+        data::StoreStatus().Beep();
+        platform::MessageDlg(core::ResourceString("There are no more free Waypoints to Allocate"),
                              platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
@@ -354,7 +354,7 @@ void TfmWpView::bFindMapClick()
         return;
     }
     const data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
-    if (!TheListHooks().FindMapFor("wplist", w.Lat, w.Lon)) app::ShowNotAvailable("Find Map");
+    if (!TheListHooks().FindMapFor("wplist", w.Lat, w.Lon)) core::ShowNotAvailable("Find Map");
 }
 
 void TfmWpView::bGotoClick()
@@ -364,13 +364,13 @@ void TfmWpView::bGotoClick()
         Warn("There is no Waypoint Selected");
         return;
     }
-    if (row->text(cOnMap) != Q(app::ResourceString("Yes"))) {
+    if (row->text(cOnMap) != Q(core::ResourceString("Yes"))) {
         Warn("Waypoint is not located on this Map");
         return;
     }
     const data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
     mapview::SetPlottedPosition(w.Lat, w.Lon);
-    if (!TheListHooks().CentreMapOn(w.Lat, w.Lon)) app::StoreMapView().RepaintMap();
+    if (!TheListHooks().CentreMapOn(w.Lat, w.Lon)) data::StoreMapView().RepaintMap();
 }
 
 bool TfmWpView::RunOnSelection(const char* question, const std::function<void()>& action)
@@ -392,7 +392,7 @@ bool TfmWpView::RunOnSelection(const char* question, const std::function<void()>
 void TfmWpView::bSendClick()
 {
     RunOnSelection("Send the Selected Waypoints to the GPS", [] {
-        if (!TheListHooks().SendWaypointsToGps()) app::ShowNotAvailable("Send Selected Waypoints to the GPS");
+        if (!TheListHooks().SendWaypointsToGps()) core::ShowNotAvailable("Send Selected Waypoints to the GPS");
     });
 }
 
@@ -400,23 +400,23 @@ void TfmWpView::SaveSelectedClick(bool append)
 {
     // The selection goes to its own file: the loaded waypoint file keeps its name and
     // its unsaved state.
-    const std::string fileName = app::TheMapSession().WaypointFileName;
-    const bool saved = app::TheMapSession().WaypointsSaved;
+    const std::string fileName = core::TheMapSession().WaypointFileName;
+    const bool saved = core::TheMapSession().WaypointsSaved;
     RunOnSelection(append ? "Append the Selected Waypoints to File" : "Save the Selected Waypoints to File", [append] {
         if (append)
             data::AppendWaypointsToFile();
         else
             data::WriteWaypointFile(false, false);
     });
-    app::TheMapSession().WaypointFileName = fileName;
-    app::UpdateWaypointFileButton(saved);
+    core::TheMapSession().WaypointFileName = fileName;
+    data::UpdateWaypointFileButton(saved);
 }
 
 void TfmWpView::AddAltitudeClick()
 {
-    if (!app::TheSettings().ElevationSettings.UseElevation) {
+    if (!core::TheSettings().ElevationSettings.UseElevation) {
         platform::ShowMessage(
-            app::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
+            core::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
         return;
     }
     if (SelectedNumbers().empty()) {
@@ -427,11 +427,11 @@ void TfmWpView::AddAltitudeClick()
         data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
         double feet = -777;
         if (!TheListHooks().ElevationFeet(w.Lat, w.Lon, feet)) {
-            app::ShowNotAvailable("Add Altitude to Selected Waypoints");
+            core::ShowNotAvailable("Add Altitude to Selected Waypoints");
             return;
         }
         w.Altitude = static_cast<float>(feet);
-        app::UpdateWaypointFileButton(false);
+        data::UpdateWaypointFileButton(false);
         row->setText(cAlt, Q(WaypointAltitudeText(w.Altitude)));
         ListChanged = true;
     }
@@ -448,7 +448,7 @@ void TfmWpView::BulkChange(const char* form, int what)
     if (!ChangeWaypoints(numbers, static_cast<WaypointValue>(what), value)) return;
     ListChanged = true;
     for (QTreeWidgetItem* row : ui->WpView->selectedItems())
-        row->setIcon(cNumber, SymbolIcon(app::SymbolCodeToListIndex(data::WaypointTable[NumberOf(*row)].Symbol)));
+        row->setIcon(cNumber, SymbolIcon(data::SymbolCodeToListIndex(data::WaypointTable[NumberOf(*row)].Symbol)));
 }
 
 }  // namespace windows::ui

@@ -31,7 +31,7 @@ constexpr double FeetPerMetre = 3.2808398950131233596;
 // Trimmed, without the double quotes around it.
 std::string Unquoted(const QString& text)
 {
-    std::string t = app::TrimBlanks(S(text));
+    std::string t = core::TrimBlanks(S(text));
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     return t;
 }
@@ -46,7 +46,7 @@ TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("Waypoint Attachments"));
     auto* form = new QFormLayout(this);
     auto file = [this, form](const char* name, const QString& caption) {
-        auto* edit = new app::TFilenameEditLabel(this);
+        auto* edit = new core::TFilenameEditLabel(this);
         edit->setObjectName(name);
         form->addRow(caption, edit);
         return edit;
@@ -59,7 +59,7 @@ TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
     cProximitySymbolPosition->addItems({tr("Top Left"), tr("Top"), tr("Top Right"), tr("Right"), tr("Bottom Right"),
                                         tr("Bottom"), tr("Bottom Left"), tr("Left")});
     form->addRow(tr("Symbol Position"), cProximitySymbolPosition);
-    cProximityTime = new app::TRxSpinEditLabel(this);
+    cProximityTime = new core::TRxSpinEditLabel(this);
     cProximityTime->setObjectName("cProximityTime");
     cProximityTime->setDecimals(1);
     cProximityTime->setSingleStep(0.1);
@@ -80,7 +80,7 @@ TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
         accept();
     });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bHelp, &QPushButton::clicked, this, [] { app::ShowHelpTopic("h", "wpAttachments.html", "", false); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "wpAttachments.html", "", false); });
 }
 
 void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::string& proximityFile, int& proximityUse,
@@ -108,18 +108,18 @@ void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::s
 TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpProperties>())
 {
     ui->setupUi(this);
-    if (app::TheProgramFiles().LanguageCode == "ITA") ui->Name->setFixedWidth(ui->Name->width() * 8 / 10);
-    if (app::TheProgramFiles().LanguageCode == "ESP") ui->Name->setFixedWidth(ui->Name->width() * 9 / 10);
-    if (app::TheProgramFiles().LanguageCode == "FIN")
+    if (core::TheProgramFiles().LanguageCode == "ITA") ui->Name->setFixedWidth(ui->Name->width() * 8 / 10);
+    if (core::TheProgramFiles().LanguageCode == "ESP") ui->Name->setFixedWidth(ui->Name->width() * 9 / 10);
+    if (core::TheProgramFiles().LanguageCode == "FIN")
         for (QWidget* w : std::initializer_list<QWidget*>{ui->bEditDate, ui->wpBold}) w->setFont(QFont("Arial Narrow"));
-    ui->Label2->setText(Q(app::TheSettings().AltitudeUnit));
-    app::FillColorCombo(*ui->wpForeColor, false);
-    app::FillColorCombo(*ui->wpBackColor, false);
+    ui->Label2->setText(Q(core::TheSettings().AltitudeUnit));
+    core::FillColorCombo(*ui->wpForeColor, false);
+    core::FillColorCombo(*ui->wpBackColor, false);
     FillSymbolCombo(*ui->WpSymbol);
     Attachments = new TfmWpAttachments(this);
     FilterWaypointNameKeys(*ui->Name);
     connect(ui->Name, &QLineEdit::textChanged, this,
-            [this] { ColourKeptNameLength(*ui->Name, app::TheSettings().WaypointNameLength); });
+            [this] { ColourKeptNameLength(*ui->Name, core::TheSettings().WaypointNameLength); });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmWpProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);
@@ -134,7 +134,7 @@ TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::mak
                                              ProximityTime, ProximitySymbolFile);
     });
     connect(ui->bHelp, &QPushButton::clicked, this,
-            [] { app::ShowHelpTopic("h", "waypoint_properties.html", "", false); });
+            [] { core::ShowHelpTopic("h", "waypoint_properties.html", "", false); });
 }
 
 TfmWpProperties::~TfmWpProperties() = default;
@@ -145,8 +145,8 @@ void TfmWpProperties::showEvent(QShowEvent* event)
     ui->Name->setMaxLength(200);
     ui->Name->setFocus();
     ui->Name->selectAll();
-    const std::string& unit = app::TheSettings().DistanceUnit;
-    ui->Unitslabel->setText(unit == app::ResourceString("Kilometers") ? tr("Meters") : tr("Feet"));
+    const std::string& unit = core::TheSettings().DistanceUnit;
+    ui->Unitslabel->setText(unit == core::ResourceString("Kilometers") ? tr("Meters") : tr("Feet"));
 }
 
 void TfmWpProperties::Fill(int n)
@@ -155,7 +155,7 @@ void TfmWpProperties::Fill(int n)
     const data::WayPoints& w = data::WaypointTable[n];
     ui->Name->setText(Q(w.Name));
     ui->Description->setText(Q(w.Description));
-    ui->WpSymbol->setCurrentIndex(app::SymbolToIconIndex(w.Symbol));
+    ui->WpSymbol->setCurrentIndex(data::SymbolToIconIndex(w.Symbol));
     ui->WpShowFormat->setCurrentIndex(w.DisplayFormat);
     ui->DisplayPointer->setCurrentIndex(w.PointerDirection);
     ui->GarminDisplayFormat->setCurrentIndex(w.GarminDisplayFormat);
@@ -165,11 +165,11 @@ void TfmWpProperties::Fill(int n)
     ui->wpFontSize->setValue(w.FontSize);
     ui->wpBold->setChecked(w.FontStyle == 1);
     ui->ProximityDistanceTxt->setText(QString::number(w.ProximityDistance));
-    if (w.Altitude == app::NoAltitude) {
+    if (w.Altitude == core::NoAltitude) {
         ui->cAltitude->clear();
     } else {
         const double shown =
-            app::TheSettings().AltitudeUnit == app::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+            core::TheSettings().AltitudeUnit == core::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
         ui->cAltitude->setText(QString::number(std::lround(shown)));
     }
     Lat = w.Lat;
@@ -186,9 +186,9 @@ void TfmWpProperties::Fill(int n)
 void TfmWpProperties::bSaveClick()
 {
     data::WayPoints& w = data::WaypointTable[waypoint_];
-    w.Name = app::TrimTrailingBlanks(S(ui->Name->text()));
-    w.Description = app::TrimTrailingBlanks(S(ui->Description->text()));
-    w.Symbol = static_cast<std::int16_t>(app::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex())));
+    w.Name = core::TrimTrailingBlanks(S(ui->Name->text()));
+    w.Description = core::TrimTrailingBlanks(S(ui->Description->text()));
+    w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex())));
     if (ui->wpForeColor->GetSelectedColor() >= 0) w.ForeColor = ui->wpForeColor->GetSelectedColor();
     if (ui->wpBackColor->GetSelectedColor() >= 0) w.BackColor = ui->wpBackColor->GetSelectedColor();
     w.DisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
@@ -206,52 +206,52 @@ void TfmWpProperties::bSaveClick()
     w.ProximitySymbolPosition = ProximitySymbolPosition;
     w.ProximityTime = ProximityTime;
     w.ProximityMode = ProximityMode;
-    if (app::IsBlank(S(ui->ProximityDistanceTxt->text()))) ui->ProximityDistanceTxt->setText("0");
-    w.ProximityDistance = static_cast<int>(app::TextToFloat(S(ui->ProximityDistanceTxt->text())));
+    if (core::IsBlank(S(ui->ProximityDistanceTxt->text()))) ui->ProximityDistanceTxt->setText("0");
+    w.ProximityDistance = static_cast<int>(core::TextToFloat(S(ui->ProximityDistanceTxt->text())));
     const std::string altitude = S(ui->cAltitude->text());
-    if (app::IsBlank(altitude)) {
-        w.Altitude = app::NoAltitude;
+    if (core::IsBlank(altitude)) {
+        w.Altitude = core::NoAltitude;
     } else {
-        double value = app::TextToFloat(altitude);
-        if (app::TheSettings().AltitudeUnit == app::ResourceString("Meters")) value *= FeetPerMetre;
+        double value = core::TextToFloat(altitude);
+        if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters")) value *= FeetPerMetre;
         w.Altitude = static_cast<float>(value);
     }
     TheListHooks().PositionWaypointControl(waypoint_);
-    app::UpdateWaypointFileButton(false);
-    app::StoreOverview().RefreshOverview();
-    app::StoreSimulator().SimGpsRefresh();
+    data::UpdateWaypointFileButton(false);
+    data::StoreOverview().RefreshOverview();
+    data::StoreSimulator().SimGpsRefresh();
     accept();
 }
 
 void TfmWpProperties::bDefaultClick()
 {
-    app::TheSettings().WaypointForeColor = ui->wpForeColor->GetSelectedColor();
-    app::TheSettings().WaypointBackColor = ui->wpBackColor->GetSelectedColor();
-    app::TheSettings().DefaultWaypointSymbol = app::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex()));
-    app::TheSettings().WaypointDisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
-    app::TheSettings().GarminDisplayFormat = std::max(0, ui->GarminDisplayFormat->currentIndex());
-    app::TheSettings().DefaultWaypointFontSize = static_cast<int>(std::trunc(ui->wpFontSize->value()));
-    app::TheSettings().DefaultWaypointSymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
-    app::TheSettings().WaypointPointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
-    app::TheSettings().DefaultWaypointFontStyle = ui->wpBold->isChecked() ? 1 : 0;
+    core::TheSettings().WaypointForeColor = ui->wpForeColor->GetSelectedColor();
+    core::TheSettings().WaypointBackColor = ui->wpBackColor->GetSelectedColor();
+    core::TheSettings().DefaultWaypointSymbol = data::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex()));
+    core::TheSettings().WaypointDisplayFormat = std::max(0, ui->WpShowFormat->currentIndex());
+    core::TheSettings().GarminDisplayFormat = std::max(0, ui->GarminDisplayFormat->currentIndex());
+    core::TheSettings().DefaultWaypointFontSize = static_cast<int>(std::trunc(ui->wpFontSize->value()));
+    core::TheSettings().DefaultWaypointSymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
+    core::TheSettings().WaypointPointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
+    core::TheSettings().DefaultWaypointFontStyle = ui->wpBold->isChecked() ? 1 : 0;
     const std::pair<const char*, int> keys[] = {
-        {"Default Wp Font Size", app::TheSettings().DefaultWaypointFontSize},
-        {"Default Wp Font Style", app::TheSettings().DefaultWaypointFontStyle},
-        {"Default Wp Icon", app::TheSettings().DefaultWaypointSymbol},
-        {"Default Symbol Size", app::TheSettings().DefaultWaypointSymbolSize},
-        {"Waypoint Fore Color", app::TheSettings().WaypointForeColor},
-        {"Waypoint Back Color", app::TheSettings().WaypointBackColor},
-        {"Waypoint Pointer Direction", app::TheSettings().WaypointPointerDirection},
-        {"Waypoint Display Format", app::TheSettings().WaypointDisplayFormat},
-        {"Garmin GPS Display Format", app::TheSettings().GarminDisplayFormat},
+        {"Default Wp Font Size", core::TheSettings().DefaultWaypointFontSize},
+        {"Default Wp Font Style", core::TheSettings().DefaultWaypointFontStyle},
+        {"Default Wp Icon", core::TheSettings().DefaultWaypointSymbol},
+        {"Default Symbol Size", core::TheSettings().DefaultWaypointSymbolSize},
+        {"Waypoint Fore Color", core::TheSettings().WaypointForeColor},
+        {"Waypoint Back Color", core::TheSettings().WaypointBackColor},
+        {"Waypoint Pointer Direction", core::TheSettings().WaypointPointerDirection},
+        {"Waypoint Display Format", core::TheSettings().WaypointDisplayFormat},
+        {"Garmin GPS Display Format", core::TheSettings().GarminDisplayFormat},
     };
     try {
-        for (const auto& [key, value] : keys) app::WriteIniInteger("Waypoints", key, value);
+        for (const auto& [key, value] : keys) core::WriteIniInteger("Waypoints", key, value);
     } catch (const std::exception& error) {
         platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
-    platform::ShowMessage(app::ResourceString("Current Settings Saved as the Default"));
+    platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));
 }
 
 void ShowWaypointPropertiesDialog(int n, QWidget* parent)

@@ -15,10 +15,10 @@ class QPushButton;
 namespace Ui {
 class fmWpProperties;
 }
-namespace app {
+namespace core {
 class TFilenameEditLabel;
 class TRxSpinEditLabel;
-}  // namespace app
+}  // namespace core
 
 namespace windows::ui {
 
@@ -31,9 +31,9 @@ public:
     void EditWaypointAttachments(std::string& attachedFile, std::string& proximityFile, int& proximityUse,
                                  int& symbolPosition, float& proximityTime, std::string& symbolFile);
 
-    app::TFilenameEditLabel *cAttachment, *cProximity, *cProximitySymbol;
+    core::TFilenameEditLabel *cAttachment, *cProximity, *cProximitySymbol;
     QComboBox *cProximitySymbolPosition, *cProximityRoute;
-    app::TRxSpinEditLabel* cProximityTime;
+    core::TRxSpinEditLabel* cProximityTime;
     QPushButton *bSave, *bCancel, *bHelp;
     bool Cancelled = true;
 };

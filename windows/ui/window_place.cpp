@@ -13,34 +13,34 @@ namespace windows::ui {
 
 void RestoreWindowPlace(QWidget* window, const std::string& section)
 {
-    const app::FormBounds current{window->x(), window->y(), window->width(), window->height()};
-    const app::FormBounds place = app::RestoreFormPosition(current, section, 100, 100);
+    const core::FormBounds current{window->x(), window->y(), window->width(), window->height()};
+    const core::FormBounds place = core::RestoreFormPosition(current, section, 100, 100);
     window->move(place.Left, place.Top);
 }
 
 void SaveWindowPlace(const QWidget* window, const std::string& section)
 {
-    app::SaveFormPosition(app::FormBounds{window->x(), window->y(), window->width(), window->height()}, section);
+    core::SaveFormPosition(core::FormBounds{window->x(), window->y(), window->width(), window->height()}, section);
 }
 
 void RestoreTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& section)
 {
     FillNamedColours(boxes.colour);
-    boxes.number->setValue(app::ReadIniInteger(section, "Track No", 1));
-    boxes.width->setValue(app::ReadIniInteger(section, "Track Width", 1));
-    SelectNamedColour(boxes.colour, app::ReadIniInteger(section, "Track Color", 0xFF0000));
+    boxes.number->setValue(core::ReadIniInteger(section, "Track No", 1));
+    boxes.width->setValue(core::ReadIniInteger(section, "Track Width", 1));
+    SelectNamedColour(boxes.colour, core::ReadIniInteger(section, "Track Color", 0xFF0000));
 }
 
 void SaveTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& section)
 {
-    app::WriteIniInteger(section, "Track No", boxes.number->value());
-    app::WriteIniInteger(section, "Track Width", boxes.width->value());
-    app::WriteIniInteger(section, "Track Color", ChosenNamedColour(boxes.colour));
+    core::WriteIniInteger(section, "Track No", boxes.number->value());
+    core::WriteIniInteger(section, "Track Width", boxes.width->value());
+    core::WriteIniInteger(section, "Track Color", ChosenNamedColour(boxes.colour));
 }
 
 void ShowHelpPage(const std::string& page)
 {
-    app::ShowHelpTopic("h", page, "", true);
+    core::ShowHelpTopic("h", page, "", true);
 }
 
 }  // namespace windows::ui

@@ -84,11 +84,11 @@ protected:
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
@@ -98,7 +98,7 @@ protected:
         // The commands made the program folder current; it goes with the test.
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         app::FreeAllForms();
-        app::FreeFileDialogs();
+        core::FreeFileDialogs();
         app::ResetAllState();
     }
 
@@ -147,8 +147,8 @@ protected:
     void PlaceByClick(int n, QPoint pixel)
     {
         Panel().caltabs1->setCurrentIndex(n);
-        const QPoint zoomed(int(std::lround(pixel.x() * app::TheMapSession().ZoomPercent / 100)),
-                            int(std::lround(pixel.y() * app::TheMapSession().ZoomPercent / 100)));
+        const QPoint zoomed(int(std::lround(pixel.x() * core::TheMapSession().ZoomPercent / 100)),
+                            int(std::lround(pixel.y() * core::TheMapSession().ZoomPercent / 100)));
         form->ScrollBox1->setHPosition(std::max(0, zoomed.x() - 100));
         form->ScrollBox1->setVPosition(std::max(0, zoomed.y() - 100));
         const mapview::PaneView v = pane->View();
@@ -168,17 +168,17 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
                                    " xc:white -stroke black -draw 'line 0,0 1999,1499' " + Quoted(scan)));
 
     dialogs.AcceptFile(scan);
-    ASSERT_TRUE(app::RunCommand("LoadBitmap1Click"));
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
     ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, kWidth);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, kWidth);
     EXPECT_EQ(Panel().xMapName->text(), "Scan.png");
     // The main window gave the panel its strip and its file buttons up.
     QWidget* strip = form->findChild<QWidget*>("CalibratePanel");
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isVisible());
     EXPECT_FALSE(form->Button("MapFileButton")->isEnabled());
-    ASSERT_TRUE(app::RunCommand("Zoom501Click"));
-    ASSERT_EQ(app::TheMapSession().ZoomPercent, 50);
+    ASSERT_TRUE(core::RunCommand("Zoom501Click"));
+    ASSERT_EQ(core::TheMapSession().ZoomPercent, 50);
 
     Choose("xcbMapProjection", g.projection);
     mapmaking::SetupCalPanelForProjection("");
@@ -246,8 +246,8 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     EXPECT_TRUE(form->Button("MapFileButton")->isEnabled());
 
     ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
-    ASSERT_TRUE(app::RunCommand("Zoom1001Click"));  // map pixels at full size
-    ASSERT_EQ(app::TheMapSession().ZoomPercent, 100);
+    ASSERT_TRUE(core::RunCommand("Zoom1001Click"));  // map pixels at full size
+    ASSERT_EQ(core::TheMapSession().ZoomPercent, 100);
     std::vector<QPoint> probes;
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) probes.emplace_back(37 + i * 211, 23 + j * 157);
@@ -256,11 +256,11 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const QPoint p = probes[i];
         const auto [lat, lon] = expected[i];
-        const double metresLat = (app::MapPixelToLat(p.x(), p.y()) - lat) * 111200;
-        const double metresLon = (app::MapPixelToLon(p.x(), p.y()) - lon) * 111200 * std::cos(lat * M_PI / 180);
+        const double metresLat = (data::MapPixelToLat(p.x(), p.y()) - lat) * 111200;
+        const double metresLon = (data::MapPixelToLon(p.x(), p.y()) - lon) * 111200 * std::cos(lat * M_PI / 180);
         EXPECT_LT(std::hypot(metresLat, metresLon), 0.5 * kMetresPerPixel) << p.x() << "," << p.y();
         int x = 0, y = 0;
-        app::LatLonToMapPixel(x, y, lat, lon);
+        data::LatLonToMapPixel(x, y, lat, lon);
         EXPECT_LE(std::hypot(x - p.x(), y - p.y()), 0.5) << p.x() << "," << p.y();
     }
 }
@@ -282,8 +282,8 @@ TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
     const std::string scan = dataDir.filePath("plain.png").toStdString();
     ASSERT_TRUE(mapmakingtest::Run("convert -size 600x500 xc:white " + Quoted(scan)));
     dialogs.AcceptFile(scan);
-    ASSERT_TRUE(app::RunCommand("LoadBitmap1Click"));
-    ASSERT_TRUE(app::RunCommand("Zoom501Click"));
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+    ASSERT_TRUE(core::RunCommand("Zoom501Click"));
     Type("x1", "100");
     Type("y1", "200");
     Type("x2", "400");

@@ -130,9 +130,9 @@ TEST_F(ConfigFormTest, SaveWritesWhatReadsBackAndCancelWritesNothing)
         form.ui->cbThumbnail->setChecked(true);
         form.bSaveClick();
     }
-    EXPECT_EQ(TheSettings().GpsMake, "garmin");
-    EXPECT_EQ(TheSettings().GpsModel, "eTrex Vista");
-    EXPECT_EQ(TheSettings().DistanceUnit, "Miles");
+    EXPECT_EQ(core::TheSettings().GpsMake, "garmin");
+    EXPECT_EQ(core::TheSettings().GpsModel, "eTrex Vista");
+    EXPECT_EQ(core::TheSettings().DistanceUnit, "Miles");
     const std::string saved = ReadFile(iniPath);
     EXPECT_NE(saved.find("GPS Model=eTrex Vista"), std::string::npos);
 
@@ -171,20 +171,20 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
         Pick(form->ui->cbMapSpeed, "Knots");
         form->ui->bSave->click();
     });
-    ASSERT_TRUE(RunCommand("Configuration1Click"));
+    ASSERT_TRUE(core::RunCommand("Configuration1Click"));
     EXPECT_EQ(pages, 10);
     QApplication::processEvents();
     EXPECT_FALSE(FormExists("fmConfig"));  // closing frees it
     FreeAllForms();
-    FreeFileDialogs();
+    core::FreeFileDialogs();
 
-    InitGlobals();  // a restart reads the file afresh
+    core::InitGlobals();  // a restart reads the file afresh
     Configuration().ReadSettings();
-    EXPECT_EQ(TheSettings().GpsMake, "lowrance");
-    EXPECT_EQ(TheSettings().GpsMakeName, "Eagle");
-    EXPECT_EQ(TheSettings().GpsModel, "Expedition");
-    EXPECT_EQ(TheSettings().SymbolSetName, "lei28");
-    EXPECT_EQ(TheSettings().SpeedUnit, "Knots");
+    EXPECT_EQ(core::TheSettings().GpsMake, "lowrance");
+    EXPECT_EQ(core::TheSettings().GpsMakeName, "Eagle");
+    EXPECT_EQ(core::TheSettings().GpsModel, "Expedition");
+    EXPECT_EQ(core::TheSettings().SymbolSetName, "lei28");
+    EXPECT_EQ(core::TheSettings().SpeedUnit, "Knots");
 }
 
 // Saved port settings and a saved make take effect in the running main window: the link
@@ -202,7 +202,7 @@ TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
     TfmMainForm main;
     main.show();
     EXPECT_TRUE(main.Item("nmea_only1")->isVisible());
-    ASSERT_TRUE(RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_TRUE(gps::GpsPortIsOpen());
 
     auto saveWith = [&](const std::function<void(TfmConfig&)>& change) {
@@ -212,7 +212,7 @@ TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
             change(*form);
             form->ui->bSave->click();
         });
-        ASSERT_TRUE(RunCommand("Configuration1Click"));
+        ASSERT_TRUE(core::RunCommand("Configuration1Click"));
         QApplication::processEvents();
     };
     saveWith([](TfmConfig& form) { form.ui->configComPort->SetText("2"); });
@@ -264,7 +264,7 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
     config.ReadSettings();
     EXPECT_FALSE(config.boxes.cDriveList[0].Checked);
     EXPECT_TRUE(config.boxes.cDriveList[1].Checked);
-    EXPECT_EQ(TheSettings().CheckDriveLetters, "E");
+    EXPECT_EQ(core::TheSettings().CheckDriveLetters, "E");
 }
 
 TEST_F(ConfigFormTest, HelpOpensTheConfigurationPageAtThePagesAnchor)
@@ -282,7 +282,7 @@ TEST_F(ConfigFormTest, HelpOpensTheConfigurationPageAtThePagesAnchor)
         shown.push_back(QFileInfo(QString::fromStdString(pane->PageFile())).fileName().toStdString()
                         + (fragment.empty() ? "" : "#" + fragment));
     }
-    CloseAllHtmlHelp();
+    core::CloseAllHtmlHelp();
     EXPECT_EQ(shown, (std::vector<std::string>{"config.html", "config.html#communication", "config.html#gps"}));
 }
 

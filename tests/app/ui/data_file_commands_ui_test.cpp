@@ -23,7 +23,7 @@ struct DataFileMenuFixture : testsupport::MainFormTest {
     void SetUp() override
     {
         MainFormTest::SetUp();
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
     }
     void TearDown() override
     {
@@ -46,11 +46,11 @@ TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
     std::set<std::string> dataHandlers;
     for (const app::DataFileCommand& c : app::DataFileCommands()) dataHandlers.insert(c.handler);
     std::set<std::string> reached;
-    for (auto table : {app::LoadMenuTable(), app::SaveMenuTable()}) {
+    for (auto table : {core::LoadMenuTable(), core::SaveMenuTable()}) {
         for (std::size_t i = 0; i < table.size(); ++i) {
-            const app::MenuItemDef& item = table[i];
+            const core::MenuItemDef& item = table[i];
             if (i + 1 < table.size() && table[i + 1].level > item.level) continue;  // a submenu
-            const std::string handler = app::ItemHandler(item);
+            const std::string handler = core::ItemHandler(item);
             const bool data = dataHandlers.contains(handler), missing = kNotBuilt.contains(item.name);
             if (!data && !missing) continue;  // maps and windows: other commands
             SCOPED_TRACE(item.name);
@@ -73,18 +73,18 @@ TEST_F(DataFileMenuFixture, FileButtonsSaveThroughTheDataRoutines)
     data::WaypointTable[1].Name = "W";
     data::WaypointTable[1].Lat = 10.0;
     data::WaypointTable[1].Lon = 20.0;
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     const std::string path = dir.filePath("w.wpt").toStdString();
     dialogs.AcceptFile(path);
     form->Button("WptFileButton")->click();
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, path);
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, path);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
     // With a file name the button saves there without asking.
     dialogs.asked.clear();
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     form->Button("WptFileButton")->click();
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
     data::WaypointTable[1] = data::ClearedWaypoint();
 }
 

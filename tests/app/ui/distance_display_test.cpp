@@ -36,9 +36,9 @@ protected:
     {
         MainFormTest::SetUp();
         app::RegisterProgramForms();
-        mapview::InstallMapWindow(*form);
-        app::TheSettings().DistanceUnit = "Kilometers";
-        app::TheMapSession().SphericalDistances = true;
+        app::InstallMapWindow(*form);
+        core::TheSettings().DistanceUnit = "Kilometers";
+        core::TheMapSession().SphericalDistances = true;
         form->Button("bDistanceDisplay")->click();
         display = app::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
         legs = app::GetForm<TfmLegDistance>("fmLegDistance");
@@ -48,7 +48,7 @@ protected:
         mapview::DistanceHooks() = {};
         MainFormTest::TearDown();
     }
-    static std::string Shown(const app::TBoxLabel* box) { return box->Caption().toStdString(); }
+    static std::string Shown(const core::TBoxLabel* box) { return box->Caption().toStdString(); }
     std::string Listed() const { return legs->Memo1->toPlainText().toStdString(); }
     // Waypoints clicked one after the other along the meridian 10° E (0/0 means no position).
     static void ClickWaypoints(std::initializer_list<std::pair<int, double>> numberAndLatitude)
@@ -108,7 +108,7 @@ TEST_F(DistanceDisplay, ShowsDistanceAndBearingOfTheLine)
 {
     display->ShowDistanceAndBearing(0, 0, 1, 0);
     EXPECT_EQ(Shown(display->dDistance), "111.120");
-    EXPECT_EQ(Shown(display->dTrueBearing), "0.0 " + app::ResourceString("Deg"));
+    EXPECT_EQ(Shown(display->dTrueBearing), "0.0 " + core::ResourceString("Deg"));
     display->ShowDistanceAndBearing(0, 0, 0, -1);
     EXPECT_EQ(Shown(display->dTrueBearing).substr(0, 5), "270.0");
 }
@@ -144,7 +144,7 @@ protected:
 TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
 {
     ASSERT_TRUE(display && display->isVisible());
-    const int inc = app::TheSettings().MapScrollIncrement;
+    const int inc = core::TheSettings().MapScrollIncrement;
     Press(Qt::Key_Right);
     Press(Qt::Key_Down);
     EXPECT_EQ(form->ScrollBox1->hPosition(), inc);

@@ -44,9 +44,9 @@ protected:
     {
         ResetAllState();
         platform::InstallClock(&clock);
-        TheProgramFiles().ProgramFolder = program.Path();
-        TheProgramFiles().MapFilePath = maps.Path();
-        TheMapSession().ImageLoaded = true;
+        core::TheProgramFiles().ProgramFolder = program.Path();
+        core::TheProgramFiles().MapFilePath = maps.Path();
+        core::TheMapSession().ImageLoaded = true;
         maps.Write("image.png", "x");
         maps.Write("Sub/image.png", "x");
     }
@@ -70,7 +70,7 @@ TEST_F(FindMapWindowTest, OneMapInASubFolderOpensAtOnce)
     maps.Write("Sub/one.map", GoldenMap());
     window.ShowMapsForPosition("cu", 49.5, 11.0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"../Sub/one.map"});
-    EXPECT_EQ(TheMapSession().CurrentMapFile, maps.File("Sub/one.map"));
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, maps.File("Sub/one.map"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowTitle().toStdString(), "Maps Available for Cursor Position");
 }
@@ -82,10 +82,10 @@ TEST_F(FindMapWindowTest, SeveralMapsOrModeNsAreListed)
     window.ShowMapsForPosition("wp", 49.5, 11.0);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.map", "b.map"}));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(TheMapSession().CurrentMapFile.empty());
+    EXPECT_TRUE(core::TheMapSession().CurrentMapFile.empty());
     window.MapList->setCurrentRow(1);
     window.bSelect->click();
-    EXPECT_EQ(TheMapSession().CurrentMapFile, maps.File("b.map"));
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, maps.File("b.map"));
 
     // The loaded map, the only one left at the position, is listed and not opened again.
     std::filesystem::remove(maps.File("a.map"));
@@ -110,14 +110,14 @@ TEST_F(FindMapWindowTest, NothingFoundIsAMessage)
 }
 
 // Presses "Stop Scanning" while the search lets window messages run.
-struct StopPresser final : StoreStatusHooks {
+struct StopPresser final : data::StoreStatusHooks {
     QPushButton* stop = nullptr;
     void ProcessMessages() override
     {
         if (stop->isEnabled()) stop->click();
     }
     void SetStatusText(int, const std::string&) override {}
-    void ShowFileButton(DataFileKind, FileButtonColour, const std::string&) override {}
+    void ShowFileButton(data::DataFileKind, data::FileButtonColour, const std::string&) override {}
     void Beep() override {}
     void SetBusyCursor(bool) override {}
 };
@@ -126,13 +126,13 @@ TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
 {
     maps.Write("a.map", GoldenMap());
     maps.Write("Sub/b.map", GoldenMap());
-    mapview::UpdateMapSearchIndex(TheProgramFiles().ProgramFolder, TheProgramFiles().MapFilePath,
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath,
                                   true);  // the window's scan then pauses
     StopPresser presser;
     presser.stop = window.bStop;
-    InstallStoreStatusHooks(&presser);
+    data::InstallStoreStatusHooks(&presser);
     window.ShowMapsForPosition("ns", 49.5, 11.0);
-    InstallStoreStatusHooks(nullptr);
+    data::InstallStoreStatusHooks(nullptr);
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.map"});
     EXPECT_FALSE(mapview::MapIndex().StopRequested);
     EXPECT_FALSE(window.bStop->isEnabled());
@@ -150,7 +150,7 @@ class FindMapCommandsTest : public testsupport::MainFormTest {};
 TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
 {
     TempFolder maps;
-    TheProgramFiles().MapFilePath = maps.Path();
+    core::TheProgramFiles().MapFilePath = maps.Path();
     maps.Write("image.png", "x");
     maps.Write("a.map", GoldenMap());
     maps.Write("b.map", GoldenMap());
@@ -158,7 +158,7 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
     gps::Lat = 49.5;
     gps::Lon = 11.0;
-    ASSERT_TRUE(RunCommand("KeyFindMapAtMovingMapPosition"));
+    ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(), "Maps Available for MM Position");
@@ -166,7 +166,7 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     window->close();
 
     gps::Lat = 10.0;  // nowhere near a map
-    ASSERT_TRUE(RunCommand("KeyFindMapAtMovingMapPosition"));
+    ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
 }
 

@@ -23,13 +23,13 @@ struct ForeignFileCommandsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-        app::TheMapSession().SourceDatumIndex = app::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
-        app::ClearCommands();
+        core::ClearCommands();
         app::RegisterForeignFileCommands();
         data::ClearAllTracks(false);
     }
@@ -37,7 +37,7 @@ struct ForeignFileCommandsTest : ::testing::Test {
     {
         data::ClearAllTracks(false);
         data::TextFileWindowHooks() = {};
-        app::ClearCommands();
+        core::ClearCommands();
         app::ResetAllState();
     }
 };
@@ -51,7 +51,7 @@ TEST_F(ForeignFileCommandsTest, EveryCommandAsksForItsFile)
             data::TextFileState().TextExportConfirmed = true;
         };
         dialogs.asked.clear();
-        ASSERT_TRUE(app::RunCommand(c.handler));
+        ASSERT_TRUE(core::RunCommand(c.handler));
         ASSERT_FALSE(dialogs.asked.empty());
         EXPECT_EQ(dialogs.asked.back().kind, "file");
     }
@@ -62,12 +62,12 @@ TEST_F(ForeignFileCommandsTest, GdmTrackThroughTheClipboard)
     data::AddTrackPoint(1, 1, 45000, -777, -0.120833, 51.508333);
     data::AddTrackPoint(1, 0, 45000, -777, 2.5, -33.869583);
     data::TrackTable[1].PointCount = 2;
-    ASSERT_TRUE(app::RunCommand("TracktoGDMviaClipboard1Click"));
+    ASSERT_TRUE(core::RunCommand("TracktoGDMviaClipboard1Click"));
     const QString text = QApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith("Plot Trail #\r\n1.  \tLat: N 51\u00B030.500'  \tLon: W 0\u00B007.250'\r\n")) << text.toStdString();
 
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
-    ASSERT_TRUE(app::RunCommand("TrackfromGDMviaClipboard1Click"));
+    ASSERT_TRUE(core::RunCommand("TrackfromGDMviaClipboard1Click"));
     ASSERT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_NEAR(data::TrackTable[1].Tail->Lat, -33.869583, 1e-5);
     EXPECT_NEAR(data::TrackTable[1].Tail->Lon, 2.5, 1e-5);

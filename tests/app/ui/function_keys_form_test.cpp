@@ -17,18 +17,18 @@ struct FunctionKeysFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::InitKeyCommandTable();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::InitKeyCommandTable();
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
     }
     void TearDown() override { app::ResetAllState(); }
 };
 
 TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
 {
-    app::TheSettings().FunctionKeyCommands[2] = 999;  // no such command
-    app::TheSettings().FunctionKeyCommands[3] = 70;   // "3D - Elevation Configuration": not offered
-    app::TheSettings().FunctionKeyCommands[4] = 61;
+    core::TheSettings().FunctionKeyCommands[2] = 999;  // no such command
+    core::TheSettings().FunctionKeyCommands[3] = 70;   // "3D - Elevation Configuration": not offered
+    core::TheSettings().FunctionKeyCommands[4] = 61;
     app::TfmFKeys form;
     EXPECT_EQ(form.cFK[2]->currentText(), "Unassigned");
     EXPECT_EQ(form.cFK[3]->currentText(), "3D - Elevation Configuration");
@@ -41,18 +41,18 @@ TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
     // Cancel stores nothing.
     form.cFK[5]->setCurrentText("Other - Zoom 100%");
     form.bCancelClick();
-    EXPECT_EQ(app::TheSettings().FunctionKeyCommands[5], 0);
-    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F5", -1), -1);
+    EXPECT_EQ(core::TheSettings().FunctionKeyCommands[5], 0);
+    EXPECT_EQ(core::ReadIniInteger("Function Keys", "F5", -1), -1);
 
     // Two keys may hold the same command; the unknown binding is stored as 0.
     form.bSaveClick();
-    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F2", -1), 0);
-    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F3", -1), 70);
-    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F4", -1), 61);
-    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F5", -1), 61);
-    EXPECT_EQ(app::ReadIniInteger("Function Keys", "F12", -1), 0);
-    EXPECT_EQ(app::TheSettings().FunctionKeyCommands[2], 0);
-    EXPECT_EQ(app::TheSettings().FunctionKeyCommands[5], 61);
+    EXPECT_EQ(core::ReadIniInteger("Function Keys", "F2", -1), 0);
+    EXPECT_EQ(core::ReadIniInteger("Function Keys", "F3", -1), 70);
+    EXPECT_EQ(core::ReadIniInteger("Function Keys", "F4", -1), 61);
+    EXPECT_EQ(core::ReadIniInteger("Function Keys", "F5", -1), 61);
+    EXPECT_EQ(core::ReadIniInteger("Function Keys", "F12", -1), 0);
+    EXPECT_EQ(core::TheSettings().FunctionKeyCommands[2], 0);
+    EXPECT_EQ(core::TheSettings().FunctionKeyCommands[5], 61);
 }
 
 }  // namespace

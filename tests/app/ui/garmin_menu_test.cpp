@@ -40,17 +40,17 @@ struct GarminMenuTest : ::testing::Test {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheSettings().GpsMake = "garmin";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().SerialDriver = 1;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheSettings().GpsMake = "garmin";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, receiver.DevicePath());
         gps::ResetGarminLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // a map is open
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
     }
     void TearDown() override
     {
@@ -67,35 +67,35 @@ TEST_F(GarminMenuTest, WaypointCommandsAndProtocolInfoReachTheReceiver)
     receiver.WithReceiver([](sim::GarminReceiver& r) {
         r.waypoints = {{35, sim::D108("CAMP", 45.5, -122.25, "by the lake", 18, 0, 100)}};
     });
-    ASSERT_TRUE(app::RunCommand("GetWaypointsfromGPS1Click"));
+    ASSERT_TRUE(core::RunCommand("GetWaypointsfromGPS1Click"));
     EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
     EXPECT_EQ(form->StatusText(0), "Waypoints Received");
     EXPECT_FALSE(gps::GpsPortIsOpen());
 
     dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-    ASSERT_TRUE(app::RunCommand("SendWaypointstoGPS1Click"));
+    ASSERT_TRUE(core::RunCommand("SendWaypointstoGPS1Click"));
     std::size_t uploads = 0;
     receiver.WithReceiver([&](sim::GarminReceiver& r) { uploads = r.uploads.size(); });
     EXPECT_EQ(uploads, 3u);
     EXPECT_EQ(form->StatusText(0), "Waypoints Sent");
 
-    ASSERT_TRUE(app::RunCommand("ShowProtocolInfo1Click"));
+    ASSERT_TRUE(core::RunCommand("ShowProtocolInfo1Click"));
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back().rfind("Sim Modern\r\nVersion : 300\r\nID : 1000", 0), 0u);
 }
 
 TEST_F(GarminMenuTest, PvtModeMovesTheFix)
 {
-    app::TheSettings().UsePvt = true;
+    core::TheSettings().UsePvt = true;
     receiver.SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
-    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_TRUE(dialogs.Texts().empty());
     // Each record reaches the moving map's per-fix routine, which blinks its mark.
     gps::LastCourse = 0;
     ASSERT_TRUE(ProcessUntil([&] { return form->StatusText(0) == "Moving map is On  <+>"; })) << form->StatusText(0);
     EXPECT_NEAR(gps::LastCourse, 45, 1e-6);
     EXPECT_EQ(gps::AltitudeFt, 262.0f);  // (100 - 20) m
-    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     bool streaming = true;
     ASSERT_TRUE(ProcessUntil([&] {
         receiver.WithReceiver([&](sim::GarminReceiver& r) { streaming = r.pvtOn; });

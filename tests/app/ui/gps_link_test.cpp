@@ -58,13 +58,13 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::TheSettings().GpsMake = "nmea";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().NmeaBaudRate = 4800;
-        app::TheSettings().SerialDriver = GetParam();
-        app::TheMapSession().NmeaOutputDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheSettings().GpsMake = "nmea";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().NmeaBaudRate = 4800;
+        core::TheSettings().SerialDriver = GetParam();
+        core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         gps::FixLatitude = gps::FixLongitude = gps::FixSpeedKnots = 0;
         gps::FixCourse = 777;
@@ -81,9 +81,9 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
     }
     void SetPort1(const std::string& device)
     {
-        platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+        platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
         ini.WriteString(platform::kSerialPortsSection, "COM1", device);
-        ini.Save(app::SettingsFilePath());
+        ini.Save(core::SettingsFilePath());
     }
     bool Enabled(const char* item) { return form->Item(item)->isEnabled(); }
 };
@@ -92,11 +92,11 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
 {
     testsupport::GpsPty receiver;
     SetPort1(receiver.DevicePath());
-    ASSERT_TRUE(app::RunCommand("GPSFixData1Click"));
+    ASSERT_TRUE(core::RunCommand("GPSFixData1Click"));
     auto* fixWindow = dynamic_cast<gps::ui::TfmGPSfix*>(app::FindForm("fmGPSfix"));
     ASSERT_NE(fixWindow, nullptr);
 
-    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_TRUE(gps::GpsPortIsOpen());
     EXPECT_TRUE(dialogs.Texts().empty());
     EXPECT_FALSE(Enabled("StartCommunication1"));
@@ -134,7 +134,7 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     EXPECT_NEAR(gps::FixLatitude, 48 + 7.038 / 60, 1e-9);
     EXPECT_DOUBLE_EQ(gps::FixSpeedKnots, 22.4);
 
-    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());
     EXPECT_TRUE(Enabled("StartCommunication1"));
     EXPECT_FALSE(Enabled("StopCommunication1"));
@@ -147,7 +147,7 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
 TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)
 {
     SetPort1(dir.filePath("no-such-tty").toStdString());
-    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Error opening com port",
                                                          "Could not Initialize Communications"}));
@@ -160,12 +160,12 @@ TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)
 
 TEST_P(GpsLinkFixture, AMakeSettingThatNamesNoMakeIsNamedInTheMessage)
 {
-    platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+    platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
     ini.WriteString("GPS", "GPS Make", "nmea");  // the keyword, not the caption "NMEA only"
-    ini.Save(app::SettingsFilePath());
+    ini.Save(core::SettingsFilePath());
     app::Configuration config;
     config.ReadSettings();
-    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The GPS Make is not known: \"nmea\"",
                                                          "Could not Initialize Communications"}));
@@ -176,7 +176,7 @@ TEST_P(GpsLinkFixture, ShutDownClosesThePort)
 {
     testsupport::GpsPty receiver;
     SetPort1(receiver.DevicePath());
-    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_TRUE(gps::GpsPortIsOpen());
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(gps::GpsPortIsOpen());

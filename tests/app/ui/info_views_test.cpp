@@ -22,8 +22,8 @@ class InfoViewsTest : public SettingsFolderTest {
 protected:
     void TearDown() override
     {
-        mapmaking::Calibration().MapMagVariationText = {};
-        mapmaking::Calibration().MapProjectionName.clear();
+        data::Calibration().MapMagVariationText = {};
+        data::Calibration().MapProjectionName.clear();
         data::MapFile().MapMetresPerPixelX = 0;
         SettingsFolderTest::TearDown();
     }
@@ -39,13 +39,13 @@ std::string Detail(const std::vector<ReportRow>& rows, const char* caption)
 
 TEST_F(InfoViewsTest, InformationRowsInGroups)
 {
-    TheMapSession().MapName = "Demo";
-    TheMapSession().MapFileName = "/maps/demo.map";
-    TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    TheSettings().GpsMakeName = "Garmin";
-    TheSettings().GpsModel = "eTrex";
-    TheMapSession().MapImageWidth = 800;
-    TheMapSession().MapImageHeight = 600;
+    core::TheMapSession().MapName = "Demo";
+    core::TheMapSession().MapFileName = "/maps/demo.map";
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    core::TheSettings().GpsMakeName = "Garmin";
+    core::TheSettings().GpsModel = "eTrex";
+    core::TheMapSession().MapImageWidth = 800;
+    core::TheMapSession().MapImageHeight = 600;
     data::MapFile().MapMetresPerPixelX = 2.5;
     std::vector<ReportRow> rows = InformationRows();
     ASSERT_EQ(rows.size(), 21u);
@@ -57,10 +57,10 @@ TEST_F(InfoViewsTest, InformationRowsInGroups)
     EXPECT_EQ(Detail(rows, "Image Details"), "Width : 800     Height : 600     Meters/Pixel : 2.500000");
 
     // Minutes only, and the automatic shift datum.
-    mapmaking::Calibration().MapMagVariationText = {" ", "30", "W"};
-    TheMapSession().SourceDatumIndex = geodesy::UserDatumIndex;
-    TheMapSession().ShiftDatumName = "Tokyo";
-    TheMapSession().ShiftEllipsoidName = "Bessel 1841";
+    data::Calibration().MapMagVariationText = {" ", "30", "W"};
+    core::TheMapSession().SourceDatumIndex = geodesy::UserDatumIndex;
+    core::TheMapSession().ShiftDatumName = "Tokyo";
+    core::TheMapSession().ShiftEllipsoidName = "Bessel 1841";
     rows = InformationRows();
     EXPECT_EQ(Detail(rows, "Map Mag Variation"), "30m W");
     EXPECT_EQ(Detail(rows, "Map Datum"), "Shift Datum : Tokyo / Ellipsoid : Bessel 1841");

@@ -35,19 +35,19 @@ struct LowranceMenuTest : ::testing::Test {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheSettings().GpsMake = "lowrance";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().SerialDriver = 1;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheSettings().GpsMake = "lowrance";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
         gps::ResetLowranceLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // a map is open
-        app::TheSettings().WaypointCapacity = 3;                 // after the window read its settings
-        app::TheSettings().ReservedWaypointRange = {100, 120};
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
+        core::TheSettings().WaypointCapacity = 3;                 // after the window read its settings
+        core::TheSettings().ReservedWaypointRange = {100, 120};
     }
     void TearDown() override
     {
@@ -70,13 +70,13 @@ TEST_F(LowranceMenuTest, WaypointCommandsReachTheReceiver)
                                       sim::LowranceReceiver::Le(sim::SimMercatorEasting(-122.25), 4) + name +
                                       sim::LowranceReceiver::Le(0, 4);
     });
-    ASSERT_TRUE(app::RunCommand("DownloadWaypoints1Click"));
+    ASSERT_TRUE(core::RunCommand("DownloadWaypoints1Click"));
     EXPECT_EQ(data::WaypointTable[2].Name, "CAMP");
     EXPECT_EQ(form->StatusText(0), "Waypoints Received");
     EXPECT_FALSE(gps::GpsPortIsOpen());
 
     dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-    ASSERT_TRUE(app::RunCommand("UploadWayPoints1Click"));
+    ASSERT_TRUE(core::RunCommand("UploadWayPoints1Click"));
     EXPECT_EQ(form->StatusText(0), "Waypoints Sent");
     int sets = 0;
     server.WithLock([&] {
@@ -88,7 +88,7 @@ TEST_F(LowranceMenuTest, WaypointCommandsReachTheReceiver)
 
 TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
 {
-    ASSERT_TRUE(app::RunCommand("SimulatedGPS1Click"));
+    ASSERT_TRUE(core::RunCommand("SimulatedGPS1Click"));
     QWidget* screen = nullptr;
     for (QWidget* w : QApplication::allWidgets())
         if (w->objectName() == "fmSimLowrance" && w->isVisible()) screen = w;
@@ -102,7 +102,7 @@ TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
     const QImage before = sim->Plot();
     data::WaypointTable[1].Lat = 45.5;
     data::WaypointTable[1].Lon = -122.25;
-    app::StoreSimulator().SimGpsRefresh();
+    data::StoreSimulator().SimGpsRefresh();
     EXPECT_NE(sim->Plot(), before);
 
     screen->close();

@@ -37,16 +37,16 @@ struct MainFormFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::TheSettings().MapScrollIncrement = 100;
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheSettings().MapScrollIncrement = 100;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(800, 600);
         form->show();
         form->ScrollBox1->setVRange(10000);
         form->ScrollBox1->setHRange(10000);
-        app::TheMapSession().MapImageHeight = app::TheMapSession().MapImageWidth = 10000;
-        app::TheMapSession().ZoomScale = 1.0;
+        core::TheMapSession().MapImageHeight = core::TheMapSession().MapImageWidth = 10000;
+        core::TheMapSession().ZoomScale = 1.0;
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ const std::string kDiscard = "\r\n\r\nAre you sure you want to Discard the Chang
 
 TEST_F(MainFormFixture, WheelStepsOncePerWholeNotch)
 {
-    app::TScrollBox1& box = *form->ScrollBox1;
+    mapview::TScrollBox1& box = *form->ScrollBox1;
     form->MouseWheel(-120, 0, false);
     EXPECT_EQ(box.vPosition(), 100);
     form->MouseWheel(-240, 0, false);  // two notches in one event
@@ -80,14 +80,14 @@ TEST_F(MainFormFixture, WheelStepsOncePerWholeNotch)
 
 TEST_F(MainFormFixture, WheelDownDoesNothingWhileTheMapFitsTheWindow)
 {
-    app::TheMapSession().MapImageHeight = 300;
+    core::TheMapSession().MapImageHeight = 300;
     form->MouseWheel(-120, 0, false);
     EXPECT_EQ(form->ScrollBox1->vPosition(), 0);
 }
 
 TEST_F(MainFormFixture, NoToQuitLeavesEverythingRunning)
 {
-    app::TheSettings().AskBeforeQuitting = true;
+    core::TheSettings().AskBeforeQuitting = true;
     dialogs.messageAnswers = {ModalResult::No};
     app::InstallStartupSteps(&steps);
     EXPECT_FALSE(form->close());
@@ -99,8 +99,8 @@ TEST_F(MainFormFixture, NoToQuitLeavesEverythingRunning)
 
 TEST_F(MainFormFixture, UnsavedWorkIsAskedAboutInOrderAndNoKeepsTheWindow)
 {
-    app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().PointsSaved =
-        app::TheMapSession().RoutesSaved = false;
+    core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().PointsSaved =
+        core::TheMapSession().RoutesSaved = false;
     shutDown.track30Unsaved = true;
     app::InstallStartupSteps(&steps);
     dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::No};
@@ -122,10 +122,10 @@ TEST_F(MainFormFixture, UnsavedWorkIsAskedAboutInOrderAndNoKeepsTheWindow)
 
 TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
 {
-    app::TheMapSession().CurrentMapFile = "/maps/harbour.map";
-    app::TheProgramFiles().MapFileFolder = "/maps";
-    app::TheProgramFiles().DataFileFolder = "/data";
-    app::TheProgramFiles().ImageFileFolder = "/images";
+    core::TheMapSession().CurrentMapFile = "/maps/harbour.map";
+    core::TheProgramFiles().MapFileFolder = "/maps";
+    core::TheProgramFiles().DataFileFolder = "/data";
+    core::TheProgramFiles().ImageFileFolder = "/images";
     form->ZoomCombo->setEditText("200");
     form->ScrollBox1->setHPosition(300);
     form->ScrollBox1->setVPosition(450);
@@ -135,16 +135,20 @@ TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
     app::InstallStartupSteps(&steps);
     EXPECT_TRUE(form->close());
     const std::vector<std::string> expected{
-        "CalibratePanelVisible()", "StopMovingMap()", "InitTrackFlags()", "ClearAllTracks(0)",
-        "ClearAllPointSets(0)", "CloseMapImageReaders()", "EndRikObject()", "WriteSettings(" + app::SettingsFilePath() + ")",
-        "GarminClosePort()", "RestoreNormalColours()", "FreeMapObjectLists()", "StopMultiTrack()",
-        "FreeImageLibraries()", "FreeWaypointPickerRecords()", "CloseAllHtmlHelp()", "FreeMapImageBitmap()"};
+        "CalibratePanelVisible()", "StopMovingMap()",
+        "InitTrackFlags()",        "ClearAllTracks(0)",
+        "ClearAllPointSets(0)",    "CloseMapImageReaders()",
+        "EndRikObject()",          "WriteSettings(" + core::SettingsFilePath() + ")",
+        "GarminClosePort()",       "RestoreNormalColours()",
+        "FreeMapObjectLists()",    "StopMultiTrack()",
+        "FreeImageLibraries()",    "FreeWaypointPickerRecords()",
+        "CloseAllHtmlHelp()",      "FreeMapImageBitmap()"};
     std::vector<std::string> calls = steps.Calls();
     std::erase_if(calls, [](const std::string& c) { return c.starts_with("TrackSaved") || c.starts_with("MapCreate"); });
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(dialogs.asked.empty());
 
-    const auto ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+    const auto ini = platform::ProfileDocument::Load(core::SettingsFilePath());
     EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), "/maps/harbour.map");
     EXPECT_EQ(ini.ReadString("System", "Last Map Zoom", "?"), "200");
     EXPECT_EQ(ini.ReadInteger("System", "Last Map X", -1), 300);
@@ -153,22 +157,22 @@ TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
     EXPECT_EQ(ini.ReadString("System", "Last Map File Path", "?"), "/maps");
     EXPECT_EQ(ini.ReadString("System", "Last Data File Path", "?"), "/data");
     EXPECT_EQ(ini.ReadString("System", "Last Image File Path", "?"), "/images");
-    app::TMRUManager back;
+    core::TMRUManager back;
     back.LoadFromIni(ini);
     EXPECT_EQ(back.Strings(), (std::vector<std::string>{"/maps/harbour.map", "/maps/old.map"}));
 }
 
 TEST_F(MainFormFixture, BusyCursorHasOneSlot)
 {
-    app::SavedMapCursor = app::crDefault;
+    mapview::SavedMapCursor = mapview::crDefault;
     form->SetMap3Cursor(72);
-    app::SetBusyCursor();
-    EXPECT_EQ(form->Map3Cursor(), app::crHourGlass);
-    app::RestoreMapCursor();
+    mapview::SetBusyCursor();
+    EXPECT_EQ(form->Map3Cursor(), mapview::crHourGlass);
+    mapview::RestoreMapCursor();
     EXPECT_EQ(form->Map3Cursor(), 72);
-    app::SetBusyCursor();
-    app::SetBusyCursor();  // saves the hourglass itself
-    app::RestoreMapCursor();
-    EXPECT_EQ(form->Map3Cursor(), app::crHourGlass);
-    EXPECT_TRUE(app::ProgramCursorLoaded(72));
+    mapview::SetBusyCursor();
+    mapview::SetBusyCursor();  // saves the hourglass itself
+    mapview::RestoreMapCursor();
+    EXPECT_EQ(form->Map3Cursor(), mapview::crHourGlass);
+    EXPECT_TRUE(mapview::ProgramCursorLoaded(72));
 }

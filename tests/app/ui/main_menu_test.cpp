@@ -34,11 +34,11 @@ struct MainMenuFixture : testsupport::MainFormTest {
 // "&&" shows one "&"; a single "&" marks the access key and stays in Qt's text.
 QString Shown(const char* caption) { return platform::ToQString(caption); }
 
-void WalkItems(app::TfmMainForm& form, QMenu* menu, std::span<const app::MenuItemDef> items)
+void WalkItems(app::TfmMainForm& form, QMenu* menu, std::span<const core::MenuItemDef> items)
 {
     std::vector<QMenu*> parents{menu};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const app::MenuItemDef& item = items[i];
+        const core::MenuItemDef& item = items[i];
         SCOPED_TRACE(item.name);
         QAction* a = form.Item(item.name);
         ASSERT_NE(a, nullptr);
@@ -47,13 +47,13 @@ void WalkItems(app::TfmMainForm& form, QMenu* menu, std::span<const app::MenuIte
         EXPECT_EQ(a->text(), Shown(item.caption));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString(item.shortcut)));
         // A mirror item's check mark is its button's state (the map view starts shown).
-        bool checked = (item.flags & app::miChecked) != 0;
-        for (const app::MirrorDef& m : app::MirrorTable())
+        bool checked = (item.flags & core::miChecked) != 0;
+        for (const core::MirrorDef& m : core::MirrorTable())
             if (std::string(m.item) == item.name) checked = form.Button(m.button)->isChecked();
         EXPECT_EQ(a->isChecked(), checked);
-        EXPECT_EQ(a->isVisible(), (item.flags & app::miHidden) == 0);
+        EXPECT_EQ(a->isVisible(), (item.flags & core::miHidden) == 0);
         if (a->isVisible()) {
-            EXPECT_EQ(a->isEnabled(), (item.flags & app::miDisabled) == 0);
+            EXPECT_EQ(a->isEnabled(), (item.flags & core::miDisabled) == 0);
         }
         if (item.separator) {
             // The separator stands right above its item.
@@ -77,12 +77,12 @@ TEST_F(MainMenuFixture, MenusAreBuiltFromTheTables)
     const QList<QAction*> top = form->menuBar()->actions();
     std::size_t index = 0;
     std::set<std::string> names;
-    for (const app::MenuDef& menu : app::MainMenuTable()) {
+    for (const core::MenuDef& menu : core::MainMenuTable()) {
         SCOPED_TRACE(menu.name);
         ASSERT_LT(index, static_cast<std::size_t>(top.size()));
         EXPECT_EQ(top[index]->objectName(), QString(menu.name));
         // No empty entry: the caption-less first item stays out of sight.
-        EXPECT_EQ(top[index]->isVisible(), (menu.flags & app::miHidden) == 0 && !menu.items.empty());
+        EXPECT_EQ(top[index]->isVisible(), (menu.flags & core::miHidden) == 0 && !menu.items.empty());
         if (top[index]->isVisible()) {
             EXPECT_FALSE(top[index]->text().isEmpty());
         }
@@ -90,13 +90,13 @@ TEST_F(MainMenuFixture, MenusAreBuiltFromTheTables)
         ++index;
         for (const auto& item : menu.items) EXPECT_TRUE(names.insert(item.name).second) << item.name;
     }
-    WalkItems(*form, form->GpsObjectMenu, app::GpsObjectMenuTable());
-    WalkItems(*form, form->MapMenu, app::MapMenuTable());
-    WalkItems(*form, form->LoadMenu, app::LoadMenuTable());
-    WalkItems(*form, form->SaveMenu, app::SaveMenuTable());
+    WalkItems(*form, form->GpsObjectMenu, core::GpsObjectMenuTable());
+    WalkItems(*form, form->MapMenu, core::MapMenuTable());
+    WalkItems(*form, form->LoadMenu, core::LoadMenuTable());
+    WalkItems(*form, form->SaveMenu, core::SaveMenuTable());
     EXPECT_EQ(Item("ChangeImageFile1")->text(), "Change Image File Name, Path && Drive");
     EXPECT_EQ(form->FileMenu->actions()[0], Item("OpenFile1"));
-    for (const app::ToolButtonDef& b : app::MainToolbarTable()) {
+    for (const core::ToolButtonDef& b : core::MainToolbarTable()) {
         if (std::string(b.name) == "ZoomCombo") continue;
         QAbstractButton* button = form->Button(b.name);
         ASSERT_NE(button, nullptr) << b.name;
@@ -107,17 +107,17 @@ TEST_F(MainMenuFixture, MenusAreBuiltFromTheTables)
 
 TEST_F(MainMenuFixture, StateRulesOfNavigationMovingMapAndReceiver)
 {
-    form->ApplyStates(app::NavigationStates(true));
+    form->ApplyStates(core::NavigationStates(true));
     EXPECT_FALSE(Item("NavigateTo")->isEnabled());
     EXPECT_TRUE(Item("CancelNavigation1")->isEnabled());
     EXPECT_TRUE(Item("CancelNavigation2")->isEnabled());
-    form->ApplyStates(app::NavigationStates(false));
+    form->ApplyStates(core::NavigationStates(false));
     EXPECT_TRUE(Item("NavigateTo1")->isEnabled());
     EXPECT_FALSE(Item("CancelNavigation2")->isEnabled());
 
     EXPECT_FALSE(Item("StopCommunication1")->isEnabled());
     EXPECT_FALSE(Item("ManOverboard")->isEnabled());
-    form->ApplyStates(app::MovingMapStates(true));
+    form->ApplyStates(core::MovingMapStates(true));
     EXPECT_FALSE(Item("StartCommunication1")->isEnabled());
     EXPECT_TRUE(Item("SetWaypointPosition1")->isEnabled());
 
@@ -152,10 +152,10 @@ TEST_F(MainMenuFixture, FunctionKeysRunTheReceiverCommandsOfTheShownMake)
     };
     std::vector<std::string> ran;
     for (const Case& c : cases)
-        for (const std::string& h : c.handlers) app::RegisterCommand(h, [&ran, h] { ran.push_back(h); });
+        for (const std::string& h : c.handlers) core::RegisterCommand(h, [&ran, h] { ran.push_back(h); });
     for (const Case& c : cases) {
         form->ApplyReceiverMenus(c.make, "");
-        app::TheSettings().FunctionKeyCommands[7] = c.code;
+        core::TheSettings().FunctionKeyCommands[7] = c.code;
         ran.clear();
         form->HandleFunctionKeyEvent(Qt::Key_F7);
         EXPECT_EQ(ran, c.handlers) << c.make << " " << c.code;
@@ -164,7 +164,7 @@ TEST_F(MainMenuFixture, FunctionKeysRunTheReceiverCommandsOfTheShownMake)
 
 TEST_F(MainMenuFixture, ObjectPopupByKind)
 {
-    using K = app::PopupObjectKind;
+    using K = core::PopupObjectKind;
     struct Case {
         K kind;
         const char* make;
@@ -181,24 +181,24 @@ TEST_F(MainMenuFixture, ObjectPopupByKind)
         {K::Point, "garmin", {"N6"}},
     };
     for (const Case& c : cases) {
-        app::TheSettings().GpsMake = c.make;
+        core::TheSettings().GpsMake = c.make;
         form->PopupObjectMenu(c.kind, 0, QPoint());
         for (const std::string& name : all)
             EXPECT_EQ(Item(name.c_str())->isVisible(), c.shown.count(name) > 0)
                 << name << " kind " << static_cast<int>(c.kind) << " " << c.make;
     }
     // A waypoint without attachment: disabled; with a map attachment the caption changes.
-    app::TheSettings().GpsMake = "garmin";
+    core::TheSettings().GpsMake = "garmin";
     form->PopupObjectMenu(K::Waypoint, 0, QPoint());
     EXPECT_FALSE(Item("ShowAttachment1")->isEnabled());
-    app::ObjectPopupContext context;
+    core::ObjectPopupContext context;
     context.attachment = "maps\\harbour.MAP";
-    EXPECT_EQ(app::ObjectPopupStates(context).attachmentCaption, "Load Attached Map");
+    EXPECT_EQ(core::ObjectPopupStates(context).attachmentCaption, "Load Attached Map");
     context.kind = K::TrackPoint;
     context.newSegment = true;
-    const auto changes = app::ObjectPopupStates(context).changes;
+    const auto changes = core::ObjectPopupStates(context).changes;
     EXPECT_NE(std::find(changes.begin(), changes.end(),
-                        app::StateChange{"NewTrackSection1", app::StateProp::Checked, true}),
+                        core::StateChange{"NewTrackSection1", core::StateProp::Checked, true}),
               changes.end());
 }
 
@@ -218,7 +218,7 @@ TEST_F(MainMenuFixture, MissingCommandSaysSoAndMirrorsFollowTheirButtons)
     EXPECT_EQ(dialogs.asked.size(), 2u);
     // With a command the button stays down and the item is checked.
     bool ran = false;
-    app::RegisterCommand("bShowTrackClick", [&] { ran = true; });
+    core::RegisterCommand("bShowTrackClick", [&] { ran = true; });
     Item("MenuShowTrack")->trigger();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(form->Button("bShowTrack")->isChecked());
@@ -238,8 +238,8 @@ TEST_F(MainMenuFixture, StatusPanelsAndLogSwitches)
     form->SetStatusText(2, "Waypoints Used : 3 of 250");
     EXPECT_EQ(form->StatusText(2), "Waypoints Used : 3 of 250");
     Item("LogTracktoFile1")->trigger();
-    EXPECT_TRUE(app::TheSettings().AutoLogTrackToFile);
-    EXPECT_TRUE(app::ReadIniBool("Navigation", "Auto Log Track to File", false));
+    EXPECT_TRUE(core::TheSettings().AutoLogTrackToFile);
+    EXPECT_TRUE(core::ReadIniBool("Navigation", "Auto Log Track to File", false));
 }
 
 TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
@@ -260,14 +260,14 @@ TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "Trovimapper Map Data File Version 2.2\r");
-    EXPECT_EQ(app::TheMapSession().CurrentMapFile, file);
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, file);
 
     // Close Map and Blank Map run without a question for a saved map.
-    app::TheMapSession().MapFileSaved = true;
+    core::TheMapSession().MapFileSaved = true;
     Item("CloseMap1")->trigger();
     Item("ClearMap1")->trigger();
     EXPECT_EQ(dialogs.asked.size(), 2u) << dialogs.Texts().back();
-    EXPECT_TRUE(app::IsBlank(app::TheMapSession().MapFileName));
+    EXPECT_TRUE(core::IsBlank(core::TheMapSession().MapFileName));
 
     // A map opened since the Load menu was last shown is offered when it opens again.
     EXPECT_FALSE(Item("OpenRecentMaps1")->isEnabled());
@@ -291,7 +291,7 @@ TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
     };
     for (const auto& [handler, caption] : cases) {
         dialogs.asked.clear();
-        ASSERT_TRUE(app::RunCommand(handler)) << handler;
+        ASSERT_TRUE(core::RunCommand(handler)) << handler;
         ASSERT_EQ(dialogs.asked.size(), 1u) << handler;
         EXPECT_EQ(dialogs.asked[0].text, "\"" + std::string(caption) + "\" is not available in this version.");
     }
@@ -311,14 +311,14 @@ TEST_F(MainMenuFixture, PositionReadOutsShowTheirWholeText)
     const QLabel* lon = form->findChild<QLabel*>("LongDegPanel");
     ASSERT_TRUE(lat && lon);
     for (const char* format : {"d", "dm", "dms"}) {
-        app::TheMapSession().LatLonFormat = format;
+        core::TheMapSession().LatLonFormat = format;
         for (double v : {-45.6, 89.99999, 0.5}) {
-            const QString latText = platform::ToQString(app::FormatLatitudeText(v));
+            const QString latText = platform::ToQString(geodesy::FormatLatitudeText(v));
             EXPECT_LE(lat->fontMetrics().horizontalAdvance(latText), lat->contentsRect().width())
                 << format << " " << latText.toStdString();
         }
         for (double v : {-179.99999, 123.456, -0.5}) {
-            const QString lonText = platform::ToQString(app::FormatLongitudeText(v));
+            const QString lonText = platform::ToQString(geodesy::FormatLongitudeText(v));
             EXPECT_LE(lon->fontMetrics().horizontalAdvance(lonText), lon->contentsRect().width())
                 << format << " " << lonText.toStdString();
         }

@@ -46,14 +46,14 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
     {
         MainFormTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
 
-        product = fs::path(app::TheProgramFiles().ProgramFolder) / "mc";
+        product = fs::path(core::TheProgramFiles().ProgramFolder) / "mc";
         fs::create_directories(product / "res");
         fs::create_directories(product / "data" / "R01");
-        std::ofstream(fs::path(app::TheProgramFiles().ProgramFolder) / "kivmc.ini")
+        std::ofstream(fs::path(core::TheProgramFiles().ProgramFolder) / "kivmc.ini")
             << "[Main]\r\nMapCreate Software Path=" << product.string() << "\r\n";
         // The region starts 500 units south-west of the view centre: the centre is in cell (0, 0).
         mapmaking::ui::TfmMapCreate probe;

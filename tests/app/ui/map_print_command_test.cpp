@@ -37,7 +37,7 @@ struct MapPrintCommandTest : testsupport::StartupDemoMapTest {
             window.bPrint->click();
             window.bCancel->click();
         });
-        ASSERT_TRUE(app::RunCommand("PrintDRGMaptoScale1Click"));
+        ASSERT_TRUE(core::RunCommand("PrintDRGMaptoScale1Click"));
     }
     // A rendering of part of the PDF's first page at dpi (whole page when w = 0).
     QImage Render(const std::string& pdf, int dpi, int x = 0, int y = 0, int w = 0, int h = 0) const

@@ -30,34 +30,34 @@ TEST_F(MenuMirrorTest, ToolItemsPressTheirButtonAndSetTheToolMode)
         int mode;
     } cases[] = {{"Waypoint1", "bWaypoint", 1}, {"Event1", "bEvent", 5}, {"TrackPoint1", "bTrackPoint", 3}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(app::RunCommand(std::string(c.item) + "Click")) << c.item;
+        ASSERT_TRUE(core::RunCommand(std::string(c.item) + "Click")) << c.item;
         EXPECT_TRUE(Down(c.button)) << c.item;
         EXPECT_TRUE(Checked(c.item)) << c.item;
-        EXPECT_EQ(app::TheMapSession().MapToolMode, c.mode) << c.item;
+        EXPECT_EQ(core::TheMapSession().MapToolMode, c.mode) << c.item;
     }
     // The second press of the same item releases its tool.
-    ASSERT_TRUE(app::RunCommand("TrackPoint1Click"));
+    ASSERT_TRUE(core::RunCommand("TrackPoint1Click"));
     EXPECT_FALSE(Down("bTrackPoint"));
     EXPECT_FALSE(Checked("TrackPoint1"));
-    EXPECT_EQ(app::TheMapSession().MapToolMode, 0);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
 }
 
 TEST_F(MenuMirrorTest, DragItemAndMapFindLockFollowTheirButtons)
 {
-    ASSERT_TRUE(app::RunCommand("DragMap1Click"));
+    ASSERT_TRUE(core::RunCommand("DragMap1Click"));
     EXPECT_TRUE(Down("bDragMap"));
     EXPECT_TRUE(Checked("DragMap1"));
 
-    const bool locked = app::TheSettings().MapFindLockDir;
-    ASSERT_TRUE(app::RunCommand("LocktoCurrentmapPath1Click"));
-    EXPECT_EQ(app::TheSettings().MapFindLockDir, !locked);
+    const bool locked = core::TheSettings().MapFindLockDir;
+    ASSERT_TRUE(core::RunCommand("LocktoCurrentmapPath1Click"));
+    EXPECT_EQ(core::TheSettings().MapFindLockDir, !locked);
     EXPECT_EQ(Down("bMapFindCurDir"), !locked);
     EXPECT_EQ(Checked("LocktoCurrentmapPath1"), !locked);
 }
 
 TEST_F(MenuMirrorTest, TrackControlItemShowsTheWindowAndPressesItsButton)
 {
-    ASSERT_TRUE(app::RunCommand("TrackControl1Click"));
+    ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
     EXPECT_TRUE(Down("bShowTrackControl"));
     QWidget* window = app::FindForm("fmTrackControl");
     ASSERT_NE(window, nullptr);

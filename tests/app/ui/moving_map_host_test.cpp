@@ -89,20 +89,20 @@ protected:
     {
         DemoMapTest::SetUp();
         app::RegisterProgramForms();
-        app::TheSettings().GpsMake = "nmea";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().NmeaBaudRate = 4800;
-        app::TheSettings().SerialDriver = 1;
-        app::TheMapSession().NmeaOutputDatumIndex = app::TheMapSession().SourceDatumIndex;
-        app::TheSettings().AutoLogTrackToFile = false;
+        core::TheSettings().GpsMake = "nmea";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().NmeaBaudRate = 4800;
+        core::TheSettings().SerialDriver = 1;
+        core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
+        core::TheSettings().AutoLogTrackToFile = false;
         platform::ClearComPortDevices();
         SetPort1(receiver.DevicePath());
     }
     void SetPort1(const std::string& device)
     {
-        platform::ProfileDocument ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+        platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
         ini.WriteString(platform::kSerialPortsSection, "COM1", device);
-        ini.Save(app::SettingsFilePath());
+        ini.Save(core::SettingsFilePath());
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ protected:
     }
     void Start()
     {
-        ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+        ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
         ASSERT_TRUE(gps::GpsPortIsOpen());
     }
     // Sends the sentence and waits until the moving map has taken the fix.
@@ -126,7 +126,7 @@ protected:
     bool Checked(const char* item) const { return form->Item(item)->isChecked(); }
     navigation::ui::TfmMovingMapControl* OpenControlWindow()
     {
-        EXPECT_TRUE(app::RunCommand("MovingMapControl1Click"));
+        EXPECT_TRUE(core::RunCommand("MovingMapControl1Click"));
         return dynamic_cast<navigation::ui::TfmMovingMapControl*>(app::FindForm("fmMovingMapControl"));
     }
 
@@ -198,13 +198,13 @@ TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
     Start();
     const double lat = 45.3, lon = -29.5, course = 84.4;
     // Entered with the map: 10 deg 30' E.
-    mapmaking::Calibration().MapMagVariationText = {"10", "30", "E"};
+    data::Calibration().MapMagVariationText = {"10", "30", "E"};
     ASSERT_TRUE(SendFix(lat, lon, course));
     EXPECT_EQ(control->nCourseTxt->text(), "84");
     EXPECT_EQ(control->nMagCoursetxt->text(), "74");
 
     // None entered: the variation model's value at the position.
-    mapmaking::Calibration().MapMagVariationText = {"", "", "W"};
+    data::Calibration().MapMagVariationText = {"", "", "W"};
     ASSERT_TRUE(SendFix(lat + 0.01, lon, course));
     const double model = geodesy::GetMagneticVariation(lat + 0.01, lon);
     ASSERT_GT(std::fabs(model), 1.0);  // large enough here to change the read-out
@@ -216,24 +216,24 @@ TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
     sim::GarminPtyServer server(sim::ModernProduct());
     server.SetPvtRecord(sim::D800(3, 45.3, -29.5, 1, 1, 100, -20));  // 1 m/s east and north: course 45
     SetPort1(server.DevicePath());
-    app::TheSettings().GpsMake = "garmin";
-    app::TheSettings().UsePvt = true;
-    app::TheSettings().GpsBaudRate = 9600;
-    app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-    mapmaking::Calibration().MapMagVariationText = {"10", "0", "E"};
+    core::TheSettings().GpsMake = "garmin";
+    core::TheSettings().UsePvt = true;
+    core::TheSettings().GpsBaudRate = 9600;
+    core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
+    data::Calibration().MapMagVariationText = {"10", "0", "E"};
     auto* control = OpenControlWindow();
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(app::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_TRUE(navigation::MovingMapStateOf().MovingMapOn);
     EXPECT_TRUE(ProcessUntil([&] { return !control->nMagCoursetxt->text().isEmpty(); }));
     EXPECT_EQ(control->nCourseTxt->text(), "45");
     EXPECT_EQ(control->nMagCoursetxt->text(), "35");
-    ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
 }
 
 TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
 {
-    app::TheSettings().UseDepthSentence = true;
+    core::TheSettings().UseDepthSentence = true;
     auto* control = OpenControlWindow();
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->nAltitudeLabel->text(), "Alt");
@@ -244,7 +244,7 @@ TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
         const char* shown;
     } cases[] = {{"Feet", "32.8 ft"}, {"Meters", "10.0 m"}};
     for (const Case& c : cases) {
-        app::TheSettings().AltitudeUnit = c.unit;
+        core::TheSettings().AltitudeUnit = c.unit;
         control->nAltitudetxt->clear();
         receiver.Send(Sentence("SDDBT,32.8,f,10.0,M,5.5,F"));
         EXPECT_TRUE(ProcessUntil([&] { return !control->nAltitudetxt->text().isEmpty(); })) << c.unit;
@@ -271,12 +271,12 @@ TEST_F(MovingMapHostTest, AlwaysCheckForNewMapSwitchesToAMoreDetailedMap)
     std::filesystem::create_directories(maps);
     ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png"),
                             QString::fromStdString(maps + "/demo.png")));
-    app::TheProgramFiles().MapFilePath = maps;
-    app::TheSettings().CurrentMapDirOnly = false;
-    app::TheSettings().AlwaysCheckForNewMap = true;
-    app::TheSettings().AlwaysCheckMapInterval = 0;
+    core::TheProgramFiles().MapFilePath = maps;
+    core::TheSettings().CurrentMapDirOnly = false;
+    core::TheSettings().AlwaysCheckForNewMap = true;
+    core::TheSettings().AlwaysCheckMapInterval = 0;
     if (!Checked("AutoCenterPosition1")) form->Item("AutoCenterPosition1")->trigger();
-    const std::string demo = app::TheMapSession().CurrentMapFile;
+    const std::string demo = core::TheMapSession().CurrentMapFile;
     struct Case {
         const char* scale;
         bool switches;
@@ -294,9 +294,9 @@ TEST_F(MovingMapHostTest, AlwaysCheckForNewMapSwitchesToAMoreDetailedMap)
         // A fix that switches maps ends there; one that does not goes on to the position.
         receiver.Send(Rmc(45.3, -29.5, 45.0));
         const std::string expected = c.switches ? maps + "/detail.map" : demo;
-        EXPECT_TRUE(ProcessUntil([&] { return app::TheMapSession().CurrentMapFile != demo || gps::Lat != 0; }));
-        EXPECT_EQ(app::TheMapSession().CurrentMapFile, expected);
-        ASSERT_TRUE(app::RunCommand("StopCommunication1Click"));
+        EXPECT_TRUE(ProcessUntil([&] { return core::TheMapSession().CurrentMapFile != demo || gps::Lat != 0; }));
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, expected);
+        ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     }
 }
 

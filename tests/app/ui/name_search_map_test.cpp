@@ -77,11 +77,11 @@ protected:
         app::ResetAllState();
         folder = programDir.path().toStdString();
         platform::SetExecutableFolder(folder);
-        app::TheProgramFiles().ProgramFolder = folder;
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = folder;
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
@@ -91,19 +91,19 @@ protected:
                                 " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " + q +
                                 " 'Seal Bay' BAY 45.3 -29.5 && dbfadd " + q + " 'North Cape' CAPE 45.55 -29.95");
         std::filesystem::rename(dbf, folder + "/places.names");
-        app::WriteIniString("Name Search", "Last File", "places.names");
-        app::WriteIniString("Name Search", "Last Path", folder);
+        core::WriteIniString("Name Search", "Last File", "places.names");
+        core::WriteIniString("Name Search", "Last Path", folder);
     }
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeFileDialogs();
+        core::FreeFileDialogs();
         app::ResetAllState();
     }
 
     windows::ui::TfmNameSearch* OpenSearchFor(const char* text)
     {
-        EXPECT_TRUE(app::RunCommand("NameSearch1Click"));
+        EXPECT_TRUE(core::RunCommand("NameSearch1Click"));
         auto* search = dynamic_cast<windows::ui::TfmNameSearch*>(app::FindForm("fmNameSearch"));
         if (!search) return nullptr;
         search->ui->cSearchName->setText(text);
@@ -153,7 +153,7 @@ TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOn
             east.replace(at, std::string_view(from).size(), to);
     ASSERT_NE(east, demo);
     std::ofstream(maps + "/east.map", std::ios::binary) << east;
-    app::TheProgramFiles().MapFilePath = maps;
+    core::TheProgramFiles().MapFilePath = maps;
 
     auto* search = OpenSearchFor("seal");
     ASSERT_NE(search, nullptr);
@@ -169,8 +169,8 @@ TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOn
 
     list->MapList->setCurrentRow(1);
     list->bSelect->click();
-    EXPECT_EQ(app::TheMapSession().CurrentMapFile, maps + "/west.map");
-    EXPECT_TRUE(app::TheMapSession().MapLoaded);
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, maps + "/west.map");
+    EXPECT_TRUE(core::TheMapSession().MapLoaded);
     // The map is scrolled so that the place is in the window's middle.
     const mapview::PaneView v = pane->View();
     EXPECT_NEAR(LonOfX(v.h + v.clientWidth / 2), -29.5, 2.0 / 1200);
@@ -233,14 +233,14 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     EXPECT_EQ(hatched(drawn), 0);
 
     // A click on the map with the window open moves the centre there and fills the edits.
-    app::TheMapSession().MapToolMode = mapview::kToolWaypoint;
-    const int waypoints = app::CountWaypoints();
+    core::TheMapSession().MapToolMode = mapview::kToolWaypoint;
+    const int waypoints = data::CountWaypoints();
     ClickMap(QPoint(500, 200));
     EXPECT_NEAR(data::SearchCircleState().Lat, LatOfY(200), 1e-9);
     EXPECT_NEAR(data::SearchCircleState().Lon, LonOfX(500), 1e-9);
     EXPECT_EQ(Child<QLineEdit>(advanced, "LatDeg")->text(), "45");
     EXPECT_EQ(Child<QComboBox>(advanced, "LongEW")->currentText(), "W");
-    EXPECT_EQ(app::CountWaypoints(), waypoints);
+    EXPECT_EQ(data::CountWaypoints(), waypoints);
 
     advanced->close();
     EXPECT_EQ(edgeRight(Picture()), -1);  // closing the window takes the circle away
@@ -252,11 +252,11 @@ TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)
     ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
     form->ScrollBox1->setHPosition(100);
     form->ScrollBox1->setVPosition(50);
-    app::TheMapSession().MapToolMode = mapview::kToolWaypoint;
+    core::TheMapSession().MapToolMode = mapview::kToolWaypoint;
     auto* search = OpenSearchFor("cape");
     ASSERT_NE(search, nullptr);
     search->ui->bEditPos->click();
-    const int waypointsBefore = app::CountWaypoints();
+    const int waypointsBefore = data::CountWaypoints();
 
     const mapview::PaneView v = pane->View();
     const QPoint at(240, 170);
@@ -267,13 +267,13 @@ TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)
     EXPECT_NEAR(places[1].Lat, LatOfY(v.v + at.y()), 1e-5 + 1e-9);
     EXPECT_NEAR(places[1].Lon, LonOfX(v.h + at.x()), 1e-5 + 1e-9);
     EXPECT_NEAR(places[0].Lat, 45.3, 1e-9);             // the other place keeps its position
-    EXPECT_EQ(app::CountWaypoints(), waypointsBefore);  // the pick makes nothing else
+    EXPECT_EQ(data::CountWaypoints(), waypointsBefore);  // the pick makes nothing else
     EXPECT_NEAR(data::NameSearchMarkState().Lon, LonOfX(v.h + at.x()), 1e-9);
 
     // With "E" up the click is the tool's again.
     search->ui->bEditPos->click();
     ClickMap(at);
-    EXPECT_EQ(app::CountWaypoints(), waypointsBefore + 1);
+    EXPECT_EQ(data::CountWaypoints(), waypointsBefore + 1);
     EXPECT_NEAR(data::ReadPlaceNames(folder + "/places.names")[1].Lat, places[1].Lat, 1e-9);
     search->close();
 }

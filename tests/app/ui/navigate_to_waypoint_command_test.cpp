@@ -35,7 +35,7 @@ struct NavigateToWaypointCommand : testsupport::MainFormTest {
     }
     static windows::ui::TfmSetWpRoute* Open()
     {
-        EXPECT_TRUE(app::RunCommand("WaypointfromaList1Click"));
+        EXPECT_TRUE(core::RunCommand("WaypointfromaList1Click"));
         auto* window = dynamic_cast<windows::ui::TfmSetWpRoute*>(app::FindForm("fmSetWpRoute"));
         EXPECT_TRUE(window && window->isVisible());
         return window;
@@ -50,8 +50,8 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
     AddWaypoint(1000, "LAST", "");
     // Following a route, part way along it.
     navigation::TNavigationState& n = navigation::NavigationStateOf();
-    app::TheSettings().ActiveRouteNumber = 4, app::TheSettings().NavTargetWaypoint = 31,
-    app::TheSettings().ActiveRouteLeg = 3;
+    core::TheSettings().ActiveRouteNumber = 4, core::TheSettings().NavTargetWaypoint = 31,
+    core::TheSettings().ActiveRouteLeg = 3;
     n.RoutePoints[1] = 30, n.RoutePoints[2] = 31, n.RoutePoints[3] = 32;
     n.PreviousWaypoint = 30;
     n.LegStartLat = n.LegStartLon = n.OriginLat = n.OriginLon = 1;
@@ -65,14 +65,14 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
     EXPECT_EQ(window->WpList->item(2)->text(), "1000 - LAST");
 
     window->bSet->click();  // nothing chosen: nothing changes, the window stays
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 31);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 31);
     EXPECT_TRUE(window->isVisible());
 
     window->WpList->setCurrentRow(1);
     window->bSet->click();
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 12);
-    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, -1);
-    EXPECT_EQ(app::TheSettings().ActiveRouteLeg, 1);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 12);
+    EXPECT_EQ(core::TheSettings().ActiveRouteNumber, -1);
+    EXPECT_EQ(core::TheSettings().ActiveRouteLeg, 1);
     EXPECT_EQ(n.PreviousWaypoint, -1);
     EXPECT_EQ(n.RoutePoints[1], 12);
     for (std::size_t i = 2; i < n.RoutePoints.size(); ++i) ASSERT_EQ(n.RoutePoints[i], 0) << i;
@@ -100,7 +100,7 @@ TEST_F(NavigateToWaypointCommand, CancelLeavesNavigationAlone)
     window->bCancel->click();
     DeleteClosed();
     EXPECT_FALSE(window);
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, -1);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, -1);
     EXPECT_FALSE(form->Item("CancelNavigation1")->isEnabled());
 }
 

@@ -19,7 +19,7 @@ struct ObjectPropertiesCommandTest : testsupport::MainFormTest {
     {
         MainFormTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
     }
     mapview::MapPane* pane = nullptr;
     void TearDown() override
@@ -43,7 +43,7 @@ TEST_F(ObjectPropertiesCommandTest, AFixedFeatureOpensItsAttachment)
     hit.Control = f.Control;
     hit.Slot = 3;
     pane->Objects().SetPopupObject(hit);
-    ASSERT_TRUE(app::RunCommand("Properties1Click"));
+    ASSERT_TRUE(core::RunCommand("Properties1Click"));
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "File Attachment not found.");
     EXPECT_EQ(f.Name, "GATE");

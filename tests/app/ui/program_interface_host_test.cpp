@@ -23,7 +23,7 @@ protected:
     {
         MainFormTest::SetUp();
         app::RegisterProgramForms();
-        mapview::InstallMapWindow(*form);
+        app::InstallMapWindow(*form);
         navigation::ProgramInterface().SendApiReply = [this](int code, const std::string& text) {
             replies.push_back(std::to_string(code) + " " + text);
         };
@@ -47,16 +47,16 @@ TEST_F(ProgramInterfaceHost, SwitchesReachTheMainWindow)
     Run(6001);
     EXPECT_TRUE(form->Item("MenuShowTrack")->isChecked());
     Run(10);
-    EXPECT_FALSE(app::TheSettings().ToolbarVisible);
+    EXPECT_FALSE(core::TheSettings().ToolbarVisible);
     Run(11);
-    EXPECT_TRUE(app::TheSettings().ToolbarVisible);
+    EXPECT_TRUE(core::TheSettings().ToolbarVisible);
     EXPECT_EQ(replies, (std::vector<std::string>{"6002 0", "6001 0", "10 0", "11 0"}));
 }
 
 TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
 {
     navigation::MultiTrackStateOf().LogVehiclesToFile = false;
-    app::RunCommand("Start1Click");
+    core::RunCommand("Start1Click");
     ASSERT_TRUE(navigation::MultiTrackStateOf().MultiTrackRunning);
     auto* window = dynamic_cast<navigation::ui::TfmMultiTrack*>(app::FindForm("fmMultiTrack"));
     ASSERT_TRUE(window);

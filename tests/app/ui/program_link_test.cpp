@@ -34,7 +34,7 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
         path = Path("Trovimapper");
         ASSERT_TRUE(app::StartProgramLink(path));
         app::InstallClickNotifications(*pane);
-        app::Startup().StartingUp = false;
+        core::Startup().StartingUp = false;
         QApplication::clipboard()->setText("untouched");
     }
     void TearDown() override
@@ -53,8 +53,8 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
     QPoint At(int imageX, int imageY) const
     {
         const mapview::PaneView view = pane->View();
-        return {int(std::lround(imageX * app::TheMapSession().ZoomPercent / 100)) - view.h,
-                int(std::lround(imageY * app::TheMapSession().ZoomPercent / 100)) - view.v};
+        return {int(std::lround(imageX * core::TheMapSession().ZoomPercent / 100)) - view.h,
+                int(std::lround(imageY * core::TheMapSession().ZoomPercent / 100)) - view.v};
     }
     void Click(QPoint at)
     {
@@ -75,7 +75,7 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
 std::vector<std::string> Fields(const std::string& text)
 {
     std::vector<std::string> fields;
-    for (int n = 1; n <= 9; ++n) fields.push_back(app::GetTabField(text, n, ""));
+    for (int n = 1; n <= 9; ++n) fields.push_back(core::GetTabField(text, n, ""));
     return fields;
 }
 
@@ -117,7 +117,7 @@ TEST_F(ProgramLinkTest, ObjectClicksWhenSwitchedOn)
         if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)])) wp = &data::WaypointTable[std::size_t(n)];
     ASSERT_TRUE(wp);
     int x = 0, y = 0;
-    app::LatLonToImagePixel(x, y, wp->Lat, wp->Lon);
+    data::LatLonToImagePixel(x, y, wp->Lat, wp->Lon);
     auto client = Registered();
     Click(At(x, y));
     EXPECT_TRUE(client->Receive(1, 200).empty());  // off: nothing
@@ -157,11 +157,11 @@ TEST_F(ProgramLinkTest, DoubleClickCentresTheMapUnlessAManualToolIsOn)
 {
     navigation::ProgramInterface().MapDoubleClickNotify = true;
     const mapview::PaneView before = pane->View();
-    app::TheMapSession().MapToolMode = 4;
+    core::TheMapSession().MapToolMode = 4;
     app::Map3DblClick(*form, 1100, 800);
     EXPECT_EQ(Clipboard(), "untouched");
     EXPECT_EQ(pane->View().h, before.h);
-    app::TheMapSession().MapToolMode = 0;
+    core::TheMapSession().MapToolMode = 0;
     app::Map3DblClick(*form, 1100, 800);
     EXPECT_TRUE(Clipboard().starts_with("map_dblclick \t1100 \t800 \t"));
     EXPECT_GT(pane->View().h, before.h);
@@ -188,13 +188,13 @@ TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
         navigation::ProgramInterface().SendApiReply(code, "0");
     };
     ApiRawClient client(path, Pump);
-    app::Startup().StartingUp = true;
+    core::Startup().StartingUp = true;
     client.Send(1, 160, "");
     auto frames = client.Receive(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].Result(), 0);
     EXPECT_FALSE(navigation::ProgramInterface().HasClient());
-    app::Startup().StartingUp = false;
+    core::Startup().StartingUp = false;
     client.Send(1, 160, "");
     frames = client.Receive(2);
     ASSERT_EQ(frames.size(), 2u);
@@ -207,7 +207,7 @@ TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
 TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
 {
     app::InstallProgramInterfaceHost(*form);  // the command table, as the main window has it
-    app::TheMapSession().WaypointsSaved = false;
+    core::TheMapSession().WaypointsSaved = false;
     ApiRawClient c(path, Pump);
     c.Send(1, 1, "");
     const auto frames = c.Receive(2);
@@ -220,7 +220,7 @@ TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
     c.Pump(100);
     EXPECT_TRUE(form->Closing());
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);  // the waypoints stay unsaved, as the user left them
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);  // the waypoints stay unsaved, as the user left them
     app::UninstallProgramInterfaceHost();
 }
 

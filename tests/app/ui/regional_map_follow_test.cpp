@@ -43,11 +43,11 @@ protected:
         app::ResetAllState();
         const std::string folder = programDir.path().toStdString();
         platform::SetExecutableFolder(folder);
-        app::TheProgramFiles().ProgramFolder = folder;
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = folder;
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
@@ -55,7 +55,7 @@ protected:
         if (!testsupport::WriteRegionalTestMap(folder, "region", "", 47, -32, 44, -27)) GTEST_SKIP() << "convert";
         regionalFile = folder + "/region.map";
         dialogs.AcceptFile(regionalFile);
-        app::RunCommand("RegionalMap1Click", "Show Regional Map Window");
+        core::RunCommand("RegionalMap1Click", "Show Regional Map Window");
         regional = dynamic_cast<navigation::ui::TfmRegMap*>(app::FindForm("fmRegMap"));
         ASSERT_NE(regional, nullptr);
         ASSERT_TRUE(regional->State().Loaded);
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeFileDialogs();
+        core::FreeFileDialogs();
         app::ResetAllState();
     }
 
@@ -77,8 +77,8 @@ protected:
     QPoint CentredOnMainMap() const
     {
         const mapview::PaneView v = pane->View();
-        const double x = std::round(100 / app::TheMapSession().ZoomPercent * (v.h + v.clientWidth / 2));
-        const double y = std::round(100 / app::TheMapSession().ZoomPercent * (v.v + v.clientHeight / 2));
+        const double x = std::round(100 / core::TheMapSession().ZoomPercent * (v.h + v.clientWidth / 2));
+        const double y = std::round(100 / core::TheMapSession().ZoomPercent * (v.v + v.clientHeight / 2));
         return CentredOn(LatOfY(y), LonOfX(x));
     }
 
@@ -105,7 +105,7 @@ TEST_F(RegionalMapFollowTest, FollowsScrollingAndZoom)
 
     ASSERT_TRUE(pane->SelectZoomText("200"));
     pane->ZoomComboChange();
-    ASSERT_EQ(app::TheMapSession().ZoomPercent, 200);
+    ASSERT_EQ(core::TheMapSession().ZoomPercent, 200);
     EXPECT_EQ(regional->Image1Position(), CentredOnMainMap());
 
     // Unchecked, the window stays where the user put it.
@@ -137,21 +137,21 @@ TEST_F(RegionalMapFollowTest, DoubleClickCentresBothMapsOnThePosition)
 TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)
 {
     ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
-    navigation::RegionalMap().ShowGpsPosition(app::TheMapSession().SourceDatumIndex, 45.3, -29.5);
+    navigation::RegionalMap().ShowGpsPosition(core::TheMapSession().SourceDatumIndex, 45.3, -29.5);
     EXPECT_EQ(regional->Image1Position(), CentredOn(45.3, -29.5));
     const QSize c = regional->ScrollBox1->viewport()->size();
     EXPECT_EQ(regional->Marker(), QPoint(c.width() / 2, c.height() / 2));
     delete regional;
     // Closed, the window is no longer told; the program's hook stays.
     ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
-    navigation::RegionalMap().ShowGpsPosition(app::TheMapSession().SourceDatumIndex, 45.3, -29.5);
+    navigation::RegionalMap().ShowGpsPosition(core::TheMapSession().SourceDatumIndex, 45.3, -29.5);
 }
 
 TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)
 {
     regional->SwapWithMainMap();
-    EXPECT_EQ(app::TheMapSession().MapFileName, regionalFile);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 400);
+    EXPECT_EQ(core::TheMapSession().MapFileName, regionalFile);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 400);
     EXPECT_EQ(regional->State().MapFileName, kDemoMap);
     EXPECT_TRUE(regional->State().Loaded);
     EXPECT_EQ(regional->State().Image.width, 1200);

@@ -70,13 +70,13 @@ TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)
         options.bOK->click();
     });
     dialogs.AcceptFile(wpFile);
-    ASSERT_TRUE(app::RunCommand("ExportWaypointstoTextFile1Click"));
+    ASSERT_TRUE(core::RunCommand("ExportWaypointstoTextFile1Click"));
     OnNext<windows::ui::TfmExportTrack>([](windows::ui::TfmExportTrack& options) {
         options.cbFormat->setCurrentText("Waypoint+");
         options.bOK->click();
     });
     dialogs.AcceptFile(trackFile);
-    ASSERT_TRUE(app::RunCommand("ExportTrackstoTextFile1Click"));
+    ASSERT_TRUE(core::RunCommand("ExportTrackstoTextFile1Click"));
 
     // The receiver's layout: its datum line, then one "WP" or "TP" line per object.
     for (const auto& [path, kind, count] : {std::tuple{wpFile, "WP,", waypoints}, {trackFile, "TP,", trackPoints}}) {

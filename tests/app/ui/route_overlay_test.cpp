@@ -27,9 +27,9 @@ struct RouteOverlayTest : testsupport::MainFormTest {
     {
         MainFormTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         data::ClearRouteTable(0);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         for (int w = 1; w <= 3; ++w) {

@@ -34,16 +34,16 @@ struct SentenceReceiverMenuTest : ::testing::Test {
     {
         app::ResetAllState();
         app::RegisterProgramForms();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheSettings().GpsMake = "magellan";
-        app::TheSettings().GpsComPort = 1;
-        app::TheSettings().SerialDriver = 1;
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheSettings().GpsMake = "magellan";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
         gps::ResetMagellanLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // a map is open
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
     }
     void TearDown() override
     {
@@ -58,15 +58,15 @@ struct SentenceReceiverMenuTest : ::testing::Test {
 TEST_F(SentenceReceiverMenuTest, MagellanMenuReachesTheReceiver)
 {
     server.WithLock([&] { receiver.waypoints = {"PMGNWPL,4530.000,N,12215.000,W,0000000,F,CAMP,LAKE,a"}; });
-    ASSERT_TRUE(app::RunCommand("MagGetWaypointsFromGPS1Click"));
+    ASSERT_TRUE(core::RunCommand("MagGetWaypointsFromGPS1Click"));
     EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
     EXPECT_EQ(form->StatusText(0), "Waypoints Received");
     EXPECT_FALSE(gps::GpsPortIsOpen());
 
     dialogs.messageAnswers.push_back(platform::ModalResult::Cancel);  // Esc on the delete warning
-    ASSERT_TRUE(app::RunCommand("Track2Click"));
+    ASSERT_TRUE(core::RunCommand("Track2Click"));
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
-    ASSERT_TRUE(app::RunCommand("Waypoints6Click"));
+    ASSERT_TRUE(core::RunCommand("Waypoints6Click"));
     std::vector<std::string> commands;
     server.WithLock([&] { commands = receiver.commands; });
     EXPECT_EQ(commands, (std::vector<std::string>{"HANDOFF", "WAYPOINT", "DELETE,WAYPOINTS"}));
@@ -74,8 +74,8 @@ TEST_F(SentenceReceiverMenuTest, MagellanMenuReachesTheReceiver)
 
 TEST_F(SentenceReceiverMenuTest, PlainNmeaWaypointLineIsStoredWhileTheMovingMapIsOff)
 {
-    app::TheSettings().GpsMake = "nmea";
-    const int slot = app::FindFreeWaypointSlot();  // the first after the map features' range
+    core::TheSettings().GpsMake = "nmea";
+    const int slot = data::FindFreeWaypointSlot();  // the first after the map features' range
     ASSERT_GT(slot, 0);
     const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     ASSERT_TRUE(gps::PostReceivedLine("$GPWPL,3330.000,S,15115.000,E,HOME*1E\r\n"));

@@ -42,9 +42,9 @@ struct StartupFixture : ::testing::Test {
     {
         app::ResetAllState();
         folder = dir.path().toStdString();
-        app::TheProgramFiles().ProgramFolder = folder;
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::TheProgramFiles().DataFilePath = app::TheProgramFiles().MapFilePath = folder + "/configured";
+        core::TheProgramFiles().ProgramFolder = folder;
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().DataFilePath = core::TheProgramFiles().MapFilePath = folder + "/configured";
         app::SetStartFolder(folder);
         platform::SetExecutableFolder(folder);
         app::InstallStartupSteps(&steps);
@@ -72,7 +72,7 @@ struct StartupFixture : ::testing::Test {
         ini.WriteString("System", "Last Map Zoom", zoom);
         ini.WriteInteger("System", "Last Map X", 10);
         ini.WriteInteger("System", "Last Map Y", 20);
-        ini.Save(app::SettingsFilePath());
+        ini.Save(core::SettingsFilePath());
     }
 };
 
@@ -92,10 +92,10 @@ TEST_F(StartupFixture, SwitchesAreWholeParametersWithoutRegardToCase)
     };
     for (const Case& c : cases) {
         app::ReadCommandLineSwitches(c.params);
-        EXPECT_EQ(app::Startup().MmStartSwitch, c.mmStart);
-        EXPECT_EQ(app::Startup().MmControlSwitch, c.mmControl);
-        EXPECT_EQ(app::Startup().NavControlSwitch, c.navControl);
-        EXPECT_EQ(app::Startup().GpsFixSwitch, c.gpsFix);
+        EXPECT_EQ(core::Startup().MmStartSwitch, c.mmStart);
+        EXPECT_EQ(core::Startup().MmControlSwitch, c.mmControl);
+        EXPECT_EQ(core::Startup().NavControlSwitch, c.navControl);
+        EXPECT_EQ(core::Startup().GpsFixSwitch, c.gpsFix);
     }
 }
 
@@ -108,18 +108,18 @@ TEST_F(StartupFixture, CommandLineFilesLoadFirstOfEachKind)
     app::ReadCommandLineSwitches(params);
     app::OpenStartupMap(steps, params);
     LoadDataFiles(params);
-    EXPECT_FALSE(app::Startup().MmStartSwitch);
+    EXPECT_FALSE(core::Startup().MmStartSwitch);
     EXPECT_EQ(steps.Calls(), (std::vector<std::string>{"OpenMap(" + both + ")", "ReadWaypointFile(" + both + ")",
                                                               "ReadTrackFile(1," + x + ",1)"}));
 }
 
 TEST_F(StartupFixture, FileFoundByNameInTheConfiguredFolderOrReported)
 {
-    QDir().mkpath(QString::fromStdString(app::TheProgramFiles().DataFilePath));
-    QFile(QString::fromStdString(app::TheProgramFiles().DataFilePath + "/route.rte")).open(QIODevice::WriteOnly);
+    QDir().mkpath(QString::fromStdString(core::TheProgramFiles().DataFilePath));
+    QFile(QString::fromStdString(core::TheProgramFiles().DataFilePath + "/route.rte")).open(QIODevice::WriteOnly);
     LoadDataFiles({"/elsewhere/route.rte", "gone.evt"});
     EXPECT_EQ(steps.Calls(),
-              std::vector<std::string>{"ReadRouteFile(" + app::TheProgramFiles().DataFilePath + "/route.rte)"});
+              std::vector<std::string>{"ReadRouteFile(" + core::TheProgramFiles().DataFilePath + "/route.rte)"});
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Parameter -  gone.evt  -  not found"});
 }
 
@@ -144,16 +144,16 @@ TEST_F(StartupFixture, LastMapReopensWithItsZoomAndPosition)
         {"abc", 1000, {"OpenMap(/maps/a.map)", "NewBlankMap(1)"}},
         {"100", 1000, {"OpenMap(/maps/a.map)", "ScrollMapTo(10,20)"}},
     };
-    app::TheSettings().LoadLastMap = app::TheSettings().LoadLastZoom = true;
+    core::TheSettings().LoadLastMap = core::TheSettings().LoadLastZoom = true;
     for (const Case& c : cases) {
         WriteLastMap(c.zoom);
-        app::TheMapSession().MapImageWidth = c.imageWidth;
+        core::TheMapSession().MapImageWidth = c.imageWidth;
         steps.ClearCalls();
         app::OpenStartupMap(steps, {});
         EXPECT_EQ(steps.Calls(), c.calls) << c.zoom;
     }
     // No map opener yet: the name survives for the next start.
-    EXPECT_EQ(app::TheMapSession().CurrentMapFile, "/maps/a.map");
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, "/maps/a.map");
 }
 
 TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
@@ -174,7 +174,7 @@ TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
 
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)
 {
-    app::TheSettings().LoadLastMap = false;
+    core::TheSettings().LoadLastMap = false;
     app::OpenStartupMap(steps, {});
     EXPECT_TRUE(steps.Calls().empty());
     Touch("LoadBlankMap.dat");
@@ -188,7 +188,7 @@ TEST_F(StartupFixture, ToolbarFitHidesByEffectiveWidth)
     EXPECT_EQ(app::FitToolbar(700, 96), (V{"bNameSearch", "d15", "bKivMC", "d14"}));
     EXPECT_EQ(app::FitToolbar(680, 96), (V{"bIndexMap", "d12", "bNameSearch", "d15", "bKivMC", "d14"}));
     EXPECT_EQ(app::FitToolbar(960, 120), (V{"bKivMC", "d14"}));
-    EXPECT_EQ(app::Startup().EffectiveScreenWidth, 768);
+    EXPECT_EQ(core::Startup().EffectiveScreenWidth, 768);
     EXPECT_TRUE(app::FitToolbar(1024, 96).empty());
 }
 
@@ -228,12 +228,12 @@ TEST_F(StartupFixture, MarkerFilesSwitchOptionsOn)
     Touch("duz.dat");
     Touch("img2kvf");  // a companion program without the Windows extension
     app::ApplyMarkerFiles();
-    EXPECT_TRUE(app::TheSettings().TiffFullLoad);
-    EXPECT_TRUE(app::Startup().DuzMode);
-    EXPECT_FALSE(app::TheSettings().BsbFullLoad);
-    EXPECT_FALSE(app::TheSettings().SelectMapPalette);
-    EXPECT_FALSE(app::TheSettings().PaletteTechnique1);
-    EXPECT_FALSE(app::TheSettings().Jpeg64);
+    EXPECT_TRUE(core::TheSettings().TiffFullLoad);
+    EXPECT_TRUE(core::Startup().DuzMode);
+    EXPECT_FALSE(core::TheSettings().BsbFullLoad);
+    EXPECT_FALSE(core::TheSettings().SelectMapPalette);
+    EXPECT_FALSE(core::TheSettings().PaletteTechnique1);
+    EXPECT_FALSE(core::TheSettings().Jpeg64);
     EXPECT_EQ(main.ControlWanted("N81"), 1);
     EXPECT_EQ(main.ControlWanted("RunImg2Kvfprogram1"), 1);
     EXPECT_EQ(main.ControlWanted("MultiTrack1"), -1);

@@ -17,7 +17,7 @@ struct StatusBarFixture : ::testing::Test {
     QStatusBar bar;
     std::array<app::TStatusPanel*, 4> panels{};
     bool running = false;
-    app::TColor receive = app::clBlack, fix = app::clBlack;
+    core::TColor receive = core::clBlack, fix = core::clBlack;
 
     void SetUp() override
     {
@@ -72,8 +72,8 @@ TEST_F(StatusBarFixture, ReceiverPanelTextMovesRightOfTheDotsWhileTheMovingMapRu
     ASSERT_GE(flush, 0);
     EXPECT_LT(flush, 3);
     running = true;
-    receive = app::clBlue;
-    fix = app::clRed;
+    receive = core::clBlue;
+    fix = core::clRed;
     panels[1]->update();
     const QImage dots = Picture(1);
     const int mid = (0 + 19) / 2;
@@ -89,7 +89,7 @@ TEST_F(StatusBarFixture, SameTextWrittenAgainRedrawsTheDots)
     QApplication::processEvents();
     PaintCounter counter;
     panels[1]->installEventFilter(&counter);
-    receive = receive == app::clWhite ? app::clBlue : app::clWhite;
+    receive = receive == core::clWhite ? core::clBlue : core::clWhite;
     panels[1]->SetText("<nmea> ");
     QApplication::processEvents();
     EXPECT_GT(counter.paints, 0);

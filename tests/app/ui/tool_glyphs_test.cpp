@@ -51,9 +51,9 @@ void ExpectTellsWhatItDoes(QAbstractButton* b, const char* hint)
 
 TEST_F(ToolGlyphsFixture, EveryMainToolButtonHasCaptionOrPictureAndTooltip)
 {
-    for (const app::ToolButtonDef& def : app::MainToolbarTable()) {
+    for (const core::ToolButtonDef& def : core::MainToolbarTable()) {
         // The combo shows its zoom; the two picture holders are never shown.
-        if (def.kind == app::ToolKind::Combo || def.kind == app::ToolKind::Hidden) continue;
+        if (def.kind == core::ToolKind::Combo || def.kind == core::ToolKind::Hidden) continue;
         SCOPED_TRACE(def.name);
         ExpectTellsWhatItDoes(form->Button(def.name), def.hint);
     }
@@ -61,7 +61,7 @@ TEST_F(ToolGlyphsFixture, EveryMainToolButtonHasCaptionOrPictureAndTooltip)
 
 TEST_F(ToolGlyphsFixture, EveryFilePanelButtonHasCaptionOrPictureAndTooltip)
 {
-    for (const app::FilePanelButtonDef& def : app::FilePanelTable()) {
+    for (const core::FilePanelButtonDef& def : core::FilePanelTable()) {
         SCOPED_TRACE(def.name);
         ExpectTellsWhatItDoes(form->Button(def.name), def.hint);
     }
@@ -71,8 +71,8 @@ TEST_F(ToolGlyphsFixture, PicturesOfDifferentButtonsDiffer)
 {
     // Buttons shown by their picture alone must not look alike.
     std::map<QByteArray, std::string> seen;
-    for (const app::ToolButtonDef& def : app::MainToolbarTable()) {
-        if (*def.caption || def.kind == app::ToolKind::Combo) continue;
+    for (const core::ToolButtonDef& def : core::MainToolbarTable()) {
+        if (*def.caption || def.kind == core::ToolKind::Combo) continue;
         const QImage image = Render(app::ToolGlyph(def.name), 24);
         const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
         const auto [it, added] = seen.emplace(bytes, def.name);

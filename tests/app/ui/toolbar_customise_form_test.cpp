@@ -21,9 +21,9 @@ struct CustomiseFixture : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::InitKeyCommandTable();
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::InitKeyCommandTable();
     }
     void TearDown() override { app::ResetAllState(); }
     void Store(const char* position, bool flow, bool flat)
@@ -34,9 +34,9 @@ struct CustomiseFixture : ::testing::Test {
         ini.WriteBool("Toolbar", "Flow to Next Line", flow);
         ini.WriteBool("Toolbar", "Flat Buttons", flat);
         ini.WriteInteger("Toolbar", "1", 61);
-        ini.Save(app::SettingsFilePath());
+        ini.Save(core::SettingsFilePath());
     }
-    platform::ProfileDocument Stored() { return platform::ProfileDocument::Load(app::SettingsFilePath()); }
+    platform::ProfileDocument Stored() { return platform::ProfileDocument::Load(core::SettingsFilePath()); }
 };
 
 }  // namespace
@@ -50,11 +50,11 @@ TEST_F(CustomiseFixture, EveryPlaceAndLookSurvivesOpeningAndClosing)
                 app::TfmCustToolbar window;
                 window.accept();
             }
-            const app::UserToolbarSettings s = app::ReadUserToolbarSettings(Stored());
+            const core::UserToolbarSettings s = core::ReadUserToolbarSettings(Stored());
             EXPECT_EQ(s.Position, position);
             EXPECT_EQ(s.Flow, look) << position;
             EXPECT_EQ(s.Flat, !look) << position;
-            EXPECT_EQ(s.Entries, std::vector<int>{app::FindKeyCommand(61)});
+            EXPECT_EQ(s.Entries, std::vector<int>{core::FindKeyCommand(61)});
             EXPECT_EQ(Stored().ReadString("Other", "Kept", ""), "yes");
         }
 }
@@ -71,8 +71,8 @@ TEST_F(CustomiseFixture, AddedButtonAndChangedLookAreStoredOnClose)
         window.bAddClick();
         window.reject();  // closing by the window's frame stores as well
     }
-    const app::UserToolbarSettings s = app::ReadUserToolbarSettings(Stored());
+    const core::UserToolbarSettings s = core::ReadUserToolbarSettings(Stored());
     EXPECT_EQ(s.Position, "Right");
     EXPECT_FALSE(s.Flat);
-    EXPECT_EQ(s.Entries, (std::vector<int>{app::FindKeyCommand(61), 1}));
+    EXPECT_EQ(s.Entries, (std::vector<int>{core::FindKeyCommand(61), 1}));
 }

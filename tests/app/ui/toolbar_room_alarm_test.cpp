@@ -64,7 +64,7 @@ TEST_F(ToolbarRoomFixture, NarrowScreenHidesIndexAndNameButtonsWithTheirDividers
 }
 
 namespace {
-struct FixedPixel : app::StoreMapHooks {
+struct FixedPixel : data::StoreMapHooks {
     bool LatLonToMapPixel(double, double, int& x, int& y) override
     {
         x = 500, y = 400;
@@ -80,7 +80,7 @@ struct FixedPixel : app::StoreMapHooks {
 TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerEndsIt)
 {
     FixedPixel hooks;
-    app::InstallStoreMapHooks(&hooks);
+    data::InstallStoreMapHooks(&hooks);
     const QString picture = dir.filePath("arrow.bmp");
     ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(picture, "BMP"));
     form->ScrollBox1->setHRange(10000);
@@ -110,5 +110,5 @@ TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerE
     EXPECT_FALSE(form->cProximityImage->isVisible());
     EXPECT_FALSE(form->SoundTimer->isActive());
     wp = data::ClearedWaypoint();
-    app::InstallStoreMapHooks(nullptr);
+    data::InstallStoreMapHooks(nullptr);
 }

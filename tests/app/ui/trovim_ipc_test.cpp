@@ -25,7 +25,7 @@ struct TrovimIpcTest : ::testing::Test {
         navigation::ResetSeams();
         path = dir.path() + "/Trovimapper";
         ASSERT_TRUE(app::StartProgramLink(path.toStdString()));
-        app::Startup().StartingUp = false;
+        core::Startup().StartingUp = false;
         navigation::ProgramInterface().RunCommand = [this](int code, const std::string& text) {
             received.push_back(text);
             navigation::ProgramInterface().SendApiReply(code, text);
@@ -37,7 +37,7 @@ struct TrovimIpcTest : ::testing::Test {
     {
         app::StopProgramLink();
         navigation::ResetSeams();
-        app::Startup().StartingUp = false;
+        core::Startup().StartingUp = false;
     }
     // Runs the tool while the program's event loop turns.
     IpcRun Start(QProcess& p, const QStringList& args, const QByteArray& input = {})
@@ -109,10 +109,10 @@ TEST_F(TrovimIpcTest, ExitStatusAndRefusals)
     EXPECT_NE(tab.err.find("field 1 contains a TAB"), std::string::npos) << tab.err;
     EXPECT_TRUE(received.empty());
 
-    app::Startup().StartingUp = true;
+    core::Startup().StartingUp = true;
     EXPECT_EQ(Ipc({"51"}).exit, 2);
     EXPECT_TRUE(received.empty());
-    app::Startup().StartingUp = false;
+    core::Startup().StartingUp = false;
 
     QProcess p;
     p.start(TROVIM_IPC_PROGRAM, {"--socket", dir.path() + "/nobody", "51"});

@@ -126,12 +126,12 @@ struct UserWalkthrough : ::testing::Test {
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         // What the entry routine does before the message loop.
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
@@ -140,8 +140,8 @@ struct UserWalkthrough : ::testing::Test {
     void TearDown() override
     {
         app::FreeAllForms();
-        app::FreeFileDialogs();
-        app::TheMapSession().MapToolMode = 0;
+        core::FreeFileDialogs();
+        core::TheMapSession().MapToolMode = 0;
         app::ResetAllState();
     }
 
@@ -156,15 +156,15 @@ struct UserWalkthrough : ::testing::Test {
     QPointF Centre() const
     {
         const mapview::PaneView v = pane->View();
-        return {(v.h + v.clientWidth / 2.0) * 100 / app::TheMapSession().ZoomPercent,
-                (v.v + v.clientHeight / 2.0) * 100 / app::TheMapSession().ZoomPercent};
+        return {(v.h + v.clientWidth / 2.0) * 100 / core::TheMapSession().ZoomPercent,
+                (v.v + v.clientHeight / 2.0) * 100 / core::TheMapSession().ZoomPercent};
     }
     // The pane pixel of an image pixel in the current view.
     QPoint PaneAt(QPointF image) const
     {
         const mapview::PaneView v = pane->View();
-        return {int(std::lround(image.x() * app::TheMapSession().ZoomPercent / 100)) - v.h,
-                int(std::lround(image.y() * app::TheMapSession().ZoomPercent / 100)) - v.v};
+        return {int(std::lround(image.x() * core::TheMapSession().ZoomPercent / 100)) - v.h,
+                int(std::lround(image.y() * core::TheMapSession().ZoomPercent / 100)) - v.v};
     }
     std::string SavePath(const char* name) const { return dataDir.filePath(name).toStdString(); }
 };
@@ -175,11 +175,11 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
 {
     // ---- Open the map from the File menu.
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::TheMapSession().MapLoaded) << testing::PrintToString(dialogs.Texts());
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 1200);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 900);
-    EXPECT_EQ(app::TheProgramFiles().MapFileFolder, kDemoFolder);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::TheMapSession().MapLoaded) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 900);
+    EXPECT_EQ(core::TheProgramFiles().MapFileFolder, kDemoFolder);
     // The map's data files came with it: the five waypoints of demo.wpt, the route, the track.
     const std::map<int, FileWaypoint> demo = ReadWaypointLines(kDemoFolder + "/demo.wpt");
     ASSERT_EQ(demo.size(), 5u);
@@ -191,7 +191,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     }
     EXPECT_GT(data::RouteTable[1].Wprr[1].WaypointNumber, 0);
     EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
     // Only the file dialog was shown: no error box on the way.
     ASSERT_EQ(dialogs.asked.size(), 1u) << testing::PrintToString(dialogs.Texts());
 
@@ -202,19 +202,19 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     for (const char* step : {"bZoomUpClick", "bZoomUpClick", "bZoomDownClick", "bZoomDownClick", "Zoom2001Click",
                              "Zoom1001Click"}) {
         SCOPED_TRACE(step);
-        const double before = app::TheMapSession().ZoomPercent;
-        ASSERT_TRUE(app::RunCommand(step));
-        EXPECT_NE(app::TheMapSession().ZoomPercent, before);
-        EXPECT_NEAR(Centre().x(), centre.x(), 1.0 + 100 / app::TheMapSession().ZoomPercent);
-        EXPECT_NEAR(Centre().y(), centre.y(), 1.0 + 100 / app::TheMapSession().ZoomPercent);
+        const double before = core::TheMapSession().ZoomPercent;
+        ASSERT_TRUE(core::RunCommand(step));
+        EXPECT_NE(core::TheMapSession().ZoomPercent, before);
+        EXPECT_NEAR(Centre().x(), centre.x(), 1.0 + 100 / core::TheMapSession().ZoomPercent);
+        EXPECT_NEAR(Centre().y(), centre.y(), 1.0 + 100 / core::TheMapSession().ZoomPercent);
     }
-    EXPECT_EQ(app::TheMapSession().ZoomPercent, 100);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 100);
 
     // ---- The waypoint tool: a click on open sea makes waypoint 6 where the calibration says.
     QAbstractButton* tool = form->Button("bWaypoint");
     ASSERT_NE(tool, nullptr);
     tool->click();
-    ASSERT_EQ(app::TheMapSession().MapToolMode, mapview::kToolWaypoint);
+    ASSERT_EQ(core::TheMapSession().MapToolMode, mapview::kToolWaypoint);
     const QPoint at = PaneAt(QPointF(700, 500));
     ASSERT_TRUE(form->Map3->rect().contains(at) && form->Map3->rect().contains(at + QPoint(40, 30)));
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
@@ -224,9 +224,9 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_NEAR(placed.Lon, LonOfX(700), 1e-9);
     EXPECT_NEAR(placed.Lat, LatOfY(500), 1e-9);
     EXPECT_EQ(placed.Name, "6");
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     tool->click();  // the tool back up
-    EXPECT_EQ(app::TheMapSession().MapToolMode, 0);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
 
     // ---- Drag it with Shift held: it lands 40 px right and 30 px down.
     pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, at);
@@ -242,11 +242,11 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     const std::string saved = SavePath("day.wpt");
     dialogs.asked.clear();
     dialogs.AcceptFile(saved);
-    ASSERT_TRUE(app::RunCommand("SaveWayPoints1Click"));
+    ASSERT_TRUE(core::RunCommand("SaveWayPoints1Click"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, "file");
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, saved);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, saved);
     std::vector<std::string> header;
     const std::map<int, FileWaypoint> file = ReadWaypointLines(saved, &header);
     ASSERT_EQ(header.size(), 4u);
@@ -266,13 +266,13 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, second);
     tool->click();
     ASSERT_EQ(Waypoints().size(), 7u);
-    ASSERT_FALSE(app::TheMapSession().WaypointsSaved);
+    ASSERT_FALSE(core::TheMapSession().WaypointsSaved);
     const std::string saved2 = SavePath("day2.wpt");
     dialogs.asked.clear();
     dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Yes, ModalResult::Yes};
     dialogs.CancelFile();
     dialogs.AcceptFile(saved2);
-    ASSERT_TRUE(app::RunCommand("ClearWaypoints1Click"));
+    ASSERT_TRUE(core::RunCommand("ClearWaypoints1Click"));
     const std::string saveQuestion =
         "The Waypoints Loaded have changes which have not been Saved\r\n\r\nSave the Waypoint File?";
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Clear ALL the Waypoints from the Map", saveQuestion,
@@ -283,13 +283,13 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     // ---- Load the saved file back from the Load menu.
     dialogs.asked.clear();
     dialogs.AcceptFile(saved2);
-    ASSERT_TRUE(app::RunCommand("LoadWayPoints1Click"));
+    ASSERT_TRUE(core::RunCommand("LoadWayPoints1Click"));
     ASSERT_EQ(Waypoints().size(), 7u) << testing::PrintToString(dialogs.Texts());
     EXPECT_NEAR(data::WaypointTable[6].Lat, draggedLat, 5e-7);
     EXPECT_NEAR(data::WaypointTable[6].Lon, draggedLon, 5e-7);
     EXPECT_EQ(data::WaypointTable[2].Name, "Lighthouse");
-    EXPECT_TRUE(app::TheMapSession().WaypointsSaved);
-    EXPECT_EQ(app::TheMapSession().WaypointFileName, saved2);
+    EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, saved2);
 
     // ---- Move one again and close: No keeps the window and the work; Yes closes.
     form->ScrollBox1->setHPosition(0);
@@ -298,7 +298,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, lh);
     pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, lh + QPoint(0, 20));
     pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, lh + QPoint(0, 20));
-    ASSERT_FALSE(app::TheMapSession().WaypointsSaved);
+    ASSERT_FALSE(core::TheMapSession().WaypointsSaved);
     dialogs.asked.clear();
     dialogs.messageAnswers = {ModalResult::No};
     EXPECT_FALSE(form->close());
@@ -313,7 +313,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
     EXPECT_EQ(dialogs.Texts(),
               std::vector<std::string>{"The Waypoints Loaded have changes which have not been Saved" + kDiscard});
     // The session's map is remembered for the next start.
-    const auto ini = platform::ProfileDocument::Load(app::SettingsFilePath());
+    const auto ini = platform::ProfileDocument::Load(core::SettingsFilePath());
     EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), kDemoMap);
     // Discarding never wrote to the saved file.
     EXPECT_EQ(ReadWaypointLines(saved2).at(2).line, demo.at(2).line);
@@ -326,14 +326,14 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
         SCOPED_TRACE(open);
         if (open < 2) {
             dialogs.AcceptFile(kDemoMap);
-            ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+            ASSERT_TRUE(core::RunCommand("LoadMapClick"));
         } else {
             emit form->LoadMenu->aboutToShow();
             QAction* recent = form->Item("OpenRecentMaps1");
             ASSERT_TRUE(recent && recent->menu() && !recent->menu()->actions().isEmpty());
             recent->menu()->actions().first()->trigger();
         }
-        ASSERT_TRUE(app::TheMapSession().MapLoaded);
+        ASSERT_TRUE(core::TheMapSession().MapLoaded);
         ASSERT_EQ(Waypoints().size(), 5u);
         for (int n : Waypoints()) {
             const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
@@ -348,7 +348,7 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
 TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsItBack)
 {
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     QCoreApplication::processEvents();
     auto picture = [this] { return form->map1->grab().toImage(); };
     const QImage normal = picture();
@@ -366,13 +366,13 @@ TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsIt
     };
     auto checked = [this](const char* item) { return form->Item(item)->isChecked(); };
 
-    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    ASSERT_TRUE(core::RunCommand("NightVisionRed1Click"));
     EXPECT_PRED4(near, picture().pixelColor(at), original.red(), 0, 0);
-    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));  // off again
+    ASSERT_TRUE(core::RunCommand("NightVisionRed1Click"));  // off again
     EXPECT_PRED4(near, picture().pixelColor(at), original.red(), original.green(), original.blue());
-    ASSERT_TRUE(app::RunCommand("NightVisionBlue1Click"));
+    ASSERT_TRUE(core::RunCommand("NightVisionBlue1Click"));
     EXPECT_PRED4(near, picture().pixelColor(at), 0, 0, original.blue());
-    ASSERT_TRUE(app::RunCommand("NightVisionBlue1Click"));
+    ASSERT_TRUE(core::RunCommand("NightVisionBlue1Click"));
 
     for (auto [item, percent] : {std::pair{"N751", 75}, {"N501", 50}, {"Normal1", 100}}) {
         SCOPED_TRACE(item);
@@ -393,21 +393,21 @@ TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsIt
         "convert '" + kDemoFolder + "/demo.png' -negate PNG8:'" + copy.toStdString() + "/demo.png'";
     ASSERT_EQ(std::system(negate.c_str()), 0);
     dialogs.AcceptFile((copy + "/demo.map").toStdString());
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     const QColor negative = picture().pixelColor(at);
     EXPECT_PRED4(near, negative, 255 - original.red(), 255 - original.green(), 255 - original.blue());
-    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    ASSERT_TRUE(core::RunCommand("NightVisionRed1Click"));
     EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), 0, 0);
-    ASSERT_TRUE(app::RunCommand("NightVisionRed1Click"));
+    ASSERT_TRUE(core::RunCommand("NightVisionRed1Click"));
     EXPECT_PRED4(near, picture().pixelColor(at), negative.red(), negative.green(), negative.blue());
 }
 
 TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
 {
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::RunCommand("Zoom2001Click"));
-    ASSERT_EQ(app::TheMapSession().ZoomPercent, 200);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("Zoom2001Click"));
+    ASSERT_EQ(core::TheMapSession().ZoomPercent, 200);
     const QImage demo(QString::fromStdString(kDemoFolder + "/demo.png"));
     ASSERT_FALSE(demo.isNull());
     for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
@@ -445,7 +445,7 @@ TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
 TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
 {
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     data::WayPoints& w = data::WaypointTable[2];
     const double lat = w.Lat, lon = w.Lon;
     const QPoint at = PaneAt(QPointF((lon + 30) * 1200, (45.6 - lat) / 0.6 * 900));
@@ -471,21 +471,21 @@ TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
 TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
 {
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     form->activateWindow();
     for (QWidget* focus : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->ScrollBox1), form->Map3}) {
         SCOPED_TRACE(focus->metaObject()->className());
-        ASSERT_TRUE(app::RunCommand("Zoom1001Click"));
+        ASSERT_TRUE(core::RunCommand("Zoom1001Click"));
         form->ScrollBox1->setVPosition(0);
         auto press = [focus](int key) {
             QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(focus, &down);
         };
         press(Qt::Key_PageUp);
-        EXPECT_GT(app::TheMapSession().ZoomPercent, 100);
-        const double zoomed = app::TheMapSession().ZoomPercent;
+        EXPECT_GT(core::TheMapSession().ZoomPercent, 100);
+        const double zoomed = core::TheMapSession().ZoomPercent;
         press(Qt::Key_PageDown);
-        EXPECT_LT(app::TheMapSession().ZoomPercent, zoomed);
+        EXPECT_LT(core::TheMapSession().ZoomPercent, zoomed);
         EXPECT_EQ(pane->View().v, 0);  // a zoom, not a page scrolled
     }
 }
@@ -497,7 +497,7 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(form->Button("bShowTrack")->isChecked());
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     // A point of the demo map's track in view, and one of a track of the user's.
     const data::TTrackPointRec* mapPoint = data::MapTrackTable[1].Head;
     ASSERT_NE(mapPoint, nullptr);
@@ -515,12 +515,12 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
         return false;
     };
     const QImage with = shown();
-    ASSERT_TRUE(app::RunCommand("MenuShowTrackClick"));
+    ASSERT_TRUE(core::RunCommand("MenuShowTrackClick"));
     EXPECT_FALSE(item->isChecked());
     const QImage without = shown();
     EXPECT_TRUE(differs(with, without, mapTrack));
     EXPECT_TRUE(differs(with, without, userTrack));
-    ASSERT_TRUE(app::RunCommand("MenuShowTrackClick"));
+    ASSERT_TRUE(core::RunCommand("MenuShowTrackClick"));
     EXPECT_TRUE(item->isChecked());
     EXPECT_FALSE(differs(with, shown(), mapTrack));
     data::ClearTrack(1, false);
@@ -531,7 +531,7 @@ TEST_F(UserWalkthrough, DistanceDisplayToggleShowsAndHidesTheDistanceWindows)
     app::SetWindowTogglesAtStart(*form);
     EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     dialogs.asked.clear();
     form->Button("bDistanceDisplay")->click();
     EXPECT_TRUE(form->Button("bDistanceDisplay")->isChecked());
@@ -545,7 +545,7 @@ TEST_F(UserWalkthrough, DistanceDisplayToggleShowsAndHidesTheDistanceWindows)
     form->Button("bDistanceDisplay")->click();
     for (const char* name : {"fmDistanceDisplay", "fmLegDistance"}) EXPECT_FALSE(app::FindForm(name)->isVisible()) << name;
     // Closing the display itself releases the button.
-    ASSERT_TRUE(app::RunCommand("DistanceDisplay1Click"));
+    ASSERT_TRUE(core::RunCommand("DistanceDisplay1Click"));
     EXPECT_TRUE(app::FindForm("fmDistanceDisplay")->isVisible());
     app::FindForm("fmDistanceDisplay")->close();
     EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
@@ -559,15 +559,15 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
 {
     if (!testsupport::HaveTool("ogr2ogr") || !testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "GDAL or shapelib tools missing";
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::TheMapSession().MapLoaded);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
 
     // ---- A MapInfo line across the map, made by ogr2ogr.
     std::ofstream(SavePath("line.geojson")) << R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"Ferry"},)"
                                                R"("geometry":{"type":"LineString","coordinates":[[-29.9,45.5],[-29.5,45.3],[-29.1,45.1]]}}]})";
     testsupport::ToolOutput("ogr2ogr -f 'MapInfo File' '" + SavePath("line.mif") + "' '" + SavePath("line.geojson") + "'");
     dialogs.AcceptFile(SavePath("line.mif"));
-    ASSERT_TRUE(app::RunCommand("FromMapInfo1Click"));
+    ASSERT_TRUE(core::RunCommand("FromMapInfo1Click"));
     ASSERT_EQ(data::TrackTable[1].PointCount, 3) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(data::TrackTable[1].TrackName, "MIF file import");
     EXPECT_NEAR(data::TrackTable[1].Tail->Lon, -29.1, 1e-6);
@@ -579,13 +579,13 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
         return 999;
     });
     dialogs.AcceptFile(SavePath("tracks.shp"));
-    ASSERT_TRUE(app::RunCommand("TrackstoPolylines1Click"));
+    ASSERT_TRUE(core::RunCommand("TrackstoPolylines1Click"));
     const std::string ogr = testsupport::ToolOutput("ogrinfo -ro -al '" + SavePath("tracks.shp") + "'");
     EXPECT_NE(ogr.find("Feature Count: 1"), std::string::npos) << ogr;
     EXPECT_NE(ogr.find("LINESTRING (-29.9 45.5,-29.5 45.3,-29.1 45.1)"), std::string::npos) << ogr;
 
     // ---- The same shapefile back as track 3 through Polylines & Polygons.
-    ASSERT_TRUE(app::RunCommand("PolylinesPolygons1Click"));
+    ASSERT_TRUE(core::RunCommand("PolylinesPolygons1Click"));
     auto* shapes = dynamic_cast<windows::ui::TfmShpFile*>(app::FindForm("fmShpFile"));
     ASSERT_NE(shapes, nullptr);
     EXPECT_TRUE(shapes->isVisible());
@@ -607,11 +607,11 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     testsupport::ToolOutput("dbfcreate " + q + " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " + q +
                             " 'Seal Bay' BAY 45.1 -29.2 && dbfadd " + q + " 'North Cape' CAPE 45.55 -29.95");
     std::filesystem::rename(dbf, SavePath("demo.names"));
-    app::WriteIniString("Name Search", "Last File", "demo.names");
-    app::WriteIniString("Name Search", "Last Path", dataDir.path().toStdString());
+    core::WriteIniString("Name Search", "Last File", "demo.names");
+    core::WriteIniString("Name Search", "Last Path", dataDir.path().toStdString());
     form->ScrollBox1->setHPosition(0);
     form->ScrollBox1->setVPosition(0);
-    ASSERT_TRUE(app::RunCommand("NameSearch1Click"));
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
     auto* search = dynamic_cast<windows::ui::TfmNameSearch*>(app::FindForm("fmNameSearch"));
     ASSERT_NE(search, nullptr);
     search->ui->cSearchName->setText("seal");
@@ -626,11 +626,11 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     search->close();
 
     // ---- A POI set saved and loaded again.
-    app::WriteIniString("VazoRadu", "VazoRadu Path", dataDir.path().toStdString());
+    core::WriteIniString("VazoRadu", "VazoRadu Path", dataDir.path().toStdString());
     QImage symbol(13, 13, QImage::Format_RGB32);
     symbol.fill(Qt::blue);
     ASSERT_TRUE(symbol.save(dataDir.filePath("poi.bmp")));
-    ASSERT_TRUE(app::RunCommand("ManageVazoRaduPOIs1Click"));
+    ASSERT_TRUE(core::RunCommand("ManageVazoRaduPOIs1Click"));
     auto* poi = dynamic_cast<windows::ui::TfmPOI*>(app::FindForm("fmPOI"));
     ASSERT_NE(poi, nullptr);
     dialogs.inputAnswers = {"Sea", "Harbour", "Moorings"};
@@ -666,10 +666,10 @@ TEST_F(UserWalkthrough, MapImageMenusFollowTheMap)
         const char* step;
         std::function<void()> run;
     } steps[] = {
-        {"open the demo map", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(app::RunCommand("LoadMapClick")); }},
-        {"blank map (auto scale)", [] { ASSERT_TRUE(app::RunCommand("ClearMap1Click")); }},
-        {"open it again", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(app::RunCommand("LoadMapClick")); }},
-        {"close the map", [] { ASSERT_TRUE(app::RunCommand("CloseMap1Click")); }},
+        {"open the demo map", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(core::RunCommand("LoadMapClick")); }},
+        {"blank map (auto scale)", [] { ASSERT_TRUE(core::RunCommand("ClearMap1Click")); }},
+        {"open it again", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(core::RunCommand("LoadMapClick")); }},
+        {"close the map", [] { ASSERT_TRUE(core::RunCommand("CloseMap1Click")); }},
     };
     for (const auto& step : steps) {
         navigation::MovingMapStateOf().LastPointerCourse = 45;
@@ -685,7 +685,7 @@ TEST_F(UserWalkthrough, MapImageMenusFollowTheMap)
 TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
 {
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     auto* overview = dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"));
     ASSERT_NE(overview, nullptr);
     overview->show();

@@ -58,11 +58,11 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     {
         app::ResetAllState();
         platform::SetExecutableFolder(programDir.path().toStdString());
-        app::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         app::RegisterProgramForms();
         form = app::CreatePermanentWindows();
-        pane = &mapview::InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         form->resize(900, 700);
         form->show();
         app::InitialiseObjectStores();
@@ -71,7 +71,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     {
         windows::ui::SetBulkValueRunner({});
         app::FreeAllForms();
-        app::FreeFileDialogs();
+        core::FreeFileDialogs();
         app::ResetAllState();
     }
     // Runs act on the next modal dialog of the given class.
@@ -95,8 +95,8 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
 TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
 {
     dialogs.AcceptFile(kDemoMap);
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
-    ASSERT_TRUE(app::TheMapSession().MapLoaded);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
     std::vector<std::string> routeNames;
     for (int p = 1; p <= data::RoutePointSlots && data::RouteTable[1].Wprr[p].WaypointNumber > 0; ++p)
         routeNames.push_back(data::WaypointTable[data::RouteTable[1].Wprr[p].WaypointNumber].Name);
@@ -116,7 +116,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
         });
         view.bAddClick();
         // Added in UTM (zone 35 on the working datum).
-        app::TheMapSession().PositionFormat = "utm";
+        core::TheMapSession().PositionFormat = "utm";
         view.DisplayMode = "Alt";
         OnNext<TfmAddEditWp>([](TfmAddEditWp& d) {
             d.ui->Name->setText("AAB UTM");
@@ -137,7 +137,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
         view.BulkChange("fmChangeSS", static_cast<int>(windows::WaypointValue::SymbolSize));
         view.close();
     });
-    ASSERT_TRUE(app::RunCommand("WaypointList1Click"));
+    ASSERT_TRUE(core::RunCommand("WaypointList1Click"));
 
     const int deg = NumberOf("AAA DEG"), utm = NumberOf("AAB UTM");
     ASSERT_EQ(deg, 1);  // sorted first
@@ -153,7 +153,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     EXPECT_EQ(after, routeNames);  // the route still joins the same places
 
     // The Selection Control window puts the waypoint selection mode on.
-    ASSERT_TRUE(app::RunCommand("MarkingControl1Click"));
+    ASSERT_TRUE(core::RunCommand("MarkingControl1Click"));
     auto* control = app::GetForm<windows::ui::TfmMarkControl>("fmMarkControl");
     ASSERT_NE(control, nullptr);
     control->bCutWp->click();
@@ -165,28 +165,28 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     app::MarkObjectsInArea(app::BoxOutlineToArea(outline), 1);
     ASSERT_EQ(app::MarkedObjectKind, 1);
     const int marked = data::WaypointTable[deg].Selected;
-    ASSERT_TRUE(app::RunCommand("InvertMarking1Click"));
+    ASSERT_TRUE(core::RunCommand("InvertMarking1Click"));
     EXPECT_NE(data::WaypointTable[deg].Selected, marked);
-    ASSERT_TRUE(app::RunCommand("InvertMarking1Click"));
+    ASSERT_TRUE(core::RunCommand("InvertMarking1Click"));
     EXPECT_EQ(data::WaypointTable[deg].Selected, 1);
 
     const std::string saved = dataDir.filePath("marked.wpt").toStdString();
     dialogs.AcceptFile(saved);
-    ASSERT_TRUE(app::RunCommand("SaveMarkedObjects1Click"));
+    ASSERT_TRUE(core::RunCommand("SaveMarkedObjects1Click"));
     std::ifstream in(saved);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("AAA DEG"), std::string::npos);
 
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
-    ASSERT_TRUE(app::RunCommand("DeleteMarkedObjects1Click"));
+    ASSERT_TRUE(core::RunCommand("DeleteMarkedObjects1Click"));
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[deg]));
 
     // A waypoint projected from a new one, 10 km north.
     data::WaypointTable[30].Name = "Start";
     data::WaypointTable[30].Lat = 45.2;
     data::WaypointTable[30].Lon = -29.6;
-    ASSERT_TRUE(app::RunCommand("projectNewWaypoint2Click"));
+    ASSERT_TRUE(core::RunCommand("projectNewWaypoint2Click"));
     auto* project = app::GetForm<windows::ui::TfmProjectWp>("fmProjectWp");
     ASSERT_NE(project, nullptr);
     project->FillProjectWpList();
@@ -201,13 +201,13 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     hit.Kind = data::MapObjectKind::Waypoint;
     hit.Slot = 30;
     pane->Objects().SetPopupObject(hit);
-    ASSERT_TRUE(app::RunCommand("MarkNearestWaypoints2Click"));
+    ASSERT_TRUE(core::RunCommand("MarkNearestWaypoints2Click"));
     auto* nearest = app::GetForm<app::TfmNearest>("fmNearest");
     ASSERT_NE(nearest, nullptr);
     EXPECT_TRUE(nearest->isVisible());
     EXPECT_EQ(nearest->cWpName->currentText(), "Start");
     nearest->cWpName->setCurrentText("");
-    ASSERT_TRUE(app::RunCommand("MarkNearestWaypoints1Click"));
+    ASSERT_TRUE(core::RunCommand("MarkNearestWaypoints1Click"));
     EXPECT_EQ(nearest->cWpName->currentText(), "");
 }
 

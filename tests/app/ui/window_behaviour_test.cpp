@@ -47,7 +47,7 @@ protected:
     {
         DemoMapTest::SetUp();
         app::RegisterProgramForms();
-        app::TheSettings().FirstSettingsRead = false;  // as after start-up
+        core::TheSettings().FirstSettingsRead = false;  // as after start-up
     }
     QRect MapArea() const
     {
@@ -168,7 +168,7 @@ TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
     for (const std::string& f : {readOnly, maps, data, settings}) QDir().mkpath(QString::fromStdString(f));
     ::chmod(readOnly.c_str(), 0555);
     platform::SetUserConfigFolder(settings);
-    app::TheProgramFiles().DataFilePath = data;
+    core::TheProgramFiles().DataFilePath = data;
     struct Case {
         std::vector<std::string> preferred;
         std::string expected;
@@ -183,13 +183,13 @@ TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
     for (const Case& c : cases) {
         std::string got;
         if (c.preferred.size() == 1)
-            got = app::UserFilesFolder({c.preferred[0]});
+            got = core::UserFilesFolder({c.preferred[0]});
         else
-            got = app::UserFilesFolder({c.preferred[0], c.preferred[1]});
+            got = core::UserFilesFolder({c.preferred[0], c.preferred[1]});
         EXPECT_EQ(got, c.expected) << c.preferred[0];
     }
     if (::geteuid() != 0) {
-        EXPECT_EQ(app::UserFilesFolder({readOnly}), data);
+        EXPECT_EQ(core::UserFilesFolder({readOnly}), data);
     }
     ::chmod(readOnly.c_str(), 0755);
     platform::SetUserConfigFolder("");
@@ -229,10 +229,10 @@ TEST_F(WindowBehaviour, ZoomBoxIsNotEditable)
     type(Qt::Key_7, "7");
     type(Qt::Key_Return, "\r");
     EXPECT_EQ(edit->text(), "100");
-    EXPECT_EQ(app::TheMapSession().ZoomPercent, 100.0);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 100.0);
     form->ZoomCombo->setCurrentIndex(form->ZoomCombo->findText("50"));
     emit form->ZoomCombo->textActivated("50");
-    EXPECT_EQ(app::TheMapSession().ZoomPercent, 50.0);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 50.0);
 }
 
 TEST_F(WindowBehaviour, ReadOutFollowsAMapChangeWithoutAMouseMove)

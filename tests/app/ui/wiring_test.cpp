@@ -86,20 +86,20 @@ const char* const kCommandsDoneWithout[] = {"QMBDrawTrack1Click"};
 
 bool Mirrored(const char* item)
 {
-    for (const app::MirrorDef& m : app::MirrorTable())
+    for (const core::MirrorDef& m : core::MirrorTable())
         if (std::string(m.item) == item) return true;
     return false;
 }
 
-void CheckItems(const std::string& where, std::span<const app::MenuItemDef> items, std::vector<std::string>& missing)
+void CheckItems(const std::string& where, std::span<const core::MenuItemDef> items, std::vector<std::string>& missing)
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const app::MenuItemDef& item = items[i];
+        const core::MenuItemDef& item = items[i];
         const bool submenu = i + 1 < items.size() && items[i + 1].level > item.level;
         // A mirrored item runs its tool button's handler, checked with the buttons.
         if (submenu || Mirrored(item.name)) continue;
-        const std::string handler = app::ItemHandler(item);
-        if (!handler.empty() && !app::CommandRegistered(handler))
+        const std::string handler = core::ItemHandler(item);
+        if (!handler.empty() && !core::CommandRegistered(handler))
             missing.push_back(where + " " + item.name + " -> " + handler);
     }
 }
@@ -108,35 +108,35 @@ void CheckItems(const std::string& where, std::span<const app::MenuItemDef> item
 std::vector<std::string> MissingHandlers()
 {
     std::vector<std::string> missing;
-    for (const app::MenuDef& menu : app::MainMenuTable()) CheckItems("menu", menu.items, missing);
-    CheckItems("map popup", app::MapMenuTable(), missing);
-    CheckItems("load menu", app::LoadMenuTable(), missing);
-    CheckItems("save menu", app::SaveMenuTable(), missing);
+    for (const core::MenuDef& menu : core::MainMenuTable()) CheckItems("menu", menu.items, missing);
+    CheckItems("map popup", core::MapMenuTable(), missing);
+    CheckItems("load menu", core::LoadMenuTable(), missing);
+    CheckItems("save menu", core::SaveMenuTable(), missing);
     // The object popup shows a set of its items for each kind of object.
-    using K = app::PopupObjectKind;
+    using K = core::PopupObjectKind;
     for (auto [kind, name] : {std::pair{K::Waypoint, "waypoint"}, {K::Event, "event"}, {K::MapFeature, "feature"},
                               {K::MapComment, "comment"}, {K::TrackPoint, "track point"}, {K::Point, "point"}}) {
-        app::ObjectPopupContext context;
+        core::ObjectPopupContext context;
         context.kind = kind;
         std::set<std::string> hidden;
-        for (const app::StateChange& c : app::ObjectPopupStates(context).changes)
-            if (c.prop == app::StateProp::Visible && !c.value) hidden.insert(c.name);
-        std::vector<app::MenuItemDef> shown;
-        for (const app::MenuItemDef& item : app::GpsObjectMenuTable())
+        for (const core::StateChange& c : core::ObjectPopupStates(context).changes)
+            if (c.prop == core::StateProp::Visible && !c.value) hidden.insert(c.name);
+        std::vector<core::MenuItemDef> shown;
+        for (const core::MenuItemDef& item : core::GpsObjectMenuTable())
             if (!hidden.count(item.name)) shown.push_back(item);
         CheckItems(std::string("object popup (") + name + ")", shown, missing);
     }
-    for (const app::ToolButtonDef& button : app::MainToolbarTable())
-        if (*button.handler && !app::CommandRegistered(button.handler))
+    for (const core::ToolButtonDef& button : core::MainToolbarTable())
+        if (*button.handler && !core::CommandRegistered(button.handler))
             missing.push_back(std::string("tool button ") + button.name + " -> " + button.handler);
-    for (const app::FilePanelButtonDef& button : app::FilePanelTable())
-        if (*button.handler && !app::CommandRegistered(button.handler))
+    for (const core::FilePanelButtonDef& button : core::FilePanelTable())
+        if (*button.handler && !core::CommandRegistered(button.handler))
             missing.push_back(std::string("file button ") + button.name + " -> " + button.handler);
     // The user tool bar and the function keys run key commands.
-    for (int entry = 1; entry <= app::KeyCommandCount; ++entry) {
-        const std::string handler = app::KeyCommandHandler(entry);
-        if (!handler.empty() && !app::CommandRegistered(handler))
-            missing.push_back("key command " + std::to_string(app::KeyCommandTable[entry].Code) + " -> " + handler);
+    for (int entry = 1; entry <= core::KeyCommandCount; ++entry) {
+        const std::string handler = core::KeyCommandHandler(entry);
+        if (!handler.empty() && !core::CommandRegistered(handler))
+            missing.push_back("key command " + std::to_string(core::KeyCommandTable[entry].Code) + " -> " + handler);
     }
     std::erase_if(missing, [](const std::string& line) {
         return std::any_of(std::begin(kCommandsDoneWithout), std::end(kCommandsDoneWithout),
@@ -208,14 +208,14 @@ std::vector<std::string> MissingHosts()
         {"MapImageHost", [] { return HostInstalled(images::Host, images::InstallMapImageHost); }},
         {"MapOpenView", [] { return HostInstalled(data::MapViewHooks, data::InstallMapViewHooks); }},
         {"MapOpenShell", [] { return HostInstalled(data::MapShellHooks, data::InstallMapShellHooks); }},
-        {"StoreStatusHooks", [] { return HostInstalled(app::StoreStatus, app::InstallStoreStatusHooks); }},
-        {"StoreMapHooks", [] { return HostInstalled(app::StoreMapView, app::InstallStoreMapHooks); }},
-        {"StoreOverviewHooks", [] { return HostInstalled(app::StoreOverview, app::InstallStoreOverviewHooks); }},
-        {"StoreSimulatorHooks", [] { return HostInstalled(app::StoreSimulator, app::InstallStoreSimulatorHooks); }},
-        {"StoreListHooks", [] { return HostInstalled(app::StoreLists, app::InstallStoreListHooks); }},
-        {"StoreShellHooks", [] { return HostInstalled(app::StoreShell, app::InstallStoreShellHooks); }},
+        {"StoreStatusHooks", [] { return HostInstalled(data::StoreStatus, data::InstallStoreStatusHooks); }},
+        {"StoreMapHooks", [] { return HostInstalled(data::StoreMapView, data::InstallStoreMapHooks); }},
+        {"StoreOverviewHooks", [] { return HostInstalled(data::StoreOverview, data::InstallStoreOverviewHooks); }},
+        {"StoreSimulatorHooks", [] { return HostInstalled(data::StoreSimulator, data::InstallStoreSimulatorHooks); }},
+        {"StoreListHooks", [] { return HostInstalled(data::StoreLists, data::InstallStoreListHooks); }},
+        {"StoreShellHooks", [] { return HostInstalled(data::StoreShell, data::InstallStoreShellHooks); }},
         {"DesktopHooks", [] { return HostInstalled(app::Desktop, app::InstallDesktopHooks); }},
-        {"BlankMapHooks", [] { return HostInstalled(app::BlankMapHost, app::InstallBlankMapHooks); }},
+        {"BlankMapHooks", [] { return HostInstalled(data::BlankMapHost, data::InstallBlankMapHooks); }},
         {"NavigationView",
          [] { return HostInstalled(navigation::NavigationViewOf, navigation::InstallNavigationView); }},
         {"MovingMapHost", [] { return HostInstalled(navigation::MovingMapHostOf, navigation::InstallMovingMapHost); }},
@@ -393,7 +393,7 @@ protected:
     std::vector<std::string> NotAvailableShown()
     {
         std::vector<std::string> shown;
-        const std::string tail = app::NotAvailableText("");
+        const std::string tail = core::NotAvailableText("");
         for (const auto& a : dialogs.asked)
             if (a.text.find(tail.substr(3)) != std::string::npos) shown.push_back(a.text);
         dialogs.asked.clear();
@@ -419,7 +419,7 @@ protected:
     QPoint PanePixelOf(double lat, double lon)
     {
         int x = 0, y = 0;
-        app::LatLonToMapPixel(x, y, lat, lon);
+        data::LatLonToMapPixel(x, y, lat, lon);
         pane->ScrollMapTo(std::max(0, x - 100), std::max(0, y - 100));
         return {x - main->ScrollBox1->hPosition(), y - main->ScrollBox1->vPosition()};
     }
@@ -448,7 +448,7 @@ protected:
 
 TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
 {
-    EXPECT_TRUE(app::TheMapSession().MapLoaded) << "the demo map opens on a first start";
+    EXPECT_TRUE(core::TheMapSession().MapLoaded) << "the demo map opens on a first start";
     const std::vector<std::string> handlers = MissingHandlers();
     EXPECT_TRUE(handlers.empty()) << "commands without a handler:\n" << Join(handlers);
     const std::vector<std::string> forms = MissingForms(FormNamesInSources());
@@ -461,8 +461,8 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
 
 TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
 {
-    app::UnregisterCommand("FindMap1Click");
-    app::UnregisterCommand("StepDisplayIntensity");
+    core::UnregisterCommand("FindMap1Click");
+    core::UnregisterCommand("StepDisplayIntensity");
     const std::vector<std::string> handlers = MissingHandlers();
     EXPECT_NE(std::find(handlers.begin(), handlers.end(), "object popup (waypoint) FindMap1 -> FindMap1Click"),
               handlers.end())
@@ -495,17 +495,17 @@ TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)
     data::EventTable[1] = {};
     data::EventTable[1].Lat = 45.2;
     data::EventTable[1].Lon = -29.4;
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
     ASSERT_NE(data::WaypointTable[first].Control, nullptr);
     ASSERT_NE(data::EventTable[1].Control, nullptr);
 
     PopupOn(data::WaypointTable[second].Control);
-    RunClosingWindows([] { app::RunCommand("Properties1Click"); });
+    RunClosingWindows([] { core::RunCommand("Properties1Click"); });
     EXPECT_TRUE(NotAvailableShown().empty());
     EXPECT_TRUE(fields.count("WIRE2")) << "the popup's own waypoint";
 
     PopupOn(data::EventTable[1].Control);
-    RunClosingWindows([] { app::RunCommand("Properties1Click"); });
+    RunClosingWindows([] { core::RunCommand("Properties1Click"); });
     EXPECT_TRUE(NotAvailableShown().empty());
     EXPECT_EQ(closedWindows, std::vector<std::string>{"fmEvProperties"});
 
@@ -537,7 +537,7 @@ TEST_F(WiringTest, FindMapOnEveryKindOfObjectListsTheMapsForItsPosition)
         hit.TrackPoint = kind == data::MapObjectKind::TrackPoint ? trackPoint : nullptr;
         hit.Point = kind == data::MapObjectKind::Point ? point : nullptr;
         pane->Objects().SetPopupObject(hit);
-        app::RunCommand("FindMap1Click");
+        core::RunCommand("FindMap1Click");
         EXPECT_TRUE(NotAvailableShown().empty()) << title;
         QWidget* window = app::FindForm("fmGetMap1");
         ASSERT_NE(window, nullptr);
@@ -552,7 +552,7 @@ TEST_F(WiringTest, MapPopupHidesAllMapObjects)
     data::WaypointTable[1].Name = "WIRE1";
     data::WaypointTable[1].Lat = 45.3;
     data::WaypointTable[1].Lon = -29.5;
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
     const auto* item = dynamic_cast<const mapview::ObjectItem*>(data::WaypointTable[1].Control);
     ASSERT_TRUE(item && item->Visible());
     main->Item("AllMapObjects4")->trigger();
@@ -564,13 +564,13 @@ TEST_F(WiringTest, MapPopupHidesAllMapObjects)
 
 TEST_F(WiringTest, KeyCommandCyclesTheIntensity)
 {
-    app::ExecuteKeyCommand(76);
+    core::ExecuteKeyCommand(76);
     EXPECT_TRUE(NotAvailableShown().empty());
 }
 
 TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
 {
-    app::RunCommand("FromEnteredPosition1Click");
+    core::RunCommand("FromEnteredPosition1Click");
     auto* window = dynamic_cast<geodesy::ui::TfmEditPosition*>(app::FindForm("fmEditPosition"));
     ASSERT_NE(window, nullptr);
     // The middle of the demo map: image pixel (600, 450).
@@ -626,7 +626,7 @@ TEST_F(WiringTest, TheMarkerFileLabelsTheMapsCalibrationPoints)
     };
     const QPoint ring(0, 20), box(27, 21);
     const QImage without = shown();
-    app::TheSettings().ShowCalPoints = true;
+    core::TheSettings().ShowCalPoints = true;
     const QImage with = shown();
     EXPECT_EQ(QColor(with.pixel(ring)), QColor(Qt::red));
     EXPECT_EQ(QColor(with.pixel(box)), QColor(Qt::white));
@@ -641,7 +641,7 @@ TEST_F(WiringTest, RedNightVisionLeavesNoBrightColourAndEndingItBringsEveryColou
     data::WaypointTable[1].Name = "NIGHT";
     data::WaypointTable[1].Lat = 45.3;
     data::WaypointTable[1].Lon = -29.5;
-    app::StoreMapView().RedrawMapObjects();
+    data::StoreMapView().RedrawMapObjects();
     main->resize(1200, 800);
     main->show();
     for (const char* window : {"fmMapView", "fmZoom"})
@@ -687,7 +687,7 @@ TEST_F(WiringTest, OpeningAMapEndsTheSelectionsAndTheBlankMapHidesTheZoomWindow)
     elevation::Section3DState& section = elevation::Section3D();
     section = {10, 10, 200, 200, true};
     dialogs.AcceptFile(dir.filePath("program/demo/demo.map").toStdString());
-    ASSERT_TRUE(app::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     EXPECT_EQ(mapview::PrintState().selection.width, 0);
     EXPECT_FALSE(section.IsSet() || section.SectionSelectMode);
     EXPECT_TRUE(main->ScrollBox1->updatesEnabled()) << "the map repaints once open";
@@ -697,7 +697,7 @@ TEST_F(WiringTest, OpeningAMapEndsTheSelectionsAndTheBlankMapHidesTheZoomWindow)
     ASSERT_NE(zoom, nullptr);
     zoom->show();
     main->Button("bZoomWindow")->setChecked(false);
-    ASSERT_TRUE(app::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
     EXPECT_FALSE(zoom->isVisible());
 }
 
@@ -705,7 +705,7 @@ TEST_F(WiringTest, TheDistanceToolDrawsItsLegWhileItsButtonIsDown)
 {
     const QPoint from = PanePixelOf(45.3, -29.6);
     int x = 0, y = 0;
-    app::LatLonToMapPixel(x, y, 45.3, -29.4);
+    data::LatLonToMapPixel(x, y, 45.3, -29.4);
     const QPoint to(x - main->ScrollBox1->hPosition(), y - main->ScrollBox1->vPosition());
     ASSERT_GT(to.x() - from.x(), 20);
     mapview::SetDistanceBearingOrigin("", 0, 45.3, -29.6);

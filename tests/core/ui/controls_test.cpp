@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace core;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(CaptionLabel, LeftLabelsWrapOnlyWhenLongAndShortOfRoom)
     for (const Case& c : cases) {
         QWidget form;
         form.setFont(PixelFont(c.pixelSize));
-        TdpnLEdit edit(&form);
+        core::TdpnLEdit edit(&form);
         edit.setGeometry(40, 50, 100, 20);
         edit.SetLabelCaption(c.caption);
         const QLabel* label = edit.Caption().Label();
@@ -71,7 +71,7 @@ TEST(CaptionLabel, FollowsMovesAlignmentAndGap)
 {
     QWidget form;
     form.show();
-    TDpnComboBox combo(&form);
+    core::TDpnComboBox combo(&form);
     combo.show();
     combo.SetLabelCaption("Make");
     combo.move(100, 80);
@@ -115,22 +115,22 @@ TEST(InputPictures, TypedCharactersPassByPicture)
     for (const Case& c : cases) {
         QString kept;
         for (QChar ch : QString(c.typed)) {
-            const QChar out = FilterPictureChar(c.picture, ch, c.separator, c.allPictures);
+            const QChar out = core::FilterPictureChar(c.picture, ch, c.separator, c.allPictures);
             if (!out.isNull()) kept += out;
         }
         EXPECT_EQ(kept, QString(c.kept)) << c.picture << " " << c.typed;
     }
-    EXPECT_EQ(FilterPictureChar("uppercase", QChar(0xE4), '.'), QChar(0xE4));  // only a..z change
-    EXPECT_EQ(FilterPictureChar("posint", QChar(8), '.'), QChar(8));          // Backspace passes
+    EXPECT_EQ(core::FilterPictureChar("uppercase", QChar(0xE4), '.'), QChar(0xE4));  // only a..z change
+    EXPECT_EQ(core::FilterPictureChar("posint", QChar(8), '.'), QChar(8));          // Backspace passes
 }
 
 TEST(InputPictures, EditFiltersTypingNotPastingAndEnterSkipsButtons)
 {
     QWidget form;
-    TdpnLEdit first(&form);
+    core::TdpnLEdit first(&form);
     first.SetPicture("posint");
     QPushButton ok("OK", &form);
-    TdpnLEdit second(&form);
+    core::TdpnLEdit second(&form);
     QWidget::setTabOrder(&first, &ok);
     QWidget::setTabOrder(&ok, &second);
     form.show();
@@ -138,7 +138,7 @@ TEST(InputPictures, EditFiltersTypingNotPastingAndEnterSkipsButtons)
     EXPECT_EQ(first.text(), "123");
     first.insert("x9");  // pasted text is not filtered
     EXPECT_EQ(first.text(), "123x9");
-    EXPECT_EQ(NextFieldAfter(&first), &second);
+    EXPECT_EQ(core::NextFieldAfter(&first), &second);
     // Enter moves on past the button; the edit itself sees no key.
     form.activateWindow();
     first.setFocus();
@@ -159,7 +159,7 @@ TEST(LabelledEdit, SetWidthFromMaxLength)
 {
     QWidget form;
     form.setFont(PixelFont(12));
-    TdpnLEdit edit(&form);
+    core::TdpnLEdit edit(&form);
     edit.setMaxLength(14);
     edit.SetSetWidth(true);
     EXPECT_EQ(edit.width(), QFontMetrics(form.font()).horizontalAdvance('X') * 15);
@@ -167,12 +167,12 @@ TEST(LabelledEdit, SetWidthFromMaxLength)
 
 namespace {
 
-QImage PaintBox(const BoxLabelStyle& style, QSize size, const QString& text)
+QImage PaintBox(const core::BoxLabelStyle& style, QSize size, const QString& text)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(10, 20, 30));
     QPainter p(&image);
-    PaintBoxLabel(p, size, style, text, PixelFont(12), Qt::black, QColor(0x80, 0x80, 0x80), true);
+    core::PaintBoxLabel(p, size, style, text, PixelFont(12), Qt::black, QColor(0x80, 0x80, 0x80), true);
     return image;
 }
 
@@ -191,7 +191,7 @@ TEST(BoxLabel, BevelsBorderAndTextPlace)
 {
     const QRgb white = qRgb(255, 255, 255), shadow = qRgb(128, 128, 128), face = qRgb(212, 208, 200),
                black = qRgb(0, 0, 0);
-    BoxLabelStyle style;
+    core::BoxLabelStyle style;
     style.Color = QColor(face);
     // Default: outer raised, inner lowered, F = 2.
     QImage image = PaintBox(style, {70, 20}, "12.3");
@@ -205,9 +205,9 @@ TEST(BoxLabel, BevelsBorderAndTextPlace)
 
     // Width 3, both raised, a single border: F = 7; left-justified text from 1 + 14.
     style.BevelWidth = 3;
-    style.BevelInner = TBevelStyle::bvRaised;
-    style.BorderStyle = TBorderStyle::bsSingle;
-    style.Alignment = TAlignment::taLeftJustify;
+    style.BevelInner = core::TBevelStyle::bvRaised;
+    style.BorderStyle = core::TBorderStyle::bsSingle;
+    style.Alignment = core::TAlignment::taLeftJustify;
     image = PaintBox(style, {120, 40}, "Wide");
     EXPECT_EQ(image.pixel(10, 3), black);  // the border rectangle at F = 3
     EXPECT_EQ(image.pixel(10, 4), white);  // inner bevel from 4 on
@@ -216,7 +216,7 @@ TEST(BoxLabel, BevelsBorderAndTextPlace)
     EXPECT_LE(left, 17);
 
     // Transparent with a border: nothing filled, no border rectangle, bevels drawn.
-    style.Color = TransparentBoxColor;
+    style.Color = core::TransparentBoxColor;
     image = PaintBox(style, {120, 40}, "");
     EXPECT_EQ(image.pixel(10, 3), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(60, 20), qRgb(10, 20, 30));
@@ -226,7 +226,7 @@ TEST(BoxLabel, BevelsBorderAndTextPlace)
 TEST(BoxLabelLabel, LabelFontRules)
 {
     QWidget form;
-    TBoxLabelLabel box(&form);
+    core::TBoxLabelLabel box(&form);
     box.SetLabelBold(2);
     EXPECT_EQ(box.LabelBold(), 2);
     EXPECT_FALSE(box.Caption().Label()->font().bold());
@@ -239,8 +239,8 @@ TEST(BoxLabelLabel, LabelFontRules)
 
 TEST(ColorCombo, SortedInsertionAndSelection)
 {
-    TFnpComboColor byColour;
-    byColour.SetSortBy(TSortBy::ccsColor);
+    core::TFnpComboColor byColour;
+    byColour.SetSortBy(core::TSortBy::ccsColor);
     for (auto [name, colour] : {std::pair{"Red", 0x0000FF}, {"Green", 0x008000}, {"Blue", 0xFF0000}})
         byColour.AddColor(name, colour);
     byColour.AddColor("Lime", 0x00FF00);
@@ -249,11 +249,11 @@ TEST(ColorCombo, SortedInsertionAndSelection)
     for (int i = 0; i < byColour.count(); ++i) order << byColour.itemText(i);
     EXPECT_EQ(order, (QStringList{"System", "Red", "Green", "Lime", "Blue"}));
 
-    TFnpComboColor byText;
+    core::TFnpComboColor byText;
     byText.AddColor("Green", 1);
     byText.AddColor("blue", 2);
     byText.setCurrentIndex(1);  // "blue"
-    byText.SetSortBy(TSortBy::ccsText);
+    byText.SetSortBy(core::TSortBy::ccsText);
     EXPECT_EQ(byText.itemText(0), "blue");
     EXPECT_EQ(byText.GetSelectedColor(), 2);
     byText.AddColor("Blue", 3);
@@ -271,22 +271,22 @@ TEST(ColorCombo, SortedInsertionAndSelection)
 TEST(ColorCombo, ColourListsSelectWhite)
 {
     for (auto [transparent, count] : {std::pair{false, 39}, {true, 40}}) {
-        TFnpComboColor combo;
-        FillColorCombo(combo, transparent);
+        core::TFnpComboColor combo;
+        core::FillColorCombo(combo, transparent);
         EXPECT_EQ(combo.count(), count);
         EXPECT_EQ(combo.GetSelectedColor(), 0xFFFFFF);
         EXPECT_EQ(combo.itemText(0), "Red");
         EXPECT_EQ(combo.itemText(count - 1), "Teal");
     }
-    TFnpComboColor palette;
-    FillColorComboPalette(palette);
+    core::TFnpComboColor palette;
+    core::FillColorComboPalette(palette);
     EXPECT_EQ(palette.count(), 27);
     EXPECT_EQ(palette.GetSelectedColor(), 0xFFFFFF);
 }
 
 TEST(ImageCombo, ItemHeightIsTextOrImageHeight)
 {
-    TImageComboBox combo;
+    core::TImageComboBox combo;
     const int text = QFontMetrics(combo.font()).height() + 4;
     combo.SetImageList({QPixmap(16, 4)});
     EXPECT_EQ(combo.ItemHeight(), std::max(text, 4));
@@ -300,7 +300,8 @@ TEST(Shapes, CornerMarkerAndSquare)
     corner.fill(Qt::white);
     {
         QPainter p(&corner);
-        PaintDpnShape(p, {60, 60}, TdpnShapeType::stTopLeftCnr, QPen(Qt::red, 3), QBrush(Qt::white), {}, 0, 0);
+        core::PaintDpnShape(p, {60, 60}, core::TdpnShapeType::stTopLeftCnr, QPen(Qt::red, 3), QBrush(Qt::white), {}, 0,
+                            0);
     }
     EXPECT_EQ(corner.pixel(30, 45), qRgb(255, 0, 0));  // arm down from the centre
     EXPECT_EQ(corner.pixel(45, 30), qRgb(255, 0, 0));  // arm right
@@ -311,7 +312,8 @@ TEST(Shapes, CornerMarkerAndSquare)
     square.fill(Qt::white);
     {
         QPainter p(&square);
-        PaintDpnShape(p, {40, 20}, TdpnShapeType::stSquare1, QPen(Qt::black, 1), QBrush(Qt::yellow), {}, 0, 0);
+        core::PaintDpnShape(p, {40, 20}, core::TdpnShapeType::stSquare1, QPen(Qt::black, 1), QBrush(Qt::yellow), {}, 0,
+                            0);
     }
     // The square (10, 0, 30, 20): outline at x 10 and 29.
     EXPECT_EQ(square.pixel(10, 10), qRgb(0, 0, 0));
@@ -325,10 +327,10 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
 {
     QWidget window;
     window.resize(300, 200);
-    TWinRoller roller(&window);
+    core::TWinRoller roller(&window);
     window.show();
-    std::vector<TRollerMode> events;
-    roller.OnRoller = [&](TWinRoller*, TRollerMode mode) { events.push_back(mode); };
+    std::vector<core::TRollerMode> events;
+    roller.OnRoller = [&](core::TWinRoller*, core::TRollerMode mode) { events.push_back(mode); };
 
     roller.Button()->click();  // disabled: nothing
     EXPECT_FALSE(roller.Roller());
@@ -342,7 +344,7 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
     roller.Button()->click();
     EXPECT_FALSE(roller.Roller());
     EXPECT_EQ(window.size(), QSize(350, 200));
-    EXPECT_EQ(events, (std::vector<TRollerMode>{TRollerMode::rmRolledUp, TRollerMode::rmUnrolled}));
+    EXPECT_EQ(events, (std::vector<core::TRollerMode>{core::TRollerMode::rmRolledUp, core::TRollerMode::rmUnrolled}));
     EXPECT_EQ(roller.Button()->geometry().right(), 350 - 3);
 
     // A press released off the button does not roll.
@@ -355,5 +357,5 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
     EXPECT_FALSE(roller.Roller());
 
     QWidget child(&window);
-    EXPECT_THROW(TWinRoller{&child}, std::invalid_argument);
+    EXPECT_THROW(core::TWinRoller{&child}, std::invalid_argument);
 }

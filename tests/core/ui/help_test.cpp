@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace app;
+using namespace core;
 
 const QString kHelpFolder = QStringLiteral(TROVIM_SOURCE_DIR "/resources/help/trovimapper");
 
@@ -25,14 +25,14 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        ResetHelpState();
-        Help().ViewerWaitMilliseconds = 2000;
+        core::ResetHelpState();
+        core::Help().ViewerWaitMilliseconds = 2000;
         // The program folder holds the help folder; the settings stay in the test's folder.
         platform::SetExecutableFolder(TROVIM_SOURCE_DIR "/resources/help");
     }
     void TearDown() override
     {
-        ResetHelpState();
+        core::ResetHelpState();
         SettingsFolderTest::TearDown();
     }
     // Runs action on every modal window that opens while body runs, then closes it.
@@ -56,39 +56,39 @@ protected:
 
 TEST_F(HelpTest, TopicOpensThePageOfTheHelpFolder)
 {
-    ShowHelpTopic("", "griddisplay.html", "", false);
+    core::ShowHelpTopic("", "griddisplay.html", "", false);
     ASSERT_TRUE(platform::HelpWindowPane());
     EXPECT_EQ(QString::fromStdString(platform::HelpWindowPane()->PageFile()), kHelpFolder + "/griddisplay.html");
-    ShowHelpTopic("h", "config.html", "#gps", true);
+    core::ShowHelpTopic("h", "config.html", "#gps", true);
     EXPECT_EQ(platform::HelpWindowPane()->source().fragment(), "gps");
-    EXPECT_EQ(CloseAllHtmlHelp(), 1);
-    EXPECT_EQ(CloseAllHtmlHelp(), 0);
+    EXPECT_EQ(core::CloseAllHtmlHelp(), 1);
+    EXPECT_EQ(core::CloseAllHtmlHelp(), 0);
 }
 
 TEST_F(HelpTest, MissingHelpFolderWarnsOncePerRunUnlessSwitchedOff)
 {
-    TheProgramFiles().HelpFileName = "nohelp.chm";
+    core::TheProgramFiles().HelpFileName = "nohelp.chm";
     const int shown = AnswerModals([] {
-        ShowHelpTopic("h", "contents.html", "", true);
-        ShowHelpTopic("", "faq.html", "", true);
+        core::ShowHelpTopic("h", "contents.html", "", true);
+        core::ShowHelpTopic("", "faq.html", "", true);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(platform::HelpWindowPane());
 
-    ResetHelpState();
-    WriteIniString("Help", "Show HTML Message", "0");
-    EXPECT_EQ(AnswerModals([] { ShowHelpTopic("h", "contents.html", "", true); }), 0);
+    core::ResetHelpState();
+    core::WriteIniString("Help", "Show HTML Message", "0");
+    EXPECT_EQ(AnswerModals([] { core::ShowHelpTopic("h", "contents.html", "", true); }), 0);
 
     // Ticking and unticking the warning's box leaves the key at 1.
-    ResetHelpState();
-    WriteIniString("Help", "Show HTML Message", "1");
-    AnswerModals([] { ShowHelpTopic("h", "contents.html", "", true); },
+    core::ResetHelpState();
+    core::WriteIniString("Help", "Show HTML Message", "1");
+    AnswerModals([] { core::ShowHelpTopic("h", "contents.html", "", true); },
                  [](QDialog* d) {
                      auto* box = d->findChild<QCheckBox*>();
                      box->click();
                      box->click();
                  });
-    EXPECT_EQ(ReadIniString("Help", "Show HTML Message", ""), "1");
+    EXPECT_EQ(core::ReadIniString("Help", "Show HTML Message", ""), "1");
 }
 
 TEST_F(HelpTest, StartPagesFollowTheirHelpKeysAndTheBoxSwitchesThemOff)
@@ -98,15 +98,15 @@ TEST_F(HelpTest, StartPagesFollowTheirHelpKeysAndTheBoxSwitchesThemOff)
         const char* key;
     } cases[] = {{"start", "Show Start"}, {"getstart", "Getting Started"}};
     for (const Case& c : cases) {
-        const int shown = AnswerModals([&] { ShowHelpTopic(c.kind, "getstart.html", "", false); },
+        const int shown = AnswerModals([&] { core::ShowHelpTopic(c.kind, "getstart.html", "", false); },
                                        [](QDialog* d) { d->findChild<QCheckBox*>()->click(); });
         EXPECT_EQ(shown, 1) << c.kind;
-        EXPECT_EQ(ReadIniString("Help", c.key, ""), "0") << c.kind;
-        EXPECT_EQ(AnswerModals([&] { ShowHelpTopic(c.kind, "getstart.html", "", false); }), 0) << c.kind;
+        EXPECT_EQ(core::ReadIniString("Help", c.key, ""), "0") << c.kind;
+        EXPECT_EQ(AnswerModals([&] { core::ShowHelpTopic(c.kind, "getstart.html", "", false); }), 0) << c.kind;
     }
     // "startup" needs startup.html beside the program.
     platform::SetExecutableFolder(folder);
-    EXPECT_EQ(AnswerModals([] { ShowHelpTopic("startup", "startup.html", "", false); }), 0);
+    EXPECT_EQ(AnswerModals([] { core::ShowHelpTopic("startup", "startup.html", "", false); }), 0);
 }
 
 TEST_F(HelpTest, EveryTopicHasAPageAndEveryLinkResolves)
@@ -160,9 +160,9 @@ TEST_F(HelpTest, CompanionViewerIsStartedWithKindTopicAndAnchor)
     platform::SetExecutableFolder(folder);
     WriteFile("startup.html", "<p>news</p>");
 
-    ShowHelpTopic("start", "conduse.html", "", false);        // waits for the viewer
-    ShowHelpTopic("startup1", "startup.html", "#top", false);  // always, as "startup"
-    ShowHelpTopic("hrik", "rik_map_support.html", "", false);  // nothing with the viewer
+    core::ShowHelpTopic("start", "conduse.html", "", false);        // waits for the viewer
+    core::ShowHelpTopic("startup1", "startup.html", "#top", false);  // always, as "startup"
+    core::ShowHelpTopic("hrik", "rik_map_support.html", "", false);  // nothing with the viewer
     EXPECT_EQ(ReadFile(folder + "/viewer.log"), "[start]\n[conduse.html]\n[]\n[startup]\n[startup.html]\n[#top]\n");
     EXPECT_FALSE(platform::HelpWindowPane());
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace app;
+using namespace core;
 
 // The rows and columns of the fitted picture that hold something.
 QRect OpaqueArea(const QImage& image)
@@ -44,7 +44,7 @@ TEST(PoiSymbol, PicturesFitIntoThirteenPixels)
         {{10, 7}, {0, 0, 10, 7}},    // smaller: kept at the top-left corner
     };
     for (const Case& c : cases) {
-        const QImage fitted = FitPoiSymbol(Filled(c.picture.width(), c.picture.height()));
+        const QImage fitted = core::FitPoiSymbol(Filled(c.picture.width(), c.picture.height()));
         EXPECT_EQ(fitted.size(), QSize(13, 13));
         EXPECT_EQ(OpaqueArea(fitted), c.drawn) << c.picture.width() << "x" << c.picture.height();
     }
@@ -63,7 +63,7 @@ TEST(PoiSymbol, ListsLoadablePicturesAndCancelChoosesNothing)
     const std::string saved = platform::ExecutableFolder();
     platform::SetExecutableFolder(dir.path().toStdString());
 
-    TfmPoiSymbol form;
+    core::TfmPoiSymbol form;
     ASSERT_EQ(form.ListView1->count(), 2);
     EXPECT_EQ(form.ListView1->item(0)->text(), "a.bmp");
     EXPECT_EQ(form.ListView1->item(1)->text(), "b.bmp");
@@ -81,14 +81,14 @@ TEST(PoiSymbol, ListsLoadablePicturesAndCancelChoosesNothing)
     EXPECT_EQ(form.SelectedName, "");  // a cancel is no choice
 
     platform::SetExecutableFolder("/nonexistent-folder");
-    TfmPoiSymbol empty;
+    core::TfmPoiSymbol empty;
     EXPECT_EQ(empty.ListView1->count(), 0);
     platform::SetExecutableFolder(saved);
 }
 
 TEST(SmallDialogs, CancelGivesNoAnswer)
 {
-    TfmGetString name;
+    core::TfmGetString name;
     name.cString->setText("CAMP");
     QTimer::singleShot(0, [&] {
         for (QPushButton* b : name.findChildren<QPushButton*>())
@@ -98,7 +98,7 @@ TEST(SmallDialogs, CancelGivesNoAnswer)
     EXPECT_EQ(name.cString->text(), "");
     EXPECT_EQ(name.cString->maxLength(), 10);
 
-    TfmChangePriority priority;
+    core::TfmChangePriority priority;
     priority.cPriority->setValue(7);
     QTimer::singleShot(0, [&] {
         for (QPushButton* b : priority.findChildren<QPushButton*>())
@@ -110,7 +110,7 @@ TEST(SmallDialogs, CancelGivesNoAnswer)
     priority.exec();
     EXPECT_EQ(priority.NewPriority, 0);
 
-    TfmPlotNumber track;
+    core::TfmPlotNumber track;
     EXPECT_EQ(track.TrailNumber->value(), 1);
     EXPECT_EQ(track.TrailNumber->maximum(), 9);
     EXPECT_EQ(track.TrailNumber->Caption().Label()->parentWidget(), &track);

@@ -48,8 +48,8 @@ struct ElevationWindowsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         data::InitTrackLists();
     }
     void TearDown() override
@@ -83,8 +83,8 @@ TEST_F(ElevationWindowsTest, SavingWritesAppliesAndRescans)
 
     EXPECT_NE(Ini().find("Max Vertices=3000000"), std::string::npos);
     EXPECT_NE(Ini().find("Elevation Adjust=5"), std::string::npos);
-    EXPECT_EQ(app::TheSettings().ElevationSettings.MaxVertices, 2000000);
-    EXPECT_EQ(app::TheSettings().ElevationSettings.Adjust, 5);
+    EXPECT_EQ(core::TheSettings().ElevationSettings.MaxVertices, 2000000);
+    EXPECT_EQ(core::TheSettings().ElevationSettings.Adjust, 5);
     EXPECT_TRUE(elevation::Dem().DemScanDone);  // the scan window ran
     ASSERT_EQ(elevation::Dem().DemFileList.size(), 1u);
     int kind = 0;
@@ -100,7 +100,7 @@ TEST_F(ElevationWindowsTest, ANonNumericAdjustmentIsRefusedAndNothingApplied)
     window->bSaveClick();
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "'abc' is not a valid integer value");
-    EXPECT_FALSE(app::TheSettings().ElevationSettings.UseElevation);
+    EXPECT_FALSE(core::TheSettings().ElevationSettings.UseElevation);
     EXPECT_EQ(Ini().find("Use Elevation"), std::string::npos);
     delete window;
 }
@@ -109,7 +109,7 @@ TEST_F(ElevationWindowsTest, ReadOutInMetresFeetAndOff)
 {
     auto* display = new TfmElevationDisplay;
     ASSERT_EQ(ElevationDisplay(), display);
-    app::TheSettings().ElevationSettings.UseElevation = true;
+    core::TheSettings().ElevationSettings.UseElevation = true;
     display->ShowElevation("/data/dem/w020n40.hdr", "30 secs", 1000.4);
     EXPECT_EQ(display->cElevation->Caption(), "1000");
     EXPECT_EQ(display->cFileName->Caption(), "w020n40.hdr");
@@ -119,7 +119,7 @@ TEST_F(ElevationWindowsTest, ReadOutInMetresFeetAndOff)
     display->ShowElevation("", "", -777);
     EXPECT_EQ(display->cElevation->Caption(), "???");
     EXPECT_EQ(display->cResolution->Caption(), "");
-    app::TheSettings().ElevationSettings.UseElevation = false;
+    core::TheSettings().ElevationSettings.UseElevation = false;
     display->ShowElevation("w020n40.hdr", "30 secs", 12);
     EXPECT_EQ(display->cElevation->Caption(), "Off");
     delete display;
@@ -198,7 +198,7 @@ namespace {
 
 TEST_F(ElevationWindowsTest, TrackGraphDrawsAxesAndPointsAndPicksTheNearest)
 {
-    app::TheMapSession().SphericalDistances = true;
+    core::TheMapSession().SphericalDistances = true;
     for (int i = 0; i < 5; ++i) {
         data::AddTrackPoint(3, i == 0, 45000 + i / 86400.0, float(i * 1000 / 0.3048), i * 0.001, 0);
         ++data::TrackTable[3].PointCount;
@@ -241,13 +241,13 @@ namespace {
 
 TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
 {
-    app::TheMapSession().MapImageWidth = 200;
-    app::TheMapSession().MapImageHeight = 100;
-    app::TheMapSession().MapLoaded = true;
+    core::TheMapSession().MapImageWidth = 200;
+    core::TheMapSession().MapImageHeight = 100;
+    core::TheMapSession().MapLoaded = true;
     // Refusals before anything is written.
     elevation::ui::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "[Use Elevation Data] is turned off in Trovimapper3D Configuration.");
-    app::TheSettings().ElevationSettings.UseElevation = true;
+    core::TheSettings().ElevationSettings.UseElevation = true;
     elevation::ui::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "The 3D map Limits have not been selected.");
 

@@ -40,11 +40,11 @@ class EditPositionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
-        app::TheMapSession().SourceDatumIndex = Wgs84DatumIndex;
-        app::TheMapSession().PositionFormat = "utm";
-        app::TheMapSession().LatLonFormat = "d";
+        core::InitGlobals();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
+        core::TheMapSession().SourceDatumIndex = Wgs84DatumIndex;
+        core::TheMapSession().PositionFormat = "utm";
+        core::TheMapSession().LatLonFormat = "d";
     }
     // Runs the modal edit while `act` works the window.
     void Edit(TfmEditPosition& window, double& lat, double& lon, bool& cancelled, std::function<void()> act)
@@ -91,7 +91,7 @@ TEST_F(EditPositionTest, ADatumChangeKeepsThePointOnTheGround)
 
 TEST_F(EditPositionTest, MaidenheadNeedsOnlyTheLocator)
 {
-    app::TheMapSession().PositionFormat = "mh";
+    core::TheMapSession().PositionFormat = "mh";
     TfmEditPosition window;
     double la = -777, lo = -777;
     bool cancelled = false;

@@ -27,12 +27,12 @@ class GridWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
-        app::TheSettings().RegionHemisphereNS = "N";
-        app::TheSettings().RegionHemisphereEW = "E";
-        app::TheMapSession().LatLonFormat = "dm";
-        app::TheMapSession().UserGridLat0 = app::TheMapSession().UserGridLon0 = app::TheMapSession().UserGridK0 =
-            app::TheMapSession().UserGridX0 = app::TheMapSession().UserGridY0 = 777.0;
+        core::InitGlobals();
+        core::TheSettings().RegionHemisphereNS = "N";
+        core::TheSettings().RegionHemisphereEW = "E";
+        core::TheMapSession().LatLonFormat = "dm";
+        core::TheMapSession().UserGridLat0 = core::TheMapSession().UserGridLon0 = core::TheMapSession().UserGridK0 =
+            core::TheMapSession().UserGridX0 = core::TheMapSession().UserGridY0 = 777.0;
     }
 };
 
@@ -44,11 +44,11 @@ TEST_F(GridWindowsTest, UnsetUserGridOpensWithDefaultsAndClosesWithoutAMeridian)
     EXPECT_EQ(Text(*window, "latDeg1"), "0");
     EXPECT_EQ(Text(*window, "LongDeg1"), "");
     window->findChild<QPushButton*>("bClose")->click();
-    EXPECT_EQ(app::TheMapSession().UserGridLat0, 0.0);
-    EXPECT_EQ(app::TheMapSession().UserGridLon0, 777.0);
-    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridK0, 0.9996);
-    EXPECT_EQ(app::TheMapSession().UserGridX0, 0.0);
-    EXPECT_EQ(app::TheMapSession().UserGridY0, 0.0);
+    EXPECT_EQ(core::TheMapSession().UserGridLat0, 0.0);
+    EXPECT_EQ(core::TheMapSession().UserGridLon0, 777.0);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridK0, 0.9996);
+    EXPECT_EQ(core::TheMapSession().UserGridX0, 0.0);
+    EXPECT_EQ(core::TheMapSession().UserGridY0, 0.0);
 }
 
 TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
@@ -64,10 +64,10 @@ TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
     EXPECT_EQ(platform::FromQString(ns->currentText()), "S");
     window->findChild<QLineEdit*>("northing1")->clear();
     window->findChild<QPushButton*>("bClose")->click();
-    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridLon0, 9.0);
-    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridK0, 1.0);
-    EXPECT_DOUBLE_EQ(app::TheMapSession().UserGridX0, 3500000.0);
-    EXPECT_EQ(app::TheMapSession().UserGridY0, 777.0);  // blanked: the grid gives nothing
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLon0, 9.0);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridK0, 1.0);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridX0, 3500000.0);
+    EXPECT_EQ(core::TheMapSession().UserGridY0, 777.0);  // blanked: the grid gives nothing
 }
 
 TEST_F(GridWindowsTest, SelectDatumClosedByItsCloseBoxKeepsTheBoxText)

@@ -46,25 +46,25 @@ class GarminWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheSettings().GpsMake = "garmin";
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsMake = "garmin";
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
         gps::ResetGarminLinkState();
         gps::ResetGarminSymbolTable();
         wire->device = [this](std::string_view b) { return receiver.Feed(b); };
-        savedFolder = app::TheProgramFiles().ProgramFolder;
+        savedFolder = core::TheProgramFiles().ProgramFolder;
         folder = std::filesystem::temp_directory_path() / ("garmin_windows_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        app::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheProgramFiles().ProgramFolder = folder.string();
     }
     void TearDown() override
     {
         gps::CloseGpsSerial();
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = false;
-        app::TheProgramFiles().ProgramFolder = savedFolder;
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = false;
+        core::TheProgramFiles().ProgramFolder = savedFolder;
         std::filesystem::remove_all(folder);
         platform::InstallDialogs(nullptr);
         platform::InstallClock(nullptr);
@@ -97,17 +97,17 @@ TEST_F(GarminWindowsTest, MergeCancelRunsNoMergeAndOpensNoPort)
 TEST_F(GarminWindowsTest, MergeChoiceFollowsTheMake)
 {
     for (const char* make : {"garmin", "magellan", "lowrance"}) {
-        app::TheSettings().GpsMake = make;
+        core::TheSettings().GpsMake = make;
         gps::ui::TfmMergeWp window;
-        const bool garminChoice = app::TheSettings().GpsMake != "lowrance";
+        const bool garminChoice = core::TheSettings().GpsMake != "lowrance";
         EXPECT_EQ(!window.ui->rgGarmin->isHidden(), garminChoice) << make;
         EXPECT_EQ(!window.ui->rgLowrance->isHidden(), !garminChoice) << make;
         window.ui->NotonMap->setChecked(true);
         window.ui->MFwaypoint->setChecked(true);
         const gps::ui::MergeChoice c = gps::ui::MergeChoiceOf(window, make);
         EXPECT_EQ(c.options, "map mf");
-        EXPECT_EQ(c.key, app::TheSettings().GpsMake == "garmin"     ? "name"
-                         : app::TheSettings().GpsMake == "lowrance" ? "number"
+        EXPECT_EQ(c.key, core::TheSettings().GpsMake == "garmin"     ? "name"
+                         : core::TheSettings().GpsMake == "lowrance" ? "number"
                                                                     : "");
     }
 }
@@ -140,11 +140,11 @@ TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
     window->bAddNewClick();  // nothing ticked
     window->ui->cNewName->setText("Boat");
     window->bSaveSetClick();
-    const std::vector<app::GarminSymbolSet> sets = app::ReadGarminSymbolSets(app::GarminSymbolSetsPath());
+    const std::vector<core::GarminSymbolSet> sets = core::ReadGarminSymbolSets(core::GarminSymbolSetsPath());
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].Name, "Boat");
     EXPECT_TRUE(sets[0].Codes.empty());
-    std::ifstream file(app::GarminSymbolSetsPath());
+    std::ifstream file(core::GarminSymbolSetsPath());
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), ";Trovimapper\r\n;Garmin Symbol sets\r\nname = Boat\r\n\r\n########\r\n");
@@ -155,7 +155,7 @@ TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Cannot Delete the Standard symbol sets"});
     window->ui->cGpsSymbolSet->setCurrentText("*Boat");
     window->bDeleteClick();
-    EXPECT_TRUE(app::ReadGarminSymbolSets(app::GarminSymbolSetsPath()).empty());
+    EXPECT_TRUE(core::ReadGarminSymbolSets(core::GarminSymbolSetsPath()).empty());
     delete window;
 }
 
@@ -167,7 +167,7 @@ TEST(GarminSymbolSetFile, CodesAreWrittenSeventyOddCharactersALine)
     gps::SaveGarminSymbolSet(path, "Map", codes);
     gps::SaveGarminSymbolSet(path, "Other", {1, 2});
     gps::SaveGarminSymbolSet(path, "Map", codes);
-    const std::vector<app::GarminSymbolSet> sets = app::ReadGarminSymbolSets(path);
+    const std::vector<core::GarminSymbolSet> sets = core::ReadGarminSymbolSets(path);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0].Name, "Other");
     EXPECT_EQ(sets[1].Codes, codes);

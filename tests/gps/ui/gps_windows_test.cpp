@@ -87,12 +87,12 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
 {
     testsupport::GpsPty pty;
     platform::ScriptedDialogs dialogs;
-    app::SetWaitHook([](int) {});
-    app::TheSettings().SerialDriver = 2;
-    app::TheSettings().GpsMake = "nmea";
-    app::TheSettings().UsePvt = false;
-    app::TheSettings().GpsComPort = 3;
-    app::TheSettings().NmeaBaudRate = 4800;
+    core::SetWaitHook([](int) {});
+    core::TheSettings().SerialDriver = 2;
+    core::TheSettings().GpsMake = "nmea";
+    core::TheSettings().UsePvt = false;
+    core::TheSettings().GpsComPort = 3;
+    core::TheSettings().NmeaBaudRate = 4800;
     platform::SetComPortDevice(3, pty.DevicePath());
     FixHost host;
     gps::InstallNmeaInputHost(&host);
@@ -131,7 +131,7 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     EXPECT_EQ(gps::CurrentFixStatusView(), nullptr);
     gps::InstallNmeaInputHost(nullptr);
     platform::ClearComPortDevices();
-    app::SetWaitHook(nullptr);
+    core::SetWaitHook(nullptr);
 }
 
 TEST(GpsWindows, TrafficWindowListsByItsMenuChoice)
@@ -172,10 +172,10 @@ TEST(GpsWindows, StopButtonRequestsTheAbortOfTheConfiguredMake)
     stop.MapAreaLeftAndStatusTop = [] { return QPoint(40, 700); };
     stop.show();
     EXPECT_EQ(stop.pos(), QPoint(45, 700 - 34 - 25));
-    app::TheSettings().GpsMake = "nmea";
+    core::TheSettings().GpsMake = "nmea";
     stop.bStop->click();
     EXPECT_EQ(garminAborts, 0);
-    app::TheSettings().GpsMake = "garmin";
+    core::TheSettings().GpsMake = "garmin";
     stop.bStop->click();
     EXPECT_EQ(garminAborts, 1);
     gps::SetTransferAbortRequest("garmin", nullptr);

@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheSettings().SimInitialZoomRange = "100";
-        app::TheSettings().SimUnits = "Kilometers";
-        app::TheSettings().SimWaypointShowFormat = 0;
-        app::TheSettings().WaypointCapacity = 250;
-        app::TheSettings().EventCapacity = 500;
+        core::TheSettings().SimInitialZoomRange = "100";
+        core::TheSettings().SimUnits = "Kilometers";
+        core::TheSettings().SimWaypointShowFormat = 0;
+        core::TheSettings().WaypointCapacity = 250;
+        core::TheSettings().EventCapacity = 500;
         // A 17 x 17 symbol: white ground, black 5 x 5 block in the middle, aqua rim.
         gps::ui::SetSimSymbolSource([](int) {
             QImage image(17, 17, QImage::Format_RGB32);
@@ -46,7 +46,7 @@ protected:
     }
     gps::ui::SimGpsWindow* Open(const char* make)
     {
-        app::TheSettings().GpsMake = make;
+        core::TheSettings().GpsMake = make;
         gps::ui::SimGpsShow(nullptr);
         return qobject_cast<gps::ui::SimGpsWindow*>(FindScreen());
     }
@@ -98,7 +98,7 @@ TEST_F(SimGpsWindowsTest, LowranceLabelsFollowTheShowFormat)
     data::WaypointTable[7].Lat = 45.0;
     data::WaypointTable[7].Lon = 10.0;
     auto render = [&](int format, const std::string& name) {
-        app::TheSettings().SimWaypointShowFormat = format;
+        core::TheSettings().SimWaypointShowFormat = format;
         data::WaypointTable[7].Name = name;
         gps::ui::SimGpsRefresh();
         return screen->Plot();

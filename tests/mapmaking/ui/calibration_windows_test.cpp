@@ -32,14 +32,14 @@ class CalibrationWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
-        ResetState();
+        core::InitGlobals();
+        data::ResetState();
         data::ResetMapFileState();
         ResetCalibrationModeState();
-        MapAutoCalOnly = MapPolyCal = false;
-        app::TheProgramFiles().ProgramFolder = dir.Path();
-        app::TheSettings().RegionHemisphereNS = "N";
-        app::TheSettings().RegionHemisphereEW = "E";
+        data::MapAutoCalOnly = data::MapPolyCal = false;
+        core::TheProgramFiles().ProgramFolder = dir.Path();
+        core::TheSettings().RegionHemisphereNS = "N";
+        core::TheSettings().RegionHemisphereEW = "E";
     }
     void TearDown() override { ResetCalibrationModeState(); }
     template <class W>
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorDefaults)
 {
-    ResetProjectionParams();
+    data::ResetProjectionParams();
     LoadCalPanelFromMap(CalibrationMode().CalPanel);
     {
         TfmProjectionSetup som("Space");
@@ -132,15 +132,15 @@ protected:
     void SetUp() override
     {
         CalibrationWindowsTest::SetUp();
-        app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = 1000;
+        core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = 1000;
         for (int n : {1, 2}) {
-            TCalPoint& p = Calibration().CalPoints[static_cast<std::size_t>(n)];
+            data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
             p.x = p.y = n == 1 ? "0" : "1000";
             p.latdeg = n == 1 ? "48" : "47", p.latmin = "0", p.latns = "N";
             p.longdeg = n == 1 ? "9" : "10", p.longmin = "0", p.longew = "E";
         }
-        app::TheMapSession().CurrentMapFile = app::TheMapSession().MapFileName = dir.File("moved.map");
-        app::TheMapSession().MapFileSaved = false;  // unsaved changes from before the window
+        core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName = dir.File("moved.map");
+        core::TheMapSession().MapFileSaved = false;  // unsaved changes from before the window
     }
     testing_support::MapOpenRecorder window;
 };
@@ -152,15 +152,15 @@ TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
         auto* w = new TfmMoveCal;
         w->spDpixel->setValue(5);
         for (int i = 0; i < 3; ++i) w->SpeedButton8->click();
-        EXPECT_EQ(Calibration().CalPoints[1].x, "15");
-        EXPECT_FALSE(app::TheMapSession().MapFileSaved);
+        EXPECT_EQ(data::Calibration().CalPoints[1].x, "15");
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);
         if (std::string(how) == "Cancel")
             w->findChild<QPushButton*>("bCancel")->click();
         else
             w->close();
-        EXPECT_EQ(Calibration().CalPoints[1].x, "0");
-        EXPECT_EQ(Calibration().CalPoints[2].x, "1000");
-        EXPECT_FALSE(app::TheMapSession().MapFileSaved);  // as it was at opening
+        EXPECT_EQ(data::Calibration().CalPoints[1].x, "0");
+        EXPECT_EQ(data::Calibration().CalPoints[2].x, "1000");
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);  // as it was at opening
     }
     EXPECT_TRUE(dialogs.asked.empty());
 }
@@ -172,13 +172,13 @@ TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
     w->SpeedButton1->click();  // up: y + 4
     w->findChild<QPushButton*>("bSave1")->click();
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Map File Saved with new Calibration"});
-    EXPECT_EQ(Calibration().CalPoints[1].y, "4");
-    EXPECT_TRUE(app::TheMapSession().MapFileSaved);
-    ResetState();
+    EXPECT_EQ(data::Calibration().CalPoints[1].y, "4");
+    EXPECT_TRUE(core::TheMapSession().MapFileSaved);
+    data::ResetState();
     ASSERT_TRUE(data::ReadMapFile(dir.File("moved.map"), ""));
-    EXPECT_EQ(Calibration().CalPoints[1].y, "4");
-    EXPECT_EQ(Calibration().CalPoints[2].y, "1004");
-    EXPECT_EQ(Calibration().CalPoints[2].x, "1000");
+    EXPECT_EQ(data::Calibration().CalPoints[1].y, "4");
+    EXPECT_EQ(data::Calibration().CalPoints[2].y, "1004");
+    EXPECT_EQ(data::Calibration().CalPoints[2].x, "1000");
 }
 
 }  // namespace
@@ -189,8 +189,8 @@ namespace {
 
 TEST_F(CalibrationWindowsTest, ChartWithMoreThanNinePointsCannotBeChangedOnThePanel)
 {
-    MapAutoCalOnly = true;
-    Calibration().CalPoints[12].x = "10";
+    data::MapAutoCalOnly = true;
+    data::Calibration().CalPoints[12].x = "10";
     ResetCalPanel(CalibrationMode().CalPanel);
     TfmCalpanel panel;
     EXPECT_FALSE(panel.caltabs1->widget(1)->isEnabled());

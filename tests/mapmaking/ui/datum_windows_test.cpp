@@ -52,11 +52,11 @@ class DatumWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app::InitGlobals();
+        core::InitGlobals();
         ResetCalibrationModeState();
         for (auto& w : data::WaypointTable) w = data::WayPoints{};
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().LatLonFormat = "d";
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().LatLonFormat = "d";
     }
     void TearDown() override
     {
@@ -112,16 +112,16 @@ TEST_F(DatumWindowsTest, PickerOffersNamedWaypointsAndForgetsOldPicks)
 
 TEST_F(DatumWindowsTest, ShiftValuesGiveTheUserDatumItsEllipsoid)
 {
-    app::TheMapSession().AutoShiftLatSeconds = 1.5;
+    core::TheMapSession().AutoShiftLatSeconds = 1.5;
     TfmDatumShift window;
     EXPECT_EQ(platform::FromQString(window.lat->text()), "1.50000");
     window.Lon->setText("-2.25");
     window.datum->setText("  My Datum  ");
     window.ellipsoid->setEditText("Airy 1830");
     window.ApplyDatumShiftFields();
-    EXPECT_EQ(app::TheMapSession().AutoShiftLonSeconds, -2.25);
-    EXPECT_EQ(app::TheMapSession().ShiftDatumName, "My Datum");
-    EXPECT_EQ(app::TheMapSession().ShiftEllipsoidName, "Airy 1830");
+    EXPECT_EQ(core::TheMapSession().AutoShiftLonSeconds, -2.25);
+    EXPECT_EQ(core::TheMapSession().ShiftDatumName, "My Datum");
+    EXPECT_EQ(core::TheMapSession().ShiftEllipsoidName, "Airy 1830");
     EXPECT_STREQ(geodesy::DatumEllipsoid(geodesy::UserDatumIndex).Name, "Airy 1830");
 }
 

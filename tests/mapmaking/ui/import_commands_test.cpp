@@ -25,13 +25,13 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = app::TheProgramFiles().TempFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().TempFolder = dir.Path();
         ResetImportDefaults();
-        app::ClearCommands();
+        core::ClearCommands();
         RegisterMapImportCommands();
     }
-    void TearDown() override { app::ClearCommands(); }
+    void TearDown() override { core::ClearCommands(); }
     testing_support::TempFolder dir;
     testing_support::MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
@@ -43,11 +43,11 @@ TEST_F(ImportCommands, SingleChartOpensCalibrated)
                              "KNP/GD=WGS84,PR=MERCATOR\r\nREF/1,0,0,38.0,-76.5\r\nREF/2,1000,800,37.9,-76.4\r\n\x1a");
     dialogs.AcceptFile(dir.File("12221_1.kap"));
     dialogs.AcceptFile(dir.File("chart.map"));
-    ASSERT_TRUE(app::RunCommand("SingleBSBChart1Click"));
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, dir.File("12221_1.kap"));
-    EXPECT_EQ(app::TheMapSession().MapFileName, dir.File("chart.map"));
-    EXPECT_NEAR(app::MapPixelToLat(0, 0), 38.0, 1e-6);
-    EXPECT_NEAR(app::MapPixelToLon(1000, 800), -76.4, 1e-6);
+    ASSERT_TRUE(core::RunCommand("SingleBSBChart1Click"));
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, dir.File("12221_1.kap"));
+    EXPECT_EQ(core::TheMapSession().MapFileName, dir.File("chart.map"));
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 38.0, 1e-6);
+    EXPECT_NEAR(data::MapPixelToLon(1000, 800), -76.4, 1e-6);
     const auto texts = dialogs.Texts();
     EXPECT_EQ(texts.front(), "Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import");
     // The chart here is a header without raster rows, so opening its image reports an error
@@ -60,12 +60,12 @@ TEST_F(ImportCommands, NotAChartOrNoGeoreference)
 {
     dir.Write("plain.kap", "BSB/NA=X,RA=10,10\r\n");
     dialogs.AcceptFile(dir.File("plain.kap"));
-    app::RunCommand("SingleBSBChart1Click");
+    core::RunCommand("SingleBSBChart1Click");
     EXPECT_EQ(dialogs.Texts().back(), "This is not a Navigation Chart and cannot be imported");
 
     dir.Write("photo.jpg", "x");
     dialogs.AcceptFile(dir.File("photo.jpg"));
-    app::RunCommand("USGSDRGMaps1Click");
+    core::RunCommand("USGSDRGMaps1Click");
     EXPECT_EQ(dialogs.Texts().back(), "Cannot find georeference data");
 }
 
@@ -77,14 +77,14 @@ TEST_F(ImportCommands, SingleGeoTiffOpensCalibrated)
                                    "500000 4000000 500480 3999640 " + mapmakingtest::Quoted(tif)));
     dialogs.AcceptFile(tif);
     dialogs.AcceptFile(dir.File("sheet.map"));
-    ASSERT_TRUE(app::RunCommand("USGSDRGMaps1Click"));
-    EXPECT_EQ(app::TheMapSession().MapImageFileName, tif);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 200);
+    ASSERT_TRUE(core::RunCommand("USGSDRGMaps1Click"));
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, tif);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 200);
     const std::string out = mapmakingtest::Capture("echo 20 20 | gdaltransform -t_srs EPSG:4267 " + mapmakingtest::Quoted(tif));
     double lon = 0, lat = 0;
     ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf", &lon, &lat), 2);
-    EXPECT_NEAR(app::MapPixelToLat(20, 20), lat, 1e-5);
-    EXPECT_NEAR(app::MapPixelToLon(20, 20), lon, 1e-5);
+    EXPECT_NEAR(data::MapPixelToLat(20, 20), lat, 1e-5);
+    EXPECT_NEAR(data::MapPixelToLon(20, 20), lon, 1e-5);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
         ResetImportDefaults();
         ResetChartImportState();
     }
@@ -97,9 +97,9 @@ TEST_F(ImportWindows, CancelKeepsWhatTheUserChanged)
     EXPECT_EQ(d.DrgDefaultHemisphere, "S");
     EXPECT_EQ(d.DrgDefaultGridKind, UtmGrid);
     EXPECT_TRUE(d.DrgAlwaysAsk);
-    EXPECT_EQ(app::ReadIniString("DRG Import", "Default ZONE", ""), "12");
-    EXPECT_EQ(app::ReadIniString("DRG Import", "Always Ask", ""), "YES");
-    const std::string settings = testing_support::ReadFileBytes(app::SettingsFilePath());
+    EXPECT_EQ(core::ReadIniString("DRG Import", "Default ZONE", ""), "12");
+    EXPECT_EQ(core::ReadIniString("DRG Import", "Always Ask", ""), "YES");
+    const std::string settings = testing_support::ReadFileBytes(core::SettingsFilePath());
     EXPECT_NE(settings.find("pjy0=     -4000000.00"), std::string::npos) << settings;  // 16 wide, 2 decimals
     EXPECT_NE(settings.find("pjk0=     0.999600000"), std::string::npos) << settings;
 
@@ -148,7 +148,7 @@ void Type(QWidget& window, const char* edit, const char* text)
 // the transverse Mercator's values last, and the calibration panel keeps its own fields.
 TEST_F(ImportWindows, ProjectionSetupWindowsEditTheDefaults)
 {
-    app::WriteIniString("DRG Import", "Projection", "2");
+    core::WriteIniString("DRG Import", "Projection", "2");
     CalibrationMode().CalPanel.Params.ScaleFactor = "0.5";
     std::vector<std::string> shown;
     {
@@ -186,7 +186,7 @@ TEST_F(ImportWindows, ProjectionSetupWindowsEditTheDefaults)
     EXPECT_DOUBLE_EQ(d.DrgScaleFactor, 0.9996012717);
     EXPECT_DOUBLE_EQ(d.DrgFalseEasting, 400000);
     EXPECT_DOUBLE_EQ(d.DrgFalseNorthing, -100000);
-    EXPECT_EQ(app::TrimBlanks(app::ReadIniString("DRG Import", "pjk0", "")), "0.999601272");
+    EXPECT_EQ(core::TrimBlanks(core::ReadIniString("DRG Import", "pjk0", "")), "0.999601272");
     EXPECT_EQ(CalibrationMode().CalPanel.Params.ScaleFactor, "0.5");
 }
 
@@ -227,7 +227,7 @@ TEST_F(ImportWindows, FolderWindowsCheckTheirFoldersAndKeepThem)
         w->cUseGeotiff->setChecked(false);
         w->reject();
     }
-    EXPECT_EQ(app::ReadIniString("DRG Import", "DRG Path", ""), "/media/cd/data");
+    EXPECT_EQ(core::ReadIniString("DRG Import", "DRG Path", ""), "/media/cd/data");
     EXPECT_FALSE(UseGeoTiffSetting());
 
     auto* bsb = new TfmBSBImport;

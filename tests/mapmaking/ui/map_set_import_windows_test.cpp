@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FileDialogs();
-        app::TheProgramFiles().ProgramFolder = dir.Path();
-        app::TheProgramFiles().MapFileFolder = dir.File("maps");
+        core::FileDialogs();
+        core::TheProgramFiles().ProgramFolder = dir.Path();
+        core::TheProgramFiles().MapFileFolder = dir.File("maps");
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -58,9 +58,9 @@ TEST_F(MapSetImportWindows, EveryMemberKeepsItsFoldersInItsSection)
         w->QVpath->SetText("/media/cd/" + std::string(member.formName));
         w->MapPath->SetText("/data/maps");
         w->bClose->click();
-        EXPECT_EQ(app::ReadIniString(member.section, member.sourceKey, ""),
+        EXPECT_EQ(core::ReadIniString(member.section, member.sourceKey, ""),
                   "/media/cd/" + std::string(member.formName));
-        EXPECT_EQ(app::ReadIniString(member.section, "Map File Path", ""), "/data/maps");
+        EXPECT_EQ(core::ReadIniString(member.section, "Map File Path", ""), "/data/maps");
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(MapSetImportWindows, ImportRunsTheMembersImport)
     auto* w = new TfmMapSetImport(*FindMapSetImportMember("fmQVimport"));
     w->QVpath->SetText(dir.File("cd"));
     w->bImport->click();
-    EXPECT_TRUE(app::FileExists(dir.File("maps/sheets/one.map")));
+    EXPECT_TRUE(core::FileExists(dir.File("maps/sheets/one.map")));
     EXPECT_EQ(dialogs.Texts().back(), "1 Maps were Imported successfully");
     w->bClose->click();
 }

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
     }
     void TearDown() override
     {
@@ -88,7 +88,7 @@ TEST_F(MapCreateWindowsTest, AdjustmentActiveBoxAndTexts)
 
 TEST_F(MapCreateWindowsTest, MapBookReferenceCentresAndMarksTheFirstPositionOnTheMap)
 {
-    app::TheMapSession().CurrentMapFile = "/maps/sheet.map";
+    core::TheMapSession().CurrentMapFile = "/maps/sheet.map";
     auto* window = new TfmQMBfind;
     window->MapFileChange(" /maps/sheet.map ");
     int asked = 0;

@@ -24,7 +24,7 @@ public:
     images::ImageReadMode ReadMode() const override { return images::ImageReadMode::View; }
     bool DrawView(images::Bitmap& map, const images::ImageViewWindow&, const images::ColourMode&) override
     {
-        map.Create(app::TheMapSession().MapImageWidth, app::TheMapSession().MapImageHeight, 24);
+        map.Create(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight, 24);
         for (int y = 0; y < map.height; ++y)
             for (int x = 0; x < map.width; ++x) {
                 std::uint8_t* p = map.Row(y) + 3 * x;

@@ -41,14 +41,14 @@ TEST_F(DisplayDatumWindow, ListDoubleClickAndCancel)
 TEST_F(DisplayDatumWindow, ChoiceIsStoredByName)
 {
     EXPECT_TRUE(ApplyDisplayDatum(geodesy::Wgs84DatumIndex, "WGS 84"));
-    EXPECT_EQ(app::TheMapSession().DisplayDatumIndex, geodesy::Wgs84DatumIndex);
-    EXPECT_EQ(app::ReadIniString("Maps", "Display Datum", ""), "WGS 84");
-    app::WriteIniString("Maps", "Display Datum", "untouched");
+    EXPECT_EQ(core::TheMapSession().DisplayDatumIndex, geodesy::Wgs84DatumIndex);
+    EXPECT_EQ(core::ReadIniString("Maps", "Display Datum", ""), "WGS 84");
+    core::WriteIniString("Maps", "Display Datum", "untouched");
     EXPECT_FALSE(ApplyDisplayDatum(geodesy::Wgs84DatumIndex, "WGS 84"));
-    EXPECT_EQ(app::ReadIniString("Maps", "Display Datum", ""), "untouched");
+    EXPECT_EQ(core::ReadIniString("Maps", "Display Datum", ""), "untouched");
     EXPECT_TRUE(ApplyDisplayDatum(0, "Datum of Loaded Map"));
-    EXPECT_EQ(app::TheMapSession().DisplayDatumIndex, 0);
-    EXPECT_EQ(app::ReadIniString("Maps", "Display Datum", ""), "Datum of Loaded Map");
+    EXPECT_EQ(core::TheMapSession().DisplayDatumIndex, 0);
+    EXPECT_EQ(core::ReadIniString("Maps", "Display Datum", ""), "Datum of Loaded Map");
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 namespace mapview {
 namespace {
 
-namespace cal = mapmaking;
 
 constexpr int kCanvasW = 400, kCanvasH = 300;
 
@@ -31,29 +30,29 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-        app::TheMapSession().MapImageWidth = app::TheMapSession().MapImageHeight = 2000;
-        app::TheMapSession().ZoomPercent = 100;
-        app::TheMapSession().LatLonFormat = "dms";
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = 2000;
+        core::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().LatLonFormat = "dms";
         // A lat/lon map across the zero meridian (drawn three pixels wide) and two UTM zones.
-        cal::Calibration().MapProjectionName = "Latitude/Longitude";
-        cal::Calibration().Fit.CalibrationFitType = '2';
-        cal::Calibration().Fit.CalLeftEasting = -0.4;
-        cal::Calibration().Fit.CalTopNorthing = 51.6;
-        cal::Calibration().Fit.CalEastingPerPixel = 0.0004;
-        cal::Calibration().Fit.CalNorthingPerPixel = -0.0004;
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
+        data::Calibration().Fit.CalibrationFitType = '2';
+        data::Calibration().Fit.CalLeftEasting = -0.4;
+        data::Calibration().Fit.CalTopNorthing = 51.6;
+        data::Calibration().Fit.CalEastingPerPixel = 0.0004;
+        data::Calibration().Fit.CalNorthingPerPixel = -0.0004;
         BuildGridClipPolygon(false, false);
-        app::TLatLonGridSettings& ll = app::TheMapSession().LatLonGridSettings;
+        core::TLatLonGridSettings& ll = core::TheMapSession().LatLonGridSettings;
         ll.GridOn = true;
         ll.LineInterval = 0.01;
         ll.LabelInterval = 0.05;
         ll.LabelScreenShow = 1;
-        app::TOtherGridSettings& gr = app::TheMapSession().OtherGridSettings;
+        core::TOtherGridSettings& gr = core::TheMapSession().OtherGridSettings;
         gr.GridOn = true;
         gr.LineInterval = 1000;
         gr.LabelInterval = 5000;
         gr.LabelScreenShow = 1;
-        app::TheMapSession().PositionFormat = "utm";
+        core::TheMapSession().PositionFormat = "utm";
     }
     void TearDown() override { app::ResetAllState(); }
 
@@ -69,7 +68,7 @@ protected:
     }
     static GridArea View(int h, int v, double zoom)
     {
-        app::TheMapSession().ZoomPercent = zoom;
+        core::TheMapSession().ZoomPercent = zoom;
         const int range = int(2000 * zoom / 100);
         return ScreenGridArea(h, v, kCanvasW, kCanvasH, range, range, zoom);
     }
@@ -114,10 +113,10 @@ TEST_F(GridOverlay, KeptGridsEqualTheDirectDrawingOnWholeAndPartialRepaints)
 // each text shows only where the direct drawing leaves it.
 TEST_F(GridOverlay, KeptGridsKeepTheOrderOfOverlappingLabelsAndLines)
 {
-    app::TheMapSession().LatLonGridSettings.LabelInterval = 0.002;
-    app::TheMapSession().LatLonGridSettings.LabelBackColour = app::clYellow;
-    app::TheMapSession().OtherGridSettings.LineInterval = 200;
-    app::TheMapSession().OtherGridSettings.LabelInterval = 400;
+    core::TheMapSession().LatLonGridSettings.LabelInterval = 0.002;
+    core::TheMapSession().LatLonGridSettings.LabelBackColour = core::clYellow;
+    core::TheMapSession().OtherGridSettings.LineInterval = 200;
+    core::TheMapSession().OtherGridSettings.LabelInterval = 400;
     for (const auto& [h, v] : {std::pair{300, 500}, std::pair{0, 0}}) {
         const GridArea area = View(h, v, 100);
         GridPainter grids;
@@ -175,15 +174,15 @@ TEST_F(GridOverlay, KeptGridsFollowWhatTheyDependOn)
     int h = 300;
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"scroll", [&h] { h += 7; }},
-        {"line colour", [] { app::TheMapSession().LatLonGridSettings.SecondLineColour = app::clRed; }},
-        {"line interval", [] { app::TheMapSession().OtherGridSettings.LineInterval = 2000; }},
+        {"line colour", [] { core::TheMapSession().LatLonGridSettings.SecondLineColour = core::clRed; }},
+        {"line interval", [] { core::TheMapSession().OtherGridSettings.LineInterval = 2000; }},
         {"label format",
-         [] { app::TheMapSession().LatLonFormat = std::string("d"); }},  // not from the literal: GCC 12 warns wrongly
-        {"label font", [] { app::TheMapSession().OtherGridSettings.LabelFontSize = 12; }},
-        {"position format", [] { app::TheMapSession().PositionFormat = "mgrs"; }},
-        {"calibration", [] { cal::Calibration().Fit.CalLeftEasting = -0.37; }},
+         [] { core::TheMapSession().LatLonFormat = std::string("d"); }},  // not from the literal: GCC 12 warns wrongly
+        {"label font", [] { core::TheMapSession().OtherGridSettings.LabelFontSize = 12; }},
+        {"position format", [] { core::TheMapSession().PositionFormat = "mgrs"; }},
+        {"calibration", [] { data::Calibration().Fit.CalLeftEasting = -0.37; }},
         {"clip polygon", [] { Grids().GridClipCount = 20; }},  // cut along the diagonal
-        {"grid off", [] { app::TheMapSession().LatLonGridSettings.GridOn = false; }},
+        {"grid off", [] { core::TheMapSession().LatLonGridSettings.GridOn = false; }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

@@ -36,10 +36,10 @@ protected:
 TEST_F(GridWindows, RendererDrawsTheGridWhereTheCalibrationPlacesIt)
 {
     // Demo map: pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W.
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.GridOn = true;
     g.LineInterval = 0.1;  // 6 minutes: the minute colour
-    g.MinuteLineColour = app::clBlue;
+    g.MinuteLineColour = core::clBlue;
     const MapViewState state = pane->ViewState();
     const QImage image = Render();
     const QRgb blue = qRgb(0, 0, 255);
@@ -58,7 +58,7 @@ TEST_F(GridWindows, RendererDrawsTheGridWhereTheCalibrationPlacesIt)
 
 TEST_F(GridWindows, ZoomParsesTheIntervalsAgain)
 {
-    app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+    core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
     g.LineIntervalText = "1 Min";
     g.LabelIntervalText = "5 Min";
     g.AutoScale = false;
@@ -71,13 +71,13 @@ TEST_F(GridWindows, ZoomParsesTheIntervalsAgain)
 
 TEST_F(GridWindows, SettingsStartFromTheDefaultsAndMarkChangesUnsaved)
 {
-    app::TheMapSession().LatLonGridSettings.LineIntervalText = app::ResourceString("No Grid");
-    app::WriteIniString("Map Grid Defaults", "LL Grid Spacing", "10 Min");
-    app::WriteIniInteger("Map Grid Defaults", "LL Label Size", 12);
+    core::TheMapSession().LatLonGridSettings.LineIntervalText = core::ResourceString("No Grid");
+    core::WriteIniString("Map Grid Defaults", "LL Grid Spacing", "10 Min");
+    core::WriteIniInteger("Map Grid Defaults", "LL Label Size", 12);
     TfmGridConfig window;
     EXPECT_EQ(window.cLLGridSpacing->currentText(), "10 Min");
     EXPECT_EQ(window.cLLFontSize->value(), 12);
-    EXPECT_DOUBLE_EQ(app::TheMapSession().LatLonGridSettings.LineInterval, 10.0 / 60);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().LatLonGridSettings.LineInterval, 10.0 / 60);
     EXPECT_EQ(window.cGRlabelSpacing->currentText(), "No Labels");
     EXPECT_FALSE(window.LatLonUnsaved());
     EXPECT_FALSE(window.OtherUnsaved());
@@ -85,18 +85,18 @@ TEST_F(GridWindows, SettingsStartFromTheDefaultsAndMarkChangesUnsaved)
     window.cLLgridOn->setChecked(!window.cLLgridOn->isChecked());
     EXPECT_TRUE(window.LatLonUnsaved());
     EXPECT_FALSE(window.OtherUnsaved());
-    EXPECT_EQ(app::TheMapSession().LatLonGridSettings.GridOn, window.cLLgridOn->isChecked());
+    EXPECT_EQ(core::TheMapSession().LatLonGridSettings.GridOn, window.cLLgridOn->isChecked());
 
     window.cGRgridSpacing->setCurrentText("1 Km");
     EXPECT_TRUE(window.OtherUnsaved());
-    EXPECT_DOUBLE_EQ(app::TheMapSession().OtherGridSettings.LineInterval, 1000);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().OtherGridSettings.LineInterval, 1000);
 
     // The number styles exclude each other.
     window.cFormat->button(1)->click();
-    EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelNoMetres);
+    EXPECT_TRUE(core::TheMapSession().OtherGridSettings.LabelNoMetres);
     window.cFormat->button(2)->click();
-    EXPECT_FALSE(app::TheMapSession().OtherGridSettings.LabelNoMetres);
-    EXPECT_TRUE(app::TheMapSession().OtherGridSettings.LabelLast3Digits);
+    EXPECT_FALSE(core::TheMapSession().OtherGridSettings.LabelNoMetres);
+    EXPECT_TRUE(core::TheMapSession().OtherGridSettings.LabelLast3Digits);
 }
 
 TEST_F(GridWindows, FailedSaveIsReportedAndStaysUnsaved)
@@ -104,14 +104,14 @@ TEST_F(GridWindows, FailedSaveIsReportedAndStaysUnsaved)
     TfmGridConfig window;
     window.cLLFontSize->setValue(window.cLLFontSize->value() + 1);
     ASSERT_TRUE(window.LatLonUnsaved());
-    app::TheMapSession().MapFileName = dir.path().toStdString() + "/missing/folder/demo.map";
+    core::TheMapSession().MapFileName = dir.path().toStdString() + "/missing/folder/demo.map";
     window.BitBtn1Click();
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_TRUE(window.LatLonUnsaved());
 
     // The Default button writes the settings file only.
     window.bDefaultClick();
-    EXPECT_EQ(app::ReadIniInteger("Map Grid Defaults", "LL Label Size", 0), window.cLLFontSize->value());
+    EXPECT_EQ(core::ReadIniInteger("Map Grid Defaults", "LL Label Size", 0), window.cLLFontSize->value());
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ protected:
                                         {LatLonPointLine(1, 0, 0, 50, -40), LatLonPointLine(2, 400, 400, 40, -20),
                                          testsupport::kEndOfCalibration, "MM1A,0,0,400,0,0,400,400,400"},
                                         "World Index");
-        app::WriteIniString("Index Map", "Last Map", indexMap);
-        app::WriteIniString("Index Map", "Map Search path", maps);
+        core::WriteIniString("Index Map", "Last Map", indexMap);
+        core::WriteIniString("Index Map", "Map Search path", maps);
         app::RegisterProgramForms();
         data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
             centred.emplace_back(lat, lon);
@@ -89,7 +89,7 @@ protected:
         QAbstractButton* button = form->Button("bIndexMap");
         EXPECT_NE(button, nullptr);
         button->setChecked(true);
-        app::RunCommand("bIndexMapClick");
+        core::RunCommand("bIndexMapClick");
         auto* window = dynamic_cast<TfmIndexMap*>(app::FindForm("fmIndexMap"));
         EXPECT_NE(window, nullptr);
         window->resize(500, 500);
@@ -238,7 +238,7 @@ TEST_F(IndexMapWindowTest, LockedSearchFollowsTheMainMapAndANewIndexMapKeepsTheO
 
 TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)
 {
-    app::WriteIniString("Index Map", "Last Zoom", "150%");
+    core::WriteIniString("Index Map", "Last Zoom", "150%");
     TfmIndexMap& window = Show();
     EXPECT_EQ(window.Index.IndexZoom, 150);
     EXPECT_EQ(window.ScrollBox1->hRange(), 600);
@@ -266,10 +266,10 @@ TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)
     window.bRelease->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app::FindForm("fmIndexMap"), nullptr);
-    EXPECT_EQ(app::ReadIniString("Index Map", "Last Zoom", ""), "1045%");
-    EXPECT_EQ(app::ReadIniString("Index Map", "Last Map", ""), indexMap);
-    EXPECT_TRUE(app::ReadIniBool("Index Map", "Path Lock", false));
-    EXPECT_FALSE(app::ReadIniBool("Index Map", "Fast Draw", true));
+    EXPECT_EQ(core::ReadIniString("Index Map", "Last Zoom", ""), "1045%");
+    EXPECT_EQ(core::ReadIniString("Index Map", "Last Map", ""), indexMap);
+    EXPECT_TRUE(core::ReadIniBool("Index Map", "Path Lock", false));
+    EXPECT_FALSE(core::ReadIniBool("Index Map", "Fast Draw", true));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ protected:
 
 TEST_F(LegendWindow, ShowsAndPrintsTheLegendOnOnePdfPage)
 {
-    app::TheMapSession().MapFileName = Path("sheet.map");
-    app::TheMapSession().MapImageFileName = Path("sheet.png");
+    core::TheMapSession().MapFileName = Path("sheet.map");
+    core::TheMapSession().MapImageFileName = Path("sheet.png");
     QImage legend(200, 800, QImage::Format_RGB32);
     legend.fill(Qt::blue);
     ASSERT_TRUE(legend.save(QString::fromStdString(Path("sheet.legend")), "BMP"));
@@ -45,8 +45,8 @@ TEST_F(LegendWindow, ShowsAndPrintsTheLegendOnOnePdfPage)
 
 TEST_F(LegendWindow, NoLegendClosesTheWindow)
 {
-    app::TheMapSession().MapFileName = Path("none.map");
-    app::TheMapSession().MapImageFileName = Path("none.png");
+    core::TheMapSession().MapFileName = Path("none.map");
+    core::TheMapSession().MapImageFileName = Path("none.png");
     TfmLegend* window = new TfmLegend;
     EXPECT_FALSE(window->LoadLegend());
     delete window;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         DemoMapTest::SetUp();
-        app::TLatLonGridSettings& g = app::TheMapSession().LatLonGridSettings;
+        core::TLatLonGridSettings& g = core::TheMapSession().LatLonGridSettings;
         g.GridOn = true;
         g.LineInterval = 0.1;
         g.LabelInterval = 0.2;
@@ -46,8 +46,8 @@ protected:
 
 TEST_F(MapImageSave, FilesEqualTheRenderersFullSizePaint)
 {
-    app::TheMapSession().ZoomPercent = 25;  // the file is written at 100 % whatever the zoom
-    const int W = app::TheMapSession().MapImageWidth, H = app::TheMapSession().MapImageHeight;
+    core::TheMapSession().ZoomPercent = 25;  // the file is written at 100 % whatever the zoom
+    const int W = core::TheMapSession().MapImageWidth, H = core::TheMapSession().MapImageHeight;
     QImage reference(W, H, QImage::Format_RGB32);
     reference.fill(Qt::white);
     {
@@ -82,7 +82,7 @@ TEST_F(MapImageSave, TracksAndObjectsLieAtTheirImagePixelsWhateverTheZoom)
     track.TrackColor = 0xFF00FF;
     track.TrackWidth = 3;
     // A waypoint drawn as its symbol only: symbol 0's centre cell takes the back colour.
-    app::TheSettings().SymbolSetName = "";
+    core::TheSettings().SymbolSetName = "";
     data::WayPoints& wp = data::WaypointTable[900];
     wp.Name = "Saved";
     wp.Lat = LatOfImageY(700), wp.Lon = LonOfImageX(300);
@@ -123,8 +123,8 @@ TEST_F(MapImageSave, TwoColourFilesAreOneBitDeep)
     for (const char* name : {"mono.png", "mono.bmp"}) {
         WriteMapImageFile(pane->Renderer(), Path(name), 250, 0, 0, 0, 0, true);
         EXPECT_EQ(RunTool("identify -format '%[bit-depth] %w %h' '" + Path(name) + "'"),
-                  "1 " + std::to_string(app::TheMapSession().MapImageWidth) + " " +
-                      std::to_string(app::TheMapSession().MapImageHeight))
+                  "1 " + std::to_string(core::TheMapSession().MapImageWidth) + " " +
+                      std::to_string(core::TheMapSession().MapImageHeight))
             << name;
     }
 }

@@ -56,8 +56,8 @@ QPointF ExpectedImagePixel(double lat, double lon) { return {(lon + 30.0) * 1200
 QPoint PanePoint(const MapPane& pane, QPointF image)
 {
     const PaneView view = pane.View();
-    return {int(std::lround(image.x() * app::TheMapSession().ZoomPercent / 100)) - view.h,
-            int(std::lround(image.y() * app::TheMapSession().ZoomPercent / 100)) - view.v};
+    return {int(std::lround(image.x() * core::TheMapSession().ZoomPercent / 100)) - view.h,
+            int(std::lround(image.y() * core::TheMapSession().ZoomPercent / 100)) - view.v};
 }
 
 class MapPaneTest : public testing::Test {
@@ -69,19 +69,19 @@ protected:
         // waypoint clicked by an earlier test must not bring up an unsaved-data question.
         data::InitTrackFlags();
         data::ClearAllTracks(false);
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
-        app::TheMapSession().KeepMapObjects = false;
+        core::TheMapSession().KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
         form->show();
-        pane = &InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
     }
     void TearDown() override
     {
         form.reset();
-        app::TheMapSession().MapToolMode = 0;
+        core::TheMapSession().MapToolMode = 0;
         platform::InstallDialogs(nullptr);
     }
     static std::vector<int> Waypoints()
@@ -102,8 +102,8 @@ protected:
     void ClickAt(QPointF image, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
         const PaneView view = pane->View();
-        const QPoint at(int(std::lround(image.x() * app::TheMapSession().ZoomPercent / 100)) - view.h,
-                        int(std::lround(image.y() * app::TheMapSession().ZoomPercent / 100)) - view.v);
+        const QPoint at(int(std::lround(image.x() * core::TheMapSession().ZoomPercent / 100)) - view.h,
+                        int(std::lround(image.y() * core::TheMapSession().ZoomPercent / 100)) - view.v);
         pane->MouseDown(Qt::LeftButton, keys, at);
         pane->MouseUp(Qt::LeftButton, keys, at);
     }
@@ -115,16 +115,16 @@ protected:
 
 TEST_F(MapPaneTest, DemoMapOpensWithItsObjectsAndWritesBackUnchanged)
 {
-    EXPECT_TRUE(app::TheMapSession().MapLoaded);
-    EXPECT_EQ(app::TheMapSession().MapImageWidth, 1200);
-    EXPECT_EQ(app::TheMapSession().MapImageHeight, 900);
+    EXPECT_TRUE(core::TheMapSession().MapLoaded);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 900);
     EXPECT_EQ(Waypoints().size(), 5u);
     EXPECT_EQ(data::RouteTable[1].Wprr[4].Name.substr(0, 10), "North Cape");
     EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
     // The file as the program writes it, but for the image path found beside it.
     std::string expected = ReadFile(kDemo);
     const std::size_t image = expected.find("demo.png");
-    expected.replace(image, 8, app::TheMapSession().MapImageFileName);
+    expected.replace(image, 8, core::TheMapSession().MapImageFileName);
     EXPECT_EQ(data::FormatMapFile(), expected);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
@@ -134,7 +134,7 @@ TEST_F(MapPaneTest, ObjectsSitWhereTheCalibrationPutsThemAtEveryZoom)
     for (const char* zoom : {"100", "50", "200"}) {
         ASSERT_TRUE(pane->SelectZoomText(zoom));
         pane->ZoomComboChange();
-        const double z = app::TheMapSession().ZoomPercent / 100;
+        const double z = core::TheMapSession().ZoomPercent / 100;
         for (int n : Waypoints()) {
             const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
             auto* item = dynamic_cast<ObjectItem*>(wp.Control);
@@ -195,8 +195,8 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
 {
     // 1000 m on a map of 10 m per pixel at 50 %: a radius of 50 map pixels.
     EXPECT_EQ(SearchRadiusPixels(1000, 10, 50), 50);
-    const double zoom = app::TheMapSession().ZoomPercent, metres = data::MapFile().MapMetresPerPixelX;
-    app::TheMapSession().ZoomPercent = 50;
+    const double zoom = core::TheMapSession().ZoomPercent, metres = data::MapFile().MapMetresPerPixelX;
+    core::TheMapSession().ZoomPercent = 50;
     data::MapFile().MapMetresPerPixelX = 10;
     data::SearchCircle& circle = data::SearchCircleState();
     circle.Lat = 45.3;
@@ -204,7 +204,7 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     circle.RadiusMetres = 1000;
     circle.Draw = true;
     circle.Hatch = false;
-    ThePositionMarkers().SearchCentreColor = app::clBlue;
+    ThePositionMarkers().SearchCentreColor = core::clBlue;
     const QPointF centre = ExpectedImagePixel(45.3, -29.5) * 0.5;  // (300, 225)
     QImage image(700, 500, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -220,41 +220,41 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     EXPECT_EQ(image.pixel(x + 19, y), qRgb(255, 255, 255));
     ResetPositionMarkers();
     data::ResetSearchCircle();
-    app::TheMapSession().ZoomPercent = zoom;
+    core::TheMapSession().ZoomPercent = zoom;
     data::MapFile().MapMetresPerPixelX = metres;
 }
 
 TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)
 {
-    app::TScrollBox1& box = *form->ScrollBox1;
+    mapview::TScrollBox1& box = *form->ScrollBox1;
     box.setHPosition(200);
     box.setVPosition(150);
     auto centre = [&] {
         const PaneView v = pane->View();
-        return QPointF((v.h + v.clientWidth / 2) * 100 / app::TheMapSession().ZoomPercent,
-                       (v.v + v.clientHeight / 2) * 100 / app::TheMapSession().ZoomPercent);
+        return QPointF((v.h + v.clientWidth / 2) * 100 / core::TheMapSession().ZoomPercent,
+                       (v.v + v.clientHeight / 2) * 100 / core::TheMapSession().ZoomPercent);
     };
     const QPointF before = centre();
     for (const char* zoom : {"200", "150", "100"}) {
         ASSERT_TRUE(pane->SelectZoomText(zoom));
         pane->ZoomComboChange();
-        EXPECT_NEAR(centre().x(), before.x(), 1.0 + 100 / app::TheMapSession().ZoomPercent) << zoom;
-        EXPECT_NEAR(centre().y(), before.y(), 1.0 + 100 / app::TheMapSession().ZoomPercent) << zoom;
+        EXPECT_NEAR(centre().x(), before.x(), 1.0 + 100 / core::TheMapSession().ZoomPercent) << zoom;
+        EXPECT_NEAR(centre().y(), before.y(), 1.0 + 100 / core::TheMapSession().ZoomPercent) << zoom;
     }
     form->ZoomCombo->setEditText("3000");
     pane->ZoomComboChange();
-    EXPECT_EQ(app::TheMapSession().ZoomPercent, 100);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 100);
     EXPECT_EQ(form->ZoomCombo->currentText(), "100");
     pane->ZoomInStep();
     EXPECT_EQ(form->ZoomCombo->currentText(), "125");
-    EXPECT_EQ(app::TheMapSession().ZoomPercent, 125);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 125);
 }
 
 TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
 {
     const QPointF at(300, 450);
     const std::size_t waypoints = Waypoints().size();
-    app::TheMapSession().MapToolMode = kToolWaypoint;
+    core::TheMapSession().MapToolMode = kToolWaypoint;
     ClickAt(at);
     ASSERT_EQ(Waypoints().size(), waypoints + 1);
     const int n = Waypoints().back();
@@ -264,22 +264,22 @@ TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
 
     // Each click on a free spot: a click on an object is the object's.
     ClickAt(QPointF(400, 450), Qt::AltModifier);  // Alt in the waypoint mode makes an event
-    EXPECT_EQ(app::CountEvents(), 1) << testing::PrintToString(dialogs.Texts());
-    app::TheMapSession().MapToolMode = kToolEvent;
+    EXPECT_EQ(data::CountEvents(), 1) << testing::PrintToString(dialogs.Texts());
+    core::TheMapSession().MapToolMode = kToolEvent;
     ClickAt(QPointF(500, 450), Qt::AltModifier);  // and in the event mode a waypoint
     EXPECT_EQ(Waypoints().size(), waypoints + 2);
 
-    app::TheMapSession().MapToolMode = kToolMapComment;
+    core::TheMapSession().MapToolMode = kToolMapComment;
     ClickAt(QPointF(300, 600));
     EXPECT_EQ(data::MapCommentTable[2].Text, "Map Comment 2");
-    app::TheMapSession().MapToolMode = kToolTrackPoint;
+    core::TheMapSession().MapToolMode = kToolTrackPoint;
     ClickAt(QPointF(700, 600));
     ClickAt(QPointF(740, 640));
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_EQ(data::TrackTable[1].Head->NewSegment, 1);
 
     // A right release makes nothing.
-    app::TheMapSession().MapToolMode = kToolMapFeature;
+    core::TheMapSession().MapToolMode = kToolMapFeature;
     pane->MapMouseDown = true;
     pane->MouseUp(Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(data::MapFeatureTable[2].Lon, 0.0);
@@ -287,7 +287,7 @@ TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
 
 TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
 {
-    app::TheMapSession().MapToolMode = kToolTrackPoint;
+    core::TheMapSession().MapToolMode = kToolTrackPoint;
     ClickAt(QPointF(700, 400));
     ClickAt(QPointF(760, 400), Qt::AltModifier);  // Alt: a new segment
     ClickAt(QPointF(704, 403), Qt::ShiftModifier);
@@ -328,7 +328,7 @@ TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
 TEST_F(MapPaneTest, FullTablesShowTheirMessage)
 {
     for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 1;
-    app::TheMapSession().MapToolMode = kToolMapFeature;
+    core::TheMapSession().MapToolMode = kToolMapFeature;
     ClickAt(QPointF(300, 450));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"There are no more free Map Features to Allocate"});
     for (int n = 2; n <= data::MapFeatureSlots; ++n) data::MapFeatureTable[std::size_t(n)].Lon = 0;
@@ -336,7 +336,7 @@ TEST_F(MapPaneTest, FullTablesShowTheirMessage)
 
 TEST_F(MapPaneTest, DragThresholdIsEightPixels)
 {
-    app::TheMapSession().MapToolMode = 0;
+    core::TheMapSession().MapToolMode = 0;
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     pane->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(108, 100));
     EXPECT_FALSE(pane->MapDragging);
@@ -353,9 +353,9 @@ TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
     auto* datum = form->findChild<QLabel*>("DatumPanel");
     auto* files = form->findChild<QWidget*>("FilePanel");
     ASSERT_TRUE(datum && files);
-    const int oldDisplayDatum = app::TheMapSession().DisplayDatumIndex;
-    app::TheMapSession().DisplayDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
-    ASSERT_GT(app::TheMapSession().DisplayDatumIndex, 0);
+    const int oldDisplayDatum = core::TheMapSession().DisplayDatumIndex;
+    core::TheMapSession().DisplayDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    ASSERT_GT(core::TheMapSession().DisplayDatumIndex, 0);
 
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
     EXPECT_EQ(datum->text(), "Australian Geodetic 1966");
@@ -367,7 +367,7 @@ TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
     files->move(datum->x() + 20, files->y());
     pane->UpdateDatumPanel();
     EXPECT_EQ(datum->text(), "Australian...");
-    app::TheMapSession().DisplayDatumIndex = oldDisplayDatum;
+    core::TheMapSession().DisplayDatumIndex = oldDisplayDatum;
 }
 
 TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
@@ -379,7 +379,7 @@ TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
         bool DisplayOn() const override { return open; }
         void ShowElevationAt(double lat, double lon, int datum) override
         {
-            EXPECT_EQ(datum, app::TheMapSession().SourceDatumIndex);
+            EXPECT_EQ(datum, core::TheMapSession().SourceDatumIndex);
             shown.emplace_back(lat, lon);
         }
     } source;
@@ -390,8 +390,8 @@ TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
     source.open = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
     ASSERT_EQ(source.shown.size(), 1u);
-    EXPECT_DOUBLE_EQ(source.shown[0].first, app::MapPixelToLat(300, 450));
-    EXPECT_DOUBLE_EQ(source.shown[0].second, app::MapPixelToLon(300, 450));
+    EXPECT_DOUBLE_EQ(source.shown[0].first, data::MapPixelToLat(300, 450));
+    EXPECT_DOUBLE_EQ(source.shown[0].second, data::MapPixelToLon(300, 450));
     data::InstallElevationSource(before);
 }
 
@@ -399,10 +399,10 @@ TEST_F(MapPaneTest, MouseMovesFeedTheElevationWindowWhileItIsOpen)
 // worked here from the receiver's formulas on the calibrated position of the pixel.
 TEST_F(MapPaneTest, MercatorReadOutInPanelThree)
 {
-    app::TheSettings().ShowMmInfo = true;
+    core::TheSettings().ShowMmInfo = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, QPointF(300, 450)));
-    app::TheSettings().ShowMmInfo = false;
-    const double lat = app::MapPixelToLat(300, 450), lon = app::MapPixelToLon(300, 450);
+    core::TheSettings().ShowMmInfo = false;
+    const double lat = data::MapPixelToLat(300, 450), lon = data::MapPixelToLon(300, 450);
     const double r = 6356752.3142, rad = std::numbers::pi / 180;
     const auto northing = static_cast<long>(std::trunc(r * std::log(std::tan(std::numbers::pi / 4 + lat * rad / 2))));
     const auto easting = std::lround(r * lon * rad);
@@ -419,7 +419,7 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     const QPointF from(300, 450), to(600, 450);
     const QImage before = form->map1->grab().toImage();
     DistanceTool().DistanceOrigin = {45.6 - 450 / 900.0 * 0.6, -30.0 + 300 / 1200.0};
-    app::TheMapSession().CursorLineMode = true;
+    core::TheMapSession().CursorLineMode = true;
     form->KeysReleased = true;
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, PanePoint(*pane, to));
     const QImage after = form->map1->grab().toImage();
@@ -438,14 +438,14 @@ TEST_F(MapPaneTest, CursorLineRunsFromTheDistanceOriginToTheMouse)
     // A press on an object makes it the origin and takes the old line away.
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().front())];
     const QPoint onWaypoint = PanePoint(*pane, ExpectedImagePixel(wp.Lat, wp.Lon));
-    EXPECT_NE(app::Startup().CursorLine.Lat1, 0.0);
+    EXPECT_NE(core::Startup().CursorLine.Lat1, 0.0);
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, onWaypoint);
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, onWaypoint);
-    EXPECT_EQ(app::Startup().CursorLine.Lat1, 0.0);
+    EXPECT_EQ(core::Startup().CursorLine.Lat1, 0.0);
     EXPECT_NEAR(DistanceTool().DistanceOrigin.Lat, wp.Lat, 1e-9);
 
     // Turned off, the line goes with the next repaint.
-    app::TheMapSession().CursorLineMode = false;
+    core::TheMapSession().CursorLineMode = false;
     EXPECT_EQ(form->map1->grab().toImage().pixel(a.x() + 100, a.y()), before.pixel(a.x() + 100, a.y()));
     DistanceTool().DistanceOrigin = {};
 }
@@ -454,10 +454,10 @@ TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)
 {
     ASSERT_TRUE(pane->SelectZoomText("100"));
     pane->ZoomComboChange();
-    app::TScrollBox1& box = *form->ScrollBox1;
+    mapview::TScrollBox1& box = *form->ScrollBox1;
     box.setHPosition(0);
     box.setVPosition(0);
-    const int inc = app::TheSettings().MapScrollIncrement;
+    const int inc = core::TheSettings().MapScrollIncrement;
     struct Step {
         int key;
         int h, v;  // scroll position after the key
@@ -475,7 +475,7 @@ TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)
 
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageUp, Qt::NoModifier));
     EXPECT_EQ(form->ZoomCombo->currentText(), "125");
-    EXPECT_DOUBLE_EQ(app::TheMapSession().ZoomPercent, 125);
+    EXPECT_DOUBLE_EQ(core::TheMapSession().ZoomPercent, 125);
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
     EXPECT_EQ(form->ZoomCombo->currentText(), "75");  // a PNG map offers 75 %
@@ -496,10 +496,10 @@ TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)
     QCursor::setPos(form->Map3->mapToGlobal(at));
     if (form->Map3->mapFromGlobal(QCursor::pos()) != at) GTEST_SKIP() << "the platform does not move the cursor";
     const std::size_t waypoints = Waypoints().size();
-    app::TheMapSession().MapToolMode = 0;
+    core::TheMapSession().MapToolMode = 0;
     EXPECT_FALSE(pane->FormKeyDown(Qt::Key_Return, Qt::ShiftModifier));
     EXPECT_EQ(Waypoints().size(), waypoints);
-    app::TheMapSession().MapToolMode = kToolWaypoint;
+    core::TheMapSession().MapToolMode = kToolWaypoint;
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_Return, Qt::ShiftModifier));
     ASSERT_EQ(Waypoints().size(), waypoints + 1);
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
@@ -509,36 +509,36 @@ TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)
 
 TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
 {
-    const auto saved = std::tuple{app::TheSettings().DefaultEventSymbol,   app::TheSettings().DefaultEventSymbolSize,
-                                  app::TheSettings().EventForeColor,       app::TheSettings().EventBackColor,
-                                  app::TheSettings().DefaultFeatureSymbol, app::TheSettings().CommentDefaults};
-    app::TheSettings().DefaultEventSymbol = -2;     // negative: symbol 0
-    app::TheSettings().DefaultEventSymbolSize = 3;  // below 4: 17
-    app::TheSettings().EventForeColor = 0x123456;
-    app::TheSettings().EventBackColor = 0x654321;
-    app::TheSettings().DefaultFeatureSymbol = "anchor.bmp";
-    app::TheSettings().CommentDefaults = {0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2};
-    app::ClearEvents();
+    const auto saved = std::tuple{core::TheSettings().DefaultEventSymbol,   core::TheSettings().DefaultEventSymbolSize,
+                                  core::TheSettings().EventForeColor,       core::TheSettings().EventBackColor,
+                                  core::TheSettings().DefaultFeatureSymbol, core::TheSettings().CommentDefaults};
+    core::TheSettings().DefaultEventSymbol = -2;     // negative: symbol 0
+    core::TheSettings().DefaultEventSymbolSize = 3;  // below 4: 17
+    core::TheSettings().EventForeColor = 0x123456;
+    core::TheSettings().EventBackColor = 0x654321;
+    core::TheSettings().DefaultFeatureSymbol = "anchor.bmp";
+    core::TheSettings().CommentDefaults = {0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2};
+    data::ClearEvents();
 
-    app::TheMapSession().MapToolMode = kToolEvent;
+    core::TheMapSession().MapToolMode = kToolEvent;
     ClickAt(QPointF(200, 300));
-    ASSERT_EQ(app::CountEvents(), 1);
+    ASSERT_EQ(data::CountEvents(), 1);
     const data::TEventRec& ev = data::EventTable[1];
     EXPECT_EQ(ev.Symbol, 0);
     EXPECT_EQ(ev.SymbolSize, 17);
     EXPECT_EQ(ev.ForeColor, 0x123456);
     EXPECT_EQ(ev.BackColor, 0x654321);
-    EXPECT_EQ(form->StatusText(1), "Events Used : 1 of " + std::to_string(app::TheSettings().EventCapacity));
+    EXPECT_EQ(form->StatusText(1), "Events Used : 1 of " + std::to_string(core::TheSettings().EventCapacity));
 
-    app::TheMapSession().MapToolMode = kToolWaypoint;
+    core::TheMapSession().MapToolMode = kToolWaypoint;
     ClickAt(QPointF(250, 300));
-    EXPECT_EQ(form->StatusText(2), "Waypoints Used : " + std::to_string(app::CountWaypoints()) + " of " +
-                                       std::to_string(app::TheSettings().WaypointCapacity));
+    EXPECT_EQ(form->StatusText(2), "Waypoints Used : " + std::to_string(data::CountWaypoints()) + " of " +
+                                       std::to_string(core::TheSettings().WaypointCapacity));
     const data::WayPoints& wp = data::WaypointTable[std::size_t(Waypoints().back())];
-    EXPECT_EQ(wp.Altitude, app::NoAltitude);
+    EXPECT_EQ(wp.Altitude, core::NoAltitude);
     EXPECT_EQ(wp.Description, "");
 
-    app::TheMapSession().MapToolMode = kToolMapFeature;
+    core::TheMapSession().MapToolMode = kToolMapFeature;
     ClickAt(QPointF(300, 300));
     const data::MapFeatures& mf = data::MapFeatureTable[2];
     EXPECT_EQ(mf.Name, "MF 2");
@@ -547,18 +547,18 @@ TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
     EXPECT_EQ(mf.TextColor, 0xFFFFFF);
     EXPECT_EQ(mf.FillColor, 0xFF0000);
 
-    app::TheMapSession().MapToolMode = kToolMapComment;
+    core::TheMapSession().MapToolMode = kToolMapComment;
     ClickAt(QPointF(350, 300));
     const data::MapComments& mc = data::MapCommentTable[2];
     EXPECT_EQ(mc.Text, "Map Comment 2");
     EXPECT_EQ(std::tuple(mc.TextColor, mc.BoxColor, mc.Code, mc.Width, mc.Height, mc.FontSize, mc.FontStyle),
               std::tuple(0x0000FF, 0x00FFFF, 1, 150, 30, 10, 2));
 
-    std::tie(app::TheSettings().DefaultEventSymbol, app::TheSettings().DefaultEventSymbolSize,
-             app::TheSettings().EventForeColor, app::TheSettings().EventBackColor,
-             app::TheSettings().DefaultFeatureSymbol, app::TheSettings().CommentDefaults) = saved;
-    app::TheMapSession().EventsSaved = true;
-    app::ClearEvents();
+    std::tie(core::TheSettings().DefaultEventSymbol, core::TheSettings().DefaultEventSymbolSize,
+             core::TheSettings().EventForeColor, core::TheSettings().EventBackColor,
+             core::TheSettings().DefaultFeatureSymbol, core::TheSettings().CommentDefaults) = saved;
+    core::TheMapSession().EventsSaved = true;
+    data::ClearEvents();
 }
 
 }  // namespace

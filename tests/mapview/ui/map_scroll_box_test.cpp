@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-using app::TScrollBox1;
+using mapview::TScrollBox1;
 
 namespace {
 
@@ -57,19 +57,19 @@ TEST_F(ScrollBoxFixture, NoScrollKeepsValuesApartFromTheBars)
 TEST_F(ScrollBoxFixture, HandlerMayChangeTheRequestedPosition)
 {
     box.setVRange(100000);
-    std::vector<std::pair<app::TScrollCode, int>> seen;
-    box.OnVScroll = [&](TScrollBox1*, app::TScrollCode code, int& pos) {
+    std::vector<std::pair<mapview::TScrollCode, int>> seen;
+    box.OnVScroll = [&](TScrollBox1*, mapview::TScrollCode code, int& pos) {
         seen.emplace_back(code, pos);
-        if (code == app::scTrack) pos = 0;
+        if (code == mapview::scTrack) pos = 0;
     };
     box.SetLineStep(200);
-    box.Scroll(Qt::Vertical, app::scLineDown);
+    box.Scroll(Qt::Vertical, mapview::scLineDown);
     EXPECT_EQ(box.vPosition(), 200);
     box.verticalScrollBar()->setSliderPosition(40000);  // thumb tracking past 32767
     EXPECT_EQ(box.vPosition(), 0);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::make_pair(app::scLineDown, 200));
-    EXPECT_EQ(seen[1], std::make_pair(app::scTrack, 40000));  // whole, not cut to 16 bits
+    EXPECT_EQ(seen[0], std::make_pair(mapview::scLineDown, 200));
+    EXPECT_EQ(seen[1], std::make_pair(mapview::scTrack, 40000));  // whole, not cut to 16 bits
 }
 
 TEST_F(ScrollBoxFixture, BackgroundIsLeftUnpaintedUntilAsked)

@@ -48,13 +48,13 @@ protected:
         // made here must not meet an unsaved-data question.
         data::InitTrackFlags();
         data::ClearAllTracks(false);
-        app::TheMapSession().WaypointsSaved = app::TheMapSession().EventsSaved = app::TheMapSession().RoutesSaved =
+        core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
-        app::TheMapSession().KeepMapObjects = false;
+        core::TheMapSession().KeepMapObjects = false;
         form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
         form->show();
-        pane = &InstallMapWindow(*form);
+        pane = &app::InstallMapWindow(*form);
         ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
         ASSERT_TRUE(pane->SelectZoomText("100"));
         pane->ZoomComboChange();
@@ -63,7 +63,7 @@ protected:
     {
         if (NightVisionOn) RestoreNormalColours();
         form.reset();
-        app::TheMapSession().MapToolMode = 0;
+        core::TheMapSession().MapToolMode = 0;
         platform::InstallDialogs(nullptr);
     }
     QPoint PanePoint(QPoint image) const
@@ -92,15 +92,15 @@ protected:
 TEST_F(ObjectCommandsUi, ToolButtonsAndMirrorItemsKeepOneModeAndItsCursor)
 {
     ClickButton("bEvent");
-    EXPECT_EQ(app::TheMapSession().MapToolMode, kToolEvent);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, kToolEvent);
     EXPECT_TRUE(form->Item("Event1")->isChecked());
-    EXPECT_EQ(form->Map3Cursor(), MapToolCursor(kToolEvent));
+    EXPECT_EQ(form->Map3Cursor(), app::MapToolCursor(kToolEvent));
     form->Item("Waypoint1")->trigger();
-    EXPECT_EQ(app::TheMapSession().MapToolMode, kToolWaypoint);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, kToolWaypoint);
     EXPECT_FALSE(form->Button("bEvent")->isChecked());
     EXPECT_TRUE(form->Button("bWaypoint")->isChecked());
     ClickButton("bWaypoint");
-    EXPECT_EQ(app::TheMapSession().MapToolMode, 0);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     EXPECT_EQ(form->Map3Cursor(), 0);
     EXPECT_FALSE(form->Item("Waypoint1")->isChecked());
 }
@@ -148,16 +148,16 @@ TEST_F(ObjectCommandsUi, PopupCommandsActOnTheObjectUnderTheMouse)
     int freeFeature = 0;
     for (int f = data::MapFeatureSlots; f >= 1; --f)
         if (data::MapFeatureTable[std::size_t(f)].Lon == 0) freeFeature = f;
-    ASSERT_TRUE(app::RunCommand("CreateaMapFeature1Click"));
+    ASSERT_TRUE(core::RunCommand("CreateaMapFeature1Click"));
     const data::MapFeatures& mf = data::MapFeatureTable[std::size_t(freeFeature)];
     EXPECT_EQ(mf.Lat, wp.Lat);
     EXPECT_NE(mf.Control, nullptr);
 
     const int points = data::TrackTable[1].PointCount;
-    ASSERT_TRUE(app::RunCommand("CreateaTrackPoint1Click"));
+    ASSERT_TRUE(core::RunCommand("CreateaTrackPoint1Click"));
     EXPECT_EQ(data::TrackTable[1].PointCount, points + 1);
 
-    ASSERT_TRUE(app::RunCommand("Hide1Click"));
+    ASSERT_TRUE(core::RunCommand("Hide1Click"));
     EXPECT_FALSE(pane->Objects().HitTest(PanePoint(ImagePixel(wp.Lat, wp.Lon))).Slot == n);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }

@@ -46,20 +46,19 @@ protected:
     void SetUp() override
     {
         testsupport::ResetObjectTables();
-        app::TheSettings().SymbolSetName = "";
-        app::TheMapSession().SourceDatumIndex = 0;
-        app::TheMapSession().MapImageKind = "normal";
-        app::TheMapSession().MapImageWidth = 1000;
-        app::TheMapSession().MapImageHeight = 800;
-        namespace cal = mapmaking;
-        cal::ClearCalibrationPoints(cal::MaxCalPoints);
-        cal::ResetProjectionParams();
-        cal::Calibration().MapDatumName = "WGS 84";
-        cal::Calibration().MapProjectionName = "Latitude/Longitude";
+        core::TheSettings().SymbolSetName = "";
+        core::TheMapSession().SourceDatumIndex = 0;
+        core::TheMapSession().MapImageKind = "normal";
+        core::TheMapSession().MapImageWidth = 1000;
+        core::TheMapSession().MapImageHeight = 800;
+        data::ClearCalibrationPoints(data::MaxCalPoints);
+        data::ResetProjectionParams();
+        data::Calibration().MapDatumName = "WGS 84";
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "0", "10", "0");
         SetPoint(2, 1000, 800, "49", "0", "11", "0");
-        cal::CalculateMapCalibration();
-        ASSERT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
+        data::CalculateMapCalibration();
+        ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
         layer = std::make_unique<MapObjectsLayer>();
         View(100, 0, 0);
     }
@@ -68,19 +67,19 @@ protected:
         layer.reset();
         testsupport::ResetObjectTables();
         for (auto& t : data::TrackTable) data::FreeTrackPoints(t.Head, t.Tail), t = data::TTrackSlot{};
-        app::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().ZoomPercent = 100;
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg,
                          const char* lonMin)
     {
-        auto& p = mapmaking::Calibration().CalPoints[static_cast<std::size_t>(n)];
+        auto& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = latMin, p.latns = "N";
         p.longdeg = lonDeg, p.longmin = lonMin, p.longew = "E";
     }
     void View(double zoom, int sx, int sy)
     {
-        app::TheMapSession().ZoomPercent = zoom;
+        core::TheMapSession().ZoomPercent = zoom;
         layer->SetViewport({zoom, sx, sy, kWidth, kHeight});
     }
     // Pane pixel of a position at the current view, from the calibration points.
@@ -316,12 +315,12 @@ TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)
     EXPECT_FALSE(layer->ObjectMouseMove(c + QPoint(4, 0), Qt::LeftButton, Qt::NoModifier));  // no Shift
     EXPECT_TRUE(layer->ObjectMouseMove(c + QPoint(4, 0), Qt::LeftButton, Qt::ShiftModifier));
     layer->DragOver(c + QPoint(40, 60));
-    app::TheMapSession().WaypointsSaved = true;
+    core::TheMapSession().WaypointsSaved = true;
     layer->EndDrag(true);
     // New centre: map (1340, 860) -> image (670, 430).
     EXPECT_NEAR(data::WaypointTable[3].Lon, LonOfImageX(670), 1e-9);
     EXPECT_NEAR(data::WaypointTable[3].Lat, LatOfImageY(430), 1e-9);
-    EXPECT_FALSE(app::TheMapSession().WaypointsSaved);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     EXPECT_NEAR(DistanceTool().DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
     EXPECT_EQ(layer->HitTest(c + QPoint(40, 60)).Slot, 3);
 
@@ -351,7 +350,7 @@ TEST_F(ObjectsLayer, DraggedCommentKeepsItsTopLeftCorner)
 
 TEST_F(ObjectsLayer, BrokenCalibrationReportsOncePerRedraw)
 {
-    mapmaking::Calibration().Fit.CalEastingPerPixel = 0;  // no longer invertible: every placement fails
+    data::Calibration().Fit.CalEastingPerPixel = 0;  // no longer invertible: every placement fails
     for (int n = 1; n <= 3; ++n) AddWaypoint(n, 49.5, 10.1 * n, 4, 0);
     const std::string text = "Error #2 calculating Waypoint position, possible Map calibration error.";
     auto count = [&] {

@@ -25,8 +25,8 @@ protected:
 
 TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
 {
-    app::TheMapSession().MapViewSize = "large";
-    overview.LoadOverviewImage(app::TheMapSession().MapFileName, app::TheMapSession().MapImageFileName,
+    core::TheMapSession().MapViewSize = "large";
+    overview.LoadOverviewImage(core::TheMapSession().MapFileName, core::TheMapSession().MapImageFileName,
                                pane->Renderer());
     ASSERT_EQ(overview.Thumbnail().size(), QSize(300, 225));
     EXPECT_EQ(overview.size(), QSize(300, 225));
@@ -39,7 +39,8 @@ TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
     overview.UpdateGuideBox(state);
     const QRect box = overview.GuideRect();
     // 4 image pixels per thumbnail pixel at the pane's zoom.
-    const int expectedWidth = std::min(300, app::RoundHalfEven(state.view.clientWidth / (4 * state.zoomPercent / 100)));
+    const int expectedWidth =
+        std::min(300, core::RoundHalfEven(state.view.clientWidth / (4 * state.zoomPercent / 100)));
     EXPECT_EQ(box.left(), 0);
     EXPECT_EQ(box.width(), expectedWidth);
 
@@ -64,7 +65,7 @@ TEST_F(OverviewWindow, ThumbnailGuideBoxAndDragging)
     EXPECT_EQ(shown.pixel(148, 110), qRgb(0, 0, 0));
     wp = data::WayPoints{};
 
-    app::TheMapSession().MapViewSize = "small";
+    core::TheMapSession().MapViewSize = "small";
     overview.SetOverviewSize("small");
     EXPECT_EQ(overview.size(), QSize(100, 75));
 }

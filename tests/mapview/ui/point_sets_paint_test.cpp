@@ -39,17 +39,16 @@ protected:
         testsupport::ResetObjectTables();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
-        app::TheMapSession().SourceDatumIndex = 0;
-        app::TheMapSession().MapImageWidth = 1000, app::TheMapSession().MapImageHeight = 800;
-        namespace cal = mapmaking;
-        cal::ClearCalibrationPoints(cal::MaxCalPoints);
-        cal::ResetProjectionParams();
-        cal::Calibration().MapDatumName = "WGS 84";
-        cal::Calibration().MapProjectionName = "Latitude/Longitude";
+        core::TheMapSession().SourceDatumIndex = 0;
+        core::TheMapSession().MapImageWidth = 1000, core::TheMapSession().MapImageHeight = 800;
+        data::ClearCalibrationPoints(data::MaxCalPoints);
+        data::ResetProjectionParams();
+        data::Calibration().MapDatumName = "WGS 84";
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
         SetPoint(2, 1000, 800, "49", "11");
-        cal::CalculateMapCalibration();
-        ASSERT_EQ(cal::Calibration().Fit.CalibrationFitType, '2');
+        data::CalculateMapCalibration();
+        ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
         layer = std::make_unique<MapObjectsLayer>();
         View(100, 0, 0);
     }
@@ -59,18 +58,18 @@ protected:
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
         testsupport::ResetObjectTables();
-        app::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().ZoomPercent = 100;
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
-        auto& p = mapmaking::Calibration().CalPoints[std::size_t(n)];
+        auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
     }
     void View(double zoom, int sx, int sy)
     {
-        app::TheMapSession().ZoomPercent = zoom;
+        core::TheMapSession().ZoomPercent = zoom;
         layer->SetViewport({zoom, sx, sy, kWidth, kHeight});
     }
     // A shown user set 1 with one point at image pixel (x, y).
@@ -252,7 +251,7 @@ TEST_F(PointSetsPaint, ControlsOfSetOneFollowTheArea)
 
 TEST_F(PointSetsPaint, MapCommentsHiddenAtAndBelowTheCommentZoom)
 {
-    app::TheMapSession().MapCommentHideZoom = 49;
+    core::TheMapSession().MapCommentHideZoom = 49;
     data::MapComments& m = data::MapCommentTable[1];
     m.Lat = LatOfImageY(100), m.Lon = LonOfImageX(100);
     m.Text = "x";

@@ -35,9 +35,9 @@ protected:
 
 TEST_F(PrintMapWindowTest, ToScaleModesParkThePageCounts)
 {
-    app::TheSettings().PrintSettings.PagesWide = 3;
-    app::TheSettings().PrintSettings.PagesDeep = 2;
-    app::TheSettings().PrintSettings.MapCode = int(MapPrintMode::MapFit);
+    core::TheSettings().PrintSettings.PagesWide = 3;
+    core::TheSettings().PrintSettings.PagesDeep = 2;
+    core::TheSettings().PrintSettings.MapCode = int(MapPrintMode::MapFit);
     TfmPrintDRG window;
     EXPECT_EQ(window.Mode(), MapPrintMode::MapFit);
     EXPECT_FALSE(window.scale->isEnabled());
@@ -93,8 +93,8 @@ TEST_F(PrintMapWindowTest, ClosingWritesTheSettings)
         window.cObjectScale->setValue(1.5);
         window.close();
     }
-    EXPECT_EQ(app::TheSettings().PrintSettings.MapCode, 5);
-    EXPECT_EQ(app::TheSettings().PrintSettings.PagesWide, 1);  // 0 in a to-scale mode is kept as 1
+    EXPECT_EQ(core::TheSettings().PrintSettings.MapCode, 5);
+    EXPECT_EQ(core::TheSettings().PrintSettings.PagesWide, 1);  // 0 in a to-scale mode is kept as 1
     const std::string ini = ReadFile(iniPath);
     EXPECT_NE(ini.find("[Map Printing]"), std::string::npos) << ini;
     for (const char* line : {"Map Scale=25,000", "Map Code=5", "Route Line Width=0.65", "Object Scale=15",
@@ -104,8 +104,8 @@ TEST_F(PrintMapWindowTest, ClosingWritesTheSettings)
 
 TEST_F(PrintMapWindowTest, ASelectionDraggedBackwardsIsKeptInOrder)
 {
-    app::TheMapSession().MapImageWidth = 3000;
-    app::TheMapSession().MapImageHeight = 2000;
+    core::TheMapSession().MapImageWidth = 3000;
+    core::TheMapSession().MapImageHeight = 2000;
     TfmPrintSel window;
     ASSERT_EQ(window.Thumbnail.size(), QSize(300, 200));
     window.PaintBox1MouseDown(QPoint(250, 150));

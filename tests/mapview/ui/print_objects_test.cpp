@@ -38,31 +38,31 @@ protected:
     {
         testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
-        app::TheSettings().SymbolSetName = "";
-        app::TheMapSession().SourceDatumIndex = 0;
-        app::TheMapSession().MapImageKind = "normal";
-        app::TheMapSession().MapImageWidth = 1000;
-        app::TheMapSession().MapImageHeight = 800;
-        app::TheMapSession().ZoomPercent = 100;
-        mapmaking::ClearCalibrationPoints(mapmaking::MaxCalPoints);
-        mapmaking::ResetProjectionParams();
-        mapmaking::Calibration().MapDatumName = "WGS 84";
-        mapmaking::Calibration().MapProjectionName = "Latitude/Longitude";
+        core::TheSettings().SymbolSetName = "";
+        core::TheMapSession().SourceDatumIndex = 0;
+        core::TheMapSession().MapImageKind = "normal";
+        core::TheMapSession().MapImageWidth = 1000;
+        core::TheMapSession().MapImageHeight = 800;
+        core::TheMapSession().ZoomPercent = 100;
+        data::ClearCalibrationPoints(data::MaxCalPoints);
+        data::ResetProjectionParams();
+        data::Calibration().MapDatumName = "WGS 84";
+        data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
         SetPoint(2, 1000, 800, "49", "11");
-        mapmaking::CalculateMapCalibration();
-        ASSERT_EQ(mapmaking::Calibration().Fit.CalibrationFitType, '2');
+        data::CalculateMapCalibration();
+        ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
         layer.SetViewport({100, 0, 0, 1000, 800});
     }
     void TearDown() override
     {
         testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
-        app::TheProgramFiles().ProgramFolder.clear();
+        core::TheProgramFiles().ProgramFolder.clear();
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)
     {
-        auto& p = mapmaking::Calibration().CalPoints[std::size_t(n)];
+        auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
         p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
         p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
@@ -166,7 +166,7 @@ TEST_F(PrintObjectsTest, FeatureSymbolFilesPrintTheirPixelsScaledInMillimetres)
 {
     // A blue symbol with a red top-left pixel; its pixel (17, 17) names white transparent.
     QTemporaryDir folder;
-    app::TheProgramFiles().ProgramFolder = folder.path().toStdString();
+    core::TheProgramFiles().ProgramFolder = folder.path().toStdString();
     ASSERT_TRUE(QDir(folder.path()).mkdir("symbols"));
     QImage symbol(18, 18, QImage::Format_RGB32);
     symbol.fill(qRgb(0, 0, 255));

@@ -20,25 +20,25 @@ TEST(RangeRingsWindow, ChangesApplyAtOnceAndClosingWritesTheSettings)
 {
     app::ResetAllState();
     QTemporaryDir folder;
-    app::TheProgramFiles().ProgramFolder = folder.path().toStdString();
-    app::TheProgramFiles().IniFileName = "trovim.ini";
+    core::TheProgramFiles().ProgramFolder = folder.path().toStdString();
+    core::TheProgramFiles().IniFileName = "trovim.ini";
     int repaints = 0;
     QPointer<mapview::ui::TfmRangeRings> window = new mapview::ui::TfmRangeRings([&] { ++repaints; });
     EXPECT_EQ(repaints, 0);
-    EXPECT_EQ(app::TheSettings().RangeRings.RadiusMetres, 1000.0);
+    EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 1000.0);
 
     window->cRingRadius->setText("2");
     window->cRadiusUnit->setCurrentText("Nautical Miles");
-    EXPECT_DOUBLE_EQ(app::TheSettings().RangeRings.RadiusMetres, 3704.0);
+    EXPECT_DOUBLE_EQ(core::TheSettings().RangeRings.RadiusMetres, 3704.0);
     window->cRingsOn->setChecked(true);
-    EXPECT_TRUE(app::TheSettings().RangeRings.On);
+    EXPECT_TRUE(core::TheSettings().RangeRings.On);
     EXPECT_GT(repaints, 0);
 
     window->close();
-    EXPECT_TRUE(app::ReadIniBool("Range Rings", "Rings On", false));
-    EXPECT_EQ(app::ReadIniString("Range Rings", "Ring Radius", ""), "2");
-    EXPECT_EQ(app::ReadIniString("Range Rings", "Radius Unit", ""), "Nautical Miles");
-    EXPECT_EQ(app::ReadIniInteger("Range Rings", "Number Rings", 0), 5);
+    EXPECT_TRUE(core::ReadIniBool("Range Rings", "Rings On", false));
+    EXPECT_EQ(core::ReadIniString("Range Rings", "Ring Radius", ""), "2");
+    EXPECT_EQ(core::ReadIniString("Range Rings", "Radius Unit", ""), "Nautical Miles");
+    EXPECT_EQ(core::ReadIniInteger("Range Rings", "Number Rings", 0), 5);
     delete window.data();
 }
 

@@ -31,15 +31,15 @@ protected:
         testsupport::ResetObjectTables();
         data::ClearRouteTable(0);
         for (int r = 0; r <= data::MaxRouteNumber; ++r) data::RouteShown[r] = 0;
-        app::TheSettings().NumRouteWaypoints = 50;
-        app::TheMapSession().ZoomPercent = 100;
+        core::TheSettings().NumRouteWaypoints = 50;
+        core::TheMapSession().ZoomPercent = 100;
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         context.ClipLeft = -80, context.ClipTop = -80, context.ClipRight = 1080, context.ClipBottom = 880;
     }
     void TearDown() override
     {
         testsupport::ResetObjectTables();
-        app::TheMapSession().ZoomPercent = 100;
+        core::TheMapSession().ZoomPercent = 100;
     }
     // Waypoint slot w at image pixel (x, y).
     static void Waypoint(int w, int x, int y)
@@ -156,7 +156,7 @@ TEST_F(RoutePaint, PrintingAndSavingDrawImagePixelsAt100Percent)
     // the window and unclipped, with the strip's corner as offset and the printer's width.
     Waypoint(1, 600, 500), Waypoint(2, 900, 500);
     Route(1, {1, 2}, kBlueT);
-    app::TheMapSession().ZoomPercent = 50;
+    core::TheMapSession().ZoomPercent = 50;
     context.ZoomPercent = 50;
     context.OtherScale = true;
     context.XOffset = 500, context.YOffset = 400;

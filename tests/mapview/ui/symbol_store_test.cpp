@@ -23,7 +23,7 @@ protected:
         app::ResetAllState();
         folder = std::filesystem::temp_directory_path() / ("symbols_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        app::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheProgramFiles().ProgramFolder = folder.string();
     }
     void TearDown() override
     {
@@ -36,7 +36,7 @@ protected:
 TEST_F(SymbolStoreTest, EachSetHasOneDrawingPerEntry)
 {
     for (const auto& [set, count] : {std::pair{"lei15", 22}, {"garmin", 119}, {"magellan42", 42}, {"mlr10", 10}}) {
-        app::TheSettings().SymbolSetName = set;
+        core::TheSettings().SymbolSetName = set;
         const SymbolPictures& store = CurrentSymbolPictures();
         EXPECT_EQ(store.pictures.size(), std::size_t(count)) << set;
         EXPECT_FALSE(store.fromFiles);
@@ -54,7 +54,7 @@ TEST_F(SymbolStoreTest, ThePictureFileOfASetWins)
     for (int n = 0; n < 16; ++n) painter.fillRect(n * 17, 0, 17, 17, QColor(10 * n, 10 * n, 10 * n));
     painter.end();
     ASSERT_TRUE(strip.save(QString::fromStdString((folder / "garmin16.bmp").string()), "BMP"));
-    app::TheSettings().SymbolSetName = "garmin16";
+    core::TheSettings().SymbolSetName = "garmin16";
     const SymbolPictures& store = CurrentSymbolPictures();
     ASSERT_TRUE(store.fromFiles);
     ASSERT_EQ(store.pictures.size(), 16u);

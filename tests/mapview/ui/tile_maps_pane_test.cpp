@@ -29,20 +29,19 @@ protected:
     // A map file for the image with two grid corners 1 m a pixel apart.
     std::string WriteSheetMap(const std::string& image, const std::string& code, int width, int height)
     {
-        namespace cal = mapmaking;
-        cal::ClearCalibrationPoints(cal::MaxCalPoints);
-        cal::Calibration().MapDatumName = "Geodetic Datum 1949";
-        cal::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
+        data::ClearCalibrationPoints(data::MaxCalPoints);
+        data::Calibration().MapDatumName = "Geodetic Datum 1949";
+        data::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
         auto set = [](int n, int x, int y, int e, int north) {
-            auto& p = cal::Calibration().CalPoints[std::size_t(n)];
+            auto& p = data::Calibration().CalPoints[std::size_t(n)];
             p.x = std::to_string(x), p.y = std::to_string(y);
             p.easting = std::to_string(e), p.northing = std::to_string(north);
         };
         set(1, 0, 0, 2400000, 5600000);
         set(2, width, height, 2400000 + width, 5600000 - height);
-        app::TheMapSession().MapImageFileName = image;
-        app::TheMapSession().MapName = "sheet";
-        app::TheMapSession().MapImageWidth = width, app::TheMapSession().MapImageHeight = height;
+        core::TheMapSession().MapImageFileName = image;
+        core::TheMapSession().MapName = "sheet";
+        core::TheMapSession().MapImageWidth = width, core::TheMapSession().MapImageHeight = height;
         data::MapFile().MapCode = code;
         data::MapFile().AttachedFileList.clear();
         const std::string map = Path("sheet.map");
@@ -79,7 +78,7 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
     ASSERT_EQ(data::OpenMap(map), data::MapOpened);
     ASSERT_TRUE(images::LoadedImageState().reader);
     EXPECT_EQ(images::LoadedImageState().reader->Kind(), images::ImageKind::NzTopo);
-    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{kCreateMapViewQuestion}) << app::TheMapSession().MapFileName;
+    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{kCreateMapViewQuestion}) << core::TheMapSession().MapFileName;
     EXPECT_TRUE(std::filesystem::exists(Path("sheet.mvt")));
     EXPECT_FALSE(std::filesystem::exists(Path("sheet.mvh")));
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TCompassRose& rose = app::TheMapSession().CompassRose;
+        core::TCompassRose& rose = core::TheMapSession().CompassRose;
         rose.Size = 150;
         rose.LineColor = 0xFF0000;  // blue
         rose.CircleColor = 0x0000FF;
@@ -61,7 +61,7 @@ protected:
 TEST_F(CompassRose, OneDegreeMarksOnlyFromSize200)
 {
     for (const int size : {150, 200}) {
-        app::TheMapSession().CompassRose.Size = size;
+        core::TheMapSession().CompassRose.Size = size;
         const QImage image = Draw(AtCentre());
         EXPECT_EQ(At(image, 2, size - 5), QColor(Qt::blue)) << size;
         EXPECT_EQ(At(image, 1, size - 5) == QColor(Qt::blue), size >= 200) << size;
@@ -72,7 +72,7 @@ TEST_F(CompassRose, OneDegreeMarksOnlyFromSize200)
 
 TEST_F(CompassRose, PrintingDoublesTheLines)
 {
-    app::TheMapSession().CompassRose.Size = 100;
+    core::TheMapSession().CompassRose.Size = 100;
     for (const bool print : {false, true}) {
         navigation::ui::CompassRosePlace place = AtCentre();
         if (print) place.mode = "print";
@@ -85,25 +85,25 @@ TEST_F(CompassRose, PrintingDoublesTheLines)
 
 TEST_F(CompassRose, CourseTurnsTheRingAndCirclesStandAlone)
 {
-    app::TheMapSession().CompassRose.Direction = "Course";
+    core::TheMapSession().CompassRose.Direction = "Course";
     navigation::ui::CompassRosePlace place = AtCentre();
     place.course = 90;
     QImage image = Draw(place);
     // The 0 line points right of the centre, the 270 line up.
-    EXPECT_EQ(At(image, 90, app::TheMapSession().CompassRose.Size - 20), QColor(Qt::blue));
-    EXPECT_EQ(At(image, 0, app::TheMapSession().CompassRose.Size - 20), QColor(Qt::blue));
-    EXPECT_EQ(At(image, 45, app::TheMapSession().CompassRose.Size - 20), QColor(Qt::white));
+    EXPECT_EQ(At(image, 90, core::TheMapSession().CompassRose.Size - 20), QColor(Qt::blue));
+    EXPECT_EQ(At(image, 0, core::TheMapSession().CompassRose.Size - 20), QColor(Qt::blue));
+    EXPECT_EQ(At(image, 45, core::TheMapSession().CompassRose.Size - 20), QColor(Qt::white));
     int blueRight = 0;  // the "0" written right of the ring, level with the centre
     for (int x = 300 + 165; x < 300 + 185; ++x)
         for (int y = 290; y < 310; ++y) blueRight += image.pixelColor(x, y) == QColor(Qt::blue);
     EXPECT_GT(blueRight, 3);
 
-    app::TheMapSession().CompassRose.LineWidth = 0;
-    app::TheMapSession().CompassRose.CircleWidth = 2;
+    core::TheMapSession().CompassRose.LineWidth = 0;
+    core::TheMapSession().CompassRose.CircleWidth = 2;
     image = Draw(AtCentre());
-    EXPECT_EQ(At(image, 33, app::TheMapSession().CompassRose.Size), QColor(Qt::red));
-    EXPECT_EQ(At(image, 33, app::TheMapSession().CompassRose.Size - 10), QColor(Qt::red));
-    EXPECT_EQ(At(image, 30, app::TheMapSession().CompassRose.Size - 20), QColor(Qt::white));
+    EXPECT_EQ(At(image, 33, core::TheMapSession().CompassRose.Size), QColor(Qt::red));
+    EXPECT_EQ(At(image, 33, core::TheMapSession().CompassRose.Size - 10), QColor(Qt::red));
+    EXPECT_EQ(At(image, 30, core::TheMapSession().CompassRose.Size - 20), QColor(Qt::white));
 }
 
 TEST(CompassRoseTurn, TheLastDirectionWordDecides)
@@ -124,17 +124,17 @@ namespace {
 TEST(CompassRoseWindow, ClosingTakesTheValues)
 {
     app::ResetAllState();
-    app::TheMapSession().CompassRose.Direction = "True North";
+    core::TheMapSession().CompassRose.Direction = "True North";
     QPointer<navigation::ui::TfmCompassRose> window = new navigation::ui::TfmCompassRose;
     EXPECT_EQ(window->cbmmCompassTrMg->currentText(), "True North");
     window->SpinmmCompassSize->setValue(200);
     window->cbmmShowCompass->setChecked(true);
     window->cbmmCompassTrMg->setCurrentText("Course direction of travel");
-    EXPECT_EQ(app::TheMapSession().CompassRose.Size, app::TCompassRose{}.Size);  // nothing until closing
+    EXPECT_EQ(core::TheMapSession().CompassRose.Size, core::TCompassRose{}.Size);  // nothing until closing
     window->reject();
-    EXPECT_EQ(app::TheMapSession().CompassRose.Size, 200);
-    EXPECT_TRUE(app::TheMapSession().CompassRose.Shown);
-    EXPECT_EQ(app::TheMapSession().CompassRose.Direction, "Course direction of ");  // 20 characters at most
+    EXPECT_EQ(core::TheMapSession().CompassRose.Size, 200);
+    EXPECT_TRUE(core::TheMapSession().CompassRose.Shown);
+    EXPECT_EQ(core::TheMapSession().CompassRose.Direction, "Course direction of ");  // 20 characters at most
     delete window.data();
 }
 

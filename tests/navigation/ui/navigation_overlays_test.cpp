@@ -34,8 +34,8 @@ protected:
         for (std::size_t i = 0; i < s.PointerPolygon.size(); ++i)
             s.PointerPolygon[i] = corners[std::min<std::size_t>(i, 3)];
         s.ProjectedLineEnd = {50, 50};
-        app::TheSettings().PointerColor = 0x0000FF;  // red
-        app::TheMapSession().ProjectTrackLine = false;
+        core::TheSettings().PointerColor = 0x0000FF;  // red
+        core::TheMapSession().ProjectTrackLine = false;
         // One degree is 100 pixels; pixel = (lon * 100, (1 - lat) * 100).
         links.MapPixel = [](double lat, double lon, int& x, int& y) {
             x = static_cast<int>(std::lround(lon * 100));
@@ -71,7 +71,7 @@ TEST_F(NavigationOverlays, PointerSolidOrAndedWithTheMap)
         {true, Qt::black, Qt::red},
     };
     for (const auto& c : cases) {
-        app::TheSettings().PointerSolidColor = c.solid;
+        core::TheSettings().PointerSolidColor = c.solid;
         QImage image = Canvas(c.map);
         DrawPosition(image);
         EXPECT_EQ(image.pixelColor(50, 50), c.expected) << c.solid << " " << c.map.name().toStdString();
@@ -82,14 +82,14 @@ TEST_F(NavigationOverlays, PointerSolidOrAndedWithTheMap)
 TEST_F(NavigationOverlays, RingWhenTheCourseIsUnknownAndRangeRingRadii)
 {
     navigation::MovingMapStateOf().PointerPolygon[0].x = 777;
-    app::TheSettings().PointerSolidColor = true;
+    core::TheSettings().PointerSolidColor = true;
     QImage image = Canvas(Qt::white);
     DrawPosition(image);
     EXPECT_EQ(image.pixelColor(61, 50), QColor(Qt::red));    // radius 11, pen 6
     EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white));  // hollow
 
     navigation::MovingMapStateOf().PointerPolygon.fill({10, 10});  // a pointer of one dot
-    app::TheSettings().RangeRings = {true, 2, 0xFF0000, 1, 100.0};               // blue, 100 m apart
+    core::TheSettings().RangeRings = {true, 2, 0xFF0000, 1, 100.0};               // blue, 100 m apart
     data::MapFile().MapMetresPerPixelX = 5;                                  // 20 pixels at 100 %
     for (const double zoom : {100.0, 50.0}) {
         QImage rings = Canvas(Qt::white);
@@ -103,9 +103,9 @@ TEST_F(NavigationOverlays, RingWhenTheCourseIsUnknownAndRangeRingRadii)
 
 TEST_F(NavigationOverlays, ProjectedLineIsDotted)
 {
-    app::TheMapSession().ProjectTrackLine = true;
-    app::TheMapSession().ProjectTrackLineColor = 0x0000FF;
-    app::TheMapSession().ProjectTrackLineWidth = 1;
+    core::TheMapSession().ProjectTrackLine = true;
+    core::TheMapSession().ProjectTrackLineColor = 0x0000FF;
+    core::TheMapSession().ProjectTrackLineWidth = 1;
     navigation::MovingMapStateOf().ProjectedLineEnd = {99, 50};
     QImage image = Canvas(Qt::black);
     DrawPosition(image);
@@ -125,7 +125,7 @@ TEST_F(NavigationOverlays, NavigationLineAndStartMark)
     data::WaypointTable[3].Lon = 0.9;
     navigation::StartWaypointNavigation(3);
     navigation::SetStartPoints(0.5, 0.2);  // origin, 70 pixels from the target
-    app::TheSettings().ShowLegDetails = false;
+    core::TheSettings().ShowLegDetails = false;
     for (const bool replay : {false, true}) {
         replayShowing = replay;
         QImage image = Canvas(Qt::white);

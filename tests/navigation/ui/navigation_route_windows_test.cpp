@@ -66,8 +66,8 @@ TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
     window->RouteList->setCurrentRow(0);
     window->cbReverse->setChecked(true);
     window->bSetClick();
-    EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 3);
-    EXPECT_EQ(app::TheSettings().NavTargetWaypoint, 23);
+    EXPECT_EQ(core::TheSettings().ActiveRouteNumber, 3);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 23);
     EXPECT_EQ(changes, std::vector<bool>{true});
     delete window.data();
 }
@@ -100,14 +100,14 @@ TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
 
 TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
 {
-    app::SetScreenSize(1024, 768);
+    core::SetScreenSize(1024, 768);
     {
         const std::unique_ptr<navigation::ui::TfmNavControl> first(new navigation::ui::TfmNavControl({}));
         EXPECT_EQ(first->pos(), QPoint(100, 100));  // nothing stored yet
         first->move(240, 130);
     }
-    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Left", -1), 240);
-    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Top", -1), 130);
+    EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Left", -1), 240);
+    EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Top", -1), 130);
     EXPECT_EQ(navigation::ui::TfmNavControl({}).pos(), QPoint(240, 130));
     // Docked in a panel of the main window it leaves the stored place as it was.
     {
@@ -116,14 +116,14 @@ TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
         docked->setParent(&panel, Qt::Widget);
         docked->move(0, 40);
     }
-    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Left", -1), 240);
-    EXPECT_EQ(app::ReadIniInteger("Navigation Control", "Top", -1), 130);
+    EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Left", -1), 240);
+    EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Top", -1), 130);
 }
 
 TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
 {
-    app::TheMapSession().SphericalDistances = true;
-    app::TheSettings().NumRouteWaypoints = 50;
+    core::TheMapSession().SphericalDistances = true;
+    core::TheSettings().NumRouteWaypoints = 50;
     data::RouteRecord& r = data::RouteTable[4];
     r.Name = "LINE";
     for (int j = 1; j <= 5; ++j) {
@@ -131,7 +131,7 @@ TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
         r.Wprr[j].Name = "P" + std::to_string(j);
         r.Wprr[j].Lon = 0.01 * j;  // 1.1112 km apart along the equator, due east
     }
-    app::TheSettings().ActiveRouteNumber = 4;
+    core::TheSettings().ActiveRouteNumber = 4;
     for (const bool reversed : {false, true}) {
         navigation::NavigationStateOf().ReverseRoute = reversed;
         QPointer<navigation::ui::TfmRouteDetail> window = new navigation::ui::TfmRouteDetail;
@@ -148,7 +148,7 @@ TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
         const auto& points = navigation::NavigationStateOf().RoutePoints;
         const std::vector<int> expected = reversed ? std::vector<int>{33, 32, 31, 0} : std::vector<int>{33, 34, 35, 0};
         EXPECT_EQ(std::vector<int>(points.begin() + 1, points.begin() + 5), expected) << reversed;
-        EXPECT_EQ(app::TheSettings().ActiveRouteNumber, 4);
+        EXPECT_EQ(core::TheSettings().ActiveRouteNumber, 4);
         delete window.data();
     }
 }

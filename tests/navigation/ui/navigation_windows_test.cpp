@@ -37,7 +37,7 @@ protected:
     {
         app::ResetAllState();
         ASSERT_TRUE(folder.isValid());
-        app::TheProgramFiles().ProgramFolder = folder.path().toStdString();
+        core::TheProgramFiles().ProgramFolder = folder.path().toStdString();
         navigation::ResetState();
         navigation::ResetSimulatorState();
         navigation::ResetReplayState();
@@ -61,9 +61,9 @@ TEST_F(NavigationWindows, ControlWindowShowsTheSettings)
     for (const Case& c : {Case{50, "50"}, Case{0.5, "0.5"}, Case{100, "100"}, Case{0.125, "0.125"}, Case{0, "0"}})
         EXPECT_EQ(navigation::ui::TfmMovingMapControl::DistanceText(c.distance), c.text) << c.distance;
 
-    app::TheSettings().TrackLogDistance = 0.5;
-    app::TheSettings().NmeaUpdateRate = 3;
-    app::TheSettings().ScrollMethod = 2;
+    core::TheSettings().TrackLogDistance = 0.5;
+    core::TheSettings().NmeaUpdateRate = 3;
+    core::TheSettings().ScrollMethod = 2;
     navigation::ui::TfmMovingMapControl::MainWindowLinks links;
     bool stopped = true;
     links.MovingMapStopped = [&] { return stopped; };
@@ -75,9 +75,9 @@ TEST_F(NavigationWindows, ControlWindowShowsTheSettings)
     EXPECT_EQ(control->bStart->text(), "Start");
     // Edits change the values in memory; a new scroll method redraws at the next fix.
     control->cbTrackUpdateDistance->setCurrentText("20");
-    EXPECT_EQ(app::TheSettings().TrackLogDistance, 20.0);
+    EXPECT_EQ(core::TheSettings().TrackLogDistance, 20.0);
     control->cbScrollMethod->setCurrentIndex(1);
-    EXPECT_EQ(app::TheSettings().ScrollMethod, 1);
+    EXPECT_EQ(core::TheSettings().ScrollMethod, 1);
     EXPECT_EQ(navigation::MovingMapStateOf().LastPointerX, 7777);
     control->ShowRunning(true);
     EXPECT_EQ(control->bStart->text(), "Stop");
@@ -126,7 +126,7 @@ TEST_F(NavigationWindows, DockedStackAndRollUp)
 
 TEST_F(NavigationWindows, SimulatorButtonsAndStartPick)
 {
-    app::TheSettings().SpeedUnit = "KPH";
+    core::TheSettings().SpeedUnit = "KPH";
     auto* sim = new navigation::ui::TfmMMsimulator;
     EXPECT_TRUE(navigation::SimulatorStateOf().WindowOpen);
     EXPECT_EQ(sim->Speed->text(), "0 KPH");
@@ -143,7 +143,7 @@ TEST_F(NavigationWindows, SimulatorButtonsAndStartPick)
     mapview::ClickHooks().SetSimulatedPosition(10, 20);  // no pick yet: ignored
     EXPECT_EQ(navigation::SimulatorStateOf().SimLat, 0.0);
     sim->bStartHereClick();
-    EXPECT_EQ(app::TheMapSession().MapToolMode, 4);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 4);
     EXPECT_TRUE(navigation::SimulatorStateOf().SimStartPick);
     mapview::ClickHooks().SetSimulatedPosition(10, 20);
     EXPECT_EQ(navigation::SimulatorStateOf().SimLat, 10.0);  // both datums WGS 84
@@ -211,7 +211,7 @@ TEST_F(NavigationWindows, ReverseOntoItselfIsRefused)
 
 TEST_F(NavigationWindows, TrackLogFileNameIsUnquoted)
 {
-    app::TheProgramFiles().AutoTrackLogFileName = "/data/old.plt";
+    core::TheProgramFiles().AutoTrackLogFileName = "/data/old.plt";
     navigation::ui::TfmTrackLogFile cancelled;
     EXPECT_EQ(cancelled.cLogFile->text(), "/data/old.plt");
     cancelled.reject();
@@ -246,8 +246,8 @@ TEST_F(NavigationWindows, SimulatorDrivesTheMovingMap)
     navigation::ConnectMovingMap();
     for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
     data::TrackTable = {};
-    app::TheSettings().TrackLogDistance = 0;
-    app::TheSettings().SpeedUnit = "Knots";
+    core::TheSettings().TrackLogDistance = 0;
+    core::TheSettings().SpeedUnit = "Knots";
 
     auto* sim = new navigation::ui::TfmMMsimulator;
     navigation::TSimulatorState& state = navigation::SimulatorStateOf();

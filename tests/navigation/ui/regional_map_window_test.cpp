@@ -55,12 +55,12 @@ protected:
 
 TEST_F(RegionalMapWindowTest, ShowingAsksForTheMapWithTheLastOnePreselected)
 {
-    app::WriteIniString("Regional Map", "Last Map", "/somewhere/last.map");
+    core::WriteIniString("Regional Map", "Last Map", "/somewhere/last.map");
     TfmRegMap& w = Open();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "Load Map File");
     EXPECT_EQ(w.windowTitle().toStdString(), "region");
-    EXPECT_EQ(app::ReadIniString("Regional Map", "Last Map", ""), mapFile);
+    EXPECT_EQ(core::ReadIniString("Regional Map", "Last Map", ""), mapFile);
     EXPECT_EQ(w.State().Image.width, 400);
     EXPECT_EQ(w.Marker(), QPoint(-100, -100));
 }
@@ -132,7 +132,7 @@ TEST_F(RegionalMapWindowTest, SizesAreWrittenAndRestoredWithThePlace)
     }
     EXPECT_EQ(TfmRegMap::kSizes[0].width, 124);
     EXPECT_EQ(TfmRegMap::kSizes[6].height, 605);
-    EXPECT_EQ(app::ReadIniInteger("Regional Map", "Width", 0), 750);
+    EXPECT_EQ(core::ReadIniInteger("Regional Map", "Width", 0), 750);
     w.move(140, 160);
     w.close();  // frees the window
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         InstallVehicleTargets(&targets);
     }
     void TearDown() override
@@ -66,7 +66,7 @@ protected:
     }
     std::string Ini(const char* key) const
     {
-        return platform::ProfileFile(app::TheProgramFiles().ProgramFolder + "/MultiTrack.ini")
+        return platform::ProfileFile(core::TheProgramFiles().ProgramFolder + "/MultiTrack.ini")
             .ReadString("V7", key, "?");
     }
     QTemporaryDir dir;

@@ -36,8 +36,8 @@ protected:
         navigation::ResetMultiTrackState();
         navigation::ui::ForgetSymbolBitmaps();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
-        app::TheMapSession().ZoomPercent = 100;
-        app::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheMapSession().ZoomPercent = 100;
+        core::TheProgramFiles().ProgramFolder = folder.string();
         std::filesystem::create_directories(folder / "symbols");
         std::filesystem::create_directories(folder / "multitrack");
     }

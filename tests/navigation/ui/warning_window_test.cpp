@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = "/opt/trovim";
+        core::TheProgramFiles().ProgramFolder = "/opt/trovim";
         navigation::ui::TfmWarning::InstallSoundSink(&sink);
         window = new navigation::ui::TfmWarning;
     }
@@ -71,7 +71,7 @@ TEST_F(WarningWindow, DurationDecidesPlaysAndClosing)
         {20, true, 1, 11},    // Quiet stops the sound, not the window
     };
     for (const auto& c : cases) {
-        app::TheSettings().AlarmDuration = c.duration;
+        core::TheSettings().AlarmDuration = c.duration;
         sink.played.clear();
         if (!window) window = new navigation::ui::TfmWarning;
         window->ShowWarning("routewp", 4, "Starting next Leg ");
@@ -85,7 +85,7 @@ TEST_F(WarningWindow, DurationDecidesPlaysAndClosing)
 
 TEST_F(WarningWindow, KindsChooseColoursAndSoundsAndAWindowIsReused)
 {
-    app::TheSettings().AlarmDuration = 4;
+    core::TheSettings().AlarmDuration = 4;
     window->ShowWarning("az", 0, "Entering Alarm Zone");
     EXPECT_EQ(sink.played.back(), "/opt/trovim/entering_alarm_zone.wav");
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::red));
@@ -101,7 +101,7 @@ TEST_F(WarningWindow, KindsChooseColoursAndSoundsAndAWindowIsReused)
 
 TEST_F(WarningWindow, AMissingSoundBeepsAndTheAlarmStillRuns)
 {
-    app::TheSettings().AlarmDuration = 2;
+    core::TheSettings().AlarmDuration = 2;
     sink.playable = false;
     window->ShowWarning("something", 1, "Alarm");
     EXPECT_EQ(sink.played.back(), "/opt/trovim/default.wav");

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
     }
     void TearDown() override { app::ResetAllState(); }
     QTemporaryDir dir;
@@ -58,7 +58,7 @@ TEST_F(AreaCalcTest, TheWindowShowsHectaresAndKeepsTheUnit)
         window.close();
         EXPECT_EQ(TfmAreaCalc::Open(), nullptr);
     }
-    EXPECT_EQ(app::ReadIniString("Area", "Units", ""), "Hectares");
+    EXPECT_EQ(core::ReadIniString("Area", "Units", ""), "Hectares");
     TfmAreaCalc again;
     EXPECT_EQ(again.units->currentText(), "Hectares");
 }

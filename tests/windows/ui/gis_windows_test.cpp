@@ -49,11 +49,11 @@ struct GisWindowsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;
-        app::TheSettings().ReservedWaypointRange = {0, 0};
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        core::TheSettings().ReservedWaypointRange = {0, 0};
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
@@ -88,8 +88,8 @@ TEST_F(GisWindowsTest, E00WindowImportsIntoTheChosenSlotAndKeepsItsSettings)
     EXPECT_EQ(data::TrackTable[4].TrackWidth, 3);
     EXPECT_EQ(dialogs.asked.back().text, "Import E00 File");
     window->close();
-    EXPECT_EQ(app::ReadIniInteger("E00 File Import Track", "Track No", 0), 4);
-    EXPECT_EQ(app::ReadIniString("E00 File Import Track", "Path", ""), dir.path().toStdString());
+    EXPECT_EQ(core::ReadIniInteger("E00 File Import Track", "Track No", 0), 4);
+    EXPECT_EQ(core::ReadIniString("E00 File Import Track", "Path", ""), dir.path().toStdString());
 }
 
 TEST_F(GisWindowsTest, ShapefileWindowImportsExportedPointsAsWaypoints)
@@ -112,8 +112,8 @@ TEST_F(GisWindowsTest, ShapefileWindowImportsExportedPointsAsWaypoints)
     EXPECT_EQ(data::WaypointTable[2].Name, "Well");
     EXPECT_EQ(data::WaypointTable[2].Description, "-34.2500000");
     window->close();
-    EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "Type", ""), "Waypoints");
-    EXPECT_EQ(app::ReadIniString("Shape File Import Wp", "On Map", ""), "no");
+    EXPECT_EQ(core::ReadIniString("Shape File Import Wp", "Type", ""), "Waypoints");
+    EXPECT_EQ(core::ReadIniString("Shape File Import Wp", "On Map", ""), "no");
 }
 
 TEST_F(GisWindowsTest, ShapefileTrackWindowImportsExportedTracksAndKeepsItsSettings)
@@ -137,9 +137,9 @@ TEST_F(GisWindowsTest, ShapefileTrackWindowImportsExportedTracksAndKeepsItsSetti
     EXPECT_EQ(data::TrackTable[4].TrackWidth, 5);
     EXPECT_EQ(dialogs.asked.back().text, "Import Shape File");
     window->close();
-    EXPECT_EQ(app::ReadIniInteger("Shape File Import Track", "Track No", 0), 4);
-    EXPECT_EQ(app::ReadIniInteger("Shape File Import Track", "Track Width", 0), 5);
-    EXPECT_EQ(app::ReadIniString("Shape File Import Track", "Path", ""), dir.path().toStdString());
+    EXPECT_EQ(core::ReadIniInteger("Shape File Import Track", "Track No", 0), 4);
+    EXPECT_EQ(core::ReadIniInteger("Shape File Import Track", "Track Width", 0), 5);
+    EXPECT_EQ(core::ReadIniString("Shape File Import Track", "Path", ""), dir.path().toStdString());
 }
 
 TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
@@ -151,8 +151,8 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
                             " 'Bay View' LOCALITY -33.7 150.7");
     std::filesystem::rename(dbf, Path("places.names"));
     std::ofstream(Path("places.types")) << "DATUM,WGS 84\nSTREAM\nLOCALITY\n";
-    app::WriteIniString("Name Search", "Last File", "places.names");
-    app::WriteIniString("Name Search", "Last Path", dir.path().toStdString());
+    core::WriteIniString("Name Search", "Last File", "places.names");
+    core::WriteIniString("Name Search", "Last Path", dir.path().toStdString());
 
     QMainWindow main;
     main.setObjectName("fmMainForm");
@@ -212,7 +212,7 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 
     window->ui->cLocked->click();
     EXPECT_NE(main.findChild<QDockWidget*>("NSpanel"), nullptr);
-    EXPECT_TRUE(app::ReadIniBool("Name Search", "Docked", false));
+    EXPECT_TRUE(core::ReadIniBool("Name Search", "Docked", false));
     window->ui->cLocked->click();
     window->close();
 }
@@ -220,8 +220,8 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
 {
     std::ofstream(Path("sheet.map")) << "map";
-    app::TheMapSession().CurrentMapFile = Path("sheet.map");
-    app::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    core::TheMapSession().CurrentMapFile = Path("sheet.map");
+    core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
     // A sheet of 0.4 degrees round zone 53, easting 312300, northing 6245600.
     const data::DuzCandidate c = data::DuzCandidates("123456")[std::size_t(144 + 3 * 16 + 6)];
     data::MapFile().MapBorderPointCount = 4;
@@ -244,13 +244,13 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     EXPECT_EQ(data::TrackTable[6].TrackStyle, 10);
     EXPECT_NEAR(data::TrackTable[6].Head->Lat, c.Lat, 1e-12);
     window->close();
-    EXPECT_EQ(app::ReadIniInteger("DUZ Track", "Track No", 0), 6);
+    EXPECT_EQ(core::ReadIniInteger("DUZ Track", "Track No", 0), 6);
     data::MapFile().MapBorderPointCount = 0;
 }
 
 TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
 {
-    app::WriteIniString("VazoRadu", "VazoRadu Path", dir.path().toStdString());
+    core::WriteIniString("VazoRadu", "VazoRadu Path", dir.path().toStdString());
     QImage symbol(13, 13, QImage::Format_RGB32);
     symbol.fill(Qt::white);
     symbol.setPixel(6, 6, qRgb(255, 0, 0));
@@ -269,13 +269,13 @@ TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
     window->ui->bSymbolChange->click();
     data::AddPoint(1, "Station", "", 0, -777, "", "", 151.25, -33.5);
     data::PointSetTable[1].PointCount = 1;
-    app::SetPointFileSaved(false);
+    data::SetPointFileSaved(false);
     window->ui->cPriority->setText("5");
     window->ui->bSave->click();
     const std::filesystem::path owner = std::filesystem::path(dir.path().toStdString()) / "POIs" / "Transport" / "Shell";
     EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.shp"));
     EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.nic"));
-    EXPECT_TRUE(app::TheMapSession().PointsSaved);
+    EXPECT_TRUE(core::TheMapSession().PointsSaved);
 
     dialogs.inputAnswers = {"12"};
     window->ui->bChangePriority->click();

@@ -53,11 +53,11 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheSettings().SymbolSetName = "lei15";
-        app::TheSettings().WaypointCapacity = 1000;
-        app::TheMapSession().PositionFormat = "utm";
-        app::TheSettings().AltitudeUnit = "Feet";
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheSettings().SymbolSetName = "lei15";
+        core::TheSettings().WaypointCapacity = 1000;
+        core::TheMapSession().PositionFormat = "utm";
+        core::TheSettings().AltitudeUnit = "Feet";
     }
     void TearDown() override
     {
@@ -214,13 +214,13 @@ TEST_F(ListWindows, EventPropertiesSaveAndDefault)
     EXPECT_EQ(data::EventTable[6].SymbolSize, 17);
     EXPECT_EQ(data::EventTable[6].Symbol, 5);
     EXPECT_EQ(data::EventTable[6].Lat, 48);
-    EXPECT_FALSE(app::TheMapSession().EventsSaved);
+    EXPECT_FALSE(core::TheMapSession().EventsSaved);
 
     dialog.bDefaultClick();
-    EXPECT_EQ(app::TheSettings().DefaultEventSymbol, 5);
-    EXPECT_EQ(app::ReadIniInteger("Events", "Default Event Icon", -1), 5);
-    EXPECT_EQ(app::ReadIniInteger("Events", "Default Symbol Size", -1), 17);
-    EXPECT_EQ(app::ReadIniInteger("Events", "Event Fore Color", -1), app::TheSettings().EventForeColor);
+    EXPECT_EQ(core::TheSettings().DefaultEventSymbol, 5);
+    EXPECT_EQ(core::ReadIniInteger("Events", "Default Event Icon", -1), 5);
+    EXPECT_EQ(core::ReadIniInteger("Events", "Default Symbol Size", -1), 17);
+    EXPECT_EQ(core::ReadIniInteger("Events", "Event Fore Color", -1), core::TheSettings().EventForeColor);
     EXPECT_EQ(dialogs.Texts().back(), "Current Settings Saved as the Default");
 }
 
@@ -247,7 +247,7 @@ TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
     std::vector<std::string> ran;
     for (const char* command :
          {"MarkWaypoints1Click", "DeleteMarkedObjects1Click", "SaveMarkedObjects1Click", "InvertMarking1Click"})
-        app::RegisterCommand(command, [&ran, command] { ran.push_back(command); });
+        core::RegisterCommand(command, [&ran, command] { ran.push_back(command); });
     TfmMarkControl window;
     window.show();
     EXPECT_FALSE(window.bDeleteObjects->isEnabled());
@@ -259,14 +259,14 @@ TEST_F(ListWindows, SelectionControlRunsTheMainWindowsCommands)
     EXPECT_EQ(ran, (std::vector<std::string>{"MarkWaypoints1Click", "DeleteMarkedObjects1Click",
                                              "SaveMarkedObjects1Click", "InvertMarking1Click"}));
     window.close();
-    EXPECT_EQ(app::ReadIniString("MarkControl", "Left", ""), std::to_string(window.x()));
-    app::ClearCommands();
+    EXPECT_EQ(core::ReadIniString("MarkControl", "Left", ""), std::to_string(window.x()));
+    core::ClearCommands();
 }
 
 TEST_F(ListWindows, DistanceWindowShowsTheTwoChosenWaypoints)
 {
-    app::TheSettings().DistanceUnit = "Nautical Miles";
-    app::TheMapSession().SphericalDistances = true;
+    core::TheSettings().DistanceUnit = "Nautical Miles";
+    core::TheMapSession().SphericalDistances = true;
     Put(2, "South", 10, 20);
     Put(7, "North", 11, 20);
     TfmWpDistance window;
@@ -284,7 +284,7 @@ TEST_F(ListWindows, DistanceWindowShowsTheTwoChosenWaypoints)
 
 TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
 {
-    app::TheMapSession().SphericalDistances = true;
+    core::TheMapSession().SphericalDistances = true;
     Put(5, "Base", 0.5, 3);
     TfmProjectWp window;
     window.SetWaypoint(5);
@@ -296,12 +296,12 @@ TEST_F(ListWindows, ProjectWindowMakesAWaypointAndKeepsItsChoices)
     EXPECT_NEAR(data::WaypointTable[made].Lon, 3 + 1 / std::cos(0.5 * M_PI / 180), 1e-3);
     EXPECT_GE(window.cWpName->findText(QString::fromStdString(data::WaypointTable[made].Name)), 0);
     window.close();
-    EXPECT_EQ(app::ReadIniString("Project Wp", "Units", ""), "Nautical Miles");
+    EXPECT_EQ(core::ReadIniString("Project Wp", "Units", ""), "Nautical Miles");
 }
 
 TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
 {
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheSettings().AltitudeUnit = "Meters";
     Put(4, "Hut", 46, 8);
     data::WaypointTable[4].AttachmentFile = "old.txt";
     TfmWpProperties window;
@@ -337,14 +337,14 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
     EXPECT_EQ(w.AttachmentFile, "guide.html");
     window.ui->cAltitude->clear();
     window.bSaveClick();
-    EXPECT_EQ(w.Altitude, app::NoAltitude);
+    EXPECT_EQ(w.Altitude, core::NoAltitude);
 
     window.ui->wpFontSize->setValue(12);
     window.bDefaultClick();
-    EXPECT_EQ(app::TheSettings().DefaultWaypointFontSize, 12);
-    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Size", -1), 12);
-    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Default Wp Font Style", -1), 1);
-    EXPECT_EQ(app::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), app::TheSettings().WaypointBackColor);
+    EXPECT_EQ(core::TheSettings().DefaultWaypointFontSize, 12);
+    EXPECT_EQ(core::ReadIniInteger("Waypoints", "Default Wp Font Size", -1), 12);
+    EXPECT_EQ(core::ReadIniInteger("Waypoints", "Default Wp Font Style", -1), 1);
+    EXPECT_EQ(core::ReadIniInteger("Waypoints", "Waypoint Back Color", -1), core::TheSettings().WaypointBackColor);
 }
 
 TEST_F(ListWindows, MergeEventsPassesTheChosenKeyAndDiscardOption)
@@ -396,7 +396,7 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
     icons.FindForm = [&properties](const std::string& form) -> QWidget* {
         return form == "fmEvProperties" ? &properties : nullptr;
     };
-    app::TheSettings().SymbolSetName = "mlr20";
+    core::TheSettings().SymbolSetName = "mlr20";
     icons.FillSymbolLists();
     EXPECT_EQ(properties.EvIcon->count(), 20);
     EXPECT_EQ(properties.EvIcon->ImageList().size(), 20);
@@ -404,8 +404,8 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
 
 TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
 {
-    for (char c = 'A'; c <= 'Z'; ++c) app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
-    for (char c = '0'; c <= '9'; ++c) app::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+    for (char c = 'A'; c <= 'Z'; ++c) core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
+    for (char c = '0'; c <= '9'; ++c) core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
     TfmAddEditWp dialog;
     for (const char* key : {"a", "7", "#", " ", "b"}) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));

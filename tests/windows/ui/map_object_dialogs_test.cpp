@@ -37,8 +37,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::MapFeatures& f = data::MapFeatureTable[5];
         f.Lat = 50, f.Lon = 10, f.Name = " MILL ", f.Comment = "Old\r\nmill", f.AttachedFile = "mill.jpg";
@@ -202,8 +202,8 @@ TEST_F(MapObjectDialogsTest, ACommentAndItsDefaults)
     EXPECT_EQ(c.Width, 130);
     EXPECT_EQ(c.FontStyle, 1);
     dialog.bDefaultClick();
-    EXPECT_EQ(app::TheSettings().CommentDefaults.Width, 130);
-    EXPECT_EQ(app::ReadIniInteger("Map Comment", "Font Style", 0), 1);
+    EXPECT_EQ(core::TheSettings().CommentDefaults.Width, 130);
+    EXPECT_EQ(core::ReadIniInteger("Map Comment", "Font Style", 0), 1);
     EXPECT_EQ(dialogs.Texts().back(), "Current Settings Saved as the Default");
 }
 

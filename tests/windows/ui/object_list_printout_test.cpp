@@ -27,10 +27,10 @@ protected:
     {
         app::ResetAllState();
         testsupport::ResetObjectTables();
-        app::TheMapSession().LatLonFormat = "d";
-        app::TheSettings().WaypointCapacity = 1000;
-        app::TheSettings().EventCapacity = 1000;
-        options.datum = app::TheMapSession().SourceDatumIndex;
+        core::TheMapSession().LatLonFormat = "d";
+        core::TheSettings().WaypointCapacity = 1000;
+        core::TheSettings().EventCapacity = 1000;
+        options.datum = core::TheMapSession().SourceDatumIndex;
     }
     void TearDown() override
     {
@@ -88,7 +88,7 @@ TEST_F(ObjectListPrintoutTest, WaypointListColumnsAndFeatureWaypoints)
         << text;
 
     options.altitude = options.description = false;
-    app::TheSettings().AltitudeUnit = "Meters";
+    core::TheSettings().AltitudeUnit = "Meters";
     const std::string narrow = Print(PrintWaypointList).first;
     EXPECT_EQ(narrow.find("Description"), std::string::npos);
     EXPECT_EQ(narrow.find("Alt("), std::string::npos);

@@ -38,9 +38,9 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        app::TheProgramFiles().ProgramFolder = folder.string();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
-        app::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheProgramFiles().ProgramFolder = folder.string();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     }
     // Runs act on the next modal dialog of the class, as the user would while it shows.
     template <class Dialog>

@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::InitPointSetLists();
     }
@@ -89,7 +89,7 @@ TEST_F(PointControlWindowTest, LargerThreeTimesStoresTheHeight)
     TfmPointControl window;
     ASSERT_EQ(window.height(), 254);
     for (int i = 0; i < 3; ++i) window.ui->bLarger->click();
-    EXPECT_EQ(app::ReadIniInteger("Point Control", "Height", 0), 314);
+    EXPECT_EQ(core::ReadIniInteger("Point Control", "Height", 0), 314);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::InitPointSetLists();
         data::PointSetTable[2].SetName = "WELLS";
@@ -88,7 +88,7 @@ TEST_F(PointListWindowTest, SelectedPointsAreSavedWithSevenFields)
               "b,,\r\n"
               "  50.0000000,  11.5000000,  30,W3,a\xd1"
               "b,,\r\n");
-    app::TheMapSession().MapLoaded = app::TheMapSession().ImageLoaded = true;  // reading a point file needs a map
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // reading a point file needs a map
     ASSERT_TRUE(data::ReadPointFile(6, path, false));
     EXPECT_EQ(data::PointSetTable[6].PointCount, 3);
     EXPECT_EQ(data::PointSetTable[6].Tail->Name, "W3");

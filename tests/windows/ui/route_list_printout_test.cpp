@@ -31,10 +31,10 @@ protected:
         app::ResetAllState();
         platform::InstallDialogs(&dialogs);
         for (auto& r : data::RouteTable) r = data::RouteRecord{};
-        app::TheSettings().NumRoutes = 20;
-        app::TheSettings().NumRouteWaypoints = 255;
-        app::TheSettings().DistanceUnit = "Nautical Miles";
-        app::TheMapSession().MapName = "Test map";
+        core::TheSettings().NumRoutes = 20;
+        core::TheSettings().NumRouteWaypoints = 255;
+        core::TheSettings().DistanceUnit = "Nautical Miles";
+        core::TheMapSession().MapName = "Test map";
     }
     void TearDown() override
     {

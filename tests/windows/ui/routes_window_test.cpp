@@ -28,13 +28,13 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::ClearRouteTable(0);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        app::TheSettings().NumRoutes = 20;
-        app::TheSettings().NumRouteWaypoints = 50;
+        core::TheSettings().NumRoutes = 20;
+        core::TheSettings().NumRouteWaypoints = 50;
         for (int w = 1; w <= 4; ++w) {
             data::WaypointTable[w].Name = "WP" + std::to_string(w);
             data::WaypointTable[w].Lat = 50 + w * 0.01, data::WaypointTable[w].Lon = 10;
@@ -66,7 +66,7 @@ protected:
 TEST_F(RoutesWindowTest, TheListShowsTheRoutesOfTheReceiversNumbering)
 {
     for (auto [make, first] : {std::pair{"lowrance", 1}, {"garmin", 0}}) {
-        app::TheSettings().GpsMake = make;
+        core::TheSettings().GpsMake = make;
         data::RouteColor[first + 2] = 0x0000FF;  // red as a TColor
         TfmRoutes window;
         window.RefreshRouteList(false, 2);
@@ -82,7 +82,7 @@ TEST_F(RoutesWindowTest, TheListShowsTheRoutesOfTheReceiversNumbering)
 
 TEST_F(RoutesWindowTest, MovingARouteDownKeepsItSelectedAndTheColoursInPlace)
 {
-    app::TheSettings().GpsMake = "lowrance";
+    core::TheSettings().GpsMake = "lowrance";
     data::RouteTable[5].Name = "FIVE";
     Fill(5, {1, 2});
     const int colour5 = data::RouteColor[5];
@@ -99,7 +99,7 @@ TEST_F(RoutesWindowTest, MovingARouteDownKeepsItSelectedAndTheColoursInPlace)
 
 TEST_F(RoutesWindowTest, DeletingAPointAsksFirst)
 {
-    app::TheSettings().GpsMake = "lowrance";
+    core::TheSettings().GpsMake = "lowrance";
     Fill(1, {1, 2, 3});
     TfmRoutes window;
     window.RefreshRouteList(false, 0);
@@ -115,7 +115,7 @@ TEST_F(RoutesWindowTest, DeletingAPointAsksFirst)
 
 TEST_F(RoutesWindowTest, RoutePropertiesRefuseEntriesBeyondTheCapacity)
 {
-    app::TheSettings().NumRouteWaypoints = 3;
+    core::TheSettings().NumRouteWaypoints = 3;
     Fill(2, {1, 2});
     TfmAddWp2Route dialog;
     dialog.LoadRoute(2);

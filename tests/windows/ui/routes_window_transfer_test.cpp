@@ -33,12 +33,12 @@ protected:
     {
         ObjectStoreTest::SetUp();
         platform::InstallDialogs(&dialogs);
-        app::SetWaitHook(nullptr);
-        app::TheSettings().SerialDriver = 1;
-        app::TheMapSession().GpsDatumIndex = app::TheMapSession().SourceDatumIndex;
-        app::TheSettings().WaypointNameLength = 10;
-        app::TheSettings().NumRoutes = 3;
-        app::TheSettings().NumRouteWaypoints = 50;
+        core::SetWaitHook(nullptr);
+        core::TheSettings().SerialDriver = 1;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
+        core::TheSettings().WaypointNameLength = 10;
+        core::TheSettings().NumRoutes = 3;
+        core::TheSettings().NumRouteWaypoints = 50;
         gps::ResetGarminLinkState();
         gps::ResetLowranceLinkState();
         for (int w = 1; w <= 4; ++w) {
@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         RoutesWindowTransferTest::SetUp();
-        app::TheSettings().GpsMake = "garmin";
+        core::TheSettings().GpsMake = "garmin";
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
     sim::GarminReceiver receiver{sim::ModernProduct()};
@@ -165,7 +165,7 @@ protected:
     void SetUp() override
     {
         RoutesWindowTransferTest::SetUp();
-        app::TheSettings().GpsMake = "lowrance";
+        core::TheSettings().GpsMake = "lowrance";
         receiver.routes = 3;
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
@@ -207,14 +207,14 @@ TEST_F(RoutesWindowTransferTest, MakesWithoutRouteTransfersSayNotAvailable)
 {
     for (const char* make : {"", "sim"}) {
         SCOPED_TRACE(make);
-        app::TheSettings().GpsMake = make;
+        core::TheSettings().GpsMake = make;
         Fill(1, {1, 2});
         auto window = Editor(0);
         dialogs.messageAnswers = {ModalResult::Yes};
         window->bSendClick();
-        EXPECT_EQ(dialogs.Texts().back(), app::NotAvailableText("Send Route"));
+        EXPECT_EQ(dialogs.Texts().back(), core::NotAvailableText("Send Route"));
         window->bGetClick();
-        EXPECT_EQ(dialogs.Texts().back(), app::NotAvailableText("Get Route"));
+        EXPECT_EQ(dialogs.Texts().back(), core::NotAvailableText("Get Route"));
         EXPECT_EQ(Points(1), (std::vector<int>{1, 2}));
         EXPECT_FALSE(wire->open);
     }

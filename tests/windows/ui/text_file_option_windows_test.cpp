@@ -36,8 +36,8 @@ struct TextFileWindowsTest : ::testing::Test {
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         data::ResetTextFileState();
     }
     void TearDown() override
@@ -59,7 +59,7 @@ TEST_F(TextFileWindowsTest, ExportWindowsKeepTheirFormat)
         EXPECT_TRUE(data::TextFileState().TextExportConfirmed);
         EXPECT_EQ(data::TextFileState().TextFileFormat, "(UTM) Univ");
     }
-    EXPECT_EQ(app::ReadIniString("Waypoint File Export", "Format", ""), "(UTM) Universal Transverse Mercator");
+    EXPECT_EQ(core::ReadIniString("Waypoint File Export", "Format", ""), "(UTM) Universal Transverse Mercator");
     windows::ui::TfmExportWp again;
     EXPECT_EQ(again.cbFormat->currentText(), "(UTM) Universal Transverse Mercator");  // whole, not cut
     windows::ui::TfmExportTrack track;  // its own section

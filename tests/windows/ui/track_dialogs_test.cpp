@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         data::InitTrackLists();
         data::TrackTable[2].TrackName = "RIDGE";
         data::AddTrackPoint(2, 1, 45000, -777, 10, 50);
@@ -60,7 +60,7 @@ TEST_F(TrackDialogsTest, AnEmptySlotShowsTrackNotLoadedButKeepsItsName)
 TEST_F(TrackDialogsTest, PickerLabelsSitLeftOrAboveAndFollowThePicker)
 {
     QWidget form;
-    auto* picker = new app::TDateTimePickerLabel(&form);
+    auto* picker = new core::TDateTimePickerLabel(&form);
     picker->SetLabelCaption("Date");
     form.show();
     picker->setGeometry(100, 40, 120, 22);

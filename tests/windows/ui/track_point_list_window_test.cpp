@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        app::TheProgramFiles().IniFileName = "trovim.ini";
+        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
         data::InitTrackLists();
         for (int i = 0; i < 6; ++i) {
@@ -86,7 +86,7 @@ TEST_F(TrackListWindowTest, AddAltitudeTakesTheGroundElevationOfTheSelectedPoint
     data::InstallElevationSource(&ground);
     window->AddAltitudetoSelectedTrackpoints1Click();  // elevation data off: says so, changes nothing
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"[Use Elevation Data] is turned off in Trovimapper3D Configuration."}));
-    app::TheSettings().ElevationSettings.UseElevation = true;
+    core::TheSettings().ElevationSettings.UseElevation = true;
     data::TrackTable[3].TrackSaved = true;
     data::TrackTable[3].Tail->Altitude = 123;  // no data set covers it: it becomes -777
     Select({2, 4, 5});
