@@ -6,6 +6,7 @@
 #include "app/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "core/globals.h"
+#include "core/ui/help.h"
 #include "core/ui/box_label.h"
 #include "mapview/distance_tool.h"
 #include "mapview/ui/map_pane.h"
@@ -163,7 +164,9 @@ TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
     Press(Qt::Key_PageUp);
     EXPECT_EQ(form->ScrollBox1->hPosition(), h);
     EXPECT_EQ(form->ZoomCombo->currentText(), "100");
-    // The zoom presets apply with or without the panel; F1 is not one of them.
+    // The zoom presets apply with or without the panel; F1 is not one of them. It can reach
+    // the main window's help, whose notice of missing help pages is a modal window.
+    core::Help().HtmlHelpWarned = true;
     Press(Qt::Key_F1);
     Press(Qt::Key_F2);
     namePanel = false;
