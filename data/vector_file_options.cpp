@@ -126,8 +126,8 @@ bool VectorGridToLatLon(const VectorFileOptions& o, int datum, double x, double 
     case vpIrishGrid: return geodesy::IrishGridToLatLon(o.Zone, lat, lon, x, y, datum);
     case vpNzmg: return geodesy::NzmgToLatLon(lat, lon, x, y);
     case vpAlbers:
-        return geodesy::AlbersToLatLon(lat, lon, datum, o.pjlat0, o.pjlat1, o.pjlat2, o.pjlon0, x - o.pjx0,
-                                       y - o.pjy0);
+        return geodesy::ProjectInverse(geodesy::Projection::Albers, datum, {o.pjlat0, o.pjlat1, o.pjlat2, o.pjlon0},
+                                       x - o.pjx0, y - o.pjy0, lat, lon);
     default:
         if (const PlainGrid* g = FindPlainGrid(o.PositionFormat)) return g->inverse(lat, lon, datum, x, y);
         return false;
@@ -151,7 +151,8 @@ bool LatLonToVectorGrid(const VectorFileOptions& o, int datum, double lat, doubl
     case vpIrishGrid: return geodesy::LatLonToIrishGrid(zone, x, y, lat, lon, datum);
     case vpNzmg: return geodesy::LatLonToNzmg(x, y, lat, lon);
     case vpAlbers: {
-        const bool ok = geodesy::LatLonToAlbers(x, y, datum, o.pjlat0, o.pjlat1, o.pjlat2, o.pjlon0, lat, lon);
+        const bool ok = geodesy::ProjectForward(geodesy::Projection::Albers, datum,
+                                                {o.pjlat0, o.pjlat1, o.pjlat2, o.pjlon0}, lat, lon, x, y);
         x += o.pjx0, y += o.pjy0;
         return ok;
     }

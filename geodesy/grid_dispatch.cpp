@@ -100,14 +100,15 @@ const GridEntry GridTable[] = {
     {"laee", nullptr, true,
      [](const GridParams& p, std::string&, double& e, double& n, double lat, double lon) {
          double x = 0, y = 0;
-         const bool ok = LatLonToLaea(x, y, p.datum, p.originLat, p.centralMeridian, lat, lon);
+         const bool ok = ProjectForward(Projection::LambertAzimuthal, p.datum, {p.originLat, p.centralMeridian},
+                                        lat, lon, x, y);
          return WithFalseOrigin(ok, x, y, p, e, n);
      }},
     {"lamcc", nullptr, true,
      [](const GridParams& p, std::string&, double& e, double& n, double lat, double lon) {
          double x = 0, y = 0;
-         const bool ok = LatLonToLamcc(x, y, p.datum, p.stdParallel1, p.stdParallel2,
-                                       p.centralMeridian, 0.0, lat, lon);
+         const bool ok = ProjectForward(Projection::LambertConformalConic, p.datum,
+                                        {p.stdParallel1, p.stdParallel2, p.centralMeridian, 0.0}, lat, lon, x, y);
          return WithFalseOrigin(ok, x, y, p, e, n);
      }},
 };
@@ -125,15 +126,20 @@ bool RunGrid(const std::string& code, bool withParams, const GridParams& p, std:
 
 using ProjForward = bool (*)(const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum);
 using ProjInverse = bool (*)(const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum);
+using ProjArgsOf = ProjectionArgs (*)(const MapProjectionParams& p);
 
 }  // namespace
 
+// A grid with routines of its own (forward and inverse), or a projection of the binding
+// (projection, with its parameters taken from the map's by args).
 struct ProjectionEntry {
     const char* key;
-    ProjForward forward;
-    ProjInverse inverse;
+    ProjForward forward = nullptr;
+    ProjInverse inverse = nullptr;
     // The projection is centred on ProjCentralMeridian (else on Greenwich or its grid's own).
     bool centredOnParam = false;
+    Projection projection = Projection::LatLon;
+    ProjArgsOf args = nullptr;
 };
 
 namespace {
@@ -159,14 +165,28 @@ void SwedishInverse(double& lat, double& lon, int datum, double e, double n) {
     SwedishGridToLatLon(lat, lon, datum, e, n);
 }
 
+// The parameters each projection of the binding takes from the map's, in its order.
+ProjectionArgs NoArgs(const MapProjectionParams&) { return {}; }
+ProjectionArgs MeridianArgs(const MapProjectionParams& p) { return {p.ProjCentralMeridian}; }
+ProjectionArgs OriginAndMeridianArgs(const MapProjectionParams& p) {
+    return {p.ProjOriginLat, p.ProjCentralMeridian};
+}
+// The conics of the map are drawn from origin latitude 0.
+ProjectionArgs ParallelsAndMeridianArgs(const MapProjectionParams& p) {
+    return {p.ProjStdParallel1, p.ProjStdParallel2, p.ProjCentralMeridian, 0.0};
+}
+ProjectionArgs AlbersArgs(const MapProjectionParams& p) {
+    return {p.ProjOriginLat, p.ProjStdParallel1, p.ProjStdParallel2, p.ProjCentralMeridian};
+}
+ProjectionArgs PerspectiveArgs(const MapProjectionParams& p) {
+    return {p.ProjHeight, p.ProjOriginLat, p.ProjCentralMeridian};
+}
+ProjectionArgs LandsatArgs(const MapProjectionParams& p) {
+    return {double(p.ProjSatellite), double(p.ProjPath)};
+}
+
 const ProjectionEntry ProjectionTable[] = {
-    {"Latit",
-     [](const MapProjectionParams&, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonProjForward(x, y, datum, lat, lon);
-     },
-     [](const MapProjectionParams&, double& lat, double& lon, double x, double y, int datum) {
-         return LatLonProjInverse(lat, lon, datum, x, y);
-     }},
+    {.key = "Latit", .projection = Projection::LatLon, .args = NoArgs},
     {"Trans",
      [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
          return LatLonToUserTm(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian,
@@ -211,116 +231,21 @@ const ProjectionEntry ProjectionTable[] = {
          return true;
      }},
     {"(SUI)", GridForwardOf<LatLonToSwissGrid>, GridInverseOf<SwissGridToLatLon>},
-    {"Verti",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToVnsp(x, y, datum, p.ProjHeight, p.ProjOriginLat,
-                             p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return VnspToLatLon(lat, lon, datum, p.ProjHeight, p.ProjOriginLat,
-                             p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Space",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToSom(x, y, datum, p.ProjSatellite, p.ProjPath, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return SomToLatLon(lat, lon, datum, p.ProjSatellite, p.ProjPath, x, y);
-     }},
-    {"(A)La",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToLaea(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return LaeaToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Bonne",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToBonne(x, y, datum, p.ProjOriginLat, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return BonneToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Van D",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToVanDerGrinten(x, y, datum, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return VanDerGrintenToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"(WIV)",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToWagnerIV(x, y, datum, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return WagnerIVToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Lambe",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToLamcc(x, y, datum, p.ProjStdParallel1, p.ProjStdParallel2,
-                              p.ProjCentralMeridian, 0.0, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return LamccToLatLon(lat, lon, datum, p.ProjStdParallel1, p.ProjStdParallel2,
-                              p.ProjCentralMeridian, 0.0, x, y);
-     },
-     true},
-    {"(EQC)",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToEquidistantConic(x, y, datum, p.ProjStdParallel1, p.ProjStdParallel2,
-                                         p.ProjCentralMeridian, 0.0, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return EquidistantConicToLatLon(lat, lon, datum, p.ProjStdParallel1,
-                                         p.ProjStdParallel2, p.ProjCentralMeridian, 0.0, x, y);
-     },
-     true},
-    {"Alber",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToAlbers(x, y, datum, p.ProjOriginLat, p.ProjStdParallel1,
-                               p.ProjStdParallel2, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return AlbersToLatLon(lat, lon, datum, p.ProjOriginLat, p.ProjStdParallel1,
-                               p.ProjStdParallel2, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Polyc",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToPolyconic(x, y, datum, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return PolyconicToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Sinus",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToSinusoidal(x, y, datum, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return SinusoidalToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Robin",
-     [](const MapProjectionParams& p, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToRobinson(x, y, datum, p.ProjCentralMeridian, lat, lon);
-     },
-     [](const MapProjectionParams& p, double& lat, double& lon, double x, double y, int datum) {
-         return RobinsonToLatLon(lat, lon, datum, p.ProjCentralMeridian, x, y);
-     },
-     true},
-    {"Merca",
-     [](const MapProjectionParams&, double& x, double& y, double lat, double lon, int datum) {
-         return LatLonToMercator(x, y, datum, lat, lon);
-     },
-     [](const MapProjectionParams&, double& lat, double& lon, double x, double y, int datum) {
-         return MercatorToLatLon(lat, lon, datum, x, y);
-     }},
+    {.key = "Verti", .centredOnParam = true, .projection = Projection::NearSidePerspective, .args = PerspectiveArgs},
+    {.key = "Space", .projection = Projection::SpaceObliqueMercator, .args = LandsatArgs},
+    {.key = "(A)La", .centredOnParam = true, .projection = Projection::LambertAzimuthal, .args = OriginAndMeridianArgs},
+    {.key = "Bonne", .centredOnParam = true, .projection = Projection::Bonne, .args = OriginAndMeridianArgs},
+    {.key = "Van D", .centredOnParam = true, .projection = Projection::VanDerGrinten, .args = MeridianArgs},
+    {.key = "(WIV)", .centredOnParam = true, .projection = Projection::WagnerIV, .args = MeridianArgs},
+    {.key = "Lambe", .centredOnParam = true, .projection = Projection::LambertConformalConic,
+     .args = ParallelsAndMeridianArgs},
+    {.key = "(EQC)", .centredOnParam = true, .projection = Projection::EquidistantConic,
+     .args = ParallelsAndMeridianArgs},
+    {.key = "Alber", .centredOnParam = true, .projection = Projection::Albers, .args = AlbersArgs},
+    {.key = "Polyc", .centredOnParam = true, .projection = Projection::Polyconic, .args = MeridianArgs},
+    {.key = "Sinus", .centredOnParam = true, .projection = Projection::Sinusoidal, .args = MeridianArgs},
+    {.key = "Robin", .centredOnParam = true, .projection = Projection::Robinson, .args = MeridianArgs},
+    {.key = "Merca", .projection = Projection::Mercator, .args = NoArgs},
     {"(I) F", GridForwardOf<LatLonToFrenchLambertI>, GridInverseOf<FrenchLambertIToLatLon>},
     {"(II)", GridForwardOf<LatLonToFrenchLambertII>, GridInverseOf<FrenchLambertIIToLatLon>},
     {"(III)", GridForwardOf<LatLonToFrenchLambertIII>, GridInverseOf<FrenchLambertIIIToLatLon>},
@@ -458,12 +383,18 @@ bool ProjectionInverse(const ProjectionEntry* projection, double& lat, double& l
 
 bool ProjectionForward(const ProjectionEntry* projection, const MapProjectionParams& params, double& x, double& y,
                        double lat, double lon, int datum) {
-    return projection && projection->forward(params, x, y, lat, lon, datum);
+    if (!projection) return false;
+    if (projection->args)
+        return ProjectForward(projection->projection, datum, projection->args(params), lat, lon, x, y);
+    return projection->forward(params, x, y, lat, lon, datum);
 }
 
 bool ProjectionInverse(const ProjectionEntry* projection, const MapProjectionParams& params, double& lat, double& lon,
                        double x, double y, int datum) {
-    return projection && projection->inverse(params, lat, lon, x, y, datum);
+    if (!projection) return false;
+    if (projection->args)
+        return ProjectInverse(projection->projection, datum, projection->args(params), x, y, lat, lon);
+    return projection->inverse(params, lat, lon, x, y, datum);
 }
 
 std::string ProjectionKey(const std::string& projectionName) {

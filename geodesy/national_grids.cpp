@@ -73,8 +73,8 @@ void TmInverse(const TmGrid& g, double& lat, double& lon, int datum, double east
 bool LccForward(const LccGrid& g, double& easting, double& northing, int datum, double lat,
                 double lon) {
     double x = 0, y = 0;
-    const bool ok = LatLonToLamcc(x, y, datum, g.stdParallel1, g.stdParallel2, g.centralMeridian,
-                                  g.originLat, lat, lon);
+    const bool ok = ProjectForward(Projection::LambertConformalConic, datum,
+                                   {g.stdParallel1, g.stdParallel2, g.centralMeridian, g.originLat}, lat, lon, x, y);
     if (!ok) x = y = 0;
     easting = x + g.falseEasting;
     northing = y + g.falseNorthing;
@@ -83,8 +83,9 @@ bool LccForward(const LccGrid& g, double& easting, double& northing, int datum, 
 
 bool LccInverse(const LccGrid& g, double& lat, double& lon, int datum, double easting,
                 double northing) {
-    if (LamccToLatLon(lat, lon, datum, g.stdParallel1, g.stdParallel2, g.centralMeridian,
-                      g.originLat, easting - g.falseEasting, northing - g.falseNorthing))
+    if (ProjectInverse(Projection::LambertConformalConic, datum,
+                       {g.stdParallel1, g.stdParallel2, g.centralMeridian, g.originLat}, easting - g.falseEasting,
+                       northing - g.falseNorthing, lat, lon))
         return true;
     lat = lon = 0;
     return false;

@@ -1,13 +1,17 @@
-// Projection wrappers computed by GCTP, the pass-through, and the ellipsoid lookup
-// shared by every wrapper. The PROJ-based wrappers live in projection_binding_proj.cpp.
+// The table of projections, one row each: those computed by GCTP and the pass-through
+// here, the PROJ-based ones from projection_binding_proj.cpp; and the ellipsoid lookup
+// they share.
 #include "geodesy/projection_binding.h"
 #include "core/unknown_values.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "geodesy/datums.h"
+#include "geodesy/projection_binding_proj.h"
 
 extern "C" {
 #include <gctp/proj.h>
@@ -154,19 +158,31 @@ GctpRow wagnerIV{[](const SetupInputs& s) { return wivforint(s.a, s.p[0] * D, 0,
 GctpRow robinson{[](const SetupInputs& s) { return robforint(s.a, s.p[0] * D, 0, 0); }, robfor,
                  [](const SetupInputs& s) { return robinvint(s.a, s.p[0] * D, 0, 0); }, robinv, 1,
                  {kRobinsonHalfWidth, std::numbers::pi / 2}};
+// The Landsat numbers are whole numbers of 32 bits (as the map settings hold them);
+// anything else would not convert to GCTP's integers.
+bool LandsatNumbersValid(const SetupInputs& s)
+{
+    for (const double v : {s.p[0], s.p[1]})
+        if (!(v == std::trunc(v) && v >= std::numeric_limits<std::int32_t>::min() &&
+              v <= std::numeric_limits<std::int32_t>::max()))
+            return false;
+    return true;
+}
 // Landsat satellite and path; every other orbit input is 0.
 GctpRow spaceObliqueMercator{
     [](const SetupInputs& s) {
+        if (!LandsatNumbersValid(s)) return -1L;
         return somforint(s.a, s.b, long(s.p[0]), long(s.p[1]), 0, 0, 0, 0, 0, 0, 0);
     },
     somfor,
     [](const SetupInputs& s) {
+        if (!LandsatNumbersValid(s)) return -1L;
         return sominvint(s.a, s.b, long(s.p[0]), long(s.p[1]), 0, 0, 0, 0, 0, 0, 0);
     },
     sominv, 2, {}};
 
 // The set-up inputs of a call; false when a required parameter is unset.
-bool InputsOf(const GctpRow& row, int datum, const std::array<double, 4>& params, SetupInputs& inputs)
+bool InputsOf(const GctpRow& row, int datum, const ProjectionArgs& params, SetupInputs& inputs)
 {
     for (int i = 0; i < row.required; ++i)
         if (IsUnset(params[std::size_t(i)])) return false;
@@ -176,22 +192,71 @@ bool InputsOf(const GctpRow& row, int datum, const std::array<double, 4>& params
     return true;
 }
 
-bool Forward(GctpRow& row, int datum, const std::array<double, 4>& params, double lat, double lon, double& x,
-             double& y)
+template <GctpRow& row>
+bool GctpRowForward(int datum, const ProjectionArgs& params, double lat, double lon, double& x, double& y)
 {
     SetupInputs inputs;
     if (!InputsOf(row, datum, params, inputs) || !row.forwardSetup.Prepare(inputs, row.forwardInit)) return Fail(x, y);
     return GctpForward(row.forward, lat, lon, x, y);
 }
 
-bool Inverse(GctpRow& row, int datum, const std::array<double, 4>& params, double x, double y, double& lat,
-             double& lon)
+template <GctpRow& row>
+bool GctpRowInverse(int datum, const ProjectionArgs& params, double x, double y, double& lat, double& lon)
 {
     SetupInputs inputs;
     if (!InputsOf(row, datum, params, inputs) || !row.inverseSetup.Prepare(inputs, row.inverseInit))
         return Fail(lat, lon);
     return GctpInverse(row.inverse, inputs.a, row.range, x, y, lat, lon);
 }
+
+bool PassThroughForward(int, const ProjectionArgs&, double lat, double lon, double& x, double& y)
+{
+    x = lon;
+    y = lat;
+    return true;
+}
+
+bool PassThroughInverse(int, const ProjectionArgs&, double x, double y, double& lat, double& lon)
+{
+    lat = y;
+    lon = x;
+    return true;
+}
+
+// One row per projection, in the order of the enumeration.
+struct ProjectionRow {
+    Projection projection;
+    detail::ProjectionForwardFn forward;
+    detail::ProjectionInverseFn inverse;
+};
+
+constexpr ProjectionRow projectionRows[] = {
+    {Projection::LatLon, PassThroughForward, PassThroughInverse},
+    {Projection::Mercator, detail::ProjMercatorForward, detail::ProjMercatorInverse},
+    {Projection::LambertConformalConic, GctpRowForward<lambertConformalConic>,
+     GctpRowInverse<lambertConformalConic>},
+    {Projection::LambertAzimuthal, GctpRowForward<lambertAzimuthal>, GctpRowInverse<lambertAzimuthal>},
+    {Projection::EquidistantConic, GctpRowForward<equidistantConic>, GctpRowInverse<equidistantConic>},
+    {Projection::Sinusoidal, detail::ProjMeridianForward<detail::ProjKind::Sinusoidal>,
+     detail::ProjMeridianInverse<detail::ProjKind::Sinusoidal>},
+    {Projection::Polyconic, GctpRowForward<polyconic>, detail::ProjMeridianInverse<detail::ProjKind::Polyconic>},
+    {Projection::Albers, GctpRowForward<albers>, GctpRowInverse<albers>},
+    {Projection::VanDerGrinten, GctpRowForward<vanDerGrinten>, GctpRowInverse<vanDerGrinten>},
+    {Projection::NearSidePerspective, GctpRowForward<nearSidePerspective>, GctpRowInverse<nearSidePerspective>},
+    {Projection::WagnerIV, GctpRowForward<wagnerIV>, GctpRowInverse<wagnerIV>},
+    {Projection::Bonne, detail::ProjMeridianForward<detail::ProjKind::Bonne>,
+     detail::ProjMeridianInverse<detail::ProjKind::Bonne>},
+    {Projection::Robinson, GctpRowForward<robinson>, GctpRowInverse<robinson>},
+    {Projection::SpaceObliqueMercator, GctpRowForward<spaceObliqueMercator>, GctpRowInverse<spaceObliqueMercator>},
+};
+
+constexpr bool RowsInEnumerationOrder()
+{
+    for (std::size_t i = 0; i < std::size(projectionRows); ++i)
+        if (projectionRows[i].projection != Projection(i)) return false;
+    return std::size(projectionRows) == std::size_t(Projection::SpaceObliqueMercator) + 1;
+}
+static_assert(RowsInEnumerationOrder(), "a projection row is missing or out of place");
 
 }  // namespace
 
@@ -207,121 +272,20 @@ void GetDatumEllipsoid(int datum, double& a, double& b, double& e2)
     b = a * std::sqrt(1.0 - e2);
 }
 
-bool LatLonProjForward(double& x, double& y, int, double lat, double lon)
+bool ProjectForward(Projection projection, int datum, const ProjectionArgs& args, double lat, double lon, double& x,
+                    double& y)
 {
-    x = lon;
-    y = lat;
-    return true;
+    const auto index = std::size_t(projection);
+    if (index >= std::size(projectionRows)) return Fail(x, y);
+    return projectionRows[index].forward(datum, args, lat, lon, x, y);
 }
 
-bool LatLonProjInverse(double& lat, double& lon, int, double x, double y)
+bool ProjectInverse(Projection projection, int datum, const ProjectionArgs& args, double x, double y, double& lat,
+                    double& lon)
 {
-    lat = y;
-    lon = x;
-    return true;
-}
-
-bool LatLonToLamcc(double& x, double& y, int datum, double sp1, double sp2, double cm, double originLat, double lat,
-                   double lon)
-{
-    return Forward(lambertConformalConic, datum, {sp1, sp2, cm, originLat}, lat, lon, x, y);
-}
-
-bool LamccToLatLon(double& lat, double& lon, int datum, double sp1, double sp2, double cm, double originLat, double x,
-                   double y)
-{
-    return Inverse(lambertConformalConic, datum, {sp1, sp2, cm, originLat}, x, y, lat, lon);
-}
-
-bool LatLonToLaea(double& x, double& y, int datum, double centreLat, double centreLon, double lat, double lon)
-{
-    return Forward(lambertAzimuthal, datum, {centreLat, centreLon}, lat, lon, x, y);
-}
-
-bool LaeaToLatLon(double& lat, double& lon, int datum, double centreLat, double centreLon, double x, double y)
-{
-    return Inverse(lambertAzimuthal, datum, {centreLat, centreLon}, x, y, lat, lon);
-}
-
-bool LatLonToEquidistantConic(double& x, double& y, int datum, double sp1, double sp2, double cm, double originLat,
-                              double lat, double lon)
-{
-    return Forward(equidistantConic, datum, {sp1, sp2, cm, originLat}, lat, lon, x, y);
-}
-
-bool EquidistantConicToLatLon(double& lat, double& lon, int datum, double sp1, double sp2, double cm, double originLat,
-                              double x, double y)
-{
-    return Inverse(equidistantConic, datum, {sp1, sp2, cm, originLat}, x, y, lat, lon);
-}
-
-bool LatLonToPolyconic(double& x, double& y, int datum, double cm, double lat, double lon)
-{
-    return Forward(polyconic, datum, {cm}, lat, lon, x, y);
-}
-
-bool LatLonToAlbers(double& x, double& y, int datum, double originLat, double sp1, double sp2, double cm, double lat,
-                    double lon)
-{
-    return Forward(albers, datum, {originLat, sp1, sp2, cm}, lat, lon, x, y);
-}
-
-bool AlbersToLatLon(double& lat, double& lon, int datum, double originLat, double sp1, double sp2, double cm, double x,
-                    double y)
-{
-    return Inverse(albers, datum, {originLat, sp1, sp2, cm}, x, y, lat, lon);
-}
-
-bool LatLonToVanDerGrinten(double& x, double& y, int datum, double cm, double lat, double lon)
-{
-    return Forward(vanDerGrinten, datum, {cm}, lat, lon, x, y);
-}
-
-bool VanDerGrintenToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
-{
-    return Inverse(vanDerGrinten, datum, {cm}, x, y, lat, lon);
-}
-
-bool LatLonToVnsp(double& x, double& y, int datum, double height, double centreLat, double centreLon, double lat,
-                  double lon)
-{
-    return Forward(nearSidePerspective, datum, {height, centreLat, centreLon}, lat, lon, x, y);
-}
-
-bool VnspToLatLon(double& lat, double& lon, int datum, double height, double centreLat, double centreLon, double x,
-                  double y)
-{
-    return Inverse(nearSidePerspective, datum, {height, centreLat, centreLon}, x, y, lat, lon);
-}
-
-bool LatLonToWagnerIV(double& x, double& y, int datum, double cm, double lat, double lon)
-{
-    return Forward(wagnerIV, datum, {cm}, lat, lon, x, y);
-}
-
-bool WagnerIVToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
-{
-    return Inverse(wagnerIV, datum, {cm}, x, y, lat, lon);
-}
-
-bool LatLonToRobinson(double& x, double& y, int datum, double cm, double lat, double lon)
-{
-    return Forward(robinson, datum, {cm}, lat, lon, x, y);
-}
-
-bool RobinsonToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
-{
-    return Inverse(robinson, datum, {cm}, x, y, lat, lon);
-}
-
-bool LatLonToSom(double& x, double& y, int datum, std::int32_t satellite, std::int32_t path, double lat, double lon)
-{
-    return Forward(spaceObliqueMercator, datum, {double(satellite), double(path)}, lat, lon, x, y);
-}
-
-bool SomToLatLon(double& lat, double& lon, int datum, std::int32_t satellite, std::int32_t path, double x, double y)
-{
-    return Inverse(spaceObliqueMercator, datum, {double(satellite), double(path)}, x, y, lat, lon);
+    const auto index = std::size_t(projection);
+    if (index >= std::size(projectionRows)) return Fail(lat, lon);
+    return projectionRows[index].inverse(datum, args, x, y, lat, lon);
 }
 
 }  // namespace geodesy

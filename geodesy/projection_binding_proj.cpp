@@ -1,6 +1,6 @@
-// Projection wrappers computed by PROJ (Sinusoidal, Mercator inverse, Polyconic inverse, Bonne),
+// The projections computed by PROJ (Sinusoidal, Mercator inverse, Polyconic inverse, Bonne),
 // and the Mercator forward in closed form.
-// PROJ works here with central meridian 0 and longitude reduction off: the wrapper
+// PROJ works here with central meridian 0 and longitude reduction off: each row
 // removes the central meridian itself and never wraps the longitude difference.
 #include <proj.h>
 
@@ -12,17 +12,18 @@
 #include "geodesy/datums.h"
 #include "core/unknown_values.h"
 #include "geodesy/projection_binding.h"
+#include "geodesy/projection_binding_proj.h"
 
 namespace geodesy {
 namespace {
+
+using detail::ProjKind;
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kPoleTolerance = 1e-10;  // radians
 
 bool IsUnset(double v) { return v == core::ParamUnset; }
-
-enum class ProjKind { Sinusoidal, Mercator, Polyconic, Bonne };
 
 // Transformation objects made once per (kind, ellipsoid, parameter) and kept for
 // the life of the program; a silent context of our own keeps PROJ from logging.
@@ -110,19 +111,6 @@ bool Transform(PJ* pj, PJ_DIRECTION dir, double in1, double in2, double& out1, d
     return true;
 }
 
-bool ForwardWithMeridian(ProjKind kind, double param, int datum, double cm, double lat, double lon, double& x,
-                         double& y)
-{
-    double a, b, e2;
-    GetDatumEllipsoid(datum, a, b, e2);
-    PJ* pj = Cache().Get(kind, a, e2, param);
-    if (!PositionInProjectionRange(lat, lon) || !Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y)) {
-        x = y = 0;
-        return false;
-    }
-    return true;
-}
-
 // A failed inverse gives latitude 0 on the central meridian.
 bool InverseWithMeridian(ProjKind kind, double param, int datum, double cm, double x, double y, double& lat,
                          double& lon)
@@ -141,27 +129,68 @@ bool InverseWithMeridian(ProjKind kind, double param, int datum, double cm, doub
     return true;
 }
 
-}  // namespace
-
-bool LatLonToSinusoidal(double& x, double& y, int datum, double cm, double lat, double lon)
+// The central meridian and PROJ's own parameter (Bonne's standard parallel, else 0) of a
+// call, the parameters in the order the projection names them: central meridian, or for
+// Bonne standard parallel and central meridian. Bonne on the equator is computed as the
+// Sinusoidal it is. False when one of them is unset.
+bool MeridianInputs(ProjKind& kind, const ProjectionArgs& args, double& cm, double& param)
 {
-    if (IsUnset(cm)) {
-        x = y = 0;
-        return false;
-    }
-    return ForwardWithMeridian(ProjKind::Sinusoidal, 0, datum, cm, lat, lon, x, y);
+    const bool bonne = kind == ProjKind::Bonne;
+    param = bonne ? args[0] : 0;
+    cm = bonne ? args[1] : args[0];
+    if (IsUnset(param) || IsUnset(cm)) return false;
+    if (bonne && std::fabs(param * kDegToRad) < kPoleTolerance) kind = ProjKind::Sinusoidal, param = 0;
+    return true;
 }
 
-bool SinusoidalToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
+}  // namespace
+
+namespace detail {
+
+template <ProjKind Kind>
+bool ProjMeridianForward(int datum, const ProjectionArgs& args, double lat, double lon, double& x, double& y)
 {
-    if (IsUnset(cm)) {
+    ProjKind kind = Kind;
+    double cm, param, a, b, e2;
+    if (MeridianInputs(kind, args, cm, param)) {
+        GetDatumEllipsoid(datum, a, b, e2);
+        PJ* pj = Cache().Get(kind, a, e2, param);
+        if (PositionInProjectionRange(lat, lon) &&
+            Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y))
+            return true;
+    }
+    x = y = 0;
+    return false;
+}
+
+template <ProjKind Kind>
+bool ProjMeridianInverse(int datum, const ProjectionArgs& args, double x, double y, double& lat, double& lon)
+{
+    ProjKind kind = Kind;
+    double cm, param;
+    if (!MeridianInputs(kind, args, cm, param)) {
         lat = lon = 0;
         return false;
     }
-    return InverseWithMeridian(ProjKind::Sinusoidal, 0, datum, cm, x, y, lat, lon);
+#if PROJ_VERSION_MAJOR < 9 || (PROJ_VERSION_MAJOR == 9 && PROJ_VERSION_MINOR < 3)
+    // Before 9.3 PROJ's Bonne inverse fails for a southern standard parallel; the projection
+    // is symmetric about the equator, so the mirrored northern case gives the answer.
+    if (kind == ProjKind::Bonne && param < 0) {
+        const bool ok = InverseWithMeridian(kind, -param, datum, cm, x, -y, lat, lon);
+        lat = -lat;
+        return ok;
+    }
+#endif
+    return InverseWithMeridian(kind, param, datum, cm, x, y, lat, lon);
 }
 
-bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon)
+template bool ProjMeridianForward<ProjKind::Sinusoidal>(int, const ProjectionArgs&, double, double, double&, double&);
+template bool ProjMeridianInverse<ProjKind::Sinusoidal>(int, const ProjectionArgs&, double, double, double&, double&);
+template bool ProjMeridianInverse<ProjKind::Polyconic>(int, const ProjectionArgs&, double, double, double&, double&);
+template bool ProjMeridianForward<ProjKind::Bonne>(int, const ProjectionArgs&, double, double, double&, double&);
+template bool ProjMeridianInverse<ProjKind::Bonne>(int, const ProjectionArgs&, double, double, double&, double&);
+
+bool ProjMercatorForward(int datum, const ProjectionArgs&, double lat, double lon, double& x, double& y)
 {
     // The map pixel of every drawn point comes through here: the ellipsoidal Mercator in
     // closed form, y = a (atanh(sin phi) - e atanh(e sin phi)) (the same isometric latitude
@@ -185,7 +214,7 @@ bool LatLonToMercator(double& x, double& y, int datum, double lat, double lon)
     return true;
 }
 
-bool MercatorToLatLon(double& lat, double& lon, int datum, double x, double y)
+bool ProjMercatorInverse(int datum, const ProjectionArgs&, double x, double y, double& lat, double& lon)
 {
     double a, b, e2;
     GetDatumEllipsoid(datum, a, b, e2);
@@ -199,42 +228,5 @@ bool MercatorToLatLon(double& lat, double& lon, int datum, double x, double y)
     return true;
 }
 
-bool PolyconicToLatLon(double& lat, double& lon, int datum, double cm, double x, double y)
-{
-    if (IsUnset(cm)) {
-        lat = lon = 0;
-        return false;
-    }
-    return InverseWithMeridian(ProjKind::Polyconic, 0, datum, cm, x, y, lat, lon);
-}
-
-bool LatLonToBonne(double& x, double& y, int datum, double stdParallel, double cm, double lat, double lon)
-{
-    if (IsUnset(stdParallel) || IsUnset(cm)) {
-        x = y = 0;
-        return false;
-    }
-    if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance) return LatLonToSinusoidal(x, y, datum, cm, lat, lon);
-    return ForwardWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, lat, lon, x, y);
-}
-
-bool BonneToLatLon(double& lat, double& lon, int datum, double stdParallel, double cm, double x, double y)
-{
-    if (IsUnset(stdParallel) || IsUnset(cm)) {
-        lat = lon = 0;
-        return false;
-    }
-    if (std::fabs(stdParallel * kDegToRad) < kPoleTolerance) return SinusoidalToLatLon(lat, lon, datum, cm, x, y);
-#if PROJ_VERSION_MAJOR < 9 || (PROJ_VERSION_MAJOR == 9 && PROJ_VERSION_MINOR < 3)
-    // Before 9.3 PROJ's Bonne inverse fails for a southern standard parallel; the projection
-    // is symmetric about the equator, so the mirrored northern case gives the answer.
-    if (stdParallel < 0) {
-        const bool ok = InverseWithMeridian(ProjKind::Bonne, -stdParallel, datum, cm, x, -y, lat, lon);
-        lat = -lat;
-        return ok;
-    }
-#endif
-    return InverseWithMeridian(ProjKind::Bonne, stdParallel, datum, cm, x, y, lat, lon);
-}
-
+}  // namespace detail
 }  // namespace geodesy

@@ -78,8 +78,9 @@ const GridRow GridRows[GridKindCount] = {
     {"(VICGRID) Victoria Australia", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
          return geodesy::VicgridToLatLon(lat, lon, d, e, n); }},
     {"Albers Equal Area", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
-         return geodesy::AlbersToLatLon(lat, lon, d, D().DrgOriginLat, D().DrgStdParallel1, D().DrgStdParallel2,
-                                        D().DrgCentralMeridian, e - D().DrgFalseEasting, n - D().DrgFalseNorthing); }},
+         return geodesy::ProjectInverse(geodesy::Projection::Albers, d, {D().DrgOriginLat, D().DrgStdParallel1,
+                                        D().DrgStdParallel2, D().DrgCentralMeridian}, e - D().DrgFalseEasting,
+                                        n - D().DrgFalseNorthing, lat, lon); }},
     {"(MT0) Montana State Plane Zone 2500", [](const std::string&, double e, double n, int d, double& lat, double& lon) {
          return geodesy::MontanaSpToLatLon(lat, lon, d, e, n); }},
 };
