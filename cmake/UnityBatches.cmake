@@ -183,7 +183,6 @@ set(TROVIM_UNITY_CLASHES
    text_exchange_file_test.cpp waypoint_file_test.cpp"
   "tests/data Wgs84 calibration_engine_test.cpp mapinfo_import_test.cpp position_check_test.cpp
    text_exchange_file_test.cpp"
-  "tests/geodesy Forward national_grids_test.cpp projection_binding_test.cpp"
   "tests/geodesy Osgb grid_dispatch_test.cpp national_grids_test.cpp"
   "tests/geodesy Wgs84 grid_dispatch_test.cpp mgrs_maidenhead_test.cpp national_grids_test.cpp
    transverse_mercator_test.cpp"
