@@ -284,7 +284,7 @@ void RegisterProgramForms()
         return form;
     });
     RegisterFormClass("fmRangeRings", [] {
-        return static_cast<QWidget*>(new mapview::ui::TfmRangeRings([] { data::StoreMapView().RepaintMap(); }));
+        return static_cast<QWidget*>(new mapview::TfmRangeRings([] { data::StoreMapView().RepaintMap(); }));
     });
     RegisterFormClass<TfmNearest>("fmNearest");
     RegisterFormClass<navigation::ui::TfmCompassRose>("fmCompassRose");

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-namespace mapview::ui {
+namespace mapview {
 
 namespace {
 constexpr const char* kSection = "Range Rings";
@@ -108,4 +108,4 @@ void TfmRangeRings::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace mapview::ui
+}  // namespace mapview

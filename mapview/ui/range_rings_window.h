@@ -15,7 +15,7 @@ namespace core {
 class TFnpComboColor;
 }  // namespace core
 
-namespace mapview::ui {
+namespace mapview {
 
 class TfmRangeRings : public QWidget {
 public:
@@ -40,4 +40,4 @@ private:
     bool creating_ = true;
 };
 
-}  // namespace mapview::ui
+}  // namespace mapview

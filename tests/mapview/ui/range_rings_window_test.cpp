@@ -23,7 +23,7 @@ TEST(RangeRingsWindow, ChangesApplyAtOnceAndClosingWritesTheSettings)
     core::TheProgramFiles().ProgramFolder = folder.path().toStdString();
     core::TheProgramFiles().IniFileName = "trovim.ini";
     int repaints = 0;
-    QPointer<mapview::ui::TfmRangeRings> window = new mapview::ui::TfmRangeRings([&] { ++repaints; });
+    QPointer<mapview::TfmRangeRings> window = new mapview::TfmRangeRings([&] { ++repaints; });
     EXPECT_EQ(repaints, 0);
     EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 1000.0);
 
