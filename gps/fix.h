@@ -3,7 +3,13 @@
 // that a consumer never mistakes a missing value for a number.
 #pragma once
 
+#include "core/unknown_values.h"
+
 namespace gps {
+
+// The system's older form of a missing course, which sources, the decoders and the
+// navigation displays still pass on where a course is not known.
+inline constexpr double NoCourse = 777.0;
 
 struct Fix {
     // Validity flags, one per value.
@@ -34,10 +40,9 @@ struct Fix {
     bool replayed = false;
 
     bool Has(unsigned fields) const { return (valid & fields) == fields; }
-    // The system's older form of a missing course: 777.
-    double CourseOr777() const { return Has(Course) ? course : 777.0; }
-    double MagneticCourseOr777() const { return Has(MagneticCourse) ? magneticCourse : 777.0; }
-    double AltitudeOrNone() const { return Has(Altitude) ? altitudeFt : -777.0; }
+    double CourseOr777() const { return Has(Course) ? course : NoCourse; }
+    double MagneticCourseOr777() const { return Has(MagneticCourse) ? magneticCourse : NoCourse; }
+    double AltitudeOrNone() const { return Has(Altitude) ? altitudeFt : core::NoAltitude; }
 };
 
 }  // namespace gps

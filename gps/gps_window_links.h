@@ -31,8 +31,8 @@ public:
     virtual ~FixStatusView() = default;
     virtual void ShowFixStatus(const std::string& quality, int satellites, const std::string& station, int dgpsAge,
                                double hdop) = 0;
-    // The fix after each position or course sentence (receiver datum; course 777 =
-    // unknown).
+    // The fix after each position or course sentence (receiver datum; course NoCourse
+    // when unknown).
     virtual void ShowFixPosition(double lat, double lon, double speedKnots, double course) = 0;
 };
 void InstallFixStatusView(FixStatusView* view);  // nullptr: the window is closed

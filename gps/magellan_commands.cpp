@@ -187,7 +187,7 @@ void MagellanGetTrack()
             const std::string line = received.substr(0, received.find('*'));
             double lat = 0, lon = 0;
             DecodeMagellanPosition(line, lat, lon);
-            double altitude = core::GetCommaInt(line, 6, -777);
+            double altitude = core::GetCommaInt(line, 6, static_cast<int>(core::NoAltitude));
             if (altitude != core::NoAltitude && core::UpperCaseText(core::GetCommaField(line, 7, "M")).starts_with("M"))
                 altitude = std::round(altitude * 3.2808);
             const std::string t = core::GetCommaField(line, 8, "").substr(0, 9);

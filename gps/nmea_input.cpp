@@ -3,7 +3,9 @@
 #include "gps/nmea_input.h"
 
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/track_dates.h"
+#include "geodesy/magnetic_variation.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_host.h"
 #include "gps/position_source.h"
@@ -40,6 +42,9 @@ using View = std::string_view;
 constexpr core::TColor clGreen = 0x008000;
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kKmPerNauticalMile = 1.852;
+// A VTG sentence with neither speed field: passed on as the speed, which the fix window
+// shows as not known.
+constexpr double kSpeedNotGiven = 777.0;
 
 enum class SentenceKind { Rmc, Gga, GgaFixWindow, Gll, Vtg, Dbt, Dpt, Other };
 
@@ -171,7 +176,7 @@ int RoundToInt(double v)
 }
 float ToFeet(double v)
 {
-    if (!(v == v)) return -777.0f;
+    if (!(v == v)) return core::NoAltitude;
     return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
 }
 
@@ -182,7 +187,9 @@ double Into360(double angle)
     return angle;
 }
 
-bool Unknown(double value) { return value == 777.0 || value == -777.0; }
+// The marker in either sign: 777 for a variation (-777 once a "W" turned it), -777 for
+// an altitude or depth.
+bool Unknown(double value) { return value == -core::Unknown || value == core::Unknown; }
 
 int HexDigit(char c)
 {
@@ -261,16 +268,17 @@ void NotifyAltitudeReadout(double depthFt)
     }
 }
 
-// Depth of a DBT sentence in feet: the metres field, else the feet field; -777 none.
+// Depth of a DBT sentence in feet: the metres field, else the feet field; core::NoAltitude
+// when neither is given.
 double DbtDepthFeet(const NmeaFields& body)
 {
-    double depth = body.Float(4, -777.0);
+    double depth = body.Float(4, core::NoAltitude);
     View unit = body.Text(5, "M");
-    if (depth == -777.0) {
-        depth = body.Float(2, -777.0);
+    if (depth == core::NoAltitude) {
+        depth = body.Float(2, core::NoAltitude);
         unit = body.Text(3, "F");
     }
-    if (depth != -777.0 && unit == "M") depth *= kFeetPerMetre;
+    if (depth != core::NoAltitude && unit == "M") depth *= kFeetPerMetre;
     return depth;
 }
 
@@ -375,16 +383,16 @@ Fix PositionFix(double lat, double lon, double time)
     return fix;
 }
 
-// Speed, and the courses that are known (777 = unknown).
+// Speed, and the courses that are known (not NoCourse).
 void SetVelocity(Fix& fix, double knots, double course, double magneticCourse)
 {
     fix.valid |= Fix::Speed;
     fix.speedKnots = knots;
-    if (course != 777.0) {
+    if (course != NoCourse) {
         fix.valid |= Fix::Course;
         fix.course = course;
     }
-    if (magneticCourse != 777.0) {
+    if (magneticCourse != NoCourse) {
         fix.valid |= Fix::MagneticCourse;
         fix.magneticCourse = magneticCourse;
     }
@@ -428,18 +436,18 @@ void DecodeRmc(View line, const SentenceTag& tag)
     if (!positionUsable) return;
 
     FixSpeedKnots = body.Float(8, 0.0);
-    FixCourse = body.Float(9, 777.0);
+    FixCourse = body.Float(9, NoCourse);
     if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
         FixCourse = DecoderLastCourse;
     else
         DecoderLastCourse = FixCourse;
 
-    MagVar = body.Float(11, 777.0);
+    MagVar = body.Float(11, geodesy::kNoMagneticVariation);
     if (body.Text(12, "") == "W") MagVar = -MagVar;
     if (Unknown(MagVar)) MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
 
-    double magneticCourse = 777.0;
-    if (FixCourse != 777.0 && MagVar != 777.0) magneticCourse = Into360(FixCourse - MagVar);
+    double magneticCourse = NoCourse;
+    if (FixCourse != NoCourse && MagVar != geodesy::kNoMagneticVariation) magneticCourse = Into360(FixCourse - MagVar);
 
     FixTime = RmcFixTime(FixTime, body.Text(10, ""), FixTimeText);  // FixTime holds UTC now here
     ConvertFixToMapDatum(FixLatitude, FixLongitude);
@@ -495,8 +503,8 @@ void DecodeGgaFixWindow(View line)
             DgpsStation = "----";
         else
             DgpsStation.assign(station.substr(0, std::min<std::size_t>(star, 20)));
-        double altitude = body.Float(10, -777.0);
-        if (body.Text(11, "M") == "M" && altitude != -777.0) altitude *= kFeetPerMetre;
+        double altitude = body.Float(10, core::NoAltitude);
+        if (body.Text(11, "M") == "M" && altitude != core::NoAltitude) altitude *= kFeetPerMetre;
         if (!depthInUse) AltitudeFt = ToFeet(std::nearbyint(altitude));
     }
     if (FixStatusView* view = CurrentFixStatusView())
@@ -540,23 +548,23 @@ void DecodeVtg(View line, const SentenceTag& tag)
         return;
     }
     // The knots field, else the km/h field; neither: the speed is unknown.
-    FixSpeedKnots = body.Float(6, 777.0);
-    if (FixSpeedKnots == 777.0) {
-        const double kmh = body.Float(8, 777.0);
-        if (kmh != 777.0) FixSpeedKnots = kmh / kKmPerNauticalMile;
+    FixSpeedKnots = body.Float(6, kSpeedNotGiven);
+    if (FixSpeedKnots == kSpeedNotGiven) {
+        const double kmh = body.Float(8, kSpeedNotGiven);
+        if (kmh != kSpeedNotGiven) FixSpeedKnots = kmh / kKmPerNauticalMile;
     }
-    FixCourse = body.Float(2, 777.0);
-    double magneticCourse = body.Float(4, 777.0);
-    if (FixCourse != 777.0 && magneticCourse != 777.0) {
+    FixCourse = body.Float(2, NoCourse);
+    double magneticCourse = body.Float(4, NoCourse);
+    if (FixCourse != NoCourse && magneticCourse != NoCourse) {
         // magnetic = true - variation: the variation keeps its sign (east positive).
         double variation = Into360(FixCourse - magneticCourse);
         if (variation > 180.0) variation -= 360.0;
         MagVar = variation;
     } else {
         MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
-        if (FixCourse != 777.0 && !Unknown(MagVar))
+        if (FixCourse != NoCourse && !Unknown(MagVar))
             magneticCourse = Into360(FixCourse - MagVar);
-        else if (magneticCourse != 777.0 && !Unknown(MagVar))
+        else if (magneticCourse != NoCourse && !Unknown(MagVar))
             FixCourse = Into360(magneticCourse + MagVar);
     }
     if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
@@ -589,8 +597,8 @@ void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
     if (kind == SentenceKind::Dbt) {
         depth = DbtDepthFeet(body);
     } else {
-        depth = body.Float(2, -777.0);
-        if (depth != -777.0) depth *= kFeetPerMetre;
+        depth = body.Float(2, core::NoAltitude);
+        if (depth != core::NoAltitude) depth *= kFeetPerMetre;
     }
     AltitudeFt = ToFeet(depth);
     NotifyAltitudeReadout(depth);
@@ -610,7 +618,7 @@ void Decode(SentenceKind kind, View line)
 
     FixTime = UtcNow();
     FixTimeText.clear();
-    MagVar = 777.0;
+    MagVar = geodesy::kNoMagneticVariation;
     ReadDepthFile();
     const SentenceTag tag(line);
 

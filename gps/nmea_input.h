@@ -7,16 +7,19 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/unknown_values.h"
+#include "geodesy/magnetic_variation.h"
+#include "gps/fix.h"
 
 namespace gps {
 
 // The decoders' state: the fix values and what the fix window, the status bar and the
 // moving map read of them. One instance for the program; ResetState gives the start values.
 struct FixState {
-    // ---- the fix (receiver datum; south and west negative; 777 = unknown)
+    // ---- the fix (receiver datum; south and west negative)
     double FixLatitude = 0.0, FixLongitude = 0.0;
     double FixSpeedKnots = 0.0;
-    double FixCourse = 777.0;
+    double FixCourse = NoCourse;
     double FixTime = 0.0;  // UTC, days since 30 Dec 1899
     bool RmcSeen = false, GgaSeen = false;
     double DecoderLastCourse = 0.0;  // held for Magellan receivers at standstill
@@ -31,9 +34,9 @@ struct FixState {
     // ---- the moving map's fix fields that the decoders write
     double Lat = 0.0, Lon = 0.0;  // the position in the working datum
     double LastCourse = 0.0;
-    double MagVar = 777.0;           // east positive; 777 = unknown
-    float AltitudeFt = -777.0f;      // feet, or the depth in feet once depth data is in use; -777 = none
-    std::string FixTimeText;         // hhmmss of the sentence being decoded
+    double MagVar = geodesy::kNoMagneticVariation;  // east positive
+    float AltitudeFt = core::NoAltitude;            // feet, or the depth in feet once depth data is in use
+    std::string FixTimeText;                        // hhmmss of the sentence being decoded
     bool DepthSeen = false;
 
     // ---- status bar lamps (panel 1 while the moving map runs)

@@ -5,6 +5,7 @@
 #include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "gps/gps_window_links.h"
 #include "gps/magellan_link.h"
 #include "gps/serial_link.h"
@@ -185,7 +186,7 @@ std::string SilvaWaypointRecord(int number, const std::string& name, double lat,
 
 std::string SilvaWaypointSecondPart(int number, double utcDateTime, double altitudeFeet)
 {
-    const long halfMetres = altitudeFeet == -777 ? 0 : std::lround(altitudeFeet * 0.3048 * 2);
+    const long halfMetres = altitudeFeet == core::NoAltitude ? 0 : std::lround(altitudeFeet * 0.3048 * 2);
     const long seconds = std::lround((utcDateTime - kSilvaEpoch) * 86400.0);
     return SilvaLittleEndian(SilvaWaypointIndex(number), 2) + '\x07' + SilvaLittleEndian(seconds, 4) +
            SilvaLittleEndian(halfMetres, 2);
@@ -376,7 +377,7 @@ bool SilvaSendWaypoint(int number, const std::string& name, double altitudeFeet,
 bool SilvaReceiveWaypoint(int& number, std::string& name, double& lat, double& altitudeFeet, double& dateTime,
                           double& lon)
 {
-    altitudeFeet = -777;
+    altitudeFeet = core::NoAltitude;
     if (!Exchange(SilvaHeader(kCmdRecord, 18), "", "Get WayPoint from the GPS", "", "Waiting for next WP S1"))
         return false;
     const std::string r = SilvaLink().Reply;  // 18 bytes: the header announced them

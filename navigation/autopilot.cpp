@@ -3,11 +3,13 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/map_calibration.h"
 #include "data/track_dates.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 #include "gps/gps_window_links.h"
 #include "gps/serial_link.h"
 #include "navigation/moving_map.h"
@@ -29,14 +31,14 @@ constexpr double NauticalPerKm = 0.5399568034557235;
 // empty when unknown.
 std::string NauticalField(double value, double max, int precision, int digits)
 {
-    if (value == -777.0) return {};
+    if (value == core::Unknown) return {};
     return core::TrimBlanks(
         core::CommaToPoint(core::FormatFixed(std::min(value * NauticalPerKm, max), precision, digits)));
 }
 
 std::string AngleField(double value)
 {
-    if (value == -777.0 || value == 777.0) return {};
+    if (value == core::Unknown || value == gps::NoCourse) return {};
     return core::TrimBlanks(core::CommaToPoint(core::FormatFixed(value, 5, 1)));
 }
 
@@ -91,7 +93,8 @@ std::array<std::string, 4> BuildAutopilotSentences(const AutopilotInput& in, dou
     const std::string btwMag = AngleField(bearingToTargetMag);
     const std::string legMag = AngleField(legBearingMag);
     std::string variation = ",";
-    if (in.MagVar != 777.0) variation = AngleField(std::fabs(in.MagVar)) + (in.MagVar >= 0 ? ",E" : ",W");
+    if (in.MagVar != geodesy::kNoMagneticVariation)
+        variation = AngleField(std::fabs(in.MagVar)) + (in.MagVar >= 0 ? ",E" : ",W");
     const data::CalendarTime t = data::DecodeDayNumber(utcDays);
     char date[16], time[16];
     std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
@@ -167,7 +170,7 @@ void SendAutopilotSentences(const AutopilotInput& given)
     AutopilotInput in = given;
     const double mapVariation = data::ManualMagneticVariation();
     const auto magnetic = [&](double bearing) {
-        if (bearing == -777.0) return -777.0;
+        if (bearing == core::Unknown) return core::Unknown;
         return geodesy::TrueToMagneticBearing(in.MagVar, bearing, in.TargetLat, in.TargetLon, mapVariation);
     };
     const double btwMag = magnetic(in.BearingToTarget);

@@ -4,6 +4,10 @@
 // optionally appended to "apLog.txt".
 #pragma once
 
+#include "core/unknown_values.h"
+#include "geodesy/magnetic_variation.h"
+#include "gps/fix.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,19 +23,20 @@ struct TAutopilotState {
 TAutopilotState& AutopilotStateOf();
 void ResetAutopilotState();
 
-// One cycle's values: distances in km, speeds in km/h, bearings true in degrees; -777
-// (777 for the variation and the courses) where unknown. Positions in the map datum,
-// (0, 0) = none.
+// One cycle's values: distances in km, speeds in km/h, bearings true in degrees;
+// core::Unknown (geodesy::kNoMagneticVariation for the variation, gps::NoCourse for the
+// courses) where unknown. Positions in the map datum, (0, 0) = none.
 struct AutopilotInput {
     bool ValidFix = false;
     bool HasTarget = false;
     std::string SteerSide;  // "Left", "Right" or empty (position side of the leg)
     bool Arrived = false, Passed = false;
-    double VmgKmh = -777, LegBearing = -777, BearingToTarget = -777, DistanceKm = -777;
+    double VmgKmh = core::Unknown, LegBearing = core::Unknown, BearingToTarget = core::Unknown,
+           DistanceKm = core::Unknown;
     double TargetLat = 0, TargetLon = 0;
     std::string DestId, OriginId;
-    double XteKm = -777;
-    double MagVar = 777, MagCourse = 777, Course = 777, SpeedKmh = 0;
+    double XteKm = core::Unknown;
+    double MagVar = geodesy::kNoMagneticVariation, MagCourse = gps::NoCourse, Course = gps::NoCourse, SpeedKmh = 0;
     double Lat = 0, Lon = 0;
 };
 

@@ -25,7 +25,7 @@ bool InsideLoadedMap(double lat, double lon);
 double LoadedMapScale();
 
 // Opens the best map at (lat, lon) in datum when one is found and, for a periodic check
-// (currentScale not -777), it is more than 2 % more detailed. True when it switched.
+// (currentScale not core::Unknown), it is more than 2 % more detailed. True when it switched.
 bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);
 
 // The best map at the position (working datum) in the folder, without switching; empty

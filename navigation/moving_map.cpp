@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/position_text.h"
 #include "data/map_opening.h"
@@ -84,8 +85,9 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
     if (outside) {
         if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
         s.LastMapCheckTick = Ticks();
-        if (change.FindBetterMap && change.FindBetterMap(core::TheMapSession().CurrentMapFile,
-                                                         core::TheMapSession().SourceDatumIndex, lat, lon, -777.0)) {
+        if (change.FindBetterMap &&
+            change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
+                                 core::Unknown)) {
             s.MapSearchBackoff = 0;
             return true;
         }
@@ -106,7 +108,7 @@ void RunOdometers(TMovingMapState& s, double lat, double lon)
 {
     ProgramInterfaceHooks& api = ProgramInterface();
     if (!api.Odometers[0].On && !api.Odometers[1].On) return;
-    if (s.OdometerLastLat != -777.0) {
+    if (s.OdometerLastLat != core::NoPosition) {
         const double d = geodesy::DistanceInUnit("meters", s.OdometerLastLat, s.OdometerLastLon, lat, lon);
         static constexpr int codes[2] = {356, 366};
         for (int i = 0; i < 2; ++i) {
@@ -179,7 +181,7 @@ void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
                                     s.MapY > g.vPos + 1.5 * halfH || s.MapY < g.vPos + 0.5 * halfH))
         return;
     int v = s.MapY - halfH, h = s.MapX - halfW;
-    if (core::TheSettings().ScrollMethod == 2 && s.HeadingOnMap != 777.0) {
+    if (core::TheSettings().ScrollMethod == 2 && s.HeadingOnMap != gps::NoCourse) {
         const double a = s.HeadingOnMap * std::numbers::pi / 180.0;
         v = s.MapY - (Round(std::cos(a) * halfH * 0.5) + halfH);
         h = s.MapX - (halfW - Round(std::sin(a) * halfW * 0.5));
@@ -202,8 +204,8 @@ void Scroll(TMovingMapState& s, MapPaneHost& pane, const MapViewGeometry& g)
 void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course, int fullX, int fullY)
 {
     s.ProjectedLineEnd = {s.MapX, s.MapY};
-    if (course == 777.0) {
-        s.PointerPolygon[0].x = 777;
+    if (course == gps::NoCourse) {
+        s.PointerPolygon[0].x = CourseUnknownOutline;
         return;
     }
     if (core::TheMapSession().ProjectTrackLine && s.MapX > 0 && s.MapY > 0 && fullX < g.imageWidth &&
@@ -340,7 +342,7 @@ void ResetFixStatus()
     gps::FixHdop = 0;
     gps::DgpsStation.clear();
     gps::DgpsAge = 0;
-    gps::AltitudeFt = -777.0f;
+    gps::AltitudeFt = core::NoAltitude;
 }
 
 }  // namespace
@@ -382,14 +384,14 @@ bool StartMovingMap(int inputMode)
     s.MovingMapOn = true;
     gps::Lat = gps::Lon = 0;
     s.LastPointerX = s.LastPointerY = NoPointerYet;
-    s.LastPointerCourse = -777.0;
+    s.LastPointerCourse = core::Unknown;
     s.SpeedKnots = 0;
     gps::ResetNmeaInput();
     s.MapX = s.MapY = 0;
     ResetFixStatus();
     if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
     s.NewSegment = 1;
-    s.HeadingOnMap = 777.0;
+    s.HeadingOnMap = gps::NoCourse;
     const int kind = core::TheSettings().PointerStyle + 1;
     if (kind >= FirstUserPointer && kind <= PointerKindCount)
         for (int n = 1; n <= 3; ++n) LoadUserPointer(n);
@@ -418,8 +420,8 @@ bool StartMovingMap(int inputMode)
 
     gps::FixTimeText.clear();
     s.MapX = s.MapY = 0;
-    s.LastLogLat = s.LastLogLon = -777.0;
-    s.OdometerLastLat = s.OdometerLastLon = -777.0;
+    s.LastLogLat = s.LastLogLon = core::NoPosition;
+    s.OdometerLastLat = s.OdometerLastLon = core::NoPosition;
     s.TrackLogAccumulator = LogNextFix;
     s.TrackLogFileFailed = false;
     s.LastScreenTick = s.LastMapCheckTick = s.LastAlwaysCheckTick = 0;
@@ -475,7 +477,7 @@ void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUt
     MovingMapHost& host = MovingMapHostOf();
     if (pane.Closing() || !s.FixNotBusy) return;
     s.FixNotBusy = false;
-    if (course == 777.0) course = gps::LastCourse;
+    if (course == gps::NoCourse) course = gps::LastCourse;
     gps::LastCourse = course;
     bool update = false;
     if (lat == 0 && lon == 0) {

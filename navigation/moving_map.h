@@ -5,6 +5,7 @@
 // other subsystems through the seams of moving_map_seams.h. Runs on the user-interface thread.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "gps/fix.h"
 #include "navigation/map_pane_host.h"
 #include "navigation/moving_map_host.h"
@@ -16,6 +17,9 @@
 namespace navigation {
 
 inline constexpr int NoPointerYet = -77777;
+// PointerPolygon[0].x while the course is not known: the overlay draws a circle in place
+// of the pointer outline.
+inline constexpr int CourseUnknownOutline = 777;
 
 // The moving map's own state. The fix fields the decoders write (Lat, Lon, LastCourse,
 // MagVar, AltitudeFt, FixTimeText, DepthSeen) are gps::FixState's.
@@ -28,16 +32,16 @@ struct TMovingMapState {
     double SpeedKnots = 0.0;
     int MapX = 0, MapY = 0;
     int LastPointerX = NoPointerYet, LastPointerY = NoPointerYet;
-    double LastPointerCourse = -777.0;
+    double LastPointerCourse = core::Unknown;
     double NorthAngle = 0.0;
-    double HeadingOnMap = 777.0;
+    double HeadingOnMap = gps::NoCourse;
     std::int64_t LastScreenTick = 0;
     std::int64_t LastMapCheckTick = 0, LastAlwaysCheckTick = 0;
     int MapSearchBackoff = 0;  // seconds: 0, 15, 30, 60
     double TrackLogAccumulator = 0.0;
     double LastLogLat = 0.0, LastLogLon = 0.0;
     int NewSegment = 1;
-    double OdometerLastLat = -777.0, OdometerLastLon = -777.0;
+    double OdometerLastLat = core::NoPosition, OdometerLastLon = core::NoPosition;
     bool TrackLogFileFailed = false;  // the failure was reported in this run
     // The pointer: its bitmap exists (the overlay draws it), side, outline, and the end
     // of the projected track line.
@@ -58,7 +62,7 @@ void ResetState();
 bool StartMovingMap(int inputMode);
 void StopMovingMap();
 
-// One fix: lat, lon in the receiver's datum, course true or 777, time UTC.
+// One fix: lat, lon in the receiver's datum, course true or gps::NoCourse, time UTC.
 void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc);
 // A fix of a position source: its velocity to the navigation read-outs first, then its
 // position to ProcessMovingMapFix. A replayed fix only sets the position (working datum)

@@ -10,7 +10,7 @@
 namespace navigation {
 
 // Automatic map change: FindBetterMap(current map file, map datum, lat, lon, scale or
-// -777) opens a better map for the position and reports whether it switched.
+// core::Unknown) opens a better map for the position and reports whether it switched.
 struct MapChangeHooks {
     std::function<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap;
     // The navigation origin moves from the old map's datum to the new one's.

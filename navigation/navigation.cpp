@@ -8,6 +8,7 @@
 #include "data/polygons.h"
 #include "data/track_dates.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 #include "gps/nmea_input.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
@@ -110,7 +111,7 @@ void BeginNavigation(int route, int target)
     n.PreviousWaypoint = -1;
     ClearStartPoints();
     ResetRouteLegState();
-    MovingMapStateOf().LastPointerX = -777;
+    MovingMapStateOf().LastPointerX = core::NoPixel;
 }
 }  // namespace
 
@@ -139,7 +140,7 @@ void CancelNavigation()
     core::TheSettings().NavigationMode = -1;
     n.PreviousWaypoint = -1;
     n.RoutePoints.fill(0);
-    MovingMapStateOf().LastPointerX = -777;
+    MovingMapStateOf().LastPointerX = core::NoPixel;
 }
 
 bool NavigationActive() { return IsWaypoint(core::TheSettings().NavTargetWaypoint); }
@@ -204,12 +205,12 @@ std::vector<RouteDetailRow> RouteDetailRows(int route)
             const double d = Distance(previous->Lat, previous->Lon, p.Lat, p.Lon);
             sum += d;
             const double b = geodesy::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
-            const double m =
-                geodesy::TrueToMagneticBearing(777, b, previous->Lat, previous->Lon, data::ManualMagneticVariation());
+            const double m = geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, b, previous->Lat,
+                                                            previous->Lon, data::ManualMagneticVariation());
             row.Leg = core::TrimBlanks(Fixed(d, 10, 3));
             row.Accumulated = core::TrimBlanks(Fixed(sum, 10, 3));
             row.True = core::TrimBlanks(Fixed(b, 10, 1));
-            row.Magnetic = m == -777.0 ? "---" : core::TrimBlanks(Fixed(m, 10, 1));
+            row.Magnetic = m == core::Unknown ? "---" : core::TrimBlanks(Fixed(m, 10, 1));
         }
         previous = &p;
         rows.push_back(row);
@@ -393,8 +394,8 @@ NavigationValues ComputeNavigationValues(double lat, double lon, double course, 
         v.CrossTrackKm = ToKm(std::fabs(v.CrossTrack));
     }
     // An unknown course gives no speed made good (the cosine of 777 degrees means nothing).
-    v.VmgKmh = course == 777.0 ? core::Unknown
-                               : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
+    v.VmgKmh = course == gps::NoCourse ? core::Unknown
+                                       : std::cos((course - v.BearingToTarget) * std::numbers::pi / 180.0) * v.SpeedKmh;
     return v;
 }
 
@@ -438,14 +439,16 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
         s *= 1.150779448;
     else if (core::TheSettings().SpeedUnit == "KPH")
         s *= 1.852;
-    const auto angle = [](double a) { return a == 777.0 ? std::string("???") : core::TrimBlanks(Fixed(a, 3, 0)); };
+    const auto angle = [](double a) {
+        return a == gps::NoCourse ? std::string("???") : core::TrimBlanks(Fixed(a, 3, 0));
+    };
     r.Speed = core::TrimBlanks(Fixed(s, 7, 1));
     r.Course = angle(course);
     r.MagCourse = angle(magCourse);
     r.RolledCaption = "Sp : " + r.Speed + "   " + core::ResourceString("Tr") + " : " + r.Course + "   " +
                       core::ResourceString("Mag") + " : " + r.MagCourse;
     const double feet = gps::AltitudeFt;
-    if (feet == -777.0) {
+    if (feet == core::NoAltitude) {
         r.Altitude = "???";
     } else {
         const bool metres = core::TheSettings().AltitudeUnit == "Meters";
@@ -469,13 +472,13 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
         t.ShowXte = true;
         t.Xte = Fixed(std::fabs(v.CrossTrack), 8, 3) + " " + v.CrossTrackSide;
     }
-    double m = 777.0;
-    if (gps::MagVar != 777.0) {
+    double m = gps::NoCourse;
+    if (gps::MagVar != geodesy::kNoMagneticVariation) {
         m = std::fmod(v.BearingToTarget - gps::MagVar, 360.0);
         if (m < 0) m += 360.0;
     }
     t.Cts = core::TheSettings().BearingUnit == core::ResourceString("True") ||
-                    core::TheSettings().BearingUnit.empty() || m == 777.0
+                    core::TheSettings().BearingUnit.empty() || m == gps::NoCourse
                 ? Fixed(v.BearingToTarget, 10, 0) + " Tr"
                 : Fixed(m, 10, 0) + " Mg";
     if (v.SpeedKmh > 0) {

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 #include "data/map_calibration.h"
 #include "data/track_dates.h"
 #include "gps/nmea_input.h"
@@ -113,7 +114,7 @@ std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double varia
     sim.SimLon = -lon2 * 180.0 / kPi;
 
     std::string variationFields = ",";
-    if (variation != 777.0) {
+    if (variation != geodesy::kNoMagneticVariation) {
         variationFields = core::TrimBlanks(WithPoint(core::FormatFixed(std::fabs(variation), 5, 1))) + "," +
                           (variation >= 0 ? "E" : "W");
     }

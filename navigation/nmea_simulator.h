@@ -28,8 +28,8 @@ void StepSimCourse(TSimulatorState& sim, double delta);
 void StepSimSpeed(TSimulatorState& sim, double delta);
 
 // Moves the position one second along the great circle of the course and gives the
-// sentence for it. variation: degrees east positive, 777 = unknown; utcNow: days since
-// 30 Dec 1899, written as the sentence's time and date.
+// sentence for it. variation: degrees east positive, geodesy::kNoMagneticVariation when
+// unknown; utcNow: days since 30 Dec 1899, written as the sentence's time and date.
 std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double variation, double utcNow);
 
 // One tick of the simulator window: the step with the user's settings, status panel 1

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "geodesy/distance_bearing.h"
 #include "data/track_store.h"
 #include "gps/position_source.h"
@@ -47,7 +48,7 @@ void CheckReplayMap(TReplayState& replay, double lat, double lon)
     const MapChangeHooks& change = MapChange();
     const bool switched =
         change.FindBetterMap && change.FindBetterMap(core::TheMapSession().CurrentMapFile,
-                                                     core::TheMapSession().SourceDatumIndex, lat, lon, -777.0);
+                                                     core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
     if (switched)
         replay.ReplayMapBackoff = 0;
     else
@@ -108,7 +109,7 @@ std::string ReplaySpeedText(double metres, double hours)
 
 std::string ReplayAltitudeText(double feet)
 {
-    if (feet == -777.0) return "----";
+    if (feet == core::NoAltitude) return "----";
     double value = std::round(feet);
     if (core::TheSettings().AltitudeUnit == "Meters") value = std::round(value * 0.3048);
     return std::to_string(static_cast<long long>(value));

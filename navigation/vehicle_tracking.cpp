@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
@@ -14,6 +15,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/position_text.h"
+#include "gps/fix.h"
 #include "navigation/map_pane_host.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
@@ -341,7 +343,8 @@ void UpdateVehicle(const std::string& report)
     const std::string symbol =
         SingleLineText(core::GetTabField(report, 3, DefaultVehicleSymbol)).substr(0, VehicleSymbolNameLength);
     double lat = core::GetTabFloat(report, 4, 0), lon = core::GetTabFloat(report, 5, 0);
-    const double speed = core::GetTabFloat(report, 6, -777), heading = core::GetTabFloat(report, 7, -777);
+    const double speed = core::GetTabFloat(report, 6, core::Unknown),
+                 heading = core::GetTabFloat(report, 7, core::Unknown);
     const std::string comment = SingleLineText(core::GetTabField(report, 8, "")).substr(0, VehicleCommentLength);
 
     int slot = FindVehicleById(id);
@@ -397,7 +400,7 @@ std::string VehicleHintText(int slot)
     std::string text = v.Id + " - " + v.Name + "\r\n";
     text += "Position : " + core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, v.Lat, v.Lon)) + "\r\n";
     text += "Speed : " + core::FormatFixed(v.Speed, 10, 1) + "    Heading : ";
-    text += std::fabs(v.Heading) == 777 ? "    " : core::FormatFixed(v.Heading, 10, 0);
+    text += v.Heading == core::Unknown || v.Heading == gps::NoCourse ? "    " : core::FormatFixed(v.Heading, 10, 0);
     text += "\r\nTime of Last Fix : " + DateTimeText(v.DateTime);
     if (!core::IsBlank(v.Comment)) text += "\r\n" + v.Comment;
     return text;
@@ -415,7 +418,7 @@ void LogVehiclePosition(int slot)
     if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return;
     MapPaneHostOf().ProcessMessages();
     const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
-    if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, -777, v.Lon, v.Lat)) {
+    if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, core::NoAltitude, v.Lon, v.Lat)) {
         data::TTrackSlot& track = data::TrackTable[std::size_t(slot)];
         ++track.PointCount;
         track.TrackShown = true;
@@ -433,7 +436,7 @@ void LogVehiclePosition(int slot)
         const std::string name = path.substr(path.rfind('/') + 1);
         file << kLogHeader << "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," << name << ",1\r\n0\r\n";
     }
-    file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, -777, utc) << "\r\n";
+    file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc) << "\r\n";
     v.SegmentStart = 0;
 }
 
@@ -460,7 +463,7 @@ void FollowActiveVehicle(int slot)
                 const MapChangeHooks& change = MapChange();
                 if (change.FindBetterMap &&
                     change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex,
-                                         v.Lat, v.Lon, -777)) {
+                                         v.Lat, v.Lon, core::Unknown)) {
                     state.VehicleMapSearchBackoff = 0;
                     state.FollowNotBusy = true;
                     return;

@@ -6,6 +6,8 @@
 // and the symbols on the map are reached through VehicleTrackingView.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,10 +26,10 @@ struct TMultiTrackVehicleRec {
     std::string Name;
     std::string Comment;
     double Lat = 0, Lon = 0;  // working datum
-    double Speed = -777;
-    double Heading = -777;  // -777: none
-    double DateTime = 0;    // of the last report, local time
-    bool TrackIt = true;    // the vehicle has a symbol and is logged
+    double Speed = core::Unknown;
+    double Heading = core::Unknown;
+    double DateTime = 0;  // of the last report, local time
+    bool TrackIt = true;  // the vehicle has a symbol and is logged
     bool HasSymbol = false;
     std::string SymbolFileName;  // bitmap in the "multitrack" folder
     bool CaptionRed = true;      // red until the first report, white afterwards

@@ -8,6 +8,7 @@
 
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmGPSfix.h"
 
@@ -68,7 +69,8 @@ void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, doubl
             .arg(minutesTotal - degrees * 60.0, 6, 'f', 3, QChar('0'));
     };
     FixPosition->setText(angle(lat, 2, 'N', 'S') + QStringLiteral("  ") + angle(lon, 3, 'E', 'W'));
-    const auto unknown = [](double value) { return value == 777.0 || value == -777.0; };
+    // Either sign of the marker: sentences leave 777 for a speed or course they lack.
+    const auto unknown = [](double value) { return value == -core::Unknown || value == core::Unknown; };
     FixSpeed->setText(unknown(speedKnots) ? QStringLiteral("---")
                                           : QString::number(speedKnots, 'f', 1) + QStringLiteral(" ") + tr("kn"));
     FixCourseOverGround->setText(unknown(course)

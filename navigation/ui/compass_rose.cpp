@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/ui/color_combo.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 #include "data/map_calibration.h"
 #include "mapview/map_click_actions.h"
 
@@ -50,7 +51,7 @@ void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
         cy = static_cast<int>(std::lround(place.y * place.zoomPercent / 100)) - place.offsetY;
     }
     double variation = place.variation;
-    if (variation == 777.0)
+    if (variation == geodesy::kNoMagneticVariation)
         variation = geodesy::MagneticVariationAt(mapview::MapClicks().CursorLatitude,
                                                  mapview::MapClicks().CursorLongitude, data::ManualMagneticVariation());
     const double turn = CompassRoseTurn(rose.Direction, place.course, variation, place.northAngle);

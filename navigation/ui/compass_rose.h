@@ -3,6 +3,8 @@
 // moving-map position (any other mode) with the map session's CompassRose.
 #pragma once
 
+#include "geodesy/magnetic_variation.h"
+
 #include <string>
 
 class QPainter;
@@ -18,7 +20,7 @@ struct CompassRosePlace {
     int offsetX = 0, offsetY = 0;
     int x = 0, y = 0;  // image pixel at 100 % ("map", "print") or canvas pixel
     double course = 0;
-    double variation = 777;  // 777: the variation at the cursor's position
+    double variation = geodesy::kNoMagneticVariation;  // none given: the variation at the cursor's position
     double zoomPercent = 100;
     double northAngle = 0;  // map up against true north
 };

@@ -4,9 +4,11 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "core/ui/box_label.h"
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 #include "mapview/distance_tool.h"
 #include "mapview/ui/map_pane.h"
 #include "navigation/ui/track_tool_windows.h"
@@ -94,9 +96,10 @@ void TfmDistanceDisplay::ShowDistanceAndBearing(double lat1, double lon1, double
         platform::ToQString(core::FormatFixed(geodesy::DistanceInUnit("", lat1, lon1, lat2, lon2), 10, 3)));
     const double b = geodesy::BearingDegrees(lat1, lon1, lat2, lon2);
     dTrueBearing->SetCaption(platform::ToQString(core::FormatFixed(b, 10, 1)) + " " + unit);
-    const double m = geodesy::TrueToMagneticBearing(777, b, lat1, lon1, data::ManualMagneticVariation());
-    dMagBearing->SetCaption(m == -777 ? QStringLiteral("----")
-                                      : platform::ToQString(core::FormatFixed(m, 10, 1)) + " " + unit);
+    const double m =
+        geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, b, lat1, lon1, data::ManualMagneticVariation());
+    dMagBearing->SetCaption(m == core::Unknown ? QStringLiteral("----")
+                                               : platform::ToQString(core::FormatFixed(m, 10, 1)) + " " + unit);
 }
 
 void TfmDistanceDisplay::ShowLegDistance(double metres)

@@ -78,15 +78,15 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
     double variation = gps::MagVar;
     if (!MovingMapStateOf().MovingMapOn) {
         variation = data::ManualMagneticVariation();
-        if (variation == 777.0) variation = geodesy::GetMagneticVariation(fromLat, fromLon);
+        if (variation == geodesy::kNoMagneticVariation) variation = geodesy::GetMagneticVariation(fromLat, fromLon);
     }
-    double m = 777.0;
-    if (variation != 777.0) {
+    double m = gps::NoCourse;
+    if (variation != geodesy::kNoMagneticVariation) {
         m = std::fmod(b - variation, 360.0);
         if (m < 0) m += 360.0;
     }
     const bool trueBearing = core::TheSettings().BearingUnit.empty() ||
-                             core::TheSettings().BearingUnit == core::ResourceString("True") || m == 777.0;
+                             core::TheSettings().BearingUnit == core::ResourceString("True") || m == gps::NoCourse;
     return " " + core::FormatFixed(d, 10, 2) + "  " + core::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
            (trueBearing ? " Tr " : " Mg ");
 }
@@ -257,7 +257,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
     const int left = cx - s.PointerSize / 2, top = cy - s.PointerSize / 2;
     if (!core::TheSettings().PointerSolidColor) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (s.PointerPolygon[0].x == 777) {
+    if (s.PointerPolygon[0].x == CourseUnknownOutline) {
         p.setPen(QPen(Qt::red, 6));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPoint(cx, cy), 11, 11);

@@ -2,6 +2,7 @@
 // of each fix, and "Set Active Route" ("fmSetActiveRoute") choosing the route to follow.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "navigation/navigation.h"
 
 #include <QDialog>
@@ -33,7 +34,7 @@ public:
 
     QLabel *NextWp = nullptr, *distance = nullptr, *cts = nullptr, *xte = nullptr, *ete = nullptr, *eta = nullptr;
     QPushButton *bShowRoute = nullptr, *bMore = nullptr, *bCancelNav = nullptr, *bRoutenav = nullptr, *bWpNav = nullptr;
-    double RouteRemaining = -777;
+    double RouteRemaining = core::Unknown;
     double SpeedKmh = 0;
 
 private:
