@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 
@@ -87,11 +88,11 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {kMaps, "Map Region", Text, core::ResourceString("North & West (NW)"), &b.cbMapRegion, {}},
         {kMaps, "Keep Map Objects", Flag, true, &b.cbKeepMapGpsObjects, &m.KeepMapObjects},
         {kMaps, "Keep Zoom Level", Flag, true, &b.cbKeepMapZoom, &m.KeepZoomLevel},
-        {kMaps, "User Grid Lat0", Fixed9, 777.0, &m.UserGridLat0, {}},
-        {kMaps, "User Grid Lon0", Fixed9, 777.0, &m.UserGridLon0, {}},
-        {kMaps, "User Grid K0", Fixed9, 777.0, &m.UserGridK0, {}},
-        {kMaps, "User Grid X0", Fixed2, 777.0, &m.UserGridX0, {}},
-        {kMaps, "User Grid Y0", Fixed2, 777.0, &m.UserGridY0, {}},
+        {kMaps, "User Grid Lat0", Fixed9, core::ParamUnset, &m.UserGridLat0, {}},
+        {kMaps, "User Grid Lon0", Fixed9, core::ParamUnset, &m.UserGridLon0, {}},
+        {kMaps, "User Grid K0", Fixed9, core::ParamUnset, &m.UserGridK0, {}},
+        {kMaps, "User Grid X0", Fixed2, core::ParamUnset, &m.UserGridX0, {}},
+        {kMaps, "User Grid Y0", Fixed2, core::ParamUnset, &m.UserGridY0, {}},
         {kMaps, "Use Map User Grid", Flag, true, &b.cbUseMapUserGrid, &m.UseMapUserGrid},
         {kMaps, "Blank Map Datum", Text, "WGS 84", &b.cbDefaultBlankMapDatum, {}},
 

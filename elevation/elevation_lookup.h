@@ -3,7 +3,7 @@
 // MSI Planet in that order, the finest file within a kind), keeps that one file open,
 // holds recent binary grids whole in memory (other files: 100 cached lines) and
 // interpolates with a bicubic spline or reads the nearest post.
-// Voids, samples below -30000, positions outside the file and unreadable files give -777.
+// Voids, samples below -30000, positions outside the file and unreadable files give data::kNoElevation.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
@@ -69,7 +70,7 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     ClearAndShow(track);
     auto& slot = data::TrackTable[std::size_t(track)];
     auto add = [&](GeoPoint p) {
-        const float feet = elevationFeet ? elevationFeet(p.Lat, p.Lon) : -777.0f;
+        const float feet = elevationFeet ? elevationFeet(p.Lat, p.Lon) : core::NoAltitude;
         if (data::AddTrackPoint(track, 0, request.Now, feet, p.Lon, p.Lat)) ++slot.PointCount;
     };
     const auto steps = ProfileSteps(a, bearing, request.SpacingMetres, total,

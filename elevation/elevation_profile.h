@@ -29,7 +29,7 @@ struct ProfileRequest {
 };
 
 // Clears the track and fills it with the stepped points and the end point, altitudes in
-// feet from elevationFeet (-777 for none). progress(n, total) runs every 4 % of the points.
+// feet from elevationFeet (core::NoAltitude for none). progress(n, total) runs every 4 % of the points.
 // A spacing of 0 or less, unset points or more than 10,000 points leave the track as it is.
 ProfileResult MakeElevationProfile(const ProfileRequest& request,
                                    const std::function<float(double lat, double lon)>& elevationFeet,

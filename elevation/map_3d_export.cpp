@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kFeetPerMetre = 3.2808398950131233596;
 constexpr double kMaxMetres = 32000;
+// How the file marks an object or a grid vertex without an elevation, in whole metres.
+constexpr int kNoElevationMetres = -777;
 
 Section3DState section;
 Viewer3DChannel* viewer = nullptr;
@@ -29,14 +31,14 @@ void PutLe(std::string& out, std::uint32_t v, int bytes)
     for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
-// Whole metres of an object point: its own altitude (feet) or the ground's; -777 none.
+// Whole metres of an object point: its own altitude (feet) or the ground's; kNoElevationMetres none.
 int ObjectMetres(float altitudeFeet, double lat, double lon, const std::function<float(double, double)>& groundMetres,
                  Map3DRange& range)
 {
     double feet = altitudeFeet;
     if (feet == data::kNoElevation) {
         const float ground = groundMetres ? groundMetres(lat, lon) : data::kNoElevation;
-        if (ground == data::kNoElevation) return -777;
+        if (ground == data::kNoElevation) return kNoElevationMetres;
         feet = ground * kFeetPerMetre;
     }
     const int metres = int(std::lround(std::min(feet * 0.3048, kMaxMetres)));
@@ -234,7 +236,7 @@ Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& in)
             const int x = g.XStart + c * g.Delta;
             const auto [lat, lon] = position(x, y);
             const float found = in.VertexMetres ? in.VertexMetres(lat, lon) : data::kNoElevation;
-            int metres = -777;
+            int metres = kNoElevationMetres;
             if (found != data::kNoElevation) {
                 metres = int(std::lround(std::min<double>(found, kMaxMetres)));
                 if (metres < grid.Min) minX = x, minY = y;

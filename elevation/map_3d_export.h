@@ -54,7 +54,7 @@ struct Map3DInputs {
     double UserGrid[5] = {0, 0, 0, 0, 0};  // origin latitude, central meridian, scale, false E, false N
     std::string DateText;                  // "Sunday December 13 2026 at 09:05:00 AM"
     std::function<std::pair<double, double>(int x, int y)> PixelToLatLon;
-    // Ground elevation in metres of a vertex, -777 none (also outside the neat line).
+    // Ground elevation in metres of a vertex, data::kNoElevation none (also outside the neat line).
     std::function<float(double lat, double lon)> VertexMetres;
     std::string ObjectsText;
     Map3DRange ObjectsRange;

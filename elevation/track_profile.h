@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/unknown_values.h"
+
 namespace elevation {
 
 inline constexpr int kMaxTrackProfilePoints = 20000;
 
 struct TProfilePoint {
-    double Distance = 0;     // cumulative, in the distance unit
-    double Time = 0;         // elapsed since the first point, in the time unit
-    double Heading = 0;      // true bearing from the previous point
-    double Altitude = -777;  // in the altitude unit; -777 none
-    double Speed = 0;        // in the speed unit
-    int Section = 0;         // from 1
+    double Distance = 0;                 // cumulative, in the distance unit
+    double Time = 0;                     // elapsed since the first point, in the time unit
+    double Heading = 0;                  // true bearing from the previous point
+    double Altitude = core::NoAltitude;  // in the altitude unit
+    double Speed = 0;                    // in the speed unit
+    int Section = 0;                     // from 1
     double Latitude = 0, Longitude = 0, Date = 0;
     int PointNumber = 0;
 };
@@ -34,7 +36,7 @@ struct TrackProfile {
 };
 
 // section 0: all sections. groundFeet gives the ground elevation of a point without an
-// altitude (-777 for none).
+// altitude (core::NoAltitude for none).
 TrackProfile BuildTrackProfile(int track, int section, const ProfileUnits& units,
                                const std::function<float(double lat, double lon)>& groundFeet);
 

@@ -2,6 +2,7 @@
 #include "mapmaking/cell_clipping.h"
 
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/point_sets.h"
 #include "data/polygons.h"
 #include "data/track_store.h"
@@ -132,7 +133,7 @@ bool ClipPointsToCell(FeatureEditState& state, int sourceSet, bool clear, const 
     for (const data::PointRecord* p = data::PointSetTable[std::size_t(sourceSet)].Head; p; p = p->Next) {
         const CellPoint at = ToCellPoint(state, p->Lat, p->Lon, false);
         if (!data::PointInArea(4, cell, double(at.east), double(at.north))) continue;
-        if (data::AddPoint(75, p->Name, p->Aux1, p->Rotation, -777.0, p->Aux3, p->Aux2, p->Lon, p->Lat))
+        if (data::AddPoint(75, p->Name, p->Aux1, p->Rotation, core::NoAltitude, p->Aux3, p->Aux2, p->Lon, p->Lat))
             ++data::PointSetTable[75].PointCount;
     }
     if (clear) data::ClearPointSet(1, false);

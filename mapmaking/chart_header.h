@@ -25,7 +25,7 @@ struct TChartHeader {
     std::string ProjectionCode;  // two letters ("KNQ" "PC=")
     double PP = 0, P1 = 0, P2 = 0, P3 = 0, P4 = 0, P5 = 0, P6 = 0;
     std::array<double, MaxChartRefPoints + 1> RefLat{}, RefLon{};
-    // Outline (the chart's "PLY" border): places 1..100, -777 where none was read.
+    // Outline (the chart's "PLY" border): places 1..100, core::NoPosition where none was read.
     // OutlineCount is the highest place filled.
     int OutlineCount = 0;
     std::array<double, MaxChartOutlinePoints + 1> OutlineLat{}, OutlineLon{};
@@ -53,7 +53,7 @@ void ParseKapHeaderText(const std::string& text, TChartHeader& header);
 void ParseGeoText(const std::string& text, TChartHeader& header);
 void ParseNosHeaderText(const std::string& text, TChartHeader& header);
 
-// The initial values of a header before it is read; the outline places become -777.
+// The initial values of a header before it is read; the outline places become core::NoPosition.
 void ResetChartHeader(TChartHeader& header);
 
 }  // namespace mapmaking

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "data/map_pixel.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
@@ -112,7 +113,7 @@ int AppendToTrack(const FeatureEditState& state, int track, const std::vector<Ce
     for (const CellPoint& p : points) {
         double lat = 0, lon = 0;
         FromMercator(state, p.north, p.east, lat, lon);
-        if (!data::AddTrackPoint(track, p.newSegment ? 1 : 0, date, -777.0, lon, lat)) break;
+        if (!data::AddTrackPoint(track, p.newSegment ? 1 : 0, date, core::NoAltitude, lon, lat)) break;
         ++data::TrackTable[std::size_t(track)].PointCount;
         ++added;
     }
@@ -143,7 +144,7 @@ int ReadCellBlock(FeatureEditState& state, int target, const CellSource& source,
         for (const NameRecord& r : records) {
             double lat = 0, lon = 0;
             FromMercator(state, r.north, r.east, lat, lon);
-            if (!data::AddPoint(target, r.label, "", r.code, -777.0, "", "", lon, lat)) break;
+            if (!data::AddPoint(target, r.label, "", r.code, core::NoAltitude, "", "", lon, lat)) break;
             ++data::PointSetTable[std::size_t(target)].PointCount;
             ++added;
         }

@@ -32,7 +32,7 @@ int CalValueInt(const std::string& line);
 // The value read leniently; -1 when the value is empty.
 double CalValueFloat(const std::string& line);
 // A "projparams" parameter ("lon_0" ...): the number after its first occurrence and "=",
-// up to the next blank, or 777 when the parameter is missing or has nothing after "=".
+// up to the next blank, or core::ParamUnset when the parameter is missing or has nothing after "=".
 double CalParamValue(const std::string& name, const std::string& params);
 
 // Reads the lines of a calibration file that lies in `folder`. False when a point key's

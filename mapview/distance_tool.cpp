@@ -3,8 +3,10 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 
 namespace mapview {
 
@@ -60,10 +62,10 @@ std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
         geodesy::DistanceInUnit("", previous.Lat, previous.Lon, current.Lat, current.Lon);
     std::string text = " " + core::FormatFixed(distance, 10, 2);
     const double b = geodesy::BearingDegrees(previous.Lat, previous.Lon, current.Lat, current.Lon);
-    const double m =
-        geodesy::TrueToMagneticBearing(777, b, previous.Lat, previous.Lon, data::ManualMagneticVariation());
+    const double m = geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, b, previous.Lat, previous.Lon,
+                                                    data::ManualMagneticVariation());
     const std::string degree = "\xB0";
-    if (core::TheSettings().BearingUnit == core::ResourceString("True") || m == -777)
+    if (core::TheSettings().BearingUnit == core::ResourceString("True") || m == core::Unknown)
         text += "  " + core::FormatFixed(b, 10, 1) + degree + " Tr ";
     else
         text += "  " + core::FormatFixed(m, 10, 1) + degree + " Mg ";

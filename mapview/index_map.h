@@ -1,6 +1,6 @@
 // The index map's own map: its map data file, calibration, coverage polygon and whole
 // image, held apart from the loaded map so that the main window can change maps while
-// the index map stays. Conversions give -777 (position) or -1 (pixel) when they fail,
+// the index map stays. Conversions give core::NoPosition or -1 (pixel) when they fail,
 // also when the map has no usable calibration.
 #pragma once
 
@@ -46,7 +46,7 @@ void CalibrateIndexMap(IndexMapState& index);
 
 // Position on the index map's datum -> paint-box pixel at IndexZoom; both -1 on failure.
 void LatLonToIndexPixel(const IndexMapState& index, int& x, int& y, double latitude, double longitude);
-// Full-resolution pixel -> position; -777 on failure. Longitudes above 180 come back
+// Full-resolution pixel -> position; core::NoPosition on failure. Longitudes above 180 come back
 // 360 lower.
 double IndexPixelToLat(const IndexMapState& index, int x, int y);
 double IndexPixelToLon(const IndexMapState& index, int x, int y);

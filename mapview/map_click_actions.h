@@ -71,7 +71,7 @@ struct MeasuredPath {
 // What map clicks leave behind: the measured path and the last click's position.
 struct MapClickState {
     MeasuredPath MeasuredDistance{};
-    // Position of the last click (source datum); -777 when the map has no calibration.
+    // Position of the last click (source datum); core::NoPosition when the map has no calibration.
     double CursorLatitude = 0;
     double CursorLongitude = 0;
 };

@@ -36,7 +36,7 @@ public:
     virtual void SetMenuItemChecked(const char* item, bool checked) = 0;
     // A key pressed in a tool window acts as in the main window (zoom presets).
     virtual void FunctionKey(int key) = 0;
-    // Ground elevation in feet at a stored position (-777 when none is known).
+    // Ground elevation in feet at a stored position (core::NoAltitude when none is known).
     virtual bool ElevationFeet(double lat, double lon, double& feet) = 0;
 };
 

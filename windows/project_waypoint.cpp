@@ -138,7 +138,7 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     double bearing = core::TextToFloat(request.Bearing);
     if (StartsWith(request.TrueOrMag, core::ResourceString("Mag"))) {
         bearing = geodesy::MagneticToTrueBearing(bearing, lat, lon, data::ManualMagneticVariation());
-        if (bearing == -777) {
+        if (bearing == core::Unknown) {
             Inform("Magnetic Variation could not be calculated");
             return {};
         }

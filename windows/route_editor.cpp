@@ -3,8 +3,10 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/object_tables.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 
 #include <algorithm>
 
@@ -62,12 +64,12 @@ std::vector<RouteDetailRow> RouteDetailRows(int route, double mapVariation)
             const double leg = geodesy::DistanceInUnit("", previous->Lat, previous->Lon, p.Lat, p.Lon);
             sum += leg;
             const double bearing = geodesy::BearingDegrees(previous->Lat, previous->Lon, p.Lat, p.Lon);
-            const double magnetic =
-                geodesy::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon, mapVariation);
+            const double magnetic = geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, bearing,
+                                                                   previous->Lat, previous->Lon, mapVariation);
             row.LegDistance = core::FormatFixed(leg, 10, 3);
             row.AccDistance = core::FormatFixed(sum, 10, 3);
             row.TrueBearing = core::FormatFixed(bearing, 10, 1);
-            row.MagneticBearing = magnetic == -777 ? "---" : core::FormatFixed(magnetic, 10, 1);
+            row.MagneticBearing = magnetic == core::Unknown ? "---" : core::FormatFixed(magnetic, 10, 1);
         }
         previous = &p;
         rows.push_back(std::move(row));

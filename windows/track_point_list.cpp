@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -72,7 +73,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
 
 std::string AltitudeText(float feet)
 {
-    if (feet == -777.0f) return {};
+    if (feet == core::NoAltitude) return {};
     const int rounded = core::RoundHalfEven(feet);
     return std::to_string(core::TheSettings().AltitudeUnit == "Meters" ? core::RoundHalfEven(rounded * 0.3048)
                                                                        : rounded);
@@ -116,7 +117,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     double altMin = 999999, altMax = -9999, speedMin = 999999, speedMax = -9999, total = 0;
     const data::TTrackPointRec* previous = nullptr;
     for (const data::TTrackPointRec* p : points) {
-        if (p->Altitude != -777.0f) {
+        if (p->Altitude != core::NoAltitude) {
             altMin = std::min(altMin, double(p->Altitude));
             altMax = std::max(altMax, double(p->Altitude));
         }
@@ -135,7 +136,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     const double shift = core::TheProgramFiles().TimeZoneOffset / 1440.0;
     const double start = points.front()->Date - shift, end = points.back()->Date - shift;
     const double hours = (end - start) * 24;
-    const double average = hours == 0 ? -777 : total * 0.001 / hours;
+    const double average = hours == 0 ? core::Unknown : total * 0.001 / hours;
     const bool dated = points.front()->Date != 0;
     const std::string crlf = "\r\n";
     auto label = [](const char* text) { return core::ResourceString(text) + " : "; };
@@ -167,7 +168,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     };
     speed("Minimum Speed", speedMin, speedMin != 999999);
     speed("Maximum Speed", speedMax, speedMax != -9999);
-    speed("Average Speed", average, average != -777);
+    speed("Average Speed", average, average != core::Unknown);
     s += crlf;
     const bool metres = core::TheSettings().AltitudeUnit == "Meters";
     auto altitude = [&](const char* what, double feet, bool known) {

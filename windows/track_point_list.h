@@ -4,6 +4,7 @@
 // reach a point of the track.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "windows/list_positions.h"
 
 #include <string>
@@ -21,10 +22,10 @@ struct TrackListRow {
     int Number = 0;
     bool OnMap = false;
     int Section = 0;
-    double Lat = 0.0, Lon = 0.0;  // in the list datum
-    float Altitude = -777.0f;     // feet
-    double ShownTime = 0.0;       // local day number; 0 = no date
-    bool HasLeg = false;          // a previous point in the section
+    double Lat = 0.0, Lon = 0.0;        // in the list datum
+    float Altitude = core::NoAltitude;  // feet
+    double ShownTime = 0.0;             // local day number; 0 = no date
+    bool HasLeg = false;                // a previous point in the section
     double LegMetres = 0.0, LegHours = 0.0, Heading = 0.0;
 };
 

@@ -3,9 +3,11 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/map_calibration.h"
 #include "data/object_tables.h"
 #include "geodesy/distance_bearing.h"
+#include "geodesy/magnetic_variation.h"
 
 namespace windows {
 namespace {
@@ -27,7 +29,7 @@ std::string DistanceText(double distance)
 
 std::string BearingText(double bearing)
 {
-    if (bearing == -777) return "---";
+    if (bearing == core::Unknown) return "---";
     return core::FormatFixed(bearing, 10, 1) + " " + core::ResourceString("Deg");
 }
 
@@ -55,7 +57,8 @@ DistanceTexts WaypointDistanceTexts(int fromRow, int toRow, const std::vector<in
     const data::WayPoints& b = data::WaypointTable[rows[toRow - 1]];
     const double variation = data::ManualMagneticVariation();
     auto magnetic = [&](double bearing) {
-        return BearingText(geodesy::TrueToMagneticBearing(777, bearing, a.Lat, a.Lon, variation));
+        return BearingText(
+            geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, bearing, a.Lat, a.Lon, variation));
     };
     const double gcBearing = geodesy::BearingDegrees(a.Lat, a.Lon, b.Lat, b.Lon);
     t.GreatCircleDistance = DistanceText(geodesy::DistanceInUnit("", a.Lat, a.Lon, b.Lat, b.Lon));

@@ -10,7 +10,7 @@
 
 namespace windows {
 
-// "" for no altitude (-777); otherwise the nearest whole foot, or that many feet in
+// "" for no altitude (core::NoAltitude); otherwise the nearest whole foot, or that many feet in
 // metres (again to the nearest whole number) when the altitude unit is "Meters".
 std::string WaypointAltitudeText(float altitudeFeet);
 

@@ -16,6 +16,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
+#include "core/unknown_values.h"
 #include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
 #include "elevation/map_3d_export.h"
@@ -79,7 +80,7 @@ public:
     void SetStatusText(const std::string& text) override { app::MainFormOf(pane_).SetStatusText(0, text); }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
     void EnableImageMenus(bool enabled) override { app::MainFormOf(pane_).ApplyStates(core::MapImageStates(enabled)); }
-    void MakeLastFixStale() override { navigation::MovingMapStateOf().LastPointerCourse = -777.0; }
+    void MakeLastFixStale() override { navigation::MovingMapStateOf().LastPointerCourse = core::Unknown; }
     // After the load, when the new image is in the band.
     void RefreshZoomWindow() override
     {

@@ -13,6 +13,7 @@
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/map_pane.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "app/gps_commands.h"
 #include "app/map_commands.h"
 #include "app/tool_modes.h"
@@ -90,7 +91,7 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
 
     void ShowNavigationArrow(const std::string& kind, int waypoint, const std::string& text) override
     {
-        form.ShowNavigationArrow(kind, waypoint, text, -777);
+        form.ShowNavigationArrow(kind, waypoint, text, core::Unknown);
     }
     void RepaintMap() override { data::StoreMapView().RepaintMap(); }
     bool NavControlOpen() override { return NavControl() != nullptr; }

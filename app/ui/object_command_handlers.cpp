@@ -141,7 +141,7 @@ public:
             }
         return false;
     }
-    // The ground elevation in feet from the elevation data sets (-777 where none covers it).
+    // The ground elevation in feet from the elevation data sets (core::NoAltitude where none covers it).
     bool ElevationFeet(double lat, double lon, double& feet) override
     {
         data::ElevationSource* source = data::InstalledElevationSource();

@@ -22,7 +22,7 @@ public:
     explicit TfmElevationDisplay(QWidget* parent = nullptr);
     ~TfmElevationDisplay() override;
 
-    // elevation in metres, -777 for none.
+    // elevation in metres, data::kNoElevation for none.
     void ShowElevation(const std::string& fileName, const std::string& resolution, double elevation);
 
     core::TBoxLabel* cElevation = nullptr;

@@ -16,6 +16,7 @@
 #include "core/ui/help.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
+#include "core/unknown_values.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
@@ -389,7 +390,7 @@ void TfmCalpanel::bWp1Click()
     if (!picker_) picker_ = new TfmWpSelect(this);
     picker_->TargetDatum = geodesy::FindDatumIndex(model.Datum);
     picker_->exec();
-    if (picker_->PickedLatitude == -777) return;
+    if (picker_->PickedLatitude == core::NoPosition) return;
     data::CalPanelPoint& p = model.Points[static_cast<std::size_t>(n)];
     geodesy::TLatLonEdits edits;
     edits.MinutesLabel = p.latmin.Label;

@@ -1,9 +1,11 @@
 // TfmWpSelect ("Select Waypoint"): the calibration panel takes a point's position from a
 // waypoint. TargetDatum is the datum the caller wants the position in; PickedLatitude is
-// -777 unless Use Wp picked a waypoint during this showing.
+// core::NoPosition unless Use Wp picked a waypoint during this showing.
 #pragma once
 
 #include <QDialog>
+
+#include "core/unknown_values.h"
 
 class QLabel;
 class QTreeWidget;
@@ -17,7 +19,7 @@ public:
     int TargetDatum = 118;
     int ListDatum = 118;
     bool ListBuilt = false;
-    double PickedLatitude = -777, PickedLongitude = -777;
+    double PickedLatitude = core::NoPosition, PickedLongitude = core::NoPosition;
 
     QLabel* Label2 = nullptr;
     QTreeWidget* cWpName = nullptr;

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/line_clipping.h"
@@ -775,7 +776,7 @@ void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
     const int iy = MapToImagePixel(mapY, viewport_.ZoomPercent);
     const double lat = data::MapPixelToLat(ix, iy), lon = data::MapPixelToLon(ix, iy);
     data::TTrackPointRec* point =
-        data::InsertTrackPointAfter(hit.TrackPoint, 0, platform::GetClock().Now(), -777, lon, lat);
+        data::InsertTrackPointAfter(hit.TrackPoint, 0, platform::GetClock().Now(), core::NoAltitude, lon, lat);
     if (!point || !CreateTrackPointControl(point, "visible")) {
         platform::Dialogs().MessageDlg("There are no more free TrackPoints to Allocate",
                                        platform::MsgDlgType::Error, platform::mbOK);

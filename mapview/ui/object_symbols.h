@@ -1,4 +1,4 @@
-// Symbol images of waypoints and events as 17 x 17 colour cells (-777 transparent): the
+// Symbol images of waypoints and events as 17 x 17 colour cells (TransparentCell: not drawn): the
 // symbol list drawn by number, the fixed man-overboard and marker images, the recolouring
 // by symbol set, and painting the cells scaled onto any painter.
 #pragma once

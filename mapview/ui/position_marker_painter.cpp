@@ -1,6 +1,7 @@
 #include "mapview/ui/position_marker_painter.h"
 
 #include "core/ui/color_combo.h"
+#include "core/unknown_values.h"
 #include "data/map_file.h"
 #include "data/place_names.h"
 #include "mapview/position_markers.h"
@@ -36,7 +37,7 @@ void DrawPlottedPositionMarkers(QPainter& painter, int x0, int y0)
             ForgetPlottedPosition();
     }
     // The place the name search found last.
-    if (const data::NameSearchMark& found = data::NameSearchMarkState(); found.Lat != -777)
+    if (const data::NameSearchMark& found = data::NameSearchMarkState(); found.Lat != core::NoPosition)
         if (MarkerPixel(found.Lat, found.Lon, x, y)) DrawCrosshair(painter, x - x0, y - y0, m.PlottedPositionColor);
     data::SearchCircle& circle = data::SearchCircleState();
     if (circle.Lat != -1 && circle.Lon != -1) {

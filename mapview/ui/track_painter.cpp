@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "data/map_pixel.h"
 #include "data/line_clipping.h"
 #include "data/map_file.h"
@@ -33,7 +34,8 @@ void KeepPixelCacheFor(double zoom)
     cachedZoom = zoom;
     data::ResetTrackPixelCache();
     for (int t = 1; t <= data::MapTrackCount; ++t)
-        for (data::TTrackPointRec* p = data::MapTrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = -777;
+        for (data::TTrackPointRec* p = data::MapTrackTable[t].Head; p; p = p->Next)
+            p->PixelX = p->PixelY = core::NoPixel;
 }
 
 // Pixel of a point before the offsets: the cached map pixel on screen, the image pixel at
@@ -45,7 +47,7 @@ QPoint PointPixel(data::TTrackPointRec& p, const TrackDrawContext& c)
         data::LatLonToImagePixel(x, y, p.Lat, p.Lon);
         return QPoint(x, y);
     }
-    if (p.PixelX == -777 && p.PixelY == -777) {
+    if (p.PixelX == core::NoPixel && p.PixelY == core::NoPixel) {
         int x = data::kPixelFailed, y = data::kPixelFailed;
         data::LatLonToMapPixel(x, y, p.Lat, p.Lon);
         p.PixelX = x, p.PixelY = y;

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "geodesy/position_text.h"
 #include "data/place_names.h"
@@ -32,7 +33,7 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     RestoreWindowPlace(this, kSection);
-    if (search_) search_->SetRadiusFilter(false, -777, -777, 0);
+    if (search_) search_->SetRadiusFilter(false, core::NoPosition, core::NoPosition, 0);
     ui->cDistanceUnit->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Units", "Kilometers")));
     ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));
     ui->cDraw->setChecked(core::ReadIniBool(kSection, "Draw", true));
@@ -68,7 +69,7 @@ void TfmAdvNameSearch::ShowPosition(double lat, double lon)
 {
     ui->LatNS->setCurrentIndex(0);
     ui->LongEW->setCurrentIndex(0);
-    if (lat == -777) return;
+    if (lat == core::NoPosition) return;
     for (auto [kind, value, deg, min, hemi] : {std::tuple{"lat", lat, ui->LatDeg, ui->LatMin, ui->LatNS},
                                                std::tuple{"lon", lon, ui->LongDeg, ui->LongMin, ui->LongEW}}) {
         geodesy::TLatLonEdits edits;
@@ -173,7 +174,7 @@ void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
     mapview::ClickHooks().PickSearchCentre = nullptr;
     data::StoreMapView().RepaintMap();
     if (search_) {
-        search_->SetRadiusFilter(false, -777, -777, 0);
+        search_->SetRadiusFilter(false, core::NoPosition, core::NoPosition, 0);
         search_->RefilterNames();
     }
     QWidget::closeEvent(event);

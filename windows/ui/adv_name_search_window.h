@@ -22,7 +22,7 @@ public:
 
     std::unique_ptr<Ui::fmAdvNameSearch> ui;
 
-    // Shows a position (working datum; latitude -777: none) and makes it the circle's centre.
+    // Shows a position (working datum; latitude core::NoPosition: none) and makes it the circle's centre.
     void ShowPosition(double lat, double lon);
     // The distance in metres; 0 with "Distance not specified" unless allowZero.
     double GetSearchRadiusMetres(bool allowZero);

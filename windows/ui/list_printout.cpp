@@ -11,6 +11,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/grid_dispatch.h"
+#include "geodesy/magnetic_variation.h"
 #include "geodesy/position_text.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/print_object.h"
@@ -302,11 +303,13 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                                                            previous->Lon, point.Lat, point.Lon);
                 total += leg;
                 const double bearing = geodesy::BearingDegrees(previous->Lat, previous->Lon, point.Lat, point.Lon);
-                const double magnetic = geodesy::TrueToMagneticBearing(777, bearing, previous->Lat, previous->Lon,
-                                                                   data::ManualMagneticVariation());
+                const double magnetic =
+                    geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, bearing, previous->Lat, previous->Lon,
+                                                   data::ManualMagneticVariation());
                 print.PrintText(FromUtf8(core::FormatFixed(leg, 10, 3)), 9.6f, kSame);
                 print.PrintText(FromUtf8(core::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
-                print.PrintText(magnetic == -777 ? "---" : FromUtf8(core::FormatFixed(magnetic, 10, 1)), 14.8f, kSame);
+                print.PrintText(magnetic == core::Unknown ? "---" : FromUtf8(core::FormatFixed(magnetic, 10, 1)), 14.8f,
+                                kSame);
             }
             print.AdvanceLine();
             previous = &point;

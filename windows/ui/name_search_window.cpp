@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "data/map_file.h"
 #include "data/xbase.h"
@@ -198,7 +199,7 @@ void TfmNameSearch::RefilterNames()
 void TfmNameSearch::SetRadiusFilter(bool on, double lat, double lon, double radiusMetres)
 {
     filter_.RadiusOn = on;
-    if (lat != -777) geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum_, lat, lon);
+    if (lat != core::NoPosition) geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum_, lat, lon);
     filter_.CentreLat = lat, filter_.CentreLon = lon, filter_.RadiusMetres = radiusMetres;
 }
 
@@ -301,7 +302,7 @@ void TfmNameSearch::bAdvancedSearchClick()
     StopNamePlotting();
     if (!advanced_) advanced_ = new TfmAdvNameSearch(this, this);
     double lat = filter_.CentreLat, lon = filter_.CentreLon;
-    if (lat != -777) geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, lat, lon);
+    if (lat != core::NoPosition) geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, lat, lon);
     advanced_->ShowPosition(lat, lon);
     advanced_->show();
     advanced_->raise();

@@ -37,7 +37,7 @@ public:
     // Opens the database of the "Last File" and "Last Path" settings.
     void OpenNamesDatabase();
     void RefilterNames();
-    // The search circle of the advanced search (centre on the working datum; lat -777: none).
+    // The search circle of the advanced search (centre on the working datum; lat core::NoPosition: none).
     void SetRadiusFilter(bool on, double lat, double lon, double radiusMetres);
     bool TableOpen() const { return open_; }
     // The name-position pick: the chosen place's position (working datum) written to the table.

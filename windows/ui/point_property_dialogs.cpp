@@ -8,6 +8,7 @@
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/units.h"
+#include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "data/track_revision.h"
@@ -169,7 +170,7 @@ void TfmTpProperties::Load(data::TTrackPointRec* point)
     if (!point) return;
     lat_ = point->Lat, lon_ = point->Lon, date_ = point->Date;
     const QSignalBlocker quiet(cAltUnit);
-    cAltitude->setText(point->Altitude == -777.0f
+    cAltitude->setText(point->Altitude == core::NoAltitude
                            ? QString()
                            : Q(core::TrimBlanks(core::FormatFixed(
                                  core::FeetToMetersIfMetric(S(cAltUnit->currentText()), point->Altitude), 15, 1))));
@@ -199,7 +200,7 @@ void TfmTpProperties::bSaveClick()
         point_->Date = date_;
         const std::string text = S(cAltitude->text());
         if (core::IsBlank(text))
-            point_->Altitude = -777.0f;
+            point_->Altitude = core::NoAltitude;
         else
             point_->Altitude =
                 float(core::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
@@ -251,7 +252,7 @@ void TfmTrackList::SpeedButton1Click()
     data::StoreMapView().RepaintMap();
 }
 
-// Every selected point's altitude becomes the ground elevation in feet (-777 where no data
+// Every selected point's altitude becomes the ground elevation in feet (core::NoAltitude where no data
 // set covers it).
 void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
 {
@@ -265,8 +266,8 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
     data::ElevationSource* source = data::InstalledElevationSource();
     for (int r : rows) {
         data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
-        p->Altitude =
-            source ? source->Elevation(p->Lat, p->Lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation : -777.0f;
+        p->Altitude = source ? source->Elevation(p->Lat, p->Lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation
+                             : core::NoAltitude;
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;

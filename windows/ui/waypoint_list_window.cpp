@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/unknown_values.h"
 #include "data/map_object_control.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -425,7 +426,7 @@ void TfmWpView::AddAltitudeClick()
     }
     for (QTreeWidgetItem* row : ui->WpView->selectedItems()) {
         data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
-        double feet = -777;
+        double feet = core::NoAltitude;
         if (!TheListHooks().ElevationFeet(w.Lat, w.Lon, feet)) {
             core::ShowNotAvailable("Add Altitude to Selected Waypoints");
             return;
