@@ -19,6 +19,7 @@
 #include "navigation/map_pane_host.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
+#include "navigation/track_log.h"
 #include "navigation/vehicle_targets.h"
 #include "platform/clock.h"
 #include "platform/profile_file.h"
@@ -307,7 +308,7 @@ void StartMultiTrack()
     data::ClearAllTracks(true);
     View().ShowTracksOnMap();
     if (state.LoadVehicleList) LoadVehicles();
-    MovingMapStateOf().TrackLogAccumulator = 77777;
+    MovingMapStateOf().TrackLogAccumulator = LogNextFix;
     state.LastFollowTick = state.LastVehicleMapSearchTick = 0;
     state.VehicleMapSearchBackoff = 0;
     View().NarrowStatusPanels();
