@@ -6,6 +6,8 @@
 // accessors.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -190,12 +192,12 @@ struct MapSession {
     bool CompassAtCursor = false;
     int CompassAtCursorX = 0;
     int CompassAtCursorY = 0;
-    // user grid (the fifth grid's parameters; 777 = not set)
-    double UserGridLat0 = 777.0;
-    double UserGridLon0 = 777.0;
-    double UserGridK0 = 777.0;
-    double UserGridX0 = 777.0;
-    double UserGridY0 = 777.0;
+    // user grid (the fifth grid's parameters)
+    double UserGridLat0 = core::ParamUnset;
+    double UserGridLon0 = core::ParamUnset;
+    double UserGridK0 = core::ParamUnset;
+    double UserGridX0 = core::ParamUnset;
+    double UserGridY0 = core::ParamUnset;
     TLatLonGridSettings LatLonGridSettings{};
     TLatLonGridSettings SavedLatLonGridSettings{};
     TOtherGridSettings OtherGridSettings{};

@@ -22,7 +22,7 @@ std::string Cut(const std::string& text, std::size_t n) { return core::Truncated
 
 std::int32_t IntegerOf(const std::string& text)
 {
-    return core::IsBlank(text) ? 777 : core::StrToInt(core::TrimBlanks(text));
+    return core::IsBlank(text) ? geodesy::ProjIntParamUnset : core::StrToInt(core::TrimBlanks(text));
 }
 
 CalPanelAngle AngleEdits(double value, bool latitude)
@@ -210,11 +210,12 @@ CalPanelProjection CalPanelProjectionOfMap()
     p.FalseEasting = NumberEdit(geodesy::MapProjection().ProjFalseEasting);
     p.FalseNorthing = NumberEdit(geodesy::MapProjection().ProjFalseNorthing);
     p.Height = NumberEdit(geodesy::MapProjection().ProjHeight);
-    p.Satellite = geodesy::MapProjection().ProjSatellite == 777
+    p.Satellite = geodesy::MapProjection().ProjSatellite == geodesy::ProjIntParamUnset
                       ? std::string()
                       : std::to_string(geodesy::MapProjection().ProjSatellite);
-    p.Path =
-        geodesy::MapProjection().ProjPath == 777 ? std::string() : std::to_string(geodesy::MapProjection().ProjPath);
+    p.Path = geodesy::MapProjection().ProjPath == geodesy::ProjIntParamUnset
+                 ? std::string()
+                 : std::to_string(geodesy::MapProjection().ProjPath);
     return p;
 }
 

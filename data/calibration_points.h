@@ -89,7 +89,7 @@ void ResetCalPanel(CalPanelModel& panel);
 void LoadCalPanelFromMap(CalPanelModel& panel);
 // The set-up windows' fields of the loaded map's projection parameters, blank where unset.
 CalPanelProjection CalPanelProjectionOfMap();
-// A set-up window's angle in degrees and its number; ProjParamUnset (777) when blank. A text
+// A set-up window's angle in degrees and its number; core::ParamUnset when blank. A text
 // that is no number throws its conversion error.
 double CalPanelAngleValue(const CalPanelAngle& angle);
 double CalPanelNumberValue(const std::string& text);

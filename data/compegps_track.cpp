@@ -1,5 +1,6 @@
 // CompeGPS track reading.
 #include "data/compegps_track.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -79,7 +80,7 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
         if (core::GetWordField(line, 7, "x") == "N") segment = 1;
         const std::string altitude = core::GetWordField(line, 8, "-777");
         const double metres = std::clamp(core::TextToFloat(altitude), -1e6, 1e6);
-        p.Altitude = metres == -777.0 ? -777.0f : static_cast<float>(metres * FeetPerMetre);
+        p.Altitude = metres == core::NoAltitude ? core::NoAltitude : static_cast<float>(metres * FeetPerMetre);
         geodesy::UtmToLatLon(zone, "", p.Lat, core::TextToFloat(core::GetWordField(line, 3, "0")),
                              core::TextToFloat(core::GetWordField(line, 4, "0")), p.Lon, fileDatum);
         if (!out.OffEarth.Accept(p.Lat, p.Lon)) continue;

@@ -1,5 +1,6 @@
 // DUZ track candidates.
 #include "data/duz_track.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "data/track_store.h"
@@ -53,7 +54,7 @@ int AddDuzTrackPoints(int track, const std::string& reference, const MapContains
     for (const DuzCandidate& raw : DuzCandidates(reference)) {
         const DuzCandidate c = ToWorkingDatum(raw);
         if (!onMap(c.Lat, c.Lon)) continue;
-        if (AddTrackPoint(track, 0, now, -777, c.Lon, c.Lat)) {
+        if (AddTrackPoint(track, 0, now, core::NoAltitude, c.Lon, c.Lat)) {
             ++TrackTable[std::size_t(track)].PointCount;
             ++added;
         }

@@ -1,5 +1,6 @@
 // ARC/INFO E00 import.
 #include "data/e00_import.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -117,7 +118,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
                 newSegment = false;
                 continue;
             }
-            if (!chain.Append(newSegment ? 1 : 0, now, -777, lon, lat)) break;
+            if (!chain.Append(newSegment ? 1 : 0, now, core::NoAltitude, lon, lat)) break;
             newSegment = false;
             if (chain.Count() % 100 == 0) {
                 data::StoreStatus().SetStatusText(
@@ -142,7 +143,8 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         PointChain points;
         for (const E00Content::Label& l : content.Labels) {
             double lat, lon;
-            if (ToStore(batch, datum, l.X, l.Y, lat, lon, offEarth)) points.Append(l.Name, "", 0, -777, "", "", lon, lat);
+            if (ToStore(batch, datum, l.X, l.Y, lat, lon, offEarth))
+                points.Append(l.Name, "", 0, core::NoAltitude, "", "", lon, lat);
         }
         points.MoveToSet(slot);
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();

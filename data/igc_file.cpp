@@ -1,5 +1,6 @@
 // IGC flight-log reading and writing.
 #include "data/igc_file.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -82,7 +83,7 @@ void AppendAngle(std::string& out, double value, int degreeDigits, char positive
 std::string AltitudeText(double feet)
 {
     std::string out;
-    if (feet == -777.0) return "00000";
+    if (feet == core::NoAltitude) return "00000";
     long long metres = std::llround(feet * 0.3048);
     if (metres < 0) {
         out += '-';

@@ -1,5 +1,6 @@
 // Lowrance USR files: bytes to records and back, and the two commands.
 #include "data/lowrance_usr_file.h"
+#include "core/unknown_values.h"
 
 #include "data/route_table.h"
 #include "core/file_dialog_module.h"
@@ -122,7 +123,8 @@ bool ReadPointRecord(ByteReader& in, UsrWaypoint& w)
     if (!ReadPosition(in, w.Lat, w.Lon) || !in.Int32(altitude) || !in.String(w.Name) || !in.String(w.Comment) ||
         !in.Int32(time) || !in.UInt8(symbol) || !in.UInt8(display) || !in.Skip(4))
         return false;
-    w.Altitude = altitude == std::int32_t(UsrNoAltitudeMetres) ? -777.0f : static_cast<float>(altitude * FeetPerMetre);
+    w.Altitude =
+        altitude == std::int32_t(UsrNoAltitudeMetres) ? core::NoAltitude : static_cast<float>(altitude * FeetPerMetre);
     w.Date = geodesy::LowranceTimeToDateTime(time);
     w.Symbol = symbol - 16;
     return true;
@@ -131,8 +133,8 @@ bool ReadPointRecord(ByteReader& in, UsrWaypoint& w)
 void WritePointRecord(ByteWriter& out, const UsrWaypoint& w, double now)
 {
     WritePosition(out, w.Lat, w.Lon);
-    out.Int32(w.Altitude == -777.0f ? std::int32_t(UsrNoAltitudeMetres)
-                                    : static_cast<std::int32_t>(std::lround(w.Altitude * 0.3048)));
+    out.Int32(w.Altitude == core::NoAltitude ? std::int32_t(UsrNoAltitudeMetres)
+                                             : static_cast<std::int32_t>(std::lround(w.Altitude * 0.3048)));
     out.String(w.Name);
     out.String(w.Comment);
     out.Int32(geodesy::DateTimeToLowranceTime(w.Date, now));

@@ -3,6 +3,7 @@
 // 1992. The file is parsed whole into records before any store changes.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "data/track_load.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ inline constexpr float UsrNoAltitudeMetres = -10000.0f;  // how the writer marks
 
 struct UsrWaypoint {
     double Lat = 0.0, Lon = 0.0;  // WGS 84
-    float Altitude = -777.0f;     // feet
+    float Altitude = core::NoAltitude;  // feet
     std::string Name, Comment;
     double Date = 0.0;
     int Symbol = 0;  // as stored in the tables (the file's byte less 16)

@@ -82,11 +82,13 @@ std::string ProjectionLine()
     line += ParamField(geodesy::MapProjection().ProjStdParallel1, 16, 9) + ",";
     line += ParamField(geodesy::MapProjection().ProjStdParallel2, 16, 9) + ",";
     line += ParamField(geodesy::MapProjection().ProjHeight, 12, 0) + ",";
-    line += (geodesy::MapProjection().ProjSatellite == 777 ? std::string()
-                                                           : std::to_string(geodesy::MapProjection().ProjSatellite)) +
+    line += (geodesy::MapProjection().ProjSatellite == geodesy::ProjIntParamUnset
+                 ? std::string()
+                 : std::to_string(geodesy::MapProjection().ProjSatellite)) +
             ",";
-    line +=
-        geodesy::MapProjection().ProjPath == 777 ? std::string() : std::to_string(geodesy::MapProjection().ProjPath);
+    line += geodesy::MapProjection().ProjPath == geodesy::ProjIntParamUnset
+                ? std::string()
+                : std::to_string(geodesy::MapProjection().ProjPath);
     return line;
 }
 
@@ -238,16 +240,16 @@ void ReadCalPointLine(const std::string& line, data::CalPointTable& points, doub
 
 void ReadProjectionSetupLine(const std::string& line, geodesy::MapProjectionParams& params)
 {
-    params.ProjOriginLat = GetCommaFloat(line, 2, 777);
-    params.ProjCentralMeridian = GetCommaFloat(line, 3, 777);
-    params.ProjScaleFactor = GetCommaFloat(line, 4, 777);
-    params.ProjFalseEasting = GetCommaFloat(line, 5, 777);
-    params.ProjFalseNorthing = GetCommaFloat(line, 6, 777);
-    params.ProjStdParallel1 = GetCommaFloat(line, 7, 777);
-    params.ProjStdParallel2 = GetCommaFloat(line, 8, 777);
-    params.ProjHeight = GetCommaFloat(line, 9, 777);
-    params.ProjSatellite = GetCommaInt(line, 10, 777);
-    params.ProjPath = GetCommaInt(line, 11, 777);
+    params.ProjOriginLat = GetCommaFloat(line, 2, core::ParamUnset);
+    params.ProjCentralMeridian = GetCommaFloat(line, 3, core::ParamUnset);
+    params.ProjScaleFactor = GetCommaFloat(line, 4, core::ParamUnset);
+    params.ProjFalseEasting = GetCommaFloat(line, 5, core::ParamUnset);
+    params.ProjFalseNorthing = GetCommaFloat(line, 6, core::ParamUnset);
+    params.ProjStdParallel1 = GetCommaFloat(line, 7, core::ParamUnset);
+    params.ProjStdParallel2 = GetCommaFloat(line, 8, core::ParamUnset);
+    params.ProjHeight = GetCommaFloat(line, 9, core::ParamUnset);
+    params.ProjSatellite = GetCommaInt(line, 10, geodesy::ProjIntParamUnset);
+    params.ProjPath = GetCommaInt(line, 11, geodesy::ProjIntParamUnset);
 }
 
 bool ReadBorderLine(const std::string& line, int& count, BorderPixels& xs, BorderPixels& ys, double scaleFactor)

@@ -1,5 +1,6 @@
 // MapInfo and MapGen vector import.
 #include "data/mapinfo_import.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -266,7 +267,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     TrackPointChain chain(1);
     for (const VectorImport::Vertex& v : in.Vertices) {
-        if (!chain.Append(v.NewSegment, now, -777, v.Lon, v.Lat)) break;
+        if (!chain.Append(v.NewSegment, now, core::NoAltitude, v.Lon, v.Lat)) break;
         if (chain.Count() % 100 == 0) {
             data::StoreStatus().SetStatusText(
                 0, core::ResourceString("Track Point") + " " + std::to_string(chain.Count()));
@@ -291,7 +292,8 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     if (points) {
         PointSetTable[1].SetName = name;
         PointChain chainPoints;
-        for (const VectorImport::Point& p : in.Points) chainPoints.Append(p.Name, "", 0, -777, p.Comment, "", p.Lon, p.Lat);
+        for (const VectorImport::Point& p : in.Points)
+            chainPoints.Append(p.Name, "", 0, core::NoAltitude, p.Comment, "", p.Lon, p.Lat);
         chainPoints.MoveToSet(1);
         if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
         PointSetTable[1].SetShown = true;

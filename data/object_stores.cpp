@@ -1,6 +1,7 @@
 // Shared routines around the object stores (slots, counts, clears, visibility, datum
 // change, file state).
 #include "data/object_stores.h"
+#include "core/unknown_values.h"
 
 #include "data/save_prompts.h"
 
@@ -450,7 +451,7 @@ namespace {
 // Altitude part of a hint ("1235ft" or "376m"); empty when there is no altitude.
 std::string AltitudeText(double feet)
 {
-    if (feet == -777.0) return {};
+    if (feet == core::NoAltitude) return {};
     if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters"))
         return std::to_string(std::lround(feet * 0.3048)) + "m";
     return std::to_string(std::lround(feet)) + "ft";

@@ -1,5 +1,6 @@
 // PCX5 files: line parsing and formatting, and the four commands.
 #include "data/pcx5_file.h"
+#include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -45,13 +46,13 @@ std::string DateTimeText(double date)
 
 std::string AltitudeText(float feet)
 {
-    return FormatRealField(feet == -777.0f ? -9999.0 : feet * 0.3048, 5, 0);
+    return FormatRealField(feet == core::NoAltitude ? -9999.0 : feet * 0.3048, 5, 0);
 }
 
 float AltitudeFromText(const std::string& text)
 {
     const double metres = std::trunc(std::clamp(core::TextToFloat(text), -1e6, 1e6));
-    if (metres == -9999.0 || metres == -777.0) return -777.0f;
+    if (metres == -9999.0 || metres == core::NoAltitude) return core::NoAltitude;
     return static_cast<float>(std::round(metres * FeetPerMetre));
 }
 

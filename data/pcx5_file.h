@@ -2,6 +2,7 @@
 // record letter, positions in the receiver's datum as latitude/longitude or UTM.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "data/position_check.h"
 #include "data/track_load.h"
 
@@ -15,7 +16,7 @@ struct Pcx5Waypoint {
     std::string Name;  // the six name columns, trailing blanks dropped
     double Lat = 0.0, Lon = 0.0;  // receiver datum
     double Date = 0.0;
-    float Altitude = -777.0f;  // feet
+    float Altitude = core::NoAltitude;  // feet
     std::string Description;
 };
 

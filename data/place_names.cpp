@@ -1,5 +1,6 @@
 // Place-name databases: reading the table and the types, and the search filter.
 #include "data/place_names.h"
+#include "core/unknown_values.h"
 
 #include "core/string_helpers.h"
 #include "geodesy/distance_bearing.h"
@@ -75,7 +76,7 @@ bool PlaceNameFilter::Accept(const PlaceRecord& r) const
     }
     if (!Type.empty() && Type != r.Type) return false;
     if (OnMap && !MapBorder.empty() && !PointInPolygonCore({r.Lon, r.Lat}, MapBorder)) return false;
-    if (RadiusOn && CentreLat != -777 &&
+    if (RadiusOn && CentreLat != core::NoPosition &&
         geodesy::DistanceInUnit("meters", CentreLat, CentreLon, r.Lat, r.Lon) > RadiusMetres)
         return false;
     return true;
@@ -103,7 +104,7 @@ int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vecto
         const PlaceRecord& r = records[std::size_t(index)];
         double lat = r.Lat, lon = r.Lon;
         geodesy::ConvertDatum(databaseDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
-        if (AddPoint(1, r.Name, "", 0, -777, "", "", lon, lat)) {
+        if (AddPoint(1, r.Name, "", 0, core::NoAltitude, "", "", lon, lat)) {
             ++set.PointCount;
             ++added;
         }

@@ -4,6 +4,7 @@
 // the records by name, type, the loaded map's border and a search circle.
 #pragma once
 
+#include "core/unknown_values.h"
 #include "data/polygons.h"
 
 #include <functional>
@@ -40,7 +41,7 @@ struct PlaceNameFilter {
     bool OnMap = false;
     std::vector<PolyPoint> MapBorder;  // x longitude, y latitude; empty when no map is loaded
     bool RadiusOn = false;
-    double CentreLat = -777, CentreLon = -777, RadiusMetres = 0;
+    double CentreLat = core::NoPosition, CentreLon = core::NoPosition, RadiusMetres = 0;
 
     bool Accept(const PlaceRecord& r) const;
 };
@@ -66,9 +67,9 @@ struct PlaceNameMapHooks {
 };
 PlaceNameMapHooks& NameSearchMapHooks();
 
-// The place found last, on WGS 84, which the map window marks; latitude -777 when none.
+// The place found last, on WGS 84, which the map window marks; latitude NoPosition when none.
 struct NameSearchMark {
-    double Lat = -777, Lon = -777;
+    double Lat = core::NoPosition, Lon = core::NoPosition;
 };
 NameSearchMark& NameSearchMarkState();
 void ResetNameSearchMark();

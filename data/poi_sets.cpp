@@ -1,5 +1,6 @@
 // POI sets: listing, the shapefile with its table, the symbol files and the priority renames.
 #include "data/poi_sets.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -179,8 +180,9 @@ bool OpenPoiShapefile(const std::string& shpPath)
                 double lat = r.Y, lon = r.X;
                 geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
                 const bool named = table.Active() && table.RecordCount() > 0;
-                chain.Append(named ? PoiAttr(table, "NAME") : std::string(), named ? PoiAttr(table, "AUX1") : "", 0, -777,
-                             named ? PoiAttr(table, "AUX3") : "", named ? PoiAttr(table, "AUX2") : "", lon, lat);
+                chain.Append(named ? PoiAttr(table, "NAME") : std::string(), named ? PoiAttr(table, "AUX1") : "", 0,
+                             core::NoAltitude, named ? PoiAttr(table, "AUX3") : "", named ? PoiAttr(table, "AUX2") : "",
+                             lon, lat);
             }
             if (table.Active()) table.Next();
         }

@@ -296,7 +296,8 @@ bool ReadMapPointFile(int mapSet, const std::string& fileName)
         double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
         if (lat == 0.0 && lon == 0.0) continue;
         geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(core::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), -777.0, "", "", lon, lat)) break;
+        if (!chain.Append(core::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), core::NoAltitude, "", "", lon, lat))
+            break;
     }
     chain.MoveToMapSet(mapSet);
     return true;

@@ -103,8 +103,9 @@ int StoreRouteFileText(const std::string& text)
             RouteRecord& route = RouteTable[r];
             route.Name = core::TrimBlanks(core::DecodeCommas(core::GetCommaField(line, 3, "")));
             route.Description = core::DecodeCommas(core::GetCommaField(line, 4, ""));
-            const int colour = core::GetCommaInt(line, 5, 777);
-            if (colour != 777) RouteColor[r] = colour;
+            constexpr int ColourNotGiven = 777;  // as a missing field; 777 in the file also keeps the colour
+            const int colour = core::GetCommaInt(line, 5, ColourNotGiven);
+            if (colour != ColourNotGiven) RouteColor[r] = colour;
             pointCounter = 0;
         } else if (kind == "W") {
             if (++pointCounter > RoutePointSlots) continue;

@@ -1,5 +1,6 @@
 // Shapefile point import: the main file is read here, the table through TXBase.
 #include "data/shapefile_points.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -137,7 +138,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
             if (take && choice.Points) {
                 ++counter;
                 points.Append(table.Active() ? GetShapeAttrText(table, nameField, counter) : std::to_string(counter),
-                              "", 0, -777, "", "", lon, lat);
+                              "", 0, core::NoAltitude, "", "", lon, lat);
             } else if (take && !AddShapeWaypoint(table.Active() ? &table : nullptr, nameField, descField, lat, lon)) {
                 break;
             }

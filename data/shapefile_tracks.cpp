@@ -1,6 +1,7 @@
 // Shapefile track import: records through the index, each checked against the files' sizes
 // and its own length; a record that does not fit is skipped and keeps its table record.
 #include "data/shapefile_tracks.h"
+#include "core/unknown_values.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -66,7 +67,7 @@ public:
                 double lat, lon;
                 VectorGridToLatLon(options_, datum_, shape.X(i), shape.Y(i), lat, lon);
                 geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, lat, lon);
-                if (!chain->Append(newSegment, now_, -777, lon, lat)) {
+                if (!chain->Append(newSegment, now_, core::NoAltitude, lon, lat)) {
                     platform::MessageDlg(
                         core::ResourceString("There is no more free memory to Allocate for TrackPoints"),
                         platform::MsgDlgType::Error, platform::mbOK);

@@ -192,13 +192,13 @@ std::string DateTimeFields(double date, bool milliseconds)
 
 std::string AltitudeField(float feet)
 {
-    return feet == -777.0f ? "-9999" : FormatRealField(feet * 0.3048, 0, 1);
+    return feet == core::NoAltitude ? "-9999" : FormatRealField(feet * 0.3048, 0, 1);
 }
 
 float AltitudeFromField(const std::string& text, double feetPerMetre)
 {
     const double metres = std::clamp(core::TextToFloat(text), -1e6, 1e6);
-    if (metres == -9999.0 || metres == -777.0) return -777.0f;
+    if (metres == -9999.0 || metres == core::NoAltitude) return core::NoAltitude;
     return static_cast<float>(metres * feetPerMetre);
 }
 

@@ -4,6 +4,7 @@
 // Irish, New Zealand, Swedish and Swiss grids, a user transverse Mercator).
 #pragma once
 
+#include "core/unknown_values.h"
 #include "data/position_check.h"
 #include "data/track_load.h"
 
@@ -51,7 +52,7 @@ struct TextWaypoint {
     std::string Description;
     int Symbol = 0;
     int GarminDisplay = -1;  // 1 "S", 2 "C", -1 the default display
-    float Altitude = -777.0f;  // feet
+    float Altitude = core::NoAltitude;  // feet
 };
 
 struct TextParse {

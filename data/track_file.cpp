@@ -410,7 +410,7 @@ bool AppendTrackFromFile()
             date = f.Float(5, now);
         }
         geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(segment, date, f.Int(4, -777), lon, lat)) break;
+        if (!chain.Append(segment, date, f.Int(4, static_cast<int>(core::NoAltitude)), lon, lat)) break;
         Progress(s.PointCount + chain.Count());
     }
     if (ChosenFileUnreadable(path, lines)) return false;

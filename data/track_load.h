@@ -3,6 +3,8 @@
 // slot in one step, so that a cancelled or unreadable file leaves the slot as it was.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ struct ParsedTrackPoint {
     double Lat = 0.0;  // degrees, file datum
     double Lon = 0.0;
     double Date = 0.0;  // day number, UTC
-    float Altitude = -777.0f;  // feet; -777 none
+    float Altitude = core::NoAltitude;  // feet
     int NewSegment = 0;
 };
 

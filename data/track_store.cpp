@@ -223,7 +223,7 @@ std::uint64_t TrackPointsRevision() { return revision; }
 
 void ForgetTrackPointPixel(TTrackPointRec& point)
 {
-    point.PixelX = point.PixelY = -777;
+    point.PixelX = point.PixelY = core::NoPixel;
     Changed();
 }
 
@@ -471,7 +471,7 @@ void ResetTrackPixelCache()
 {
     Changed();
     for (int t = 1; t <= TrackCount; ++t)
-        for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = -777;
+        for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = core::NoPixel;
 }
 
 void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double fromLonShift,
@@ -526,11 +526,13 @@ void FilterTrack(int source, int target, double maxDistance, double minDistance,
     if (!IsUserTrack(source) || !IsUserTrack(target) || source == target) return;
     if (!TrackTable[source].Head) return;
     ClearTrack(target, false);
+    // Outside [0, 360): the first point's bearings differ from it, as from no leg at all.
+    constexpr double NoBearingYet = 777.0;
     const TTrackPointRec* kept = nullptr;
-    double keptBearing = 777.0;    // bearing into the last kept point
-    double previousOut = 777.0;    // previous point's bearing to its next point
-    double out = 0.0;              // at the last point it keeps the previous value
-    int pendingSegment = 0;        // segment start of a dropped point, for the next kept one
+    double keptBearing = NoBearingYet;  // bearing into the last kept point
+    double previousOut = NoBearingYet;  // previous point's bearing to its next point
+    double out = 0.0;                   // at the last point it keeps the previous value
+    int pendingSegment = 0;             // segment start of a dropped point, for the next kept one
     for (const TTrackPointRec* p = TrackTable[source].Head; p; p = p->Next) {
         double d1 = 0.0, b1 = 0.0;
         if (kept) {

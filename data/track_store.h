@@ -3,6 +3,8 @@
 // tracks (copy, reverse, filter, split), datum conversion and the nearest-point searches.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,9 +24,9 @@ struct TTrackPointRec {
     MapObjectControl* Control = nullptr;  // on-map marker of the point; owned by the point
     TTrackPointRec* Next = nullptr;
     TTrackPointRec* Prev = nullptr;
-    int PixelX = -777;  // cached map pixel; -777 = not computed
-    int PixelY = -777;
-    float Altitude = -777.0f;  // feet; -777 = none
+    int PixelX = core::NoPixel;  // cached map pixel, not computed yet
+    int PixelY = core::NoPixel;
+    float Altitude = core::NoAltitude;  // feet
     std::int32_t Number : 27 = 0;  // running number within a user track
     // 1 = starts a new segment; polygons also start at any odd value and at 4.
     std::int32_t NewSegment : 4 = 0;

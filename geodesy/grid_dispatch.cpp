@@ -336,8 +336,8 @@ bool LatLonToGrid(const std::string& code, std::string& zone, double& easting, d
     const GridParams p{datum,
                        core::TheMapSession().UserGridLat0,
                        core::TheMapSession().UserGridLon0,
-                       777.0,
-                       777.0,
+                       core::ParamUnset,
+                       core::ParamUnset,
                        core::TheMapSession().UserGridK0,
                        core::TheMapSession().UserGridX0,
                        core::TheMapSession().UserGridY0};

@@ -1,6 +1,6 @@
 // The projection parameters of the loaded map, as its map file gives them. The "user"
 // grid and the map projections read them; map opening and calibration set them.
-// ProjParamUnset (777) in any of them means "not set".
+// core::ParamUnset in any of them means "not set".
 #pragma once
 
 #include "core/unknown_values.h"
@@ -9,6 +9,8 @@
 
 namespace geodesy {
 inline constexpr double UtmCentralMeridianUnset = 7777.0;
+// core::ParamUnset for the two whole-number parameters, satellite and path.
+inline constexpr std::int32_t ProjIntParamUnset = static_cast<std::int32_t>(core::ParamUnset);
 
 struct MapProjectionParams {
     double ProjOriginLat = core::ParamUnset;
@@ -19,8 +21,8 @@ struct MapProjectionParams {
     double ProjStdParallel1 = core::ParamUnset;
     double ProjStdParallel2 = core::ParamUnset;
     double ProjHeight = core::ParamUnset;
-    std::int32_t ProjSatellite = 777;
-    std::int32_t ProjPath = 777;
+    std::int32_t ProjSatellite = ProjIntParamUnset;
+    std::int32_t ProjPath = ProjIntParamUnset;
     // Central meridian the "(UTM)" projection uses for this map; 7777 = not fixed.
     double MapUtmCentralMeridian = UtmCentralMeridianUnset;
 };

@@ -274,7 +274,7 @@ std::string FormatWholeDegrees(double value) {
 std::string FormatMinutesOnly(double value) { return core::FormatFixed(MinutesOf(value), 7, 4); }
 
 void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value) {
-    const bool hasValue = value != 777.0;
+    const bool hasValue = value != core::ParamUnset;
     auto setLabel = [&](const std::string& caption) {
         if (!core::IsBlank(edits.MinutesLabel)) edits.MinutesLabel = caption;
     };

@@ -35,7 +35,7 @@ struct TLatLonEdits {
     std::string MinutesLabel;
     std::string Hemisphere;
 };
-// Fills the group for kind "lat" or "lon" by LatLonFormat; 777 (no value) sets only the
+// Fills the group for kind "lat" or "lon" by LatLonFormat; core::ParamUnset (no value) sets only the
 // minutes label. A blank label stays blank.
 void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value);
 // |degrees| + |minutes| / 60, negative for the S or W letter (any case); 0 when either

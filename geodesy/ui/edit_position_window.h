@@ -4,6 +4,8 @@
 // (EditPosition, modal); the main window uses it as the "Find Maps at Position" tool.
 #pragma once
 
+#include "core/unknown_values.h"
+
 #include <functional>
 
 #include <QDialog>
@@ -27,7 +29,7 @@ public:
     explicit TfmEditPosition(QWidget* parent = nullptr);  // FormCreate
     ~TfmEditPosition() override;                          // FormDestroy: the place is kept
 
-    // Modal edit of a position in SourceDatumIndex; lat -777 is "no position yet". On
+    // Modal edit of a position in SourceDatumIndex; lat core::NoPosition is "no position yet". On
     // Save lat and lon hold the typed position in SourceDatumIndex; on Cancel they keep
     // exactly what was passed in and wasCancelled is set (never cleared).
     void EditPosition(double& lat, double& lon, bool& wasCancelled);
@@ -41,7 +43,7 @@ public:
 
     int WindowDatum = 118;
     bool Cancelled = true;
-    double SavedLatitude = -777, SavedLongitude = -777;
+    double SavedLatitude = core::NoPosition, SavedLongitude = core::NoPosition;
 
     core::TdpnLEdit *LatDeg = nullptr, *LatMin = nullptr, *LongDeg = nullptr, *LongMin = nullptr;
     core::TDpnComboBox *LatNS = nullptr, *LongEW = nullptr, *utmns = nullptr, *cDatum = nullptr;
@@ -72,7 +74,7 @@ protected:
 private:
     bool gridMode() const;
     void SetWindowDatumFromText(const std::string& text);
-    double resultLat_ = -777, resultLon_ = -777;  // what Save read
+    double resultLat_ = core::NoPosition, resultLon_ = core::NoPosition;  // what Save read
 };
 
 }  // namespace geodesy::ui
