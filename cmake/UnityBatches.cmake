@@ -21,7 +21,6 @@ set(TROVIM_UNITY_CLASHES
   "data AskSaveName point_file.cpp track_file.cpp"
   "data BusyCursor track_file.cpp wp_text_file.cpp"
   "data BusyScope event_file.cpp route_file.cpp"
-  "data cal map_file.cpp map_pixel.cpp"
   "data ChooseAndRead lowrance_data_file.cpp pcx5_file.cpp"
   "data DateTimeFields text_exchange_file.cpp wp_text_file.cpp"
   "data DateTimeText object_stores.cpp pcx5_file.cpp"
