@@ -13,4 +13,8 @@ inline constexpr double Unknown = -777.0;
 // A projection, grid or chart parameter that was not given.
 inline constexpr double ParamUnset = 777.0;
 
+// Either sign of the marker, for values that may carry 777 as well as -777 (a variation
+// turned west, a speed or course a sentence lacks).
+inline bool IsMarkerEitherSign(double value) { return value == Unknown || value == -Unknown; }
+
 }  // namespace core

@@ -187,10 +187,6 @@ double Into360(double angle)
     return angle;
 }
 
-// The marker in either sign: 777 for a variation (-777 once a "W" turned it), -777 for
-// an altitude or depth.
-bool Unknown(double value) { return value == -core::Unknown || value == core::Unknown; }
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -259,7 +255,7 @@ void SetFixLamp(bool valid, core::TColor validColour)
 
 void NotifyAltitudeReadout(double depthFt)
 {
-    if (Unknown(depthFt)) {
+    if (core::IsMarkerEitherSign(depthFt)) {
         NmeaHost().ShowAltitudeReadout("???");
     } else if (core::TheSettings().AltitudeUnit == "Meters") {
         NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt * 0.3048, 15, 1) + " " + core::ResourceString("m"));
@@ -376,7 +372,7 @@ Fix PositionFix(double lat, double lon, double time)
     fix.latitude = lat;
     fix.longitude = lon;
     fix.timeUtc = time;
-    if (!Unknown(AltitudeFt)) {
+    if (!core::IsMarkerEitherSign(AltitudeFt)) {
         fix.valid |= Fix::Altitude;
         fix.altitudeFt = AltitudeFt;
     }
@@ -444,7 +440,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
 
     MagVar = body.Float(11, geodesy::kNoMagneticVariation);
     if (body.Text(12, "") == "W") MagVar = -MagVar;
-    if (Unknown(MagVar)) MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
+    if (core::IsMarkerEitherSign(MagVar)) MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
 
     double magneticCourse = NoCourse;
     if (FixCourse != NoCourse && MagVar != geodesy::kNoMagneticVariation) magneticCourse = Into360(FixCourse - MagVar);
@@ -562,9 +558,9 @@ void DecodeVtg(View line, const SentenceTag& tag)
         MagVar = variation;
     } else {
         MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
-        if (FixCourse != NoCourse && !Unknown(MagVar))
+        if (FixCourse != NoCourse && !core::IsMarkerEitherSign(MagVar))
             magneticCourse = Into360(FixCourse - MagVar);
-        else if (magneticCourse != NoCourse && !Unknown(MagVar))
+        else if (magneticCourse != NoCourse && !core::IsMarkerEitherSign(MagVar))
             FixCourse = Into360(magneticCourse + MagVar);
     }
     if (CourseZeroAtRest() && FixSpeedKnots == 0.0)

@@ -38,7 +38,7 @@ std::string NauticalField(double value, double max, int precision, int digits)
 
 std::string AngleField(double value)
 {
-    if (value == core::Unknown || value == gps::NoCourse) return {};
+    if (core::IsMarkerEitherSign(value)) return {};
     return core::TrimBlanks(core::CommaToPoint(core::FormatFixed(value, 5, 1)));
 }
 

@@ -401,7 +401,7 @@ std::string VehicleHintText(int slot)
     std::string text = v.Id + " - " + v.Name + "\r\n";
     text += "Position : " + core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, v.Lat, v.Lon)) + "\r\n";
     text += "Speed : " + core::FormatFixed(v.Speed, 10, 1) + "    Heading : ";
-    text += v.Heading == core::Unknown || v.Heading == gps::NoCourse ? "    " : core::FormatFixed(v.Heading, 10, 0);
+    text += core::IsMarkerEitherSign(v.Heading) ? "    " : core::FormatFixed(v.Heading, 10, 0);
     text += "\r\nTime of Last Fix : " + DateTimeText(v.DateTime);
     if (!core::IsBlank(v.Comment)) text += "\r\n" + v.Comment;
     return text;

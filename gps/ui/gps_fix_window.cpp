@@ -69,11 +69,10 @@ void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, doubl
             .arg(minutesTotal - degrees * 60.0, 6, 'f', 3, QChar('0'));
     };
     FixPosition->setText(angle(lat, 2, 'N', 'S') + QStringLiteral("  ") + angle(lon, 3, 'E', 'W'));
-    // Either sign of the marker: sentences leave 777 for a speed or course they lack.
-    const auto unknown = [](double value) { return value == -core::Unknown || value == core::Unknown; };
-    FixSpeed->setText(unknown(speedKnots) ? QStringLiteral("---")
-                                          : QString::number(speedKnots, 'f', 1) + QStringLiteral(" ") + tr("kn"));
-    FixCourseOverGround->setText(unknown(course)
+    FixSpeed->setText(core::IsMarkerEitherSign(speedKnots)
+                          ? QStringLiteral("---")
+                          : QString::number(speedKnots, 'f', 1) + QStringLiteral(" ") + tr("kn"));
+    FixCourseOverGround->setText(core::IsMarkerEitherSign(course)
                                      ? QStringLiteral("---")
                                      : QString::number(course, 'f', 1) + QStringLiteral("\u00B0"));
 }
