@@ -1,5 +1,6 @@
 // Attached files: names, kinds and the safe opening rules.
 #include "app/attachments.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -49,6 +50,9 @@ bool LooksLikeProgram(const std::string& path)
 }  // namespace
 
 DesktopHooks& Desktop() { return *desktop; }
+namespace {
+const platform::HostWatch watchedDesktopHooks{"InstallDesktopHooks", desktop, &idleDesktop};
+}  // namespace
 void InstallDesktopHooks(DesktopHooks* hooks) { desktop = hooks ? hooks : &idleDesktop; }
 
 AttachmentName SplitAttachmentName(const std::string& stored)

@@ -208,9 +208,8 @@ void Configuration::ReadSettings()
     // What the keys' values set beyond their boxes, with the keys that other windows write.
     // [System]
     core::TheMapSession().MapViewSize = core::Truncated(r.Text("System", "MapView Size", "normal"), 10);
-    if (!core::TheMapSession().ShowMapView && hooks.MapViewButtonUp) hooks.MapViewButtonUp();
-    if (hooks.SetScrollLineStep)
-        hooks.SetScrollLineStep(static_cast<std::int16_t>(core::TheSettings().MapScrollIncrement));
+    if (!core::TheMapSession().ShowMapView) hooks.MapViewButtonUp();
+    hooks.SetScrollLineStep(static_cast<std::int16_t>(core::TheSettings().MapScrollIncrement));
 
     // [Map Images]
     for (int i = 0; i < 4; ++i) core::TheSettings().ImageFilePaths[i] = core::RemoveTrailingBackslash(b.cImagePath[i]);
@@ -224,7 +223,7 @@ void Configuration::ReadSettings()
     const std::string dataFolder = core::IsBlank(core::TheProgramFiles().DataFileFolder)
                                        ? b.DataFilePathEdit
                                        : core::TheProgramFiles().DataFileFolder;
-    if (hooks.SetMapAdvFolder) hooks.SetMapAdvFolder(dataFolder);
+    hooks.SetMapAdvFolder(dataFolder);
     core::SetDataDialogsFolder(dataFolder);
 
     core::TheProgramFiles().MapFilePath = core::RemoveTrailingBackslash(b.MapFilePathEdit);
@@ -247,7 +246,7 @@ void Configuration::ReadSettings()
     core::TheSettings().MainWindowMaximized = false;
     if (core::TheSettings().FirstSettingsRead) {
         core::TheSettings().MainWindowMaximized = b.cbWindowPosition == 0;
-        if (hooks.PlaceMainWindow) hooks.PlaceMainWindow(core::TheSettings().MainWindowMaximized);
+        hooks.PlaceMainWindow(core::TheSettings().MainWindowMaximized);
     }
 
     // [Maps]
@@ -272,17 +271,16 @@ void Configuration::ReadSettings()
     core::TheSettings().PointerStyle = b.mmPointer + 1;
     core::TheSettings().AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
     core::TheSettings().AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
-    if (hooks.ShowAutoLogChecks)
-        hooks.ShowAutoLogChecks(core::TheSettings().AutoLogTrackToMap, core::TheSettings().AutoLogTrackToFile);
+    hooks.ShowAutoLogChecks(core::TheSettings().AutoLogTrackToMap, core::TheSettings().AutoLogTrackToFile);
     core::TheProgramFiles().AutoTrackLogFileName =
         r.Text("Navigation", "Auto Track Log File Name", core::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
     core::TheMapSession().CompassRose.Direction = core::Truncated(core::TheMapSession().CompassRose.Direction, 20);
-    if (hooks.ShowAlwaysCheckForNewMap) hooks.ShowAlwaysCheckForNewMap(core::TheSettings().AlwaysCheckForNewMap);
+    hooks.ShowAlwaysCheckForNewMap(core::TheSettings().AlwaysCheckForNewMap);
 
     // [GPS]
     core::TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
     core::TheMapSession().NmeaOutputDatumIndex = geodesy::FindDatumIndex(b.cmGpsNMEAdatum);
-    if (hooks.SetGpsDebugLog) hooks.SetGpsDebugLog(gpsDebugBefore, core::TheSettings().GpsDebug);
+    hooks.SetGpsDebugLog(gpsDebugBefore, core::TheSettings().GpsDebug);
     core::TheSettings().NumRoutes = CapacityFromBox(b.NumRoutesEdit, 20, 100, kRoutesWarning);
     core::TheSettings().NumRouteWaypoints = CapacityFromBox(b.NumWpRoutesEdit, 50, 255, kRoutePointsWarning);
     core::TheSettings().WaypointCapacity = CapacityFromBox(b.NumWp, 250, 1000, kWaypointsWarning);
@@ -323,9 +321,9 @@ void Configuration::ReadSettings()
 
     ReadKeysWrittenElsewhere(r);
     core::TheSettings().MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
-    if (hooks.ShowMapFindLockDir) hooks.ShowMapFindLockDir(core::TheSettings().MapFindLockDir);
+    hooks.ShowMapFindLockDir(core::TheSettings().MapFindLockDir);
 
-    if (core::TheSettings().FirstSettingsRead && hooks.LoadRecentFiles) hooks.LoadRecentFiles(doc);
+    if (core::TheSettings().FirstSettingsRead) hooks.LoadRecentFiles(doc);
 
     {
         const std::string display = r.Text("Maps", "Display Datum", core::ResourceString("Datum of Loaded Map"));
@@ -343,13 +341,13 @@ void Configuration::ApplyReceiverToMainWindow()
     const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
     const gps::SimulatedScreen zoom = driver ? driver->simZoomRanges : gps::SimulatedScreen::None;
     if (zoom == gps::SimulatedScreen::Lowrance) {
-        if (hooks.LoadLowranceZoomRanges) ranges = hooks.LoadLowranceZoomRanges();
+        ranges = hooks.LoadLowranceZoomRanges();
     } else if (zoom == gps::SimulatedScreen::Garmin) {
-        if (hooks.LoadGarminZoomRanges) ranges = hooks.LoadGarminZoomRanges();
+        ranges = hooks.LoadGarminZoomRanges();
     }
     boxes.ZoomRangeItems = ranges;
-    if (hooks.ApplyReceiverMenus) hooks.ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
-    if (hooks.ApplySymbolSet) hooks.ApplySymbolSet();
+    hooks.ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
+    hooks.ApplySymbolSet();
 }
 
 // ---------------------------------------------------------------- writing
@@ -400,7 +398,7 @@ bool Configuration::WriteSettings()
     CapacityFromBox(b.NumPlotPoints, 2000, 300000, kTrackPointsWarning);
 
     // The serial driver cannot change while a port is open.
-    if (b.cDriver + 1 != DriverAtLoad && hooks.PortInUse && hooks.PortInUse()) {
+    if (b.cDriver + 1 != DriverAtLoad && hooks.PortInUse()) {
         b.cDriver = DriverAtLoad - 1;
         platform::ShowMessage(core::ResourceString("The Serial Port Driver cannot be changed while it is Active"));
     }
@@ -415,7 +413,7 @@ bool Configuration::WriteSettings()
     }
 
     if (PortSettingsChanged) {
-        if (hooks.ClosePorts) hooks.ClosePorts();
+        hooks.ClosePorts();
         PortSettingsChanged = false;
     }
     return true;

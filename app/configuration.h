@@ -5,6 +5,7 @@
 // The configuration window fills ConfigBoxes from its controls and shows them back.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/globals.h"
 
 #include <array>
@@ -93,22 +94,22 @@ struct ConfigBoxes {
 
 // What reading and writing do to windows and links of other units; each is optional.
 struct ConfigHooks {
-    std::function<void()> MapViewButtonUp;                // "Show Map View" false
-    std::function<void(int step)> SetScrollLineStep;      // map scroller line step
-    std::function<void(bool maximized)> PlaceMainWindow;  // first read only
-    std::function<void(bool locked)> ShowMapFindLockDir;
-    std::function<void(bool toMap, bool toFile)> ShowAutoLogChecks;
-    std::function<void(bool down)> ShowAlwaysCheckForNewMap;  // when the moving-map control is open
-    std::function<void(bool previous, bool now)> SetGpsDebugLog;
-    std::function<void(const std::string& folder)> SetMapAdvFolder;
-    std::function<void(const platform::ProfileDocument& settings)> LoadRecentFiles;
-    std::function<std::vector<std::string>()> LoadGarminZoomRanges;
-    std::function<std::vector<std::string>()> LoadLowranceZoomRanges;
+    platform::Hook<void()> MapViewButtonUp{"ConfigHooks.MapViewButtonUp"};                // "Show Map View" false
+    platform::Hook<void(int step)> SetScrollLineStep{"ConfigHooks.SetScrollLineStep"};      // map scroller line step
+    platform::Hook<void(bool maximized)> PlaceMainWindow{"ConfigHooks.PlaceMainWindow"};  // first read only
+    platform::Hook<void(bool locked)> ShowMapFindLockDir{"ConfigHooks.ShowMapFindLockDir"};
+    platform::Hook<void(bool toMap, bool toFile)> ShowAutoLogChecks{"ConfigHooks.ShowAutoLogChecks"};
+    platform::Hook<void(bool down)> ShowAlwaysCheckForNewMap{"ConfigHooks.ShowAlwaysCheckForNewMap"};  // when the moving-map control is open
+    platform::Hook<void(bool previous, bool now)> SetGpsDebugLog{"ConfigHooks.SetGpsDebugLog"};
+    platform::Hook<void(const std::string& folder)> SetMapAdvFolder{"ConfigHooks.SetMapAdvFolder"};
+    platform::Hook<void(const platform::ProfileDocument& settings)> LoadRecentFiles{"ConfigHooks.LoadRecentFiles"};
+    platform::Hook<std::vector<std::string>()> LoadGarminZoomRanges{"ConfigHooks.LoadGarminZoomRanges"};
+    platform::Hook<std::vector<std::string>()> LoadLowranceZoomRanges{"ConfigHooks.LoadLowranceZoomRanges"};
     // Menus and GPS button of the main window for the make and model in force.
-    std::function<void(const std::string& make, const std::string& model)> ApplyReceiverMenus;
-    std::function<void()> ApplySymbolSet;  // symbol windows, map repaint, simulated GPS screen
-    std::function<bool()> PortInUse;       // a receiver port is open
-    std::function<void()> ClosePorts;      // end the receiver link, release the autopilot port
+    platform::Hook<void(const std::string& make, const std::string& model)> ApplyReceiverMenus{"ConfigHooks.ApplyReceiverMenus"};
+    platform::Hook<void()> ApplySymbolSet{"ConfigHooks.ApplySymbolSet"};  // symbol windows, map repaint, simulated GPS screen
+    platform::Hook<bool()> PortInUse{"ConfigHooks.PortInUse"};       // a receiver port is open
+    platform::Hook<void()> ClosePorts{"ConfigHooks.ClosePorts"};      // end the receiver link, release the autopilot port
 };
 
 // The engine of the configuration window: its state, the bulk read and write, and the

@@ -1,4 +1,5 @@
 // Receiver, moving-map and navigation commands of the main window.
+#include "platform/hook.h"
 #include "app/gps_commands.h"
 
 #include "core/globals.h"
@@ -18,11 +19,11 @@
 namespace app {
 
 namespace {
-std::function<void(bool)> navigationStateHook;
+platform::Hook<void(bool)> navigationStateHook{"SetNavigationStateHook"};
 
 void ShowNavigationState(bool navigating)
 {
-    if (navigationStateHook) navigationStateHook(navigating);
+    navigationStateHook(navigating);
 }
 }  // namespace
 

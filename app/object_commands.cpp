@@ -39,7 +39,7 @@ bool Inside(std::span<const data::PolyPoint> area, double lat, double lon)
 
 void ShowMarked(data::MapObjectControl& control, bool marked)
 {
-    if (ObjectMarkHooks().ShowMarked) ObjectMarkHooks().ShowMarked(control, marked);
+    ObjectMarkHooks().ShowMarked(control, marked);
 }
 
 // Walks track 1 with the progress text of long tracks, then repaints.
@@ -229,7 +229,7 @@ void DeleteMarkedTrackPoints()
         p = next;
     }
     data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::TrackHooks().UpdateTrackRow(1);
     data::StoreMapView().RepaintMap();
 }
 
@@ -301,14 +301,14 @@ bool CreateTrackPointAtWaypoint(int waypoint)
 {
     if (waypoint < 1 || waypoint > data::WaypointSlots) return false;
     const data::WayPoints& wp = data::WaypointTable[std::size_t(waypoint)];
-    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    data::TrackHooks().ShowTracksOnMap();
     const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
     if (!data::AddTrackPoint(1, 0, utc, core::NoAltitude, wp.Lon, wp.Lat)) return false;
     data::TTrackSlot& track = data::TrackTable[1];
     ++track.PointCount;
     track.TrackShown = true;
     track.TrackLengthCache = data::TrackLength(1);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::TrackHooks().UpdateTrackRow(1);
     data::MarkActiveTrackChanged();
     data::StoreMapView().RepaintMap();
     return true;
@@ -318,7 +318,7 @@ void SetNewTrackSection(data::TTrackPointRec& point, bool starts)
 {
     point.NewSegment = starts ? 1 : 0;
     data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::TrackHooks().UpdateTrackRow(1);
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
 }

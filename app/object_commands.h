@@ -4,6 +4,7 @@
 // drawn box.
 #pragma once
 
+#include "platform/hook.h"
 #include "data/polygons.h"
 
 #include <array>
@@ -23,7 +24,7 @@ extern int MarkedObjectKind;
 // The window side's part of marking; empty hooks do nothing.
 struct MarkHooks {
     // A waypoint or event control shows itself marked or not and repaints.
-    std::function<void(data::MapObjectControl& control, bool marked)> ShowMarked;
+    platform::Hook<void(data::MapObjectControl& control, bool marked)> ShowMarked{"MarkHooks.ShowMarked"};
 };
 MarkHooks& ObjectMarkHooks();
 

@@ -1,4 +1,5 @@
 // The program-wide settings and run-time state of the shell and their start values.
+#include "platform/hook.h"
 #include "core/globals.h"
 
 #include "core/string_helpers.h"
@@ -26,17 +27,12 @@ const std::array<double, 19> MetricGridLabelIntervals = MetricGridLineIntervals;
 
 namespace {
 
-std::function<std::string(const std::string&)>& ResourceHook()
+platform::Hook<std::string(const std::string&)>& ResourceHook()
 {
-    static std::function<std::string(const std::string&)> hook;
+    static platform::Hook<std::string(const std::string&)> hook{"SetResourceStringHook"};
     return hook;
 }
 
-std::function<void()>& ClearMapObjectsHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 // The English texts of the grid interval names, entries 1..18.
 constexpr const char* kGridIntervalEnglish[19] = {
@@ -68,6 +64,7 @@ void SetDefaultWaypointNameChars()
 
 std::string ResourceString(const std::string& english)
 {
+    // Without a language library the texts stay English.
     return ResourceHook() ? ResourceHook()(english) : english;
 }
 
@@ -137,11 +134,8 @@ void LoadLocalizedDefaults()
     for (int i = 1; i <= 18; ++i) GridIntervalNames[static_cast<std::size_t>(i)] = Truncated(ResourceString(kGridIntervalEnglish[i]), 8);
 }
 
-void SetClearMapObjectListsHook(std::function<void()> hook) { ClearMapObjectsHook() = std::move(hook); }
-
 void ClearMapObjectLists()
 {
-    if (ClearMapObjectsHook()) ClearMapObjectsHook()();
     TheMapSession().MapObjectsVisible = true;
     ResetGridSetups();
 }

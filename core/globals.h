@@ -398,9 +398,8 @@ void InitGlobals();
 void InitProgramFolders();
 // Fills the texts that depend on the language (run after the language file is chosen).
 void LoadLocalizedDefaults();
-// Frees the objects of the loaded map's object lists (through the hook that the object
-// stores install), shows map objects and resets both grid set-ups and their saved copies.
+// Shows map objects and resets both grid set-ups and their saved copies. The grid labels
+// are painted with the grid, so the map holds no list of their backgrounds to free.
 void ClearMapObjectLists();
-void SetClearMapObjectListsHook(std::function<void()> hook);
 
 }  // namespace core

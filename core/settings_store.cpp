@@ -23,11 +23,6 @@ FormPlacementRule& PlacementRule()
     return rule;
 }
 
-std::function<void(const std::string&)>& DataFolderHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
 
 // The file of that name part in the folder, any letter case; empty when absent.
 std::string InFolder(const std::string& folder, const std::string& part)
@@ -193,12 +188,9 @@ bool CheckFileWritable(const std::string& name)
     return false;
 }
 
-void SetDataFileFolderHook(std::function<void(const std::string&)> hook) { DataFolderHook() = std::move(hook); }
-
 void SetDataFileFolder(const std::string& folder)
 {
     TheProgramFiles().DataFileFolder = folder;
-    if (DataFolderHook()) DataFolderHook()(folder);
     SetDataDialogsFolder(folder);
 }
 

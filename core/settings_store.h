@@ -57,9 +57,8 @@ std::string LocateFile(const std::string& name, const std::string& reference);
 std::string ResolveProgramFilePath(const std::string& name);
 // Asks before saving over a read-only file; true when the save must not go ahead.
 bool CheckFileWritable(const std::string& name);
-// Remembers the data-file folder and makes it the start folder of the data-file dialogs.
+// Remembers the data-file folder and makes it the start folder of the data-file dialogs
+// (the advanced map settings window reads it when it shows).
 void SetDataFileFolder(const std::string& folder);
-// The advanced calibration window installs this to get the folder too.
-void SetDataFileFolderHook(std::function<void(const std::string&)> hook);
 
 }  // namespace core

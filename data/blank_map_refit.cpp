@@ -1,5 +1,6 @@
 // The blank map refit.
 #include "data/blank_map_refit.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -47,6 +48,9 @@ void CentreControl(data::MapObjectControl* c, double lat, double lon, int halfHe
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedBlankMapHooks{"InstallBlankMapHooks", blankMapHooks};
+}  // namespace
 void InstallBlankMapHooks(BlankMapHooks* hooks) { blankMapHooks = hooks; }
 BlankMapHooks& BlankMapHost() { return blankMapHooks ? *blankMapHooks : noBlankMapHooks; }
 

@@ -96,7 +96,7 @@ bool ReadCompeGpsTrackFile(int slot)
     if (slot < 1 || slot > TrackCount || !data::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = core::FileDialogs().LoadCompeGpsTrack;
     dialog.SetInitialDir(core::ReadIniString(Section, "Path", core::GetProgramFolder()));
-    if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    if (slot == 1) TrackHooks().TurnOffActiveTrackPoints();
     dialog.FileName.clear();
     struct Done {
         ~Done() { MakeProgramFolderCurrent(); }

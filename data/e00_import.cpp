@@ -107,7 +107,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
 
     if (batch.ReadTracks) {
         ClearTrack(slot, true);
-        if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+        TrackHooks().TurnOffActiveTrackPoints();
         const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
         TrackPointChain chain(1);
         bool newSegment = false;
@@ -132,10 +132,10 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         t.TrackName = core::Truncated(path, TrackNameLength);
         t.TrackShown = true;
         data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
-        if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+        TrackHooks().ShowTracksOnMap();
         if (slot == 1) UpdateTrackFileButton(false);
         t.TrackLengthCache = TrackLength(slot);
-        if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(slot);
+        TrackHooks().UpdateTrackRow(slot);
     }
     if (batch.ReadPoints) {
         ClearPointSet(slot, true);
@@ -147,9 +147,9 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
                 points.Append(l.Name, "", 0, core::NoAltitude, "", "", lon, lat);
         }
         points.MoveToSet(slot);
-        if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+        PointHooks().ShowPointsOnMap();
         PointSetTable[std::size_t(slot)].SetShown = true;
-        if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(slot);
+        PointHooks().UpdateSetRow(slot);
     }
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();

@@ -105,7 +105,7 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
         platform::MessageDlg(core::ResourceString("This will clear the Track Points from Track 1"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
-    if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    TrackHooks().TurnOffActiveTrackPoints();
     std::vector<ParsedTrackPoint> points;
     OffEarthLines offEarth;
     if (!ParseGdmText(clipboard, points, offEarth)) {

@@ -188,7 +188,7 @@ bool ReadIgcTrackFile(int slot)
     if (slot < 1 || slot > TrackCount || !data::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = core::FileDialogs().LoadIGCtrack;
     dialog.SetInitialDir(InitialFolder());
-    if (slot == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    if (slot == 1) TrackHooks().TurnOffActiveTrackPoints();
     dialog.FileName.clear();
     if (!dialog.Execute()) {
         MakeProgramFolderCurrent();

@@ -1,5 +1,6 @@
 // The slots of the map-opening hooks and their stand-ins when no window is installed.
 #include "data/map_open_hooks.h"
+#include "platform/hook.h"
 
 #include <fstream>
 
@@ -49,6 +50,8 @@ struct HookSlot {
 using ViewSlot = HookSlot<MapOpenView, IdleMapOpenView>;
 using ShellSlot = HookSlot<MapOpenShell, IdleMapShell>;
 using PlacesSlot = HookSlot<MapImagePlaces, SystemImagePlaces>;
+const platform::HostWatch watchedMapShellHooks{"InstallMapShellHooks", ShellSlot::installed};
+const platform::HostWatch watchedMapViewHooks{"InstallMapViewHooks", ViewSlot::installed};
 
 }  // namespace
 

@@ -263,7 +263,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     ReportSkippedLines(path, {{in.OffEarth.count, OffEarthReason}});
     ClearTrack(1, true);
     if (points) ClearPointSet(1, true);
-    if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    TrackHooks().TurnOffActiveTrackPoints();
     const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     TrackPointChain chain(1);
     for (const VectorImport::Vertex& v : in.Vertices) {
@@ -282,10 +282,10 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
         track.TrackWidth = 1;
     }
     data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
-    if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+    TrackHooks().ShowTracksOnMap();
     track.TrackShown = true;
     if (data::StoreShell().MapCreationEditing()) {
-        if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
+        TrackHooks().MapCreateTrackChanged();
     } else {
         UpdateTrackFileButton(true);
     }
@@ -295,15 +295,15 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
         for (const VectorImport::Point& p : in.Points)
             chainPoints.Append(p.Name, "", 0, core::NoAltitude, p.Comment, "", p.Lon, p.Lat);
         chainPoints.MoveToSet(1);
-        if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+        PointHooks().ShowPointsOnMap();
         PointSetTable[1].SetShown = true;
-        if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+        PointHooks().UpdateSetRow(1);
     }
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
     data::StoreMapView().RedrawMapObjects();
     track.TrackLengthCache = TrackLength(1);
-    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(1);
+    TrackHooks().UpdateTrackRow(1);
 }
 
 // Asks for the file and reads it; false when cancelled or unreadable (nothing changed).

@@ -1,6 +1,7 @@
 // Shared routines around the object stores (slots, counts, clears, visibility, datum
 // change, file state).
 #include "data/object_stores.h"
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 
 #include "data/save_prompts.h"
@@ -98,6 +99,12 @@ using OverviewSlot = HookSlot<StoreOverviewHooks, IdleOverview>;
 using SimulatorSlot = HookSlot<StoreSimulatorHooks, IdleSimulator>;
 using ListSlot = HookSlot<StoreListHooks, IdleLists>;
 using ShellSlot = HookSlot<StoreShellHooks, IdleShell>;
+const platform::HostWatch watchedStoreMapHooks{"InstallStoreMapHooks", MapSlot::installed};
+const platform::HostWatch watchedStoreOverviewHooks{"InstallStoreOverviewHooks", OverviewSlot::installed};
+const platform::HostWatch watchedStoreSimulatorHooks{"InstallStoreSimulatorHooks", SimulatorSlot::installed};
+const platform::HostWatch watchedStoreListHooks{"InstallStoreListHooks", ListSlot::installed};
+const platform::HostWatch watchedStoreShellHooks{"InstallStoreShellHooks", ShellSlot::installed};
+const platform::HostWatch watchedStoreStatusHooks{"InstallStoreStatusHooks", StatusSlot::installed};
 
 }  // namespace
 

@@ -279,7 +279,7 @@ bool ReadPcx5WaypointFile()
 bool ReadPcx5TrackFile()
 {
     if (!data::CheckMapLoaded()) return false;
-    if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    TrackHooks().TurnOffActiveTrackPoints();
     std::string path, bytes;
     const bool chosen = ChooseAndRead("PCX5 files (*.trk,*.grm)|*.trk;*.grm", path, bytes);
     BusyFileCommand busy;

@@ -110,8 +110,8 @@ int PlotPlacesAsPoints(const std::vector<PlaceRecord>& records, const std::vecto
         }
         if (added % 200 == 0) data::StoreStatus().ProcessMessages();
     }
-    if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
-    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    PointHooks().ShowPointsOnMap();
+    PointHooks().UpdateSetRow(1);
     data::StoreMapView().RedrawMapObjects();
     return added;
 }

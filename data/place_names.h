@@ -4,6 +4,7 @@
 // the records by name, type, the loaded map's border and a search circle.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 #include "data/polygons.h"
 
@@ -62,8 +63,8 @@ bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum);
 // What the search asks of the map window: centre the map on a position and list the maps
 // that hold it (positions on the working datum).
 struct PlaceNameMapHooks {
-    std::function<void(double lat, double lon)> CentreMapOnPosition;
-    std::function<void(double lat, double lon)> ShowMapsContaining;
+    platform::Hook<void(double lat, double lon)> CentreMapOnPosition{"PlaceNameMapHooks.CentreMapOnPosition"};
+    platform::Hook<void(double lat, double lon)> ShowMapsContaining{"PlaceNameMapHooks.ShowMapsContaining"};
 };
 PlaceNameMapHooks& NameSearchMapHooks();
 

@@ -169,7 +169,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
     }
     PointSetTable[1].SetName = core::ExtractFileName(shpPath);
     PointSetTable[1].SetShown = true;
-    if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+    PointHooks().ShowPointsOnMap();
     PointChain chain;
     try {
         TXBase table;
@@ -192,7 +192,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
     }
     chain.MoveToSet(1);
     data::StoreMapView().RedrawMapObjects();
-    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    PointHooks().UpdateSetRow(1);
     return true;
 }
 

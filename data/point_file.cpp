@@ -85,7 +85,7 @@ bool WritePoints(const std::string& path, int set, const std::function<bool(cons
 void FinishSetLoad(int set, bool redraw)
 {
     Status(core::ResourceString("Points Loaded"));
-    if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+    PointHooks().ShowPointsOnMap();
     PointSetTable[set].SetShown = true;
     if (set == 1) data::SetPointFileSaved(true);
     if (redraw) {
@@ -93,7 +93,7 @@ void FinishSetLoad(int set, bool redraw)
         data::StoreOverview().RefreshOverview();
         data::StoreMapView().RedrawMapObjects();
     }
-    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
+    PointHooks().UpdateSetRow(set);
 }
 
 enum class Source { PointFile, TrackFile, WaypointFile };
@@ -259,7 +259,7 @@ void LoadPointFiles()
     const bool chosen = LoadFilesIntoSlots(core::FileDialogs().LoadPointFile, PointSetCount,
                                            [](int set, const std::string& path) { ReadPointFile(set, path, false); });
     if (chosen) {
-        if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
+        PointHooks().ShowPointsOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         data::StoreMapView().RedrawMapObjects();

@@ -133,13 +133,13 @@ void ClearPointSet(int set, bool refresh)
     TPointSet& s = PointSetTable[set];
     FreePoints(s.Head, s.Tail);
     s = TPointSet{};
-    if (refresh && PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(set);
+    if (refresh) PointHooks().UpdateSetRow(set);
 }
 
 void ClearAllPointSets(bool refresh)
 {
     for (int s = 1; s <= PointSetCount; ++s) ClearPointSet(s, false);
-    if (refresh && PointHooks().RefreshSetList) PointHooks().RefreshSetList();
+    if (refresh) PointHooks().RefreshSetList();
 }
 
 void ClearMapPointSet(int mapSet)
@@ -230,7 +230,7 @@ void DeleteSelectedPoints()
             p = p->Next;
         }
     }
-    if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+    PointHooks().UpdateSetRow(1);
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();

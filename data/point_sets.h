@@ -3,6 +3,7 @@
 // list operations, copying, swapping, sorting and datum conversion.
 #pragma once
 
+#include "platform/hook.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -64,9 +65,9 @@ extern std::array<TMapPointSet, MapPointSetCount + 1> MapPointSetTable;
 // one does nothing (the engine on its own). Status texts, repaints
 // and the saved state of set 1 go through the shared object-store routines.
 struct PointSetHooks {
-    std::function<void(int set)> UpdateSetRow;   // Point Control row of one set
-    std::function<void()> RefreshSetList;        // the whole Point Control list
-    std::function<void()> ShowPointsOnMap;       // menu item checked, show-point buttons down
+    platform::Hook<void(int set)> UpdateSetRow{"PointSetHooks.UpdateSetRow"};   // Point Control row of one set
+    platform::Hook<void()> RefreshSetList{"PointSetHooks.RefreshSetList"};        // the whole Point Control list
+    platform::Hook<void()> ShowPointsOnMap{"PointSetHooks.ShowPointsOnMap"};       // menu item checked, show-point buttons down
 };
 PointSetHooks& PointHooks();
 

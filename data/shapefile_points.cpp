@@ -1,4 +1,5 @@
 // Shapefile point import: the main file is read here, the table through TXBase.
+#include "platform/hook.h"
 #include "data/shapefile_points.h"
 #include "core/unknown_values.h"
 
@@ -20,14 +21,14 @@ namespace {
 
 const char* const kNone = "None";
 
-ChooseShapeFieldsHook& FieldsHook()
+platform::Hook<ChooseShapeFieldsSignature>& FieldsHook()
 {
-    static ChooseShapeFieldsHook hook;
+    static platform::Hook<ChooseShapeFieldsSignature> hook{"SetChooseShapeFieldsHook"};
     return hook;
 }
-std::function<bool(double, double)>& OnMapHook()
+platform::Hook<bool(double, double)>& OnMapHook()
 {
-    static std::function<bool(double, double)> hook;
+    static platform::Hook<bool(double, double)> hook{"SetOnMapTestHook"};
     return hook;
 }
 
@@ -73,7 +74,7 @@ void SetChooseShapeFieldsHook(ChooseShapeFieldsHook hook) { FieldsHook() = std::
 
 void AskShapeFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc)
 {
-    if (FieldsHook()) FieldsHook()(fields, points, name, desc);
+    FieldsHook()(fields, points, name, desc);
 }
 void SetOnMapTestHook(std::function<bool(double, double)> hook) { OnMapHook() = std::move(hook); }
 
@@ -133,6 +134,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
             if (take) {
                 VectorGridToLatLon(choice.Options, datum, r.X, r.Y, lat, lon);
                 geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
+                // The on-map test is there only while the shape window is open; else none is made.
                 if (choice.OnlyOnMap && OnMapHook() && !OnMapHook()(lat, lon)) take = false;
             }
             if (take && choice.Points) {
@@ -171,8 +173,8 @@ void ImportShapefiles(const std::vector<std::string>& paths, bool replace, Shape
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
     if (choice.Points) {
-        if (PointHooks().ShowPointsOnMap) PointHooks().ShowPointsOnMap();
-        if (PointHooks().UpdateSetRow) PointHooks().UpdateSetRow(1);
+        PointHooks().ShowPointsOnMap();
+        PointHooks().UpdateSetRow(1);
     } else {
         data::ShowWaypointCount();
         data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Imported"));

@@ -33,9 +33,10 @@ struct ShapefileImportChoice {
 };
 
 // The "Shape File Attributes" question: the table's field names, answering the name and the
-// description field ("None" for none). Until a window installs it both stay "None".
-using ChooseShapeFieldsHook =
-    std::function<void(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc)>;
+// description field ("None" for none).
+using ChooseShapeFieldsSignature =
+    void(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc);
+using ChooseShapeFieldsHook = std::function<ChooseShapeFieldsSignature>;
 void SetChooseShapeFieldsHook(ChooseShapeFieldsHook hook);
 // Asks through the installed question (points: the description field is not asked); without
 // one the fields stay as they are.

@@ -91,9 +91,9 @@ public:
             if (chains_[std::size_t(t)]) chains_[std::size_t(t)]->MoveToTrack(t);
             if (!written_[std::size_t(t)]) continue;
             TrackTable[std::size_t(t)].TrackLengthCache = TrackLength(t);
-            if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(t);
+            TrackHooks().UpdateTrackRow(t);
         }
-        if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+        TrackHooks().ShowTracksOnMap();
         data::StoreOverview().RefreshOverview();
         data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
         if (choice_.TrackNo == 1) UpdateTrackFileButton(false);

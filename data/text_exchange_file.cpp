@@ -380,13 +380,13 @@ const char* const kNoUserGrid[] = {"A map with a User Grid is not loaded or",
 // Options from the export window; false when it was not closed with Save, when the
 // format hands the job to the receiver's own text writer (which then runs its own save
 // dialog), or when no user grid is there.
-bool ExportOptions(const std::function<void()>& show, void (*waypointPlusWriter)(bool), TextUserGrid& grid)
+bool ExportOptions(const platform::Hook<void()>& show, void (*waypointPlusWriter)(bool), TextUserGrid& grid)
 {
     TextFileExchangeState& s = TextFileState();
     s.TextExportConfirmed = false;
     s.TextFileDatumName = DatumNameOf(core::TheMapSession().SourceDatumIndex);
     s.TextFileFormat = "DMX";
-    if (show) show();
+    show();
     if (!s.TextExportConfirmed) return false;
     if (s.TextFileFormat.find("Waypoint+") != std::string::npos) {
         waypointPlusWriter(true);
@@ -457,7 +457,7 @@ bool ImportOptions(bool asTrack, std::string& path, std::string& bytes)
     core::SetDataFileFolder(core::ExtractFileDir(path));
     if (!ReadDataFileOrReport(path, bytes)) return false;
     s.TextFileDatumName = TextFileDatum(bytes);
-    if (TextFileWindowHooks().ShowImportWp) TextFileWindowHooks().ShowImportWp(asTrack);
+    TextFileWindowHooks().ShowImportWp(asTrack);
     if (!s.TextImportConfirmed) return false;
     if (!asTrack && s.TextImportMode == "replace" &&
         platform::MessageDlg(core::ResourceString("Clear ALL the Waypoints from the Map"),

@@ -4,6 +4,7 @@
 // Irish, New Zealand, Swedish and Swiss grids, a user transverse Mercator).
 #pragma once
 
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 #include "data/position_check.h"
 #include "data/track_load.h"
@@ -79,9 +80,9 @@ void ResetTextFileState();
 // The option windows, installed by the window side; without them the state stands as preset
 // and nothing is confirmed.
 struct TextFileWindows {
-    std::function<void()> ShowExportWp;
-    std::function<void()> ShowExportTrack;
-    std::function<void(bool asTrack)> ShowImportWp;
+    platform::Hook<void()> ShowExportWp{"TextFileWindows.ShowExportWp"};
+    platform::Hook<void()> ShowExportTrack{"TextFileWindows.ShowExportTrack"};
+    platform::Hook<void(bool asTrack)> ShowImportWp{"TextFileWindows.ShowImportWp"};
 };
 TextFileWindows& TextFileWindowHooks();
 

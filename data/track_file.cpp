@@ -57,7 +57,7 @@ std::string FileNameOnly(const std::string& path) { return core::ExtractFileName
 
 void ShowTracksOnMap()
 {
-    if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+    TrackHooks().ShowTracksOnMap();
 }
 
 void RefreshAfterLoad(int track, bool redraw)
@@ -68,7 +68,7 @@ void RefreshAfterLoad(int track, bool redraw)
         data::StoreMapView().RedrawMapObjects();
     }
     TrackTable[track].TrackLengthCache = TrackLength(track);
-    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
+    TrackHooks().UpdateTrackRow(track);
 }
 
 // The points that a writer puts out, walking track 1 or a slot.
@@ -283,7 +283,7 @@ bool WriteMarkedTrackPointsFile()
 bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
 {
     if (track < 1 || track > TrackCount || !data::CheckMapLoaded()) return false;
-    if (track == 1 && TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    if (track == 1) TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
     if (!FileToLoad(core::FileDialogs().LoadPlotFile, fileName, path)) return false;
     data::StoreStatus().ProcessMessages();
@@ -336,7 +336,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     s.TrackShown = true;
     if (track == 1) {
         if (data::StoreShell().MapCreationEditing()) {
-            if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
+            TrackHooks().MapCreateTrackChanged();
         } else {
             UpdateTrackFileButton(true);
         }
@@ -363,7 +363,7 @@ bool AppendTrackFromFile()
         platform::MessageDlg(core::ResourceString("This will append a track to the currently loaded track"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
-    if (TrackHooks().TurnOffActiveTrackPoints) TrackHooks().TurnOffActiveTrackPoints();
+    TrackHooks().TurnOffActiveTrackPoints();
     std::string path;
     if (!FileToLoad(core::FileDialogs().LoadPlotFile, {}, path)) return false;
     data::StoreStatus().ProcessMessages();

@@ -35,12 +35,12 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     s.TrackName = core::Truncated(name, TrackNameLength);
     s.TrackFile.clear();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
-    if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+    TrackHooks().ShowTracksOnMap();
     s.TrackShown = true;
     if (slot == 1) {
         if (state == LoadedTrackState::Changed) MarkActiveTrackChanged();
         else if (data::StoreShell().MapCreationEditing()) {
-            if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
+            TrackHooks().MapCreateTrackChanged();
         } else {
             UpdateTrackFileButton(true);
         }
@@ -51,7 +51,7 @@ bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, i
     data::StoreOverview().RefreshOverview();
     data::StoreMapView().RedrawMapObjects();
     s.TrackLengthCache = TrackLength(slot);
-    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(slot);
+    TrackHooks().UpdateTrackRow(slot);
     return true;
 }
 

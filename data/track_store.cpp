@@ -44,7 +44,7 @@ bool IsMapTrack(int track) { return track >= 1 && track <= MapTrackCount; }
 void Status(int panel, const std::string& text) { data::StoreStatus().SetStatusText(panel, text); }
 void UpdateRow(int track)
 {
-    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(track);
+    TrackHooks().UpdateTrackRow(track);
 }
 void RepaintMap() { data::StoreMapView().RepaintMap(); }
 
@@ -347,7 +347,7 @@ void UpdateTrackFileButton(bool saved)
 void MarkActiveTrackChanged()
 {
     if (data::StoreShell().MapCreationEditing()) {
-        if (TrackHooks().MapCreateTrackChanged) TrackHooks().MapCreateTrackChanged();
+        TrackHooks().MapCreateTrackChanged();
     } else {
         UpdateTrackFileButton(false);
     }
@@ -423,7 +423,7 @@ void ClearTrack(int track, bool refresh)
 void ClearAllTracks(bool refresh)
 {
     for (int t = 1; t <= TrackCount; ++t) ClearTrack(t, false);
-    if (refresh && TrackHooks().RefreshTrackList) TrackHooks().RefreshTrackList();
+    if (refresh) TrackHooks().RefreshTrackList();
 }
 
 void ClearMapTrack(int mapTrack)
@@ -642,7 +642,7 @@ void MoveTrackPoints(int track, int dx, int dy, int mode)
     if (moved) {
         if (track == 1) {
             MarkActiveTrackChanged();
-            if (TrackHooks().RepositionTrackPointControls) TrackHooks().RepositionTrackPointControls();
+            TrackHooks().RepositionTrackPointControls();
         } else {
             TrackTable[track].TrackSaved = false;
         }

@@ -3,6 +3,7 @@
 // tracks (copy, reverse, filter, split), datum conversion and the nearest-point searches.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 
 #include <array>
@@ -78,13 +79,13 @@ extern std::array<TMapTrackSlot, MapTrackCount + 1> MapTrackTable;
 // Status texts, repaints, the busy cursor and the map-creation state go through the shared
 // object-store hooks (app::StoreHooks).
 struct TrackStoreHooks {
-    std::function<void(int track)> UpdateTrackRow;    // Track Control row of one track
-    std::function<void()> RefreshTrackList;           // the whole Track Control list
-    std::function<void()> ShowTracksOnMap;  // menu item checked, show-track buttons down
-    std::function<void()> TurnOffActiveTrackPoints;
-    std::function<void()> MapCreateTrackChanged;  // track 1 of map creation changed
+    platform::Hook<void(int track)> UpdateTrackRow{"TrackStoreHooks.UpdateTrackRow"};    // Track Control row of one track
+    platform::Hook<void()> RefreshTrackList{"TrackStoreHooks.RefreshTrackList"};           // the whole Track Control list
+    platform::Hook<void()> ShowTracksOnMap{"TrackStoreHooks.ShowTracksOnMap"};  // menu item checked, show-track buttons down
+    platform::Hook<void()> TurnOffActiveTrackPoints{"TrackStoreHooks.TurnOffActiveTrackPoints"};
+    platform::Hook<void()> MapCreateTrackChanged{"TrackStoreHooks.MapCreateTrackChanged"};  // track 1 of map creation changed
     // Re-places the on-map controls of track 1's points after their positions changed.
-    std::function<void()> RepositionTrackPointControls;
+    platform::Hook<void()> RepositionTrackPointControls{"TrackStoreHooks.RepositionTrackPointControls"};
 };
 TrackStoreHooks& TrackHooks();
 

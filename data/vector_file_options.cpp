@@ -1,4 +1,5 @@
 // Vector-file options: settings, the options question and the conversions by code.
+#include "platform/hook.h"
 #include "data/vector_file_options.h"
 
 #include "core/settings_store.h"
@@ -14,9 +15,9 @@ namespace {
 
 const char* const kSection = "DRG Import";
 
-ShowVectorOptionsHook& OptionsHook()
+platform::Hook<ShowVectorOptionsSignature>& OptionsHook()
 {
-    static ShowVectorOptionsHook hook;
+    static platform::Hook<ShowVectorOptionsSignature> hook{"SetShowVectorOptionsHook"};
     return hook;
 }
 
@@ -104,6 +105,7 @@ void SetShowVectorOptionsHook(ShowVectorOptionsHook hook) { OptionsHook() = std:
 
 bool AskVectorFileOptions(VectorFileKind kind, const std::string& fileName, VectorFileOptions& options)
 {
+    // Without the options window (an import run by the engine alone) the saved options stand.
     if (!OptionsHook()) return true;
     options.DatumName.clear();
     options.Zone.clear();

@@ -34,8 +34,8 @@ void SaveVectorFileOptions(const VectorFileOptions& options);
 enum class VectorFileKind { ShapeFile = 0, E00File = 1 };
 // The options window (the map import's "fmDRGdefaults" for a vector file); answers 999 when
 // accepted. Until a window installs it the saved options are taken as they stand.
-using ShowVectorOptionsHook =
-    std::function<int(VectorFileKind kind, const std::string& fileName, VectorFileOptions& options)>;
+using ShowVectorOptionsSignature = int(VectorFileKind kind, const std::string& fileName, VectorFileOptions& options);
+using ShowVectorOptionsHook = std::function<ShowVectorOptionsSignature>;
 void SetShowVectorOptionsHook(ShowVectorOptionsHook hook);
 // Empties the datum name and zone, lets the user set the options, and answers whether they were
 // accepted; the accepted options are in `options`.

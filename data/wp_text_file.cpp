@@ -290,11 +290,11 @@ void ImportTrackTextFile()
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     TTrackSlot& track = TrackTable[1];
     track.PointCount = n;
-    if (TrackHooks().ShowTracksOnMap) TrackHooks().ShowTracksOnMap();
+    TrackHooks().ShowTracksOnMap();
     track.TrackShown = true;
     track.TrackName = FormatTrackDate(now) + " " + FormatTrackTime(now);
     track.TrackLengthCache = TrackLength(1);
-    if (TrackHooks().UpdateTrackRow) TrackHooks().UpdateTrackRow(1);
+    TrackHooks().UpdateTrackRow(1);
     data::StoreMapView().RepaintMap();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
     data::StoreMapView().RedrawMapObjects();

@@ -1,4 +1,5 @@
 // Elevation lookup: finders, readers, the row cache and the bicubic spline.
+#include "platform/hook.h"
 #include "elevation/elevation_lookup.h"
 
 #include <fcntl.h>
@@ -23,7 +24,7 @@ constexpr float kNone = data::kNoElevation;
 constexpr double kFeetPerMetre = 3.2808398950131233596;
 constexpr int kUsgsVoid = -32767;
 
-std::function<void()> scanRunner;
+platform::Hook<void()> scanRunner{"InstallDemScanRunner"};
 
 // Round half to even, as the posts are indexed.
 int RoundIndex(double v)
@@ -538,6 +539,7 @@ float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookup
 {
     if (!options.UseElevation) return kNone;
     if (!dem.DemScanDone) {
+        // Without the elevation window the scan runs here, without its progress.
         if (scanRunner)
             scanRunner();
         else

@@ -22,7 +22,7 @@ void ClearAndShow(int track)
 {
     data::ClearTrack(track, false);
     data::TrackTable[std::size_t(track)].TrackShown = true;
-    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    data::TrackHooks().ShowTracksOnMap();
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     slot.TrackName = name.substr(0, data::TrackNameLength);
     slot.TrackFile = name.substr(0, data::TrackFileLength);
     slot.TrackSaved = false;
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
+    data::TrackHooks().UpdateTrackRow(track);
     return ProfileResult::Done;
 }
 

@@ -1,5 +1,6 @@
 // The ".3d1" writer, its objects section and the viewer's file naming.
 #include "elevation/map_3d_export.h"
+#include "platform/hook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,6 +270,9 @@ Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& in)
 
 Viewer3DChannel* InstalledViewer3D() { return viewer; }
 
+namespace {
+const platform::HostWatch watchedViewer3D{"InstallViewer3D", viewer};
+}  // namespace
 void InstallViewer3D(Viewer3DChannel* channel) { viewer = channel; }
 
 std::string Next3DFileName(const std::string& folder, Viewer3DChannel* v)

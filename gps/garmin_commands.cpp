@@ -296,7 +296,7 @@ void GarminGetTrack()
     RunTransfer(Frame("", true), [] {
         data::ClearTrack(1, true);
         data::StoreMapView().RepaintMap();
-        if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
+        data::TrackHooks().TurnOffActiveTrackPoints();
         const int count = GarminRequestTrack();
         if (count < 0) return;
         const double now = platform::GetClock().Now();
@@ -305,7 +305,7 @@ void GarminGetTrack()
         first.TrackName = data::FormatTrackDate(now) + " " + data::FormatTrackTime(now);
         first.TrackColor = static_cast<int>(core::TheSettings().TrackColor);
         auto updateRow = [](int track) {
-            if (track >= 1 && track <= data::TrackCount && data::TrackHooks().UpdateTrackRow)
+            if (track >= 1 && track <= data::TrackCount)
                 data::TrackHooks().UpdateTrackRow(track);
         };
         Download d;
@@ -346,7 +346,7 @@ void GarminGetTrack()
         }
         if (d.failure.empty()) EndDownload(d, GarminEndTrackDownload(count == 0), records, "Track records");
         updateRow(current);
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         ShowTransferStatus(d.failure.empty() ? WithSkipped("Track Received", skipped) : d.failure);
         data::UpdateTrackFileButton(false);

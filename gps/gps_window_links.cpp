@@ -1,5 +1,6 @@
 // State shared between the receiver code and the GPS windows.
 #include "gps/gps_window_links.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 
@@ -21,6 +22,9 @@ std::map<std::string, std::function<void()>>& AbortRequests()
 }
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedNmeaTrafficView{"InstallNmeaTrafficView", trafficView};
+}  // namespace
 void InstallNmeaTrafficView(NmeaTrafficView* view) { trafficView = view; }
 
 void AddNmeaTrafficLine(const std::string& text)
@@ -40,6 +44,9 @@ void ListReceivedNmeaLine(const std::string& line)
     AddNmeaTrafficLine(" " + core::ResourceString("In") + " - " + shown);
 }
 
+namespace {
+const platform::HostWatch watchedFixStatusView{"InstallFixStatusView", fixView};
+}  // namespace
 void InstallFixStatusView(FixStatusView* view) { fixView = view; }
 FixStatusView* CurrentFixStatusView() { return fixView; }
 

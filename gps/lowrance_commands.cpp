@@ -574,8 +574,8 @@ void LowranceGetTrack()
         t.TrackShown = true;
         t.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
         t.TrackLengthCache = data::TrackLength(1);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().UpdateTrackRow(1);
+        data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         data::UpdateTrackFileButton(false);

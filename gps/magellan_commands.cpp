@@ -225,11 +225,11 @@ void MagellanGetTrack()
         data::TTrackSlot& first = data::TrackTable[1];
         first.PointCount = count;
         MagellanClearReceived();
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().ShowTracksOnMap();
         first.TrackShown = true;
         first.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, 35);
         data::TrackLength(1);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        data::TrackHooks().UpdateTrackRow(1);
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithDamaged(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points")));

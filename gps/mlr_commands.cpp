@@ -123,7 +123,7 @@ struct TrackPoint {
 void ReplaceTrackOne(const std::vector<TrackPoint>& points)
 {
     data::ClearTrack(1, true);
-    if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
+    data::TrackHooks().TurnOffActiveTrackPoints();
     data::TTrackSlot& track = data::TrackTable[1];
     int count = 0;
     for (const TrackPoint& p : points)
@@ -134,8 +134,8 @@ void ReplaceTrackOne(const std::vector<TrackPoint>& points)
     track.TrackSaved = false;
     track.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
     data::TrackLength(1);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    data::TrackHooks().UpdateTrackRow(1);
+    data::TrackHooks().ShowTracksOnMap();
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
     ShowTransferStatus(TransferText("Track Received"));

@@ -1,5 +1,6 @@
 // The installed NMEA input host.
 #include "gps/nmea_host.h"
+#include "platform/hook.h"
 
 #include <atomic>
 
@@ -11,6 +12,9 @@ IdleNmeaHost idleHost;
 std::atomic<NmeaInputHost*> installed{nullptr};
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedNmeaInputHost{"InstallNmeaInputHost", installed};
+}  // namespace
 void InstallNmeaInputHost(NmeaInputHost* host) { installed = host; }
 
 NmeaInputHost& NmeaHost()

@@ -1,5 +1,6 @@
 // The posting of assembled lines, with the optional traffic log.
 #include "gps/received_line_sink.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -14,6 +15,9 @@ std::atomic<ReceivedLineSink*> installedSink{nullptr};
 std::mutex logLock;
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedReceivedLineSink{"InstallReceivedLineSink", installedSink};
+}  // namespace
 void InstallReceivedLineSink(ReceivedLineSink* sink) { installedSink = sink; }
 
 bool PostReceivedLine(std::string line)

@@ -1,5 +1,6 @@
 // The installedLink receiver link host.
 #include "gps/receiver_link_host.h"
+#include "platform/hook.h"
 
 namespace gps {
 
@@ -8,6 +9,9 @@ IdleReceiverLinkHost idleLink;
 ReceiverLinkHost* installedLink = nullptr;
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedReceiverLinkHost{"InstallReceiverLinkHost", installedLink};
+}  // namespace
 void InstallReceiverLinkHost(ReceiverLinkHost* host) { installedLink = host; }
 
 ReceiverLinkHost& ReceiverLinkHostOf() { return installedLink ? *installedLink : idleLink; }

@@ -158,7 +158,7 @@ void SilvaGetTrack()
     f.confirmed = [] {
         data::ClearTrack(1, true);
         data::StoreMapView().RepaintMap();
-        if (data::TrackHooks().TurnOffActiveTrackPoints) data::TrackHooks().TurnOffActiveTrackPoints();
+        data::TrackHooks().TurnOffActiveTrackPoints();
         data::StoreOverview().RefreshOverview();
     };
     if (f.confirmation.empty()) f.confirmed();
@@ -189,8 +189,8 @@ void SilvaGetTrack()
         track.PointCount = appended;
         track.TrackSaved = false;
         data::TrackLength(1);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().UpdateTrackRow(1);
+        data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(TransferText("Track Received"));

@@ -1,5 +1,6 @@
 // The transfer frame of the receiver commands.
 #include "gps/transfer_frame.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "data/object_stores.h"
@@ -20,6 +21,9 @@ NoTransferWindows idleView;
 TransferView* installedView = nullptr;
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedTransferView{"InstallTransferView", installedView};
+}  // namespace
 void InstallTransferView(TransferView* view) { installedView = view; }
 TransferView& CurrentTransferView() { return installedView ? *installedView : idleView; }
 

@@ -1,5 +1,6 @@
 // The NMEA-only waypoint transfer.
 #include "gps/wpl_transfer.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -51,6 +52,9 @@ std::string WplSentence(double lat, double lon, const std::string& name)
     return "$" + body + "*" + NmeaXorChecksum(body) + "\r\n";
 }
 
+namespace {
+const platform::HostWatch watchedWplDownloadView{"InstallWplDownloadView", installedView};
+}  // namespace
 void InstallWplDownloadView(WplDownloadView* view) { installedView = view; }
 
 std::string WplRecordPath() { return core::TheProgramFiles().ProgramFolder + "/nmea_only.$$$"; }

@@ -1,5 +1,6 @@
 // LoadMapImage and the import plug-ins.
 #include "images/map_image_loader.h"
+#include "platform/hook.h"
 #include "images/rik_map.h"
 
 #include "core/globals.h"
@@ -93,6 +94,9 @@ bool OpenWithReader(const std::string& fileName, int newMapFlag, std::unique_ptr
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedMapImageHost{"InstallMapImageHost", host, &noHost};
+}  // namespace
 void InstallMapImageHost(MapImageHost* newHost) { host = newHost ? newHost : &noHost; }
 MapImageHost& Host() { return *host; }
 

@@ -1,5 +1,6 @@
 // Calibration mode commands and the panel's grid set-up.
 #include "mapmaking/calibration_mode.h"
+#include "platform/hook.h"
 
 #include <vector>
 
@@ -205,6 +206,9 @@ void LeaveMode()
 }  // namespace
 
 CalibrationWindows& CalibrationWindowHost() { return *installedWindows; }
+namespace {
+const platform::HostWatch watchedCalibrationWindows{"InstallCalibrationWindows", installedWindows, &defaultWindows};
+}  // namespace
 void InstallCalibrationWindows(CalibrationWindows* windows) { installedWindows = windows ? windows : &defaultWindows; }
 
 bool GridDigitCountWrong(const std::string& text, int count)

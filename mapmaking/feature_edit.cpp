@@ -66,14 +66,14 @@ bool CentreMercator(double& north, double& east)
 void UpdateTrack(int track)
 {
     data::TrackTable[std::size_t(track)].TrackLengthCache = data::TrackLength(track);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
+    data::TrackHooks().UpdateTrackRow(track);
 }
 
 void ShowPointSet(int set)
 {
-    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(set);
+    data::PointHooks().UpdateSetRow(set);
     data::PointSetTable[std::size_t(set)].SetShown = true;
-    if (data::PointHooks().ShowPointsOnMap) data::PointHooks().ShowPointsOnMap();
+    data::PointHooks().ShowPointsOnMap();
 }
 
 // The cells of the neighbourhood of (row, col) inside the grid, rows outer.

@@ -1,5 +1,6 @@
 // The feature editor's state and its window interface (see the header).
 #include "mapmaking/feature_edit_state.h"
+#include "platform/hook.h"
 
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
@@ -49,6 +50,10 @@ bool FeatureListRow::IsNameFeature() const
 
 FeatureEditNotifications& FeatureEditWindow() { return *installed; }
 
+namespace {
+const platform::HostWatch watchedFeatureEditNotifications{"InstallFeatureEditNotifications", installed,
+                                                           &defaultNotifications};
+}  // namespace
 void InstallFeatureEditNotifications(FeatureEditNotifications* notifications)
 {
     installed = notifications ? notifications : &defaultNotifications;

@@ -1,5 +1,6 @@
 // Shared pieces of the chart and image importers.
 #include "mapmaking/import_support.h"
+#include "platform/hook.h"
 
 #include <cmath>
 
@@ -109,6 +110,9 @@ ImportWindows* installedWindows = nullptr;
 }  // namespace
 
 ImportWindows& ImportWindowHost() { return installedWindows ? *installedWindows : defaultWindows; }
+namespace {
+const platform::HostWatch watchedImportWindows{"InstallImportWindows", installedWindows};
+}  // namespace
 void InstallImportWindows(ImportWindows* windows) { installedWindows = windows; }
 
 }  // namespace mapmaking

@@ -41,19 +41,18 @@ void SetDistanceBearingOrigin(const std::string& kind, int number, double lat, d
 {
     DistanceToolHooks& hooks = DistanceHooks();
     DistanceTool().PreviousDistanceOrigin = DistanceTool().DistanceOrigin;
-    if (DistanceTool().DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible()) {
+    if (DistanceTool().DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible()) {
         const double leg =
             geodesy::DistanceInUnit("", DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon, lat, lon);
         DistanceTool().TotalDistance += leg;
         const double metres = geodesy::DistanceInUnit("meters", DistanceTool().DistanceOrigin.Lat,
                                                   DistanceTool().DistanceOrigin.Lon, lat, lon);
-        if (hooks.ShowLeg)
-            hooks.ShowLeg(DistanceCaption(kind, number, featureName),
-                          core::FormatFixed(DistanceTool().TotalDistance, 10, 3), metres);
+        hooks.ShowLeg(DistanceCaption(kind, number, featureName),
+                      core::FormatFixed(DistanceTool().TotalDistance, 10, 3), metres);
     }
-    if (!(hooks.CursorLineAttached && hooks.CursorLineAttached())) DistanceTool().DistanceOrigin = {lat, lon};
+    if (!(hooks.CursorLineAttached())) DistanceTool().DistanceOrigin = {lat, lon};
     // The old line is gone with the next paint; only object clicks redraw at once.
-    if (kind != "pos" && hooks.RepaintMap) hooks.RepaintMap();
+    if (kind != "pos") hooks.RepaintMap();
 }
 
 std::string DistanceLabelText(const LatLon& previous, const LatLon& current)

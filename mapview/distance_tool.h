@@ -3,6 +3,7 @@
 // display window by the kind of object clicked.
 #pragma once
 
+#include "platform/hook.h"
 #include <functional>
 #include <string>
 
@@ -30,18 +31,18 @@ inline DistanceToolState& DistanceTool() { return detail::distanceToolState; }
 // Every field back to its start value.
 void ResetDistanceToolState();
 
-// What the tool asks of the windows; empty hooks do nothing.
+// What the tool asks of the windows.
 struct DistanceToolHooks {
-    std::function<bool()> DistanceDisplayVisible;
+    platform::Hook<bool()> DistanceDisplayVisible{"DistanceToolHooks.DistanceDisplayVisible"};
     // Caption, total text and the leg in metres for the distance display window.
-    std::function<void(const std::string& caption, const std::string& total, double legMetres)>
-        ShowLeg;
+    platform::Hook<void(const std::string& caption, const std::string& total, double legMetres)> ShowLeg{
+        "DistanceToolHooks.ShowLeg"};
     // Distance and bearing from the line's origin to the cursor, while the display shows.
-    std::function<void(const LatLon& origin, const LatLon& cursor)> ShowDistanceAndBearing;
-    std::function<bool()> CursorLineAttached;  // "Attach Cursor Line to Position" checked
+    platform::Hook<void(const LatLon& origin, const LatLon& cursor)> ShowDistanceAndBearing{"DistanceToolHooks.ShowDistanceAndBearing"};
+    platform::Hook<bool()> CursorLineAttached{"DistanceToolHooks.CursorLineAttached"};  // "Attach Cursor Line to Position" checked
     // The mark-position button (bGPScenter2) is down: the tool's line is drawn.
-    std::function<bool()> MarkPositionButtonDown;
-    std::function<void()> RepaintMap;
+    platform::Hook<bool()> MarkPositionButtonDown{"DistanceToolHooks.MarkPositionButtonDown"};
+    platform::Hook<void()> RepaintMap{"DistanceToolHooks.RepaintMap"};
 };
 DistanceToolHooks& DistanceHooks();
 

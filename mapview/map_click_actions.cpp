@@ -25,10 +25,9 @@ namespace {
 
 ClickActionHooks hooks;
 
-bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
 void Repaint()
 {
-    if (hooks.RepaintOverlays) hooks.RepaintOverlays();
+    hooks.RepaintOverlays();
 }
 
 // A full table or failed allocation: a beep and the error box; nothing changes.
@@ -139,8 +138,8 @@ std::string CreationDateText(std::size_t length)
 
 void MakeTrackPoint(const MapClick& click, double lat, double lon)
 {
-    if (!Ask(hooks.TracksShown)) {
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    if (!hooks.TracksShown()) {
+        data::TrackHooks().ShowTracksOnMap();
         Repaint();
     }
     const bool snapped = click.shift;
@@ -157,21 +156,21 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     // A first point, or Alt held, starts a segment (drawn as a square, not joined).
     if (!point->Prev || click.alt) point->NewSegment = 1;
     if (!point->Prev && core::IsBlank(track.TrackName)) track.TrackName = CreationDateText(data::TrackNameLength);
-    if (hooks.TrackPointCreated) hooks.TrackPointCreated(point);
+    hooks.TrackPointCreated(point);
     ++track.PointCount;
     track.TrackShown = true;
     track.TrackLengthCache = data::TrackLength(1);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::TrackHooks().UpdateTrackRow(1);
     data::MarkActiveTrackChanged();
-    if (snapped && hooks.MarkSnappedTrackPoint) hooks.MarkSnappedTrackPoint(point->Lat, point->Lon);
+    if (snapped) hooks.MarkSnappedTrackPoint(point->Lat, point->Lon);
     Repaint();
     data::StoreOverview().RefreshOverview();
 }
 
 void MakePoint(double lat, double lon)
 {
-    if (!Ask(hooks.PointsShown)) {
-        if (data::PointHooks().ShowPointsOnMap) data::PointHooks().ShowPointsOnMap();
+    if (!hooks.PointsShown()) {
+        data::PointHooks().ShowPointsOnMap();
         Repaint();
     }
     data::PointRecord* point = data::AddPoint(1, "", "", 0, core::NoAltitude, "", "", lon, lat);
@@ -179,10 +178,10 @@ void MakePoint(double lat, double lon)
     SetDistanceBearingOrigin("pt", 0, lat, lon);
     data::TPointSet& set = data::PointSetTable[1];
     if (set.Head == point && core::IsBlank(set.SetName)) set.SetName = CreationDateText(data::TrackNameLength);
-    if (hooks.PointCreated) hooks.PointCreated(point);
+    hooks.PointCreated(point);
     set.SetShown = true;
     ++set.PointCount;
-    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);
+    data::PointHooks().UpdateSetRow(1);
     if (data::StoreShell().MapCreationEditing())
         data::StoreShell().MarkMapCreationPointsChanged();
     else
@@ -206,6 +205,7 @@ std::string MapClickLine(int x, int y, double lat, double lon, const std::string
 
 void RunMapClick(const MapClick& click)
 {
+    // The pick slots are filled only while a window waits for a position.
     if (click.left && hooks.PickNamePosition) {
         const double lat = data::MapPixelToLat(click.imageX, click.imageY);
         const double lon = data::MapPixelToLon(click.imageX, click.imageY);
@@ -219,10 +219,10 @@ void RunMapClick(const MapClick& click)
                                data::MapPixelToLon(click.imageX, click.imageY));
         return;
     }
-    if (click.left && hooks.CalibrationPointArmed)
+    if (click.left)
         for (int n = 1; n <= 9; ++n)
             if (hooks.CalibrationPointArmed(n)) {
-                if (hooks.SetCalibrationPoint) hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
+                hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
                 return;
             }
     if (!core::TheMapSession().MapLoaded) return;
@@ -230,7 +230,7 @@ void RunMapClick(const MapClick& click)
         hooks.PickProfilePoint(data::MapPixelToLat(click.imageX, click.imageY),
                                data::MapPixelToLon(click.imageX, click.imageY))) {
         SetDistanceBearingOrigin("pos", 0, MapClicks().CursorLatitude, MapClicks().CursorLongitude);
-        if (hooks.RepaintOverlays) hooks.RepaintOverlays();
+        hooks.RepaintOverlays();
         return;
     }
     MapClicks().CursorLatitude = data::MapPixelToLat(click.imageX, click.imageY);
@@ -239,7 +239,7 @@ void RunMapClick(const MapClick& click)
     // No calibration: nothing is made and nobody is told.
     if (lat == core::NoPosition || lon == core::NoPosition) return;
 
-    if (click.left && Ask(hooks.MapClickNotify) && hooks.SendMapClick) {
+    if (click.left && hooks.MapClickNotify()) {
         std::string zone;
         double easting = 0, northing = 0;
         geodesy::LatLonToUtm(zone, easting, northing, lat, lon, core::TheMapSession().SourceDatumIndex);
@@ -251,8 +251,8 @@ void RunMapClick(const MapClick& click)
         DistanceTool().MarkedPosition = {lat, lon};
         MapClicks().MeasuredDistance = {lat, lon, 0.0};
         data::StoreStatus().ProcessMessages();
-        if (hooks.SetSimulatedPosition) hooks.SetSimulatedPosition(lat, lon);
-        if (hooks.CentreSimulatedScreen) hooks.CentreSimulatedScreen(lat, lon);
+        hooks.SetSimulatedPosition(lat, lon);
+        hooks.CentreSimulatedScreen(lat, lon);
         return;
     }
     if (!click.left) return;

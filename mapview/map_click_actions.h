@@ -5,6 +5,7 @@
 // defaults and full-table message.
 #pragma once
 
+#include "platform/hook.h"
 #include <functional>
 #include <string>
 
@@ -29,37 +30,37 @@ struct MapClick {
 // What a click asks of the windows; empty hooks do nothing (and answer false).
 struct ClickActionHooks {
     // Calibration point n (1..9) waits for its pixel; SetCalibrationPoint fills its edits.
-    std::function<bool(int n)> CalibrationPointArmed;
-    std::function<void(int n, int x, int y)> SetCalibrationPoint;
+    platform::Hook<bool(int n)> CalibrationPointArmed{"ClickActionHooks.CalibrationPointArmed"};
+    platform::Hook<void(int n, int x, int y)> SetCalibrationPoint{"ClickActionHooks.SetCalibrationPoint"};
     // Shift+arrow moves the armed point n by (dx, dy) image pixels.
-    std::function<void(int n, int dx, int dy)> NudgeCalibrationPoint;
+    platform::Hook<void(int n, int dx, int dy)> NudgeCalibrationPoint{"ClickActionHooks.NudgeCalibrationPoint"};
     // The map click notification of the program interface is on; the line goes to the
     // client window or, without one, to the clipboard.
-    std::function<bool()> MapClickNotify;
-    std::function<void(const std::string& line)> SendMapClick;
+    platform::Hook<bool()> MapClickNotify{"ClickActionHooks.MapClickNotify"};
+    platform::Hook<void(const std::string& line)> SendMapClick{"ClickActionHooks.SendMapClick"};
     // The simulated receiver takes the marked position (tool mode 4).
-    std::function<void(double lat, double lon)> SetSimulatedPosition;
+    platform::Hook<void(double lat, double lon)> SetSimulatedPosition{"ClickActionHooks.SetSimulatedPosition"};
     // The simulated receiver screen centres on it.
-    std::function<void(double lat, double lon)> CentreSimulatedScreen;
+    platform::Hook<void(double lat, double lon)> CentreSimulatedScreen{"ClickActionHooks.CentreSimulatedScreen"};
     // "Show tracks on Map" / "Show Points on Map": checked?, and checking them.
-    std::function<bool()> TracksShown;
-    std::function<bool()> PointsShown;
-    std::function<void()> RepaintOverlays;
+    platform::Hook<bool()> TracksShown{"ClickActionHooks.TracksShown"};
+    platform::Hook<bool()> PointsShown{"ClickActionHooks.PointsShown"};
+    platform::Hook<void()> RepaintOverlays{"ClickActionHooks.RepaintOverlays"};
     // A track point placed by snapping: the map rings it (track 1's colour).
-    std::function<void(double lat, double lon)> MarkSnappedTrackPoint;
+    platform::Hook<void(double lat, double lon)> MarkSnappedTrackPoint{"ClickActionHooks.MarkSnappedTrackPoint"};
     // The Name Search window's "E" pick is on: a left click's position goes to its chosen
     // place and the click makes nothing else.
-    std::function<void(double lat, double lon)> PickNamePosition;
+    platform::Hook<void(double lat, double lon)> PickNamePosition{"ClickActionHooks.PickNamePosition"};
     // The advanced name search window is open: a left click inside the image is its
     // circle's centre and makes nothing else.
-    std::function<void(double lat, double lon)> PickSearchCentre;
+    platform::Hook<void(double lat, double lon)> PickSearchCentre{"ClickActionHooks.PickSearchCentre"};
     // The elevation profile window takes a left click as its start or end point; true when
     // it did (the click then makes nothing else).
-    std::function<bool(double lat, double lon)> PickProfilePoint;
+    platform::Hook<bool(double lat, double lon)> PickProfilePoint{"ClickActionHooks.PickProfilePoint"};
     // A point made by the create tools: the tool windows make it active or open its
     // properties, as their options say.
-    std::function<void(data::TTrackPointRec* point)> TrackPointCreated;
-    std::function<void(data::PointRecord* point)> PointCreated;
+    platform::Hook<void(data::TTrackPointRec* point)> TrackPointCreated{"ClickActionHooks.TrackPointCreated"};
+    platform::Hook<void(data::PointRecord* point)> PointCreated{"ClickActionHooks.PointCreated"};
 };
 ClickActionHooks& ClickHooks();
 

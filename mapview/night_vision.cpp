@@ -1,5 +1,6 @@
 // Night vision and dimming of window colours and image colour tables.
 #include "mapview/night_vision.h"
+#include "platform/hook.h"
 
 #include "images/map_image_loader.h"
 #include "platform/dialogs.h"
@@ -144,6 +145,9 @@ bool RecolouredLineByLine()
     return kind == images::ImageKind::Kvf2 || kind == images::ImageKind::Ecw || kind == images::ImageKind::MrSid;
 }
 
+namespace {
+const platform::HostWatch watchedNightVisionHost{"InstallNightVisionHost", host, &noHost};
+}  // namespace
 void InstallNightVisionHost(NightVisionHost* newHost) { host = newHost ? newHost : &noHost; }
 
 int WindowIntensity(int mapPercent) { return mapPercent + (100 - mapPercent) / 2; }

@@ -116,8 +116,7 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
         StopMovingMap();
         return false;
     }
-    if (MapChange().ConvertNavigationOrigin)
-        MapChange().ConvertNavigationOrigin(oldDatum, core::TheMapSession().SourceDatumIndex);
+    MapChange().ConvertNavigationOrigin(oldDatum, core::TheMapSession().SourceDatumIndex);
     if (!core::TheMapSession().KeepMapObjects) {
         data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
         restoreTrackState();

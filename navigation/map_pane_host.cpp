@@ -1,5 +1,6 @@
 // The installed map pane host and the idle pane used without one.
 #include "navigation/map_pane_host.h"
+#include "platform/hook.h"
 
 #include "data/map_pixel.h"
 
@@ -12,6 +13,9 @@ MapPaneHost* installedPane = nullptr;
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedMapPaneHost{"InstallMapPaneHost", installedPane};
+}  // namespace
 void InstallMapPaneHost(MapPaneHost* host) { installedPane = host; }
 MapPaneHost& MapPaneHostOf() { return installedPane ? *installedPane : idlePane; }
 

@@ -1,5 +1,6 @@
 // Start, stop and the per-fix routine of the moving map.
 #include "navigation/moving_map.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -85,8 +86,7 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
     if (outside) {
         if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
         s.LastMapCheckTick = Ticks();
-        if (change.FindBetterMap &&
-            change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
+        if (change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
                                  core::Unknown)) {
             s.MapSearchBackoff = 0;
             return true;
@@ -99,8 +99,7 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
         !Elapsed(s.LastAlwaysCheckTick, core::TheSettings().AlwaysCheckMapInterval * 1000LL))
         return false;
     s.LastAlwaysCheckTick = Ticks();
-    return change.FindBetterMap &&
-           change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
+    return change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
                                 LoadedMapScale());
 }
 
@@ -115,7 +114,7 @@ void RunOdometers(TMovingMapState& s, double lat, double lon)
             TOdometer& odometer = api.Odometers[static_cast<std::size_t>(i)];
             if (!odometer.On) continue;
             odometer.Metres += odometer.Direction == 1 ? d : -d;
-            if (api.SendApiReply) api.SendApiReply(codes[i], core::FormatFixed(odometer.Metres, 20, 11) + "\t");
+            api.SendApiReply(codes[i], core::FormatFixed(odometer.Metres, 20, 11) + "\t");
         }
     }
     s.OdometerLastLat = lat;
@@ -161,7 +160,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         if (added && added->Prev && added->NewSegment != 1)
             track.TrackLengthCache +=
                 geodesy::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        data::TrackHooks().UpdateTrackRow(1);
         if (!core::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
     }
     if (core::TheSettings().AutoLogTrackToFile) {
@@ -241,9 +240,9 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     pane.ProcessMessages();
 
     const ProgramInterfaceHooks& api = ProgramInterface();
-    if (api.PositionReportsOn && api.SendApiReply) api.SendApiReply(207, PositionReport(wgsLat, wgsLon, s));
+    if (api.PositionReportsOn) api.SendApiReply(207, PositionReport(wgsLat, wgsLon, s));
     const Viewer3DHooks& viewer = Viewer3D();
-    if (viewer.WantsPositions && viewer.SendTo3DViewer && viewer.WantsPositions())
+    if (viewer.WantsPositions())
         viewer.SendTo3DViewer(PositionReport(wgsLat, wgsLon, s));
 
     if (host.AutoScrollMap() && !data::MapOpening) {
@@ -255,7 +254,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     gps::Lat = lat;
     gps::Lon = lon;
     if (host.AttachCursorLine()) mapview::DistanceTool().DistanceOrigin = {lat, lon};
-    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
+    if (Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
 
     const std::string logging = std::string("[") + (core::TheSettings().AutoLogTrackToFile ? "F" : "") +
                                 (core::TheSettings().AutoLogTrackToMap ? "M" : "") + "]";
@@ -265,9 +264,9 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (pane.Closing()) return;
     if (!data::MapOpening) {
         const NavigationHooks& nav = Navigation();
-        if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
-        if (nav.CheckProximityWaypoints) nav.CheckProximityWaypoints(lat, lon);
-        if (nav.CheckAlarmZones) nav.CheckAlarmZones(lat, lon);
+        nav.CheckRouteLeg(lat, lon);
+        nav.CheckProximityWaypoints(lat, lon);
+        nav.CheckAlarmZones(lat, lon);
     }
 
     pane.ProcessMessages();
@@ -296,6 +295,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     if (update) ComputePointer(s, pane.Geometry(), course, fullX, fullY);
     if (pane.Closing()) return;
     host.FollowPosition(fullX, fullY);
+    // The regional map fills its slot only while its window exists.
     if (const RegionalMapHooks& regional = RegionalMap(); regional.ShowGpsPosition)
         regional.ShowGpsPosition(core::TheMapSession().SourceDatumIndex, lat, lon);
 }
@@ -310,7 +310,7 @@ void FollowDistanceLine(MovingMapHost& host)
     const mapview::LatLon cursor{mapview::MapClicks().CursorLatitude, mapview::MapClicks().CursorLongitude};
     host.DrawDistanceLine(origin.Lat, origin.Lon, cursor.Lat, cursor.Lon);
     const mapview::DistanceToolHooks& hooks = mapview::DistanceHooks();
-    if (hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible && hooks.DistanceDisplayVisible())
+    if (hooks.DistanceDisplayVisible())
         hooks.ShowDistanceAndBearing(origin, cursor);
 }
 
@@ -347,6 +347,9 @@ void ResetFixStatus()
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedMovingMapHost{"InstallMovingMapHost", installedHost};
+}  // namespace
 void InstallMovingMapHost(MovingMapHost* host) { installedHost = host; }
 MovingMapHost& MovingMapHostOf() { return installedHost ? *installedHost : idleHost; }
 
@@ -389,7 +392,7 @@ bool StartMovingMap(int inputMode)
     gps::ResetNmeaInput();
     s.MapX = s.MapY = 0;
     ResetFixStatus();
-    if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
+    Navigation().ClearStartPoints();
     s.NewSegment = 1;
     s.HeadingOnMap = gps::NoCourse;
     const int kind = core::TheSettings().PointerStyle + 1;
@@ -410,12 +413,10 @@ bool StartMovingMap(int inputMode)
         return false;
     }
     bool autopilotOk = true;
-    if (Navigation().OpenAutopilot) {
-        try {
-            autopilotOk = Navigation().OpenAutopilot(s.Input == MovingMapInput::Simulator);
-        } catch (...) {
-            autopilotOk = false;
-        }
+    try {
+        autopilotOk = Navigation().OpenAutopilot(s.Input == MovingMapInput::Simulator);
+    } catch (...) {
+        autopilotOk = false;
     }
 
     gps::FixTimeText.clear();
@@ -456,7 +457,7 @@ void StopMovingMap()
     s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
     gps::DepthSeen = false;
     gps::PositionDecodeBusy = false;
-    if (Navigation().CloseAutopilot) Navigation().CloseAutopilot();
+    Navigation().CloseAutopilot();
     ResetFixStatus();
     if (gps::FixStatusView* view = gps::CurrentFixStatusView())
         view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
@@ -503,10 +504,10 @@ void TakeReplayedFix(const gps::Fix& fix)
     gps::Lat = lat;
     gps::Lon = lon;
     if (lat == 0 && lon == 0) {
-        if (Navigation().ClearStartPoints) Navigation().ClearStartPoints();
+        Navigation().ClearStartPoints();
         return;
     }
-    if (Navigation().SetStartPoints && Navigation().SetStartPoints(lat, lon)) MapPaneHostOf().InvalidateMap();
+    if (Navigation().SetStartPoints(lat, lon)) MapPaneHostOf().InvalidateMap();
 }
 
 }  // namespace
@@ -519,8 +520,7 @@ void TakeFix(const gps::Fix& fix)
     }
     if (fix.Has(gps::Fix::Speed) || fix.Has(gps::Fix::Course)) {
         MovingMapStateOf().SpeedKnots = fix.speedKnots;
-        if (Navigation().UpdateNavigationDisplays)
-            Navigation().UpdateNavigationDisplays(fix.speedKnots, fix.CourseOr777(), fix.MagneticCourseOr777());
+        Navigation().UpdateNavigationDisplays(fix.speedKnots, fix.CourseOr777(), fix.MagneticCourseOr777());
     }
     if (fix.Has(gps::Fix::Position))
         ProcessMovingMapFix(fix.latitude, fix.longitude, fix.CourseOr777(),

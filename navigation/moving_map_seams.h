@@ -3,6 +3,7 @@
 // struct for its one client; an empty hook means the client is not there.
 #pragma once
 
+#include "platform/hook.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -12,25 +13,25 @@ namespace navigation {
 // Automatic map change: FindBetterMap(current map file, map datum, lat, lon, scale or
 // core::Unknown) opens a better map for the position and reports whether it switched.
 struct MapChangeHooks {
-    std::function<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap;
+    platform::Hook<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap{"MapChangeHooks.FindBetterMap"};
     // The navigation origin moves from the old map's datum to the new one's.
-    std::function<void(int oldDatum, int newDatum)> ConvertNavigationOrigin;
+    platform::Hook<void(int oldDatum, int newDatum)> ConvertNavigationOrigin{"MapChangeHooks.ConvertNavigationOrigin"};
 };
 
 // Navigation: read-outs of speed and course, the start points of a leg and a navigation,
 // the per-fix checks, and the autopilot output.
 struct NavigationHooks {
-    std::function<void(double speedKnots, double course, double magneticCourse)> UpdateNavigationDisplays;
-    std::function<void()> ClearStartPoints;  // leg start and navigation origin := (0, 0)
+    platform::Hook<void(double speedKnots, double course, double magneticCourse)> UpdateNavigationDisplays{"NavigationHooks.UpdateNavigationDisplays"};
+    platform::Hook<void()> ClearStartPoints{"NavigationHooks.ClearStartPoints"};  // leg start and navigation origin := (0, 0)
     // Sets the leg start (when (0, 0)) and the navigation origin to a fix; true when the
     // map needs repainting.
-    std::function<bool(double lat, double lon)> SetStartPoints;
-    std::function<void(double lat, double lon)> CheckRouteLeg;
-    std::function<void(double lat, double lon)> CheckProximityWaypoints;
-    std::function<void(double lat, double lon)> CheckAlarmZones;
+    platform::Hook<bool(double lat, double lon)> SetStartPoints{"NavigationHooks.SetStartPoints"};
+    platform::Hook<void(double lat, double lon)> CheckRouteLeg{"NavigationHooks.CheckRouteLeg"};
+    platform::Hook<void(double lat, double lon)> CheckProximityWaypoints{"NavigationHooks.CheckProximityWaypoints"};
+    platform::Hook<void(double lat, double lon)> CheckAlarmZones{"NavigationHooks.CheckAlarmZones"};
     // Opens the autopilot output (simulator: the simulator window is open); false on failure.
-    std::function<bool(bool simulator)> OpenAutopilot;
-    std::function<void()> CloseAutopilot;
+    platform::Hook<bool(bool simulator)> OpenAutopilot{"NavigationHooks.OpenAutopilot"};
+    platform::Hook<void()> CloseAutopilot{"NavigationHooks.CloseAutopilot"};
 };
 
 struct TOdometer {
@@ -51,26 +52,26 @@ struct ProgramInterfaceHooks {
     bool PositionReportsOn = false;
     std::array<TOdometer, 2> Odometers{};
     // A reply or notification to the client; without a client it goes nowhere.
-    std::function<void(int code, const std::string& text)> SendApiReply;
-    std::function<bool()> HasClient;
+    platform::Hook<void(int code, const std::string& text)> SendApiReply{"ProgramInterfaceHooks.SendApiReply"};
+    platform::Hook<bool()> HasClient{"ProgramInterfaceHooks.HasClient"};
     // The clipboard the program shares with its clients.
-    std::function<std::string()> ReadClipboard;
-    std::function<void(const std::string& text)> WriteClipboard;
+    platform::Hook<std::string()> ReadClipboard{"ProgramInterfaceHooks.ReadClipboard"};
+    platform::Hook<void(const std::string& text)> WriteClipboard{"ProgramInterfaceHooks.WriteClipboard"};
     // One command (its code and payload; replies through SendApiReply), and one posted
     // registered message.
-    std::function<void(int code, const std::string& payload)> RunCommand;
-    std::function<void(int code)> RunPostedMessage;
+    platform::Hook<void(int code, const std::string& payload)> RunCommand{"ProgramInterfaceHooks.RunCommand"};
+    platform::Hook<void(int code)> RunPostedMessage{"ProgramInterfaceHooks.RunPostedMessage"};
 };
 
 // The 3D viewer (not on this platform): positions while it asks for them.
 struct Viewer3DHooks {
-    std::function<bool()> WantsPositions;
-    std::function<void(const std::string& text)> SendTo3DViewer;
+    platform::Hook<bool()> WantsPositions{"Viewer3DHooks.WantsPositions"};
+    platform::Hook<void(const std::string& text)> SendTo3DViewer{"Viewer3DHooks.SendTo3DViewer"};
 };
 
 // The regional map window, while it exists: each fix on the map's datum.
 struct RegionalMapHooks {
-    std::function<void(int datum, double lat, double lon)> ShowGpsPosition;
+    platform::Hook<void(int datum, double lat, double lon)> ShowGpsPosition{"RegionalMapHooks.ShowGpsPosition"};
 };
 
 MapChangeHooks& MapChange();

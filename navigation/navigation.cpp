@@ -1,5 +1,6 @@
 // Navigation state, the per-fix checks and alarms, and the navigation read-outs.
 #include "navigation/navigation.h"
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -90,6 +91,9 @@ TNavigationState& NavigationStateOf()
 
 void ResetNavigationState() { NavigationStateOf() = {}; }
 
+namespace {
+const platform::HostWatch watchedNavigationView{"InstallNavigationView", installedView};
+}  // namespace
 void InstallNavigationView(NavigationView* view) { installedView = view; }
 NavigationView& NavigationViewOf() { return installedView ? *installedView : idleView; }
 

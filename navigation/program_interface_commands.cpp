@@ -1,6 +1,7 @@
 // The program interface's two command tables. Each table maps a code to one handler; the
 // handlers share the field reading, the number formats and the routines of the stores.
 #include "navigation/program_interface_commands.h"
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -107,13 +108,13 @@ std::string WidthExponent(double value, int width)
 
 void Reply(int code, const std::string& text)
 {
-    if (Api().SendApiReply) Api().SendApiReply(code, text);
+    Api().SendApiReply(code, text);
 }
 void ReplyZero(int code) { Reply(code, "0"); }
 
 void WriteClipboard(const std::string& text)
 {
-    if (Api().WriteClipboard) Api().WriteClipboard(text);
+    Api().WriteClipboard(text);
 }
 
 // ---------------------------------------------------------------- exchange files
@@ -650,7 +651,7 @@ void AddTrackPointCommand(const std::string& text)
     data::TTrackSlot& t = data::TrackTable[std::size_t(track)];
     ++t.PointCount;
     t.TrackLengthCache = data::TrackLength(track);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
+    data::TrackHooks().UpdateTrackRow(track);
     ReplyZero(1002);
 }
 
@@ -991,7 +992,7 @@ std::string ExchangeFilePath(const std::string& name)
 
 std::string ReadApiClipboardText()
 {
-    std::string text = Api().ReadClipboard ? Api().ReadClipboard() : std::string();
+    std::string text = Api().ReadClipboard();
     if (core::IsBlank(text)) return text;
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
@@ -1015,6 +1016,9 @@ std::vector<int> ApiPostedCodes() { return CodesOf(kPostedTable); }
 
 ProgramInterfaceWindows& ProgramInterfaceWindowsOf() { return Windows(); }
 
+namespace {
+const platform::HostWatch watchedProgramInterfaceCommands{"InstallProgramInterfaceCommands", installedWindows};
+}  // namespace
 void InstallProgramInterfaceCommands(ProgramInterfaceWindows* windows)
 {
     installedWindows = windows;

@@ -47,7 +47,7 @@ void CheckReplayMap(TReplayState& replay, double lat, double lon)
     replay.ReplayMapCheckTick = Ticks();
     const MapChangeHooks& change = MapChange();
     const bool switched =
-        change.FindBetterMap && change.FindBetterMap(core::TheMapSession().CurrentMapFile,
+        change.FindBetterMap(core::TheMapSession().CurrentMapFile,
                                                      core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
     if (switched)
         replay.ReplayMapBackoff = 0;
@@ -176,9 +176,9 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
         if (!leave) {
             CheckReplayMap(replay, lat, lon);
             const NavigationHooks& nav = Navigation();
-            if (nav.CheckRouteLeg) nav.CheckRouteLeg(lat, lon);
-            if (nav.CheckProximityWaypoints) nav.CheckProximityWaypoints(lat, lon);
-            if (nav.CheckAlarmZones) nav.CheckAlarmZones(lat, lon);
+            nav.CheckRouteLeg(lat, lon);
+            nav.CheckProximityWaypoints(lat, lon);
+            nav.CheckAlarmZones(lat, lon);
             view.KeepInView(lat, lon);
             replay.StepCounter = 1;
         } else {

@@ -1,5 +1,6 @@
 // The vehicle target dialogs' engine.
 #include "navigation/vehicle_targets.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "platform/dialogs.h"
@@ -13,6 +14,9 @@ std::string MultiTrackPath() { return core::TheProgramFiles().ProgramFolder + "/
 }  // namespace
 
 VehicleTargets* TheVehicleTargets() { return installed; }
+namespace {
+const platform::HostWatch watchedVehicleTargets{"InstallVehicleTargets", installed};
+}  // namespace
 void InstallVehicleTargets(VehicleTargets* targets) { installed = targets; }
 
 std::string VehicleSymbolFile(const VehicleTarget& vehicle)

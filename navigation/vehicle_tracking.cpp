@@ -1,5 +1,6 @@
 // Vehicle tracking: the vehicle slots, "MultiTrack.ini", reports, logs and following.
 #include "navigation/vehicle_tracking.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -234,6 +235,9 @@ TrackingTargets trackingTargets;
 TMultiTrackState& MultiTrackStateOf() { return state; }
 void ResetMultiTrackState() { state = {}; }
 
+namespace {
+const platform::HostWatch watchedVehicleTrackingView{"InstallVehicleTrackingView", installedView};
+}  // namespace
 void InstallVehicleTrackingView(VehicleTrackingView* view) { installedView = view; }
 VehicleTrackingView& VehicleTrackingViewOf() { return View(); }
 
@@ -424,7 +428,7 @@ void LogVehiclePosition(int slot)
         ++track.PointCount;
         track.TrackShown = true;
         track.TrackLengthCache = data::TrackLength(slot);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(slot);
+        data::TrackHooks().UpdateTrackRow(slot);
     }
     if (!state.LogVehiclesToFile) return;
     double lat = v.Lat, lon = v.Lon;
@@ -462,8 +466,7 @@ void FollowActiveVehicle(int slot)
             if (Elapsed(state.LastVehicleMapSearchTick, state.VehicleMapSearchBackoff * 1000LL)) {
                 state.LastVehicleMapSearchTick = Ticks();
                 const MapChangeHooks& change = MapChange();
-                if (change.FindBetterMap &&
-                    change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex,
+                if (change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex,
                                          v.Lat, v.Lon, core::Unknown)) {
                     state.VehicleMapSearchBackoff = 0;
                     state.FollowNotBusy = true;

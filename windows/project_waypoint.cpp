@@ -159,13 +159,13 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     }
 
     if (fromTrack) {
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().ShowTracksOnMap();
         const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
         if (data::AddTrackPoint(1, 0, utc, core::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
         data::TTrackSlot& track = data::TrackTable[1];
         track.TrackShown = true;
         track.TrackLengthCache = data::TrackLength(1);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+        data::TrackHooks().UpdateTrackRow(1);
         data::MarkActiveTrackChanged();
         data::StoreMapView().RepaintMap();
         return "*";

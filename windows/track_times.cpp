@@ -22,7 +22,7 @@ bool GiveTrackTimes(int track, double shownStart, double stepSeconds)
         if (++n % 100 == 0) data::StoreStatus().SetStatusText(0, "Track Point " + std::to_string(n) + " Processed");
     }
     data::TrackTable[track].TrackLengthCache = data::TrackLength(track);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
+    data::TrackHooks().UpdateTrackRow(track);
     return true;
 }
 

@@ -51,7 +51,7 @@ bool SameText(const std::string& a, const std::string& b) { return core::UpperCa
 
 void CentreMapOnPosition(double lat, double lon)
 {
-    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
 }
 
 // A map chosen for the index map's click has been opened.

@@ -205,7 +205,7 @@ void TGpsLink::FollowPosition(int fullX, int fullY)
     for (const char* name : placementTools)
         if (const QAbstractButton* b = form_.Button(name); b && b->isChecked()) return;
     mapview::MapPane* pane = mapview::ActiveMapPane();
-    mapview::TfmZoom* zoom = pane && pane->CursorZoomWindow ? pane->CursorZoomWindow() : nullptr;
+    mapview::TfmZoom* zoom = pane ? pane->CursorZoomWindow() : nullptr;
     if (!zoom) return;
     const mapview::MapViewState state = pane->ViewState();
     const double scale = state.zoomPercent / 100.0;

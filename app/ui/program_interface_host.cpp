@@ -47,7 +47,7 @@ public:
     }
     void CentreMapOnPosition(double lat, double lon) override
     {
-        if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+        data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     }
     void ToggleMarkerWaypointTool() override { core::RunCommand("MarkerWpClick"); }
     void ShowTracksButtons(bool down) override
@@ -78,7 +78,7 @@ void InstallProgramInterfaceHost(TfmMainForm& form)
         return pane ? &pane->Objects() : nullptr;
     };
     links.CentreMapOnPosition = [](double lat, double lon) {
-        if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+        data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     };
     links.PanelWidth = [&form](int panel) { return form.StatusPanels[std::size_t(panel)]->width(); };
     links.SetPanelWidth = [&form](int panel, int width) {

@@ -63,10 +63,10 @@ bool StartProgramLink(const std::string& socketPath)
     platform::ApiServerHandlers handlers;
     handlers.Ready = [] { return !core::Startup().StartingUp; };
     handlers.Command = [](int code, const std::string& text) {
-        if (navigation::ProgramInterface().RunCommand) navigation::ProgramInterface().RunCommand(code, text);
+        navigation::ProgramInterface().RunCommand(code, text);
     };
     handlers.Posted = [](int code) {
-        if (navigation::ProgramInterface().RunPostedMessage) navigation::ProgramInterface().RunPostedMessage(code);
+        navigation::ProgramInterface().RunPostedMessage(code);
     };
     handlers.SetClipboard = WriteClipboardText;
     handlers.ReadClipboard = ReadClipboardText;
@@ -94,8 +94,8 @@ void StopProgramLink()
 void SendClickNotification(int code, const std::string& text)
 {
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
-    if (api.HasClient && api.HasClient()) {
-        if (api.SendApiReply) api.SendApiReply(code, text);
+    if (api.HasClient()) {
+        api.SendApiReply(code, text);
         return;
     }
     if (code == 160 && core::GetTabField(ReadClipboardText(), 1, "") == "map_dblclick") return;
@@ -125,7 +125,7 @@ void Map3DblClick(TfmMainForm& form, int imageX, int imageY)
         geodesy::LatLonToUtm(zone, easting, northing, lat, lon, core::TheMapSession().SourceDatumIndex);
         SendClickNotification(162, MapDoubleClickLine(imageX, imageY, lat, lon, zone, easting, northing));
     }
-    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     UpdateRegMapForm(lat, lon);
 }
 

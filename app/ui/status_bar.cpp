@@ -52,9 +52,9 @@ void TStatusPanel::paintEvent(QPaintEvent*)
         return;
     }
     const StatusIndicators& ind = Indicators();
-    if (ind.Running && ind.Running()) {
-        const core::TColor receive = ind.ReceiveColour ? ind.ReceiveColour() : core::clBlack;
-        const core::TColor fix = ind.FixColour ? ind.FixColour() : core::clBlack;
+    if (ind.Running()) {
+        const core::TColor receive = ind.ReceiveColour();
+        const core::TColor fix = ind.FixColour();
         p.setPen(ToQColor(receive));
         p.setBrush(ToQColor(receive));
         p.drawEllipse(QRect(QPoint(r.left() + 2, mid - 2), QPoint(r.left() + 6, mid + 2)));

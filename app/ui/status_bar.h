@@ -2,6 +2,7 @@
 // receiver's texts with its two indicator dots while the moving map runs) and two plain.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/globals.h"
 
 #include <QWidget>
@@ -32,9 +33,9 @@ private:
 // Panel 1's dots, black at start; the receiver decoders change them. Running tells
 // whether the moving map runs.
 struct StatusIndicators {
-    std::function<bool()> Running;
-    std::function<core::TColor()> ReceiveColour;
-    std::function<core::TColor()> FixColour;
+    platform::Hook<bool()> Running{"StatusIndicators.Running"};
+    platform::Hook<core::TColor()> ReceiveColour{"StatusIndicators.ReceiveColour"};
+    platform::Hook<core::TColor()> FixColour{"StatusIndicators.FixColour"};
 };
 StatusIndicators& Indicators();
 

@@ -140,6 +140,7 @@ void TPathEditLabel::Browse()
     dialog.Title = platform::FromQString(DialogTitle);
     dialog.Filter = "All Files (*.*)|*.*";
     dialog.FileName = path;
+    if (!InitialDir.empty()) dialog.SetInitialDir(InitialDir);
     if (dialog.Execute()) setText(platform::ToQString(dialog.FileName));
 }
 

@@ -146,6 +146,7 @@ class TPathEditLabel : public QLineEdit, public LabelledControl {
     Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
 public:
     QString DialogTitle;
+    std::string InitialDir;  // where the file dialog starts; empty: the dialog's own choice
 
 protected:
     TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement);

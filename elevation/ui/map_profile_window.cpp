@@ -113,7 +113,7 @@ bool TfmMapprofile::SetProfilePoint(double lat, double lon)
         SetPointChoice(2);
         data::ClearTrack(track, false);
         slot.TrackShown = true;
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().ShowTracksOnMap();
         if (data::AddTrackPoint(track, 1, now, data::kNoElevation, lon, lat)) ++slot.PointCount;
     }
     slot.TrackSaved = false;

@@ -4,6 +4,7 @@
 // (EditPosition, modal); the main window uses it as the "Find Maps at Position" tool.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 
 #include <functional>
@@ -37,9 +38,9 @@ public:
     void ShowFindMapsAtPosition(double lat, double lon);
     // The Find Map window for the typed position (SourceDatumIndex); installed by the
     // main window, which owns that window.
-    std::function<void(double lat, double lon)> FindMapsAtPosition;
+    platform::Hook<void(double lat, double lon)> FindMapsAtPosition{"TfmEditPosition.FindMapsAtPosition"};
     // "Plot" of the typed position (SourceDatumIndex); installed likewise.
-    std::function<void(double lat, double lon)> PlotPosition;
+    platform::Hook<void(double lat, double lon)> PlotPosition{"TfmEditPosition.PlotPosition"};
 
     int WindowDatum = 118;
     bool Cancelled = true;

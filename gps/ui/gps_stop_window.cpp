@@ -36,10 +36,8 @@ void TfmGPSstop::bStopClick() { gps::RequestTransferAbortOfMake(core::TheSetting
 
 void TfmGPSstop::showEvent(QShowEvent* event)
 {
-    if (MapAreaLeftAndStatusTop) {
-        const QPoint anchor = MapAreaLeftAndStatusTop();
-        move(anchor.x() + 5, anchor.y() - height() - 25);
-    }
+    const QPoint anchor = MapAreaLeftAndStatusTop();
+    move(anchor.x() + 5, anchor.y() - height() - 25);
     QWidget::showEvent(event);
 }
 

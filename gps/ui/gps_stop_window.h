@@ -2,6 +2,7 @@
 // "Stop Transfer" that every receiver transfer shows while it runs.
 #pragma once
 
+#include "platform/hook.h"
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +18,7 @@ public:
 
     // Screen positions of the main window's map area left edge and status bar top; the
     // main window installs it. Without one the window keeps its place.
-    std::function<QPoint()> MapAreaLeftAndStatusTop;
+    platform::Hook<QPoint()> MapAreaLeftAndStatusTop{"TfmGPSstop.MapAreaLeftAndStatusTop"};
 
     QToolButton* bStop = nullptr;
 

@@ -1,4 +1,5 @@
 // The simulated receiver screens and their dispatch.
+#include "platform/hook.h"
 #include "gps/ui/sim_gps_windows.h"
 
 #include "core/globals.h"
@@ -26,7 +27,7 @@ const QColor kAqua(0, 255, 255);
 
 SymbolSource symbolSource;
 QPointer<SimGpsWindow> current;
-std::function<void()> closedHook;
+platform::Hook<void()> closedHook{"SetSimScreenClosedHook"};
 
 QFont SmallFont(int points)
 {
@@ -111,7 +112,7 @@ void SimGpsWindow::closeEvent(QCloseEvent* event)
 {
     current = nullptr;
     data::StoreMapView().RepaintMap();
-    if (closedHook) closedHook();
+    closedHook();
     QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // Calibration mode's windows: the panel placed in the main window's strip, the marks
 // overlay and the pick of points by clicks on the image.
 #include "mapmaking/ui/calibration_windows.h"
+#include "platform/hook.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -144,6 +145,9 @@ void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
 }  // namespace
 
 CalibrationFrame* InstalledCalibrationFrame() { return installedFrame; }
+namespace {
+const platform::HostWatch watchedCalibrationFrame{"InstallCalibrationFrame", installedFrame};
+}  // namespace
 void InstallCalibrationFrame(CalibrationFrame* frame) { installedFrame = frame; }
 
 TfmCalpanel* CalibrationPanel() { return panel.get(); }

@@ -225,7 +225,7 @@ void TfmMapCreate::ShowFeatureLabels(const std::string& feature, const std::stri
 
 void TfmMapCreate::PressShowTracks()
 {
-    if (ShowTracksOnMap) ShowTracksOnMap();
+    ShowTracksOnMap();
 }
 
 void TfmMapCreate::PressOpenPointProperties()
@@ -248,7 +248,7 @@ void TfmMapCreate::SetEditingControls(bool editing)
                                                       ui->sNumX2Edit, ui->sNumY2Edit})
         w->setEnabled(!editing);
     ui->MapGrid->setSelectionMode(editing ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
-    if (LockMainWindow) LockMainWindow(editing);
+    LockMainWindow(editing);
 }
 
 void TfmMapCreate::bEditClick()
@@ -330,7 +330,7 @@ void TfmMapCreate::bCheckClick()
             ShowEncodedCell(state, 7, state.FeatureRow, state.FeatureCol);
             data::TrackTable[7].TrackLengthCache = data::TrackLength(7);
             data::TrackTable[7].TrackShown = true;
-            if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(7);
+            data::TrackHooks().UpdateTrackRow(7);
         }
     } else if (state.EditorTracks[7]) {
         data::ClearTrack(7, true);
@@ -353,7 +353,7 @@ void TfmMapCreate::ToggleBackground(QAbstractButton* button, int track, int colo
         slot.TrackWidth = 2;
         show(state);
         slot.TrackShown = true;
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
+        data::TrackHooks().UpdateTrackRow(track);
         PressShowTracks();
     }
     RepaintOverlay();

@@ -3,6 +3,7 @@
 // viewed read-only, with the cell outlines drawn over the map while a feature is edited.
 #pragma once
 
+#include "platform/hook.h"
 #include <QWidget>
 
 #include <functional>
@@ -39,8 +40,8 @@ public:
 
     // What the main window does for the editor (installed by the program): lock or release
     // its menus and file buttons, and press "Show/Hide Tracks on Map" and run its handler.
-    std::function<void(bool editing)> LockMainWindow;
-    std::function<void()> ShowTracksOnMap;
+    platform::Hook<void(bool editing)> LockMainWindow{"TfmMapCreate.LockMainWindow"};
+    platform::Hook<void()> ShowTracksOnMap{"TfmMapCreate.ShowTracksOnMap"};
 
     // Rows of the feature list count from 1, as the engine's slots (row + 10) do.
     void BuildFeatureList(int mapType, double north, double east);

@@ -91,6 +91,7 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
 
 void TfmMapAdv::FormShow()
 {
+    FilenameEdit1->InitialDir = core::TheProgramFiles().DataFileFolder;
     ListBox1->clear();
     for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::ToQString(file));
     cbmmIncludeMap->setChecked(core::UpperCaseText(core::TheSettings().MapMovingMapFlag) == "YES");

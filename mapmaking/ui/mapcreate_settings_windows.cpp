@@ -136,7 +136,7 @@ TfmMCadjust::TfmMCadjust(QWidget* parent) : QDialog(parent, Qt::Tool)
 void TfmMCadjust::cbAdjustClick()
 {
     FeatureEdit().AdjustActive = cbAdjust->isChecked();
-    if (AdjustChanged) AdjustChanged(FeatureEdit().AdjustActive);
+    AdjustChanged(FeatureEdit().AdjustActive);
 }
 
 void TfmMCadjust::done(int result)

@@ -3,6 +3,7 @@
 // Adjustment" (fmMCadjust).
 #pragma once
 
+#include "platform/hook.h"
 #include <QDialog>
 
 #include <functional>
@@ -42,7 +43,7 @@ public:
     QLineEdit* xAdjust = nullptr;
     QLineEdit* yAdjust = nullptr;
     // The adjustment was switched on or off (the feature window's button caption).
-    std::function<void(bool active)> AdjustChanged;
+    platform::Hook<void(bool active)> AdjustChanged{"TfmMCadjust.AdjustChanged"};
 
     void cbAdjustClick();
 

@@ -112,7 +112,7 @@ void TfmQMBfind::bFindClick()
     const bool ok = FindQmbPosition(
         platform::FromQString(cPosition->text()),
         [&](const QmbCandidate& c) {
-            if (!MapHoldsPosition || !MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
+            if (!MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
             // A map that cannot be opened is passed over; a later candidate may open it again.
             return mapFile == core::TheMapSession().CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
         },
@@ -125,7 +125,7 @@ void TfmQMBfind::bFindClick()
     }
     double lat = found.lat, lon = found.lon;
     geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
-    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     mapview::DistanceTool().MarkedPosition = {lat, lon};
     data::StoreMapView().RepaintMap();
     data::StoreOverview().UpdateGuideBox();

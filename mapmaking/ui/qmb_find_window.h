@@ -2,6 +2,7 @@
 // lies on a chosen map, opening that map when it is not the one shown, and marks it.
 #pragma once
 
+#include "platform/hook.h"
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +23,7 @@ public:
     QPushButton* bFind = nullptr;
     // Whether the map file holds the position (degrees on the given datum); installed by
     // the program.
-    std::function<bool(const std::string& mapFile, double lat, double lon, int datum)> MapHoldsPosition;
+    platform::Hook<bool(const std::string& mapFile, double lat, double lon, int datum)> MapHoldsPosition{"TfmQMBfind.MapHoldsPosition"};
 
     void bFindClick();
     void MapFileChange(const std::string& chosen);

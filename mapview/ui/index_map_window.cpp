@@ -230,7 +230,7 @@ TfmIndexMap::~TfmIndexMap()
 void TfmIndexMap::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (OnShown) OnShown(true);
+    OnShown(true);
     if (!Index.IndexLoaded) {
         const std::string last = core::ReadIniString(kSection, "Last Map", "xxx");
         LoadIndexMap(last);
@@ -252,7 +252,7 @@ void TfmIndexMap::showEvent(QShowEvent* event)
 
 void TfmIndexMap::closeEvent(QCloseEvent* event)
 {
-    if (OnShown) OnShown(false);
+    OnShown(false);
     QWidget::closeEvent(event);
 }
 
@@ -469,10 +469,10 @@ void TfmIndexMap::PaintBox1Click()
     const std::span<const double> borderLon(data::MapFile().MapBorderLon.data() + 1, std::size_t(border));
     if (core::TheMapSession().MapLoaded && Pointer.MapsAtPointer == 1 && Pointer.LastMapAtPointer == LoadedMapName() &&
         data::PointInPolygon(border, borderLat, borderLon, lon, lat)) {
-        if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+        data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
         return;
     }
-    if (ShowGetMapForm) ShowGetMapForm(lat, lon, platform::FromQString(cMapFilePath2->text()), cSubFolder->isChecked());
+    ShowGetMapForm(lat, lon, platform::FromQString(cMapFilePath2->text()), cSubFolder->isChecked());
 }
 
 void TfmIndexMap::ZoomStep(double (*step)(double))

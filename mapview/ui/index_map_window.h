@@ -4,6 +4,7 @@
 // drawing options and recent lists are kept in the settings file.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/recent_files.h"
 #include "mapview/index_map.h"
 #include "mapview/index_map_outlines.h"
@@ -44,9 +45,9 @@ public:
 
     // What the window asks of the program; installed by its creator.
     // The Find Map window for the position ("ix" mode) over the folder.
-    std::function<void(double lat, double lon, const std::string& searchPath, bool subFolders)> ShowGetMapForm;
+    platform::Hook<void(double lat, double lon, const std::string& searchPath, bool subFolders)> ShowGetMapForm{"TfmIndexMap.ShowGetMapForm"};
     // The main window's "Index" button and "Index Map" item follow the window.
-    std::function<void(bool shown)> OnShown;
+    platform::Hook<void(bool shown)> OnShown{"TfmIndexMap.OnShown"};
     // Function keys zoom the main map from here too.
     std::function<void(int key)> HandleZoomFunctionKey;
 

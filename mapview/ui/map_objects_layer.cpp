@@ -106,7 +106,7 @@ void PointSetChanged()
 void ActiveTrackLengthChanged()
 {
     data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(1);
+    data::TrackHooks().UpdateTrackRow(1);
 }
 
 }  // namespace
@@ -513,13 +513,12 @@ TrackDrawContext MapObjectsLayer::TrackContext() const
     c.ClipTop = viewport_.ScrollY - data::VisibleAreaMargin;
     c.ClipRight = viewport_.ScrollX + viewport_.Width + data::VisibleAreaMargin;
     c.ClipBottom = viewport_.ScrollY + viewport_.Height + data::VisibleAreaMargin;
-    auto flag = [](const std::function<bool()>& f) { return f && f(); };
-    c.CalibrationPanel = flag(hooks_.CalibrationPanelVisible);
-    c.AreaWindowOpen = flag(hooks_.AreaWindowOpen);
-    c.ShowFixedTrackPoints = flag(hooks_.ShowFixedTrackPoints);
-    c.MovingMapRunning = flag(hooks_.MovingMapRunning);
-    c.SelectedTrack = hooks_.SelectedTrack ? hooks_.SelectedTrack() : 0;
-    if (hooks_.ReplayStretch) c.ReplayTrack = hooks_.ReplayStretch(c.ReplayFirst, c.ReplayLast);
+    c.CalibrationPanel = hooks_.CalibrationPanelVisible();
+    c.AreaWindowOpen = hooks_.AreaWindowOpen();
+    c.ShowFixedTrackPoints = hooks_.ShowFixedTrackPoints();
+    c.MovingMapRunning = hooks_.MovingMapRunning();
+    c.SelectedTrack = hooks_.SelectedTrack();
+    c.ReplayTrack = hooks_.ReplayStretch(c.ReplayFirst, c.ReplayLast);
     c.SetArea = hooks_.SetArea;
     return c;
 }
@@ -700,7 +699,7 @@ std::string MapObjectsLayer::HintAt(QPoint panePixel) const
     if (!hit.Control) return {};
     if (hit.Kind == data::MapObjectKind::MapComment) return {};
     if (hit.Kind == data::MapObjectKind::TrackPoint &&
-        !(hooks_.ShowTrackPointHints && hooks_.ShowTrackPointHints()))
+        !(hooks_.ShowTrackPointHints()))
         return {};
     return static_cast<ObjectItem*>(hit.Control)->Hint();
 }
@@ -716,19 +715,18 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
     pressAt_ = panePixel;
     drag_ = {};
     if (!hit || hit.Kind == data::MapObjectKind::Other) return result;
-    if (hit.Control && hooks_.ObjectClickNotifications && hooks_.ObjectClickNotifications() &&
-        hooks_.SendObjectClick)
+    if (hit.Control && hooks_.ObjectClickNotifications())
         hooks_.SendObjectClick(ObjectClickLine(hit));
 
     const bool left = IsLeft(button), right = button == Qt::RightButton;
     const bool shift = modifiers & Qt::ShiftModifier;
-    const bool dragButton = hooks_.DragMapButtonDown && hooks_.DragMapButtonDown();
+    const bool dragButton = hooks_.DragMapButtonDown();
     auto* item = static_cast<ObjectItem*>(hit.Control);
     if (hit.Kind == data::MapObjectKind::MapFeature && item && !item->Draggable() &&
         (right || (left && (shift || dragButton))))
         return result;
 
-    const int route = hooks_.RouteBeingBuilt ? hooks_.RouteBeingBuilt() : -1;
+    const int route = hooks_.RouteBeingBuilt();
     if (route >= 0 && route <= data::MaxRouteNumber && hit.Kind == data::MapObjectKind::Waypoint && left) {
         data::RouteRecord& r = data::RouteTable[route];
         int empty = 0;
@@ -740,16 +738,16 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
         }
         data::SetRoutePoint(hit.Slot, route, empty);
         data::UpdateRouteFileButton(false);
-        if (hooks_.RouteChanged) hooks_.RouteChanged(route);
+        hooks_.RouteChanged(route);
         data::StoreOverview().UpdateGuideBox();
         return result;
     }
 
-    const bool calibrating = hooks_.CalibrationPanelVisible && hooks_.CalibrationPanelVisible();
+    const bool calibrating = hooks_.CalibrationPanelVisible();
     if (right || !(modifiers & Qt::ControlModifier)) {
         if (left && hit.Control) SetOrigin(hit);
         if (left && hit.Kind == data::MapObjectKind::TrackPoint && (modifiers & Qt::AltModifier) &&
-            hooks_.InsertTrackPointButtonDown && hooks_.InsertTrackPointButtonDown())
+            hooks_.InsertTrackPointButtonDown())
             InsertTrackPointBeside(hit);
         if (right && hit.Control && !hit.OnCaption) {
             popupObject_ = hit;
@@ -792,7 +790,7 @@ void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
 
 void MapObjectsLayer::Repaint() const
 {
-    if (hooks_.RepaintMap) hooks_.RepaintMap();
+    hooks_.RepaintMap();
 }
 
 void MapObjectsLayer::ShowReadOut(QPoint mapPixel) const
@@ -801,7 +799,7 @@ void MapObjectsLayer::ShowReadOut(QPoint mapPixel) const
     const int iy = MapToImagePixel(mapPixel.y(), viewport_.ZoomPercent);
     if (ix < 0 || iy < 0 || ix > core::TheMapSession().MapImageWidth || iy > core::TheMapSession().MapImageHeight)
         return;
-    if (hooks_.ShowCursorPosition) hooks_.ShowCursorPosition(ix, iy);
+    hooks_.ShowCursorPosition(ix, iy);
 }
 
 bool MapObjectsLayer::ObjectMouseMove(QPoint panePixel, int buttons, int modifiers)
@@ -811,7 +809,7 @@ bool MapObjectsLayer::ObjectMouseMove(QPoint panePixel, int buttons, int modifie
         DragOver(panePixel);
         return true;
     }
-    const bool dragButton = hooks_.DragMapButtonDown && hooks_.DragMapButtonDown();
+    const bool dragButton = hooks_.DragMapButtonDown();
     if ((buttons & Qt::LeftButton) && ((modifiers & Qt::ShiftModifier) || dragButton) && pressed_ &&
         DragThresholdPassed(panePixel.x() - pressAt_.x(), panePixel.y() - pressAt_.y()) && !pressed_.OnCaption) {
         auto* item = static_cast<ObjectItem*>(pressed_.Control);
@@ -956,7 +954,7 @@ void MapObjectsLayer::Delete1Click()
     switch (hit.Kind) {
     case data::MapObjectKind::Point:
         data::DeletePointSetPoint(1, hit.Point);
-        if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(1);
+        data::PointHooks().UpdateSetRow(1);
         Repaint();
         RefreshOverviewAndSim();
         PointSetChanged();

@@ -5,6 +5,7 @@
 // them (proximity circles, tracks, the distance-bearing line).
 #pragma once
 
+#include "platform/hook.h"
 #include <QPoint>
 #include <QRect>
 
@@ -69,29 +70,29 @@ struct ObjectPressResult {
 
 // What the layer asks of the rest of the program; every hook may stay empty.
 struct MapObjectsHooks {
-    std::function<void()> RepaintMap;              // the pane repaints (objects and overlays)
-    std::function<bool()> CalibrationPanelVisible;
-    std::function<bool()> DragMapButtonDown;        // tool button bDragMap ("Drag")
-    std::function<bool()> InsertTrackPointButtonDown;  // Track Control's bInsertTrackPoint
-    std::function<bool()> ShowTrackPointHints;      // hints on track point controls
+    platform::Hook<void()> RepaintMap{"MapObjectsHooks.RepaintMap"};              // the pane repaints (objects and overlays)
+    platform::Hook<bool()> CalibrationPanelVisible{"MapObjectsHooks.CalibrationPanelVisible"};
+    platform::Hook<bool()> DragMapButtonDown{"MapObjectsHooks.DragMapButtonDown"};        // tool button bDragMap ("Drag")
+    platform::Hook<bool()> InsertTrackPointButtonDown{"MapObjectsHooks.InsertTrackPointButtonDown"};  // Track Control's bInsertTrackPoint
+    platform::Hook<bool()> ShowTrackPointHints{"MapObjectsHooks.ShowTrackPointHints"};      // hints on track point controls
     // Read-out while the mouse is over an object or dragging: the image pixel under it.
-    std::function<void(int imageX, int imageY)> ShowCursorPosition;
+    platform::Hook<void(int imageX, int imageY)> ShowCursorPosition{"MapObjectsHooks.ShowCursorPosition"};
     // Route building by click: the route the routes window adds waypoints to, or -1.
-    std::function<int()> RouteBeingBuilt;
-    std::function<void(int route)> RouteChanged;   // detail list, layer, buttons, guide box
+    platform::Hook<int()> RouteBeingBuilt{"MapObjectsHooks.RouteBeingBuilt"};
+    platform::Hook<void(int route)> RouteChanged{"MapObjectsHooks.RouteChanged"};   // detail list, layer, buttons, guide box
     // Track drawing: Track Control window state.
-    std::function<int()> SelectedTrack;             // 0 when the window is not visible
-    std::function<bool()> ShowFixedTrackPoints;
+    platform::Hook<int()> SelectedTrack{"MapObjectsHooks.SelectedTrack"};             // 0 when the window is not visible
+    platform::Hook<bool()> ShowFixedTrackPoints{"MapObjectsHooks.ShowFixedTrackPoints"};
     // Area calculation window: open flag and the area handed to it (square metres).
-    std::function<bool()> AreaWindowOpen;
-    std::function<void(double squareMetres)> SetArea;
+    platform::Hook<bool()> AreaWindowOpen{"MapObjectsHooks.AreaWindowOpen"};
+    platform::Hook<void(double squareMetres)> SetArea{"MapObjectsHooks.SetArea"};
     // Moving map running (the track tail applies then).
-    std::function<bool()> MovingMapRunning;
+    platform::Hook<bool()> MovingMapRunning{"MapObjectsHooks.MovingMapRunning"};
     // Replayed stretch of a track: track number (0 none) and first and last point.
-    std::function<int(data::TTrackPointRec*& first, data::TTrackPointRec*& last)> ReplayStretch;
+    platform::Hook<int(data::TTrackPointRec*& first, data::TTrackPointRec*& last)> ReplayStretch{"MapObjectsHooks.ReplayStretch"};
     // The object-click notification to a client program (line built by ObjectClickLine).
-    std::function<bool()> ObjectClickNotifications;
-    std::function<void(const std::string& line)> SendObjectClick;
+    platform::Hook<bool()> ObjectClickNotifications{"MapObjectsHooks.ObjectClickNotifications"};
+    platform::Hook<void(const std::string& line)> SendObjectClick{"MapObjectsHooks.SendObjectClick"};
 };
 
 class MapObjectsLayer {

@@ -197,7 +197,7 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         auto* m = static_cast<QMouseEvent*>(event);
         MouseDown(m->button(), m->modifiers(), m->position().toPoint());
-        if (type == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton && MapDoubleClick) {
+        if (type == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
             const QPoint image = ImagePixel(PanePixel(m->position().toPoint()));
             MapDoubleClick(image.x(), image.y());
         }
@@ -490,8 +490,7 @@ void MapPane::ShowCursorPosition(int x, int y)
         mapFrame_.DrawCursorLine('d', DistanceTool().DistanceOrigin.Lat, DistanceTool().DistanceOrigin.Lon,
                                  MapClicks().CursorLatitude, MapClicks().CursorLongitude);
     const DistanceToolHooks& hooks = DistanceHooks();
-    if (DistanceTool().DistanceOrigin.IsSet() && hooks.ShowDistanceAndBearing && hooks.DistanceDisplayVisible &&
-        hooks.DistanceDisplayVisible())
+    if (DistanceTool().DistanceOrigin.IsSet() && hooks.DistanceDisplayVisible())
         hooks.ShowDistanceAndBearing(DistanceTool().DistanceOrigin,
                                      {MapClicks().CursorLatitude, MapClicks().CursorLongitude});
 }
@@ -549,8 +548,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
         elevation->ShowElevationAt(MapClicks().CursorLatitude, MapClicks().CursorLongitude,
                                    core::TheMapSession().SourceDatumIndex);
-    if (CursorZoomWindow)
-        if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
+    if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
     if (core::TheSettings().ShowXyInfo)
         mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (core::TheSettings().ShowMmInfo)
@@ -576,8 +574,7 @@ void MapPane::ShowReadoutAtCursor()
     }
     for (const char* panel : {"LatDegPanel", "LongDegPanel", "UTMpanel"})
         SetPanelText(mapFrame_.FrameWindow(), panel, "");
-    if (CursorZoomWindow)
-        if (TfmZoom* zoom = CursorZoomWindow()) {
+    if (TfmZoom* zoom = CursorZoomWindow()) {
             QImage blank(MapRenderer::kZoomSquare, MapRenderer::kZoomSquare, QImage::Format_RGB32);
             blank.fill(Qt::white);
             zoom->ShowSquare(blank);
@@ -670,7 +667,7 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
         // The armed calibration point moves by one image pixel.
         const ClickActionHooks& hooks = ClickHooks();
         for (int n = 1; n <= 9; ++n)
-            if (hooks.CalibrationPointArmed && hooks.CalibrationPointArmed(n) && hooks.NudgeCalibrationPoint)
+            if (hooks.CalibrationPointArmed(n))
                 hooks.NudgeCalibrationPoint(n, step.x(), step.y());
         mapFrame_.map2a->update();
         return true;

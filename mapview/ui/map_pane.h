@@ -5,6 +5,7 @@
 // works on any QPainter, so the screen, image export and tests share it.
 #pragma once
 
+#include "platform/hook.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/zoom_window.h"
 #include "mapview/view_reads.h"
@@ -79,10 +80,10 @@ public:
     void MarkSnappedTrackPoint(double lat, double lon);
     // The cursor zoom window while it is to show the picture under the mouse, else nullptr
     // (installed by the main window).
-    std::function<TfmZoom*()> CursorZoomWindow;
+    platform::Hook<TfmZoom*()> CursorZoomWindow{"MapPane.CursorZoomWindow"};
     // A left double click on the map away from the objects, at an image pixel (zoom 100);
     // installed by the main window.
-    std::function<void(int imageX, int imageY)> MapDoubleClick;
+    platform::Hook<void(int imageX, int imageY)> MapDoubleClick{"MapPane.MapDoubleClick"};
 
     // State of one press.
     bool MapMouseDown = false;

@@ -1,5 +1,6 @@
 // The installed map pane links.
 #include "mapview/ui/map_pane_links.h"
+#include "platform/hook.h"
 
 namespace mapview {
 
@@ -8,6 +9,9 @@ IdleMapPaneLinks idleLinks;
 MapPaneLinks* installed = nullptr;
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedMapPaneLinks{"InstallMapPaneLinks", installed};
+}  // namespace
 void InstallMapPaneLinks(MapPaneLinks* links) { installed = links; }
 
 MapPaneLinks& MapPaneLinksOf() { return installed ? *installed : idleLinks; }

@@ -129,9 +129,8 @@ void TfmMapView::PaintView(QPainter& painter)
         painter.scale(1 / Divisor(), 1 / Divisor());
         renderer_->PaintOverviewSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
                                         double(core::TheMapSession().MapImageHeight) / size_.height);
-        if (PaintMoreSymbols)
-            PaintMoreSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
-                             double(core::TheMapSession().MapImageHeight) / size_.height);
+        PaintMoreSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
+                         double(core::TheMapSession().MapImageHeight) / size_.height);
         if (showCornerMarkers_) PaintCornerMarkers(painter);
         painter.restore();
     }
@@ -173,18 +172,18 @@ void TfmMapView::mouseReleaseEvent(QMouseEvent* event)
         ScrollForGuide(centre_.y(), core::TheMapSession().MapImageHeight, zoomPercent_, size_.height, windowHeight_);
     const int h =
         ScrollForGuide(centre_.x(), core::TheMapSession().MapImageWidth, zoomPercent_, size_.width, windowWidth_);
-    if (ScrollMainMap) ScrollMainMap(h, v);
+    ScrollMainMap(h, v);
     update();
 }
 
 void TfmMapView::showEvent(QShowEvent*)
 {
-    if (OnShown) OnShown(true);
+    OnShown(true);
 }
 
 void TfmMapView::hideEvent(QHideEvent*)
 {
-    if (OnShown) OnShown(false);
+    OnShown(false);
 }
 
 // The neat line: a closed blue polygon with each point a numbered green dot (thumbnail

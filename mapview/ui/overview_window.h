@@ -3,6 +3,7 @@
 // drawn items of the window's paint, not inverted screen pixels.
 #pragma once
 
+#include "platform/hook.h"
 #include "mapview/overview_thumbnail.h"
 
 #include <QImage>
@@ -34,12 +35,12 @@ public:
     QRect GuideRect() const;
 
     // Scrolls the main map to pane position (h, v); installed by the main window.
-    std::function<void(int h, int v)> ScrollMainMap;
+    platform::Hook<void(int h, int v)> ScrollMainMap{"TfmMapView.ScrollMainMap"};
     // Checks or unchecks the main window's "Map View" item.
-    std::function<void(bool)> OnShown;
+    platform::Hook<void(bool)> OnShown{"TfmMapView.OnShown"};
     // Draws further symbols (vehicles) over the object symbols: painter in thumbnail
     // pixels, scaleX and scaleY image pixels per thumbnail pixel.
-    std::function<void(QPainter& painter, double scaleX, double scaleY)> PaintMoreSymbols;
+    platform::Hook<void(QPainter& painter, double scaleX, double scaleY)> PaintMoreSymbols{"TfmMapView.PaintMoreSymbols"};
     bool CornerMarkersShown() const { return showCornerMarkers_; }
 
 protected:

@@ -22,7 +22,7 @@ constexpr const char* kSection = "Range Rings";
 }
 
 TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), repaint_(std::move(repaint))
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), repaint_("TfmRangeRings.repaint_", std::move(repaint))
 {
     setObjectName("fmRangeRings");
     setWindowTitle(tr("Range Rings Setup"));
@@ -85,7 +85,7 @@ void TfmRangeRings::Changed()
     rings.Count = cNumRings->value();
     rings.Color = cRingColor->GetSelectedColor();
     rings.Width = cRingWidth->value();
-    if (repaint_) repaint_();
+    repaint_();
 }
 
 void TfmRangeRings::RadiusChanged()
@@ -93,7 +93,7 @@ void TfmRangeRings::RadiusChanged()
     if (creating_) return;
     core::TheSettings().RangeRings.RadiusMetres = core::TextToFloat(platform::FromQString(cRingRadius->text())) *
                                    core::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
-    if (repaint_) repaint_();
+    repaint_();
 }
 
 void TfmRangeRings::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 // Every change takes effect at once; closing writes the settings.
 #pragma once
 
+#include "platform/hook.h"
 #include <QWidget>
 
 #include <functional>
@@ -36,7 +37,7 @@ private:
     void Changed();
     void RadiusChanged();
 
-    std::function<void()> repaint_;
+    platform::Hook<void()> repaint_;
     bool creating_ = true;
 };
 

@@ -68,12 +68,12 @@ void TfmZoom::SavePosition() const { core::SaveFormPosition({x(), y(), width(), 
 void TfmZoom::showEvent(QShowEvent*)
 {
     move(Inside(pos()));
-    if (OnShown) OnShown(true);
+    OnShown(true);
 }
 
 void TfmZoom::hideEvent(QHideEvent*)
 {
-    if (OnShown) OnShown(false);
+    OnShown(false);
     SavePosition();
 }
 

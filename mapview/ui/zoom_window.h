@@ -3,6 +3,7 @@
 // on it, it stays inside its parent.
 #pragma once
 
+#include "platform/hook.h"
 #include <QImage>
 #include <QWidget>
 
@@ -19,7 +20,7 @@ public:
     void ShowSquare(const QImage& square);
     const QImage& ZoomImage() const { return picture_; }
     // Checks or unchecks the main window's "Zoom Window" item as the window shows or hides.
-    std::function<void(bool)> OnShown;
+    platform::Hook<void(bool)> OnShown{"TfmZoom.OnShown"};
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -104,7 +104,7 @@ void TfmDistanceDisplay::ShowDistanceAndBearing(double lat1, double lon1, double
 
 void TfmDistanceDisplay::ShowLegDistance(double metres)
 {
-    if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->AddLeg(metres);
+    if (TfmLegDistance* legs = OpenLegWindow()) legs->AddLeg(metres);
 }
 
 void TfmDistanceDisplay::ShowLeg(const std::string& caption, const std::string& total, double legMetres)
@@ -118,11 +118,11 @@ void TfmDistanceDisplay::dTotalDistanceDblClick()
 {
     mapview::DistanceTool().TotalDistance = 0;
     dTotalDistance->SetCaption(platform::ToQString(core::FormatFixed(0, 10, 3)));
-    if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->Clear();
+    if (TfmLegDistance* legs = OpenLegWindow()) legs->Clear();
     mapview::DistanceTool().DistanceOrigin = {};
     mapview::DistanceTool().PreviousDistanceOrigin = {};
     mapview::DistanceTool().MarkedPosition = {};
-    if (RepaintMap) RepaintMap();
+    RepaintMap();
 }
 
 void TfmDistanceDisplay::showEvent(QShowEvent* event)
@@ -147,8 +147,8 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
 void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
 {
     core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlace);
-    if (TfmLegDistance* legs = OpenLegWindow ? OpenLegWindow() : nullptr) legs->close();
-    if (OnClosed) OnClosed();
+    if (TfmLegDistance* legs = OpenLegWindow()) legs->close();
+    OnClosed();
     QWidget::closeEvent(event);
 }
 
@@ -162,7 +162,7 @@ void TfmDistanceDisplay::keyPressEvent(QKeyEvent* event)
     // Arrows scroll the map, Shift+arrows move the mouse, Shift+Enter clicks with the map
     // tool and Page Up/Down zoom, as in the map window itself.
     mapview::MapPane* pane = mapview::ActiveMapPane();
-    const bool namePanel = NamePanelVisible && NamePanelVisible();
+    const bool namePanel = NamePanelVisible();
     if (pane && !namePanel && pane->FormKeyDown(key, event->modifiers())) return;
     QWidget::keyPressEvent(event);
 }

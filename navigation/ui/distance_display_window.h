@@ -2,6 +2,7 @@
 // bearing of the distance line and the running total of the measured legs.
 #pragma once
 
+#include "platform/hook.h"
 #include <QWidget>
 
 #include <functional>
@@ -29,14 +30,14 @@ public:
     QPushButton* bZero = nullptr;
 
     // Told when the window closes, so the main window releases its button.
-    std::function<void()> OnClosed;
+    platform::Hook<void()> OnClosed{"TfmDistanceDisplay.OnClosed"};
     // The leg distance window when it is open, else nullptr.
-    std::function<TfmLegDistance*()> OpenLegWindow;
+    platform::Hook<TfmLegDistance*()> OpenLegWindow{"TfmDistanceDisplay.OpenLegWindow"};
     // Told when the total is zeroed, so the map drops the distance line.
-    std::function<void()> RepaintMap;
+    platform::Hook<void()> RepaintMap{"TfmDistanceDisplay.RepaintMap"};
     // The map is worked from this window by its keys, except while the main window's name
     // search panel is shown; the zoom presets (F2 to F12) always apply.
-    std::function<bool()> NamePanelVisible;
+    platform::Hook<bool()> NamePanelVisible{"TfmDistanceDisplay.NamePanelVisible"};
     std::function<void(int qtKey)> HandleZoomFunctionKey;
 
     void ShowDistanceAndBearing(double lat1, double lon1, double lat2, double lon2);

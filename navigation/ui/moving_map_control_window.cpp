@@ -136,16 +136,16 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     FullHeight = height();
     bCheck4NewMap->setChecked(core::TheSettings().AlwaysCheckForNewMap);
     bFindInMapDir->setChecked(core::TheSettings().CurrentMapDirOnly);
-    bScrollMap->setChecked(!links_.ItemChecked || links_.ItemChecked("AutoCenterPosition1"));
+    bScrollMap->setChecked(links_.ItemChecked("AutoCenterPosition1"));
 
     connect(bStart, &QPushButton::clicked, this, &TfmMovingMapControl::bStartClick);
     connect(bRoll, &QToolButton::clicked, this, &TfmMovingMapControl::bRollClick);
     connect(bFindMap, &QToolButton::clicked, this, &TfmMovingMapControl::bFindMapClick);
     connect(bIgnore, &QToolButton::clicked, this, [this](bool on) {
-        if (links_.SetItemChecked) links_.SetItemChecked("IgnoreValidDataFlag1", on);
+        links_.SetItemChecked("IgnoreValidDataFlag1", on);
     });
     connect(bScrollMap, &QToolButton::clicked, this, [this](bool on) {
-        if (links_.SetItemChecked) links_.SetItemChecked("AutoCenterPosition1", on);
+        links_.SetItemChecked("AutoCenterPosition1", on);
     });
     connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { core::TheSettings().AlwaysCheckForNewMap = on; });
     connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { core::TheSettings().CurrentMapDirOnly = on; });
@@ -229,12 +229,12 @@ void TfmMovingMapControl::bRollClick()
 
 void TfmMovingMapControl::bFindMapClick()
 {
-    if ((gps::Lat != 0 || gps::Lon != 0) && links_.ShowGetMapForm) links_.ShowGetMapForm(gps::Lat, gps::Lon);
+    if ((gps::Lat != 0 || gps::Lon != 0)) links_.ShowGetMapForm(gps::Lat, gps::Lon);
 }
 
 void TfmMovingMapControl::RestackNavigationWindow()
 {
-    if (!Docked() || !links_.NavigationWindow) return;
+    if (!Docked()) return;
     if (QWidget* nav = links_.NavigationWindow()) nav->move(nav->x(), height());
 }
 
@@ -242,8 +242,8 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
 {
     firstShow_ = true;
     if (Docked()) move(0, 0);
-    ShowRunning(links_.MovingMapStopped && !links_.MovingMapStopped());
-    bIgnore->setChecked(links_.ItemChecked && links_.ItemChecked("IgnoreValidDataFlag1"));
+    ShowRunning(!links_.MovingMapStopped());
+    bIgnore->setChecked(links_.ItemChecked("IgnoreValidDataFlag1"));
     NavNMEAupdateRate->setValue(core::TheSettings().NmeaUpdateRate);
     TrackTailLength->setValue(core::TheSettings().TrackTailLength);
     cbScrollMethod->setCurrentIndex(core::TheSettings().ScrollMethod);
@@ -257,7 +257,7 @@ void TfmMovingMapControl::closeEvent(QCloseEvent* event)
 {
     if (!MovingMapStateOf().MovingMapOn) MapPaneHostOf().InvalidateMap();
     if (Docked()) {
-        QWidget* nav = links_.NavigationWindow ? links_.NavigationWindow() : nullptr;
+        QWidget* nav = links_.NavigationWindow();
         if (nav)
             nav->move(nav->x(), 0);
         else

@@ -4,6 +4,7 @@
 // "Dock Controls" and rolls up to 55 pixels.
 #pragma once
 
+#include "platform/hook.h"
 #include "navigation/navigation.h"
 
 #include <QWidget>
@@ -24,12 +25,12 @@ public:
     // What the window needs of the main window; the program installs them when it makes
     // the window. Menu items are found by name; empty hooks do nothing.
     struct MainWindowLinks {
-        std::function<bool(const std::string& item)> ItemChecked;
-        std::function<void(const std::string& item, bool checked)> SetItemChecked;
-        std::function<bool()> MovingMapStopped;  // "Start NMEA Communication" is enabled
-        std::function<void(double lat, double lon)> ShowGetMapForm;
+        platform::Hook<bool(const std::string& item)> ItemChecked{"MainWindowLinks.ItemChecked"};
+        platform::Hook<void(const std::string& item, bool checked)> SetItemChecked{"MainWindowLinks.SetItemChecked"};
+        platform::Hook<bool()> MovingMapStopped{"MainWindowLinks.MovingMapStopped"};  // "Start NMEA Communication" is enabled
+        platform::Hook<void(double lat, double lon)> ShowGetMapForm{"MainWindowLinks.ShowGetMapForm"};
         // The docked stack: the navigation control window below this one, if open.
-        std::function<QWidget*()> NavigationWindow;
+        platform::Hook<QWidget*()> NavigationWindow{"MainWindowLinks.NavigationWindow"};
         QWidget* DockPanel = nullptr;  // the right-hand panel when "Dock Controls" is on
     };
 

@@ -35,10 +35,10 @@ bool HasPosition(const data::WayPoints& wp) { return wp.Lat != 0 || wp.Lon != 0;
 
 bool Pixel(const OverlayLinks& links, double lat, double lon, int& x, int& y)
 {
-    return links.MapPixel && links.MapPixel(lat, lon, x, y);
+    return links.MapPixel(lat, lon, x, y);
 }
 
-bool ReplayShowing(const OverlayLinks& links) { return links.ReplayWindowVisible && links.ReplayWindowVisible(); }
+bool ReplayShowing(const OverlayLinks& links) { return links.ReplayWindowVisible(); }
 
 QPen Pen(const QColor& colour, int width, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -153,7 +153,7 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
     for (int i = 1; i < limit; ++i) {
         const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
         if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
-        if (links.WaypointDragged && (links.WaypointDragged(a) || links.WaypointDragged(b))) continue;
+        if (links.WaypointDragged(a) || links.WaypointDragged(b)) continue;
         if (!Pixel(links, Waypoint(a).Lat, Waypoint(a).Lon, x1, y1) ||
             !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
             continue;

@@ -4,6 +4,7 @@
 // the gap from the logged track to the position (the MovingMapOverlays slot).
 #pragma once
 
+#include "platform/hook.h"
 #include <functional>
 #include <string>
 
@@ -14,9 +15,9 @@ namespace navigation::ui {
 // What the overlays ask of the main window: pixels of positions at the current zoom
 // (false when no map is placed) and whether the track replay window is showing.
 struct OverlayLinks {
-    std::function<bool(double lat, double lon, int& x, int& y)> MapPixel;
-    std::function<bool()> ReplayWindowVisible;
-    std::function<bool(int waypoint)> WaypointDragged;
+    platform::Hook<bool(double lat, double lon, int& x, int& y)> MapPixel{"OverlayLinks.MapPixel"};
+    platform::Hook<bool()> ReplayWindowVisible{"OverlayLinks.ReplayWindowVisible"};
+    platform::Hook<bool(int waypoint)> WaypointDragged{"OverlayLinks.WaypointDragged"};
 };
 
 // hOff, vOff: the pane pixel at the painter's top-left.

@@ -213,7 +213,7 @@ void TfmRouteDetail::bNavToClick()
 }
 
 TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged, QWidget* parent)
-    : QDialog(parent), navigationChanged_(std::move(navigationChanged))
+    : QDialog(parent), navigationChanged_("TfmSetActiveRoute.navigationChanged_", std::move(navigationChanged))
 {
     setObjectName("fmSetActiveRoute");
     setWindowTitle(tr("Set Active Route"));
@@ -255,14 +255,14 @@ void TfmSetActiveRoute::bSetClick()
         return;
     }
     SetActiveRoute(item->text().left(3).toInt(), cbReverse->isChecked());
-    if (navigationChanged_) navigationChanged_(true);
+    navigationChanged_(true);
     accept();
 }
 
 void TfmSetActiveRoute::bDisableClick()
 {
     DisableNavigation();
-    if (navigationChanged_) navigationChanged_(false);
+    navigationChanged_(false);
     accept();
 }
 

@@ -2,6 +2,7 @@
 // of each fix, and "Set Active Route" ("fmSetActiveRoute") choosing the route to follow.
 #pragma once
 
+#include "platform/hook.h"
 #include "core/unknown_values.h"
 #include "navigation/navigation.h"
 
@@ -80,7 +81,7 @@ public:
     QPushButton *bSet = nullptr, *bDisable = nullptr, *bCancel = nullptr;
 
 private:
-    std::function<void(bool navigating)> navigationChanged_;
+    platform::Hook<void(bool navigating)> navigationChanged_;
 };
 
 }  // namespace navigation::ui

@@ -167,7 +167,7 @@ void TfmTrackReverse::bApplyClick()
     try {
         data::ReverseTrack(from, to);
         data::TrackTable[static_cast<std::size_t>(to)].TrackLengthCache = data::TrackLength(to);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(to);
+        data::TrackHooks().UpdateTrackRow(to);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         platform::ShowMessage("     " + core::ResourceString("Done") + ".....     ");

@@ -133,7 +133,7 @@ private:
 
 TfmMultiTrack* Window(bool create)
 {
-    return links.Window ? dynamic_cast<TfmMultiTrack*>(links.Window(create)) : nullptr;
+    return dynamic_cast<TfmMultiTrack*>(links.Window(create));
 }
 
 // The window side of vehicle tracking.
@@ -144,11 +144,11 @@ public:
         TfmMultiTrack* w = Window(true);
         if (!w) return;
         w->ResetLists();
-        if (QWidget* panel = links.DockPanel ? links.DockPanel() : nullptr) {
+        if (QWidget* panel = links.DockPanel()) {
             w->setParent(panel, Qt::Widget);
             w->move(0, 0);
             panel->setFixedWidth(w->sizeHint().width());
-            if (links.MapHeight) w->resize(w->sizeHint().width(), links.MapHeight());
+            w->resize(w->sizeHint().width(), links.MapHeight());
             panel->show();
         }
         w->bStartStop->setText(QObject::tr("Stop"));
@@ -173,7 +173,7 @@ public:
     }
     void SymbolChanged(int slot) override
     {
-        mapview::MapObjectsLayer* layer = links.Objects ? links.Objects() : nullptr;
+        mapview::MapObjectsLayer* layer = links.Objects();
         if (!layer) return;
         VehicleSymbolItem*& item = items_[std::size_t(slot)];
         if (!item)
@@ -194,13 +194,12 @@ public:
     }
     void PositionSymbols() override
     {
-        mapview::MapObjectsLayer* layer = links.Objects ? links.Objects() : nullptr;
+        mapview::MapObjectsLayer* layer = links.Objects();
         for (VehicleSymbolItem* item : items_)
             if (item && layer) item->PlaceSelf(layer->Viewport());
     }
     void NarrowStatusPanels() override
     {
-        if (!links.PanelWidth || !links.SetPanelWidth) return;
         for (int p = 0; p < 3; ++p) savedWidths_[std::size_t(p)] = links.PanelWidth(p);
         const QScreen* screen = QGuiApplication::primaryScreen();
         links.SetPanelWidth(0, screen && screen->logicalDotsPerInch() > 96 ? 150 : 125);
@@ -208,12 +207,11 @@ public:
     }
     void RestoreStatusPanels() override
     {
-        if (!links.SetPanelWidth) return;
         for (int p = 0; p < 3; ++p) links.SetPanelWidth(p, savedWidths_[std::size_t(p)]);
     }
     void ShowTracksOnMap() override
     {
-        if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+        data::TrackHooks().ShowTracksOnMap();
     }
     // The map pane went away with its items.
     void ForgetItems() { items_.fill(nullptr); }
@@ -313,7 +311,7 @@ void TfmMultiTrack::ActiveVehicleChange()
     const int slot = FindVehicleById(platform::FromQString(ActiveVehicleId->currentText()));
     TMultiTrackState& state = MultiTrackStateOf();
     state.ActiveVehicle = slot > 0 ? slot : -1;
-    if (slot > 0 && links.CentreMapOnPosition) {
+    if (slot > 0) {
         const TMultiTrackVehicleRec& v = state.Vehicles[std::size_t(slot)];
         links.CentreMapOnPosition(v.Lat, v.Lon);
     }
@@ -370,7 +368,7 @@ void TfmMultiTrack::bHelpClick() { core::ShowHelpTopic("h", "multitrack.html", "
 
 void TfmMultiTrack::closeEvent(QCloseEvent* event)
 {
-    if (QWidget* panel = parentWidget(); panel && links.DockPanel && panel == links.DockPanel()) panel->hide();
+    if (QWidget* panel = parentWidget(); panel && panel == links.DockPanel()) panel->hide();
     StopMultiTrack();
     QWidget::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 // tracking that puts them together.
 #pragma once
 
+#include "platform/hook.h"
 #include <QWidget>
 
 #include <functional>
@@ -50,14 +51,14 @@ private:
 // What the vehicle side needs of the main window.
 struct VehicleWindowLinks {
     // The window by form name, created when asked and absent; nullptr without one.
-    std::function<QWidget*(bool create)> Window;
-    std::function<QWidget*()> DockPanel;  // the right-hand panel; nullptr: not docked
-    std::function<int()> MapHeight;       // of the map scroll box
-    std::function<mapview::MapObjectsLayer*()> Objects;
-    std::function<void(double lat, double lon)> CentreMapOnPosition;
+    platform::Hook<QWidget*(bool create)> Window{"VehicleWindowLinks.Window"};
+    platform::Hook<QWidget*()> DockPanel{"VehicleWindowLinks.DockPanel"};  // the right-hand panel; nullptr: not docked
+    platform::Hook<int()> MapHeight{"VehicleWindowLinks.MapHeight"};       // of the map scroll box
+    platform::Hook<mapview::MapObjectsLayer*()> Objects{"VehicleWindowLinks.Objects"};
+    platform::Hook<void(double lat, double lon)> CentreMapOnPosition{"VehicleWindowLinks.CentreMapOnPosition"};
     // Status-bar panel widths 0..2: read and set.
-    std::function<int(int panel)> PanelWidth;
-    std::function<void(int panel, int width)> SetPanelWidth;
+    platform::Hook<int(int panel)> PanelWidth{"VehicleWindowLinks.PanelWidth"};
+    platform::Hook<void(int panel, int width)> SetPanelWidth{"VehicleWindowLinks.SetPanelWidth"};
 };
 
 // Vehicles on the overview: a yellow dot with a red rim at each vehicle's image pixel

@@ -1,5 +1,6 @@
 // The alarm window.
 #include "navigation/ui/warning_window.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/ui/color_combo.h"
@@ -92,6 +93,9 @@ TfmWarning::TfmWarning(QWidget* parent) : QWidget(parent, Qt::Tool)
 
 TfmWarning::~TfmWarning() = default;
 
+namespace {
+const platform::HostWatch watchedSoundSink{"InstallSoundSink", installedSink};
+}  // namespace
 void TfmWarning::InstallSoundSink(AlarmSoundSink* sink) { installedSink = sink; }
 
 void TfmWarning::ShowWarning(const std::string& kind, int waypointNo, const std::string& text)

@@ -221,14 +221,14 @@ void ApiServer::Dispatch(Connection* c, ApiFrame& frame)
         RunCommand(c, static_cast<int>(frame.code & 0xFFFF), ApiPayloadText(frame.payload));
         break;
     case kApiPosted:
-        if (handlers_.Posted) handlers_.Posted(static_cast<std::int32_t>(frame.code));
+        handlers_.Posted(static_cast<std::int32_t>(frame.code));
         break;
     case kApiSetClipboard:
-        if (handlers_.SetClipboard) handlers_.SetClipboard(ApiPayloadText(frame.payload));
+        handlers_.SetClipboard(ApiPayloadText(frame.payload));
         break;
     case kApiReadClipboard: {
         std::string out;
-        AppendApiFrame(out, kApiReply, 0, handlers_.ReadClipboard ? handlers_.ReadClipboard() : std::string());
+        AppendApiFrame(out, kApiReply, 0, handlers_.ReadClipboard());
         Write(c, out);
         break;
     }
@@ -240,13 +240,13 @@ void ApiServer::Dispatch(Connection* c, ApiFrame& frame)
 void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
 {
     std::string out;
-    if (handlers_.Ready && !handlers_.Ready()) {
+    if (!handlers_.Ready()) {
         AppendApiFrame(out, kApiResult, code, ApiResultPayload(0));
         Write(c, out);
         return;
     }
     client_ = c->closed ? nullptr : c;
-    if (code != kApiRegisterCode && handlers_.Command) {
+    if (code != kApiRegisterCode) {
         ++c->collecting;
         try {
             handlers_.Command(code, text);

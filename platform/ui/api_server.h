@@ -10,6 +10,7 @@
 // connection, and an accept that fails (no file descriptor left) never stops the listening.
 #pragma once
 
+#include "platform/hook.h"
 #include <QObject>
 #include <QPointer>
 
@@ -29,11 +30,11 @@ struct ApiFrame;
 struct ApiServerHandlers {
     // False while the program starts: a command is then answered with result 0, runs
     // nothing and leaves the client as it was.
-    std::function<bool()> Ready;
-    std::function<void(int code, const std::string& text)> Command;
-    std::function<void(int code)> Posted;
-    std::function<void(const std::string& text)> SetClipboard;
-    std::function<std::string()> ReadClipboard;
+    platform::Hook<bool()> Ready{"ApiServerHandlers.Ready"};
+    platform::Hook<void(int code, const std::string& text)> Command{"ApiServerHandlers.Command"};
+    platform::Hook<void(int code)> Posted{"ApiServerHandlers.Posted"};
+    platform::Hook<void(const std::string& text)> SetClipboard{"ApiServerHandlers.SetClipboard"};
+    platform::Hook<std::string()> ReadClipboard{"ApiServerHandlers.ReadClipboard"};
 };
 
 class ApiServer : public QObject {

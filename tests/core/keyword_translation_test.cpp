@@ -65,14 +65,10 @@ TEST_F(LanguageTest, LocalizedDefaultsAndGridResets)
     EXPECT_EQ(core::GridIntervalNames[10], "10 min");
     EXPECT_EQ(core::GridIntervalNames[18], "30 Deg");
 
-    int freed = 0;
-    core::SetClearMapObjectListsHook([&] { ++freed; });
     core::TheMapSession().LatLonGridSettings.GridOn = true;
     core::TheMapSession().OtherGridSettings.LabelFontSize = 20;
     core::TheMapSession().MapObjectsVisible = false;
     core::ClearMapObjectLists();
-    core::SetClearMapObjectListsHook(nullptr);
-    EXPECT_EQ(freed, 1);
     EXPECT_TRUE(core::TheMapSession().MapObjectsVisible);
     EXPECT_FALSE(core::TheMapSession().LatLonGridSettings.GridOn);
     EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LineIntervalText, "Ingen");

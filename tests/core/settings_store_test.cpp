@@ -90,14 +90,10 @@ TEST_F(SettingsFolderTest, ReadOnlyFileAsksBeforeSaving)
     EXPECT_FALSE(core::CheckFileWritable(folder + "/missing"));
 }
 
-TEST_F(SettingsFolderTest, DataFileFolderReachesTheHook)
+TEST_F(SettingsFolderTest, DataFileFolderIsRemembered)
 {
-    std::string seen;
-    core::SetDataFileFolderHook([&](const std::string& f) { seen = f; });
     core::SetDataFileFolder("/data/gps");
     EXPECT_EQ(core::TheProgramFiles().DataFileFolder, "/data/gps");
-    EXPECT_EQ(seen, "/data/gps");
-    core::SetDataFileFolderHook(nullptr);
 }
 
 }  // namespace

@@ -458,6 +458,7 @@ protected:
     void SetUp() override
     {
         MovingMapTest::SetUp();
+        navigation::Navigation().OpenAutopilot = [](bool) { return true; };
         core::TheSettings().AutoLogTrackToFile = true;
         core::TheSettings().AutoLogTrackToMap = false;
         clock.now = 45000.5;  // 15-Mar-23 12:00:00 local

@@ -105,7 +105,7 @@ void TfmCFStrack::bFindClick()
                              platform::MsgDlgType::Information, platform::mbOK);
         return;
     }
-    if (data::NameSearchMapHooks().CentreMapOnPosition) data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
+    data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     const int track = ui->cTrackNo->value();
     data::ClearTrack(track, true);
     data::TTrackSlot& t = data::TrackTable[std::size_t(track)];
@@ -115,8 +115,8 @@ void TfmCFStrack::bFindClick()
     t.TrackColor = ChosenNamedColour(ui->cTrackColor);
     for (QLineEdit* edit : cPoint) data::AddDuzTrackPoints(track, platform::FromQString(edit->text()), InsideLoadedMap);
     t.TrackLengthCache = data::TrackLength(track);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(track);
-    if (data::TrackHooks().ShowTracksOnMap) data::TrackHooks().ShowTracksOnMap();
+    data::TrackHooks().UpdateTrackRow(track);
+    data::TrackHooks().ShowTracksOnMap();
     data::StoreOverview().RefreshOverview();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Track Created"));
     if (track == 1) data::UpdateTrackFileButton(false);

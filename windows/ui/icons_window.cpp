@@ -13,7 +13,6 @@ TfmIcons::TfmIcons(QWidget* parent) : QWidget(parent)
 
 void TfmIcons::FillSymbolLists()
 {
-    if (!FindForm) return;
     const std::pair<const char*, const char*> combos[] = {{"fmEvProperties", "EvIcon"},
                                                           {"fmWpProperties", "WpSymbol"},
                                                           {"fmAddEditWp", "Wpticon"},

@@ -70,7 +70,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     // The picture is fitted to the panel; it must not widen the panel it was fitted to.
     ui->Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(ui->bShow, &QPushButton::clicked, this, [this] {
-        if (OpenAttachment) OpenAttachment(S(ui->PictureName->text()));
+        OpenAttachment(S(ui->PictureName->text()));
     });
     connect(ui->bSymbol, &QPushButton::clicked, this, &TfmMfProperties::bSymbolClick);
     connect(ui->bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
@@ -116,7 +116,7 @@ void TfmMfProperties::showEvent(QShowEvent* event)
 
 bool TfmMfProperties::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick && OpenAttachment) {
+    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick) {
         OpenAttachment(S(ui->PictureName->text()));
         return true;
     }

@@ -3,6 +3,7 @@
 // record and writes it back only on Save.
 #pragma once
 
+#include "platform/hook.h"
 #include <QDialog>
 #include <QImage>
 
@@ -29,7 +30,7 @@ public:
     ~TfmMfProperties() override;
     std::unique_ptr<Ui::fmMfProperties> ui;
     // Opens a file attachment by the program's attachment rules.
-    std::function<void(const std::string& stored)> OpenAttachment;
+    platform::Hook<void(const std::string& stored)> OpenAttachment{"TfmMfProperties.OpenAttachment"};
 
     void Load(int feature);
     void bSaveClick();

@@ -322,7 +322,7 @@ void TfmMapObjectList::bPropertiesClick()
         const data::MapFeatures& f = data::MapFeatureTable[std::size_t(slot)];
         // A fixed feature stands for its attachment and is not edited.
         if (f.Locked == 1) {
-            if (OpenAttachment) OpenAttachment(f.AttachedFile);
+            OpenAttachment(f.AttachedFile);
             return;
         }
         TfmMfProperties dialog(this);

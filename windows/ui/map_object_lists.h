@@ -3,6 +3,7 @@
 // (never a "Fixed" feature), selecting the objects off the map and editing them.
 #pragma once
 
+#include "platform/hook.h"
 #include "windows/list_positions.h"
 
 #include <QAbstractTableModel>
@@ -63,7 +64,7 @@ public:
                 *bHelp = nullptr;
     ListOptions Options;
     // Opens a fixed feature's attachment by the program's attachment rules.
-    std::function<void(const std::string& stored)> OpenAttachment;
+    platform::Hook<void(const std::string& stored)> OpenAttachment{"TfmMapObjectList.OpenAttachment"};
 
     void RefreshList(bool keepSelection);
     std::vector<int> SelectedRows() const;  // rows not yet deleted

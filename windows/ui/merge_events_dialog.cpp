@@ -1,3 +1,4 @@
+#include "platform/hook.h"
 #include "windows/ui/merge_events_dialog.h"
 
 #include "core/command_registry.h"
@@ -58,9 +59,9 @@ std::string TfmMergeEv::MergeKey() const { return ByPosition->isChecked() ? "pos
 std::string TfmMergeEv::DiscardOption() const { return NotonMap->isChecked() ? "map" : ""; }
 
 namespace {
-EventMerger& Merger()
+platform::Hook<void(const std::string& key, const std::string& discard)>& Merger()
 {
-    static EventMerger merger;
+    static platform::Hook<void(const std::string& key, const std::string& discard)> merger{"InstallEventMerger"};
     return merger;
 }
 }  // namespace
@@ -72,10 +73,6 @@ void MergeEventsFromGpsCommand(QWidget* parent)
     TfmMergeEv dialog(parent);
     dialog.ShowFor("ev");
     if (dialog.Result != 1) return;
-    if (!Merger()) {
-        core::ShowNotAvailable("Merge Events from GPS");
-        return;
-    }
     Merger()(dialog.MergeKey(), dialog.DiscardOption());
 }
 

@@ -236,8 +236,8 @@ void TfmNameSearch::PlotPlace(bool alwaysListMaps)
     const bool onMap =
         core::TheMapSession().MapLoaded && !border.empty() && data::PointInPolygonCore({lon, lat}, border);
     if (onMap && !alwaysListMaps) {
-        if (hooks.CentreMapOnPosition) hooks.CentreMapOnPosition(lat, lon);
-    } else if (hooks.ShowMapsContaining) {
+        hooks.CentreMapOnPosition(lat, lon);
+    } else {
         hooks.ShowMapsContaining(lat, lon);
     }
 }

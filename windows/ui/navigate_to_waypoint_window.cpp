@@ -15,7 +15,7 @@
 namespace windows::ui {
 
 TfmSetWpRoute::TfmSetWpRoute(std::function<void(int waypoint)> navigateTo, QWidget* parent)
-    : QDialog(parent, Qt::Tool), navigateTo_(std::move(navigateTo))
+    : QDialog(parent, Qt::Tool), navigateTo_("TfmSetWpRoute.navigateTo_", std::move(navigateTo))
 {
     setObjectName("fmSetWpRoute");
     setWindowTitle(tr("Navigate to Waypoint"));
@@ -52,7 +52,7 @@ void TfmSetWpRoute::bSetClick()
     const QListWidgetItem* item = WpList->currentItem();
     if (!item || !item->isSelected()) return;
     const int waypoint = WaypointNumberOfEntry(platform::FromQString(item->text()));
-    if (waypoint > 0 && navigateTo_) navigateTo_(waypoint);
+    if (waypoint > 0) navigateTo_(waypoint);
     accept();
 }
 

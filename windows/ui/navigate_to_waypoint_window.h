@@ -2,6 +2,7 @@
 // moving map's navigation target.
 #pragma once
 
+#include "platform/hook.h"
 #include <QDialog>
 
 #include <functional>
@@ -23,7 +24,7 @@ public:
     QPushButton *bSet = nullptr, *bCancel = nullptr;
 
 private:
-    std::function<void(int waypoint)> navigateTo_;
+    platform::Hook<void(int waypoint)> navigateTo_;
 };
 
 }  // namespace windows::ui

@@ -1,5 +1,6 @@
 // The Point Control window.
 #include "windows/ui/point_control_window.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -74,6 +75,9 @@ QIcon SetSwatch(int set)
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedPointControlHost{"InstallPointControlHost", installedHost};
+}  // namespace
 void InstallPointControlHost(PointControlHost* host) { installedHost = host; }
 
 TfmPointControl::TfmPointControl(QWidget* parent)

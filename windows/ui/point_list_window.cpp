@@ -182,7 +182,7 @@ void TfmPointList::bDeleteClick()
     if (SetNumber == 1) data::SetPointFileSaved(false);
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
-    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
+    data::PointHooks().UpdateSetRow(SetNumber);
     data::StoreMapView().RepaintMap();
 }
 
@@ -262,7 +262,7 @@ void TfmPointList::showEvent(QShowEvent* event)
 void TfmPointList::closeEvent(QCloseEvent* event)
 {
     core::WriteIniString(kSection, "Default Grid", Options.Mode);
-    if (data::PointHooks().UpdateSetRow) data::PointHooks().UpdateSetRow(SetNumber);
+    data::PointHooks().UpdateSetRow(SetNumber);
     data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);
 }

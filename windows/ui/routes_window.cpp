@@ -1,5 +1,6 @@
 // The route editor window.
 #include "windows/ui/routes_window.h"
+#include "platform/hook.h"
 #include "windows/ui/list_controls.h"
 
 #include "core/command_registry.h"
@@ -74,6 +75,9 @@ bool Yes(const char* question)
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedRoutesWindowHost{"InstallRoutesWindowHost", installedHost};
+}  // namespace
 void InstallRoutesWindowHost(RoutesWindowHost* host) { installedHost = host; }
 
 void InstallRouteDrawing(mapview::MapPane& pane)

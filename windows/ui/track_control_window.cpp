@@ -1,5 +1,6 @@
 // The Track Control window.
 #include "windows/ui/track_control_window.h"
+#include "platform/hook.h"
 #include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
@@ -74,6 +75,9 @@ QIcon TrackColorSwatch(int track)
 
 }  // namespace
 
+namespace {
+const platform::HostWatch watchedTrackControlHost{"InstallTrackControlHost", installedHost};
+}  // namespace
 void InstallTrackControlHost(TrackControlHost* host) { installedHost = host; }
 
 TfmTrackControl::TfmTrackControl(QWidget* parent)

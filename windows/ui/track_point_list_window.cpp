@@ -228,7 +228,7 @@ void TfmTrackList::bDeleteClick()
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
     data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
-    if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(TrackNumber);
+    data::TrackHooks().UpdateTrackRow(TrackNumber);
     data::StoreMapView().RepaintMap();
 }
 
@@ -351,7 +351,7 @@ void TfmTrackList::closeEvent(QCloseEvent* event)
     core::WriteIniString(kSection, "Default Grid", Options.Mode);
     if (TrackNumber >= 1 && TrackNumber <= data::TrackCount) {
         data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
-        if (data::TrackHooks().UpdateTrackRow) data::TrackHooks().UpdateTrackRow(TrackNumber);
+        data::TrackHooks().UpdateTrackRow(TrackNumber);
     }
     data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);

@@ -23,7 +23,9 @@ struct StatusBarFixture : ::testing::Test {
     {
         app::ResetAllState();
         panels = app::BuildStatusPanels(bar, 96);
-        app::Indicators() = {[this] { return running; }, [this] { return receive; }, [this] { return fix; }};
+        app::Indicators().Running = [this] { return running; };
+        app::Indicators().ReceiveColour = [this] { return receive; };
+        app::Indicators().FixColour = [this] { return fix; };
         bar.resize(700, 19);
         bar.show();
         QApplication::processEvents();

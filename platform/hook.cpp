@@ -1,0 +1,68 @@
+#include "platform/hook.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+// A debug build stops on an unjoined call; a release build (the tests' too) logs it, and
+// the test of the real start-up turns stopping on.
+#ifdef NDEBUG
+bool callsLogged = true;
+#else
+bool callsLogged = false;
+#endif
+
+// Left alive at exit: seams in static storage may end after this table would.
+struct Registry {
+    std::mutex lock;
+    std::set<const SeamRecord*> live;
+};
+Registry& TheRegistry()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+void Enter(const SeamRecord* seam)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    r.live.insert(seam);
+}
+
+}  // namespace
+
+void SetUnjoinedCallsLogged(bool logged) { callsLogged = logged; }
+bool UnjoinedCallsLogged() { return callsLogged; }
+
+void UnjoinedCall(const char* name)
+{
+    std::fprintf(stderr, "trovim: call of the unjoined seam %s\n", name);
+    if (!callsLogged) std::abort();
+}
+
+SeamRecord::SeamRecord(const char* name) : name_(name) { Enter(this); }
+SeamRecord::SeamRecord(const SeamRecord& other) : name_(other.name_) { Enter(this); }
+
+SeamRecord::~SeamRecord()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    r.live.erase(this);
+}
+
+std::vector<SeamState> LiveSeams()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    std::vector<SeamState> seams;
+    for (const SeamRecord* seam : r.live) seams.push_back({seam->Name(), seam->Filled()});
+    return seams;
+}
+
+}  // namespace platform
