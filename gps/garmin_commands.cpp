@@ -101,17 +101,11 @@ struct Download {
     std::string failure;   // empty: every announced record came and the end was acknowledged
 };
 
-std::string Incomplete(const char* step, int received, const char* records)
-{
-    return TransferText(step) + " - " + std::to_string(received) + " " + TransferText(records) + " " +
-           TransferText("taken");
-}
-
 // The result of the end step after `received` records: a failed one (the link has shown
 // why) leaves the download incomplete.
 void EndDownload(Download& d, bool acknowledged, int received, const char* records)
 {
-    if (!acknowledged) d.failure = Incomplete("Transfer Incomplete", received, records);
+    if (!acknowledged) d.failure = IncompleteText("Transfer Incomplete", received, records);
 }
 
 // The download loop of the waypoint commands; store answers the progress text of the
@@ -125,7 +119,7 @@ Download DownloadWaypoints(const std::function<std::string(int record, const Gar
     for (int i = 1; i <= count; ++i) {
         GarminWaypointValues v;
         if (!GarminReceiveWaypoint(v)) {
-            d.failure = Incomplete("Get Waypoint Error", i - 1, "Waypoint records");
+            d.failure = IncompleteText("Get Waypoint Error", i - 1, "Waypoint records");
             return d;
         }
         ShowTransferStatus(store(i, v));
@@ -316,7 +310,7 @@ void GarminGetTrack()
             GarminTrackPointValues p;
             std::string name;
             if (!GarminReceiveTrackRecord(kind, p, name)) {
-                d.failure = Incomplete("Get Track Point Error", records, "Track records");
+                d.failure = IncompleteText("Get Track Point Error", records, "Track records");
                 break;
             }
             ++records;
@@ -402,7 +396,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
         std::string name;
         GarminWaypointValues v;
         if (!GarminReceiveRouteRecord(kind, number, name, v)) {
-            d.failure = Incomplete("Get Route Record Error", i - 1, "Route records");
+            d.failure = IncompleteText("Get Route Record Error", i - 1, "Route records");
             break;
         }
         if (kind == GarminRouteRecordKind::Header) {

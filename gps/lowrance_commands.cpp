@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gps {
 
@@ -111,37 +112,35 @@ void EventsFailed(const char* text)
     data::ShowEventCount();
 }
 
-
-// The receive loop of get and merge: place answers the slot for a received waypoint, 0
-// to pass it over, -1 to stop. False after a failed step.
-bool ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint&)>& place)
+// The receive loop of get and merge over every configured number (one the receiver does
+// not hold ends it with the range message): place answers the slot for a received
+// waypoint, 0 to pass it over (counting it in skipped when the table cannot take it), -1
+// to stop. The waypoints stored before a failed step are kept, and the end text says so.
+void ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint&, int& skipped)>& place)
 {
-    const int count = std::min(WaypointLimit(), LowranceLink().Limits.LimitWaypoints);
-    for (int n = 1; n <= count; ++n) {
+    int skipped = 0, taken = 0;
+    std::string failure;
+    for (int n = 1; n <= WaypointLimit(); ++n) {
         LowranceWaypoint v;
         if (!LowranceGetWaypoint(n - 1, v)) {
-            WaypointsFailed("Get Waypoint Error");
-            return false;
+            failure = IncompleteText("Get Waypoint Error", taken, "Waypoints");
+            break;
         }
         std::string text = NumberedText("Waypoint", n, "Received");
         if (data::IsUsedPosition(v.Lat, v.Lon)) {
-            const int slot = place(n, v);
+            const int slot = place(n, v, skipped);
             if (slot < 0) break;
             if (slot > 0) {
                 StoreWaypoint(slot, v);
+                ++taken;
                 text += " *";
             }
         }
         ShowTransferStatus(text);
     }
-    return true;
-}
-
-void EndWaypointDownload(int skipped)
-{
     RefreshReceivedWaypoints();
     data::UpdateWaypointFileButton(false);
-    ShowTransferStatus(WithSkipped(TransferText("Waypoints Received"), skipped));
+    ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Waypoints Received"), skipped) : failure);
 }
 
 bool SendWaypoint(int n, const data::WayPoints& w)
@@ -166,8 +165,7 @@ void DeleteWaypoints(const char* first, bool reserved)
             platform::ModalResult::Yes)
             return;
     RunTransfer(Frame("", false, false), [&] {
-        const int count = std::min(WaypointLimit(), LowranceLink().Limits.LimitWaypoints);
-        for (int n = 1; n <= count; ++n) {
+        for (int n = 1; n <= WaypointLimit(); ++n) {
             if (Reserved(n) != reserved) continue;
             LowranceWaypoint empty;
             empty.Date = platform::GetClock().Now();
@@ -249,6 +247,110 @@ std::vector<int> TrailBlocks(int deltas)
     return blocks;
 }
 
+// ---- the trail in the receiver's metres
+
+constexpr std::int64_t kLeastChange = -32768, kMostChange = 32767;  // a change goes in 16 signed bits
+constexpr double kMostTrailLatitude = 89.9;
+
+struct TrailPoint {
+    std::int64_t northing = 0, easting = 0;
+};
+
+// To the nearest metre (a waypoint's northing is truncated): a trail point read from the
+// receiver and kept to 5 decimals then converts back to a metre that reads back as the
+// same degrees.
+std::int64_t TrailNorthing(double lat)
+{
+    if (!std::isfinite(lat)) return 0;
+    return std::llround(
+        geodesy::LowranceMercatorNorthing(std::clamp(lat, -kMostTrailLatitude, kMostTrailLatitude)));
+}
+std::int64_t TrailEasting(double lon) { return geodesy::LonToLowranceMercator(lon); }
+
+// One coordinate of a trail point: the nearest metre, and the metres around it that read
+// back as the same 5 decimals, narrowed to those one change from the point before can reach.
+struct TrailAxis {
+    std::int64_t ideal = 0, lo = 0, hi = 0;
+};
+
+TrailAxis AxisOf(std::int64_t ideal, double (*degrees)(double))
+{
+    const auto five = [degrees](std::int64_t m) { return geodesy::RoundToFiveDecimals(degrees(static_cast<double>(m))); };
+    const double kept = five(ideal);
+    TrailAxis a{ideal, ideal, ideal};
+    while (five(a.lo - 1) == kept) --a.lo;
+    while (five(a.hi + 1) == kept) ++a.hi;
+    return a;
+}
+
+// Narrows the metres to those one change from the point before can reach; false when none can.
+bool Reach(const TrailAxis& before, TrailAxis& a)
+{
+    a.lo = std::max(a.lo, before.lo + kLeastChange);
+    a.hi = std::min(a.hi, before.hi + kMostChange);
+    return a.lo <= a.hi;
+}
+
+// Track 1 in the receiver's datum and metres, every change within 16 bits. Read from the
+// receiver, a point holds only 5 decimals, a metre or two less than the receiver's own
+// metres, so the receiver's largest changes may not come back within 16 bits from the
+// nearest metres: each point takes, among the metres that read back as its 5 decimals,
+// those nearest to its own that keep every change in range (a forward pass narrows what
+// each point can take, a backward pass picks). A jump no such choice spans is split into
+// equal steps on the straight line. At most the configured plot points (and the 65536 the
+// trail information can count) are sent, steps included.
+std::vector<TrailPoint> TrailForReceiver()
+{
+    const std::size_t limit =
+        static_cast<std::size_t>(std::min(std::max(0, core::TheSettings().TrackPointCapacity), 65536));
+    const std::size_t points = static_cast<std::size_t>(std::max(0, data::TrackTable[1].PointCount));
+    struct Planned {
+        TrailAxis n, e;
+        bool jump = false;  // too far from the point before for one change
+    };
+    std::vector<Planned> plan;
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && plan.size() < std::min(points, limit);
+         p = p->Next) {
+        double lat = p->Lat, lon = p->Lon;
+        ToGpsDatum(lat, lon);
+        Planned q{AxisOf(TrailNorthing(lat), geodesy::LowranceMercatorToLat),
+                  AxisOf(TrailEasting(lon), geodesy::LowranceMercatorToLon)};
+        if (!plan.empty()) {
+            Planned reached = q;
+            if (Reach(plan.back().n, reached.n) && Reach(plan.back().e, reached.e))
+                q = reached;
+            else
+                q.jump = true;
+        }
+        plan.push_back(q);
+    }
+    std::vector<TrailPoint> chosen(plan.size());
+    for (std::size_t k = plan.size(); k-- > 0;) {
+        const bool linked = k + 1 < plan.size() && !plan[k + 1].jump;
+        const auto pick = [linked](const TrailAxis& a, std::int64_t next) {
+            if (!linked) return std::clamp(a.ideal, a.lo, a.hi);
+            return std::clamp(a.ideal, std::max(a.lo, next - kMostChange), std::min(a.hi, next - kLeastChange));
+        };
+        const TrailPoint next = linked ? chosen[k + 1] : TrailPoint{};
+        chosen[k] = {pick(plan[k].n, next.northing), pick(plan[k].e, next.easting)};
+    }
+    const auto stepsFor = [](std::int64_t d) {
+        return d >= kLeastChange && d <= kMostChange ? 1 : (std::abs(d) + kMostChange - 1) / kMostChange;
+    };
+    std::vector<TrailPoint> out;
+    for (std::size_t k = 0; k < chosen.size() && out.size() < limit; ++k) {
+        if (plan[k].jump) {
+            const TrailPoint from = out.back();
+            const std::int64_t dn = chosen[k].northing - from.northing, de = chosen[k].easting - from.easting;
+            const std::int64_t steps = std::max(stepsFor(dn), stepsFor(de));
+            for (std::int64_t s = 1; s < steps && out.size() < limit; ++s)
+                out.push_back({from.northing + dn * s / steps, from.easting + de * s / steps});
+        }
+        if (out.size() < limit) out.push_back(chosen[k]);
+    }
+    return out;
+}
+
 // Where a received waypoint or event goes: its slot, 0 to drop it (counted when it lies
 // beyond the table), or -1 to end the download once the table is full.
 int MergedSlot(const MergeTarget& target, int& skipped, const char* fullText)
@@ -282,15 +384,7 @@ void LowranceGetWaypoints()
         f.confirmation = "Clear ALL the Waypoints from the Map";
         f.confirmed = [] { data::ClearWaypoints(true); };
     }
-    RunTransfer(f, [] {
-        int skipped = 0;
-        const bool done = ReceiveWaypoints([&](int n, const LowranceWaypoint&) {
-            if (n <= data::WaypointSlots) return n;
-            ++skipped;
-            return 0;
-        });
-        if (done) EndWaypointDownload(skipped);
-    });
+    RunTransfer(f, [] { ReceiveWaypoints([](int n, const LowranceWaypoint&, int&) { return n; }); });
 }
 
 void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
@@ -298,8 +392,7 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
     const bool dropOffMap = options.find("map") != std::string::npos;
     const bool dropFeatures = options.find("mf") != std::string::npos;
     RunTransfer(Frame("", true), [&] {
-        int skipped = 0;
-        const bool done = ReceiveWaypoints([&](int n, const LowranceWaypoint& v) {
+        ReceiveWaypoints([&](int n, const LowranceWaypoint& v, int& skipped) {
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
             if (dropOffMap && OutsideMap(lat, lon)) return 0;
@@ -307,7 +400,6 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
             return MergedSlot(WaypointMergeTarget(mode, n, lat, lon, v.Name), skipped,
                               "There are no more free Waypoints to Allocate");
         });
-        if (done) EndWaypointDownload(skipped);
     });
 }
 
@@ -315,8 +407,7 @@ void LowranceSendWaypoints(const std::string& source)
 {
     const bool fromList = source == "wplist";
     RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS", false), [&] {
-        const int count = std::min(WaypointLimit(), LowranceLink().Limits.LimitWaypoints);
-        for (int n = 1; n <= count; ++n) {
+        for (int n = 1; n <= WaypointLimit(); ++n) {
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             if (!data::IsUsedSlot(w) || Reserved(n)) continue;
             if (!SendWaypoint(n, w)) return WaypointsFailed("Send Waypoint Error");
@@ -543,12 +634,15 @@ void LowranceGetTrack()
         const int capacity = std::max(0, core::TheSettings().TrackPointCapacity);
         int stored = 0, skipped = 0;
         const double time = core::UtcToLocalTime(platform::GetClock().Now());
+        // Wide enough that no run of changes overflows it.
+        std::int64_t y = northing, x = easting;
         auto add = [&] {
             if (stored >= capacity) {
                 ++skipped;
                 return;
             }
-            double lat = geodesy::LowranceMercatorToLat(northing), lon = geodesy::LowranceMercatorToLon(easting);
+            double lat = geodesy::RoundToFiveDecimals(geodesy::LowranceMercatorToLat(static_cast<double>(y)));
+            double lon = geodesy::RoundToFiveDecimals(geodesy::LowranceMercatorToLon(static_cast<double>(x)));
             ToWorkingDatum(lat, lon);
             if (data::AddTrackPoint(1, 0, time, core::NoAltitude, lon, lat)) {
                 ++data::TrackTable[1].PointCount;
@@ -557,12 +651,16 @@ void LowranceGetTrack()
         };
         add();
         int received = 0;
+        std::string failure;
         for (int block : TrailBlocks(deltas)) {
             std::vector<int> es, ns;
-            if (!LowranceGetTrackPoints(trail, block, es, ns)) return ShowTransferStatus(TransferText("Get Track Points Error"));
+            if (!LowranceGetTrackPoints(trail, block, es, ns)) {
+                failure = IncompleteText("Get Track Points Error", stored, "Track Points");
+                break;
+            }
             for (std::size_t k = 0; k < es.size(); ++k) {
-                northing += ns[k];
-                easting += es[k];
+                y += ns[k];
+                x += es[k];
                 add();
             }
             received += block;
@@ -579,7 +677,10 @@ void LowranceGetTrack()
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         data::UpdateTrackFileButton(false);
-        ShowTransferStatus(WithSkipped(TransferText("Track Received") + " (" + std::to_string(stored) + ") " + TransferText("Points"), skipped));
+        ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Track Received") + " (" + std::to_string(stored) +
+                                                             ") " + TransferText("Points"),
+                                                         skipped)
+                                           : failure);
     });
 }
 
@@ -589,27 +690,18 @@ void LowranceSendTrack()
     if (trail < 0) return;
     RunTransfer(Frame("", false), [trail] {
         if (!VersionTwoTrackProtocol()) return;
-        // The trail information counts the changes in 16 bits.
-        constexpr int kMostTrailPoints = 65536;
-        const int points = std::min(
-            {data::TrackTable[1].PointCount, std::max(0, core::TheSettings().TrackPointCapacity), kMostTrailPoints});
-        if (points <= 0) return;
-        std::vector<std::pair<std::int32_t, std::int32_t>> mercator;  // northing, easting
-        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && static_cast<int>(mercator.size()) < points;
-             p = p->Next) {
-            double lat = p->Lat, lon = p->Lon;
-            ToGpsDatum(lat, lon);
-            mercator.emplace_back(geodesy::LatToLowranceMercator(lat), geodesy::LonToLowranceMercator(lon));
-        }
+        const std::vector<TrailPoint> mercator = TrailForReceiver();
+        if (mercator.empty()) return;
         const int deltas = static_cast<int>(mercator.size()) - 1;
-        if (!LowranceSendTrackInfo(trail, mercator[0].first, mercator[0].second, deltas))
+        if (!LowranceSendTrackInfo(trail, static_cast<std::int32_t>(mercator[0].northing),
+                                   static_cast<std::int32_t>(mercator[0].easting), deltas))
             return ShowTransferStatus(TransferText("Send Track Info Error"));
         std::size_t next = 1;
         for (int block : TrailBlocks(deltas)) {
             std::vector<int> es, ns;
             for (int k = 0; k < block; ++k, ++next) {
-                ns.push_back(mercator[next].first - mercator[next - 1].first);
-                es.push_back(mercator[next].second - mercator[next - 1].second);
+                ns.push_back(static_cast<int>(mercator[next].northing - mercator[next - 1].northing));
+                es.push_back(static_cast<int>(mercator[next].easting - mercator[next - 1].easting));
             }
             if (!LowranceSendTrackPoints(trail, es, ns)) return ShowTransferStatus(TransferText("Send Track Points Error"));
             ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(next - 1) + " " + TransferText("of") + " " +

@@ -45,18 +45,28 @@ bool InRange(int number, int last, const char* rangeText)
     return false;
 }
 
-// Logs and sends the request, then waits for its reply; gets also verify the checksum.
-bool Exchange(unsigned char command, const std::string& data, const char* debugMessage, const char* operation, bool get)
+// What a get's reply must be: at least `bytes` data bytes, and with a number the answer
+// for that number.
+struct Expected {
+    std::size_t bytes = 0;
+    int number = -1;
+};
+
+// Logs and sends the request, then waits for its reply; gets (with what their reply must
+// be) also verify the checksum and the length.
+bool Exchange(unsigned char command, const std::string& data, const char* debugMessage, const char* operation,
+              const Expected* get = nullptr)
 {
     const std::string packet = BuildLowrancePacket(command, data);
     if (linkState.DebugOn && debugMessage) LowranceDebugLog(debugMessage, packet);
     const std::string text = core::ResourceString(operation);
     if (!CheckedGpsWrite(packet, text)) return false;
-    if (!LowranceReadReply(command, text)) return false;
-    return !get || LowranceVerifyChecksum();
+    if (!LowranceReadReply(command, text, get ? get->number : -1)) return false;
+    return !get || (LowranceVerifyChecksum() && LowranceVerifyLength(get->bytes));
 }
 
-// Little-endian fields of the reply; bytes the reply does not hold read as 0.
+// Little-endian fields of the reply; bytes the reply does not hold read as 0 (the gets
+// verify the length first).
 unsigned ReplyByte(std::size_t i)
 {
     return i < linkState.Reply.size() ? static_cast<unsigned char>(linkState.Reply[i]) : 0u;
@@ -156,6 +166,12 @@ bool LowranceReplyParser::Feed(unsigned char byte)
         if (static_cast<int>(data_.size()) == length_ + 1) {
             checksum_ = static_cast<unsigned char>(data_.back());
             data_.pop_back();
+            const auto d = [&](std::size_t i) { return static_cast<unsigned char>(data_[i]); };
+            if (number_ >= 0 && data_.size() >= 3 && (d(1) | d(2) << 8) != number_) {  // an earlier answer
+                data_.clear();
+                length_ = -1;
+                return false;
+            }
             complete_ = true;
         }
         return complete_;
@@ -217,8 +233,8 @@ bool LowranceOpenPort(bool useNmeaBaud)
                         core::TheSettings().GpsStopBits))
         return false;
     if (useNmeaBaud) return true;
-    if (!Exchange(lowInitialise, {}, "Request to GPS to Initialise comms", "Initialize GPS", false) ||
-        !Exchange(lowProductInfo, {}, "Request to GPS for Product Info", "Communicate with the GPS", false)) {
+    if (!Exchange(lowInitialise, {}, "Request to GPS to Initialise comms", "Initialize GPS") ||
+        !Exchange(lowProductInfo, {}, "Request to GPS for Product Info", "Communicate with the GPS")) {
         LowranceClosePort();
         return false;
     }
@@ -245,10 +261,10 @@ void LowranceClosePort()
 
 void RequestLowranceAbort() { linkState.AbortRequested = true; }
 
-bool LowranceReadReply(unsigned char command, const std::string& operation)
+bool LowranceReadReply(unsigned char command, const std::string& operation, int number)
 {
     platform::Clock& clock = platform::GetClock();
-    LowranceReplyParser parser(command);
+    LowranceReplyParser parser(command, number);
     linkState.Status = 1;
     linkState.Reply.clear();
     const std::int64_t start = clock.TickCount();
@@ -292,19 +308,27 @@ bool LowranceVerifyChecksum()
     return false;
 }
 
+bool LowranceVerifyLength(std::size_t bytes)
+{
+    if (linkState.Reply.size() >= bytes) return true;
+    ShowInformation("The Data returned from the GPS is incomplete", kCommFailureCaption);
+    return false;
+}
+
 // ---- waypoints
 
 bool LowranceGetWaypoint(int number, LowranceWaypoint& out)
 {
     if (!InRange(number, linkState.Limits.LimitWaypoints - 1, "The Waypoint Number is out of Range")) return false;
+    const Expected reply{30, number};
     if (!Exchange(lowGetWaypoint, IntToLowranceBytes(number, 2), "Request to GPS for Waypoint",
-                  "Get WayPoint from the GPS", true))
+                  "Get WayPoint from the GPS", &reply))
         return false;
     out.Status = static_cast<int>(ReplyByte(3));
     out.Symbol = static_cast<int>(ReplyByte(4));
     out.Lat = ReplyLat(5);
     out.Lon = ReplyLon(9);
-    const std::string name = linkState.Reply.size() > 13 ? linkState.Reply.substr(13, kLowranceNameBytes) : "";
+    const std::string name = linkState.Reply.substr(13, kLowranceNameBytes);
     out.Name = name.substr(0, name.find('\0'));
     out.Date = geodesy::LowranceTimeToDateTime(ReplyLong(26));
     return true;
@@ -320,7 +344,7 @@ bool LowranceSetWaypoint(int number, const LowranceWaypoint& w)
                              IntToLowranceBytes(w.Symbol > kLowranceMaxSymbol ? 0 : w.Symbol, 1) +
                              Position(w.Lat, w.Lon) + LowranceWireName(name) +
                              IntToLowranceBytes(geodesy::DateTimeToLowranceTime(date, platform::GetClock().Now()), 4);
-    return Exchange(lowSetWaypoint, data, "Request to GPS to set Waypoint", "Load WayPoint into the GPS", false);
+    return Exchange(lowSetWaypoint, data, "Request to GPS to set Waypoint", "Load WayPoint into the GPS");
 }
 
 // ---- routes
@@ -328,15 +352,16 @@ bool LowranceSetWaypoint(int number, const LowranceWaypoint& w)
 bool LowranceGetRoute(int number, LowranceRoute& out)
 {
     if (!InRange(number, linkState.Limits.LimitRoutes - 1, "The Route Number is out of Range")) return false;
-    if (!Exchange(lowGetRoute, IntToLowranceBytes(number, 2), nullptr, "Get the Route Information from the GPS", true))
+    const Expected reply{17};
+    if (!Exchange(lowGetRoute, IntToLowranceBytes(number, 2), nullptr, "Get the Route Information from the GPS",
+                  &reply))
         return false;
-    const std::string name = linkState.Reply.size() > 4 ? linkState.Reply.substr(4, kLowranceNameBytes) : "";
+    const std::size_t points = ReplyByte(3);
+    if (!LowranceVerifyLength(17 + 2 * points)) return false;
+    const std::string name = linkState.Reply.substr(4, kLowranceNameBytes);
     out.Name = name.substr(0, name.find('\0'));
     out.Waypoints.clear();
-    // Only the points the reply really holds.
-    const std::size_t points = ReplyByte(3);
-    for (std::size_t k = 0; k < points && 17 + 2 * k + 1 < linkState.Reply.size(); ++k)
-        out.Waypoints.push_back(static_cast<int>(ReplyWord(17 + 2 * k)));
+    for (std::size_t k = 0; k < points; ++k) out.Waypoints.push_back(static_cast<int>(ReplyWord(17 + 2 * k)));
     return true;
 }
 
@@ -349,15 +374,16 @@ bool LowranceSendRoute(int number, const LowranceRoute& route)
     std::string data =
         IntToLowranceBytes(number, 2) + IntToLowranceBytes(static_cast<long long>(points), 1) + LowranceWireName(name);
     for (std::size_t k = 0; k < points; ++k) data += IntToLowranceBytes(route.Waypoints[k], 2);
-    return Exchange(lowSetRoute, data, "Request to GPS to set Route", "Send the Route Information to the GPS", false);
+    return Exchange(lowSetRoute, data, "Request to GPS to set Route", "Send the Route Information to the GPS");
 }
 
 // ---- events
 
 int LowranceGetEventCount()
 {
+    const Expected reply{3};
     if (!Exchange(lowGetEventCount, {}, "Request to GPS for Number of Events",
-                  "Get the Number of Events (Icons) from the GPS", true))
+                  "Get the Number of Events (Icons) from the GPS", &reply))
         return -1;
     return static_cast<int>(ReplyWord(1));
 }
@@ -365,8 +391,9 @@ int LowranceGetEventCount()
 bool LowranceGetEvent(int number, int& symbol, double& lon, double& lat)
 {
     if (!InRange(number, linkState.Limits.LimitEvents - 1, "The Event Number is out of Range")) return false;
+    const Expected reply{12, number};
     if (!Exchange(lowGetEvent, IntToLowranceBytes(number, 2), "Request to GPS for Event",
-                  "Get Event (Icon) from the GPS", true))
+                  "Get Event (Icon) from the GPS", &reply))
         return false;
     lat = ReplyLat(3);
     lon = ReplyLon(7);
@@ -378,14 +405,14 @@ bool LowranceSetEventCount(int count)
 {
     if (!InRange(count, linkState.Limits.LimitEvents, "The Number of Events is out of Range")) return false;
     return Exchange(lowSetEventCount, IntToLowranceBytes(count, 2), "Request to GPS to set number of Events",
-                    "Set the Number of Events (Icons) into the GPS", false);
+                    "Set the Number of Events (Icons) into the GPS");
 }
 
 bool LowranceSetEvent(int number, int symbol, double lon, double lat)
 {
     if (!InRange(number, linkState.Limits.LimitEvents - 1, "The Event Number is out of Range")) return false;
     const std::string data = IntToLowranceBytes(number, 2) + Position(lat, lon) + IntToLowranceBytes(symbol, 1);
-    return Exchange(lowSetEvent, data, "Request to GPS to set Event", "Load Event (Icon) into GPS", false);
+    return Exchange(lowSetEvent, data, "Request to GPS to set Event", "Load Event (Icon) into GPS");
 }
 
 // ---- plot trails
@@ -393,8 +420,9 @@ bool LowranceSetEvent(int number, int symbol, double lon, double lat)
 bool LowranceGetTrackInfo(int trail, std::int32_t& northing, std::int32_t& easting, int& deltas)
 {
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
+    const Expected reply{12};
     if (!Exchange(lowGetTrailInfo, IntToLowranceBytes(trail, 1), "Request to GPS for Track Info",
-                  "Get the Track Information from the GPS", true))
+                  "Get the Track Information from the GPS", &reply))
         return false;
     northing = ReplyLong(2);
     easting = ReplyLong(6);
@@ -406,8 +434,9 @@ bool LowranceGetTrackPoints(int trail, int count, std::vector<int>& eastings, st
 {
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
     count = std::clamp(count, 0, kLowranceTrailBlock);
+    const Expected reply{4 + 4 * static_cast<std::size_t>(count)};
     if (!Exchange(lowGetTrailPoints, IntToLowranceBytes(trail, 1) + IntToLowranceBytes(count, 2),
-                  "Request to GPS for Track Points", "Get the Track Points from the GPS", true))
+                  "Request to GPS for Track Points", "Get the Track Points from the GPS", &reply))
         return false;
     eastings.clear();
     northings.clear();
@@ -423,7 +452,7 @@ bool LowranceSendTrackInfo(int trail, std::int32_t northing, std::int32_t eastin
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
     const std::string data = IntToLowranceBytes(trail, 1) + IntToLowranceBytes(northing, 4) +
                              IntToLowranceBytes(easting, 4) + IntToLowranceBytes(deltas, 2);
-    return Exchange(lowSetTrailInfo, data, "Send Track Info to GPS", "Send the Track Information to the GPS", false);
+    return Exchange(lowSetTrailInfo, data, "Send Track Info to GPS", "Send the Track Information to the GPS");
 }
 
 bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const std::vector<int>& northings)
@@ -433,7 +462,7 @@ bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const 
     std::string data = IntToLowranceBytes(trail, 1) + IntToLowranceBytes(static_cast<long long>(count), 2);
     for (std::size_t k = 0; k < count; ++k)
         data += IntToLowranceBytes(northings[k], 2) + IntToLowranceBytes(eastings[k], 2);
-    return Exchange(lowSetTrailPoints, data, "Send Track Points to GPS", "Send the Track Points to the GPS", false);
+    return Exchange(lowSetTrailPoints, data, "Send Track Points to GPS", "Send the Track Points to the GPS");
 }
 
 // ---- traffic log

@@ -59,10 +59,12 @@ std::string LowranceWireName(const std::string& name);
 
 // Assembles one reply to the command from received bytes: noise before 0x55 is skipped; a
 // header with a bad checksum, another command or a length above the command's largest
-// reply is dropped and the search for 0x55 goes on.
+// reply is dropped and the search for 0x55 goes on. With a number (a waypoint or event
+// reply carries it in data bytes 1-2) a whole reply for another number answers an earlier
+// request (a reply the receiver sent twice) and is passed over too.
 class LowranceReplyParser {
 public:
-    explicit LowranceReplyParser(unsigned char command) : command_(command) {}
+    explicit LowranceReplyParser(unsigned char command, int number = -1) : command_(command), number_(number) {}
     // True once the reply is complete.
     bool Feed(unsigned char byte);
     bool Complete() const { return complete_; }
@@ -72,6 +74,7 @@ public:
 private:
     void Resync(std::size_t from);
     unsigned char command_;
+    int number_;
     std::string header_;
     std::string data_;
     int length_ = -1;
@@ -97,10 +100,12 @@ void InitLowranceLink();
 bool LowranceOpenPort(bool useNmeaBaud);
 void LowranceClosePort();
 void RequestLowranceAbort();
-// Waits for the reply to the command just sent; false after the time-out or an abort,
-// each with its message.
-bool LowranceReadReply(unsigned char command, const std::string& operation);
+// Waits for the reply to the command just sent (for the number, when one is given); false
+// after the time-out or an abort, each with its message.
+bool LowranceReadReply(unsigned char command, const std::string& operation, int number = -1);
 bool LowranceVerifyChecksum();
+// False, with its message, when the reply holds fewer data bytes than its record needs.
+bool LowranceVerifyLength(std::size_t bytes);
 
 struct LowranceWaypoint {
     int Status = 0;
@@ -125,7 +130,9 @@ bool LowranceSetEventCount(int count);
 bool LowranceSetEvent(int number, int symbol, double lon, double lat);
 
 bool LowranceGetTrackInfo(int trail, std::int32_t& northing, std::int32_t& easting, int& deltas);
-// At most 40 changes; the vectors get one entry per point.
+// At most 40 changes; the vectors get one entry per point. A reply with fewer changes than
+// asked fails: the receiver goes on after the last change it sent, so reading on would
+// shift the rest of the trail.
 bool LowranceGetTrackPoints(int trail, int count, std::vector<int>& eastings, std::vector<int>& northings);
 bool LowranceSendTrackInfo(int trail, std::int32_t northing, std::int32_t easting, int deltas);
 bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const std::vector<int>& northings);

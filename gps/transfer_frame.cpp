@@ -77,6 +77,12 @@ std::string WithSkipped(const char* text, int skipped)
     return skipped ? done + " (" + std::to_string(skipped) + " " + core::ResourceString("skipped") + ")" : done;
 }
 
+std::string IncompleteText(const char* step, int taken, const char* records)
+{
+    return core::ResourceString(step) + " - " + std::to_string(taken) + " " + core::ResourceString(records) + " " +
+           core::ResourceString("taken");
+}
+
 bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent)
 {
     if (WriteGpsPort(bytes)) return true;

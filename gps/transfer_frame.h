@@ -41,6 +41,9 @@ void ShowFailureTo(const std::string& description);
 // The end text of a download, with the records the stores could not take:
 // "Waypoints Received (3 skipped)".
 std::string WithSkipped(const char* text, int skipped);
+// The end text of a download that failed part way: the failed step and the records kept,
+// "Get Waypoint Error - 3 Waypoints taken".
+std::string IncompleteText(const char* step, int taken, const char* records);
 // Writes the bytes to the GPS port; when not every byte went out it shows "Failure to"
 // and the step's description (unless silent) and answers false.
 bool CheckedGpsWrite(const std::string& bytes, const std::string& description, bool silent = false);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using sim::LowranceReceiver;
@@ -260,28 +262,86 @@ TEST_F(LowranceCommandsTest, TrailComesInBlocksOfForty)
         EXPECT_EQ(data::TrackTable[1].PointCount, deltas + 1);
         const data::TTrackPointRec* last = data::GetLastTrackPoint(1);
         ASSERT_NE(last, nullptr);
-        EXPECT_NEAR(last->Lat, geodesy::LowranceMercatorToLat(receiver.trailNorthing + 10 * deltas), 1e-9);
-        EXPECT_NEAR(last->Lon, geodesy::LowranceMercatorToLon(receiver.trailEasting - 20 * deltas), 1e-9);
+        EXPECT_NEAR(last->Lat, geodesy::LowranceMercatorToLat(receiver.trailNorthing + 10 * deltas), 5e-6);
+        EXPECT_NEAR(last->Lon, geodesy::LowranceMercatorToLon(receiver.trailEasting - 20 * deltas), 5e-6);
         EXPECT_EQ(last->Altitude, core::NoAltitude);
         EXPECT_EQ(hooks.status[0], "Track Received (" + std::to_string(deltas + 1) + ") Points");
     }
 
-    // Sent back, the trail is the same origin and changes (within the metre that the
-    // truncated northing may lose); the plot point limit cuts it.
+    // Sent back, the plot point limit cuts it.
     core::TheSettings().TrackPointCapacity = 50;
-    const std::int32_t origin = receiver.trailNorthing;
     receiver.trailDeltas.clear();
     gps::LowranceSendTrack();
-    EXPECT_NEAR(receiver.trailNorthing, origin, 1);
-    ASSERT_EQ(receiver.trailDeltas.size(), 49u);
-    int northing = receiver.trailNorthing;
-    for (const auto& [dn, de] : receiver.trailDeltas) {
-        northing += dn;
-        EXPECT_NEAR(dn, 10, 1);
-        EXPECT_EQ(de, -20);
-    }
-    EXPECT_NEAR(northing, origin + 10 * 49, 1);
+    EXPECT_EQ(receiver.trailDeltas.size(), 49u);
     EXPECT_EQ(hooks.status[0], "Track Sent (50) Points");
+}
+
+// The receiver's trail as points in its metres: the origin, then each change added.
+std::vector<std::pair<std::int64_t, std::int64_t>> TrailPoints(const LowranceReceiver& r)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> points{{r.trailNorthing, r.trailEasting}};
+    for (const auto& [dn, de] : r.trailDeltas) points.emplace_back(points.back().first + dn, points.back().second + de);
+    return points;
+}
+
+// Degrees to 5 decimals, worked from the protocol's Mercator formulas.
+double Lat5(std::int64_t northing)
+{
+    return std::nearbyint((2 * std::atan(std::exp(northing / 6356752.3142)) - M_PI / 2) * 180 / M_PI * 1e5) / 1e5;
+}
+double Lon5(std::int64_t easting) { return std::nearbyint(easting / 6356752.3142 * 180 / M_PI * 1e5) / 1e5; }
+
+TEST_F(LowranceCommandsTest, ADownloadedTrailGoesBackUnchanged)
+{
+    // Near 34.4 degrees north, where a change wrapped to its low 16 bits lands ~54 km off;
+    // the receiver's own trail holds changes at both ends of the 16-bit range.
+    receiver.trailNorthing = sim::SimMercatorNorthing(34.4);
+    receiver.trailEasting = sim::SimMercatorEasting(-117.3);
+    const std::vector<std::pair<int, int>> pattern = {{32767, 32767}, {32767, -32768}, {-32768, 12345}, {0, 0},
+                                                      {1, -1},       {-32768, 32767}, {32766, -32767}, {-7, 3}};
+    for (int k = 0; k < 30; ++k)
+        for (const auto& d : pattern) receiver.trailDeltas.push_back(d);
+    const auto original = TrailPoints(receiver);
+    gps::LowranceGetTrack();
+    ASSERT_EQ(data::TrackTable[1].PointCount, static_cast<int>(original.size()));
+    // Read positions are rounded to 5 decimals, as waypoints are.
+    std::size_t k = 0;
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next, ++k) {
+        EXPECT_DOUBLE_EQ(p->Lat, Lat5(original[k].first)) << k;
+        EXPECT_DOUBLE_EQ(p->Lon, Lon5(original[k].second)) << k;
+    }
+
+    receiver.trailDeltas.clear();
+    gps::LowranceSendTrack();
+    EXPECT_EQ(hooks.status[0], "Track Sent (" + std::to_string(original.size()) + ") Points");
+    // Every point is where it was, to the metre or two that 5 decimals hold, and reads
+    // back as the same degrees.
+    const auto back = TrailPoints(receiver);
+    ASSERT_EQ(back.size(), original.size());
+    for (k = 0; k < back.size(); ++k) {
+        EXPECT_LE(std::abs(back[k].first - original[k].first), 2) << k;
+        EXPECT_LE(std::abs(back[k].second - original[k].second), 2) << k;
+        EXPECT_EQ(Lat5(back[k].first), Lat5(original[k].first)) << k;
+        EXPECT_EQ(Lon5(back[k].second), Lon5(original[k].second)) << k;
+    }
+}
+
+TEST_F(LowranceCommandsTest, AJumpTooLongForOneChangeIsSplit)
+{
+    // One degree of longitude is 110946 m: four changes, none beyond 16 bits.
+    for (double lon : {8.0, 9.0, 9.001})
+        ASSERT_NE(data::AddTrackPoint(1, 0, 40000.0, core::NoAltitude, lon, 34.4), nullptr);
+    data::TrackTable[1].PointCount = 3;
+    gps::LowranceSendTrack();
+    ASSERT_EQ(receiver.trailDeltas.size(), 5u);
+    for (const auto& [dn, de] : receiver.trailDeltas) {
+        EXPECT_EQ(dn, 0);
+        EXPECT_LE(std::abs(de), 32767);
+    }
+    const auto back = TrailPoints(receiver);
+    EXPECT_EQ(back[4].second, sim::SimMercatorEasting(9.0));
+    EXPECT_EQ(back[5].second, sim::SimMercatorEasting(9.001));
+    EXPECT_EQ(hooks.status[0], "Track Sent (6) Points");
 }
 
 TEST_F(LowranceCommandsTest, VersionOneTrailsAndEmptyTrails)
@@ -297,6 +357,90 @@ TEST_F(LowranceCommandsTest, VersionOneTrailsAndEmptyTrails)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Track is Empty"});
 }
 
+TEST_F(LowranceCommandsTest, RepliesAreCheckedAgainstWhatWasAsked)
+{
+    using Copy = LowranceReceiver::Copy;
+    const struct {
+        const char* what;
+        Copy copy;
+        int shorten;
+        int taken;  // slots filled, in order from 1; 10: all
+    } cases[] = {
+        {"a reply sent twice at once", Copy::AtOnce, 0, 10},
+        {"a reply sent again just before the next one", Copy::Late, 0, 10},
+        {"a reply too short for its record", Copy::None, 1, 2},
+    };
+    for (const auto& c : cases) {
+        testsupport::ResetObjectTables();
+        dialogs.asked.clear();
+        receiver.requests.clear();
+        for (int n = 0; n < 10; ++n)
+            receiver.waypointRecords[n] = Wpt(n, "W" + std::to_string(n + 1), 10 + n, 20 + n);
+        // The fault hits the reply to waypoint 3 (number 2).
+        wire->device = [&](std::string_view bytes) {
+            if (Requests(0x03).size() == 2) {
+                receiver.replyCopy = c.copy;
+                receiver.shortenReply = c.shorten;
+            }
+            return receiver.Feed(bytes);
+        };
+        gps::LowranceGetWaypoints();
+        for (int k = 1; k <= 10; ++k) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
+            EXPECT_EQ(data::IsUsedSlot(w) ? w.Name : "", k <= c.taken ? "W" + std::to_string(k) : "")
+                << c.what << " slot " << k;
+        }
+        if (c.taken == 10) {
+            EXPECT_EQ(hooks.status[0], "Waypoints Received") << c.what;
+            EXPECT_TRUE(dialogs.Texts().empty()) << c.what;
+        } else {
+            // The record was not stored half read: the download ends and says what it kept.
+            EXPECT_EQ(hooks.status[0], "Get Waypoint Error - 2 Waypoints taken") << c.what;
+            EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Data returned from the GPS is incomplete"});
+            EXPECT_EQ(Requests(0x03).size(), 3u) << c.what;
+        }
+        EXPECT_FALSE(wire->open);
+    }
+}
+
+TEST_F(LowranceCommandsTest, ATrailBlockWithFewerChangesEndsTheDownload)
+{
+    receiver.trailNorthing = geodesy::LatToLowranceMercator(50.0);
+    receiver.trailEasting = geodesy::LonToLowranceMercator(8.0);
+    receiver.trailDeltas.assign(85, {10, -20});
+    wire->device = [this](std::string_view bytes) {
+        if (receiver.trailPointRequests.size() == 1) receiver.trailShortBy = 4;
+        return receiver.Feed(bytes);
+    };
+    gps::LowranceGetTrack();
+    EXPECT_EQ(receiver.trailPointRequests, (std::vector<int>{40, 40}));
+    // The origin and the first block are kept, and the track is shown as any received one.
+    EXPECT_EQ(data::TrackTable[1].PointCount, 41);
+    EXPECT_TRUE(data::TrackTable[1].TrackShown);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Data returned from the GPS is incomplete"});
+    EXPECT_EQ(hooks.status[0], "Get Track Points Error - 41 Track Points taken");
+}
+
+TEST_F(LowranceCommandsTest, MoreWaypointsConfiguredThanTheReceiverHolds)
+{
+    core::TheSettings().WaypointCapacity = 40;
+    receiver.waypoints = 20;
+    receiver.waypointRecords[0] = Wpt(0, "FIRST", 1, 1);
+    receiver.waypointRecords[19] = Wpt(19, "LAST", 2, 2);
+    gps::LowranceGetWaypoints();
+    EXPECT_EQ(Requests(0x03).size(), 20u);
+    EXPECT_EQ(data::WaypointTable[20].Name, "LAST");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Waypoint Number is out of Range"});
+    EXPECT_EQ(hooks.status[0], "Get Waypoint Error - 2 Waypoints taken");
+
+    // Sending a waypoint beyond what the receiver holds stops the same way.
+    dialogs.asked.clear();
+    PutWaypoint(25, "BEYOND", 3, 3);
+    gps::LowranceSendWaypoints("wplist");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Waypoint Number is out of Range"});
+    EXPECT_EQ(hooks.status[0], "Send Waypoint Error");
+}
+
 TEST_F(LowranceCommandsTest, AFailedStepEndsTheCommandWithItsText)
 {
     receiver.waypointRecords[0] = Wpt(0, "ONE", 1, 1);
@@ -308,7 +452,7 @@ TEST_F(LowranceCommandsTest, AFailedStepEndsTheCommandWithItsText)
     };
     gps::LowranceGetWaypoints();
     EXPECT_EQ(data::WaypointTable[1].Name, "ONE");
-    EXPECT_EQ(hooks.status[0], "Get Waypoint Error");
+    EXPECT_EQ(hooks.status[0], "Get Waypoint Error - 1 Waypoints taken");
     EXPECT_EQ(Requests(0x03).size(), 3u);
     EXPECT_FALSE(wire->open);
 }

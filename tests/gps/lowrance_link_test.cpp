@@ -282,15 +282,26 @@ TEST_F(LowranceSimTest, DamagedAndStrayRepliesAreHandled)
     EXPECT_EQ(gps::LowranceGetEventCount(), -1);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Data returned from the GPS fails the Checksum"});
 
-    // An empty reply completes at once, with nothing read from it.
+    // An empty or short reply completes at once and fails: its record is not read half.
+    for (const bool empty : {true, false}) {
+        dialogs.asked.clear();
+        receiver.emptyReply = empty;
+        receiver.shortenReply = empty ? 0 : 4;
+        receiver.waypointRecords[3] = std::string("\x03\x00\x01\x02", 4) + std::string(21, 'A') + "\x10\x00\x00\x00";
+        const std::int64_t start = clock.ticks;
+        gps::LowranceWaypoint w;
+        EXPECT_FALSE(gps::LowranceGetWaypoint(3, w));
+        EXPECT_LT(clock.ticks - start, 100);
+        EXPECT_EQ(w.Name, "");
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Data returned from the GPS is incomplete"});
+    }
+    // A trail block with fewer changes than asked fails the same way.
     dialogs.asked.clear();
-    receiver.emptyReply = true;
-    const std::int64_t start = clock.ticks;
-    gps::LowranceWaypoint w;
-    EXPECT_TRUE(gps::LowranceGetWaypoint(3, w));
-    EXPECT_LT(clock.ticks - start, 100);
-    EXPECT_EQ(w.Name, "");
-    EXPECT_TRUE(dialogs.Texts().empty());
+    receiver.trailDeltas.assign(10, {1, 2});
+    receiver.trailShortBy = 1;
+    std::vector<int> es, ns;
+    EXPECT_FALSE(gps::LowranceGetTrackPoints(0, 10, es, ns));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Data returned from the GPS is incomplete"});
 }
 
 TEST_F(LowranceSimTest, AbortEndsTheWaitAndShortWritesFail)

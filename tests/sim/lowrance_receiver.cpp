@@ -1,6 +1,7 @@
 // The simulated Lowrance/Eagle receiver.
 #include "tests/sim/lowrance_receiver.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -140,10 +141,12 @@ std::string LowranceReceiver::Answer(const LowranceRequest& r)
             const int wanted = static_cast<int>(FromLe(std::string_view(r.data).substr(1, 2), false));
             trailPointRequests.push_back(wanted);
             const std::size_t first = trailServed_;
-            data = std::string(1, '\x13') + r.data.substr(0, 1) + Le(wanted, 2);
-            for (int k = 0; k < wanted && first + k < trailDeltas.size(); ++k)
+            const int sent = std::max(0, wanted - trailShortBy);
+            trailShortBy = 0;
+            data = std::string(1, '\x13') + r.data.substr(0, 1) + Le(sent, 2);
+            for (int k = 0; k < sent && first + k < trailDeltas.size(); ++k)
                 data += Le(trailDeltas[first + k].first, 2) + Le(trailDeltas[first + k].second, 2);
-            trailServed_ += static_cast<std::size_t>(wanted);
+            trailServed_ += static_cast<std::size_t>(sent);
             break;
         }
         case 0x14:
@@ -162,7 +165,8 @@ std::string LowranceReceiver::Answer(const LowranceRequest& r)
         default:
             return {};
     }
-    std::string out = noiseBeforeReply;
+    std::string out = lateCopy_ + noiseBeforeReply;
+    lateCopy_.clear();
     noiseBeforeReply.clear();
     if (badHeaderChecksum) {
         std::string broken = Reply(r.command, data);
@@ -178,11 +182,16 @@ std::string LowranceReceiver::Answer(const LowranceRequest& r)
         data.clear();
         emptyReply = false;
     }
+    data.resize(data.size() - std::min<std::size_t>(data.size(), static_cast<std::size_t>(shortenReply)));
+    shortenReply = 0;
     std::string reply = Reply(r.command, data);
     if (badDataChecksum && !data.empty()) {
         reply.back() = static_cast<char>(reply.back() + 1);
         badDataChecksum = false;
     }
+    if (replyCopy == Copy::AtOnce) out += reply;
+    if (replyCopy == Copy::Late) lateCopy_ = reply;
+    replyCopy = Copy::None;
     return out + reply;
 }
 

@@ -1,8 +1,9 @@
 // A simulated Lowrance/Eagle receiver for the protocol tests, written from the packet and
 // command tables: settable capacities and track protocol version, a store of waypoint,
 // event, route and plot trail records, and injected faults (noise before the reply, empty
-// replies, bad checksums, a reply to another command first, silence). It shares no code
-// with the program.
+// or short replies, bad checksums, a reply to another command first, a reply sent twice,
+// a points reply with fewer changes than asked, silence). It shares no code with the
+// program.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
     bool badHeaderChecksum = false;  // a reply with a broken header comes first
     bool otherCommandFirst = false;  // a whole reply to another command comes first
     int silentReplies = 0;           // requests left unanswered
+    enum class Copy { None, AtOnce, Late };
+    Copy replyCopy = Copy::None;  // the reply goes out again: at once, or just before the following one
+    int shortenReply = 0;         // the reply's data loses this many bytes at its end (a sound packet)
+    int trailShortBy = 0;         // a points reply with this many changes fewer than asked; the
+                                  // receiver goes on after the last change it sent
 
     std::vector<LowranceRequest> requests;  // every whole request received
     std::vector<int> trailPointRequests;    // the count of each points request
@@ -55,6 +61,7 @@ public:
 private:
     std::string Answer(const LowranceRequest& r);
     std::string pending_;
+    std::string lateCopy_;
     std::size_t trailServed_ = 0;  // delta points already sent since the trail information
 };
 
