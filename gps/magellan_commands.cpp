@@ -59,12 +59,9 @@ std::string WithoutChecksum(const std::string& line)
 
 void WaypointCountStatus() { data::ShowWaypointCount(); }
 
-// The end text of a download with the damaged sentences it passed over.
 std::string WithDamaged(const std::string& text)
 {
-    const int damaged = MagellanLink().DamagedSentences;
-    if (damaged == 0) return text;
-    return text + " (" + std::to_string(damaged) + " " + TransferText("damaged sentences skipped") + ")";
+    return WithDamagedSentences(text, MagellanLink().DamagedSentences);
 }
 
 bool SendWaypointSlot(int slot, bool checkIcon)
@@ -114,6 +111,12 @@ void DecodeMagellanPosition(const std::string& line, double& lat, double& lon)
     lon = core::TextToFloat(lo.substr(0, 3)) + core::TextToFloat(lo.size() > 3 ? lo.substr(3, 6) : "") / 60.0;
     if (core::GetCommaField(line, 3, "N") == "S") lat = -lat;
     if (core::GetCommaField(line, 5, "W") == "W") lon = -lon;
+}
+
+std::string WithDamagedSentences(const std::string& text, int damaged)
+{
+    if (damaged == 0) return text;
+    return text + " (" + std::to_string(damaged) + " " + TransferText("damaged sentences skipped") + ")";
 }
 
 int MagellanIconSymbol(const std::string& field)

@@ -31,5 +31,8 @@ int CountCommas(const std::string& text);
 void DecodeMagellanPosition(const std::string& line, double& lat, double& lon);
 // Icon field text to symbol: "c" 2, "ab" 27.
 int MagellanIconSymbol(const std::string& field);
+// The end text of a sentence download with the damaged sentences it passed over:
+// "Waypoints Received (2 damaged sentences skipped)".
+std::string WithDamagedSentences(const std::string& text, int damaged);
 
 }  // namespace gps

@@ -80,29 +80,21 @@ bool Request(const char* header, const std::string& body, const char* operation)
     return MagellanReceiveSentence(text);
 }
 
-// The data sentences with the fields a sentence without a checksum must reach: up to
-// the name, the altitude unit and the route number.
+// The fields each data sentence needs: up to the name, the altitude unit and the
+// first route point.
 struct SentenceLayout {
     const char* header;
     int fields;
 };
 constexpr SentenceLayout kSentenceLayouts[] = {{"$PMGNWPL", 8}, {"$PMGNTRK", 7}, {"$PMGNRTE", 6}};
 
-// The sentence a received line holds, from its last "$" on (what comes before is line
-// noise). False for a damaged sentence.
+// The sentence a received line holds; false for a damaged one.
 bool TakeSentence(std::string& line)
 {
-    const std::size_t start = line.rfind('$');
-    if (start == std::string::npos) return true;  // no sentence: kept as it came
-    line.erase(0, start);
-    const std::size_t star = line.find('*');
-    if (star != std::string::npos)
-        return line.size() >= star + 3 && core::UpperCaseText(line.substr(star + 1, 2)) ==
-                                              MagellanChecksumHex(std::string_view(line).substr(1, star - 1));
-    const int fields = static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
+    line = ReceivedSentence(line);
     for (const SentenceLayout& layout : kSentenceLayouts)
-        if (line.starts_with(layout.header)) return fields >= layout.fields;
-    return true;
+        if (line.starts_with(layout.header)) return SoundSentence(line, layout.fields);
+    return SoundSentence(line, 0);
 }
 
 }  // namespace
@@ -114,6 +106,26 @@ std::string MagellanChecksumHex(std::string_view body)
     char text[3];
     std::snprintf(text, sizeof text, "%02X", sum);
     return text;
+}
+
+std::string ReceivedSentence(const std::string& line)
+{
+    const std::size_t start = line.rfind('$');
+    return start == std::string::npos ? line : line.substr(start);
+}
+
+bool SoundSentence(const std::string& sentence, int minFields)
+{
+    const std::size_t star = sentence.find('*');
+    if (star != std::string::npos && (sentence.size() < star + 3 ||
+                                      core::UpperCaseText(sentence.substr(star + 1, 2)) !=
+                                          MagellanChecksumHex(std::string_view(sentence).substr(1, star - 1))))
+        return false;
+    const std::string body = sentence.substr(0, star);
+    if (std::count(body.begin(), body.end(), ',') + 1 < minFields) return false;
+    // Without a checksum only the fields tell a whole sentence: one that ends at an
+    // empty needed field was cut right after its separator.
+    return star != std::string::npos || minFields <= 1 || !core::GetCommaFieldRaw(body, minFields, "").empty();
 }
 
 std::string MagellanSentence(std::string_view body)

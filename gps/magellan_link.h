@@ -15,6 +15,13 @@ namespace gps {
 std::string MagellanChecksumHex(std::string_view body);
 // "$" + body + "*" + checksum + CR LF.
 std::string MagellanSentence(std::string_view body);
+// The sentence a received line holds, from its last "$" on: what comes before is line
+// noise. A line without "$" comes back as it is. Shared by every make that reads them.
+std::string ReceivedSentence(const std::string& line);
+// A received sentence is sound when its checksum holds, if it carries one, and it has at
+// least minFields fields (the header counted); without a checksum field minFields must
+// not be empty either, as the line may have been cut right after a separator.
+bool SoundSentence(const std::string& sentence, int minFields);
 // "ddmm.mmm,H,dddmm.mmm,H". Minutes that round to 60.000 carry into the degrees; the
 // degrees are zero-padded to 2 and 3 digits. Shared by every make that speaks it.
 std::string FormatMagellanLatLon(double lon, double lat);
@@ -78,9 +85,9 @@ bool MagellanSendWaypoint(int icon, const std::string& name, double lat, double 
 bool MagellanSendRouteRecord(const std::string& productId, int sentenceCount, int sentenceNumber, int routeNumber,
                              const std::string& name1, int icon1, const std::string& name2, int icon2);
 bool MagellanSendTrackPoint(double altitudeFeet, double dateTime, double lon, double lat);
-// Collects lines until the request's end. A sentence is kept from its "$" on; one whose
-// checksum fails, or that has none and ends before the fields its kind needs, is
-// neither kept nor acknowledged but counted in DamagedSentences.
+// Collects lines until the request's end. A sentence is kept from its "$" on; one that
+// is not sound (SoundSentence with the fields its kind needs) is neither kept nor
+// acknowledged but counted in DamagedSentences.
 bool MagellanReceiveSentence(const std::string& operationText);
 void MagellanSendCsm(const std::string& line);
 void MagellanReportProgress(const std::string& header);

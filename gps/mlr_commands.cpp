@@ -89,13 +89,25 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
 void EndWaypointDownload(int skipped)
 {
     RefreshReceivedWaypoints();
-    ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
+    ShowTransferStatus(WithDamagedSentences(WithSkipped("Waypoints Received", skipped), MlrLink().DamagedSentences));
     data::UpdateWaypointFileButton(false);
 }
 
-void GetWaypointError()
+// The failure text of a fast download with the records it stored before: "Get Waypoint
+// Error (12 kept)".
+std::string WithKept(const char* text, int kept)
 {
-    ShowTransferStatus(TransferText("Get Waypoint Error"));
+    const std::string failed = TransferText(text);
+    return kept ? failed + " (" + std::to_string(kept) + " " + TransferText("kept") + ")" : failed;
+}
+
+void GetWaypointError(int kept = 0)
+{
+    if (kept > 0) {
+        RefreshReceivedWaypoints();
+        data::UpdateWaypointFileButton(false);
+    }
+    ShowTransferStatus(WithKept("Get Waypoint Error", kept));
     data::ShowWaypointCount();
 }
 
@@ -119,8 +131,9 @@ struct TrackPoint {
     int newSegment;
 };
 
-// A download that came whole replaces track 1; a failed one never reaches here.
-void ReplaceTrackOne(const std::vector<TrackPoint>& points)
+// Received points replace track 1 (a failed text download never reaches here); the
+// status text is the caller's. Answers the number of points stored.
+int ReplaceTrackOne(const std::vector<TrackPoint>& points)
 {
     data::ClearTrack(1, true);
     data::TrackHooks().TurnOffActiveTrackPoints();
@@ -138,8 +151,8 @@ void ReplaceTrackOne(const std::vector<TrackPoint>& points)
     data::TrackHooks().ShowTracksOnMap();
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
-    ShowTransferStatus(TransferText("Track Received"));
     data::UpdateTrackFileButton(false);
+    return count;
 }
 
 // The records of one fast-dump frame (its whole length, up to 255 records).
@@ -153,21 +166,17 @@ std::vector<std::string_view> FrameRecords(const std::string& frame, std::size_t
     return records;
 }
 
-bool IsMarkerFrame(const std::string& frame)
-{
-    return frame.find("FIN") != std::string::npos || frame.find("DEBUT") != std::string::npos;
-}
-
-// Runs a fast dump; every record frame goes to the handler. False after a failed read.
-bool FastDump(const char* request, bool (*read)(std::string&), const std::function<void(const std::string&)>& handle)
+// Runs a fast dump; every frame of records goes to the handler. False after a failed read.
+bool FastDump(const char* request, char recordKind, bool (*read)(std::string&),
+              const std::function<void(const std::string&)>& handle)
 {
     if (!MlrStartFastDump(request)) return false;
     std::string frame;
     for (;;) {
         if (!read(frame)) return false;
-        const bool fin = frame.find("FIN") != std::string::npos;
-        if (!IsMarkerFrame(frame)) handle(frame);
-        if (fin) break;
+        const MlrFrameKind kind = ClassifyMlrFrame(frame, recordKind);
+        if (kind == MlrFrameKind::Records) handle(frame);
+        if (kind == MlrFrameKind::End) break;
     }
     return MlrEndFastDump();
 }
@@ -228,8 +237,8 @@ void MlrGetWaypointsFast()
     TransferFrame f = Frame("", true);
     ClearWaypointsFirst(f);
     RunTransfer(f, [] {
-        int n = 0, skipped = 0;
-        const bool done = FastDump(kMlrFastWaypointRequest, MlrReadWaypointBlock, [&](const std::string& frame) {
+        int n = 0, skipped = 0, kept = 0;
+        const bool done = FastDump(kMlrFastWaypointRequest, 'W', MlrReadWaypointBlock, [&](const std::string& frame) {
             for (std::string_view r : FrameRecords(frame, kMlrWaypointRecordSize)) {
                 ++n;
                 double lat = MlrBigEndian32(r.substr(10)) * kAngleUnit, lon = MlrBigEndian32(r.substr(14)) * kAngleUnit;
@@ -246,9 +255,10 @@ void MlrGetWaypointsFast()
                 const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
                 StoreWaypoint(n, lat, lon, core::TrimTrailingBlanks(name), "", -1, altitude,
                               RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6)))));
+                ++kept;
             }
         });
-        if (!done) return GetWaypointError();
+        if (!done) return GetWaypointError(kept);
         EndWaypointDownload(skipped);
     });
 }
@@ -257,7 +267,7 @@ void MlrGetTrackFast()
 {
     RunTransfer(Frame("", true), [] {
         std::vector<TrackPoint> points;
-        const bool done = FastDump(kMlrFastTrackRequest, MlrReadTrackBlock, [&](const std::string& frame) {
+        const bool done = FastDump(kMlrFastTrackRequest, 'T', MlrReadTrackBlock, [&](const std::string& frame) {
             for (std::string_view r : FrameRecords(frame, kMlrTrackRecordSize)) {
                 TrackPoint p{MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
                              RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2)))),
@@ -267,8 +277,10 @@ void MlrGetTrackFast()
                 ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(points.size()));
             }
         });
-        if (!done) return ShowTransferStatus(TransferText("Get Track Point Error"));
-        ReplaceTrackOne(points);
+        // What came before a failure is kept; with nothing received track 1 stays as it was.
+        if (!done && points.empty()) return ShowTransferStatus(TransferText("Get Track Point Error"));
+        const int count = ReplaceTrackOne(points);
+        ShowTransferStatus(done ? TransferText("Track Received") : WithKept("Get Track Point Error", count));
     });
 }
 
@@ -326,6 +338,7 @@ void GetTrackText(bool profile)
             points.push_back(p);
         }
         ReplaceTrackOne(points);
+        ShowTransferStatus(WithDamagedSentences(TransferText("Track Received"), MlrLink().DamagedSentences));
     });
 }
 
@@ -343,7 +356,8 @@ void MlrGetRoutes(int route)
         f.confirmed = [] { data::ClearRoutes(); };
     }
     RunTransfer(f, [&] {
-        std::map<std::string, std::string> sentences;
+        // By route text, then by sentence number: "10" comes after "9".
+        std::map<std::pair<std::string, int>, std::string> sentences;
         std::string first, line;
         for (;;) {
             if (!MlrReadRouteText(line)) return;
@@ -355,7 +369,7 @@ void MlrGetRoutes(int route)
             if (first.empty()) first = line;
             if (!line.starts_with("$GPRTE")) continue;
             const std::string number = core::GetCommaField(line, 5, "").substr(0, 8);
-            sentences.emplace(number + "," + core::GetCommaField(line, 3, "").substr(0, 8), line);
+            sentences.emplace(std::pair(number, core::GetCommaInt(line, 3, 0)), line);
             ShowTransferStatus(TransferText("Route") + " " + number + " " + TransferText("Received") + " *");
         }
         ReceivedRoutes routes(all, route);
@@ -372,7 +386,8 @@ void MlrGetRoutes(int route)
             }
         }
         data::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()));
+        ShowTransferStatus(WithDamagedSentences(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()),
+                                                MlrLink().DamagedSentences));
         data::StoreOverview().RefreshOverview();
     });
 }

@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace gps {
 
@@ -61,6 +62,36 @@ std::string Hinted(const char* operation, const char* output)
            core::ResourceString("You may need to configure the GPS Data Output to") + " " + output;
 }
 
+// 0x8B, a byte not checked, the record kind, 1, 0: the start of a frame of records.
+bool IsRecordHeader(std::string_view bytes, char recordKind)
+{
+    return bytes.size() >= 5 && static_cast<unsigned char>(bytes[0]) == kFrameStart && bytes[2] == recordKind &&
+           bytes[3] == 1 && bytes[4] == 0;
+}
+
+// A whole frame of records holds no start of another frame (bytes of the next frame
+// taken for the end of this one) and only latitudes within 90 degrees.
+bool RecordsSound(std::string_view frame, char recordKind)
+{
+    for (std::size_t i = 1; i + 5 <= frame.size(); ++i)
+        if (IsRecordHeader(frame.substr(i), recordKind)) return false;
+    const std::size_t size = recordKind == 'W' ? kMlrWaypointRecordSize : kMlrTrackRecordSize;
+    const std::size_t latitude = recordKind == 'W' ? 10 : 6;
+    constexpr std::int32_t kRightAngle = 1 << 30;  // 90 degrees in units of 360 / 2^32
+    for (std::size_t at = 6; at + size + 4 <= frame.size(); at += size) {
+        const std::int32_t lat = MlrBigEndian32(frame.substr(at + latitude));
+        if (lat > kRightAngle || lat < -kRightAngle) return false;
+    }
+    return true;
+}
+
+void ShowDamaged()
+{
+    platform::Dialogs().MessageDlg(core::ResourceString("The Data returned from the GPS is damaged"),
+                                   platform::MsgDlgType::Information, platform::mbOK,
+                                   core::ResourceString("GPS Communication Failure"));
+}
+
 bool ReadBlock(char kind, std::string& frame)
 {
     MlrLinkState& s = MlrLink();
@@ -73,6 +104,15 @@ bool ReadBlock(char kind, std::string& frame)
 }
 
 }  // namespace
+
+MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind)
+{
+    if (frame.size() >= 6 && IsRecordHeader(frame, recordKind)) return MlrFrameKind::Records;
+    if (frame.empty() || static_cast<unsigned char>(frame[0]) != kFrameStart) return MlrFrameKind::Other;
+    if (frame.size() == 13 && frame.find("DEBUT") != std::string_view::npos) return MlrFrameKind::Start;
+    if (frame.size() == 11 && frame.find("FIN") != std::string_view::npos) return MlrFrameKind::End;
+    return MlrFrameKind::Other;
+}
 
 std::int32_t MlrBigEndian32(std::string_view bytes) { return BigEndian(bytes, 4); }
 std::int32_t MlrBigEndian24(std::string_view bytes) { return BigEndian(bytes, 3); }
@@ -122,6 +162,7 @@ bool MlrOpenPort(bool useNmeaBaud)
 {
     ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
+    MlrLink().DamagedSentences = 0;
     const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
                                                                         : core::TheSettings().GpsBaudRate;
     if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
@@ -146,23 +187,43 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     const std::int64_t start = clock.TickCount();
     const bool binary = s.StartMarker.size() == 1 && static_cast<unsigned char>(s.StartMarker[0]) == kFrameStart;
     const std::size_t recordSize = recordKind == 'W' ? kMlrWaypointRecordSize : kMlrTrackRecordSize;
-    // The largest frame: 255 records, the header and the trailer.
-    const std::size_t maxFrame = 6 + 255 * recordSize + 4;
     s.ReceiveState = 1;
     s.Received.clear();
+    if (binary && s.Silent) {
+        s.ReceiveState = 0;
+        ShowFailureTo(operationText);
+        return false;
+    }
     std::string buffer;
-    bool headerSeen = false, overlong = false;
-    std::size_t expected = 0;
+    // Bytes read before they were wanted: the next frame's start, or what followed a
+    // false start when resynchronising.
+    std::string replay = binary ? std::exchange(s.Carry, std::string()) : std::string();
+    // Once a frame was read the next one follows at once: nothing may stand between them.
+    const bool strict = !replay.empty();
+    bool overlong = false, damaged = false;
+    std::size_t expected = 0;  // the length of the frame under way, once known
     for (;;) {
-        const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
+        int b = -1;
+        if (!replay.empty()) {
+            b = static_cast<unsigned char>(replay.front());
+            replay.erase(0, 1);
+        } else if (GpsBytesWaiting()) {
+            b = ReadGpsByte();
+        }
         if (b < 0) {
             core::WaitMilliseconds(kPollMs);
         } else if (!binary) {
             if (b == '\n') {
-                const std::string head = buffer.substr(0, 6);
+                const std::string sentence = ReceivedSentence(buffer);
+                const std::string head = sentence.substr(0, 6);
                 if (!overlong && (head == s.StartMarker || head == s.EndMarker)) {
-                    s.Received = buffer;
-                    s.ReceiveState = 0;
+                    // A waypoint needs its identifier field, a route sentence its route number.
+                    if (SoundSentence(sentence, head == "$GPRTE" ? 5 : 6)) {
+                        s.Received = sentence;
+                        s.ReceiveState = 0;
+                    } else {
+                        ++s.DamagedSentences;
+                    }
                 }
                 buffer.clear();
                 overlong = false;
@@ -173,27 +234,40 @@ bool MlrReceive(const std::string& operationText, char recordKind)
                 }
                 if (!overlong) buffer += static_cast<char>(b);
             }
-        } else if (!buffer.empty() || b == kFrameStart) {  // noise before a frame is dropped
+        } else if (!buffer.empty() || b == kFrameStart) {  // noise before the first frame is dropped
             buffer += static_cast<char>(b);
-            auto at = [&](std::size_t i) { return static_cast<unsigned char>(buffer[i]); };
-            if (buffer.size() > 5 && !headerSeen && at(0) == kFrameStart &&
-                at(2) == static_cast<unsigned char>(recordKind) && at(3) == 1 && at(4) == 0) {
-                headerSeen = true;
-                expected = 6 + at(5) * recordSize + 4;
-            }
-            if (headerSeen && buffer.size() == expected) {
-                s.Received = buffer;
-                s.ReceiveState = 0;
-            }
-            const bool debut = buffer.size() == 13 && buffer.find("DEBUT") != std::string::npos;
-            const bool fin = buffer.size() == 11 && buffer.find("FIN") != std::string::npos;
-            if (s.ReceiveState == 1 && (debut || fin)) {
-                headerSeen = false;
-                s.Received = buffer;
-                s.ReceiveState = 0;
-                buffer.clear();
-            } else if (!headerSeen && buffer.size() >= maxFrame) {
-                buffer.clear();  // no frame start in sight: resynchronise
+            if (expected != 0 && buffer.size() > expected) {
+                // The byte after a whole frame must start the next one.
+                if (b != kFrameStart || !RecordsSound(std::string_view(buffer).substr(0, expected), recordKind)) {
+                    damaged = true;
+                } else {
+                    s.Received = buffer.substr(0, expected);
+                    s.Carry = buffer.substr(expected);
+                    s.ReceiveState = 0;
+                }
+            } else if (expected == 0) {
+                switch (ClassifyMlrFrame(buffer, recordKind)) {
+                case MlrFrameKind::Records:
+                    expected = 6 + static_cast<unsigned char>(buffer[5]) * recordSize + 4;
+                    break;
+                case MlrFrameKind::Start:
+                    expected = buffer.size();
+                    break;
+                case MlrFrameKind::End:  // the last frame: nothing follows it
+                    s.Received = buffer;
+                    s.ReceiveState = 0;
+                    break;
+                case MlrFrameKind::Other:
+                    if (buffer.size() < 13) break;  // not told yet
+                    if (strict) {
+                        damaged = true;
+                    } else {  // a false start: resynchronised at the next frame start
+                        const std::size_t next = buffer.find(static_cast<char>(kFrameStart), 1);
+                        replay = (next == std::string::npos ? std::string() : buffer.substr(next)) + replay;
+                        buffer.clear();
+                    }
+                    break;
+                }
             }
         }
         const bool timedOut = std::llabs(clock.TickCount() - start) > kReadTimeoutMs;
@@ -204,9 +278,21 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             s.ReceiveState = 0;
             return false;
         }
+        if (damaged) {
+            s.ReceiveState = 0;
+            ShowDamaged();
+            return false;
+        }
         if (s.ReceiveState == 0) return true;
         if (timedOut) {
             s.ReceiveState = 0;
+            // A whole frame that nothing followed is handed over; the silence fails the next read.
+            if (binary && expected != 0 && buffer.size() == expected &&
+                RecordsSound(std::string_view(buffer), recordKind)) {
+                s.Received = buffer;
+                s.Silent = true;
+                return true;
+            }
             ShowFailureTo(operationText);
             return false;
         }
@@ -253,6 +339,8 @@ bool MlrSendFactoryReset() { return Write("$PML4,\r\n", "Communicate with the GP
 
 bool MlrStartFastDump(const char* request)
 {
+    MlrLink().Carry.clear();
+    MlrLink().Silent = false;
     if (!Write(request, "Communicate with the GPS")) return false;
     core::WaitMilliseconds(100);
     MlrClosePort();

@@ -37,7 +37,16 @@ struct MlrLinkState {
     std::string Received;     // the accepted line or frame
     int ReceiveState = 0;
     bool Abort = false;
+    int DamagedSentences = 0;  // since the port opened: awaited sentences that were not sound
+    std::string Carry;         // the start of the frame that followed the last one read
+    bool Silent = false;       // the line fell silent after a whole frame: the next read fails
 };
+
+// What a fast-dump frame is: records of the kind asked for ('W' or 'T'), the 13-byte
+// DEBUT frame or the 11-byte FIN frame. The marker frames are told by their form, never
+// by letters that a record's name may hold.
+enum class MlrFrameKind { Records, Start, End, Other };
+MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind);
 MlrLinkState& MlrLink();
 void ResetMlrLinkState();
 
@@ -46,8 +55,12 @@ void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();
 void RequestMlrAbort();
-// The reader: in text mode one line starting with the start or end marker; in binary
-// mode one whole frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame.
+// The reader. Text mode: one sound sentence (SoundSentence, taken from its "$" on)
+// starting with the start or end marker; one that is not sound is skipped and counted in
+// DamagedSentences. Binary mode: one whole frame of the record kind ('W' or 'T'), or a
+// DEBUT or FIN frame. Frames come back to back, so a frame is handed over only once the
+// next one starts right after it (or the line falls silent); a frame whose length or
+// records cannot be right fails the read with "The Data returned from the GPS is damaged".
 bool MlrReceive(const std::string& operationText, char recordKind);
 bool MlrReadWaypointText(std::string& line);
 bool MlrReadRouteText(std::string& line);

@@ -98,8 +98,8 @@ TEST_F(MagellanTransferTest, WaypointsBeyondTheTableAreSkippedAndCounted)
     EXPECT_EQ(hooks.status[0], "Waypoints Received (1 skipped)");
 }
 
-// Line noise on the download: a sentence is used only when its checksum holds; one
-// that fails or is cut is skipped and counted, and junk before a sound sentence is
+// Line noise on the download: a sentence is used only when its checksum holds and it
+// has the fields of its kind; one that fails or is cut is skipped and counted, and junk before a sound sentence is
 // dropped without losing it.
 TEST_F(MagellanTransferTest, DamagedSentencesAreSkippedAndCounted)
 {
@@ -108,20 +108,24 @@ TEST_F(MagellanTransferTest, DamagedSentencesAreSkippedAndCounted)
     const std::string c = "PMGNWPL,0300.000,N,00100.000,E,0,F,CHARLIE,,a";
     const std::string d = "PMGNWPL,0400.000,N,00100.000,E,0,F,DELTA,,a";
     const std::string e = "PMGNWPL,0500.000,N,00100.000,E,0,F,ECHO,,a";
-    receiver.waypoints = {a, b, c, d, e};
+    const std::string f = "PMGNWPL,0600.000,N,00100.000,E,0,F,FOXTROT,,a";
+    const std::string g = "PMGNWPL,0700.000,N,00100.000,E,0,F,GOLF,,a";
+    receiver.waypoints = {a, b, c, d, e, f, g};
     std::string changed = sim::MagellanLine(b);
     changed[changed.find("0200")] = '3';                 // a changed digit under the old checksum
     receiver.damaged[0] = "\x7f\x13" + sim::MagellanLine(a);  // junk before a sound sentence
     receiver.damaged[1] = changed;
     receiver.damaged[2] = "$PMGNWPL,0300.000,N,001\r\n";  // cut before its checksum and name
     receiver.damaged[3] = "$" + d + "\r\n";             // no checksum, every field: used
+    receiver.damaged[5] = "$PMGNWPL,0600.000,N,00100.000,E,0,F,\r\n";        // cut right after a separator
+    receiver.damaged[6] = sim::MagellanLine("PMGNWPL,0700.000,N,00100.000,E");  // too few fields to be one
     gps::MagellanGetWaypoints();
     std::vector<std::string> names;
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= 7; ++k)
         if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)]))
             names.push_back(data::WaypointTable[static_cast<std::size_t>(k)].Name);
     EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "DELTA", "ECHO"}));
-    EXPECT_EQ(hooks.status[0], "Waypoints Received (2 damaged sentences skipped)");
+    EXPECT_EQ(hooks.status[0], "Waypoints Received (4 damaged sentences skipped)");
 
     // The track and route downloads count theirs the same way.
     receiver.track = {"PMGNTRK,0100.000,N,00100.000,E,00010,M,120000.00,A,,010124",

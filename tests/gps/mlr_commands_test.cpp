@@ -37,10 +37,15 @@ protected:
         gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
-        // The receiver sends its output over and over while the line is open.
+        // The receiver sends its text output over and over while the line is open, or
+        // its fast dump once the line runs at 38,400 baud.
         core::SetWaitHook([this](int ms) {
             clock.Sleep(ms);
-            if (wire->open && wire->toHost.empty()) wire->toHost = receiver.TextCycle(output);
+            if (!wire->open) return;
+            if (output == "fast")
+                wire->toHost += receiver.Idle(wire->baud);
+            else if (wire->toHost.empty())
+                wire->toHost = receiver.TextCycle(output);
         });
     }
     void TearDown() override
@@ -73,6 +78,38 @@ TEST_F(MlrCommandsTest, TextDownloadStopsWhenTheOutputRepeats)
     EXPECT_NEAR(home.Lat, -(33 + 39.888 / 60), 1e-9);
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[4]));
     EXPECT_EQ(hooks.status[0], "Waypoints Received");
+}
+
+// Line noise on the text output: a sentence whose checksum fails or that was cut short
+// is skipped and counted; junk in front of a sound sentence does not lose it.
+TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndCounted)
+{
+    receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0", "GPWPL,0200.000,N,00100.000,E,B     0",
+                              "GPWPL,0300.000,N,00100.000,E,C     0", "GPWPL,0400.000,N,00100.000,E,D     0",
+                              "GPWPL,0500.000,N,00100.000,E,E     0", "GPWPL,0600.000,N,00100.000,E,F     0"};
+    std::string changed = sim::NmeaLine(receiver.textWaypoints[1]);
+    changed[changed.find("0200")] = '3';  // a changed digit under the old checksum
+    receiver.damagedText = {{1, changed},
+                            {2, "\x7f\x13" + sim::NmeaLine(receiver.textWaypoints[2])},
+                            {3, "$GPWPL,0400.000,N,00100.000,E\r\n"},  // cut before the identifier
+                            {4, "$GPWPL,0500.000,N,00100.000,E,\r\n"},  // cut right after a separator
+                            {5, "$GPWPL,0600.000,N,00100.000,E,F     0\r\n"}};  // no checksum, whole: used
+    gps::MlrGetWaypoints();
+    std::vector<std::string> names;
+    for (int k = 1; k <= 6; ++k)
+        if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)]))
+            names.push_back(data::WaypointTable[static_cast<std::size_t>(k)].Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "F"}));
+    EXPECT_EQ(hooks.status[0], "Waypoints Received (3 damaged sentences skipped)");
+
+    // The track by text counts its own the same way.
+    receiver.textTrack = {"GPWPL,0100.000,N,00100.000,E,TR00010A--------------------",
+                          "GPWPL,0100.000,N,00200.000,E,TR00020A--------------------"};
+    receiver.damagedText = {{1, "$GPWPL,0100.000,N,00200.000,E,TR00020A----------*00\r\n"}};
+    output = "track";
+    gps::MlrGetTrack();
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+    EXPECT_EQ(hooks.status[0], "Track Received (1 damaged sentences skipped)");
 }
 
 TEST_F(MlrCommandsTest, TrackOutputAsksForTheOtherSetting)
@@ -111,6 +148,92 @@ TEST_F(MlrCommandsTest, TextRoutesAreStoredOnceTheOutputRepeats)
     ASSERT_EQ(data::RouteTable[2].RoutePointCount, 2);
     EXPECT_EQ(data::RouteTable[2].Wprr[2].Name, "B");
     EXPECT_EQ(hooks.status[0], "Routes Received (1 skipped)");
+}
+
+// A route of more than nine sentences keeps its points in sentence order (10 after 9).
+TEST_F(MlrCommandsTest, RouteSentencesAreOrderedByNumber)
+{
+    receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0"};
+    std::vector<std::string> expected;
+    for (int t = 1; t <= 11; ++t) {
+        const std::string name = "P" + std::to_string(t);
+        receiver.textRoutes.push_back("GPRTE,11," + std::to_string(t) + ",C,05," + name);
+        expected.push_back(name);
+    }
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    gps::MlrGetRoutes(-1);
+    const data::RouteRecord& route = data::RouteTable[5];
+    std::vector<std::string> names;
+    for (int p = 1; p <= route.RoutePointCount; ++p) names.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
+    EXPECT_EQ(names, expected);
+}
+
+// Fast dumps through the simulated receiver on the in-process line.
+TEST_F(MlrCommandsTest, FastWaypointFramesCutShortAreRefusedAndTheKeptOnesCounted)
+{
+    struct Case {
+        int frame;
+        std::size_t at, bytes;
+        int kept;
+    } cases[] = {
+        {1, 10, 10, 2},  // the next frame's header would be read as a record's altitude
+        {1, 10, 2, 2},   // the next frame's first bytes taken: it does not start where it should
+        {2, 30, 3, 4},   // the last record frame takes bytes of the FIN frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame * 100 + static_cast<int>(c.bytes));
+        data::ClearWaypoints(true);
+        dialogs.asked.clear();
+        receiver.waypointRecords.clear();
+        for (int i = 0; i < 6; ++i)
+            receiver.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), 100, 45.5, -122.25, 100));
+        receiver.recordsPerFrame = 2;
+        receiver.cutFrame = c.frame;
+        receiver.cutAt = c.at;
+        receiver.cutBytes = c.bytes;
+        output = "fast";
+        gps::MlrGetWaypointsFast();
+        for (int k = 1; k <= 6; ++k) {
+            const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
+            EXPECT_EQ(data::IsUsedSlot(w), k <= c.kept) << k;
+            if (k <= c.kept) {
+                EXPECT_NEAR(w.Altitude, 32.808399, 1e-4) << k;
+            }
+        }
+        EXPECT_EQ(hooks.status[0], "Get Waypoint Error (" + std::to_string(c.kept) + " kept)");
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The Data returned from the GPS is damaged"}));
+        EXPECT_FALSE(wire->open);
+    }
+}
+
+TEST_F(MlrCommandsTest, FastDumpEndsAtTheEndFrameNotAtANameHoldingItsLetters)
+{
+    receiver.waypointRecords = {sim::MlrWaypointRecord("FINISH", 100, 45.5, -122.25, 100),
+                                sim::MlrWaypointRecord("FIN", 100, 45.6, -122.25, 100),
+                                sim::MlrWaypointRecord("DEBUT", 100, 45.7, -122.25, 100)};
+    output = "fast";
+    gps::MlrGetWaypointsFast();
+    EXPECT_EQ(data::WaypointTable[1].Name, "FINISH");
+    EXPECT_EQ(data::WaypointTable[2].Name, "FIN");
+    EXPECT_EQ(data::WaypointTable[3].Name, "DEBUT");
+    EXPECT_EQ(hooks.status[0], "Waypoints Received");
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_EQ(receiver.endBaud, 4800);
+}
+
+TEST_F(MlrCommandsTest, FastTrackFailureKeepsThePointsReceived)
+{
+    ASSERT_TRUE(data::AddTrackPoint(1, 0, 1, 0, 2, 3));
+    data::TrackTable[1].PointCount = 1;
+    for (int i = 0; i < 5; ++i) receiver.trackRecords.push_back(sim::MlrTrackRecord(86400, 45, 7 + i, 10, false));
+    receiver.recordsPerFrame = 2;
+    receiver.stopAfterFrames = 2;  // the receiver falls silent before its last frame
+    output = "fast";
+    gps::MlrGetTrackFast();
+    ASSERT_EQ(data::TrackTable[1].PointCount, 4);
+    EXPECT_NEAR(data::TrackTable[1].Head->Lon, 7, 1e-3);
+    EXPECT_EQ(hooks.status[0], "Get Track Point Error (4 kept)");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Get TrackPoint from the GPS"}));
 }
 
 TEST_F(MlrCommandsTest, FailedFastTrackDumpLeavesTrackOne)

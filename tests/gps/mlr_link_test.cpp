@@ -66,13 +66,13 @@ protected:
 
 TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
 {
-    receiver.textWaypoints = {"GPWPLX,1", "GPWPL,0100.000,N,00100.000,E,A     0"};
+    receiver.textWaypoints = {"GPWPLX,0100.000,N,00100.000,E,X     0", "GPWPL,0100.000,N,00100.000,E,A     0"};
     receiver.textRoutes = {"GPRTE,1,1,C,01,A     "};
     ASSERT_TRUE(gps::MlrOpenPort(false));
     wire->toHost = receiver.TextCycle("other") + receiver.TextCycle("wpts");
     std::string line;
     ASSERT_TRUE(gps::MlrReadWaypointText(line));
-    EXPECT_EQ(line, "$GPWPLX,1*" + sim::NmeaLine("GPWPLX,1").substr(10, 2));
+    EXPECT_EQ(line + "\r\n", sim::NmeaLine("GPWPLX,0100.000,N,00100.000,E,X     0"));
     ASSERT_TRUE(gps::MlrReadRouteText(line));
     EXPECT_EQ(line.substr(0, 12), "$GPWPL,0100.");
     ASSERT_TRUE(gps::MlrReadRouteText(line));
@@ -94,9 +94,11 @@ TEST_F(MlrLinkTest, WrongOutputTimesOutWithItsHint)
 TEST_F(MlrLinkTest, BinaryFrameCompletesAtItsAnnouncedLength)
 {
     ASSERT_TRUE(gps::MlrOpenPort(false));
-    const std::string frame = sim::MlrFrame('W', {std::string(22, 'a'), std::string(22, 'b')});
+    const std::string frame = sim::MlrFrame('W', {sim::MlrWaypointRecord("A", 0, -90, 10, 0),
+                                                  sim::MlrWaypointRecord("B", 0, 90, -10, 0)});
     ASSERT_EQ(frame.size(), 54u);
-    wire->toHost = "noise" + sim::MlrDebutFrame() + frame + sim::MlrFinFrame();
+    // Noise on the line before the dump, with a false frame start in it.
+    wire->toHost = "no\x8Bise before the dump" + sim::MlrDebutFrame() + frame + sim::MlrFinFrame();
     std::string got;
     ASSERT_TRUE(gps::MlrReadWaypointBlock(got));
     EXPECT_EQ(got, sim::MlrDebutFrame());  // the noise before it dropped

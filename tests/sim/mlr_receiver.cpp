@@ -1,6 +1,7 @@
 // The simulated MLR receiver.
 #include "tests/sim/mlr_receiver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,11 +78,19 @@ std::string MlrReceiver::Idle(int baud)
     if (!pendingDump_ || baud != 38400) return {};
     const std::vector<std::string>& records = pendingDump_ == 'W' ? waypointRecords : trackRecords;
     std::string out = MlrDebutFrame();
-    for (std::size_t i = 0; i < records.size(); i += 255)
-        out += MlrFrame(
-            pendingDump_,
-            std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(i),
-                                     records.begin() + static_cast<std::ptrdiff_t>(std::min(records.size(), i + 255))));
+    int frames = 0;
+    for (std::size_t i = 0; i < records.size(); i += recordsPerFrame, ++frames) {
+        if (frames == stopAfterFrames) {
+            pendingDump_ = 0;
+            return out;
+        }
+        const std::size_t end = std::min(records.size(), i + recordsPerFrame);
+        std::string frame = MlrFrame(pendingDump_, std::vector<std::string>(
+                                                       records.begin() + static_cast<std::ptrdiff_t>(i),
+                                                       records.begin() + static_cast<std::ptrdiff_t>(end)));
+        if (frames == cutFrame) frame.erase(cutAt, cutBytes);
+        out += frame;
+    }
     pendingDump_ = 0;
     return out + MlrFinFrame();
 }
@@ -89,11 +98,18 @@ std::string MlrReceiver::Idle(int baud)
 std::string MlrReceiver::TextCycle(const std::string& output) const
 {
     std::string out;
+    std::size_t index = 0;
+    auto send = [&](const std::vector<std::string>& bodies) {
+        for (const std::string& b : bodies) {
+            const auto noise = damagedText.find(index++);
+            out += noise != damagedText.end() ? noise->second : NmeaLine(b);
+        }
+    };
     if (output == "wpts") {
-        for (const std::string& b : textWaypoints) out += NmeaLine(b);
-        for (const std::string& b : textRoutes) out += NmeaLine(b);
+        send(textWaypoints);
+        send(textRoutes);
     } else if (output == "track") {
-        for (const std::string& b : textTrack) out += NmeaLine(b);
+        send(textTrack);
     } else {
         out += NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,");
     }

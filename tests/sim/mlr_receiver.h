@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,15 @@ public:
     std::vector<std::string> fromHost;                              // complete lines from the host
     int endBaud = 0;                                                // the line speed when "$PMLR,06,00,02A9" came
     int currentBaud = 0;
+
+    // The dump's shape and faults.
+    std::size_t recordsPerFrame = 255;
+    int stopAfterFrames = -1;  // >= 0: the dump stops after this many record frames (no FIN)
+    int cutFrame = -1;         // >= 0: this record frame (from 0) loses bytes on the line
+    std::size_t cutAt = 0, cutBytes = 0;
+    // Line noise in the text output: the sentence of that index in a pass (from 0) goes
+    // out as these bytes.
+    std::map<std::size_t, std::string> damagedText;
 
 private:
     std::string partial_;
