@@ -4,8 +4,10 @@
 #include "core/string_helpers.h"
 #include "data/data_file_fields.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -42,7 +44,14 @@ bool LineCursor::Next(std::string_view& line)
 
 FileLineReader::FileLineReader(const std::string& path) : fd_(OpenRegularFile(path))
 {
-    if (fd_ >= 0) buffer_.resize(1 << 20);
+    if (fd_ < 0) return;
+    // Room for the whole file up to 1 MiB: a small file is not paid for as a large one
+    // (the buffer comes zeroed), and a file that grows while it is read still is read
+    // whole, the buffer growing for a longer line.
+    constexpr std::size_t Smallest = 4096, Largest = std::size_t(1) << 20;
+    struct stat st {};
+    const std::size_t size = ::fstat(fd_, &st) == 0 && st.st_size >= 0 ? std::size_t(st.st_size) + 1 : Largest;
+    buffer_.resize(std::clamp(size, Smallest, Largest));
 }
 
 FileLineReader::~FileLineReader()

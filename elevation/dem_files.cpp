@@ -4,9 +4,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "geodesy/datums.h"
+#include "platform/program_folder.h"
 
 namespace elevation {
 namespace {
@@ -77,6 +79,13 @@ void FreeDemList(DemState& dem)
     dem.DemFileList.clear();
     dem.DtedCellRecord = DemState::MakeDtedRecord();
     dem.LastDtedFile = "???";
+}
+
+std::string SiblingFile(const std::string& file, const std::string& extension)
+{
+    const std::filesystem::path path(file);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    return platform::ResolveFileNoCase(folder, path.stem().string() + extension);
 }
 
 }  // namespace elevation

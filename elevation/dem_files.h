@@ -119,4 +119,9 @@ void CloseDemFiles(DemState& dem);
 // Closes and frees every entry and the DTED cell file; the list is empty afterwards.
 void FreeDemList(DemState& dem);
 
+// The data sets come from systems whose file names have no case ("W020N90.DEM" beside
+// "w020n90.hdr"): the file beside `file` named by its stem and `extension`, matched
+// without regard to case; that name as spelt here when there is none.
+std::string SiblingFile(const std::string& file, const std::string& extension);
+
 }  // namespace elevation

@@ -13,6 +13,7 @@
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "geodesy/datums.h"
+#include "platform/program_folder.h"
 
 namespace elevation {
 namespace {
@@ -163,7 +164,7 @@ private:
                     break;
                 case kMsiPlanet:
                     if (core::UpperCaseText(path.filename().string()) == "INDEX" &&
-                        core::FileExists((folder / "projection").string()))
+                        platform::FileExistsNoCase(folder.string(), "projection"))
                         Candidate(kind, path, projection);
                     break;
             }
@@ -217,7 +218,7 @@ private:
         entry.OriginY += projection.DeltaY / 3600;
         entry.RecordSize = entry.SamplesPerLine * 2;
         entry.SpacingY = -entry.SpacingY;
-        return HoldsEveryLine(core::ChangeFileExt(name, ".dem"), entry);
+        return HoldsEveryLine(SiblingFile(name, ".dem"), entry);
     }
 
     static bool ReadGlobe(const std::string& name, const DemProjection& projection, HdrRecord& entry)
@@ -230,7 +231,7 @@ private:
         if (!ReadEhdrHeader(ReadFilePrefix(name, 1 << 16), entry)) return false;
         if (entry.OriginX != -1 || entry.SpacingX != -1) {
             entry.SpacingY = -entry.SpacingY;
-        } else if (std::ifstream world(core::ChangeFileExt(name, ".blw")); world) {
+        } else if (std::ifstream world(SiblingFile(name, ".blw")); world) {
             std::string lines[6];
             for (auto& line : lines) core::ReadTextLine(world, line);
             entry.SpacingX = core::TextToFloat(lines[0]);
@@ -240,7 +241,7 @@ private:
         }
         ApplyShift(projection, entry);
         for (const char* ext : {".flt", ".hgt", ".bil"}) {
-            if (core::FileExists(core::ChangeFileExt(name, ext))) {
+            if (core::FileExists(SiblingFile(name, ext))) {
                 entry.DataExt = ext;
                 entry.SampleFormat = std::string(ext) == ".flt" ? 1 : 0;
                 break;  // the first of .flt, .hgt, .bil found is the sample file
@@ -248,7 +249,7 @@ private:
         }
         entry.RecordSize = entry.SamplesPerLine * (entry.SampleFormat == 1 ? 4 : 2);
         return entry.SpacingX > 0 && entry.SamplesPerLine > 0 && entry.LineCount > 0 &&
-               HoldsEveryLine(core::ChangeFileExt(name, entry.DataExt), entry);
+               HoldsEveryLine(SiblingFile(name, entry.DataExt), entry);
     }
 
     bool ReadUsaDem(int kind, const std::string& name, const DemProjection& projection, HdrRecord& entry)
@@ -299,7 +300,7 @@ private:
     void ReadMsiPlanetIndex(const fs::path& index)
     {
         const fs::path folder = index.parent_path();
-        std::ifstream proj((folder / "projection").string());
+        std::ifstream proj(platform::ResolveFileNoCase(folder.string(), "projection"));
         std::string first, second;
         core::ReadTextLine(proj, first);
         core::ReadTextLine(proj, second);
@@ -308,7 +309,8 @@ private:
         std::ifstream in(index.string());
         std::string line;
         while (core::ReadTextLine(in, line)) {
-            const fs::path tile = folder / core::GetWordField(line, 1, "xxx.xxxx");
+            const fs::path tile =
+                platform::ResolveFileNoCase(folder.string(), core::GetWordField(line, 1, "xxx.xxxx"));
             if (!core::FileExists(tile.string())) continue;
             auto word = [&](int n) { return core::StrToIntDef(core::GetWordField(line, n, "0"), 0); };
             const double west = word(2), east = word(3), south = word(4), north = word(5), cell = word(6);
@@ -364,7 +366,7 @@ DemDataSets DemDataSetsFromSettings()
 DemProjection ReadProjectionFile(const std::string& folder)
 {
     DemProjection p;
-    std::ifstream in(folder + "/default.kvproj");
+    std::ifstream in(platform::ResolveFileNoCase(folder, "default.kvproj"));
     if (!in) return p;
     std::string datum = "-1", zone = "-1";
     int grid = -1;

@@ -16,6 +16,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/program_folder.h"
 
 namespace elevation {
 namespace {
@@ -381,7 +382,9 @@ Found FindDtedCell(DemState& dem, const std::string& folder, int datum, double l
                   last == '1'   ? '1'
                   : last == '2' ? '2'
                                 : '0');
-    const std::string path = core::AddTrailingBackslash(folder) + lonFolder + "/" + cell;
+    // Cells come on discs written "E006/N49.DT0" as often as "e006/n49.dt0".
+    const std::string path =
+        platform::ResolveFileNoCase(platform::ResolveFileNoCase(core::TrimBlanks(folder), lonFolder), cell);
     if (!core::FileExists(path)) return {};
     HdrRecord& e = dem.DtedCellRecord;
     e.FileName = std::string(cell) + "   (" + lonFolder + ")";
@@ -558,8 +561,8 @@ float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookup
         dem.LastDemElevation = kNone;
         CloseDemFiles(dem);  // one DEM file open at a time
         std::string name = e.DataFileName;
-        if (e.Kind == kGtopo30) name = core::ChangeFileExt(name, ".dem");
-        if (e.Kind == kGlobe) name = core::ChangeFileExt(name, e.DataExt);
+        if (e.Kind == kGtopo30) name = SiblingFile(name, ".dem");
+        if (e.Kind == kGlobe) name = SiblingFile(name, e.DataExt);
         if (!OpenDataFile(e, name)) return kNone;
     }
     kind = e.Kind;

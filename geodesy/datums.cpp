@@ -3,11 +3,13 @@
 #include "geodesy/datums.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include "core/string_helpers.h"
+#include "platform/dialogs.h"
 
 namespace geodesy {
 
@@ -190,6 +192,15 @@ bool ValidDatum(int datum) { return datum >= 0 && datum <= MaxDatumIndex; }
 
 bool ValidEllipsoid(int index) { return index >= 0 && index < EllipsoidCount; }
 
+// A shift in whole metres, halves rounded to the even neighbour; false when the value
+// does not fit a row's shift.
+bool WholeMetres(double value, int& metres) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= INT_MIN && rounded <= INT_MAX)) return false;
+    metres = static_cast<int>(rounded);
+    return true;
+}
+
 }  // namespace
 
 int FindDatumIndex(const std::string& name) {
@@ -257,23 +268,34 @@ int LoadDatumFileFrom(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return DatumCount;
     std::string line;
+    std::string refused;  // the lines not loaded, one a line, for the message
     while (core::ReadTextLine(file, line)) {
         const std::string name = core::GetCommaField(line, 1, "");
         if (name.empty()) continue;
         const int ellipsoid = core::GetCommaInt(line, 2, Wgs84EllipsoidIndex);
-        // An index outside the ellipsoid table would be used unchecked later on.
-        if (!ValidEllipsoid(ellipsoid)) continue;
+        int shift[3] = {};
+        // An index outside the ellipsoid table would be used unchecked later on, and a
+        // shift beyond the whole metres a row holds has no value there.
+        bool valid = ValidEllipsoid(ellipsoid);
+        for (int i = 0; i < 3 && valid; ++i)
+            valid = WholeMetres(core::GetCommaFloat(line, 3 + i, 0.0), shift[i]);
+        if (!valid) {
+            refused += "\n" + line;
+            continue;
+        }
         if (DatumCount >= MaxDatumIndex) continue;
         TDatumRec& row = DatumTable[++DatumCount];
         const std::size_t length = std::min(name.size(), sizeof row.Name - 1);
         std::memcpy(row.Name, name.data(), length);
         row.Name[length] = '\0';
         row.EllipsoidIndex = ellipsoid;
-        // Whole metres; nearbyint rounds halves to the even neighbour.
-        row.DX = static_cast<int>(std::nearbyint(core::GetCommaFloat(line, 3, 0.0)));
-        row.DY = static_cast<int>(std::nearbyint(core::GetCommaFloat(line, 4, 0.0)));
-        row.DZ = static_cast<int>(std::nearbyint(core::GetCommaFloat(line, 5, 0.0)));
+        row.DX = shift[0];
+        row.DY = shift[1];
+        row.DZ = shift[2];
     }
+    if (!refused.empty())
+        platform::MessageDlg(std::string(kDatumLinesRefusedText) + refused, platform::MsgDlgType::Warning,
+                             platform::mbOK);
     return DatumCount;
 }
 

@@ -61,8 +61,11 @@ double EllipsoidFlattening(int datum);
 // Reads "datums.dat" from the program folder; answers the new DatumCount.
 int LoadDatumFile();
 // The same from the given file (a missing file adds nothing). Each line: name, ellipsoid
-// index, DX, DY, DZ; a blank name skips the line, an ellipsoid index outside the table
-// rejects it, the shifts are rounded to whole metres.
+// index, DX, DY, DZ; a blank name skips the line, the shifts are rounded to whole metres.
+// Lines with an ellipsoid index outside the table or a shift beyond an int are not loaded
+// and are listed after kDatumLinesRefusedText in one warning.
 int LoadDatumFileFrom(const std::string& path);
+inline constexpr const char* kDatumLinesRefusedText =
+    "These lines of datums.dat were not loaded: the ellipsoid index or a shift is out of range";
 
 }  // namespace geodesy

@@ -12,9 +12,18 @@
 
 namespace images {
 
+std::int64_t SizeProduct(std::int64_t a, std::int64_t b)
+{
+    std::int64_t product = 0;
+    if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &product))
+        return INT64_MAX;
+    return product;
+}
+
 std::int64_t StrideFor(std::int64_t width, int bitsPerPixel)
 {
-    return ((width * bitsPerPixel + 31) / 32) * 4;
+    const std::int64_t bits = SizeProduct(width, bitsPerPixel);
+    return (bits / 32 + (bits % 32 != 0)) * 4;
 }
 
 void* MapPixelBlock(std::size_t bytes)
@@ -46,7 +55,7 @@ bool Bitmap::CreateForRows(int w, int h, int bpp)
     if (w <= 0 || h <= 0 || (bpp != 8 && bpp != 24))
         return false;
     const std::int64_t rowBytes = StrideFor(w, bpp);
-    if (rowBytes * h > kMaxBitmapBytes) {
+    if (SizeProduct(rowBytes, h) > kMaxBitmapBytes) {
         errno = ENOMEM;
         return false;
     }

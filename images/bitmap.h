@@ -90,7 +90,15 @@ struct Bitmap {
     void Clear() { *this = Bitmap{}; }
 };
 
-// Row length in bytes of a bitmap of that width and depth, padded to 4.
+// The product of sizes read from a file, or INT64_MAX when a factor is negative or the
+// product does not fit: either is damage, which then fails every limit it is checked against.
+std::int64_t SizeProduct(std::int64_t a, std::int64_t b);
+inline std::int64_t SizeProduct(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    return SizeProduct(SizeProduct(a, b), c);
+}
+
+// Row length in bytes of a bitmap of that width and depth, padded to 4; never overflows.
 std::int64_t StrideFor(std::int64_t width, int bitsPerPixel);
 
 // An 8-bit bitmap whose palette entry i is grey (i, i, i); empty on failure.

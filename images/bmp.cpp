@@ -37,8 +37,8 @@ Bitmap BmpLoadFromFile(const std::string& fileName)
     const std::int64_t height = bottomUp ? rawHeight : -rawHeight;
     Bitmap out;
     // The pixel rows must lie in the file before anything is made for them.
-    if (width <= 0 || height <= 0 || height > INT32_MAX ||
-        std::int64_t(dataAt) + StrideFor(width, bits) * height > file.Size()) {
+    if (width <= 0 || height <= 0 || height > INT32_MAX || dataAt > file.Size() ||
+        SizeProduct(StrideFor(width, bits), height) > file.Size() - dataAt) {
         SetImageError("The bitmap is damaged");
         return {};
     }

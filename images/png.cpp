@@ -66,7 +66,7 @@ bool ReadPng(Reader& r, Bitmap* out, std::vector<std::uint8_t>& scratch, std::ve
     const int samples = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
                         : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
     const std::int64_t filteredRow = (std::int64_t(w) * samples * depth + 7) / 8 + 1;
-    if (filteredRow * std::int64_t(h) > fileSize * 1032 + 4096) {
+    if (SizeProduct(filteredRow, h) > fileSize * 1032 + 4096) {
         SetImageError("The PNG image is larger than its file can hold");
         return false;
     }
@@ -86,7 +86,7 @@ bool ReadPng(Reader& r, Bitmap* out, std::vector<std::uint8_t>& scratch, std::ve
     const std::size_t rowBytes = png_get_rowbytes(r.png, r.info);
     const std::size_t channels = (colour ? 3 : 1) + (alpha ? 1 : 0);
     if (rowBytes != std::size_t(width) * channels ||
-        std::int64_t(rowBytes) * height > kMaxBitmapBytes || !out->CreateForRows(width, height, outBits)) {
+        SizeProduct(std::int64_t(rowBytes), height) > kMaxBitmapBytes || !out->CreateForRows(width, height, outBits)) {
         SetImageError(kReadError);
         return false;
     }

@@ -61,23 +61,26 @@ bool StripsInsideFile(TIFF* tif, const std::string& fileName, std::uint64_t& sto
 // compression, checked before any bitmap is made for it. The bounds are the most each
 // scheme can make of a byte; the other schemes are given a bound that none of them
 // reaches on a real picture (zstd's longest runs make about 35,000 bytes of one).
-bool SizeFitsStoredBytes(std::uint16_t compression, std::uint64_t storedBytes, std::uint64_t rowBytes,
+bool SizeFitsStoredBytes(std::uint16_t compression, std::uint64_t storedBytes, std::int64_t rowBytes,
                          std::uint32_t height, std::uint16_t samples)
 {
-    std::uint64_t ratio = 0;
+    std::int64_t ratio = 0;
     switch (compression) {
     case COMPRESSION_NONE: ratio = 1; break;
     case COMPRESSION_PACKBITS: ratio = 64; break;       // two bytes give at most 128
     case COMPRESSION_LZW: ratio = 2048; break;          // one code table makes under 1400 a byte
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: ratio = 1032; break;      // deflate's limit
-    case COMPRESSION_JPEG: ratio = 4096ull * samples; break;  // a block of 32 x 32 pixels in two bits
+    case COMPRESSION_JPEG: ratio = 4096 * std::int64_t(samples); break;  // a block of 32 x 32 pixels in two bits
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTFAX3:
-    case COMPRESSION_CCITTFAX4: ratio = 8 * rowBytes; break;  // a row repeated in one bit
-    default: ratio = std::uint64_t(1) << 16; break;
+    case COMPRESSION_CCITTFAX4: ratio = SizeProduct(8, rowBytes); break;  // a row repeated in one bit
+    default: ratio = std::int64_t(1) << 16; break;
     }
-    return rowBytes * height <= storedBytes * ratio + 256;
+    // A picture whose size does not even fit a number is refused whatever the ratio.
+    const std::int64_t picture = SizeProduct(rowBytes, height);
+    const auto stored = std::int64_t(std::min<std::uint64_t>(storedBytes, INT64_MAX));
+    return picture != INT64_MAX && picture - 256 <= SizeProduct(stored, ratio);
 }
 
 bool IsRgb(int photometric) { return photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_YCBCR; }
@@ -117,7 +120,7 @@ TiffHandle OpenTiff(const std::string& fileName)
         SetImageError("The TIFF file is truncated or its strip table is damaged");
         return nullptr;
     }
-    if (!SizeFitsStoredBytes(compression, storedBytes, (std::uint64_t(w) * bps * spp + 7) / 8, h, spp)) {
+    if (!SizeFitsStoredBytes(compression, storedBytes, PackedBytes(SizeProduct(w, bps), spp), h, spp)) {
         SetImageError("The TIFF image is larger than its file can hold");
         return nullptr;
     }
@@ -203,8 +206,8 @@ const std::uint8_t* RawRow(TTiffImage& image, int y)
             const tmsize_t tileBytes = TIFFTileSize(tif);
             const tmsize_t tileRowBytes = TIFFTileRowSize(tif);
             const std::int64_t across = (image.width + image.tileWidth - 1) / image.tileWidth;
-            if (tileBytes <= 0 || tileRowBytes <= 0 || tileRowBytes * std::int64_t(image.tileHeight) > tileBytes ||
-                tileBytes * across > kMaxBlockBytes)
+            if (tileBytes <= 0 || tileRowBytes <= 0 || SizeProduct(tileRowBytes, image.tileHeight) > tileBytes ||
+                SizeProduct(tileBytes, across) > kMaxBlockBytes)
                 return nullptr;
             image.blockRowBytes = tileRowBytes * across;
             image.block.assign(std::size_t(tileBytes * across), 0);
@@ -233,7 +236,7 @@ const std::uint8_t* RawRow(TTiffImage& image, int y)
         image.blockNumber = number;
     }
     const std::int64_t at = std::int64_t(y % perRow) * image.blockRowBytes;
-    const std::int64_t need = PackedBytes(image.width, image.bitsPerSample * image.samplesPerPixel);
+    const std::int64_t need = PackedBytes(SizeProduct(image.width, image.bitsPerSample), image.samplesPerPixel);
     if (at + need > std::int64_t(image.block.size()))
         return nullptr;
     return image.block.data() + at;

@@ -184,9 +184,10 @@ void ReloadAttachedFiles(const std::string& mapFile)
     int track = 1, pointSet = 1;
     for (const std::string& entry : data::MapFile().AttachedFileList) {
         const std::string name = core::UnquoteText(entry);
-        if (name.find(".plt") != std::string::npos && track < data::MaxMapTracksFromFile + 1) {
+        const std::string upper = core::UpperCaseText(name);
+        if (upper.find(".PLT") != std::string::npos && track < data::MaxMapTracksFromFile + 1) {
             if (data::ReadMapTrackFile(track, core::LocateFile(name, mapFile))) ++track;
-        } else if (name.find(".pnt") != std::string::npos) {
+        } else if (upper.find(".PNT") != std::string::npos) {
             if (data::ReadMapPointFile(pointSet, core::LocateFile(name, mapFile))) ++pointSet;
         }
     }

@@ -84,6 +84,22 @@ TEST(FileLineReader, LinesAsTheCursorGivesThemAcrossItsBuffer)
         EXPECT_EQ(got.size(), expected.size());
         EXPECT_TRUE(got == expected);
     }
+    // A small file gets a small buffer; what is written to it after the open is read
+    // all the same, across that buffer and in a line longer than it.
+    {
+        std::ofstream(dir / "grows.txt", std::ios::binary) << "first\r\n";
+        data::FileLineReader reader((dir / "grows.txt").string());
+        std::string more;
+        for (int i = 0; i < 400; ++i) more += std::string(std::size_t(i % 53), 'g') + "\r\n";
+        more += std::string(9000, 'L') + "\nend";
+        std::ofstream(dir / "grows.txt", std::ios::binary | std::ios::app) << more;
+        std::vector<std::string> expected, got;
+        const std::string text = "first\r\n" + more;
+        data::LineCursor cursor(text);
+        for (std::string_view line; cursor.Next(line);) expected.emplace_back(line);
+        for (std::string_view line; reader.Next(line);) got.emplace_back(line);
+        EXPECT_TRUE(got == expected);
+    }
     std::ofstream(dir / "empty.txt");
     std::string_view line;
     EXPECT_FALSE(data::FileLineReader((dir / "empty.txt").string()).Next(line));

@@ -92,6 +92,13 @@ protected:
         Run("gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
             (root / "usgs250/n49e006.dem").string());
         fs::copy_file(root / "usgs250/n49e006.dem", root / "usgs24k/n49e006.dem");
+        // The same tiles with names as their discs spell them: upper case throughout.
+        for (const char* d : {"UPPER/GTOPO", "UPPER/GLOBE", "UPPER/DTED/E006"}) fs::create_directories(root / d);
+        fs::copy_file(root / "motorola/tile.hdr", root / "UPPER/GTOPO/W006N49.HDR");
+        fs::copy_file(root / "motorola/tile.dem", root / "UPPER/GTOPO/W006N49.DEM");
+        fs::copy_file(root / "globe/tile.hdr", root / "UPPER/GLOBE/TILE.HDR");
+        fs::copy_file(root / "globe/tile.flt", root / "UPPER/GLOBE/TILE.FLT");
+        fs::copy_file(root / "dted/e006/n49.dt0", root / "UPPER/DTED/E006/N49.DT0");
     }
     static void TearDownTestSuite()
     {
@@ -168,7 +175,8 @@ TEST_F(ElevationLookupTest, NearestPostEqualsGdalForEveryKind)
     const KindCase cases[] = {
         {kGtopo30, "gtopo", "src/surface.asc"},  {kGtopo30, "motorola", "src/surface.asc"},
         {kGlobe, "globe", "src/surface.asc"},    {kGridAscii, "grid", "grid/tile.asc"},
-        {kGridAscii, "centre", "grid/tile.asc"},
+        {kGridAscii, "centre", "grid/tile.asc"}, {kGtopo30, "UPPER/GTOPO", "src/surface.asc"},
+        {kGlobe, "UPPER/GLOBE", "src/surface.asc"},
     };
     const double north = kSouth + kRows * kCell - kCell / 2, west = kWest + kCell / 2;
     const auto at = Positions(1000, kRows, kCols, north, west);
@@ -192,6 +200,7 @@ TEST_F(ElevationLookupTest, DtedAndUsgsPostsEqualGdal)
 {
     const KindCase cases[] = {
         {kDted, "dted", "dted/e006/n49.dt0"},
+        {kDted, "UPPER/DTED", "dted/e006/n49.dt0"},
         {kUsaDem250, "usgs250", "usgs250/n49e006.dem"},
         {kUsaDem24K, "usgs24k", "usgs250/n49e006.dem"},
     };

@@ -1,9 +1,11 @@
 // Datum and ellipsoid tables: lookups with their fall-backs, and the "datums.dat" reader.
 #include "geodesy/datums.h"
+#include "platform/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -83,22 +85,31 @@ TEST(DatumTables, DatumFileFillsTheTenSlots) {
             << " ,14,1,2,3\n"                // blank name: skipped
             << "Bad Ellipsoid,30,1,2,3\n"    // outside the table: rejected
             << "Negative Ellipsoid,-1,1,2,3\n"
+            << "Far Shift,20,1,1e300,3\n"   // no int holds it: rejected
+            << "Just Fits,20,2147483647.4,-2147483648,0\n"
             << "My ED50,14,-87.4,-98,-121\n";
         for (int i = 1; i <= 10; ++i) out << "Extra " << i << ",3,1,1,1\n";
     }
+    platform::ScriptedDialogs dialogs;
     EXPECT_EQ(LoadDatumFileFrom(path), 130);
+    ASSERT_EQ(dialogs.Texts().size(), 1u);  // one warning naming every line not loaded
+    EXPECT_EQ(dialogs.Texts()[0], std::string(kDatumLinesRefusedText) +
+                                      "\nBad Ellipsoid,30,1,2,3\nNegative Ellipsoid,-1,1,2,3"
+                                      "\nFar Shift,20,1,1e300,3");
     EXPECT_STREQ(DatumTable[121].Name, "Half Metres");
     EXPECT_EQ(DatumTable[121].EllipsoidIndex, 20);
     EXPECT_EQ(DatumTable[121].DX, 2);  // halves to even
     EXPECT_EQ(DatumTable[121].DY, 2);
     EXPECT_EQ(DatumTable[121].DZ, 0);
-    EXPECT_STREQ(DatumTable[122].Name, "My ED50");
-    EXPECT_EQ(DatumTable[122].EllipsoidIndex, 14);
-    EXPECT_EQ(DatumTable[122].DX, -87);
-    EXPECT_STREQ(DatumTable[130].Name, "Extra 8");
+    EXPECT_EQ(DatumTable[122].DX, INT_MAX);
+    EXPECT_EQ(DatumTable[122].DY, INT_MIN);
+    EXPECT_STREQ(DatumTable[123].Name, "My ED50");
+    EXPECT_EQ(DatumTable[123].EllipsoidIndex, 14);
+    EXPECT_EQ(DatumTable[123].DX, -87);
+    EXPECT_STREQ(DatumTable[130].Name, "Extra 7");
     EXPECT_STREQ(DatumTable[121].MapInfoCode, "300");
     EXPECT_EQ(FindDatumByNumberCode("300"), 121);
-    EXPECT_EQ(FindDatumIndex("extra 8"), 130);
+    EXPECT_EQ(FindDatumIndex("extra 7"), 130);
     EXPECT_EQ(LoadDatumFileFrom(path + ".missing"), 130);
     std::remove(path.c_str());
 }

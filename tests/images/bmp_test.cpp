@@ -59,12 +59,31 @@ TEST(Bmp, KindsNotDecodedAreNotSupportedAndBadSizesAreDamaged)
         {"height INT_MIN", Bmp(40, 1, INT_MIN, 24, 0, 8), "The bitmap is damaged"},
         {"zero width", Bmp(40, 0, 4, 24, 0, 64), "The bitmap is damaged"},
         {"rows beyond the file", Bmp(40, 4, 400, 24, 0, 64), "The bitmap is damaged"},
+        // 6,442,450,944-byte rows times 1,958,870,992 rows passes 2^63.
+        {"size product beyond 64 bits", Bmp(40, 1610612736, -1958870992, 32, 0, 0), "The bitmap is damaged"},
     };
     for (const Case& c : cases) {
         kvftest::WriteFile(dir / "x.bmp", c.bytes);
         EXPECT_TRUE(BmpLoadFromFile(dir / "x.bmp").Empty()) << c.what;
         EXPECT_EQ(LastImageError(), c.error) << c.what;
     }
+}
+
+// Sizes whose byte count passes 64 bits are refused like any other too large size, and
+// the product saturates rather than wrapping to something small.
+TEST(Bmp, BitmapSizesBeyondAnyLimitAreRefused)
+{
+    EXPECT_EQ(SizeProduct(std::int64_t(1) << 31, std::int64_t(1) << 31), std::int64_t(1) << 62);
+    EXPECT_EQ(SizeProduct(std::int64_t(1) << 32, std::int64_t(1) << 31), INT64_MAX);
+    EXPECT_EQ(SizeProduct(-1, 8), INT64_MAX);
+    EXPECT_EQ(SizeProduct(3, 5, 7), 105);
+    EXPECT_EQ(StrideFor(INT64_MAX, 32), (INT64_MAX / 32 + 1) * 4);
+    Bitmap b;
+    EXPECT_FALSE(b.CreateForRows(1610612736, 1958870992, 24));
+    EXPECT_FALSE(b.Create(INT32_MAX, INT32_MAX, 24));
+    EXPECT_TRUE(b.Empty());
+    EXPECT_TRUE(b.Create(3, 2, 24));
+    EXPECT_EQ(b.stride, 12);
 }
 
 }  // namespace
