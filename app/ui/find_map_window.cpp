@@ -47,6 +47,9 @@ constexpr ModeTitleRow ModeTitles[] = {
     {"ep", "Maps Available for Entered position"},  {"centre", "Maps Available for this Position"},
 };
 
+// The direction modes, beyond the loaded map's edges, with the direction's own text.
+constexpr ModeTitleRow DirectionTitles[] = {{"east", "East"}, {"west", "West"}, {"north", "North"}, {"south", "South"}};
+
 bool SameText(const std::string& a, const std::string& b) { return core::UpperCaseText(a) == core::UpperCaseText(b); }
 
 void CentreMapOnPosition(double lat, double lon)
@@ -119,6 +122,8 @@ std::string TfmGetMap1::ModeTitle() const
     if (mode_ == "ns") return "Maps Available for Selected Location";
     for (const ModeTitleRow& row : ModeTitles)
         if (mode_ == row.mode) return core::ResourceString(row.title);
+    for (const ModeTitleRow& row : DirectionTitles)
+        if (mode_ == row.mode) return core::ResourceString("Maps Available to") + " " + core::ResourceString(row.title);
     return core::ResourceString("Maps Available for this Position");
 }
 

@@ -321,7 +321,6 @@ void RegisterMapCommands(mapview::MapPane& pane)
     core::RegisterCommand("ZoomComboChange", [&pane] { pane.ZoomComboChange(); });
     core::RegisterCommand("bZoomUpClick", [&pane] { pane.ZoomInStep(); });
     core::RegisterCommand("bZoomDownClick", [&pane] { pane.ZoomOutStep(); });
-    core::RegisterCommand("Test1Click", [&form] { form.Map3->update(); });
     static const struct {
         const char* handler;
         const char* button;

@@ -21,6 +21,7 @@
 #include "mapview/ui/night_vision_palette.h"
 #include "app/ui/object_command_handlers.h"
 #include "data/map_pixel.h"
+#include "data/place_names.h"
 #include "navigation/moving_map.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -430,8 +431,10 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
             data::MapNorthAngle(core::TheMapSession().CompassAtCursorX, core::TheMapSession().CompassAtCursorY);
         form.Map3->update();
     });
+    // "Refresh Screen": the Find Map and place-name search marks go.
     core::RegisterCommand("Test1Click", [&form] {
         app::FindMapMarker = {};
+        data::ResetNameSearchMark();
         form.Map3->update();
     });
     core::RegisterCommand("bZoomWindowClick", [&form] {

@@ -2,7 +2,7 @@
 #include "gps/ui/download_wpl_window.h"
 
 #include "gps/wpl_transfer.h"
-#include "platform/cp1252.h"
+#include "platform/ui/qt_text.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -42,7 +42,7 @@ public:
     }
     void ShowSentence(const std::string& text) override
     {
-        if (window) window->cWPLsentence->setText(QString::fromStdString(platform::Cp1252ToUtf8(text)));
+        if (window) window->cWPLsentence->setText(platform::ToQString(text));
     }
 };
 

@@ -25,6 +25,7 @@
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_renderer.h"
+#include "platform/ui/qt_text.h"
 
 namespace mapmaking::ui {
 
@@ -127,7 +128,7 @@ void PaintPointLabels(QPainter& painter, const mapview::OverlayContext& context)
         const int numberWidth = QFontMetrics(font).horizontalAdvance(QString::number(n));
         PaintPointRings(painter, n, x, y, point.include, nearRight ? x - numberWidth - 50 + 25 : x + 25);
 
-        const QString label = QString::fromStdString(PointLabel(point));
+        const QString label = platform::ToQString(PointLabel(point));
         if (label.isEmpty()) continue;
         font.setPointSize(8);
         painter.setFont(font);

@@ -6,6 +6,7 @@
 #include "mapview/ui/map_renderer.h"
 #include "platform/dialogs.h"
 #include "platform/ui/print_device.h"
+#include "platform/ui/qt_text.h"
 
 #include <QPainter>
 
@@ -106,7 +107,10 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             pages.emplace_back(number, &plan[std::size_t(number - 1)]);
     if (pages.empty()) return finish();
 
-    if (!device.BeginDocument(QString::fromStdString("Printing Map - " + scene.mapName))) return finish();
+    if (!device.BeginDocument(platform::ToQString("Printing Map - " + scene.mapName))) {
+        platform::ReportPrintNotStarted();
+        return finish();
+    }
     QPainter& painter = device.Painter();
     for (const auto& [number, pagePlan] : pages) {
         const PrintPage& page = *pagePlan;

@@ -176,13 +176,13 @@ void TfmPrintDRG::FormCreate()
     connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });
 
     // A RIK map prints only what the window shows.
-    if (QString::fromStdString(core::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
+    if (platform::ToQString(core::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
         bSelect->setVisible(false);
         for (int i = 2; i < 6; ++i) page4Items->button(i)->setVisible(false);
     }
 
     const core::TPrintSettings& s = core::TheSettings().PrintSettings;
-    scale->setEditText(QString::fromStdString(s.MapScale));
+    scale->setEditText(platform::ToQString(s.MapScale));
     NoImage->setChecked(s.NoImage);
     rgOrientation->button(s.Orientation == 1 ? 1 : 0)->setChecked(true);
     rgObjectColor->button(s.ObjectColor == 1 ? 1 : 0)->setChecked(true);
@@ -262,12 +262,7 @@ void TfmPrintDRG::bPrintClick()
     request.trackLineWidth = spTrackLineWidth->value();
     request.gridLabelHeight = cGridLabelHeight->value();
     // The platform's print dialog: the printer or a PDF file, and the pages.
-    if (!platform::RunPrintDialog(printer_, this)) return;
-    if (!platform::PrinterHasDestination(printer_)) {
-        platform::MessageDlg("Nothing was printed: there is no printer, and no file was chosen to print to.",
-                             platform::MsgDlgType::Warning, platform::mbOK);
-        return;
-    }
+    if (!platform::ChoosePrintDestination(printer_, this)) return;
     if (printer_.printRange() == QPrinter::PageRange) {
         request.fromPage = printer_.fromPage();
         request.toPage = printer_.toPage();
@@ -347,7 +342,7 @@ void TfmPrintDRG::StoreSettings()
     core::TPrintSettings& s = core::TheSettings().PrintSettings;
     s.PagesWide = Pages(sPagesWide);
     s.PagesDeep = Pages(sPagesDeep);
-    s.MapScale = scale->currentText().left(12).toStdString();
+    s.MapScale = platform::FromQString(scale->currentText().left(12));
     s.ObjectScale = cObjectScale->value();
     s.ObjectColor = rgObjectColor->checkedId();
     s.Orientation = rgOrientation->checkedId();

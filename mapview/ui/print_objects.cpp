@@ -6,6 +6,7 @@
 #include "data/object_tables.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/object_symbols.h"
+#include "platform/ui/qt_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -60,7 +61,7 @@ void DrawWaypointLabelBox(QPainter& painter, const QPen& pen, int left, int top,
 
 QString LabelText(int slot, const data::WayPoints& wp)
 {
-    const QString name = QString::fromStdString(wp.Name).trimmed();
+    const QString name = platform::ToQString(wp.Name).trimmed();
     switch (wp.DisplayFormat) {
         case 0:
             return QString::number(slot);
@@ -69,7 +70,7 @@ QString LabelText(int slot, const data::WayPoints& wp)
         case 5:
             return {};
         case 6:
-            return QString::fromStdString(wp.Description).left(40).trimmed();
+            return platform::ToQString(wp.Description).left(40).trimmed();
         default:
             return name;
     }

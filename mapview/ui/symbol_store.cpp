@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "data/symbols.h"
 #include "mapview/object_placement.h"
+#include "platform/ui/qt_text.h"
 
 #include <QFile>
 #include <QPainter>
@@ -58,7 +59,7 @@ void DrawShape(QPainter& p, int shape)
 std::vector<QImage> StripPictures(const std::string& path)
 {
     std::vector<QImage> pictures;
-    const QString name = QString::fromStdString(path);
+    const QString name = platform::ToQString(path);
     if (!QFile::exists(name)) return pictures;
     const QImage strip = QImage(name).convertToFormat(QImage::Format_RGB32);
     for (int x = 0; x + SymbolCells <= strip.width() && strip.height() >= SymbolCells; x += SymbolCells)

@@ -16,6 +16,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/compass_rose.h"
+#include "platform/ui/qt_text.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -52,7 +53,7 @@ void DrawLegLabel(QPainter& p, int hOff, int vOff, double zoomPercent, const dat
 {
     if (from.Lat == to.Lat && from.Lon == to.Lon) return;
     const std::string text = LegLabelText(from.Lat, from.Lon, to.Lat, to.Lon);
-    const int width = p.fontMetrics().horizontalAdvance(QString::fromLatin1(text.c_str()));
+    const int width = p.fontMetrics().horizontalAdvance(platform::ToQString(text));
     LegLabelPlace place;
     if (!PlaceLegLabel(x1, y1, x2, y2, width, place)) return;
     mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle,

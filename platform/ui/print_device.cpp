@@ -2,6 +2,8 @@
 // full and paint rectangles at the printer's resolution.
 #include "platform/ui/print_device.h"
 
+#include "platform/dialogs.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -83,6 +85,20 @@ bool PrinterHasDestination(const QPrinter& printer)
 {
     if (!printer.outputFileName().isEmpty()) return true;
     return printer.outputFormat() == QPrinter::NativeFormat && printer.isValid() && !printer.printerName().isEmpty();
+}
+
+bool ChoosePrintDestination(QPrinter& printer, QWidget* parent)
+{
+    if (!RunPrintDialog(printer, parent)) return false;
+    if (PrinterHasDestination(printer)) return true;
+    MessageDlg("Nothing was printed: there is no printer, and no file was chosen to print to.", MsgDlgType::Warning,
+               mbOK);
+    return false;
+}
+
+void ReportPrintNotStarted()
+{
+    MessageDlg("Nothing was printed: the printer did not start the document.", MsgDlgType::Error, mbOK);
 }
 
 }  // namespace platform

@@ -59,4 +59,11 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent);
 // True when a document on the printer goes somewhere: a print queue, or a file that was chosen.
 bool PrinterHasDestination(const QPrinter& printer);
 
+// The print dialog, then the check that the document goes somewhere. False when the user
+// cancelled the dialog, or when there is no printer and no file was chosen (the user is told).
+bool ChoosePrintDestination(QPrinter& printer, QWidget* parent);
+
+// Tells the user that the printer did not start the document: nothing was printed.
+void ReportPrintNotStarted();
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 // A print device of chosen resolution, sheet size and printing offsets whose pages are
-// images of the whole sheet, for window tests that look at what was printed.
+// images of the whole sheet, for window tests that look at what was printed; it can also
+// refuse to start documents.
 #pragma once
 
 #include "platform/ui/print_device.h"
@@ -32,6 +33,7 @@ public:
 
     bool BeginDocument(const QString& title) override
     {
+        if (refuse_) return false;
         title_ = title;
         pages_.clear();
         ++documents_;
@@ -56,6 +58,9 @@ public:
         aborted_ = true;
     }
     bool Printing() const override { return painter_.isActive(); }
+
+    // Every document is refused from now on, as by a printer that is gone.
+    void RefuseDocuments() { refuse_ = true; }
 
     const std::vector<QImage>& Pages() const { return pages_; }
     const QString& Title() const { return title_; }
@@ -85,6 +90,7 @@ private:
     int documents_ = 0;
     bool aborted_ = false;
     bool landscape_ = false;
+    bool refuse_ = false;
 };
 
 }  // namespace testsupport

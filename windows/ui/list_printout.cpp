@@ -15,16 +15,17 @@
 #include "geodesy/position_text.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/print_object.h"
+#include "platform/ui/print_device.h"
+#include "platform/ui/qt_text.h"
 
 namespace windows::ui {
 
 namespace {
 
 using mapview::TPrintObject;
+using platform::ToQString;
 constexpr float kNext = TPrintObject::kNextLine, kSame = TPrintObject::kSameLine;
 constexpr float kRuleEnd = 17.0f;
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // One position as the lists print it: zone, then latitude and longitude or easting and
 // northing (both empty in a Maidenhead grid, whose locator is the zone).
@@ -40,17 +41,17 @@ PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon
         std::string zone = "--";
         double easting = 0, northing = 0;
         geodesy::LatLonToGrid(core::TheMapSession().PositionFormat, zone, easting, lat, lon, northing, o.datum);
-        t.zone = FromUtf8(zone);
+        t.zone = ToQString(zone);
         if (core::TheMapSession().PositionFormat != "mh") {
-            t.first = FromUtf8(core::FormatFixed(easting, 8, 0)).trimmed();
-            t.second = FromUtf8(core::FormatFixed(northing, 8, 0)).trimmed();
+            t.first = ToQString(core::FormatFixed(easting, 8, 0)).trimmed();
+            t.second = ToQString(core::FormatFixed(northing, 8, 0)).trimmed();
         }
         return t;
     }
     auto text = [](double v) -> QString {
-        if (core::TheMapSession().LatLonFormat == "d") return FromUtf8(core::FormatFixed(v, 10, 6));
-        if (core::TheMapSession().LatLonFormat == "dm") return FromUtf8(geodesy::FormatDegMin4(v));
-        if (core::TheMapSession().LatLonFormat == "dms") return FromUtf8(geodesy::FormatDegMinSec(v));
+        if (core::TheMapSession().LatLonFormat == "d") return ToQString(core::FormatFixed(v, 10, 6));
+        if (core::TheMapSession().LatLonFormat == "dm") return ToQString(geodesy::FormatDegMin4(v));
+        if (core::TheMapSession().LatLonFormat == "dms") return ToQString(geodesy::FormatDegMinSec(v));
         return {};
     };
     t.first = text(lat);
@@ -70,18 +71,26 @@ QString SecondHeading(bool grid)
 
 std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
 {
-    return {{"Map Name", FromUtf8(core::TheMapSession().MapName).left(53)},
-            {"Map File", FromUtf8(core::TheMapSession().MapFileName)},
+    return {{"Map Name", ToQString(core::TheMapSession().MapName).left(53)},
+            {"Map File", ToQString(core::TheMapSession().MapFileName)},
             {"", ""},
-            {"Datum", QString(geodesy::DatumTable[datum].Name).left(43)},
+            {"Datum", ToQString(geodesy::DatumTable[datum].Name).left(43)},
             {"", ""},
-            {fileCaption, FromUtf8(fileName)},
+            {fileCaption, ToQString(fileName)},
             {"", ""}};
 }
 
 void Status(const std::string& text)
 {
     if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetStatusText(0, text);
+}
+
+// A printer that does not start the job is reported: nothing of the list was printed.
+bool BeginListJob(TPrintObject& print, const QString& title)
+{
+    if (print.BeginPrintJob(title)) return true;
+    platform::ReportPrintNotStarted();
+    return false;
 }
 
 }  // namespace
@@ -135,7 +144,7 @@ void ContinueListOnNewPage(TPrintObject& print, const QString& title, const std:
     PrintColumnHeadings(print, columns);
 }
 
-void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QString& dateTime)
+bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QString& dateTime)
 {
     const bool grid = o.gridFormat;
     // Columns in their order with their widths; positions advance by width + 0.3 cm.
@@ -166,7 +175,7 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
             if (all[i].printed) print.PrintText(values[i], x[i], kSame);
         print.AdvanceLine();
     };
-    if (!print.BeginPrintJob("Waypoint List")) return;
+    if (!BeginListJob(print, "Waypoint List")) return false;
     PrintListPageStart(print, "Waypoint List",
                        ObjectCaptions(o.datum, "Waypoint File", core::TheMapSession().WaypointFileName), dateTime);
     PrintColumnHeadings(print, columns);
@@ -181,7 +190,8 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
             altitude = QString::number(core::TheSettings().AltitudeUnit == "Meters" ? core::RoundHalfEven(feet * 0.3048)
                                                                                     : feet);
         }
-        row({QString::number(slot), FromUtf8(wp.Name), p.zone, p.first, p.second, altitude, FromUtf8(wp.Description)});
+        row({QString::number(slot), ToQString(wp.Name), p.zone, p.first, p.second, altitude,
+             ToQString(wp.Description)});
         Status("Waypoint " + std::to_string(slot) + " Printed");
     }
     print.AdvanceLine();
@@ -196,16 +206,17 @@ void PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
         const PositionTexts p = PositionColumns(o, feature.Lat, feature.Lon);
         const bool none = feature.WaypointNumber == -1;
-        row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : FromUtf8(feature.WaypointName),
-             p.zone, p.first, p.second, "", FromUtf8(feature.Name)});
+        row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : ToQString(feature.WaypointName),
+             p.zone, p.first, p.second, "", ToQString(feature.Name)});
         Status("Map Feature Waypoint " + std::to_string(f) + " Printed");
     }
     PrintRowsRule(print);
     print.EndPrintJob();
     Status("Waypoints Printed");
+    return true;
 }
 
-void PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QString& dateTime)
+bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QString& dateTime)
 {
     const bool grid = o.gridFormat;
     // Two events a line: the right block starts 9 cm from the margin.
@@ -230,7 +241,7 @@ void PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
     for (float start : {0.0f, 9.0f})
         for (int i = 0; i < 5; ++i)
             if (block[i].printed) columns.push_back({block[i].heading, start + x[i]});
-    if (!print.BeginPrintJob("Event List")) return;
+    if (!BeginListJob(print, "Event List")) return false;
     PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", core::TheMapSession().EventFileName),
                        dateTime);
     print.SelectPrintFont("Arial", 8);
@@ -254,6 +265,7 @@ void PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
     PrintRowsRule(print);
     print.EndPrintJob();
     Status("Events Printed");
+    return true;
 }
 
 QString RouteDistanceHeading(const std::string& unit)
@@ -262,9 +274,9 @@ QString RouteDistanceHeading(const std::string& unit)
     return QString("Distance ") + text;
 }
 
-void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const QString& dateTime)
+bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const QString& dateTime)
 {
-    if (routes.empty()) return;
+    if (routes.empty()) return false;
     const std::vector<ListColumn> columns = {{"Num", 0},
                                              {"Name", 1.1f},
                                              {"", 4.9f},
@@ -273,13 +285,13 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                                              {RouteDistanceHeading(core::TheSettings().DistanceUnit), 9.6f},
                                              {"True Bearing", 12.4f},
                                              {"Mag Bearing", 14.8f}};
-    if (!print.BeginPrintJob("Route List")) return;
+    if (!BeginListJob(print, "Route List")) return false;
     PrintListPageStart(print, "Route List",
-                       {{"Map Name", FromUtf8(core::TheMapSession().MapName).left(53)},
-                        {"Map File", FromUtf8(core::TheMapSession().MapFileName)},
+                       {{"Map Name", ToQString(core::TheMapSession().MapName).left(53)},
+                        {"Map File", ToQString(core::TheMapSession().MapFileName)},
                         {"", ""},
-                        {"Route File", FromUtf8(core::TheMapSession().RouteFileName)},
-                        {"Waypoint File", FromUtf8(core::TheMapSession().WaypointFileName)},
+                        {"Route File", ToQString(core::TheMapSession().RouteFileName)},
+                        {"Waypoint File", ToQString(core::TheMapSession().WaypointFileName)},
                         {"", ""}},
                        dateTime);
     PrintColumnHeadings(print, columns);
@@ -291,13 +303,13 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         for (int p = 1; p <= std::min(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots); ++p) {
             if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Route List", columns, 10);
             const data::RouteWpRecord& point = route.Wprr[std::size_t(p)];
-            if (point.WaypointNumber == 0 && FromUtf8(point.Name).trimmed().isEmpty()) continue;
+            if (point.WaypointNumber == 0 && ToQString(point.Name).trimmed().isEmpty()) continue;
             if (p == 1) {
                 print.PrintText(QString::number(number), 0, kSame);
-                print.PrintText(FromUtf8(route.Name), 1.1f, kSame);
+                print.PrintText(ToQString(route.Name), 1.1f, kSame);
             }
             print.PrintText(QString::number(point.WaypointNumber), 4.9f, kSame);
-            print.PrintText(FromUtf8(point.Name), 6.8f, kSame);
+            print.PrintText(ToQString(point.Name), 6.8f, kSame);
             if (previous) {
                 const double leg = geodesy::DistanceInUnit(core::TheSettings().DistanceUnit, previous->Lat,
                                                            previous->Lon, point.Lat, point.Lon);
@@ -306,16 +318,16 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
                 const double magnetic =
                     geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, bearing, previous->Lat, previous->Lon,
                                                    data::ManualMagneticVariation());
-                print.PrintText(FromUtf8(core::FormatFixed(leg, 10, 3)), 9.6f, kSame);
-                print.PrintText(FromUtf8(core::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
-                print.PrintText(magnetic == core::Unknown ? "---" : FromUtf8(core::FormatFixed(magnetic, 10, 1)), 14.8f,
-                                kSame);
+                print.PrintText(ToQString(core::FormatFixed(leg, 10, 3)), 9.6f, kSame);
+                print.PrintText(ToQString(core::FormatFixed(bearing, 10, 1)), 12.4f, kSame);
+                print.PrintText(magnetic == core::Unknown ? "---" : ToQString(core::FormatFixed(magnetic, 10, 1)),
+                                14.8f, kSame);
             }
             print.AdvanceLine();
             previous = &point;
         }
         if (total > 0) {
-            print.PrintText(FromUtf8(core::FormatFixed(total, 10, 3)), 9.6f, kSame);
+            print.PrintText(ToQString(core::FormatFixed(total, 10, 3)), 9.6f, kSame);
             print.PrintText("Total Distance", 6.5f, kSame);
             print.AdvanceLine();
         }
@@ -323,6 +335,7 @@ void PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
     PrintRowsRule(print);
     print.EndPrintJob();
     Status("Routes Printed");
+    return true;
 }
 
 }  // namespace windows::ui

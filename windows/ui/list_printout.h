@@ -38,12 +38,14 @@ struct ObjectListOptions {
     int datum = 0;            // the print datum (index of the datum table)
     bool position = true, name = true, description = true, altitude = true;  // waypoint columns
 };
-void PrintWaypointList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
-void PrintEventList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
+// The printouts are true when the list was printed; a printer that did not start the job is
+// reported to the user.
+bool PrintWaypointList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
+bool PrintEventList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
 
 // The heading of the distance column in the program's distance unit.
 QString RouteDistanceHeading(const std::string& distanceUnit);
-// The chosen routes, in the order given, one print job (none when the list is empty).
-void PrintRouteList(mapview::TPrintObject& print, const std::vector<int>& routes, const QString& dateTime);
+// The chosen routes, in the order given, one print job (none, and false, when the list is empty).
+bool PrintRouteList(mapview::TPrintObject& print, const std::vector<int>& routes, const QString& dateTime);
 
 }  // namespace windows::ui

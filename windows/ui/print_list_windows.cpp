@@ -7,6 +7,7 @@
 #include "geodesy/grid_dispatch.h"
 #include "mapview/ui/print_object.h"
 #include "platform/ui/print_device.h"
+#include "platform/ui/qt_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -37,7 +38,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     auto* formatLayout = new QVBoxLayout(format);
     rgFormat = new QButtonGroup(format);
     const QString items[2] = {tr("Degrees && Mins"),
-                              QString::fromStdString(geodesy::GridCodeToName(core::TheMapSession().PositionFormat))};
+                              platform::ToQString(geodesy::GridCodeToName(core::TheMapSession().PositionFormat))};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QRadioButton(items[i], format);
         formatLayout->addWidget(b);
@@ -51,7 +52,8 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     cDatum = new QComboBox(this);
     cDatum->setObjectName("cDatum");
     cDatum->addItem(kMapDatum);
-    for (int d = 1; d <= geodesy::DatumCount; ++d) cDatum->addItem(QString(geodesy::DatumTable[d].Name).toUpper());
+    for (int d = 1; d <= geodesy::DatumCount; ++d)
+        cDatum->addItem(platform::ToQString(geodesy::DatumTable[d].Name).toUpper());
     datumRow->addWidget(cDatum);
     bMapDatum = new QPushButton(tr("Map"), this);
     bMapDatum->setObjectName("bMapDatum");
@@ -72,7 +74,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     }
     layout->addLayout(buttons);
 
-    cDatum->setCurrentText(QString::fromStdString(core::ReadIniString(section_, "Datum", kMapDatum)));
+    cDatum->setCurrentText(platform::ToQString(core::ReadIniString(section_, "Datum", kMapDatum)));
     ShowDatumHint();
     connect(cDatum, &QComboBox::currentTextChanged, this, [this] { cDatumChange(); });
     connect(bMapDatum, &QPushButton::clicked, this, [this] { bMapDatumClick(); });
@@ -87,13 +89,14 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
 int ObjectListPrintWindow::PrintDatum() const
 {
     for (int d = 1; d <= geodesy::DatumCount; ++d)
-        if (QString(geodesy::DatumTable[d].Name).compare(cDatum->currentText(), Qt::CaseInsensitive) == 0) return d;
+        if (platform::ToQString(geodesy::DatumTable[d].Name).compare(cDatum->currentText(), Qt::CaseInsensitive) == 0)
+            return d;
     return core::TheMapSession().SourceDatumIndex;
 }
 
 void ObjectListPrintWindow::cDatumChange()
 {
-    core::WriteIniString(section_, "Datum", cDatum->currentText().toStdString());
+    core::WriteIniString(section_, "Datum", platform::FromQString(cDatum->currentText()));
     ShowDatumHint();
 }
 
@@ -101,7 +104,7 @@ void ObjectListPrintWindow::cDatumChange()
 void ObjectListPrintWindow::ShowDatumHint()
 {
     cDatum->setToolTip(cDatum->currentText() == kMapDatum
-                           ? QString(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
+                           ? platform::ToQString(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                            : QString());
 }
 
@@ -117,15 +120,19 @@ ObjectListOptions ObjectListPrintWindow::Options() const
 
 void ObjectListPrintWindow::bPrintClick()
 {
+    // The platform's print dialog: the printer or a PDF file.
+    if (!platform::ChoosePrintDestination(printer_, this)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
+    bool printed = false;
     {
         auto device = platform::CreatePrinterDevice(printer_);
         mapview::TPrintObject print(*device);
-        Print(print, Options(), QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+        printed = Print(print, Options(), QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     }
     QApplication::restoreOverrideCursor();
-    close();
+    // Kept open when nothing was printed, to try again.
+    if (printed) close();
 }
 
 void ObjectListPrintWindow::keyPressEvent(QKeyEvent* event)
@@ -167,16 +174,16 @@ ObjectListOptions TfmPrintWp::Options() const
     return o;
 }
 
-void TfmPrintWp::Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime)
+bool TfmPrintWp::Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime)
 {
-    PrintWaypointList(print, options, dateTime);
+    return PrintWaypointList(print, options, dateTime);
 }
 
 TfmPrintEv::TfmPrintEv(QWidget* parent) : ObjectListPrintWindow("fmPrintEv", tr("Print Events"), "EV Print", parent) {}
 
-void TfmPrintEv::Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime)
+bool TfmPrintEv::Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime)
 {
-    PrintEventList(print, options, dateTime);
+    return PrintEventList(print, options, dateTime);
 }
 
 }  // namespace windows::ui

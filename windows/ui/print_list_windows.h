@@ -34,7 +34,8 @@ protected:
     ObjectListPrintWindow(const char* formName, const QString& caption, const char* section, QWidget* parent);
     void keyPressEvent(QKeyEvent* event) override;
     virtual ObjectListOptions Options() const;
-    virtual void Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) = 0;
+    // True when the list was printed.
+    virtual bool Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) = 0;
 
 private:
     void ShowDatumHint();
@@ -50,7 +51,7 @@ public:
 
 protected:
     ObjectListOptions Options() const override;
-    void Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) override;
+    bool Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) override;
 };
 
 class TfmPrintEv final : public ObjectListPrintWindow {
@@ -58,7 +59,7 @@ public:
     explicit TfmPrintEv(QWidget* parent = nullptr);
 
 protected:
-    void Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) override;
+    bool Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) override;
 };
 
 }  // namespace windows::ui

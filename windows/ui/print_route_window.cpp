@@ -6,6 +6,7 @@
 #include "data/route_file.h"
 #include "mapview/ui/print_object.h"
 #include "platform/ui/print_device.h"
+#include "platform/ui/qt_text.h"
 #include "windows/ui/list_printout.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ void TfmPrintRoute::FillRouteList()
         auto* item =
             new QListWidgetItem(QString("%1 - %2 * %3")
                                     .arg(r, 3, 10, QChar('0'))
-                                    .arg(QString::fromStdString(route.Name), QString::fromStdString(route.Description)),
+                                    .arg(platform::ToQString(route.Name), platform::ToQString(route.Description)),
                                 RouteList);
         item->setData(Qt::UserRole, r);
     }
@@ -93,8 +94,6 @@ void TfmPrintRoute::bSelectallClick() { RouteList->selectAll(); }
 
 void TfmPrintRoute::bPrintClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
     // Only real routes print: the "No Routes are loaded" entry carries no number.
     std::vector<int> routes;
     for (int i = 0; i < RouteList->count(); ++i) {
@@ -102,7 +101,12 @@ void TfmPrintRoute::bPrintClick()
         if (item->isSelected() && item->data(Qt::UserRole).isValid())
             routes.push_back(item->data(Qt::UserRole).toInt());
     }
-    if (!routes.empty()) {
+    if (routes.empty()) return;
+    // The platform's print dialog: the printer or a PDF file.
+    if (!platform::ChoosePrintDestination(printer_, this)) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    {
         auto device = platform::CreatePrinterDevice(printer_);
         mapview::TPrintObject print(*device);
         PrintRouteList(print, routes, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));

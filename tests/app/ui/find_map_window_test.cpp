@@ -170,5 +170,24 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
 }
 
+// The searches beyond the loaded map's edges say which way they look.
+TEST_F(FindMapCommandsTest, SearchesBeyondTheMapsEdgesAreTitledWithTheirDirection)
+{
+    TempFolder maps;
+    core::TheProgramFiles().MapFilePath = maps.Path();
+    platform::ScriptedDialogs dialogs;
+    RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    for (const auto& [handler, title] : {std::pair{"TotheEast1Click", "Maps Available to East"},
+                                         {"bWestClick", "Maps Available to West"},
+                                         {"TotheNorth1Click", "Maps Available to North"},
+                                         {"bSouthClick", "Maps Available to South"},
+                                         {"AtCurrentPosition1Click", "Maps Available for this Position"}}) {
+        ASSERT_TRUE(core::RunCommand(handler));
+        auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle().toStdString(), title);
+    }
+}
+
 }  // namespace
 }  // namespace app

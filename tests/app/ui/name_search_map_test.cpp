@@ -2,6 +2,7 @@
 // files written here that hold the place and opens the chosen one, the advanced search's
 // circle is painted by the map renderer at its radius and a map click moves its centre, and
 // with "E" down a click on the map moves the chosen place to the clicked position.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -245,6 +246,30 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     advanced->close();
     EXPECT_EQ(edgeRight(Picture()), -1);  // closing the window takes the circle away
     search->close();
+}
+
+// "Refresh Screen" takes the found place's mark off the map.
+TEST_F(NameSearchMapTest, RefreshScreenClearsThePlaceMark)
+{
+    ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
+    auto* search = OpenSearchFor("seal");
+    ASSERT_NE(search, nullptr);
+    search->ui->bPlot->click();  // also centres the map on the place
+    search->close();
+    const data::NameSearchMark mark = data::NameSearchMarkState();
+    ASSERT_NEAR(mark.Lat, 45.3, 1e-9);
+    const QImage marked = Picture();
+    data::ResetNameSearchMark();
+    const QImage unmarked = Picture();
+    ASSERT_NE(marked, unmarked);
+    data::NameSearchMarkState() = mark;
+
+    QAction* refresh = form->Item("Test1");
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_EQ(refresh->text(), "Refresh Screen");
+    refresh->trigger();
+    EXPECT_EQ(data::NameSearchMarkState().Lat, core::NoPosition);
+    EXPECT_EQ(Picture(), unmarked);
 }
 
 TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -23,7 +24,10 @@
 #include "mapmaking/ui/projection_windows.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/text_recording_device.h"
 
 namespace mapmaking::ui {
 namespace {
@@ -199,6 +203,36 @@ TEST_F(CalibrationWindowsTest, ChartWithMoreThanNinePointsCannotBeChangedOnThePa
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This chart has more than 9 calibration points and therefore "
                                                         "the calibration cannot be changed manually."});
     EXPECT_FALSE(CalibrationMode().CalPointPickFlags[2]);  // no point is placed by a click
+}
+
+// The labels of the map's calibration points are the engine's texts as the user reads them:
+// the degree sign of a position and a grid zone with an accented letter.
+TEST_F(CalibrationWindowsTest, PointLabelsShowTheDegreeSignAndAccentedLetters)
+{
+    core::TheSettings().ShowCalPoints = true;
+    core::TheMapSession().LatLonFormat = "dm";
+    core::TheMapSession().PositionFormat = "";
+    core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = 2000;
+    data::TCalPoint& position = data::Calibration().CalPoints[1];
+    position.x = "100", position.y = "100";
+    position.latdeg = "45", position.latmin = "36", position.latns = "N";
+    position.longdeg = "29", position.longmin = "30", position.longew = "W";
+    data::TCalPoint& grid = data::Calibration().CalPoints[2];
+    grid.x = "300", grid.y = "300";
+    grid.zone = "Z\xFCrich", grid.easting = "500000", grid.northing = "5000000", grid.utmns = "N";
+
+    testsupport::TextRecordingDevice device;
+    {
+        QPainter painter(&device);
+        PaintCalibrationMarks(painter, mapview::OverlayContext{});
+    }
+    const QStringList texts = device.Texts();
+    ASSERT_EQ(texts.size(), 4) << texts.join('|').toStdString();
+    EXPECT_EQ(texts[0], "1");
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("45\u00B0 36.000")) &&
+                texts[1].contains(QStringLiteral("29\u00B0 30.000")))
+        << texts[1].toStdString();
+    EXPECT_EQ(texts[3], QStringLiteral(" Z\u00FCrich 500000  5000000  N "));
 }
 
 }  // namespace

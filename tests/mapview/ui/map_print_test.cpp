@@ -47,7 +47,7 @@ protected:
                 p[2] = c.r;
             }
         scene.imageFileName = "/maps/test.png";
-        scene.mapName = "Test";
+        scene.mapName = "Z\xFCrich";  // the engine's text
         scene.imageWidth = image.width;
         scene.imageHeight = image.height;
         scene.metresPerPixel = 5.0;
@@ -96,7 +96,7 @@ TEST_F(MapPrintTest, PrintsTheMapToScaleOverPagesOfOneDocument)
     // the 3000-pixel-wide map needs two pages of 1901 pixels across.
     EXPECT_EQ(PrintMapToScale(device, renderer, ToScale("50,000"), scene, host), 2);
     EXPECT_EQ(device.Documents(), 1);
-    EXPECT_EQ(device.Title(), "Printing Map - Test");
+    EXPECT_EQ(device.Title(), QStringLiteral("Printing Map - Z\u00FCrich"));
     ASSERT_EQ(device.Pages().size(), 2u);
     const QImage& first = device.Pages()[0];
     const QImage& second = device.Pages()[1];
@@ -110,6 +110,16 @@ TEST_F(MapPrintTest, PrintsTheMapToScaleOverPagesOfOneDocument)
     EXPECT_EQ(second.pixel(sheet(1200), sheet(1000)), qRgb(255, 255, 255));  // past the map's end
     EXPECT_EQ(statuses.back(), "Printing Finished - 2 Pages");
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(MapPrintTest, APrinterThatDoesNotStartTheDocumentIsReported)
+{
+    auto device = A4();
+    device.RefuseDocuments();
+    EXPECT_EQ(PrintMapToScale(device, renderer, ToScale("50,000"), scene, host), 0);
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"Nothing was printed: the printer did not start the document."});
+    EXPECT_EQ(statuses.back(), "Printing Finished - 0 Pages");
 }
 
 // A page range from the print dialog prints only those pages, each as it is in the whole run;

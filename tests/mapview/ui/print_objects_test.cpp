@@ -13,6 +13,7 @@
 #include "data/track_store.h"
 #include "tests/support/fake_print_device.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/text_recording_device.h"
 #include "tests/support/tool_output.h"
 #include "images/bitmap.h"
 #include "mapview/ui/map_renderer.h"
@@ -159,6 +160,31 @@ TEST_F(PrintObjectsTest, WaypointLabelsFollowTheColourModeAndTheNoBoxColour)
             }
         EXPECT_EQ(red, c.redText);
         EXPECT_EQ(black, !c.redText);
+    }
+}
+
+// A waypoint label prints the engine's text as the user wrote it: its name, or its description.
+TEST_F(PrintObjectsTest, WaypointLabelsPrintAccentedNamesAndDegreeSigns)
+{
+    data::WayPoints& wp = data::WaypointTable[1];
+    wp.Name = "Z\xFCrich";
+    wp.Description = "Peak at 47\xB0 22' N";
+    wp.Lat = 49.75, wp.Lon = 10.2;
+    layer.CreateWaypointControl(1);
+    const struct {
+        int format;
+        QString label;
+    } cases[] = {{1, QStringLiteral("Z\u00FCrich")},
+                 {2, QStringLiteral("1  :  Z\u00FCrich")},
+                 {6, QStringLiteral("Peak at 47\u00B0 22' N")}};
+    for (const auto& c : cases) {
+        wp.DisplayFormat = c.format;
+        testsupport::TextRecordingDevice device;
+        {
+            QPainter painter(&device);
+            PrintPointObjectsOnPage(painter, Page(1.0, true));
+        }
+        EXPECT_EQ(device.Texts(), QStringList{c.label}) << c.format;
     }
 }
 

@@ -72,19 +72,19 @@ TEST_F(ObjectListPrintoutTest, WaypointListColumnsAndFeatureWaypoints)
 {
     if (!testsupport::HaveTool("pdftotext")) GTEST_SKIP() << "no poppler-utils";
     data::WayPoints& a = data::WaypointTable[4];
-    a.Name = "ALPHA", a.Lat = 50.5, a.Lon = 10.25, a.Altitude = 1000.4f, a.Description = "First point";
+    a.Name = "ALPHA", a.Lat = 50.5, a.Lon = 10.25, a.Altitude = 1000.4f, a.Description = "First at 50\xB0 N";
     data::WayPoints& b = data::WaypointTable[9];
     b.Name = "BRAVO", b.Lat = -33.125, b.Lon = 151.5, b.Description = "No height";  // altitude -777
     data::MapFeatures& f = data::MapFeatureTable[2];
-    f.Lat = 49.0, f.Lon = 9.0, f.Name = "Feature two";  // no waypoint number
+    f.Lat = 49.0, f.Lon = 9.0, f.Name = "Z\xFCrich";  // no waypoint number
     const auto [text, pages] = Print(PrintWaypointList);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(std::regex_search(text, std::regex("Num +Name +Latitude +Longitude +Alt\\(ft\\) +Description")))
         << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex("4 +ALPHA +50\\.500000 +10\\.250000 +1000 +First point")));
+    EXPECT_TRUE(std::regex_search(text, std::regex("4 +ALPHA +50\\.500000 +10\\.250000 +1000 +First at 50° N")));
     EXPECT_TRUE(std::regex_search(text, std::regex("9 +BRAVO +-33\\.125000 +151\\.500000 +No height"))) << text;
     EXPECT_TRUE(std::regex_search(
-        text, std::regex("Map Feature Waypoints\\s+\\*\\*\\*\\* +\\*\\*\\*\\* +49\\.000000 +9\\.000000 +Feature two")))
+        text, std::regex("Map Feature Waypoints\\s+\\*\\*\\*\\* +\\*\\*\\*\\* +49\\.000000 +9\\.000000 +Zürich")))
         << text;
 
     options.altitude = options.description = false;

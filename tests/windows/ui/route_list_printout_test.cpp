@@ -81,7 +81,7 @@ TEST_F(RouteListPrintoutTest, LegsAreMeasuredFromTheLastPrintedPoint)
     SetPoint(3, 1, 11, "START", 50.0, 10.0);
     SetPoint(3, 3, 12, "MIDDLE", 50.5, 10.0);  // point 2 is empty
     SetPoint(3, 4, 13, "END", 51.0, 10.0);
-    data::RouteTable[4].Name = "Single";
+    data::RouteTable[4].Name = "Z\xFCrich";  // the engine's text
     SetPoint(4, 1, 21, "ALONE", 48.0, 9.0);
     const auto [text, pages] = Print({3, 4});
     EXPECT_EQ(pages, 1);
@@ -97,7 +97,7 @@ TEST_F(RouteListPrintoutTest, LegsAreMeasuredFromTheLastPrintedPoint)
     EXPECT_NEAR(std::stod(m[1]), 60.0, 0.4);
     EXPECT_TRUE(std::regex_search(text, std::regex("3 +Northward +11 +START *\n")));
     // One point: no leg and no total.
-    EXPECT_TRUE(std::regex_search(text, std::regex("4 +Single +21 +ALONE *\n"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("4 +Zürich +21 +ALONE *\n"))) << text;
     EXPECT_EQ(text.find("Total Distance"), text.rfind("Total Distance"));
 }
 
@@ -129,10 +129,10 @@ TEST_F(RouteListPrintoutTest, TheNoRoutesEntryStartsNoPrintJob)
     EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
 
     SetPoint(7, 1, 1, "A", 50, 10);
-    data::RouteTable[7].Name = "Seven";
-    data::RouteTable[7].Description = "Trip";
+    data::RouteTable[7].Name = "Z\xFCrich";
+    data::RouteTable[7].Description = "Trip to 47\xB0 N";
     window.FillRouteList();
-    EXPECT_EQ(window.RouteList->item(0)->text(), "007 - Seven * Trip");
+    EXPECT_EQ(window.RouteList->item(0)->text(), QStringLiteral("007 - Z\u00FCrich * Trip to 47\u00B0 N"));
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// "Print Waypoint List", "Print Event List" and "Print Route List" from the main window with
+// the demo map: Print opens the print dialog, the list printed to the PDF file it names holds
+// the names as written (read back with poppler's pdftotext); with no printer and no file, or
+// with a printer that does not start the job, the user is told that nothing was printed; a
+// cancelled dialog prints nothing.
+#include "data/object_tables.h"
+#include "platform/ui/print_device.h"
+#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/tool_output.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+struct ListPrintCommand {
+    const char* handler;
+    const char* title;  // the printout's title
+};
+constexpr ListPrintCommand kListPrintCommands[] = {{"PrintWaypointListClick", "Waypoint List"},
+                                                   {"PrintEventList1Click", "Event List"},
+                                                   {"PrintRouteList1Click", "Route List"}};
+
+struct ListPrintCommandTest : testsupport::StartupDemoMapTest {
+    void SetUp() override
+    {
+        StartupDemoMapTest::SetUp();
+        data::WayPoints& wp = data::WaypointTable[1];
+        wp.Name = "Z\xFCrich";
+        wp.Lat = 45.3, wp.Lon = -29.5;
+        data::EventTable[1].Lat = 45.3, data::EventTable[1].Lon = -29.5;
+        data::RouteRecord& route = data::RouteTable[5];
+        route.Name = "Z\xFCrich tour";
+        route.Wprr[1].WaypointNumber = 1, route.Wprr[1].Name = "Z\xFCrich";
+        route.Wprr[1].Lat = 45.3, route.Wprr[1].Lon = -29.5;
+    }
+    void TearDown() override
+    {
+        platform::InstallPrintDialog({});
+        StartupDemoMapTest::TearDown();
+    }
+    // Runs the command, then in its window selects every route there is, presses Print and closes it.
+    void PressPrint(const ListPrintCommand& command)
+    {
+        OnNext<QDialog>([](QDialog& window) {
+            if (auto* all = window.findChild<QPushButton*>("bSelectall")) all->click();
+            window.findChild<QPushButton*>("bPrint")->click();
+            window.close();
+        });
+        ASSERT_TRUE(core::RunCommand(command.handler));
+    }
+    // A print dialog that answers with the file (none: no printer and no file) or a Cancel.
+    void AnswerPrintDialog(const std::string& file, bool accept = true)
+    {
+        platform::InstallPrintDialog([this, file, accept](QPrinter& printer, QWidget*) {
+            ++shown;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(file));
+            return accept;
+        });
+    }
+
+    int shown = 0;
+};
+
+TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
+{
+    if (!testsupport::HaveTool("pdftotext")) GTEST_SKIP() << "no poppler-utils";
+    for (const ListPrintCommand& command : kListPrintCommands) {
+        SCOPED_TRACE(command.handler);
+        const std::string pdf = DataPath("list.pdf");
+        std::remove(pdf.c_str());
+        shown = 0;
+        AnswerPrintDialog(pdf);
+        PressPrint(command);
+        EXPECT_EQ(shown, 1);
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
+        const std::string text = testsupport::ToolOutput("pdftotext -layout '" + pdf + "' -");
+        EXPECT_NE(text.find(command.title), std::string::npos) << text;
+        if (std::string(command.handler) != "PrintEventList1Click")
+            EXPECT_NE(text.find("Zürich"), std::string::npos) << text;  // events print no names
+        EXPECT_TRUE(dialogs.Texts().empty());
+    }
+}
+
+TEST_F(ListPrintCommandTest, NothingPrintedIsToldAndACancelPrintsNothing)
+{
+    for (const ListPrintCommand& command : kListPrintCommands) {
+        SCOPED_TRACE(command.handler);
+        dialogs.asked.clear();
+        AnswerPrintDialog("");
+        PressPrint(command);
+        EXPECT_EQ(
+            dialogs.Texts(),
+            std::vector<std::string>{"Nothing was printed: there is no printer, and no file was chosen to print to."});
+
+        // A file that cannot be written: the printer does not start the job.
+        dialogs.asked.clear();
+        AnswerPrintDialog(DataPath("no such folder/list.pdf"));
+        PressPrint(command);
+        EXPECT_EQ(dialogs.Texts(),
+                  std::vector<std::string>{"Nothing was printed: the printer did not start the document."});
+
+        dialogs.asked.clear();
+        const std::string pdf = DataPath("cancelled.pdf");
+        AnswerPrintDialog(pdf, false);
+        PressPrint(command);
+        EXPECT_TRUE(dialogs.Texts().empty());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+    }
+}
+
+}  // namespace
