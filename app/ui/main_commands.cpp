@@ -226,6 +226,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"MapCreate2Click", "fmMapCreate", false},
     {"MapCreateConfiguration1Click", "fmMapCrConfig", true},
     {"QMBFindMap1Click", "fmQMBfind", false},
+    {"QMBDrawTrack1Click", "fmQMBtrack", false},
     {"bInfoClick", "fmInfoView", true},
     {"FromArcInfoE00Files1Click", "fmE00File", false},
     {"Points1Click", "fmShpFileWp", false},
