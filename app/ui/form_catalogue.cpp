@@ -316,6 +316,7 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmShpFile>("fmShpFile");
     RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
     RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
+    RegisterFormClass<windows::ui::TfmQMBtrack>("fmQMBtrack");
     RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
     RegisterFormClass<gps::ui::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
 

@@ -272,13 +272,18 @@ private:
     mapview::MapPane& pane_;
 };
 
-// The overview's guide box and the regional map follow the pane; the calibration panel
-// is the main window's.
+// The overview's guide box and the regional map follow the pane; the calibration and
+// name-search panels are the main window's.
 class PaneLinks final : public mapview::MapPaneLinks {
 public:
     void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
     void UpdateRegionalMap() override { app::UpdateRegMapForm(0, 0); }
     bool CalibrationPanelVisible() override { return mapmaking::CalibrationMode().CalPanelActive; }
+    bool NamePanelVisible() override
+    {
+        const QWidget* panel = app::fmMainForm ? app::fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
+        return panel && panel->isVisible();
+    }
 };
 
 // What the stores ask of the overview window: its object symbols and its guide box.

@@ -9,6 +9,7 @@
 #include "core/key_commands.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
+#include "core/ui/function_keys.h"
 #include "core/ui/help.h"
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/map_pane.h"
@@ -225,6 +226,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {"MapCreate2Click", "fmMapCreate", false},
     {"MapCreateConfiguration1Click", "fmMapCrConfig", true},
     {"QMBFindMap1Click", "fmQMBfind", false},
+    {"QMBDrawTrack1Click", "fmQMBtrack", false},
     {"bInfoClick", "fmInfoView", true},
     {"FromArcInfoE00Files1Click", "fmE00File", false},
     {"Points1Click", "fmShpFileWp", false},
@@ -345,10 +347,7 @@ void TfmMainForm::ApplyReceiverMenus(const std::string& make, const std::string&
 
 // ---------------------------------------------------------------- key commands
 
-void TfmMainForm::HandleFunctionKeyEvent(int qtKey)
-{
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) core::HandleFunctionKey(0x70 + (qtKey - Qt::Key_F1));
-}
+void TfmMainForm::HandleFunctionKeyEvent(int qtKey) { core::HandleZoomFunctionKey(qtKey); }
 
 void TfmMainForm::keyPressEvent(QKeyEvent* event)
 {

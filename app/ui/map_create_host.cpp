@@ -70,13 +70,15 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
         return static_cast<QWidget*>(window);
     });
     RegisterFormClass<mapmaking::ui::TfmMapCrConfig>("fmMapCrConfig");
-    RegisterFormClass("fmQMBfind", [] {
-        auto* window = new mapmaking::ui::TfmQMBfind;
+    // The map-book finders ask the moving map's border test whether a map holds a position.
+    const auto mapBookFinder = [](mapmaking::ui::TfmQMBfind* window) {
         window->MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
             return navigation::MapContainsPosition(false, mapFile, lat, lon, {}, datum).contains;
         };
         return static_cast<QWidget*>(window);
-    });
+    };
+    RegisterFormClass("fmQMBfind", [mapBookFinder] { return mapBookFinder(new mapmaking::ui::TfmQMBfind); });
+    RegisterFormClass("fmCFSfind", [mapBookFinder] { return mapBookFinder(new mapmaking::ui::TfmCFSfind); });
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include "elevation/ui/elevation_control_window.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/box_label.h"
+#include "core/ui/function_keys.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
 #include "data/map_file.h"
@@ -189,5 +191,10 @@ void TfmElevControl::bInvertClick() { Create3DMap(); }
 void TfmElevControl::bConfigClick() { core::RunCommand("ElevationConfigurationClick"); }
 
 void TfmElevControl::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Control.html", "", false); }
+
+void TfmElevControl::keyPressEvent(QKeyEvent* event)
+{
+    if (!core::HandleZoomFunctionKey(event->key())) QWidget::keyPressEvent(event);
+}
 
 }  // namespace elevation::ui

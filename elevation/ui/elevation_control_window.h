@@ -39,6 +39,9 @@ public slots:
     void bConfigClick();
     void bHelpClick();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: F2..F12 run their presets
+
 private:
     void PressBoxTool();
 };

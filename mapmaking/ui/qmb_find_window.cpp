@@ -31,7 +31,8 @@ namespace mapmaking::ui {
 namespace {
 
 QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
-constexpr const char* kSection = "QMB Find";
+constexpr MapBookFinderNames kQmbFind{"fmQMBfind", "QMB Find Map", "QMB Find", "QMBfind.html"};
+constexpr MapBookFinderNames kDuzFind{"fmCFSfind", "DUZ Find Map", "DUZ Find", "CFSfind.html"};
 
 std::string FolderOf(const std::string& file)
 {
@@ -41,10 +42,16 @@ std::string FolderOf(const std::string& file)
 
 }  // namespace
 
-TfmQMBfind::TfmQMBfind(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TfmQMBfind::TfmQMBfind(QWidget* parent) : TfmQMBfind(kQmbFind, parent) {}
+
+TfmCFSfind::TfmCFSfind(QWidget* parent) : TfmQMBfind(kDuzFind, parent) {}
+
+TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), names_(names)
 {
-    setObjectName("fmQMBfind");
-    setWindowTitle(Tr("QMB Find Map"));
+    const char* section = names_.section;
+    setObjectName(names_.form);
+    setWindowTitle(Tr(names_.caption));
     setAttribute(Qt::WA_DeleteOnClose);
     MapFile = new QLineEdit(this);
     MapFile->setObjectName("MapFile");
@@ -79,27 +86,27 @@ TfmQMBfind::TfmQMBfind(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 
     connect(bFind, &QPushButton::clicked, this, &TfmQMBfind::bFindClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "QMBfind.html", "", true); });
-    connect(browse, &QToolButton::clicked, this, [this] {
+    connect(bHelp, &QPushButton::clicked, this, [this] { core::ShowHelpTopic("h", names_.helpPage, "", true); });
+    connect(browse, &QToolButton::clicked, this, [this, section] {
         platform::FileDialog dialog;
         dialog.Filter = "Map Files (*.map)|*.map";
         dialog.Options |= platform::ofFileMustExist | platform::ofPathMustExist;
-        dialog.SetInitialDir(core::ReadIniString(kSection, "Map Path", core::TheProgramFiles().MapFileFolder));
+        dialog.SetInitialDir(core::ReadIniString(section, "Map Path", core::TheProgramFiles().MapFileFolder));
         if (dialog.Execute()) MapFileChange(dialog.FileName);
     });
 
-    MapFile->setText(platform::ToQString(core::ReadIniString(kSection, "Last Map", "")));
+    MapFile->setText(platform::ToQString(core::ReadIniString(section, "Last Map", "")));
     // Texts that are no integer keep the window where it is.
-    move(core::StrToIntDef(core::ReadIniString(kSection, "Left", "100"), x()),
-         core::StrToIntDef(core::ReadIniString(kSection, "Top", "100"), y()));
+    move(core::StrToIntDef(core::ReadIniString(section, "Left", "100"), x()),
+         core::StrToIntDef(core::ReadIniString(section, "Top", "100"), y()));
 }
 
 void TfmQMBfind::MapFileChange(const std::string& chosen)
 {
     std::string file = core::TrimBlanks(chosen);
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
-    core::WriteIniString(kSection, "Map Path", FolderOf(file));
-    core::WriteIniString(kSection, "Last Map", file);
+    core::WriteIniString(names_.section, "Map Path", FolderOf(file));
+    core::WriteIniString(names_.section, "Last Map", file);
     MapFile->setText(platform::ToQString(file));
 }
 
@@ -133,8 +140,8 @@ void TfmQMBfind::bFindClick()
 
 void TfmQMBfind::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(kSection, "Left", std::to_string(x()));
-    core::WriteIniString(kSection, "Top", std::to_string(y()));
+    core::WriteIniString(names_.section, "Left", std::to_string(x()));
+    core::WriteIniString(names_.section, "Top", std::to_string(y()));
     QWidget::closeEvent(event);
 }
 

@@ -1,5 +1,7 @@
 // "QMB Find Map" (fmQMBfind): centres the main map on a six-digit map-book reference that
 // lies on a chosen map, opening that map when it is not the one shown, and marks it.
+// "DUZ Find Map" (fmCFSfind) finds the DUZ grid references, which are the same six figures
+// on the same datum and zones: the same window under its own names and settings.
 #pragma once
 
 #include "platform/hook.h"
@@ -13,7 +15,15 @@ class QPushButton;
 
 namespace mapmaking::ui {
 
-class TfmQMBfind final : public QWidget {
+// What tells the two finders apart.
+struct MapBookFinderNames {
+    const char* form;
+    const char* caption;
+    const char* section;  // of the settings
+    const char* helpPage;
+};
+
+class TfmQMBfind : public QWidget {
     Q_OBJECT
 public:
     explicit TfmQMBfind(QWidget* parent = nullptr);  // FormCreate
@@ -29,8 +39,18 @@ public:
     void MapFileChange(const std::string& chosen);
 
 protected:
+    TfmQMBfind(const MapBookFinderNames& names, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;   // FormClose
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyPress
+
+private:
+    const MapBookFinderNames& names_;
+};
+
+class TfmCFSfind final : public TfmQMBfind {
+    Q_OBJECT
+public:
+    explicit TfmCFSfind(QWidget* parent = nullptr);
 };
 
 }  // namespace mapmaking::ui

@@ -1,7 +1,7 @@
 // What the map pane asks of the windows around it: the overview's guide box and the
-// regional map follow the view, and the calibration panel changes what a click does.
-// The main window installs the links; without them nothing follows and no calibration
-// panel is open.
+// regional map follow the view, the calibration panel changes what a click does, and the
+// name-search panel keeps the map keys of the tool windows. The main window installs the
+// links; without them nothing follows and neither panel is open.
 #pragma once
 
 namespace mapview {
@@ -13,6 +13,7 @@ public:
     virtual void UpdateGuideBox() = 0;
     virtual void UpdateRegionalMap() = 0;
     virtual bool CalibrationPanelVisible() = 0;
+    virtual bool NamePanelVisible() = 0;
 };
 
 class IdleMapPaneLinks : public MapPaneLinks {
@@ -20,6 +21,7 @@ public:
     void UpdateGuideBox() override {}
     void UpdateRegionalMap() override {}
     bool CalibrationPanelVisible() override { return false; }
+    bool NamePanelVisible() override { return false; }
 };
 
 // Not owned; nullptr restores the idle links.

@@ -9,10 +9,12 @@
 #include "images/map_image_loader.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
+#include "mapview/ui/map_keys.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/night_vision_palette.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -207,6 +209,11 @@ void TfmMapView::PaintCornerMarkers(QPainter& painter) const
         painter.drawText(line[i] + QPointF(5, -3), QString::number(i + 1));
     }
     painter.restore();
+}
+
+void TfmMapView::keyPressEvent(QKeyEvent* event)
+{
+    if (!MapKeyDown(event->key(), event->modifiers())) QWidget::keyPressEvent(event);
 }
 
 void TfmMapView::contextMenuEvent(QContextMenuEvent* event)

@@ -53,6 +53,8 @@ protected:
     void closeEvent(QCloseEvent*) override;
     // Very Small .. Large, Show Corner Markers, Close.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The main map's keys work the map from here (FormKeyDown).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void PaintView(QPainter& painter);

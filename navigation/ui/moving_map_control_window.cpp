@@ -6,7 +6,7 @@
 #include "core/ui/help.h"
 #include "core/string_helpers.h"
 #include "gps/nmea_input.h"
-#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
 #include "platform/ui/qt_text.h"
 
@@ -268,16 +268,7 @@ void TfmMovingMapControl::closeEvent(QCloseEvent* event)
 
 void TfmMovingMapControl::keyPressEvent(QKeyEvent* event)
 {
-    mapview::MapPane* pane = mapview::ActiveMapPane();
-    if (pane && event->key() == Qt::Key_PageUp) {
-        pane->ZoomInStep();
-        return;
-    }
-    if (pane && event->key() == Qt::Key_PageDown) {
-        pane->ZoomOutStep();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!mapview::MapKeyDown(event->key(), event->modifiers())) QWidget::keyPressEvent(event);
 }
 
 }  // namespace navigation::ui

@@ -73,7 +73,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: the map keys act on the main map
 
 private:
     void RestackNavigationWindow();

@@ -9,7 +9,7 @@
 #include "data/map_pixel.h"
 #include "geodesy/datum_conversion.h"
 #include "mapview/map_click_actions.h"
-#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "platform/ui/qt_text.h"
@@ -208,17 +208,7 @@ void TfmMMsimulator::closeEvent(QCloseEvent* event)
 
 void TfmMMsimulator::keyPressEvent(QKeyEvent* event)
 {
-    // Page Up and Page Down zoom the map one step.
-    mapview::MapPane* pane = mapview::ActiveMapPane();
-    if (pane && event->key() == Qt::Key_PageUp) {
-        pane->ZoomInStep();
-        return;
-    }
-    if (pane && event->key() == Qt::Key_PageDown) {
-        pane->ZoomOutStep();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!mapview::ZoomKeyDown(event->key())) QWidget::keyPressEvent(event);
 }
 
 }  // namespace navigation::ui

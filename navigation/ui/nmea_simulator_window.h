@@ -35,7 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // Page Up/Down and F2..F12 zoom the main map
 
 private:
     void ShowSpeed();

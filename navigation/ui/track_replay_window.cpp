@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
 #include "platform/ui/qt_text.h"
 
@@ -211,7 +212,7 @@ void TfmTrackReplay::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    if (!mapview::ZoomKeyDown(event->key())) QWidget::keyPressEvent(event);
 }
 
 bool TfmTrackReplay::Closing() { return MapPaneHostOf().Closing(); }

@@ -45,7 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // Escape closes; Page Up/Down and F2..F12 zoom the map
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -28,7 +28,8 @@ namespace windows::ui {
 
 namespace {
 
-constexpr const char* kSection = "DUZ Track";
+constexpr GridTrackWindowNames kDuzTrack{"fmCFStrack", "DUZ Draw Track", "DUZ Track", "CFSfind.html"};
+constexpr GridTrackWindowNames kQmbTrack{"fmQMBtrack", "QMB Draw Track", "QMB Track", "QMBfind.html"};
 
 // Whether a position (working datum) lies inside the loaded map's border.
 bool InsideLoadedMap(double lat, double lon)
@@ -47,9 +48,16 @@ bool SameFile(const std::string& a, const std::string& b)
 
 }  // namespace
 
-TfmCFStrack::TfmCFStrack(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmCFStrack>())
+TfmCFStrack::TfmCFStrack(QWidget* parent) : TfmCFStrack(kDuzTrack, parent) {}
+
+TfmQMBtrack::TfmQMBtrack(QWidget* parent) : TfmCFStrack(kQmbTrack, parent) {}
+
+TfmCFStrack::TfmCFStrack(const GridTrackWindowNames& names, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmCFStrack>()), names_(names)
 {
     ui->setupUi(this);
+    setObjectName(names_.form);
+    setWindowTitle(platform::ToQString(core::ResourceString(names_.caption)));
     setAttribute(Qt::WA_DeleteOnClose);
     for (int i = 0; i < 15; ++i) {
         cPoint[std::size_t(i)] = new QLineEdit(ui->GroupBox1);
@@ -58,20 +66,21 @@ TfmCFStrack::TfmCFStrack(QWidget* parent) : QWidget(parent, Qt::Window), ui(std:
         ui->pointsLayout->addWidget(cPoint[std::size_t(i)], i / 5, i % 5);
     }
     FillNamedColours(ui->cTrackColor);
-    SelectNamedColour(ui->cTrackColor, core::ReadIniInteger(kSection, "Track Color", 0xFF0000));
-    ui->cTrackNo->setValue(core::ReadIniInteger(kSection, "Track No", 1));
-    (core::ReadIniInteger(kSection, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
-    ui->MapFile->setText(platform::ToQString(core::ReadIniString(kSection, "Last Map", "")));
-    move(core::StrToIntDef(core::ReadIniString(kSection, "Left", "100"), 100),
-         core::StrToIntDef(core::ReadIniString(kSection, "Top", "100"), 100));
+    const char* section = names_.section;
+    SelectNamedColour(ui->cTrackColor, core::ReadIniInteger(section, "Track Color", 0xFF0000));
+    ui->cTrackNo->setValue(core::ReadIniInteger(section, "Track No", 1));
+    (core::ReadIniInteger(section, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
+    ui->MapFile->setText(platform::ToQString(core::ReadIniString(section, "Last Map", "")));
+    move(core::StrToIntDef(core::ReadIniString(section, "Left", "100"), 100),
+         core::StrToIntDef(core::ReadIniString(section, "Top", "100"), 100));
     connect(ui->bFind, &QPushButton::clicked, this, &TfmCFStrack::bFindClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("CFSfind.html"); });
+    connect(ui->bHelp, &QPushButton::clicked, this, [this] { ShowHelpPage(names_.helpPage); });
     connect(ui->MapFile, &QLineEdit::editingFinished, this, &TfmCFStrack::MapFileChange);
-    connect(ui->bMapFile, &QToolButton::clicked, this, [this] {
+    connect(ui->bMapFile, &QToolButton::clicked, this, [this, section] {
         platform::FileDialog open;
         open.Filter = "Map Files (*.map)|*.map";
-        open.SetInitialDir(core::ReadIniString(kSection, "Map Path", core::TheProgramFiles().MapFilePath));
+        open.SetInitialDir(core::ReadIniString(section, "Map Path", core::TheProgramFiles().MapFilePath));
         if (!open.Execute()) return;
         ui->MapFile->setText(platform::ToQString(open.FileName));
         MapFileChange();
@@ -84,8 +93,8 @@ void TfmCFStrack::MapFileChange()
 {
     std::string file = core::TrimBlanks(platform::FromQString(ui->MapFile->text()));
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
-    core::WriteIniString(kSection, "Map Path", core::ExtractFileDir(file));
-    core::WriteIniString(kSection, "Last Map", file);
+    core::WriteIniString(names_.section, "Map Path", core::ExtractFileDir(file));
+    core::WriteIniString(names_.section, "Last Map", file);
     ui->MapFile->setText(platform::ToQString(file));
 }
 
@@ -132,11 +141,12 @@ void TfmCFStrack::keyPressEvent(QKeyEvent* event)
 
 void TfmCFStrack::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(kSection, "Left", std::to_string(x()));
-    core::WriteIniString(kSection, "Top", std::to_string(y()));
-    core::WriteIniInteger(kSection, "Track No", ui->cTrackNo->value());
-    core::WriteIniInteger(kSection, "Track Type", ui->cAreaType->isChecked() ? 10 : 0);
-    core::WriteIniInteger(kSection, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    const char* section = names_.section;
+    core::WriteIniString(section, "Left", std::to_string(x()));
+    core::WriteIniString(section, "Top", std::to_string(y()));
+    core::WriteIniInteger(section, "Track No", ui->cTrackNo->value());
+    core::WriteIniInteger(section, "Track Type", ui->cAreaType->isChecked() ? 10 : 0);
+    core::WriteIniInteger(section, "Track Color", ChosenNamedColour(ui->cTrackColor));
     QWidget::closeEvent(event);
 }
 

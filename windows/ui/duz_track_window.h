@@ -1,5 +1,7 @@
 // "DUZ Draw Track" (fmCFStrack): a line or filled-area track from up to 15 six-figure grid
-// references on a named map, which is opened when it is not the loaded one.
+// references on a named map, which is opened when it is not the loaded one. "QMB Draw Track"
+// (fmQMBtrack) draws from map-book references, which are the same six figures on the same
+// datum and zones: the same window under its own names and settings.
 #pragma once
 
 #include <QWidget>
@@ -15,7 +17,15 @@ class fmCFStrack;
 
 namespace windows::ui {
 
-class TfmCFStrack final : public QWidget {
+// What tells the two track windows apart.
+struct GridTrackWindowNames {
+    const char* form;
+    const char* caption;
+    const char* section;  // of the settings
+    const char* helpPage;
+};
+
+class TfmCFStrack : public QWidget {
     Q_OBJECT
 public:
     explicit TfmCFStrack(QWidget* parent = nullptr);
@@ -29,8 +39,18 @@ public slots:
     void MapFileChange();
 
 protected:
+    TfmCFStrack(const GridTrackWindowNames& names, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const GridTrackWindowNames& names_;
+};
+
+class TfmQMBtrack final : public TfmCFStrack {
+    Q_OBJECT
+public:
+    explicit TfmQMBtrack(QWidget* parent = nullptr);
 };
 
 }  // namespace windows::ui

@@ -280,29 +280,6 @@ TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
 
 namespace {
 
-// A window not built yet is never shown empty: its command names the item as the user
-// reads it and says it is not available.
-TEST_F(MainMenuFixture, WindowsNotBuiltYetAreNotAvailableByTheirCaptions)
-{
-    app::RegisterProgramForms();
-    platform::ScriptedDialogs dialogs;
-    const std::pair<const char*, const char*> cases[] = {
-        {"DUZFindMap1Click", "DUZ Find Map"},
-    };
-    for (const auto& [handler, caption] : cases) {
-        dialogs.asked.clear();
-        ASSERT_TRUE(core::RunCommand(handler)) << handler;
-        ASSERT_EQ(dialogs.asked.size(), 1u) << handler;
-        EXPECT_EQ(dialogs.asked[0].text, "\"" + std::string(caption) + "\" is not available in this version.");
-    }
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
-    app::FreeAllForms();
-}
-
-}  // namespace
-
-namespace {
-
 // The latitude and longitude read-outs hold their longest texts, hemisphere letter
 // included, in every position format.
 TEST_F(MainMenuFixture, PositionReadOutsShowTheirWholeText)

@@ -80,10 +80,6 @@ std::string Join(const std::vector<std::string>& lines)
 
 // ---- handlers
 
-// Commands the program does without: the map-book track drawing that nothing specifies
-// (its item says so).
-const char* const kCommandsDoneWithout[] = {"QMBDrawTrack1Click"};
-
 bool Mirrored(const char* item)
 {
     for (const core::MirrorDef& m : core::MirrorTable())
@@ -138,10 +134,6 @@ std::vector<std::string> MissingHandlers()
         if (!handler.empty() && !core::CommandRegistered(handler))
             missing.push_back("key command " + std::to_string(core::KeyCommandTable[entry].Code) + " -> " + handler);
     }
-    std::erase_if(missing, [](const std::string& line) {
-        return std::any_of(std::begin(kCommandsDoneWithout), std::end(kCommandsDoneWithout),
-                           [&](const char* handler) { return line.ends_with(std::string(" -> ") + handler); });
-    });
     return missing;
 }
 
@@ -172,15 +164,11 @@ std::set<std::string> FormNamesInSources()
     return names;
 }
 
-// Windows the program does without: the DUZ and QMB map-book windows that nothing
-// specifies (their menu items say so).
-const std::set<std::string> kWindowsDoneWithout{"fmCFSfind", "fmCFStrack", "fmQMBtrack"};
-
 std::vector<std::string> MissingForms(const std::set<std::string>& names)
 {
     std::vector<std::string> missing;
     for (const std::string& name : names)
-        if (!kWindowsDoneWithout.count(name) && !app::FormBuilt(name)) missing.push_back("window " + name);
+        if (!app::FormBuilt(name)) missing.push_back("window " + name);
     return missing;
 }
 

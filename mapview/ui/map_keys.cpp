@@ -1,0 +1,31 @@
+// The main map's keys from the tool windows.
+#include "mapview/ui/map_keys.h"
+
+#include "core/ui/function_keys.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_pane_links.h"
+
+namespace mapview {
+
+bool ZoomKeyDown(int key)
+{
+    MapPane* pane = ActiveMapPane();
+    if (pane && key == Qt::Key_PageUp) {
+        pane->ZoomInStep();
+        return true;
+    }
+    if (pane && key == Qt::Key_PageDown) {
+        pane->ZoomOutStep();
+        return true;
+    }
+    return core::HandleZoomFunctionKey(key);
+}
+
+bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    MapPane* pane = ActiveMapPane();
+    if (pane && !MapPaneLinksOf().NamePanelVisible() && pane->FormKeyDown(key, modifiers)) return true;
+    return core::HandleZoomFunctionKey(key);
+}
+
+}  // namespace mapview

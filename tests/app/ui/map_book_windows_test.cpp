@@ -1,0 +1,111 @@
+// "DUZ Find Map" and "QMB Draw Track" open their windows from the main window's menu, and the
+// windows work: on a sheet in UTM zone 54 south, the reference 456234 (345600 E 6123400 N on
+// Australian Geodetic 1966) is found and drawn there. The positions are GeoConvert's for those
+// grid values; the datum shift to the sheet's WGS 84 is well inside the tolerance.
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "data/track_store.h"
+#include "mapmaking/ui/qmb_find_window.h"
+#include "mapview/distance_tool.h"
+#include "tests/support/map_data_text.h"
+#include "tests/support/startup_demo_fixture.h"
+#include "ui_fmCFStrack.h"
+#include "windows/ui/duz_track_window.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// 0.2 degrees round 35 S 139.3 E, on the demo image (1200 x 900).
+constexpr double kNorth = -34.9, kSouth = -35.1, kWest = 139.2, kEast = 139.4;
+
+class MapBookWindows : public testsupport::StartupDemoMapTest {
+protected:
+    void SetUp() override
+    {
+        StartupDemoMapTest::SetUp();
+        sheet = DataPath("sheet.map");
+        using testsupport::LatLonPointLine;
+        std::ofstream(sheet, std::ios::binary) << testsupport::MapDataText(
+            std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png", "WGS 84", "Latitude/Longitude",
+            {LatLonPointLine(1, 0, 0, kNorth, kWest), LatLonPointLine(2, 1200, 900, kSouth, kEast),
+             testsupport::kEndOfCalibration, "MMPNUM,4", "MMPXY,1,0,0", "MMPXY,2,1200,0", "MMPXY,3,1200,900",
+             "MMPXY,4,0,900", "MMPLL,1, 139.200000, -34.900000", "MMPLL,2, 139.400000, -34.900000",
+             "MMPLL,3, 139.400000, -35.100000", "MMPLL,4, 139.200000, -35.100000",
+             "IWH,Map Image Width/Height,1200,900"},
+            "Sheet");
+    }
+    // The window the menu item opens, shown.
+    template <class Window>
+    Window* OpenFromMenu(const char* item, const char* formName)
+    {
+        QAction* action = form->Item(item);
+        EXPECT_NE(action, nullptr) << item;
+        if (!action) return nullptr;
+        action->trigger();
+        auto* window = dynamic_cast<Window*>(app::FindForm(formName));
+        EXPECT_TRUE(window && window->isVisible()) << formName;
+        EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked.front().text;
+        return window;
+    }
+
+    std::string sheet;
+};
+
+TEST_F(MapBookWindows, DuzFindMapFindsTheReferenceOnTheNamedSheet)
+{
+    auto* window = OpenFromMenu<mapmaking::ui::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "DUZ Find Map");
+    window->MapFileChange(sheet);
+    EXPECT_EQ(core::ReadIniString("DUZ Find", "Last Map", ""), sheet);
+
+    window->cPosition->setText("45623");
+    window->bFind->click();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Position not found on specified map");
+
+    window->cPosition->setText("456234");
+    window->bFind->click();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, sheet);
+    EXPECT_NEAR(mapview::DistanceTool().MarkedPosition.Lat, -35.02027, 0.005);
+    EXPECT_NEAR(mapview::DistanceTool().MarkedPosition.Lon, 139.30764, 0.005);
+    window->close();
+}
+
+TEST_F(MapBookWindows, QmbDrawTrackDrawsTheReferencesOnTheNamedSheet)
+{
+    auto* window = OpenFromMenu<windows::ui::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "QMB Draw Track");
+    window->ui->MapFile->setText(QString::fromStdString(sheet));
+    window->cPoint[0]->setText("456234");
+    window->cPoint[1]->setText("457235");
+    window->ui->cTrackNo->setValue(3);
+    window->ui->bFind->click();
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, sheet);
+    const data::TTrackSlot& track = data::TrackTable[3];
+    ASSERT_EQ(track.PointCount, 2);
+    EXPECT_NEAR(track.Head->Lat, -35.02027, 0.005);
+    EXPECT_NEAR(track.Head->Lon, 139.30764, 0.005);
+    EXPECT_NEAR(track.Head->Next->Lat, -35.01939, 0.005);
+    EXPECT_NEAR(track.Head->Next->Lon, 139.30876, 0.005);
+    window->close();
+    // Its settings are its own, apart from the DUZ window's.
+    EXPECT_EQ(core::ReadIniInteger("QMB Track", "Track No", 0), 3);
+    EXPECT_EQ(core::ReadIniInteger("DUZ Track", "Track No", 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The tool windows hand the main map's keys on, on the demo map at start-up: F2..F12 run the
+// presets the user bound to them, Page Up/Down zoom one step where the window takes them,
+// and the overview and moving-map control windows also scroll the map with the arrows,
+// except while the name-search panel shows.
+#include "app/ui/form_registry.h"
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "tests/support/startup_demo_fixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ToolWindowKeys : public testsupport::StartupDemoMapTest {
+protected:
+    void SetUp() override
+    {
+        StartupDemoMapTest::SetUp();
+        core::TheSettings().FunctionKeyCommands[5] = 64;  // "Other - Zoom 200%"
+    }
+    std::string Zoom() const { return form->ZoomCombo->currentText().toStdString(); }
+    static void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(window, &press);
+    }
+    // At 100 % with the map's top-left corner in view.
+    void Reset()
+    {
+        ASSERT_TRUE(core::RunCommand("Zoom100"));
+        form->ScrollBox1->setHPosition(0);
+        form->ScrollBox1->setVPosition(0);
+    }
+};
+
+TEST_F(ToolWindowKeys, EachToolWindowWorksTheMainMapAsItsKeysSay)
+{
+    struct Case {
+        const char* form;
+        const char* command;  // opens it; none for the permanent windows
+        bool zoomSteps;       // Page Up / Page Down
+        bool mapKeys;         // arrows
+    };
+    const Case cases[] = {
+        {"fmMapView", nullptr, true, true},
+        {"fmMovingMapControl", "MovingMapControl1Click", true, true},
+        {"fmTrackReplay", nullptr, true, false},
+        {"fmMMsimulator", "SoftwareSimulator1Click", true, false},
+        {"fmElevControl", "ElevationControl1Click", false, false},
+    };
+    const int inc = core::TheSettings().MapScrollIncrement;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        if (c.command) {
+            ASSERT_TRUE(core::RunCommand(c.command));
+        }
+        QWidget* window = app::FindForm(c.form);
+        ASSERT_NE(window, nullptr);
+
+        Reset();
+        Press(window, Qt::Key_F5);
+        EXPECT_EQ(Zoom(), "200");
+
+        Reset();
+        Press(window, Qt::Key_PageUp);
+        EXPECT_EQ(Zoom(), c.zoomSteps ? "125" : "100");
+        Press(window, Qt::Key_PageDown);
+        EXPECT_EQ(Zoom(), "100");
+
+        Reset();
+        Press(window, Qt::Key_Right);
+        Press(window, Qt::Key_Down);
+        EXPECT_EQ(form->ScrollBox1->hPosition(), c.mapKeys ? inc : 0);
+        EXPECT_EQ(form->ScrollBox1->vPosition(), c.mapKeys ? inc : 0);
+        Press(window, Qt::Key_Left);
+        EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
+    }
+}
+
+TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
+{
+    auto* panel = new QDockWidget(form);
+    panel->setObjectName("NSpanel");
+    form->addDockWidget(Qt::RightDockWidgetArea, panel);
+    panel->show();
+    QWidget* overview = app::FindForm("fmMapView");
+    ASSERT_NE(overview, nullptr);
+
+    Reset();
+    Press(overview, Qt::Key_Right);
+    Press(overview, Qt::Key_PageUp);
+    EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
+    EXPECT_EQ(Zoom(), "100");
+    Press(overview, Qt::Key_F5);
+    EXPECT_EQ(Zoom(), "200");
+
+    panel->hide();
+    Reset();
+    Press(overview, Qt::Key_Right);
+    EXPECT_EQ(form->ScrollBox1->hPosition(), core::TheSettings().MapScrollIncrement);
+}
+
+}  // namespace
