@@ -17,6 +17,7 @@
 #include "app/object_commands.h"
 #include "app/map_commands.h"
 #include "app/ui/find_map_window.h"
+#include "app/ui/function_keys_form.h"
 #include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
 #include "data/place_names.h"
@@ -50,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -566,6 +568,31 @@ TEST_F(WiringTest, KeyCommandCyclesTheIntensity)
 {
     core::ExecuteKeyCommand(76);
     EXPECT_TRUE(NotAvailableShown().empty());
+}
+
+// The elevation commands are offered to the function keys (and the user tool bar) and a
+// key bound to one opens its window.
+TEST_F(WiringTest, TheElevationKeyCommandsAreOfferedAndReachTheirWindows)
+{
+    struct Case {
+        int entry;
+        const char* form;
+    };
+    const Case cases[] = {{71, "fmElevConfig"}, {72, "fmMapProfile"}, {73, "fmElevControl"}, {78, "fmElevationDisplay"}};
+    app::TfmFKeys keys;
+    for (const Case& c : cases) {
+        const core::TKeyCommandRec& command = core::KeyCommandTable[c.entry];
+        EXPECT_EQ(command.Available, 1) << command.Name;
+        EXPECT_GE(keys.cFK[2]->findText(QString::fromStdString(command.Name)), 0) << command.Name;
+        core::TheSettings().FunctionKeyCommands[2] = command.Code;
+        RunClosingWindows([this] { main->HandleFunctionKeyEvent(Qt::Key_F2); });
+        EXPECT_TRUE(NotAvailableShown().empty()) << command.Name;
+        QWidget* window = app::FindForm(c.form);
+        const bool opened = std::find(closedWindows.begin(), closedWindows.end(), c.form) != closedWindows.end() ||
+                            (window && window->isVisible());
+        EXPECT_TRUE(opened) << command.Name << " opens " << c.form;
+        if (window) window->close();
+    }
 }
 
 TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
