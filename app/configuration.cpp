@@ -11,6 +11,7 @@
 #include "gps/receiver_drivers.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
+#include "windows/symbol_lists.h"
 
 #include <cmath>
 
@@ -224,7 +225,6 @@ void Configuration::ReadSettings()
     const std::string dataFolder = core::IsBlank(core::TheProgramFiles().DataFileFolder)
                                        ? b.DataFilePathEdit
                                        : core::TheProgramFiles().DataFileFolder;
-    if (hooks.SetMapAdvFolder) hooks.SetMapAdvFolder(dataFolder);
     core::SetDataDialogsFolder(dataFolder);
 
     core::TheProgramFiles().MapFilePath = core::RemoveTrailingBackslash(b.MapFilePathEdit);
@@ -349,6 +349,7 @@ void Configuration::ApplyReceiverToMainWindow()
     }
     boxes.ZoomRangeItems = ranges;
     if (hooks.ApplyReceiverMenus) hooks.ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
+    windows::ApplyGarminSymbolSet();
     if (hooks.ApplySymbolSet) hooks.ApplySymbolSet();
 }
 

@@ -100,7 +100,6 @@ struct ConfigHooks {
     std::function<void(bool toMap, bool toFile)> ShowAutoLogChecks;
     std::function<void(bool down)> ShowAlwaysCheckForNewMap;  // when the moving-map control is open
     std::function<void(bool previous, bool now)> SetGpsDebugLog;
-    std::function<void(const std::string& folder)> SetMapAdvFolder;
     std::function<void(const platform::ProfileDocument& settings)> LoadRecentFiles;
     std::function<std::vector<std::string>()> LoadGarminZoomRanges;
     std::function<std::vector<std::string>()> LoadLowranceZoomRanges;

@@ -16,6 +16,7 @@
 #include "app/attachments.h"
 #include "app/object_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/config_form.h"
 #include "app/ui/find_map_window.h"
 #include "app/ui/function_keys_form.h"
 #include "data/blank_map_refit.h"
@@ -287,7 +288,7 @@ const std::set<std::string> kSlotsFilledLater = {
     "ClickActionHooks.PickNamePosition",
 };
 
-std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects)
+std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects, const app::ConfigHooks& config)
 {
     navigation::MapChangeHooks& change = navigation::MapChange();
     navigation::NavigationHooks& navigation = navigation::Navigation();
@@ -334,6 +335,13 @@ std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects)
           HOOK_SLOT(objects, SelectedTrack), HOOK_SLOT(objects, ShowFixedTrackPoints), HOOK_SLOT(objects, AreaWindowOpen),
           HOOK_SLOT(objects, SetArea), HOOK_SLOT(objects, MovingMapRunning), HOOK_SLOT(objects, ReplayStretch),
           HOOK_SLOT(objects, ObjectClickNotifications), HOOK_SLOT(objects, SendObjectClick)}},
+        {"app/configuration.h", "ConfigHooks",
+         {HOOK_SLOT(config, MapViewButtonUp), HOOK_SLOT(config, SetScrollLineStep), HOOK_SLOT(config, PlaceMainWindow),
+          HOOK_SLOT(config, ShowMapFindLockDir), HOOK_SLOT(config, ShowAutoLogChecks),
+          HOOK_SLOT(config, ShowAlwaysCheckForNewMap), HOOK_SLOT(config, SetGpsDebugLog),
+          HOOK_SLOT(config, LoadRecentFiles), HOOK_SLOT(config, LoadGarminZoomRanges),
+          HOOK_SLOT(config, LoadLowranceZoomRanges), HOOK_SLOT(config, ApplyReceiverMenus),
+          HOOK_SLOT(config, ApplySymbolSet), HOOK_SLOT(config, PortInUse), HOOK_SLOT(config, ClosePorts)}},
         {"mapview/distance_tool.h", "DistanceToolHooks",
          {HOOK_SLOT(mapview::DistanceHooks(), DistanceDisplayVisible), HOOK_SLOT(mapview::DistanceHooks(), ShowLeg),
           HOOK_SLOT(mapview::DistanceHooks(), ShowDistanceAndBearing), HOOK_SLOT(mapview::DistanceHooks(), CursorLineAttached),
@@ -457,7 +465,8 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
     EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
     const std::vector<std::string> hosts = MissingHosts();
     EXPECT_TRUE(hosts.empty()) << "not installed:\n" << Join(hosts);
-    const std::vector<std::string> unfilled = MissingSlots(pane->Objects().Hooks());
+    // The hooks through which every reading of the settings reaches the main window.
+    const std::vector<std::string> unfilled = MissingSlots(pane->Objects().Hooks(), app::ProgramConfigHooks(main));
     EXPECT_TRUE(unfilled.empty()) << "hook slots not filled:\n" << Join(unfilled);
 }
 
@@ -480,8 +489,10 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
     EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "host ReceiverLinkHost"}));
 
     data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
-    EXPECT_EQ(MissingSlots(pane->Objects().Hooks()),
-              std::vector<std::string>{"hook TrackStoreHooks.TurnOffActiveTrackPoints"});
+    app::ConfigHooks config = app::ProgramConfigHooks(main);
+    config.ApplySymbolSet = nullptr;
+    EXPECT_EQ(MissingSlots(pane->Objects().Hooks(), config),
+              (std::vector<std::string>{"hook TrackStoreHooks.TurnOffActiveTrackPoints", "hook ConfigHooks.ApplySymbolSet"}));
 }
 
 TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)
