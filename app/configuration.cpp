@@ -11,6 +11,7 @@
 #include "gps/receiver_drivers.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
+#include "windows/symbol_lists.h"
 
 #include <cmath>
 
@@ -223,7 +224,6 @@ void Configuration::ReadSettings()
     const std::string dataFolder = core::IsBlank(core::TheProgramFiles().DataFileFolder)
                                        ? b.DataFilePathEdit
                                        : core::TheProgramFiles().DataFileFolder;
-    hooks.SetMapAdvFolder(dataFolder);
     core::SetDataDialogsFolder(dataFolder);
 
     core::TheProgramFiles().MapFilePath = core::RemoveTrailingBackslash(b.MapFilePathEdit);
@@ -347,6 +347,7 @@ void Configuration::ApplyReceiverToMainWindow()
     }
     boxes.ZoomRangeItems = ranges;
     hooks.ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
+    windows::ApplyGarminSymbolSet();
     hooks.ApplySymbolSet();
 }
 

@@ -92,7 +92,7 @@ struct ConfigBoxes {
     int GPSwptShowCombo = -1;
 };
 
-// What reading and writing do to windows and links of other units; each is optional.
+// What reading and writing do to windows and links of other units.
 struct ConfigHooks {
     platform::Hook<void()> MapViewButtonUp{"ConfigHooks.MapViewButtonUp"};                // "Show Map View" false
     platform::Hook<void(int step)> SetScrollLineStep{"ConfigHooks.SetScrollLineStep"};      // map scroller line step
@@ -101,7 +101,6 @@ struct ConfigHooks {
     platform::Hook<void(bool toMap, bool toFile)> ShowAutoLogChecks{"ConfigHooks.ShowAutoLogChecks"};
     platform::Hook<void(bool down)> ShowAlwaysCheckForNewMap{"ConfigHooks.ShowAlwaysCheckForNewMap"};  // when the moving-map control is open
     platform::Hook<void(bool previous, bool now)> SetGpsDebugLog{"ConfigHooks.SetGpsDebugLog"};
-    platform::Hook<void(const std::string& folder)> SetMapAdvFolder{"ConfigHooks.SetMapAdvFolder"};
     platform::Hook<void(const platform::ProfileDocument& settings)> LoadRecentFiles{"ConfigHooks.LoadRecentFiles"};
     platform::Hook<std::vector<std::string>()> LoadGarminZoomRanges{"ConfigHooks.LoadGarminZoomRanges"};
     platform::Hook<std::vector<std::string>()> LoadLowranceZoomRanges{"ConfigHooks.LoadLowranceZoomRanges"};

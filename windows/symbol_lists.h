@@ -1,23 +1,25 @@
 // The entries of every symbol list and symbol combo for the selected symbol set: their
-// count and texts. The Garmin sets name their entries; the name tables come from the
-// receiver side, which installs them here.
+// count and texts, and the choice of the Garmin symbols a receiver model or a user's set
+// offers.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace windows {
 
 // Number of entries by symbol set ("garmin16" 16, "magellan" 20 ...; an unknown set 28).
-// "garmin" counts the entries the installed name source offers.
+// "garmin" counts the offered entries of the Garmin table.
 int SymbolEntryCount(const std::string& symbolSet);
-// The texts of the entries: numbers "0", "1" ..., or the names of a Garmin set.
+// The texts of the entries: numbers "0", "1" ..., or for "garmin" and "garmin3" the
+// names of their tables ("garmin": the offered entries only, in table order).
 std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet);
 
-// Names of the offered entries of "garmin" and "garmin3", in list order. Without a source
-// "garmin" offers its 119 entries and "garmin3" its 47, both by number.
-using SymbolNameSource = std::function<std::vector<std::string>(const std::string& symbolSet)>;
-void InstallSymbolNameSource(SymbolNameSource source);
+// Applies the configured symbol set (SymbolSetName) to the Garmin table: every entry is
+// offered, except for a receiver model's set ("garmin12map", "garmin3+", "garminemap",
+// "garminetrex", "garminsp") or a user's set ("*" and its name in "GarminSymbolSets.dat"),
+// which offer their own symbols only and become "garmin". A user's set that is not in
+// the file offers none.
+void ApplyGarminSymbolSet();
 
 }  // namespace windows

@@ -15,14 +15,18 @@
 #include "gps/garmin_link.h"
 #include "gps/serial_link.h"
 #include "gps/sim_gps_screen.h"
+#include "gps/ui/sim_gps_windows.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
 #include "platform/ui/qt_text.h"
+#include "windows/ui/icons_window.h"
 
 #include "ui_fmConfig.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QRadioButton>
@@ -223,7 +227,30 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
     hooks.SetGpsDebugLog = gps::SetGpsDebugLog;
     hooks.LoadGarminZoomRanges = gps::LoadGarminZoomRanges;
     hooks.LoadLowranceZoomRanges = gps::LoadLowranceZoomRanges;
+    hooks.ShowAlwaysCheckForNewMap = [](bool down) {
+        if (QWidget* control = FindForm("fmMovingMapControl"))
+            if (auto* button = control->findChild<QAbstractButton*>("bCheck4NewMap")) button->setChecked(down);
+    };
     if (!main) return hooks;
+    hooks.MapViewButtonUp = [main] {
+        // "Show Map View" is about the start: a Map View window already open keeps its button.
+        if (QWidget* overview = FindForm("fmMapView"); overview && overview->isVisible()) return;
+        if (QAbstractButton* button = main->Button("bMapView")) button->setChecked(false);
+        if (QAction* item = main->Item("MapView1")) item->setChecked(false);
+    };
+    hooks.ShowMapFindLockDir = [main](bool locked) {
+        if (QAction* item = main->Item("LocktoCurrentmapPath1")) item->setChecked(locked);
+        if (QAbstractButton* button = main->Button("bMapFindCurDir")) button->setChecked(locked);
+    };
+    hooks.ShowAutoLogChecks = [main](bool toMap, bool toFile) {
+        if (QAction* item = main->Item("LogTrackToMemoryMap1")) item->setChecked(toMap);
+        if (QAction* item = main->Item("LogTracktoFile1")) item->setChecked(toFile);
+    };
+    hooks.ApplySymbolSet = [main] {
+        if (auto* icons = dynamic_cast<windows::ui::TfmIcons*>(FindForm("fmIcons"))) icons->FillSymbolLists();
+        main->Map3->update();
+        gps::ui::SimGpsRefresh();
+    };
     hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
     hooks.PlaceMainWindow = [main](bool maximized) {
         if (!maximized)

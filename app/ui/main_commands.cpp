@@ -360,11 +360,9 @@ void TfmMainForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!firstShow_) return;
     firstShow_ = false;
-    // The settings have been read by now: the menus follow them.
+    // The settings have been read by now: the menus follow them (reading them sets the
+    // auto-log checks and the map-find lock).
     ApplyReceiverMenus(core::TheSettings().GpsMake, core::TheSettings().GpsModel);
-    if (QAction* a = Item("LogTrackToMemoryMap1")) a->setChecked(core::TheSettings().AutoLogTrackToMap);
-    if (QAction* a = Item("LogTracktoFile1")) a->setChecked(core::TheSettings().AutoLogTrackToFile);
-    if (QAbstractButton* b = Button("bMapFindCurDir")) b->setChecked(core::TheSettings().MapFindLockDir);
     FillRecentMapsMenu();
 }
 

@@ -463,8 +463,10 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     const std::string settings = core::SettingsFilePath();
     if (platform::IsReadOnlyFile(settings)) platform::ClearReadOnly(settings);
     // Elevation data, profiles and the 3D export work without the 3D viewer, which Linux
-    // does not have: the elevation menu and its key commands are always there.
-    steps.MarkKeyCommandsAvailable({71, 72, 73, 78});
+    // does not have: the elevation menu and its key commands are always there (the codes
+    // of "3D - Elevation Configuration", "3D - Elevation Profile", "3D - 3D Map Control"
+    // and "3D - Show Elevation", entries 71, 72, 73 and 78 of the key-command table).
+    steps.MarkKeyCommandsAvailable({70, 71, 72, 77});
     main->SetControlVisible("N3D1", true);
     steps.PruneMapFolderIndex();
     geodesy::NtfFranceDatumIndex = steps.FindDatumIndex("NTF France");

@@ -5,9 +5,11 @@
 #include "core/globals.h"
 #include "core/receiver_tables.h"
 #include "data/map_calibration.h"
+#include "gps/garmin_symbols.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/settings_fixture.h"
+#include "windows/symbol_lists.h"
 
 #include <sys/stat.h>
 
@@ -20,6 +22,11 @@ protected:
     std::vector<std::string> KeyOrder(const std::string& section) const
     {
         return platform::ProfileDocument::Load(iniPath).ReadSection(section);
+    }
+    void TearDown() override
+    {
+        gps::ResetGarminSymbolTable();  // the reading chose the symbols of the configured set
+        SettingsFolderTest::TearDown();
     }
     platform::ScriptedDialogs dialogs;
 };
@@ -148,7 +155,9 @@ TEST_F(ConfigurationTest, HandWrittenFileIsReadByTheKeyTable)
 
     EXPECT_EQ(core::TheSettings().GpsMake, "garmin");
     EXPECT_EQ(core::TheSettings().GpsModel, "GPSMAP 176");
-    EXPECT_EQ(core::TheSettings().SymbolSetName, "garminemap");
+    // The eMap's set is applied: its 77 symbols of the Garmin set.
+    EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
+    EXPECT_EQ(windows::SymbolEntryCount("garmin"), 77);
     EXPECT_EQ(core::TheSettings().NumRoutes, 100);
     EXPECT_EQ(config.boxes.NumRoutesEdit, "100");
     // A stored number that is no integer takes its default and the reading goes on.

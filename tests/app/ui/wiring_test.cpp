@@ -16,7 +16,9 @@
 #include "app/attachments.h"
 #include "app/object_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/config_form.h"
 #include "app/ui/find_map_window.h"
+#include "app/ui/function_keys_form.h"
 #include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
 #include "data/place_names.h"
@@ -50,6 +52,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -273,7 +276,7 @@ const std::set<std::string> kSlotsFilledLater = {
     "ClickActionHooks.PickNamePosition",
 };
 
-std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects)
+std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects, const app::ConfigHooks& config)
 {
     navigation::MapChangeHooks& change = navigation::MapChange();
     navigation::NavigationHooks& navigation = navigation::Navigation();
@@ -320,6 +323,13 @@ std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects)
           HOOK_SLOT(objects, SelectedTrack), HOOK_SLOT(objects, ShowFixedTrackPoints), HOOK_SLOT(objects, AreaWindowOpen),
           HOOK_SLOT(objects, SetArea), HOOK_SLOT(objects, MovingMapRunning), HOOK_SLOT(objects, ReplayStretch),
           HOOK_SLOT(objects, ObjectClickNotifications), HOOK_SLOT(objects, SendObjectClick)}},
+        {"app/configuration.h", "ConfigHooks",
+         {HOOK_SLOT(config, MapViewButtonUp), HOOK_SLOT(config, SetScrollLineStep), HOOK_SLOT(config, PlaceMainWindow),
+          HOOK_SLOT(config, ShowMapFindLockDir), HOOK_SLOT(config, ShowAutoLogChecks),
+          HOOK_SLOT(config, ShowAlwaysCheckForNewMap), HOOK_SLOT(config, SetGpsDebugLog),
+          HOOK_SLOT(config, LoadRecentFiles), HOOK_SLOT(config, LoadGarminZoomRanges),
+          HOOK_SLOT(config, LoadLowranceZoomRanges), HOOK_SLOT(config, ApplyReceiverMenus),
+          HOOK_SLOT(config, ApplySymbolSet), HOOK_SLOT(config, PortInUse), HOOK_SLOT(config, ClosePorts)}},
         {"mapview/distance_tool.h", "DistanceToolHooks",
          {HOOK_SLOT(mapview::DistanceHooks(), DistanceDisplayVisible), HOOK_SLOT(mapview::DistanceHooks(), ShowLeg),
           HOOK_SLOT(mapview::DistanceHooks(), ShowDistanceAndBearing), HOOK_SLOT(mapview::DistanceHooks(), CursorLineAttached),
@@ -443,7 +453,8 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
     EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
     const std::vector<std::string> hosts = MissingHosts();
     EXPECT_TRUE(hosts.empty()) << "not installed:\n" << Join(hosts);
-    const std::vector<std::string> unfilled = MissingSlots(pane->Objects().Hooks());
+    // The hooks through which every reading of the settings reaches the main window.
+    const std::vector<std::string> unfilled = MissingSlots(pane->Objects().Hooks(), app::ProgramConfigHooks(main));
     EXPECT_TRUE(unfilled.empty()) << "hook slots not filled:\n" << Join(unfilled);
 }
 
@@ -466,8 +477,10 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
     EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "host ReceiverLinkHost"}));
 
     data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
-    EXPECT_EQ(MissingSlots(pane->Objects().Hooks()),
-              std::vector<std::string>{"hook TrackStoreHooks.TurnOffActiveTrackPoints"});
+    app::ConfigHooks config = app::ProgramConfigHooks(main);
+    config.ApplySymbolSet = nullptr;
+    EXPECT_EQ(MissingSlots(pane->Objects().Hooks(), config),
+              (std::vector<std::string>{"hook TrackStoreHooks.TurnOffActiveTrackPoints", "hook ConfigHooks.ApplySymbolSet"}));
 }
 
 TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)
@@ -554,6 +567,31 @@ TEST_F(WiringTest, KeyCommandCyclesTheIntensity)
 {
     core::ExecuteKeyCommand(76);
     EXPECT_TRUE(NotAvailableShown().empty());
+}
+
+// The elevation commands are offered to the function keys (and the user tool bar) and a
+// key bound to one opens its window.
+TEST_F(WiringTest, TheElevationKeyCommandsAreOfferedAndReachTheirWindows)
+{
+    struct Case {
+        int entry;
+        const char* form;
+    };
+    const Case cases[] = {{71, "fmElevConfig"}, {72, "fmMapProfile"}, {73, "fmElevControl"}, {78, "fmElevationDisplay"}};
+    app::TfmFKeys keys;
+    for (const Case& c : cases) {
+        const core::TKeyCommandRec& command = core::KeyCommandTable[c.entry];
+        EXPECT_EQ(command.Available, 1) << command.Name;
+        EXPECT_GE(keys.cFK[2]->findText(QString::fromStdString(command.Name)), 0) << command.Name;
+        core::TheSettings().FunctionKeyCommands[2] = command.Code;
+        RunClosingWindows([this] { main->HandleFunctionKeyEvent(Qt::Key_F2); });
+        EXPECT_TRUE(NotAvailableShown().empty()) << command.Name;
+        QWidget* window = app::FindForm(c.form);
+        const bool opened = std::find(closedWindows.begin(), closedWindows.end(), c.form) != closedWindows.end() ||
+                            (window && window->isVisible());
+        EXPECT_TRUE(opened) << command.Name << " opens " << c.form;
+        if (window) window->close();
+    }
 }
 
 TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
