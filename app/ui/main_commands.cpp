@@ -586,7 +586,6 @@ void TfmMainForm::RegisterWindowCommands()
             return;
         }
         OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
-        activateWindow();
     });
     core::RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
     core::RegisterCommand("WaypointList1Click", [this] {

@@ -4,6 +4,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "core/settings_store.h"
+#include "platform/ui/help_browser.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -178,7 +179,11 @@ private:
 void AdoptFormWindow(QWidget* form)
 {
     if (!form || !form->isWindow() || form == fmMainForm) return;
-    if (fmMainForm && !form->parentWidget()) form->setParent(fmMainForm, form->windowFlags() | Qt::Window);
+    // Window managers keep a tool window (or a dialog) above its owner, never a plain one.
+    Qt::WindowFlags flags = form->windowFlags();
+    if (form->windowType() == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+    QWidget* owner = form->parentWidget() ? form->parentWidget() : fmMainForm;
+    if (owner && (owner != form->parentWidget() || flags != form->windowFlags())) form->setParent(owner, flags);
     form->installEventFilter(new FirstShowFit(form));
 }
 
@@ -186,6 +191,7 @@ void InstallFormPlacement(TfmMainForm& main)
 {
     GivenPlaces().clear();
     PlacementMain() = &main;
+    platform::SetHelpWindowOwner(&main);
     core::SetFormPlacementRule([](int width, int height, int& left, int& top) {
         return PlaceBesideMap(width, height, left, top);
     });

@@ -100,6 +100,42 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
     }
 }
 
+// The windows a user opens from the menus stay above the main window: tool windows (or
+// dialogs) of it, which a window manager never buries under it, and the main window is not
+// brought forward over a window just opened.
+TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
+{
+    auto keptAbove = [this](const QWidget* window) {
+        return window && window->parentWidget() == form.get() &&
+               (window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog);
+    };
+    const std::pair<const char*, const char*> kCommands[] = {
+        {"NameSearch1Click", "fmNameSearch"},         {"projectNewWaypoint2Click", "fmProjectWp"},
+        {"GPSFixData1Click", "fmGPSfix"},             {"FromArcInfoE00Files1Click", "fmE00File"},
+        {"Points1Click", "fmShpFileWp"},              {"PolylinesPolygons1Click", "fmShpFile"},
+        {"ShowNMEA1Click", "fmNMEAout"},              {"ManageVazoRaduPOIs1Click", "fmPOI"},
+    };
+    QWidget elsewhere;  // the window the user was in
+    for (auto [command, name] : kCommands) {
+        SCOPED_TRACE(command);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(core::RunCommand(command));
+        QCoreApplication::processEvents();
+        QWidget* window = app::FindForm(name);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(keptAbove(window));
+        EXPECT_FALSE(form->isActiveWindow());
+        window->close();
+    }
+    platform::ShowHelpWindowTopic(TROVIM_SOURCE_DIR "/resources/help", "index.html");
+    ASSERT_TRUE(platform::HelpWindowPane());
+    EXPECT_TRUE(keptAbove(platform::HelpWindowPane()->window()));
+    platform::CloseHelpWindows();
+}
+
 // The overview and the two distance windows, opened with no saved place, lie on the map
 // (clear of the read-outs above and below it) and not on one another.
 TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
