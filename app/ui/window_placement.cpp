@@ -30,13 +30,20 @@ std::vector<QRect>& GivenPlaces()
     return given;
 }
 
-// True (and forgotten) when a place was given with this top-left corner.
-bool ForgetGivenPlace(QPoint topLeft)
+// The default places left to windows made before the main window showed (the map's place
+// was not known then): they are placed beside the map when they first show.
+std::vector<QRect>& DeferredPlaces()
 {
-    auto& given = GivenPlaces();
-    const auto it = std::find_if(given.begin(), given.end(), [topLeft](const QRect& r) { return r.topLeft() == topLeft; });
-    if (it == given.end()) return false;
-    given.erase(it);
+    static std::vector<QRect> deferred;
+    return deferred;
+}
+
+// True (and forgotten) when a place in the list has this top-left corner.
+bool ForgetPlace(std::vector<QRect>& places, QPoint topLeft)
+{
+    const auto it = std::find_if(places.begin(), places.end(), [topLeft](const QRect& r) { return r.topLeft() == topLeft; });
+    if (it == places.end()) return false;
+    places.erase(it);
     return true;
 }
 
@@ -113,7 +120,7 @@ private:
         need = need.boundedTo(form_->maximumSize());
         if (need != form_->size()) form_->resize(need);
         // A window that was given a place before its size was known, or none at all.
-        const bool givenPlace = ForgetGivenPlace(form_->pos());
+        const bool givenPlace = ForgetPlace(GivenPlaces(), form_->pos()) || ForgetPlace(DeferredPlaces(), form_->pos());
         if (givenPlace || !form_->testAttribute(Qt::WA_Moved)) {
             int left = 0, top = 0;
             if (PlaceBesideMap(form_->frameGeometry().width(), form_->frameGeometry().height(), left, top, form_))
@@ -190,9 +197,14 @@ void AdoptFormWindow(QWidget* form)
 void InstallFormPlacement(TfmMainForm& main)
 {
     GivenPlaces().clear();
+    DeferredPlaces().clear();
     PlacementMain() = &main;
     platform::SetHelpWindowOwner(&main);
     core::SetFormPlacementRule([](int width, int height, int& left, int& top) {
+        if (const QPointer<TfmMainForm>& m = PlacementMain(); m && !m->isVisible()) {
+            DeferredPlaces().emplace_back(left, top, width, height);
+            return true;
+        }
         return PlaceBesideMap(width, height, left, top);
     });
     QObject::connect(&main, &QObject::destroyed, [] { core::SetFormPlacementRule(nullptr); });

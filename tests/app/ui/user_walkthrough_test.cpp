@@ -773,3 +773,22 @@ TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
 }
 
 }  // namespace
+
+// Windows made at start-up, before the main window shows, open on the map at their first
+// opening, clear of the position read-out above it and the status bar below it.
+TEST_F(UserWalkthrough, WindowsMadeAtStartUpOpenOnTheMap)
+{
+    QCoreApplication::processEvents();
+    const QRect map(form->ScrollBox1->mapToGlobal(QPoint(0, 0)), form->ScrollBox1->size());
+    for (const char* name : {"fmMapView", "fmTrackReplay", "fmPointControl", "fmTrackControl", "fmRoutes"}) {
+        SCOPED_TRACE(name);
+        QWidget* window = app::FindForm(name);
+        ASSERT_TRUE(window);
+        if (!window->isWindow()) continue;  // docked
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect at = window->frameGeometry();
+        EXPECT_TRUE(map.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        window->hide();
+    }
+}
