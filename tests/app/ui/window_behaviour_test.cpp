@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QMenuBar>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -155,6 +157,24 @@ TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
     }
 }
 
+// A place saved on a larger screen: the window comes back wholly on this screen, not over
+// the main window's menus.
+TEST_F(WindowBehaviour, WindowSavedOffTheScreenComesBackOnIt)
+{
+    const QRect screen = form->screen()->geometry();
+    core::SetScreenSize(screen.width(), screen.height());  // as start-up does
+    core::WriteIniInteger("MapView", "Left", 5000);
+    core::WriteIniInteger("MapView", "Top", 4000);
+    QWidget* window = app::GetForm("fmMapView");
+    ASSERT_TRUE(window);
+    window->show();
+    QCoreApplication::processEvents();
+    const QRect at = window->geometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    const QWidget* menus = form->menuBar();
+    EXPECT_FALSE(at.intersects(QRect(menus->mapToGlobal(QPoint(0, 0)), menus->size())));
+}
+
 TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
 {
     QAction* item = form->Item("SoftwareSimulator1");
@@ -229,6 +249,23 @@ TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
     }
     ::chmod(readOnly.c_str(), 0755);
     platform::SetUserConfigFolder("");
+}
+
+// The track import dialogs start in the folder last used for their kind of file, else in
+// the user's files: never beside the program.
+TEST_F(WindowBehaviour, TrackImportDialogsStartWhereTheUsersFilesAre)
+{
+    const std::string data = dir.path().toStdString() + "/data", igc = dir.path().toStdString() + "/flights";
+    for (const std::string& f : {data, igc}) QDir().mkpath(QString::fromStdString(f));
+    core::TheProgramFiles().DataFilePath = data;
+    core::WriteIniString("IGC Track", "Path", igc);
+    dialogs.CancelFile();
+    ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
+    EXPECT_EQ(core::FileDialogs().LoadIGCtrack.InitialDir(), igc);
+    core::WriteIniString("IGC Track", "Path", "");
+    dialogs.CancelFile();
+    ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
+    EXPECT_EQ(core::FileDialogs().LoadIGCtrack.InitialDir(), data);
 }
 
 TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)
