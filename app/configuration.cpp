@@ -9,11 +9,13 @@
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
 #include "gps/receiver_drivers.h"
+#include "platform/com_ports.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "windows/symbol_lists.h"
 
 #include <cmath>
+#include <utility>
 
 namespace app {
 
@@ -371,10 +373,8 @@ bool Configuration::WriteSettings()
         {"Wp Name Length", &b.WpNameLengthEdit, false},
         {"No. of Routes", &b.NumRoutesEdit, false},
         {"No. Wp's per Route", &b.NumWpRoutesEdit, false},
-        {"Com Port", &b.configComPort, false},
         {"Upload/Download Baud Rate", &b.configBaudRate, false},
         {"NMEA Baud Rate", &b.configNMEAbaudrate, true},
-        {"Auto Pilot Com Port", &b.cfgapComPort, false},
         {"Auto Pilot Baud Rate", &b.cfgapBaudRate, false},
     };
     for (const auto& box : numberBoxes) {
@@ -384,6 +384,13 @@ bool Configuration::WriteSettings()
             platform::ShowMessage(core::ResourceString(box.label) + ": " + core::ConversionError(*box.text).what());
             return false;
         }
+    }
+    // A port is its number, as on Windows, or a serial device ("/dev/ttyUSB0", "ttyUSB0").
+    for (const auto& [label, text] : {std::pair{"Com Port", &b.configComPort}, std::pair{"Auto Pilot Com Port", &b.cfgapComPort}}) {
+        int ignored = 0;
+        if (core::TryStrToInt(*text, ignored) || !platform::ResolveComPortText(*text).empty()) continue;
+        platform::ShowMessage(core::ResourceString(label) + ": " + core::ConversionError(*text).what());
+        return false;
     }
 
     const std::string path = core::SettingsFilePath();

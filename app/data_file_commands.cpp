@@ -94,7 +94,9 @@ void LoadAndRefit(const std::function<void()>& load)
 {
     const StoreDigest before;
     load();
-    if (!(StoreDigest() == before)) data::RefitBlankMapToData();
+    if (StoreDigest() == before) return;
+    data::RefitBlankMapToData();
+    data::StoreMapView().RepaintMap();
 }
 
 bool TrackSaved(int track)

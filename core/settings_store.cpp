@@ -8,6 +8,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -134,10 +135,9 @@ FormBounds RestoreFormPosition(const FormBounds& current, const std::string& sec
         return FormBounds{defaultLeft, defaultTop, current.Width, current.Height};
     b.Left = doc.ReadInteger(section, "Left", defaultLeft);
     b.Top = doc.ReadInteger(section, "Top", defaultTop);
-    if (b.Left < 0) b.Left = 0;
-    if (b.Top < 0) b.Top = 0;
-    if (b.Left > gScreenWidth) b.Left = 100;
-    if (b.Top > gScreenHeight) b.Top = 100;
+    // A place saved on a larger screen comes back at the nearest place wholly on this one.
+    b.Left = std::max(0, std::min(b.Left, gScreenWidth - b.Width));
+    b.Top = std::max(0, std::min(b.Top, gScreenHeight - b.Height));
     return b;
 }
 

@@ -36,7 +36,8 @@ void SaveFormBounds(const FormBounds& bounds, const std::string& section);
 // a stored text that is no integer gives that key's default.
 FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int defaultHeight);
 void SaveFormPosition(const FormBounds& bounds, const std::string& section);
-// Left and top only; the size of current is kept.
+// Left and top only; the size of current is kept, and the place is moved wholly onto the
+// screen.
 FormBounds RestoreFormPosition(const FormBounds& current, const std::string& section, int defaultLeft,
                                int defaultTop);
 

@@ -96,7 +96,7 @@ std::string AltitudeText(double feet)
 
 std::string InitialFolder()
 {
-    return core::ReadIniString(IgcSection, "Path", core::GetProgramFolder());
+    return core::UserFilesFolder({core::ReadIniString(IgcSection, "Path", "")});
 }
 
 }  // namespace

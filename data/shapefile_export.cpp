@@ -47,7 +47,7 @@ bool RunWriter(const Write& write)
 int AskExport(std::string& path, VectorFileOptions& options)
 {
     platform::FileDialog& dialog = core::FileDialogs().SaveShpFile;
-    dialog.SetInitialDir(core::ReadIniString("Shape File Export", "Path", core::GetProgramFolder()));
+    dialog.SetInitialDir(core::UserFilesFolder({core::ReadIniString("Shape File Export", "Path", "")}));
     if (!dialog.Execute()) return 0;
     path = dialog.FileName;
     options = LoadVectorFileOptions();

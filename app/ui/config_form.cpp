@@ -18,6 +18,7 @@
 #include "gps/ui/sim_gps_windows.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
 #include "platform/ui/qt_text.h"
@@ -377,6 +378,9 @@ void TfmConfig::FormCreate()
         auto* box = findChild<QComboBox*>(list.control);
         for (const char* item : list.items) box->addItem(Q(core::ResourceString(item)));
     }
+    // Beside the port numbers, the serial devices of this machine by their paths.
+    for (const char* name : {"configComPort", "cfgapComPort"})
+        for (const std::string& device : platform::ListSerialDevices()) findChild<QComboBox*>(name)->addItem(Q(device));
     for (const char* name : kDatumBoxes) {
         auto* box = findChild<QComboBox*>(name);
         for (int i = 0; i <= geodesy::DatumCount; ++i) box->addItem(Q(geodesy::DatumTable[i].Name));

@@ -583,7 +583,6 @@ void TfmMainForm::RegisterWindowCommands()
             return;
         }
         OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
-        activateWindow();
     });
     core::RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
     core::RegisterCommand("WaypointList1Click", [this] {

@@ -30,36 +30,56 @@
 #include <QFont>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <csignal>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace app {
 
 namespace {
 
 std::string startFolder;
-volatile std::sig_atomic_t endSessionRequested = 0;
+// The signal handler writes a byte here; the event loop wakes for it, and sleeps otherwise.
+int endSessionPipe[2] = {-1, -1};
 
-void RequestEndSession(int) { endSessionRequested = 1; }
+void RequestEndSession(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(endSessionPipe[1], &byte, 1);
+    errno = savedErrno;
+}
 
 // The session ends (log-out, kill): as on Windows, a minimized window is restored and
 // closed as the user would close it, questions about unsaved work included.
 void WatchForEndOfSession(TfmMainForm* main)
 {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, RequestEndSession);
-    auto* timer = new QTimer(main);
-    QObject::connect(timer, &QTimer::timeout, main, [main] {
-        if (!endSessionRequested) return;
-        endSessionRequested = 0;
+    if (endSessionPipe[0] < 0 && ::pipe2(endSessionPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("trovim: the end of the session cannot be watched for");
+        return;
+    }
+    auto* notifier = new QSocketNotifier(endSessionPipe[0], QSocketNotifier::Read, main);
+    QObject::connect(notifier, &QSocketNotifier::activated, main, [main] {
+        char bytes[16];
+        while (::read(endSessionPipe[0], bytes, sizeof bytes) > 0) {
+        }
         if (main->isMinimized()) main->showNormal();
         main->close();
     });
-    timer->start(200);
+    struct sigaction action {};
+    action.sa_handler = RequestEndSession;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }
 
 void WriteCallLog(const char* path, const std::vector<std::string>& calls)

@@ -4,6 +4,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "core/settings_store.h"
+#include "platform/ui/help_browser.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -29,13 +30,20 @@ std::vector<QRect>& GivenPlaces()
     return given;
 }
 
-// True (and forgotten) when a place was given with this top-left corner.
-bool ForgetGivenPlace(QPoint topLeft)
+// The default places left to windows made before the main window showed (the map's place
+// was not known then): they are placed beside the map when they first show.
+std::vector<QRect>& DeferredPlaces()
 {
-    auto& given = GivenPlaces();
-    const auto it = std::find_if(given.begin(), given.end(), [topLeft](const QRect& r) { return r.topLeft() == topLeft; });
-    if (it == given.end()) return false;
-    given.erase(it);
+    static std::vector<QRect> deferred;
+    return deferred;
+}
+
+// True (and forgotten) when a place in the list has this top-left corner.
+bool ForgetPlace(std::vector<QRect>& places, QPoint topLeft)
+{
+    const auto it = std::find_if(places.begin(), places.end(), [topLeft](const QRect& r) { return r.topLeft() == topLeft; });
+    if (it == places.end()) return false;
+    places.erase(it);
     return true;
 }
 
@@ -112,7 +120,7 @@ private:
         need = need.boundedTo(form_->maximumSize());
         if (need != form_->size()) form_->resize(need);
         // A window that was given a place before its size was known, or none at all.
-        const bool givenPlace = ForgetGivenPlace(form_->pos());
+        const bool givenPlace = ForgetPlace(GivenPlaces(), form_->pos()) || ForgetPlace(DeferredPlaces(), form_->pos());
         if (givenPlace || !form_->testAttribute(Qt::WA_Moved)) {
             int left = 0, top = 0;
             if (PlaceBesideMap(form_->frameGeometry().width(), form_->frameGeometry().height(), left, top, form_))
@@ -178,15 +186,25 @@ private:
 void AdoptFormWindow(QWidget* form)
 {
     if (!form || !form->isWindow() || form == fmMainForm) return;
-    if (fmMainForm && !form->parentWidget()) form->setParent(fmMainForm, form->windowFlags() | Qt::Window);
+    // Window managers keep a tool window (or a dialog) above its owner, never a plain one.
+    Qt::WindowFlags flags = form->windowFlags();
+    if (form->windowType() == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+    QWidget* owner = form->parentWidget() ? form->parentWidget() : fmMainForm;
+    if (owner && (owner != form->parentWidget() || flags != form->windowFlags())) form->setParent(owner, flags);
     form->installEventFilter(new FirstShowFit(form));
 }
 
 void InstallFormPlacement(TfmMainForm& main)
 {
     GivenPlaces().clear();
+    DeferredPlaces().clear();
     PlacementMain() = &main;
+    platform::SetHelpWindowOwner(&main);
     core::SetFormPlacementRule([](int width, int height, int& left, int& top) {
+        if (const QPointer<TfmMainForm>& m = PlacementMain(); m && !m->isVisible()) {
+            DeferredPlaces().emplace_back(left, top, width, height);
+            return true;
+        }
         return PlaceBesideMap(width, height, left, top);
     });
     QObject::connect(&main, &QObject::destroyed, [] { core::SetFormPlacementRule(nullptr); });

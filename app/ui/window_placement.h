@@ -9,7 +9,7 @@ namespace app {
 
 class TfmMainForm;
 
-// Makes a window that CreateForm made a window of the main window (kept above it), and
+// Makes a window that CreateForm made a tool window of the main window (kept above it), and
 // at its first show at least as large as its controls need, inside the screen.
 void AdoptFormWindow(QWidget* form);
 

@@ -58,7 +58,7 @@ void ShowHelpWindowPage(const std::string& kind, const std::string& topic, const
                         int delay)
 {
     if (!LoadHtmlHelp(HelpFolderOf(TheProgramFiles().HelpFileName))) return;
-    if (!helpForm) helpForm = new TfmHelp;
+    if (!helpForm) helpForm = new TfmHelp(platform::HelpWindowOwner());
     helpForm->ShowHelpPage(kind, topic, flag, anchor);
     DelayWithMessages(delay);
 }

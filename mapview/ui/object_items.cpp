@@ -31,7 +31,13 @@ ObjectItem::ObjectItem(MapObjectsLayer& layer, data::MapObjectKind kind, int tag
 {
 }
 
-void ObjectItem::SetVisible(bool visible) { visible_ = visible; }
+// The pane paints the items itself: a hidden or shown item needs the pane painted again.
+void ObjectItem::SetVisible(bool visible)
+{
+    if (visible_ == visible) return;
+    visible_ = visible;
+    layer_.Repaint();
+}
 
 void ObjectItem::SetPosition(int left, int top)
 {

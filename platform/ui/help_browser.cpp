@@ -43,13 +43,19 @@ namespace {
 
 QPointer<QWidget> helpWindow;
 QPointer<HelpPane> helpPane;
+QPointer<QWidget> helpOwner;
 
 }  // namespace
+
+void SetHelpWindowOwner(QWidget* owner) { helpOwner = owner; }
+
+QWidget* HelpWindowOwner() { return helpOwner; }
 
 bool ShowHelpWindowTopic(const std::string& folder, const std::string& topic)
 {
     if (!helpWindow) {
-        helpWindow = new QWidget;
+        // A dialog of the main window: a click on the map does not bury it.
+        helpWindow = new QWidget(helpOwner, Qt::Dialog);
         helpWindow->setAttribute(Qt::WA_DeleteOnClose);
         helpWindow->setObjectName(QStringLiteral("HelpWindow"));
         helpWindow->setWindowTitle(QStringLiteral("Help"));

@@ -23,6 +23,9 @@ private:
     std::string pageFile_;
 };
 
+// The window the help windows belong to (kept above it): the program's main window.
+void SetHelpWindowOwner(QWidget* owner);
+QWidget* HelpWindowOwner();
 // Opens (or raises) the help window at the topic of the help folder; false when the page
 // is missing.
 bool ShowHelpWindowTopic(const std::string& folder, const std::string& topic);

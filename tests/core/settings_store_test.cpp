@@ -42,8 +42,9 @@ TEST_F(SettingsFolderTest, WindowBoundsArePulledBackOnScreen)
     EXPECT_EQ(b.Top, 100);
     EXPECT_EQ(b.Width, 300);
     EXPECT_EQ(b.Height, 250);
+    // A place off the screen comes back at its edge, the whole window on the screen.
     const core::FormBounds c = core::RestoreFormPosition({1, 2, 333, 444}, "C", 7, 8);
-    EXPECT_EQ(c.Left, 100);
+    EXPECT_EQ(c.Left, 1024 - 333);
     EXPECT_EQ(c.Top, 0);
     EXPECT_EQ(c.Width, 333);
     core::SaveFormBounds({5, 6, 7, 8}, "D");

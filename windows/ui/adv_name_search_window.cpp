@@ -28,7 +28,7 @@ std::string Text(const QLineEdit* e) { return platform::FromQString(e->text()); 
 }  // namespace
 
 TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmAdvNameSearch>()), search_(search)
+    : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmAdvNameSearch>()), search_(search)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);

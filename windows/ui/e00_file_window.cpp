@@ -1,5 +1,6 @@
 #include "windows/ui/e00_file_window.h"
 
+#include "core/file_dialog_module.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/e00_import.h"
@@ -35,7 +36,7 @@ void TfmE00File::bOpenClick()
     open.Title = "Import E00 File";
     open.Filter = "E00 File (*.e00)|*.e00";
     open.Options |= platform::ofAllowMultiSelect;
-    open.SetInitialDir(core::ReadIniString(kSection, "Path", core::GetProgramFolder()));
+    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kSection, "Path", "")}));
     if (!open.Execute()) return;
     data::E00Batch batch;
     batch.FirstSlot = ui->cTrackNo->value();

@@ -1,5 +1,6 @@
 #include "windows/ui/shp_file_window.h"
 
+#include "core/file_dialog_module.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/data_file_fields.h"
@@ -39,7 +40,7 @@ void TfmShpFile::bOpenClick()
     platform::FileDialog open;
     open.Title = "Import Shape File";
     open.Filter = "Shape File (*.shp)|*.shp";
-    open.SetInitialDir(core::ReadIniString(kSection, "Path", core::GetProgramFolder()));
+    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kSection, "Path", "")}));
     if (open.Execute() && !open.ChosenFiles.empty()) {
         data::StoreStatus().ProcessMessages();
         data::ShapeTrackChoice choice;

@@ -1,5 +1,6 @@
 #include "windows/ui/shp_file_wp_window.h"
 
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -99,7 +100,7 @@ void TfmShpFileWp::bOpenClick()
     open.Title = "Import Shape File";
     open.Filter = "Shape File (*.shp)|*.shp";
     open.Options |= platform::ofAllowMultiSelect;
-    open.SetInitialDir(core::ReadIniString(kSection, "Path", core::GetProgramFolder()));
+    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kSection, "Path", "")}));
     if (!open.Execute()) return;
     data::ShapefileImportChoice choice;
     choice.Points = ui->cType->currentText() == QStringLiteral("Points");

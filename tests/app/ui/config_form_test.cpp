@@ -220,6 +220,28 @@ TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
     EXPECT_TRUE(main.Item("StartCommunication1")->isEnabled());
     EXPECT_FALSE(main.Item("StopCommunication1")->isEnabled());
 
+    // A Linux user names the port by its device; the link opens on that device.
+    saveWith([&](TfmConfig& form) { form.ui->configComPort->SetText(QString::fromStdString(receiver.DevicePath())); });
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("GPS Communication", "Com Port", ""),
+              receiver.DevicePath());
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
+    EXPECT_TRUE(gps::GpsPortIsOpen());
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    // Text that names no port is still refused.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        form->ui->configComPort->SetText("12 x");
+        form->ui->bSave->click();
+        form->bCancelClick();
+    });
+    ASSERT_TRUE(core::RunCommand("Configuration1Click"));
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), "Com Port: '12 x' is not a valid integer value");
+    dialogs.asked.clear();
+
     saveWith([](TfmConfig& form) { Pick(form.ui->cGpsMake, "Garmin"); });
     EXPECT_TRUE(main.Item("Garmin1")->isVisible());
     EXPECT_FALSE(main.Item("nmea_only1")->isVisible());

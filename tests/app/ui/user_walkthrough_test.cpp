@@ -44,10 +44,12 @@
 #include <QMenu>
 #include <QTimer>
 #include <QContextMenuEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -343,6 +345,51 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
             EXPECT_TRUE(hit) << w.Name;
         }
     }
+}
+
+// What the screen shows of the map: the window's painted pixels, not a fresh rendering, so
+// a command that changes the map without asking for a repaint shows no change.
+QImage ShownMap(const app::TfmMainForm& form)
+{
+    QCoreApplication::processEvents();
+    const QWidget* view = form.ScrollBox1->viewport();
+    const QPoint at = view->mapTo(&form, QPoint(0, 0));
+    return form.screen()->grabWindow(form.winId(), at.x(), at.y(), view->width(), view->height()).toImage();
+}
+
+int ChangedPixels(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+TEST_F(UserWalkthrough, MapShowsHiddenObjectsAndLoadedTracksAtOnce)
+{
+    dialogs.AcceptFile(kDemoMap);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    const QImage shown = ShownMap(*form);
+    ASSERT_FALSE(shown.isNull());
+    for (const char* hide : {"Waypoints2Click", "AllMapObjects3Click"}) {
+        SCOPED_TRACE(hide);
+        ASSERT_TRUE(core::RunCommand(hide));
+        EXPECT_GT(ChangedPixels(shown, ShownMap(*form)), 0);
+        ASSERT_TRUE(core::RunCommand(std::string(hide) == "Waypoints2Click" ? "Waypoints3Click" : "AllMapObjects1Click"));
+        EXPECT_EQ(ChangedPixels(shown, ShownMap(*form)), 0);
+    }
+    // A track across the middle of the view, from the Load menu.
+    const QPointF centre = Centre();
+    const std::string track = SavePath("across.plt");
+    std::ofstream(track) << "Trovimapper Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+                            "Reserved 3\r\n0,3,255,Across,0,0,0,255\r\n2\r\n"
+                         << LatOfY(centre.y()) << "," << LonOfX(centre.x() - 150) << ",1,-777,0.0\r\n"
+                         << LatOfY(centre.y()) << "," << LonOfX(centre.x() + 150) << ",0,-777,0.0\r\n";
+    dialogs.AcceptFile(track);
+    ASSERT_TRUE(core::RunCommand("LoadPlotFile1Click"));
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_GT(ChangedPixels(shown, ShownMap(*form)), 100);
+    data::ClearTrack(1, false);
 }
 
 TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsItBack)
@@ -726,3 +773,22 @@ TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
 }
 
 }  // namespace
+
+// Windows made at start-up, before the main window shows, open on the map at their first
+// opening, clear of the position read-out above it and the status bar below it.
+TEST_F(UserWalkthrough, WindowsMadeAtStartUpOpenOnTheMap)
+{
+    QCoreApplication::processEvents();
+    const QRect map(form->ScrollBox1->mapToGlobal(QPoint(0, 0)), form->ScrollBox1->size());
+    for (const char* name : {"fmMapView", "fmTrackReplay", "fmPointControl", "fmTrackControl", "fmRoutes"}) {
+        SCOPED_TRACE(name);
+        QWidget* window = app::FindForm(name);
+        ASSERT_TRUE(window);
+        if (!window->isWindow()) continue;  // docked
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect at = window->frameGeometry();
+        EXPECT_TRUE(map.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        window->hide();
+    }
+}

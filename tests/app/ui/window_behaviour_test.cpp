@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QMenuBar>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -100,6 +102,42 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
     }
 }
 
+// The windows a user opens from the menus stay above the main window: tool windows (or
+// dialogs) of it, which a window manager never buries under it, and the main window is not
+// brought forward over a window just opened.
+TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
+{
+    auto keptAbove = [this](const QWidget* window) {
+        return window && window->parentWidget() == form.get() &&
+               (window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog);
+    };
+    const std::pair<const char*, const char*> kCommands[] = {
+        {"NameSearch1Click", "fmNameSearch"},         {"projectNewWaypoint2Click", "fmProjectWp"},
+        {"GPSFixData1Click", "fmGPSfix"},             {"FromArcInfoE00Files1Click", "fmE00File"},
+        {"Points1Click", "fmShpFileWp"},              {"PolylinesPolygons1Click", "fmShpFile"},
+        {"ShowNMEA1Click", "fmNMEAout"},              {"ManageVazoRaduPOIs1Click", "fmPOI"},
+    };
+    QWidget elsewhere;  // the window the user was in
+    for (auto [command, name] : kCommands) {
+        SCOPED_TRACE(command);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(core::RunCommand(command));
+        QCoreApplication::processEvents();
+        QWidget* window = app::FindForm(name);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(keptAbove(window));
+        EXPECT_FALSE(form->isActiveWindow());
+        window->close();
+    }
+    platform::ShowHelpWindowTopic(TROVIM_SOURCE_DIR "/resources/help", "index.html");
+    ASSERT_TRUE(platform::HelpWindowPane());
+    EXPECT_TRUE(keptAbove(platform::HelpWindowPane()->window()));
+    platform::CloseHelpWindows();
+}
+
 // The overview and the two distance windows, opened with no saved place, lie on the map
 // (clear of the read-outs above and below it) and not on one another.
 TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
@@ -117,6 +155,24 @@ TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
         for (const QRect& other : placed) EXPECT_FALSE(other.intersects(at));
         placed.push_back(at);
     }
+}
+
+// A place saved on a larger screen: the window comes back wholly on this screen, not over
+// the main window's menus.
+TEST_F(WindowBehaviour, WindowSavedOffTheScreenComesBackOnIt)
+{
+    const QRect screen = form->screen()->geometry();
+    core::SetScreenSize(screen.width(), screen.height());  // as start-up does
+    core::WriteIniInteger("MapView", "Left", 5000);
+    core::WriteIniInteger("MapView", "Top", 4000);
+    QWidget* window = app::GetForm("fmMapView");
+    ASSERT_TRUE(window);
+    window->show();
+    QCoreApplication::processEvents();
+    const QRect at = window->geometry();
+    EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    const QWidget* menus = form->menuBar();
+    EXPECT_FALSE(at.intersects(QRect(menus->mapToGlobal(QPoint(0, 0)), menus->size())));
 }
 
 TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
@@ -193,6 +249,23 @@ TEST_F(WindowBehaviour, UserFilesFolderSkipsFoldersThatCannotTakeTheFile)
     }
     ::chmod(readOnly.c_str(), 0755);
     platform::SetUserConfigFolder("");
+}
+
+// The track import dialogs start in the folder last used for their kind of file, else in
+// the user's files: never beside the program.
+TEST_F(WindowBehaviour, TrackImportDialogsStartWhereTheUsersFilesAre)
+{
+    const std::string data = dir.path().toStdString() + "/data", igc = dir.path().toStdString() + "/flights";
+    for (const std::string& f : {data, igc}) QDir().mkpath(QString::fromStdString(f));
+    core::TheProgramFiles().DataFilePath = data;
+    core::WriteIniString("IGC Track", "Path", igc);
+    dialogs.CancelFile();
+    ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
+    EXPECT_EQ(core::FileDialogs().LoadIGCtrack.InitialDir(), igc);
+    core::WriteIniString("IGC Track", "Path", "");
+    dialogs.CancelFile();
+    ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
+    EXPECT_EQ(core::FileDialogs().LoadIGCtrack.InitialDir(), data);
 }
 
 TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)
