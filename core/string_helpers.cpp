@@ -714,6 +714,7 @@ void WaitMilliseconds(int milliseconds)
         const std::int64_t remaining = milliseconds - (clock.TickCount() - start);
         if (remaining <= 0) return;
         // The hook blocks in the event loop for at most the time left: no spinning.
+        // Without an event loop (engine use) the wait sleeps.
         if (WaitHook()) WaitHook()(static_cast<int>(remaining));
         else clock.Sleep(static_cast<int>(remaining));
     }

@@ -10,11 +10,6 @@ namespace data {
 
 namespace {
 
-std::function<MapScrollMetrics()>& ScrollSource()
-{
-    static std::function<MapScrollMetrics()> source;
-    return source;
-}
 
 int ToPixel(double v)
 {
@@ -89,17 +84,6 @@ void VisibleMapArea(const MapScrollMetrics& m, int& left, int& top, int& right, 
     top = m.vPosition - VisibleAreaMargin;
     right = m.hPosition + std::min(m.hRange, m.clientWidth) + VisibleAreaMargin;
     bottom = m.vPosition + std::min(m.vRange, m.clientHeight) + VisibleAreaMargin;
-}
-
-void GetVisibleMapArea(int& left, int& top, int& right, int& bottom)
-{
-    const auto& source = ScrollSource();
-    VisibleMapArea(source ? source() : MapScrollMetrics{}, left, top, right, bottom);
-}
-
-void SetMapScrollSource(std::function<MapScrollMetrics()> source)
-{
-    ScrollSource() = std::move(source);
 }
 
 }  // namespace data

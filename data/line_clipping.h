@@ -2,7 +2,6 @@
 // visible part of the map (widened by a margin) that the overlays clip against.
 #pragma once
 
-#include <functional>
 
 namespace data {
 
@@ -39,9 +38,5 @@ inline constexpr int VisibleAreaMargin = 80;
 // The visible part of the map image at the current zoom, widened by 80 pixels on every side.
 void VisibleMapArea(const MapScrollMetrics& m, int& left, int& top, int& right, int& bottom);
 
-// The same for the main map window, through the source the map window installs (an empty
-// source reports a zero-sized view at the origin).
-void GetVisibleMapArea(int& left, int& top, int& right, int& bottom);
-void SetMapScrollSource(std::function<MapScrollMetrics()> source);
 
 }  // namespace data

@@ -176,6 +176,7 @@ void TXBase::Next()
     if (!table_) throw EXBaseException("Data File Not Open");
     if (recno_ >= recordCount_) return;
     bool allow = true;
+    // A table event without a handler lets the change go ahead.
     if (OnChanging) OnChanging(*this, allow);
     if (!allow) return;
     ++recno_;

@@ -77,6 +77,7 @@ bool TCommPort::Open()
     readThread_ = std::thread([this] { ReadThreadLoop(); });
     writeThread_ = std::thread([this] { WriteThreadLoop(); });
     open_ = true;
+    // A port event without a handler is allowed, as on every component.
     if (OnOpen) OnOpen();
     return true;
 }
@@ -98,6 +99,7 @@ void TCommPort::Close()
         sendBuffer_.clear();
     }
     open_ = false;
+    // A port event without a handler is allowed, as on every component.
     if (OnClose) OnClose();
 }
 

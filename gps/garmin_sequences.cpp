@@ -1,5 +1,6 @@
 // Garmin download and upload sequences and the position-velocity-time stream.
 #include "gps/garmin_sequences.h"
+#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -17,9 +18,9 @@ namespace gps {
 
 namespace {
 
-std::function<std::string()>& TrackNameAsker()
+platform::Hook<std::string()>& TrackNameAsker()
 {
-    static std::function<std::string()> asker;
+    static platform::Hook<std::string()> asker{"SetGarminTrackNameAsker"};
     return asker;
 }
 
@@ -287,6 +288,7 @@ bool GarminSendTrackCount(int count, std::string& trackName)
     if (!IsTrackProtocol(protocol)) return Refuse("GPS not supported for Track upload");
     trackName.clear();
     if (protocol == "A301") {
+        // Without a window to ask (a transfer run by the engine alone) the active log is sent.
         trackName = TrackNameAsker() ? TrackNameAsker()() : std::string("ACTIVE LOG");
         ++count;
     }

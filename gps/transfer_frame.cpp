@@ -35,6 +35,7 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
             platform::MessageDlg(core::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
                                  frame.yesNo ? platform::mbYesNo : platform::mbOKCancel);
         if (answer != platform::ModalResult::Ok && answer != platform::ModalResult::Yes) return false;
+        // Each transfer gives only the steps it has.
         if (frame.confirmed) frame.confirmed();
     }
     TransferView& view = CurrentTransferView();

@@ -152,9 +152,6 @@ void RegisterProgramForms()
             if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bIndexMap") : nullptr)
                 button->setChecked(shown);
         };
-        index->HandleZoomFunctionKey = [](int key) {
-            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
-        };
         return static_cast<QWidget*>(index);
     });
     RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
@@ -172,9 +169,6 @@ void RegisterProgramForms()
         display->NamePanelVisible = [] {
             const QWidget* panel = fmMainForm ? fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
             return panel && panel->isVisible();
-        };
-        display->HandleZoomFunctionKey = [](int key) {
-            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
         };
         display->OpenLegWindow = []() -> navigation::ui::TfmLegDistance* {
             auto* legs = dynamic_cast<navigation::ui::TfmLegDistance*>(FindForm("fmLegDistance"));
@@ -194,14 +188,7 @@ void RegisterProgramForms()
     RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
     RegisterFormClass<navigation::ui::TfmRegMap>("fmRegMap");
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
-    RegisterFormClass("fmNMEAout", [] {
-        auto* form = new gps::ui::TfmNMEAout;
-        // Function keys pressed in the traffic window act as in the main window.
-        form->HandleZoomFunctionKey = [](int key) {
-            if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
-        };
-        return static_cast<QWidget*>(form);
-    });
+    RegisterFormClass<gps::ui::TfmNMEAout>("fmNMEAout");
     RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
     RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
     RegisterFormClass<windows::ui::TfmPointProperties>("fmPointproperties");
@@ -218,15 +205,7 @@ void RegisterProgramForms()
     RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");
     RegisterFormClass<windows::ui::TfmTrackTime>("fmTrackTime");
     RegisterFormClass<windows::ui::TfmEditDate>("fmEditdate");
-    RegisterFormClass("fmAreaCalc", [] {
-        auto* form = new windows::ui::TfmAreaCalc;
-        form->HandleZoomKey = [](int key) {
-            if (key == Qt::Key_PageUp) core::RunCommand("bZoomUpClick");
-            else if (key == Qt::Key_PageDown) core::RunCommand("bZoomDownClick");
-            else if (fmMainForm) fmMainForm->HandleFunctionKeyEvent(key);
-        };
-        return static_cast<QWidget*>(form);
-    });
+    RegisterFormClass<windows::ui::TfmAreaCalc>("fmAreaCalc");
     RegisterFormClass("fmIcons", [] {
         auto* icons = new windows::ui::TfmIcons;
         icons->FindForm = [](const std::string& form) { return app::FindForm(form); };
@@ -260,6 +239,9 @@ void RegisterProgramForms()
             return !a || a->isEnabled();
         };
         links.NavigationWindow = [] { return FindForm("fmNavControl"); };
+        links.ShowGetMapForm = [](double lat, double lon) {
+            if (auto* find = GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("mm", lat, lon);
+        };
         if (core::TheSettings().DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
         return static_cast<QWidget*>(new navigation::ui::TfmMovingMapControl(std::move(links)));
     });

@@ -139,6 +139,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     mapview::MapObjectsLayer& objects = pane.Objects();
     options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
         if (!windows::PointControl().PointBoxSelectMode) {
+            // The option this one wraps, which other tools may leave unset.
             if (selected) selected(outline);
             return;
         }

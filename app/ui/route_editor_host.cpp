@@ -47,7 +47,6 @@ public:
     {
         if (QAbstractButton* b = form_.Button("bShowRouteEditor")) b->setChecked(false);
     }
-    void HandleZoomFunctionKey(int key) override { form_.HandleFunctionKeyEvent(key); }
 
 private:
     TfmMainForm& form_;

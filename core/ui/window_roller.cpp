@@ -62,6 +62,7 @@ void TWinRoller::SetRoller(bool value)
         savedMinimum_ = window_->minimumSize();
         savedMaximum_ = window_->maximumSize();
         window_->setFixedHeight(RolledHeight());
+        // A window that does not care about rolling leaves the event unset.
         if (OnRoller) OnRoller(this, TRollerMode::rmRolledUp);
     } else {
         window_->setMinimumSize(savedMinimum_);

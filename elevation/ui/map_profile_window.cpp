@@ -164,7 +164,7 @@ void TfmMapprofile::spTrackNoChange() { UpdateButtons(); }
 
 void TfmMapprofile::bViewClick()
 {
-    if (ShowTrackGraph) ShowTrackGraph(Track());
+    ShowTrackGraph(Track());
 }
 
 void TfmMapprofile::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false); }

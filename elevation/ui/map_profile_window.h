@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include "platform/hook.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     core::TWinRoller* WinRoller1 = nullptr;
     double StartLat = 0, StartLon = 0, EndLat = 0, EndLon = 0;
     // Opens the track profile graph on a track (the program installs it).
-    static inline std::function<void(int track)> ShowTrackGraph;
+    static inline platform::Hook<void(int track)> ShowTrackGraph{"TfmMapprofile.ShowTrackGraph"};
 
 public slots:
     void bCreateClick();

@@ -1,5 +1,6 @@
 // The NMEA traffic window: a memo with a popup menu; its flags tell the writers what to list.
 #include "gps/ui/nmea_traffic_window.h"
+#include "core/ui/function_keys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,7 +83,7 @@ void TfmNMEAout::closeEvent(QCloseEvent* event)
 
 void TfmNMEAout::keyPressEvent(QKeyEvent* event)
 {
-    if (HandleZoomFunctionKey) HandleZoomFunctionKey(event->key());
+    core::HandleZoomFunctionKey(event->key());
     QWidget::keyPressEvent(event);
 }
 

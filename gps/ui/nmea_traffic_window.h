@@ -24,9 +24,6 @@ public:
     void ClearLines() override;
     void AddLine(const std::string& text) override;
 
-    // The main window's zoom function-key handler (keys pressed in this window go there).
-    std::function<void(int key)> HandleZoomFunctionKey;
-
     QPlainTextEdit* Memo1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Pause1 = nullptr;

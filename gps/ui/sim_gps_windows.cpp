@@ -25,7 +25,7 @@ constexpr int kPlotLeft = 27, kPlotTop = 34;
 const QRect kZoomInKey(22, 160, 32, 18), kZoomOutKey(66, 160, 32, 18);
 const QColor kAqua(0, 255, 255);
 
-SymbolSource symbolSource;
+platform::Hook<QImage(int symbol)> symbolSource{"SetSimSymbolSource"};
 QPointer<SimGpsWindow> current;
 platform::Hook<void()> closedHook{"SetSimScreenClosedHook"};
 
@@ -118,10 +118,7 @@ void SimGpsWindow::closeEvent(QCloseEvent* event)
 
 QImage SimGpsWindow::Symbol(int symbol) const
 {
-    if (symbolSource) return symbolSource(symbol);
-    QImage blank(17, 17, QImage::Format_RGB32);
-    blank.fill(Qt::white);
-    return blank;
+    return symbolSource(symbol);
 }
 
 void SimGpsWindow::Redraw()

@@ -1,6 +1,7 @@
 // The index map window: its controls and settings, the cached view with the outlines,
 // the name box at the pointer and the click.
 #include "mapview/ui/index_map_window.h"
+#include "core/ui/function_keys.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -258,7 +259,7 @@ void TfmIndexMap::closeEvent(QCloseEvent* event)
 
 void TfmIndexMap::keyPressEvent(QKeyEvent* event)
 {
-    if (HandleZoomFunctionKey) HandleZoomFunctionKey(event->key());
+    core::HandleZoomFunctionKey(event->key());
     QWidget::keyPressEvent(event);
 }
 

@@ -48,8 +48,6 @@ public:
     platform::Hook<void(double lat, double lon, const std::string& searchPath, bool subFolders)> ShowGetMapForm{"TfmIndexMap.ShowGetMapForm"};
     // The main window's "Index" button and "Index Map" item follow the window.
     platform::Hook<void(bool shown)> OnShown{"TfmIndexMap.OnShown"};
-    // Function keys zoom the main map from here too.
-    std::function<void(int key)> HandleZoomFunctionKey;
 
     // Loads an index map (empty or "xxx": asks); collects no outlines.
     void LoadIndexMap(const std::string& fileName);

@@ -1,5 +1,6 @@
 // The one map frame of the program.
 #include "mapview/ui/map_frame.h"
+#include "platform/hook.h"
 
 namespace mapview {
 
@@ -9,6 +10,9 @@ MapFrame* currentFrame = nullptr;
 
 MapFrame* CurrentMapFrame() { return currentFrame; }
 
+namespace {
+const platform::HostWatch watchedCurrentMapFrame{"SetCurrentMapFrame", currentFrame};
+}  // namespace
 void SetCurrentMapFrame(MapFrame* frame) { currentFrame = frame; }
 
 }  // namespace mapview

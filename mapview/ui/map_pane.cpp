@@ -606,6 +606,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
             outline[std::size_t(2 * i)] = lat(corners[i]);
             outline[std::size_t(2 * i + 1)] = lon(corners[i]);
         }
+        // Only the tool that draws the box sets what it does with it.
         if (Options().AreaSelected) Options().AreaSelected(outline);
         if (Options().BoxDrawn) Options().BoxDrawn(a.x(), a.y(), c.x(), c.y());
         mapFrame_.Map3->update();

@@ -234,6 +234,7 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
     }
     painter.setBrush(Qt::NoBrush);
+    // Only the overview of the main map draws more over itself.
     if (overviewOverlay_) overviewOverlay_(painter, scaleX, scaleY);
 }
 

@@ -1,5 +1,6 @@
 // The distance and bearing display window (see distance_display_window.h).
 #include "navigation/ui/distance_display_window.h"
+#include "core/ui/function_keys.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -156,7 +157,7 @@ void TfmDistanceDisplay::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key >= Qt::Key_F2 && key <= Qt::Key_F12) {
-        if (HandleZoomFunctionKey) HandleZoomFunctionKey(key);
+        core::HandleZoomFunctionKey(key);
         return;
     }
     // Arrows scroll the map, Shift+arrows move the mouse, Shift+Enter clicks with the map

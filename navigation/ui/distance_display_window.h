@@ -38,7 +38,6 @@ public:
     // The map is worked from this window by its keys, except while the main window's name
     // search panel is shown; the zoom presets (F2 to F12) always apply.
     platform::Hook<bool()> NamePanelVisible{"TfmDistanceDisplay.NamePanelVisible"};
-    std::function<void(int qtKey)> HandleZoomFunctionKey;
 
     void ShowDistanceAndBearing(double lat1, double lon1, double lat2, double lon2);
     // A closed segment: into "fmLegDistance" when that window is open.

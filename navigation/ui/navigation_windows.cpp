@@ -43,10 +43,6 @@ QPushButton* Button(QHBoxLayout* row, const char* name, const QString& text, con
     return b;
 }
 
-void Call(const std::function<void()>& f)
-{
-    if (f) f();
-}
 
 }  // namespace
 
@@ -72,21 +68,15 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     bWpNav = Button(row, "bWpNav", tr("Wp"), tr("Navigate to a Waypoint"), this);
     layout->addLayout(row);
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
-    links_.ShowRouteDetail = links_.ShowRouteDetail ? links_.ShowRouteDetail : [this] {
-        auto* detail = new TfmRouteDetail(this);
-        detail->ShowRoute("mm", core::TheSettings().ActiveRouteNumber);
-        detail->setWindowModality(Qt::ApplicationModal);
-        detail->show();
-    };
     connect(bMore, &QPushButton::clicked, this, [this] {
         // Modal to the windows without blocking the caller.
         auto* remaining = new TfmRouteToGo(RouteRemaining, SpeedKmh, this);
         remaining->setWindowModality(Qt::ApplicationModal);
         remaining->show();
     });
-    connect(bCancelNav, &QPushButton::clicked, this, [this] { Call(links_.CancelNavigation); });
-    connect(bRoutenav, &QPushButton::clicked, this, [this] { Call(links_.OpenSetActiveRoute); });
-    connect(bWpNav, &QPushButton::clicked, this, [this] { Call(links_.OpenNavigateToWaypoint); });
+    connect(bCancelNav, &QPushButton::clicked, this, [this] { links_.CancelNavigation(); });
+    connect(bRoutenav, &QPushButton::clicked, this, [this] { links_.OpenSetActiveRoute(); });
+    connect(bWpNav, &QPushButton::clicked, this, [this] { links_.OpenNavigateToWaypoint(); });
     const core::FormBounds place =
         core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
@@ -127,7 +117,10 @@ void TfmNavControl::bShowRouteClick()
                              platform::mbOK);
         return;
     }
-    Call(links_.ShowRouteDetail);
+    auto* detail = new TfmRouteDetail(this);
+    detail->ShowRoute("mm", core::TheSettings().ActiveRouteNumber);
+    detail->setWindowModality(Qt::ApplicationModal);
+    detail->show();
 }
 
 TfmRouteToGo::TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent) : QDialog(parent)

@@ -23,7 +23,9 @@ class TfmNavControl : public QWidget {
 public:
     // What the buttons reach in the main window.
     struct Links {
-        std::function<void()> CancelNavigation, OpenSetActiveRoute, OpenNavigateToWaypoint, ShowRouteDetail;
+        platform::Hook<void()> CancelNavigation{"TfmNavControl.CancelNavigation"};
+        platform::Hook<void()> OpenSetActiveRoute{"TfmNavControl.OpenSetActiveRoute"};
+        platform::Hook<void()> OpenNavigateToWaypoint{"TfmNavControl.OpenNavigateToWaypoint"};
     };
     explicit TfmNavControl(Links links, QWidget* parent = nullptr);  // FormCreate: restores its place
     ~TfmNavControl() override;                                       // saves its place

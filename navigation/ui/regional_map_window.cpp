@@ -62,6 +62,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QAbstractScrollArea::resizeEvent(event);
+        // Events without a handler are allowed, as on every control.
         if (Resized) Resized();
     }
     void scrollContentsBy(int, int) override

@@ -88,9 +88,7 @@ TEST(VisibleMapArea, WidenedByMargin)
     EXPECT_EQ(b, 1180);
     // A map narrower than the window: the range limits the width.
     m.hRange = 300;
-    data::SetMapScrollSource([m] { return m; });
-    data::GetVisibleMapArea(l, t, r, b);
-    data::SetMapScrollSource({});
+    data::VisibleMapArea(m, l, t, r, b);
     EXPECT_EQ(r, 1000 + 300 + 80);
 }
 

@@ -1,5 +1,6 @@
 // The area calculation window.
 #include "windows/ui/area_calc_window.h"
+#include "mapview/ui/map_keys.h"
 
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -134,7 +135,7 @@ void TfmAreaCalc::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || (key >= Qt::Key_F2 && key <= Qt::Key_F12)) {
-        if (HandleZoomKey) HandleZoomKey(key);
+        mapview::ZoomKeyDown(key);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -37,8 +37,6 @@ public:
     void unitsChange();
     void bClearClick();
 
-    // The zoom keys: Page Up/Down one step, F2..F12 the presets.
-    std::function<void(int qtKey)> HandleZoomKey;
 
 protected:
     void showEvent(QShowEvent* event) override;

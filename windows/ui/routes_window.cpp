@@ -1,5 +1,6 @@
 // The route editor window.
 #include "windows/ui/routes_window.h"
+#include "core/ui/function_keys.h"
 #include "platform/hook.h"
 #include "windows/ui/list_controls.h"
 
@@ -49,7 +50,6 @@ public:
     void SetWaypointToolEnabled(bool) override {}
     void SetMapCursor(int) override {}
     void EditorClosed() override {}
-    void HandleZoomFunctionKey(int) override {}
 };
 NoRoutesHost noHost;
 RoutesWindowHost* installedHost = nullptr;
@@ -424,7 +424,7 @@ void TfmRoutes::closeEvent(QCloseEvent* event)
 
 void TfmRoutes::keyPressEvent(QKeyEvent* event)
 {
-    Host().HandleZoomFunctionKey(event->key());
+    core::HandleZoomFunctionKey(event->key());
     QWidget::keyPressEvent(event);
 }
 

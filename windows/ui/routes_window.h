@@ -36,7 +36,6 @@ public:
     // Map cursor by number; -1 lets the tool mode choose it.
     virtual void SetMapCursor(int cursor) = 0;
     virtual void EditorClosed() = 0;  // releases bShowRouteEditor
-    virtual void HandleZoomFunctionKey(int qtKey) = 0;
 };
 void InstallRoutesWindowHost(RoutesWindowHost* host);  // not owned; nullptr: idle (no main window)
 

@@ -155,10 +155,8 @@ TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
     Press(Qt::Key_PageDown);
     EXPECT_EQ(form->ZoomCombo->currentText(), "100");
 
-    std::vector<int> presets;
-    display->HandleZoomFunctionKey = [&presets](int key) { presets.push_back(key); };
-    bool namePanel = true;
-    display->NamePanelVisible = [&namePanel] { return namePanel; };
+    core::TheSettings().FunctionKeyCommands[5] = 64;  // "Other - Zoom 200%"
+    display->NamePanelVisible = [] { return true; };
     const int h = form->ScrollBox1->hPosition();  // the zoom steps keep the centre
     Press(Qt::Key_Right);
     Press(Qt::Key_PageUp);
@@ -168,10 +166,9 @@ TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
     // the main window's help, whose notice of missing help pages is a modal window.
     core::Help().HtmlHelpWarned = true;
     Press(Qt::Key_F1);
-    Press(Qt::Key_F2);
-    namePanel = false;
-    Press(Qt::Key_F12);
-    EXPECT_EQ(presets, (std::vector<int>{Qt::Key_F2, Qt::Key_F12}));
+    EXPECT_EQ(form->ZoomCombo->currentText(), "100");
+    Press(Qt::Key_F5);
+    EXPECT_EQ(form->ZoomCombo->currentText(), "200");
 }
 
 }  // namespace

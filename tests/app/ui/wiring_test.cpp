@@ -38,6 +38,7 @@
 #include "mapmaking/import_support.h"
 #include "mapview/night_vision.h"
 #include "mapview/distance_tool.h"
+#include "platform/hook.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -175,177 +176,99 @@ std::vector<std::string> MissingForms(const std::set<std::string>& names)
     return missing;
 }
 
-// ---- hosts
+// ---- seams: hook slots and installed hosts
 
-// A host is installed when its accessor answers something other than what it answers
-// with none installed; the probe puts the installed one back.
-template <class Host>
-bool HostInstalled(Host& (*get)(), void (*install)(Host*))
-{
-    Host* current = &get();
-    install(nullptr);
-    Host* idle = &get();
-    install(current == idle ? nullptr : current);
-    return current != idle;
-}
-
-std::vector<std::string> MissingHosts()
-{
-    struct Probe {
-        const char* name;
-        std::function<bool()> installed;
-    };
-    const Probe probes[] = {
-        {"MapImageHost", [] { return HostInstalled(images::Host, images::InstallMapImageHost); }},
-        {"MapOpenView", [] { return HostInstalled(data::MapViewHooks, data::InstallMapViewHooks); }},
-        {"MapOpenShell", [] { return HostInstalled(data::MapShellHooks, data::InstallMapShellHooks); }},
-        {"StoreStatusHooks", [] { return HostInstalled(data::StoreStatus, data::InstallStoreStatusHooks); }},
-        {"StoreMapHooks", [] { return HostInstalled(data::StoreMapView, data::InstallStoreMapHooks); }},
-        {"StoreOverviewHooks", [] { return HostInstalled(data::StoreOverview, data::InstallStoreOverviewHooks); }},
-        {"StoreSimulatorHooks", [] { return HostInstalled(data::StoreSimulator, data::InstallStoreSimulatorHooks); }},
-        {"StoreListHooks", [] { return HostInstalled(data::StoreLists, data::InstallStoreListHooks); }},
-        {"StoreShellHooks", [] { return HostInstalled(data::StoreShell, data::InstallStoreShellHooks); }},
-        {"DesktopHooks", [] { return HostInstalled(app::Desktop, app::InstallDesktopHooks); }},
-        {"BlankMapHooks", [] { return HostInstalled(data::BlankMapHost, data::InstallBlankMapHooks); }},
-        {"NavigationView",
-         [] { return HostInstalled(navigation::NavigationViewOf, navigation::InstallNavigationView); }},
-        {"MovingMapHost", [] { return HostInstalled(navigation::MovingMapHostOf, navigation::InstallMovingMapHost); }},
-        {"VehicleTrackingView",
-         [] { return HostInstalled(navigation::VehicleTrackingViewOf, navigation::InstallVehicleTrackingView); }},
-        {"ProgramInterfaceWindows",
-         [] {
-             return HostInstalled(navigation::ProgramInterfaceWindowsOf, navigation::InstallProgramInterfaceCommands);
-         }},
-        {"NmeaInputHost", [] { return HostInstalled(gps::NmeaHost, gps::InstallNmeaInputHost); }},
-        {"ListHooks", [] { return HostInstalled(windows::TheListHooks, windows::InstallListHooks); }},
-        {"CalibrationWindows",
-         [] { return HostInstalled(mapmaking::CalibrationWindowHost, mapmaking::InstallCalibrationWindows); }},
-        {"ImportWindows", [] { return HostInstalled(mapmaking::ImportWindowHost, mapmaking::InstallImportWindows); }},
-        {"MapPaneLinks", [] { return HostInstalled(mapview::MapPaneLinksOf, mapview::InstallMapPaneLinks); }},
-        {"ReceiverLinkHost", [] { return HostInstalled(gps::ReceiverLinkHostOf, gps::InstallReceiverLinkHost); }},
-    };
-    std::vector<std::string> missing;
-    for (const Probe& p : probes)
-        if (!p.installed()) missing.push_back(std::string("host ") + p.name);
-    return missing;
-}
-
-// ---- hook slots
-
-// One slot of a hook struct and whether the program filled it.
-struct Slot {
-    std::string name;
-    bool installed;
-};
-#define HOOK_SLOT(hooks, member) Slot{#member, static_cast<bool>((hooks).member)}
-
-struct HookStruct {
-    const char* header;  // where the struct is declared, from the source folder
-    const char* type;
-    std::vector<Slot> members;
+// Seams the real start-up leaves empty because something else fills them later: their
+// window, a mode of the map or a peer.
+const std::map<std::string, std::string> kSeamsFilledLater = {
+    {"RegionalMapHooks.ShowGpsPosition", "the regional map window, while it exists"},
+    {"ClickActionHooks.SetSimulatedPosition", "the NMEA simulator window, while it exists"},
+    {"ClickActionHooks.PickSearchCentre", "the advanced name search, while it waits for a click"},
+    {"ClickActionHooks.PickProfilePoint", "the elevation profile, while it waits for a click"},
+    {"ClickActionHooks.PickNamePosition", "the name search window, while its pick button is down"},
+    {"TfmRangeRings.repaint_", "given when the range rings window is made"},
+    {"TfmSetActiveRoute.navigationChanged_", "given when the active route window is made"},
+    {"TfmSetWpRoute.navigateTo_", "given when the navigate-to window is made"},
+    {"SetOnMapTestHook", "the shape import window, while it exists"},
+    {"SetResourceStringHook", "a language library, when one is chosen"},
+    {"InstallNmeaTrafficView", "the NMEA traffic window, while it exists"},
+    {"InstallFixStatusView", "the GPS fix window, while it exists"},
+    {"InstallTransferView", "a receiver transfer window, while one runs"},
+    {"InstallWplDownloadView", "the waypoint download window, while it exists"},
+    {"InstallCalibrationFrame", "the calibration panel, while it is open"},
+    {"InstallViewer3D", "a 3D viewer, which this platform does not have"},
+    {"InstallVehicleTargets", "vehicle tracking, while it runs"},
+    {"InstallSoundSink", "the warning window, once an alarm sounds"},
+    {"SetChooseShapeFieldsHook", "the shape import window, while it exists"},
+    {"SetCurrentMapFrame", "the main window, which the test's start-up made and its end frees"},
+    {"TfmEditPosition.FindMapsAtPosition", "the From Entered Position command, which shows its Find button"},
+    {"TfmEditPosition.PlotPosition", "the From Entered Position command, which shows its Plot button"},
+    {"TfmMCadjust.AdjustChanged", "given by the map creation window that opens the dialog"},
+    {"TfmMfProperties.OpenAttachment", "given by the command or list that opens the dialog"},
 };
 
-// The std::function members the header declares in the struct, so that a slot added
-// there and not to the table below is reported too.
-std::set<std::string> DeclaredSlots(const char* header, const char* type)
-{
-    QFile file(QString(TROVIM_SOURCE_DIR) + "/" + header);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype begin = text.indexOf(QString("struct %1 {").arg(type));
-    const qsizetype end = text.indexOf("\n};", begin);
-    if (begin < 0 || end < 0) return {};
-    static const QRegularExpression member(R"(std::function<.*?>\s+(\w+)\s*;)",
-                                           QRegularExpression::DotMatchesEverythingOption);
-    std::set<std::string> names;
-    for (const QRegularExpressionMatch& m : member.globalMatch(text.mid(begin, end - begin)))
-        names.insert(m.captured(1).toStdString());
-    return names;
-}
-
-// Slots filled only while their window or peer is there; every other slot is filled at
-// start-up.
-const std::set<std::string> kSlotsFilledLater = {
-    // Installed by their windows while they exist: the regional map, the NMEA simulator,
-    // the advanced name search and the elevation profile.
-    "RegionalMapHooks.ShowGpsPosition",
-    "ClickActionHooks.SetSimulatedPosition",
-    "ClickActionHooks.PickSearchCentre",
-    "ClickActionHooks.PickProfilePoint",
-    // Installed while the name search window's pick button is down.
-    "ClickActionHooks.PickNamePosition",
+// Installers that are no seam of the program: the doubles of tests and benchmarks take
+// these, an optional run-time library may be missing, and the rest only set a parent, make
+// a window or set a field.
+const std::set<std::string> kInstallersNotSeams = {
+    "InstallClock",          "InstallDialogs",        "InstallStartupSteps",      "InstallElevationSource",
+    "InstallMapImagePlaces", "InstallLibraryOpener",  "InstallSerialPortFactory", "InstallPrintDialog",
+    "InstallEcwBackend",     "InstallMrSidBackend",   "InstallRmlBackend",        "SetWaitHook",
+    "SetBulkValueRunner",    "SetHelpWindowOwner",    "InstallDownloadWplWindow", "InstallVehicleWindow",
+    "SetUnsaved",            "SetReader",
 };
 
-std::vector<std::string> MissingSlots(mapview::MapObjectsHooks& objects, const app::ConfigHooks& config)
+std::vector<QString> ProductSources(const QStringList& patterns)
 {
-    navigation::MapChangeHooks& change = navigation::MapChange();
-    navigation::NavigationHooks& navigation = navigation::Navigation();
-    navigation::ProgramInterfaceHooks& programInterface = navigation::ProgramInterface();
-    navigation::Viewer3DHooks& viewer = navigation::Viewer3D();
-    const HookStruct structs[] = {
-        {"navigation/moving_map_seams.h", "MapChangeHooks",
-         {HOOK_SLOT(change, FindBetterMap), HOOK_SLOT(change, ConvertNavigationOrigin)}},
-        {"navigation/moving_map_seams.h", "NavigationHooks",
-         {HOOK_SLOT(navigation, UpdateNavigationDisplays), HOOK_SLOT(navigation, ClearStartPoints),
-          HOOK_SLOT(navigation, SetStartPoints), HOOK_SLOT(navigation, CheckRouteLeg),
-          HOOK_SLOT(navigation, CheckProximityWaypoints), HOOK_SLOT(navigation, CheckAlarmZones),
-          HOOK_SLOT(navigation, OpenAutopilot), HOOK_SLOT(navigation, CloseAutopilot)}},
-        {"navigation/moving_map_seams.h", "ProgramInterfaceHooks",
-         {HOOK_SLOT(programInterface, SendApiReply), HOOK_SLOT(programInterface, HasClient),
-          HOOK_SLOT(programInterface, ReadClipboard), HOOK_SLOT(programInterface, WriteClipboard),
-          HOOK_SLOT(programInterface, RunCommand), HOOK_SLOT(programInterface, RunPostedMessage)}},
-        {"navigation/moving_map_seams.h", "Viewer3DHooks",
-         {HOOK_SLOT(viewer, WantsPositions), HOOK_SLOT(viewer, SendTo3DViewer)}},
-        {"navigation/moving_map_seams.h", "RegionalMapHooks", {HOOK_SLOT(navigation::RegionalMap(), ShowGpsPosition)}},
-        {"app/object_commands.h", "MarkHooks", {HOOK_SLOT(app::ObjectMarkHooks(), ShowMarked)}},
-        {"data/point_sets.h", "PointSetHooks",
-         {HOOK_SLOT(data::PointHooks(), UpdateSetRow), HOOK_SLOT(data::PointHooks(), RefreshSetList),
-          HOOK_SLOT(data::PointHooks(), ShowPointsOnMap)}},
-        {"data/track_store.h", "TrackStoreHooks",
-         {HOOK_SLOT(data::TrackHooks(), UpdateTrackRow), HOOK_SLOT(data::TrackHooks(), RefreshTrackList),
-          HOOK_SLOT(data::TrackHooks(), ShowTracksOnMap), HOOK_SLOT(data::TrackHooks(), TurnOffActiveTrackPoints),
-          HOOK_SLOT(data::TrackHooks(), MapCreateTrackChanged), HOOK_SLOT(data::TrackHooks(), RepositionTrackPointControls)}},
-        {"data/place_names.h", "PlaceNameMapHooks",
-         {HOOK_SLOT(data::NameSearchMapHooks(), CentreMapOnPosition), HOOK_SLOT(data::NameSearchMapHooks(), ShowMapsContaining)}},
-        {"mapview/map_click_actions.h", "ClickActionHooks",
-         {HOOK_SLOT(mapview::ClickHooks(), CalibrationPointArmed), HOOK_SLOT(mapview::ClickHooks(), SetCalibrationPoint),
-          HOOK_SLOT(mapview::ClickHooks(), NudgeCalibrationPoint), HOOK_SLOT(mapview::ClickHooks(), MapClickNotify),
-          HOOK_SLOT(mapview::ClickHooks(), SendMapClick), HOOK_SLOT(mapview::ClickHooks(), SetSimulatedPosition),
-          HOOK_SLOT(mapview::ClickHooks(), CentreSimulatedScreen), HOOK_SLOT(mapview::ClickHooks(), TracksShown),
-          HOOK_SLOT(mapview::ClickHooks(), PointsShown), HOOK_SLOT(mapview::ClickHooks(), RepaintOverlays),
-          HOOK_SLOT(mapview::ClickHooks(), MarkSnappedTrackPoint), HOOK_SLOT(mapview::ClickHooks(), PickNamePosition),
-          HOOK_SLOT(mapview::ClickHooks(), PickSearchCentre), HOOK_SLOT(mapview::ClickHooks(), PickProfilePoint),
-          HOOK_SLOT(mapview::ClickHooks(), TrackPointCreated), HOOK_SLOT(mapview::ClickHooks(), PointCreated)}},
-        {"mapview/ui/map_objects_layer.h", "MapObjectsHooks",
-         {HOOK_SLOT(objects, RepaintMap), HOOK_SLOT(objects, CalibrationPanelVisible), HOOK_SLOT(objects, DragMapButtonDown),
-          HOOK_SLOT(objects, InsertTrackPointButtonDown), HOOK_SLOT(objects, ShowTrackPointHints),
-          HOOK_SLOT(objects, ShowCursorPosition), HOOK_SLOT(objects, RouteBeingBuilt), HOOK_SLOT(objects, RouteChanged),
-          HOOK_SLOT(objects, SelectedTrack), HOOK_SLOT(objects, ShowFixedTrackPoints), HOOK_SLOT(objects, AreaWindowOpen),
-          HOOK_SLOT(objects, SetArea), HOOK_SLOT(objects, MovingMapRunning), HOOK_SLOT(objects, ReplayStretch),
-          HOOK_SLOT(objects, ObjectClickNotifications), HOOK_SLOT(objects, SendObjectClick)}},
-        {"app/configuration.h", "ConfigHooks",
-         {HOOK_SLOT(config, MapViewButtonUp), HOOK_SLOT(config, SetScrollLineStep), HOOK_SLOT(config, PlaceMainWindow),
-          HOOK_SLOT(config, ShowMapFindLockDir), HOOK_SLOT(config, ShowAutoLogChecks),
-          HOOK_SLOT(config, ShowAlwaysCheckForNewMap), HOOK_SLOT(config, SetGpsDebugLog),
-          HOOK_SLOT(config, LoadRecentFiles), HOOK_SLOT(config, LoadGarminZoomRanges),
-          HOOK_SLOT(config, LoadLowranceZoomRanges), HOOK_SLOT(config, ApplyReceiverMenus),
-          HOOK_SLOT(config, ApplySymbolSet), HOOK_SLOT(config, PortInUse), HOOK_SLOT(config, ClosePorts)}},
-        {"mapview/distance_tool.h", "DistanceToolHooks",
-         {HOOK_SLOT(mapview::DistanceHooks(), DistanceDisplayVisible), HOOK_SLOT(mapview::DistanceHooks(), ShowLeg),
-          HOOK_SLOT(mapview::DistanceHooks(), ShowDistanceAndBearing), HOOK_SLOT(mapview::DistanceHooks(), CursorLineAttached),
-          HOOK_SLOT(mapview::DistanceHooks(), MarkPositionButtonDown), HOOK_SLOT(mapview::DistanceHooks(), RepaintMap)}},
-    };
-    std::vector<std::string> missing;
-    for (const HookStruct& h : structs) {
-        std::set<std::string> declared = DeclaredSlots(h.header, h.type);
-        if (declared.empty()) missing.push_back(std::string("hook struct ") + h.type + " not found in " + h.header);
-        for (const Slot& slot : h.members) {
-            const std::string name = std::string(h.type) + "." + slot.name;
-            declared.erase(slot.name);
-            if (!slot.installed && !kSlotsFilledLater.contains(name)) missing.push_back("hook " + name);
+    std::vector<QString> texts;
+    for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
+                               "mapmaking", "windows", "elevation", "app"}) {
+        QDirIterator it(QString(TROVIM_SOURCE_DIR) + "/" + folder, patterns, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly)) texts.push_back(QString::fromUtf8(file.readAll()));
         }
-        for (const std::string& unchecked : declared)
-            missing.push_back("hook " + std::string(h.type) + "." + unchecked + " (not in the wiring test)");
+    }
+    return texts;
+}
+
+// Every seam the sources declare (the names given to hook slots and host watches), and the
+// installers of the headers that take a host or a callable without one, reported as such.
+std::set<std::string> DeclaredSeams(std::vector<std::string>& installersWithoutSeam)
+{
+    static const QRegularExpression named(R"re((?:Hook<.*?>\s+\w+\s*\{|HostWatch\s+\w+\s*\{|\w+_\()"([\w.]+)")re");
+    static const QRegularExpression installer(
+        R"re(\bvoid\s+((?:Install|Set)\w+)\(\s*([\w:]+\s*\*|std::function|[\w:]*(?:Hook|Opener|Factory|Runner|Merger|Source|Sink|Links)\b))re");
+    std::set<std::string> seams;
+    for (const QString& text : ProductSources({"*.h", "*.cpp"}))
+        for (const QRegularExpressionMatch& m : named.globalMatch(text)) seams.insert(m.captured(1).toStdString());
+    std::set<std::string> installers;
+    for (const QString& text : ProductSources({"*.h"}))
+        for (const QRegularExpressionMatch& m : installer.globalMatch(text)) {
+            const std::string name = m.captured(1).toStdString();
+            if (!seams.contains(name) && !kInstallersNotSeams.contains(name)) installers.insert(name);
+        }
+    installersWithoutSeam.assign(installers.begin(), installers.end());
+    return seams;
+}
+
+// Every declared seam that the program, as it runs now, leaves empty: not held by anything
+// or held empty, unless something fills it later.
+std::vector<std::string> MissingSeams()
+{
+    std::vector<std::string> missing;
+    std::set<std::string> declared = DeclaredSeams(missing);
+    for (std::string& name : missing) name = "installer " + name + " keeps no named seam";
+    // A seam held by several owners counts as joined where the program fills it: the object
+    // layers of the windows that draw no objects (index and regional maps) hold theirs empty.
+    std::map<std::string, bool> live;
+    for (const platform::SeamState& seam : platform::LiveSeams()) live[seam.name] = live[seam.name] || seam.filled;
+    for (const auto& [name, filled] : live) declared.insert(name);
+    for (const std::string& name : declared) {
+        if (kSeamsFilledLater.contains(name)) continue;
+        const auto at = live.find(name);
+        if (at == live.end()) missing.push_back("seam " + name + " is held by nothing");
+        else if (!at->second) missing.push_back("seam " + name + " is empty");
     }
     return missing;
 }
@@ -369,6 +292,8 @@ protected:
         app::ResetAllState();
         app::FreeAllForms();
         app::ForgetFormClasses();
+        // Through the real start-up, a call of a slot that nothing filled stops the test.
+        platform::SetUnjoinedCallsLogged(false);
         // A first start shows questions (the missing help pages): the user closes them.
         QObject::connect(&closer, &QTimer::timeout, [this] { CloseModalWindow(); });
         closer.start(20);
@@ -382,6 +307,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::SetUnjoinedCallsLogged(true);
         app::ShutDownMainWindow();
         app::ForgetFormClasses();
         app::ResetAllState();
@@ -451,11 +377,12 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
     EXPECT_TRUE(handlers.empty()) << "commands without a handler:\n" << Join(handlers);
     const std::vector<std::string> forms = MissingForms(FormNamesInSources());
     EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
-    const std::vector<std::string> hosts = MissingHosts();
-    EXPECT_TRUE(hosts.empty()) << "not installed:\n" << Join(hosts);
-    // The hooks through which every reading of the settings reaches the main window.
-    const std::vector<std::string> unfilled = MissingSlots(pane->Objects().Hooks(), app::ProgramConfigHooks(main));
-    EXPECT_TRUE(unfilled.empty()) << "hook slots not filled:\n" << Join(unfilled);
+    // Every window as the program makes it, and the hooks of a settings read, hold their seams.
+    for (const std::string& name : FormNamesInSources())
+        if (app::FormBuilt(name)) app::GetForm(name);
+    const app::ConfigHooks config = app::ProgramConfigHooks(main);
+    const std::vector<std::string> seams = MissingSeams();
+    EXPECT_TRUE(seams.empty()) << "seams the start-up leaves empty:\n" << Join(seams);
 }
 
 TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
@@ -471,16 +398,23 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
 
     EXPECT_EQ(MissingForms({"fmWpView", "fmNoSuchWindow"}), std::vector<std::string>{"window fmNoSuchWindow"});
 
+    const std::vector<std::string> before = MissingSeams();
     data::InstallMapShellHooks(nullptr);
     gps::InstallReceiverLinkHost(nullptr);
-    const std::vector<std::string> hosts = MissingHosts();
-    EXPECT_EQ(hosts, (std::vector<std::string>{"host MapOpenShell", "host ReceiverLinkHost"}));
-
     data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
-    app::ConfigHooks config = app::ProgramConfigHooks(main);
-    config.ApplySymbolSet = nullptr;
-    EXPECT_EQ(MissingSlots(pane->Objects().Hooks(), config),
-              (std::vector<std::string>{"hook TrackStoreHooks.TurnOffActiveTrackPoints", "hook ConfigHooks.ApplySymbolSet"}));
+    {
+        app::ConfigHooks config = app::ProgramConfigHooks(main);
+        config.ApplySymbolSet = nullptr;
+        std::vector<std::string> added;
+        for (const std::string& line : MissingSeams())
+            if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+        EXPECT_EQ(added, (std::vector<std::string>{"seam ConfigHooks.ApplySymbolSet is empty",
+                                                            "seam InstallMapShellHooks is empty",
+                                                            "seam InstallReceiverLinkHost is empty",
+                                                            "seam TrackStoreHooks.TurnOffActiveTrackPoints is empty"}));
+    }
+    // A call of the empty slot stops the program with the slot's name.
+    EXPECT_DEATH(data::TrackHooks().TurnOffActiveTrackPoints(), "TrackStoreHooks.TurnOffActiveTrackPoints");
 }
 
 TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)

@@ -1,0 +1,71 @@
+#include "platform/hook.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+bool Listed(const std::string& name, bool filled)
+{
+    const std::vector<platform::SeamState> seams = platform::LiveSeams();
+    return std::any_of(seams.begin(), seams.end(),
+                       [&](const platform::SeamState& s) { return s.name == name && s.filled == filled; });
+}
+
+struct Owner {
+    platform::Hook<int(int)> Twice{"Owner.Twice"};
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual int Answer() = 0;
+};
+class IdleHost final : public Host {
+public:
+    int Answer() override { return 0; }
+};
+
+TEST(Hook, AFilledSlotAnswersAndIsListedUnderItsName)
+{
+    Owner owner;
+    EXPECT_TRUE(Listed("Owner.Twice", false));
+    owner.Twice = [](int n) { return 2 * n; };
+    EXPECT_EQ(owner.Twice(21), 42);
+    EXPECT_TRUE(Listed("Owner.Twice", true));
+    // A copy is listed under the same name, and gone with its owner.
+    {
+        Owner copy = owner;
+        copy.Twice = nullptr;
+        EXPECT_TRUE(Listed("Owner.Twice", false));
+    }
+    EXPECT_FALSE(Listed("Owner.Twice", false));
+}
+
+TEST(Hook, AnEmptySlotStopsWithItsNameOrIsLoggedAndAnswersNothing)
+{
+    const bool logged = platform::UnjoinedCallsLogged();
+    Owner owner;
+    platform::SetUnjoinedCallsLogged(false);
+    EXPECT_DEATH(owner.Twice(1), "Owner.Twice");
+    platform::SetUnjoinedCallsLogged(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(owner.Twice(1), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Owner.Twice"), std::string::npos);
+    platform::SetUnjoinedCallsLogged(logged);
+}
+
+TEST(Hook, AHostWatchIsFilledOnlyByAHostOtherThanTheIdleOne)
+{
+    IdleHost idle, real;
+    Host* installed = &idle;
+    const platform::HostWatch watch{"InstallTestHost", installed, &idle};
+    EXPECT_TRUE(Listed("InstallTestHost", false));
+    installed = &real;
+    EXPECT_TRUE(Listed("InstallTestHost", true));
+    installed = nullptr;
+    EXPECT_TRUE(Listed("InstallTestHost", false));
+}
+
+}  // namespace
