@@ -20,12 +20,6 @@ public:
     // The main window closes: decoding stops.
     virtual bool AppClosing() = 0;
 
-    // Entered variation or the variation model's value (east positive).
-    virtual double MagneticVariationAt(double lat, double lon) = 0;
-    // The position from the receiver's datum (gpsDatum: Garmin PVT datum, else the NMEA
-    // datum) to the working datum.
-    virtual void ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon) = 0;
-
     // Status bar panel 1 and the lamps it draws (the lamp colours are gps globals).
     virtual std::string StatusPanelText(int panel) = 0;
     virtual void SetStatusPanelText(int panel, const std::string& text) = 0;
@@ -44,12 +38,6 @@ public:
     bool MessageInput() override { return false; }
     bool IgnoreValidDataFlag() override { return true; }
     bool AppClosing() override { return false; }
-    double MagneticVariationAt(double, double) override { return 0.0; }
-    void ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon) override
-    {
-        mapLat = lat;
-        mapLon = lon;
-    }
     std::string StatusPanelText(int) override { return {}; }
     void SetStatusPanelText(int, const std::string&) override {}
     void ShowDepthCaption(const std::string&) override {}

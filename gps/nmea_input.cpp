@@ -1,6 +1,10 @@
 // The NMEA decoders: sentence dispatch with the RMC > GGA > GLL precedence, the
 // checksum rule, the fix values, depth sentences and files, and the exchange file.
 #include "gps/nmea_input.h"
+#include "core/globals.h"
+#include "geodesy/datums.h"
+#include "geodesy/distance_bearing.h"
+#include "data/map_calibration.h"
 
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -32,6 +36,16 @@ FixState& FixStateOf()
 }
 
 void ResetState() { FixStateOf() = FixState{}; }
+
+namespace {
+
+// The entered variation of the map, else the variation model's value (east positive).
+double VariationAt(double lat, double lon)
+{
+    return geodesy::MagneticVariationAt(lat, lon, data::ManualMagneticVariation());
+}
+
+}  // namespace
 
 namespace {
 
@@ -440,7 +454,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
 
     MagVar = body.Float(11, geodesy::kNoMagneticVariation);
     if (body.Text(12, "") == "W") MagVar = -MagVar;
-    if (core::IsMarkerEitherSign(MagVar)) MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
+    if (core::IsMarkerEitherSign(MagVar)) MagVar = VariationAt(FixLatitude, FixLongitude);
 
     double magneticCourse = NoCourse;
     if (FixCourse != NoCourse && MagVar != geodesy::kNoMagneticVariation) magneticCourse = Into360(FixCourse - MagVar);
@@ -557,7 +571,7 @@ void DecodeVtg(View line, const SentenceTag& tag)
         if (variation > 180.0) variation -= 360.0;
         MagVar = variation;
     } else {
-        MagVar = NmeaHost().MagneticVariationAt(FixLatitude, FixLongitude);
+        MagVar = VariationAt(FixLatitude, FixLongitude);
         if (FixCourse != NoCourse && !core::IsMarkerEitherSign(MagVar))
             magneticCourse = Into360(FixCourse - MagVar);
         else if (magneticCourse != NoCourse && !core::IsMarkerEitherSign(MagVar))
@@ -676,7 +690,16 @@ double NmeaPositionToDegrees(const std::string& text, const std::string& hemisph
     return PositionToDegrees(text, hemisphere);
 }
 
-void ConvertFixToMapDatum(double lat, double lon) { NmeaHost().ConvertFixToMapDatum(lat, lon, Lat, Lon); }
+// The position from the receiver's datum (the Garmin PVT datum, else the NMEA datum) to the
+// working datum.
+void ConvertFixToMapDatum(double lat, double lon)
+{
+    Lat = lat;
+    Lon = lon;
+    const int receiverDatum =
+        GarminFramesConfigured() ? core::TheMapSession().GpsDatumIndex : core::TheMapSession().NmeaOutputDatumIndex;
+    geodesy::ConvertDatum(receiverDatum, core::TheMapSession().SourceDatumIndex, Lat, Lon);
+}
 
 void DecodeNmeaSentence(const std::string& kind, const std::string& line)
 {
@@ -771,7 +794,7 @@ void ProcessPvtFix(double lat, double lon, double speedKmh, double course, doubl
     try {
         NmeaInputHost& host = NmeaHost();
         AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
-        MagVar = host.MagneticVariationAt(lat, lon);
+        MagVar = VariationAt(lat, lon);
         const double magneticCourse = Into360(course - MagVar);
         FixTime = UtcNow();
         const double knots = speedKmh * 0.5399568035;

@@ -167,20 +167,6 @@ bool TGpsLink::IgnoreValidDataFlag()
 
 bool TGpsLink::AppClosing() { return form_.Closing(); }
 
-double TGpsLink::MagneticVariationAt(double lat, double lon)
-{
-    return geodesy::MagneticVariationAt(lat, lon, data::ManualMagneticVariation());
-}
-
-void TGpsLink::ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon)
-{
-    mapLat = lat;
-    mapLon = lon;
-    const int receiverDatum = gps::GarminFramesConfigured() ? core::TheMapSession().GpsDatumIndex
-                                                            : core::TheMapSession().NmeaOutputDatumIndex;
-    geodesy::ConvertDatum(receiverDatum, core::TheMapSession().SourceDatumIndex, mapLat, mapLon);
-}
-
 std::string TGpsLink::StatusPanelText(int panel) { return form_.StatusText(panel); }
 void TGpsLink::SetStatusPanelText(int panel, const std::string& text) { form_.SetStatusText(panel, text); }
 std::string TGpsLink::StatusText(int panel) { return form_.StatusText(panel); }

@@ -45,8 +45,6 @@ public:
     bool MessageInput() override;
     bool IgnoreValidDataFlag() override;
     bool AppClosing() override;
-    double MagneticVariationAt(double lat, double lon) override;
-    void ConvertFixToMapDatum(double lat, double lon, double& mapLat, double& mapLon) override;
     std::string StatusPanelText(int panel) override;
     void SetStatusPanelText(int panel, const std::string& text) override;
     void ShowDepthCaption(const std::string& caption) override;

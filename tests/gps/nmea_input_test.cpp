@@ -2,6 +2,7 @@
 // the checksum rules, the RMC > GGA > GLL precedence, depth, the exchange file, and a
 // recorded log decoded by gpsd's decoder as an independent reference.
 #include "gps/nmea_input.h"
+#include "data/map_calibration.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -43,7 +44,6 @@ class RecordingHost final : public testsupport::NmeaHostStub {
 public:
     bool movingMap = true;
     bool ignoreValid = false;
-    double variation = 11.0;
     std::string panel;
     std::vector<Fix> fixes;
     std::vector<Nav> navs;
@@ -59,7 +59,6 @@ public:
         if (fix.Has(gps::Fix::Position))
             fixes.push_back({fix.latitude, fix.longitude, fix.CourseOr777(), fix.timeUtc, gps::FixTimeText});
     }
-    double MagneticVariationAt(double, double) override { return variation; }
     std::string StatusPanelText(int) override { return panel; }
     void SetStatusPanelText(int, const std::string& t) override { panel = t; }
     void ShowDepthCaption(const std::string& c) override { caption = c; }
@@ -71,6 +70,8 @@ protected:
     void SetUp() override
     {
         gps::ResetState();
+        // The map's entered variation stands for the variation model.
+        data::Calibration().MapMagVariationText = {"11", "0", "E"};
         gps::InstallNmeaInputHost(&host);
         subscription = std::make_unique<gps::PositionSubscription>(gps::ReceiverPositions(),
                                                                    [this](const gps::Fix& f) { host.Take(f); });
@@ -90,6 +91,7 @@ protected:
     void TearDown() override
     {
         subscription.reset();
+        data::Calibration().MapMagVariationText = {};
         gps::InstallNmeaInputHost(nullptr);
         platform::InstallClock(nullptr);
         gps::InstallFixStatusView(nullptr);
@@ -467,7 +469,7 @@ TEST_F(NmeaInputTest, ExternalSentencesAndPvt)
     ASSERT_EQ(host.fixes.size(), 1u);
     gps::ProcessExternalNmeaSentence(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
     EXPECT_EQ(host.caption, "");
-    host.variation = -5;
+    data::Calibration().MapMagVariationText = {"5", "0", "W"};
     gps::ProcessPvtFix(10, 20, 100, 2, 123.6);
     EXPECT_EQ(gps::AltitudeFt, 124.0f);
     EXPECT_NEAR(host.navs.back().knots, 53.99568035, 1e-9);
