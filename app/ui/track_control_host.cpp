@@ -91,7 +91,6 @@ public:
     {
         form_.SetMap3Cursor(cursor == -1 ? app::MapToolCursor(core::TheMapSession().MapToolMode) : cursor);
     }
-    void SetTrackPointHints(bool) override { data::RefreshAllObjectHints(); }
     void ApplyZoomPreset(int preset) override { form_.HandleFunctionKeyEvent(Qt::Key_F1 + preset - 1); }
     void WindowHidden() override
     {

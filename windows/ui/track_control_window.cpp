@@ -49,7 +49,6 @@ public:
     bool TrackPointToolDown() override { return false; }
     bool TrackPointToolEnabled() override { return true; }
     void SetMapCursor(int) override {}
-    void SetTrackPointHints(bool) override {}
     void ApplyZoomPreset(int) override {}
     void WindowHidden() override {}
 };
@@ -116,7 +115,7 @@ TfmTrackControl::TfmTrackControl(QWidget* parent)
     TrackControl().ShowTrackPointHints = core::ReadIniBool(kSection, "Show Hints", false);
     if (TrackControl().ShowTrackPointHints) {
         ui->bTrackHint->setChecked(true);
-        Host().SetTrackPointHints(true);
+        data::RefreshAllObjectHints();
     }
     FillTrackList();
 
@@ -413,7 +412,7 @@ void TfmTrackControl::bTrackPointClick()
 void TfmTrackControl::bTrackHintClick()
 {
     TrackControl().ShowTrackPointHints = ui->bTrackHint->isChecked();
-    Host().SetTrackPointHints(TrackControl().ShowTrackPointHints);
+    data::RefreshAllObjectHints();
     core::WriteIniBool(kSection, "Show Hints", TrackControl().ShowTrackPointHints);
 }
 

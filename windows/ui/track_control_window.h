@@ -36,7 +36,6 @@ public:
     virtual bool TrackPointToolDown() = 0;
     virtual bool TrackPointToolEnabled() = 0;
     virtual void SetMapCursor(int cursor) = 0;  // by number; -1 the tool mode's cursor
-    virtual void SetTrackPointHints(bool shown) = 0;
     virtual void ApplyZoomPreset(int preset) = 0;
     virtual void WindowHidden() = 0;  // releases bShowTrackControl
 };
