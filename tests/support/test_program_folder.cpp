@@ -2,6 +2,9 @@
 #include "tests/support/test_program_folder.h"
 
 #include "platform/program_folder.h"
+#ifdef TROVIM_TESTS_WITH_CORE
+#include "core/globals.h"
+#endif
 
 #include <sys/stat.h>
 
@@ -21,6 +24,10 @@ TestProgramFolder::TestProgramFolder(const std::string& programPath)
     program_ = root_ + "/program";
     fs::create_directories(program_);
     platform::SetExecutableFolder(program_);
+#ifdef TROVIM_TESTS_WITH_CORE
+    // The start values were set before main from the test binary's folder.
+    core::InitGlobals();
+#endif
     for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
                                            {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}}) {
         const std::string path = root_ + "/" + folder;
