@@ -22,6 +22,7 @@
 #include "mapmaking/calibration_mode.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/map_index.h"
+#include "mapview/night_vision.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
 #include "navigation/autopilot.h"
@@ -96,6 +97,7 @@ void ResetAllState()
     mapview::ResetGridState();
     mapview::ResetPrintState();
     mapview::ResetMapIndexState();
+    mapview::ResetNightVisionState();
 }
 
 }  // namespace app

@@ -148,7 +148,27 @@ bool RecolouredLineByLine()
 namespace {
 const platform::HostWatch watchedNightVisionHost{"InstallNightVisionHost", host, &noHost};
 }  // namespace
-void InstallNightVisionHost(NightVisionHost* newHost) { host = newHost ? newHost : &noHost; }
+void InstallNightVisionHost(NightVisionHost* newHost)
+{
+    if (systemSaved && newHost != host) {
+        host->RestoreSystemColours();
+        systemSaved = false;
+    }
+    host = newHost ? newHost : &noHost;
+}
+
+void ResetNightVisionState()
+{
+    if (systemSaved) host->RestoreSystemColours();
+    NightVisionOn = false;
+    NightVisionMode = 0;
+    DimmingOn = false;
+    DisplayIntensity = 100;
+    systemSaved = false;
+    savedSystem = {};
+    tablesSaved = false;
+    savedOverview = {};
+}
 
 int WindowIntensity(int mapPercent) { return mapPercent + (100 - mapPercent) / 2; }
 

@@ -56,7 +56,12 @@ public:
     void RefreshMapFromReader() override {}
     void CheckIntensityItem(int) override {}
 };
-void InstallNightVisionHost(NightVisionHost* host);  // nullptr: no windows
+// nullptr: no windows. The windows that go first get their own colours back: the colours
+// kept for the restore are theirs.
+void InstallNightVisionHost(NightVisionHost* host);
+// Normal colours, intensity 100 and nothing kept: the windows, while there are any, get
+// their own colours back first.
+void ResetNightVisionState();
 
 void SetNightVisionMode(int mode);
 void RestoreNormalColours();

@@ -351,11 +351,8 @@ void RegisterMapCommands(mapview::MapPane& pane)
 
 std::string FindDemoMap()
 {
-    const std::string program = platform::ExecutableFolder();
-    for (const std::string& candidate : {program + "/demo/demo.map", program + "/../../resources/demo/demo.map",
-                                         program + "/../resources/demo/demo.map"})
-        if (core::FileExists(candidate)) return std::filesystem::weakly_canonical(candidate).string();
-    return {};
+    const std::string demo = platform::ExecutableFolder() + "/demo/demo.map";
+    return core::FileExists(demo) ? std::filesystem::weakly_canonical(demo).string() : std::string();
 }
 
 int MapToolCursor(int mode)

@@ -23,8 +23,8 @@ void SelectMapZoomText(const std::string& text);
 // Installs the pane once; later calls give the same pane.
 mapview::MapPane& InstallMapWindow(TfmMainForm& form);
 
-// The demo map shipped with the program: "demo/demo.map" beside the program, else the
-// repository's resources/demo beside the build folder; empty when there is none.
+// The demo map shipped with the program: "demo/demo.map" beside the program (the build and
+// the install put it there); empty when there is none.
 std::string FindDemoMap();
 
 // The cursor of each click tool mode (0 the normal cursor).

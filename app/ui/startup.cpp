@@ -424,7 +424,6 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     // The program folder, and the user's configuration folder that stands in for it
     // when it cannot be written.
     SetStartFolder(platform::FromQString(QDir::currentPath()));
-    platform::SetExecutablePath(start.programPath);
     platform::SetUserConfigFolder(
         platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     core::InitProgramFolders();
@@ -533,8 +532,8 @@ void ShutDownMainWindow()
 int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::SetExecutablePath(argc > 0 ? argv[0] : "");
     ProgramStart start;
-    start.programPath = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i) start.params.emplace_back(argv[i]);
     if (!StartMainWindow(start)) return 1;
     const int result = QApplication::exec();

@@ -53,9 +53,9 @@ void RunSwitchActions(StartupSteps& steps = StartupStepsOf());
 // started from are looked up there first (start-up changes to the program folder).
 void SetStartFolder(const std::string& folder);
 
-// How the program is started: its own path (argv[0]) and the command-line parameters.
+// How the program is started: the command-line parameters. The program folder is the
+// executable's folder in force (platform::ExecutableFolder).
 struct ProgramStart {
-    std::string programPath;
     std::vector<std::string> params;
     platform::DialogService* dialogs = nullptr;  // nullptr: the program's own dialog boxes
 };

@@ -111,3 +111,27 @@ TEST_F(NightVision, TrueColourImagesWarn)
     EXPECT_EQ(dialogs.Texts().back(), kNightVisionPaletteOnly);
     EXPECT_EQ(windows.current[0], (Rgb{192, 0, 0}));  // window colours change anyway
 }
+
+TEST_F(NightVision, ResetAndWindowsThatGoGiveTheWindowColoursBack)
+{
+    SetNightVisionMode(1);
+    SetDisplayIntensity(50);
+    ResetNightVisionState();
+    EXPECT_FALSE(NightVisionOn);
+    EXPECT_FALSE(DimmingOn);
+    EXPECT_EQ(DisplayIntensity, 100);
+    EXPECT_EQ(windows.current, FakeWindows().current);
+    EXPECT_EQ(MapDisplayPalette(images::MapImageBitmap.palette)[7], (Rgb{50, 200, 100}));
+
+    // Windows dimmed, then replaced: the old ones get their colours back and the new
+    // ones' colours are the ones kept from then on.
+    SetDisplayIntensity(50);
+    FakeWindows next;
+    next.current[3] = {1, 2, 3};
+    InstallNightVisionHost(&next);
+    EXPECT_EQ(windows.current, FakeWindows().current);
+    SetDisplayIntensity(100);
+    EXPECT_EQ(next.current[3], (Rgb{1, 2, 3}));
+    ResetNightVisionState();
+    InstallNightVisionHost(&windows);
+}

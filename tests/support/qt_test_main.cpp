@@ -1,10 +1,14 @@
-// Entry point of the window test programs: one offscreen QApplication for all tests.
+// Entry point of the window test programs: one offscreen QApplication for all tests, the
+// run in a program folder of its own.
+#include "tests/support/test_program_folder.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    testsupport::TestProgramFolder folder(argv[0]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());

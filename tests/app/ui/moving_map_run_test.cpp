@@ -3,6 +3,7 @@
 // program moves the position; the track log file holds every position of the log, as
 // gpsd's decoder reads the same log, and the map has followed.
 #include "tests/support/gps_pty.h"
+#include "tests/support/program_process.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -58,15 +59,6 @@ std::vector<std::pair<double, double>> DemoPath()
         if (std::sscanf(line.c_str(), "%lf,%lf", &lat, &lon) == 2) path.emplace_back(lat, lon);
     }
     return path;
-}
-
-bool CatchesSignal(qint64 pid, int signal)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
 }
 
 // True once the process holds the device open (the moving map has opened its port).
@@ -138,7 +130,7 @@ TEST(MovingMapRun, ReceiverLogIsLoggedAndFollowedOnTheDemoMap)
     process.start(program, {QStringLiteral(TROVIM_SOURCE_DIR "/resources/demo/demo.map"), "/MMSTART"});
     ASSERT_TRUE(process.waitForStarted(10000));
     QDeadlineTimer deadline(60000);
-    while (process.state() == QProcess::Running && !CatchesSignal(process.processId(), SIGTERM) &&
+    while (process.state() == QProcess::Running && !testsupport::CatchesSignal(process.processId(), SIGTERM) &&
            !deadline.hasExpired())
         QThread::msleep(50);
     ASSERT_EQ(process.state(), QProcess::Running);

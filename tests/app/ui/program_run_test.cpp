@@ -1,6 +1,8 @@
 // The built program run as a separate process in a folder of its own: start-up order,
 // the settings written on a session end, read back by a second start, and the settings
 // file named after a language file beside the program.
+#include "tests/support/program_process.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -40,17 +42,6 @@ IniSections ReadIni(const QString& path)
             sections[section].try_emplace(Lower(line.left(eq).trimmed()), line.mid(eq + 1).toStdString());
     }
     return sections;
-}
-
-// True once the process has installed a handler for the signal: from then on the
-// program treats it as the end of the session instead of dying.
-bool CatchesSignal(qint64 pid, int signal)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
 }
 
 // Position of each expected line in the log, in order; fails on the first one missing.
@@ -101,7 +92,7 @@ struct ProgramRun : ::testing::Test {
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
         QDeadlineTimer deadline(60000);
-        while (process.state() == QProcess::Running && !CatchesSignal(process.processId(), SIGTERM)
+        while (process.state() == QProcess::Running && !testsupport::CatchesSignal(process.processId(), SIGTERM)
                && !deadline.hasExpired())
             QThread::msleep(50);
         EXPECT_EQ(process.state(), QProcess::Running) << "the program ended during start-up";

@@ -48,6 +48,7 @@
 #include "navigation/navigation.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 #include "windows/list_hooks.h"
 
@@ -281,6 +282,7 @@ protected:
     void SetUp() override
     {
         savedCwd = QDir::currentPath();
+        savedProgramFolder = platform::ExecutableFolder();
         // The user's data, configuration and program-interface socket in the scratch folder.
         for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
             qputenv(variable, dir.path().toUtf8());
@@ -289,6 +291,7 @@ protected:
         // The demo map is found beside the program, as an installed program has it.
         for (const QFileInfo& f : QDir(QString(TROVIM_SOURCE_DIR) + "/resources/demo").entryInfoList(QDir::Files))
             QFile::copy(f.filePath(), program + "/demo/" + f.fileName());
+        platform::SetExecutableFolder(program.toStdString());
         app::ResetAllState();
         app::FreeAllForms();
         app::ForgetFormClasses();
@@ -298,7 +301,6 @@ protected:
         QObject::connect(&closer, &QTimer::timeout, [this] { CloseModalWindow(); });
         closer.start(20);
         app::ProgramStart start;
-        start.programPath = (program + "/trovim").toStdString();
         start.dialogs = &dialogs;
         main = app::StartMainWindow(start);
         ASSERT_NE(main, nullptr);
@@ -312,6 +314,7 @@ protected:
         app::ForgetFormClasses();
         app::ResetAllState();
         QDir::setCurrent(savedCwd);
+        platform::SetExecutableFolder(savedProgramFolder);
     }
     // The texts of the "not available" messages shown since the last call.
     std::vector<std::string> NotAvailableShown()
@@ -364,6 +367,7 @@ protected:
     std::vector<std::string> closedWindows;
     QTimer closer;
     QString savedCwd;
+    std::string savedProgramFolder;
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     app::TfmMainForm* main = nullptr;
