@@ -54,11 +54,13 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
     try {
         body();
     } catch (...) {
+        // Each transfer gives only the steps it has.
         if (frame.close) frame.close();
         if (frame.stopWindow) view.ShowStopWindow(false);
         restore();
         throw;
     }
+    // As above.
     if (frame.close) frame.close();
     if (frame.stopWindow) view.ShowStopWindow(false);
     restore();

@@ -68,6 +68,7 @@ void TWinRoller::SetRoller(bool value)
         window_->setMinimumSize(savedMinimum_);
         window_->setMaximumSize(savedMaximum_);
         window_->resize(window_->width(), unrolledSize_.height());
+        // As above: the event may be unset.
         if (OnRoller) OnRoller(this, TRollerMode::rmUnrolled);
     }
     DrawRollButton();

@@ -608,6 +608,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         }
         // Only the tool that draws the box sets what it does with it.
         if (Options().AreaSelected) Options().AreaSelected(outline);
+        // As above: only the tool that draws the box sets it.
         if (Options().BoxDrawn) Options().BoxDrawn(a.x(), a.y(), c.x(), c.y());
         mapFrame_.Map3->update();
         return;

@@ -67,6 +67,7 @@ protected:
     }
     void scrollContentsBy(int, int) override
     {
+        // Events without a handler are allowed, as on every control.
         if (Scrolled) Scrolled();
     }
     bool viewportEvent(QEvent* event) override
