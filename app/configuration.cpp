@@ -3,6 +3,7 @@
 
 #include "app/settings_keys.h"
 #include "core/file_dialog_module.h"
+#include "core/receiver_makes.h"
 #include "data/map_calibration.h"
 #include "core/receiver_tables.h"
 #include "core/settings_store.h"
@@ -14,6 +15,7 @@
 #include "platform/profile_file.h"
 #include "windows/symbol_lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -459,17 +461,15 @@ void Configuration::GpsMakeChange()
     b.cGpsSymbolSet = core::ResourceString(row->DefaultSymbolSet);
     core::TheSettings().SymbolSetName = row->SymbolSetName;
     core::TheSettings().GpsMake = row->Keyword;
-    const std::string keyword = row->Keyword;
-    if (keyword == "garmin") {
-        b.bSymbolSetCreateEnabled = true;
+    const core::ReceiverMake* make = core::FindReceiverMake(row->Keyword);
+    b.bSymbolSetCreateEnabled = make->createsSymbolSets;
+    if (make->wgs84Transfers) {
         b.cmGpsUDdatum = "WGS 84";
         core::TheMapSession().GpsDatumIndex = geodesy::FindDatumIndex(b.cmGpsUDdatum);
-        b.configBaudRate = "9600";
-    } else if (keyword == "mlr") {
-        b.configBaudRate = "4800";
-    } else if (keyword == "silva") {
-        if (b.configBaudRate != "4800" && b.configBaudRate != "19200") b.configBaudRate = "4800";
     }
+    const std::vector<const char*>& rates = make->transferBaudRates;
+    if (!rates.empty() && std::find(rates.begin(), rates.end(), b.configBaudRate) == rates.end())
+        b.configBaudRate = rates.front();
     GpsModelChange(false);
 }
 

@@ -1,5 +1,6 @@
 // The command tables of the main window and the rules that change item states.
 #include "core/menu_tables.h"
+#include "core/receiver_makes.h"
 
 #include "core/string_helpers.h"
 
@@ -577,20 +578,11 @@ StateChanges ReceiverMenuStates(const std::string& make, const std::string& mode
     out.push_back({"bShowGPS", StateProp::Enabled, true});
     Add(out, {"Lowrance", "LowranceWS1", "nmea_only1", "Garmin1", "Magellan1", "MLR1", "BruntonSilva1"},
         StateProp::Visible, false);
-    struct MakeRow {
-        const char* make;
-        const char* menu;
-        int simulated;  // 1 enabled, 0 disabled, -1 unchanged
-    };
-    static constexpr MakeRow kRows[] = {
-        {"garmin", "Garmin1", 1},      {"lowrance", "Lowrance", 1}, {"magellan", "Magellan1", 0},
-        {"mlr", "MLR1", 0},            {"silva", "BruntonSilva1", 0}, {"nmea", "nmea_only1", -1},
-    };
-    for (const MakeRow& row : kRows) {
-        if (make != row.make) continue;
-        out.push_back({row.menu, StateProp::Visible, true});
-        if (row.simulated >= 0) out.push_back({"SimulatedGPS1", StateProp::Enabled, row.simulated == 1});
-        if (make == "nmea") out.push_back({"bShowGPS", StateProp::Enabled, false});
+    if (const ReceiverMake* row = FindReceiverMake(make)) {
+        out.push_back({row->menu, StateProp::Visible, true});
+        if (row->simulatedMenu != SimulatedMenu::Unchanged)
+            out.push_back({"SimulatedGPS1", StateProp::Enabled, row->simulatedMenu == SimulatedMenu::Enabled});
+        if (row->nmeaOnly) out.push_back({"bShowGPS", StateProp::Enabled, false});
     }
     const std::string upper = UpperCaseText(model);
     const bool ws = upper.find("WS1") != std::string::npos;
@@ -666,8 +658,8 @@ ObjectPopupState ObjectPopupStates(const ObjectPopupContext& c)
     out.push_back({"N6", StateProp::Visible, !tp});
     out.push_back({"ShowAttachment1", StateProp::Visible, wp || mf});
     Add(out, {"NavigateTo1", "CancelNavigation2", "N55"}, StateProp::Visible, wp || mf);
-    const bool sendable = c.gpsMake == "lowrance" || c.gpsMake == "garmin" || c.gpsMake == "magellan"
-                          || c.gpsMake == "mlr" || c.gpsMake == "silva";
+    const ReceiverMake* make = FindReceiverMake(c.gpsMake);
+    const bool sendable = make && make->sendsSingleWaypoint;
     Add(out, {"UploadSingleWaypoint1", "N19"}, StateProp::Visible, wp && sendable);
     Add(out, {"ProjectNewWaypoint1", "MarkNearestWaypoints2", "CreateaMapFeature1", "CreateaTrackPoint1"},
         StateProp::Visible, wp);

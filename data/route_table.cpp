@@ -2,6 +2,7 @@
 #include "data/route_table.h"
 
 #include "core/globals.h"
+#include "core/receiver_makes.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -65,7 +66,8 @@ void SetRoutePoint(int waypoint, int route, int point)
 
 void LinkRoutePointsByName()
 {
-    const bool fromZero = core::TheSettings().GpsMake == "garmin" || core::TheSettings().GpsMake == "mlr";
+    const core::ReceiverMake* make = core::ConfiguredMake();
+    const bool fromZero = make && make->routesFromZero;
     const int first = fromZero ? 0 : 1;
     const int last =
         std::min(fromZero ? core::TheSettings().NumRoutes - 1 : core::TheSettings().NumRoutes, data::MaxRouteNumber);

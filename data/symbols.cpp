@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/symbol_sets.h"
 #include "data/object_tables.h"
 #include "platform/clock.h"
 
@@ -26,36 +27,24 @@ int ShownPosition(int symbol)
     return -1;
 }
 
-}  // namespace
+// The configured set numbers its symbols by the Garmin table.
+bool GarminNumbers() { return core::ConfiguredSymbolSet().numbering == core::SymbolNumbering::GarminTable; }
 
-int SymbolSetEntryCount(const std::string& symbolSet)
-{
-    struct Count {
-        const char* set;
-        int entries;
-    };
-    static constexpr Count counts[] = {
-        {"garmin", 119},    {"garmin3", 47}, {"garmin16", 16},   {"garmin3+", 71}, {"magellan", 20},
-        {"magellan42", 42}, {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19},  {"lei15", 22},
-        {"lei28", 28},      {"lei42", 42},   {"mlr10", 10},      {"mlr20", 20},
-    };
-    for (const Count& c : counts)
-        if (symbolSet == c.set) return c.entries;
-    return 28;
-}
+}  // namespace
 
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table) { garminTable = table; }
 void SetSymbolIconCount(int count) { iconCount = count; }
 
 int SymbolToIconIndex(int symbol)
 {
-    if (core::TheSettings().SymbolSetName == "garmin16") return symbol > 15 ? 0 : symbol;
+    const core::SymbolSet& set = core::ConfiguredSymbolSet();
+    if (set.numbering == core::SymbolNumbering::Limited) return symbol > set.entries - 1 ? 0 : symbol;
     return SymbolCodeToListIndex(symbol);
 }
 
 int SymbolListIndexToCode(int index)
 {
-    if (core::TheSettings().SymbolSetName != "garmin") return index;
+    if (!GarminNumbers()) return index;
     int position = 0;
     for (const auto& rec : garminTable) {
         if (rec.Shown != 1) continue;
@@ -67,7 +56,7 @@ int SymbolListIndexToCode(int index)
 
 int SymbolCodeToListIndex(int symbol)
 {
-    if (core::TheSettings().SymbolSetName != "garmin") return symbol;
+    if (!GarminNumbers()) return symbol;
     const int position = ShownPosition(symbol);
     return position >= 0 ? position : symbol;
 }
@@ -78,7 +67,7 @@ void InitWaypointDisplay(int slot)
     data::WayPoints& w = data::WaypointTable[slot];
     int s = core::TheSettings().DefaultWaypointSymbol;
     if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
-        s = core::TheSettings().SymbolSetName == "garmin" ? kGarminWaypointSymbol : 0;
+        s = GarminNumbers() ? kGarminWaypointSymbol : 0;
     w.State = 1;
     w.Symbol = static_cast<std::int16_t>(s);
     w.Altitude = core::NoAltitude;

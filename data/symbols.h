@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace data {
 
@@ -18,17 +17,14 @@ void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table);
 // Number of icons in the symbol icon list; negative = not known (no check is made).
 void SetSymbolIconCount(int count);
 
-// Entries of the symbol lists of a set ("garmin16" 16, "magellan" 20 ..., an unknown set 28);
-// "garmin" counts all 119 entries of its table, offered or not.
-int SymbolSetEntryCount(const std::string& symbolSet);
-
-// "garmin16": numbers above 15 become 0; "garmin": position among the shown records
-// (the number itself when absent); any other set: the number itself.
+// By the configured set's numbering: a limited set turns numbers past its last entry
+// into 0; the Garmin table gives the position among the shown records (the number itself
+// when absent); any other set: the number itself.
 int SymbolToIconIndex(int symbol);
-// "garmin": symbol number of the shown record at that list position (the position
+// Garmin table: symbol number of the shown record at that list position (the position
 // itself when there are fewer); otherwise the position itself.
 int SymbolListIndexToCode(int index);
-// "garmin": position of the number among the shown records (the number when absent).
+// Garmin table: position of the number among the shown records (the number when absent).
 int SymbolCodeToListIndex(int symbol);
 
 // Gives waypoint slot n the display defaults of a new waypoint (name, position and

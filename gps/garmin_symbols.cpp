@@ -3,6 +3,7 @@
 
 #include "core/garmin_symbol_sets_file.h"
 #include "core/string_helpers.h"
+#include "core/symbol_sets.h"
 #include "data/atomic_file.h"
 #include "data/symbols.h"
 
@@ -235,19 +236,22 @@ int GarminSymbolTableIndex(int code)
 
 int GarminCodeToSymbol(int code, const std::string& symbolSet)
 {
-    if (symbolSet == "garmin3") return Garmin3CodeToIndex(code);
-    if (symbolSet == "garmin") return GarminCodeToSymbolNumber(code);
-    return code;
+    switch (core::FindSymbolSet(symbolSet).numbering) {
+    case core::SymbolNumbering::Garmin3Table: return Garmin3CodeToIndex(code);
+    case core::SymbolNumbering::GarminTable: return GarminCodeToSymbolNumber(code);
+    default: return code;
+    }
 }
 
 int SymbolToGarminCode(int symbol, const std::string& symbolSet)
 {
-    if (symbolSet == "garmin3") {
+    switch (core::FindSymbolSet(symbolSet).numbering) {
+    case core::SymbolNumbering::Garmin3Table:
         // A number outside the table has no code of its own: the Waypoint symbol stands in.
         return symbol >= 0 && symbol < static_cast<int>(std::size(kGarmin3)) ? kGarmin3[symbol].Code : 18;
+    case core::SymbolNumbering::GarminTable: return SymbolNumberToGarminCode(symbol);
+    default: return symbol;
     }
-    if (symbolSet == "garmin") return SymbolNumberToGarminCode(symbol);
-    return symbol;
 }
 
 void LoadGarminSymbolNames(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/symbol_sets.h"
 #include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -70,7 +71,7 @@ bool SendWaypointSlot(int slot, bool checkIcon)
     double lat = w.Lat, lon = w.Lon;
     ToWgs84(lat, lon);
     int icon = w.Symbol;
-    if (checkIcon && icon > data::SymbolSetEntryCount(core::TheSettings().SymbolSetName) - 1) icon = 0;
+    if (checkIcon && icon > core::ConfiguredSymbolSet().entries - 1) icon = 0;
     return MagellanSendWaypoint(icon, w.Name, lat, lon, w.Description, w.Altitude);
 }
 

@@ -73,6 +73,24 @@ void DecodeNmeaOnlyLine(const std::string& line)
         StoreWplLine(line);
 }
 
+// The makes whose route routines report their failures themselves and answer nothing.
+template <void (*transfer)(int)>
+bool Reporting(int route)
+{
+    transfer(route);
+    return true;
+}
+
+bool GarminGetRoute(int route)
+{
+    if (GarminGetSelectedRoute(route)) return true;
+    platform::MessageDlg(core::ResourceString("The selected Route does not exist in the GPS"),
+                         platform::MsgDlgType::Information, platform::mbOK);
+    return false;
+}
+
+const core::ReceiverMake* Make(const char* keyword) { return core::FindReceiverMake(keyword); }
+
 }  // namespace
 
 const std::vector<ReceiverDriver>& ReceiverDrivers()
@@ -80,27 +98,33 @@ const std::vector<ReceiverDriver>& ReceiverDrivers()
     using MK = MergeKeys;
     using SS = SimulatedScreen;
     static const std::vector<ReceiverDriver> drivers = {
-        {"garmin", "Garmin1", OpenGarminReceiver, CloseGarminReceiver, DecodeGarminLine, GarminSendSingleWaypoint,
-         GarminMergeWaypoints, nullptr, MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false},
-        {"lowrance", "Lowrance", OpenNmeaPort, NothingToClose, ProcessNmeaLine, LowranceSendSingleWaypoint,
-         LowranceMergeWaypoints, LowranceMergeEvents, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false,
-         false, false, true},
-        {"magellan", "Magellan1", OpenNmeaReceiver, NothingToClose, ProcessNmeaLine, MagellanSendSingleWaypoint,
-         nullptr, nullptr, MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false},
-        {"mlr", "MLR1", OpenNmeaPort, NothingToClose, ProcessNmeaLine, MlrSendSingleWaypoint, nullptr, nullptr,
-         MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false},
-        {"silva", "BruntonSilva1", OpenNmeaPort, NothingToClose, ProcessNmeaLine, SilvaSendSingleWaypoint, nullptr,
-         nullptr, MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false},
-        {"nmea", "nmea_only1", OpenNmeaReceiver, NothingToClose, DecodeNmeaOnlyLine, nullptr, nullptr, nullptr,
-         MK::NumberNameOrPosition, SS::None, SS::None, false, true, false, false},
+        {Make("garmin"), OpenGarminReceiver, CloseGarminReceiver, DecodeGarminLine, GarminSendWaypoints,
+         GarminSendSingleWaypoint, Reporting<GarminSendRoute>, GarminGetRoute, GarminMergeWaypoints, nullptr,
+         MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false},
+        {Make("lowrance"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, LowranceSendWaypoints,
+         LowranceSendSingleWaypoint, LowranceSendSelectedRoute, LowranceGetSelectedRoute, LowranceMergeWaypoints,
+         LowranceMergeEvents, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false, false, false, true},
+        {Make("magellan"), OpenNmeaReceiver, NothingToClose, ProcessNmeaLine, MagellanSendWaypoints,
+         MagellanSendSingleWaypoint, Reporting<MagellanSendRoutes>, Reporting<MagellanGetRoutes>, nullptr, nullptr,
+         MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false},
+        {Make("mlr"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, MlrSendWaypoints, MlrSendSingleWaypoint,
+         Reporting<MlrSendRoutes>, Reporting<MlrGetRoutes>, nullptr, nullptr, MK::NumberNameOrPosition, SS::None,
+         SS::Garmin, false, false, false, false},
+        {Make("silva"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, SilvaSendWaypoints, SilvaSendSingleWaypoint,
+         Reporting<SilvaSendRoutes>, Reporting<SilvaGetRoutes>, nullptr, nullptr, MK::NumberNameOrPosition,
+         SS::None, SS::Garmin, false, false, false, false},
+        {Make("nmea"), OpenNmeaReceiver, NothingToClose, DecodeNmeaOnlyLine, SendWplWaypoints, nullptr, nullptr,
+         nullptr, nullptr, nullptr, MK::NumberNameOrPosition, SS::None, SS::None, false, true, false, false},
     };
     return drivers;
 }
 
 const ReceiverDriver* FindReceiverDriver(const std::string& keyword)
 {
+    const core::ReceiverMake* make = core::FindReceiverMake(keyword);
+    if (!make) return nullptr;
     for (const ReceiverDriver& d : ReceiverDrivers())
-        if (keyword == d.keyword) return &d;
+        if (d.make == make) return &d;
     return nullptr;
 }
 

@@ -1,8 +1,10 @@
 // One driver row per receiver make: how the program opens and closes the make's link for
 // the moving map, decodes the lines it receives, sends and merges what the user picks,
-// and the few ways in which the make's receivers differ. The configuration's make list
-// names each row by its keyword (GpsMake).
+// and the few ways in which the make's receivers differ. Each row refers to its make's
+// row of core's make table (keyword, menu and the facts the lower layers read).
 #pragma once
+
+#include "core/receiver_makes.h"
 
 #include <string>
 #include <vector>
@@ -19,15 +21,19 @@ enum class MergeKeys {
 enum class SimulatedScreen { None, Lowrance, Garmin };
 
 struct ReceiverDriver {
-    const char* keyword;  // GpsMake
-    const char* menu;     // the make's menu in the main window
+    const core::ReceiverMake* make;
     // Opens the link for the moving map (the GPS port has been closed); false when it could not.
     bool (*openLink)();
     // Ends what openLink started beyond the port, before the port is closed.
     void (*closeLink)();
     // Decodes one line (NMEA sentence or Garmin frame) received on the open link.
     void (*decodeLine)(const std::string& line);
+    // Sends the waypoint list; the source names the list it is sent from ("wplist").
+    void (*sendWaypoints)(const std::string& source);
     void (*sendSingleWaypoint)(int waypoint);  // nullptr: none
+    // The route editor's transfers of one route, each true on success; nullptr: none.
+    bool (*sendRoute)(int route);
+    bool (*getRoute)(int route);  // into the (already emptied) route
     void (*mergeWaypoints)(const std::string& key, const std::string& discard);  // nullptr: none
     void (*mergeEvents)(const std::string& key, const std::string& discard);     // nullptr: none
     MergeKeys mergeKeys;

@@ -18,6 +18,7 @@
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "gps/receiver_drivers.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/map_change.h"
@@ -52,8 +53,8 @@ bool ProgramFileExists(const char* name)
 
 int ReceiverDatum()
 {
-    return core::TheSettings().GpsMake == "garmin" && core::TheSettings().UsePvt ? core::TheMapSession().GpsDatumIndex
-                                                                 : core::TheMapSession().NmeaOutputDatumIndex;
+    return gps::GarminFramesConfigured() ? core::TheMapSession().GpsDatumIndex
+                                         : core::TheMapSession().NmeaOutputDatumIndex;
 }
 
 // Numbers of a report to another program: fixed form, always with a decimal point.

@@ -2,6 +2,7 @@
 #include "windows/route_editor.h"
 
 #include "core/globals.h"
+#include "core/receiver_makes.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "data/object_tables.h"
@@ -27,7 +28,8 @@ void ResetRouteEditorState() { state = {}; }
 
 int FirstListedRoute()
 {
-    return core::TheSettings().GpsMake == "garmin" || core::TheSettings().GpsMake == "mlr" ? 0 : 1;
+    const core::ReceiverMake* make = core::ConfiguredMake();
+    return make && make->routesFromZero ? 0 : 1;
 }
 
 int ListedRouteCount()

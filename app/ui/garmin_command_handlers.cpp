@@ -33,7 +33,7 @@ public:
     {
         if (!form) return;
         const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
-        if (QAction* menu = form->Item(driver ? driver->menu : "Garmin1")) menu->setEnabled(enabled);
+        if (QAction* menu = form->Item(driver ? driver->make->menu : "Garmin1")) menu->setEnabled(enabled);
     }
 };
 

@@ -15,12 +15,7 @@
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
-#include "gps/garmin_commands.h"
-#include "gps/lowrance_commands.h"
-#include "gps/magellan_commands.h"
-#include "gps/mlr_commands.h"
-#include "gps/silva_commands.h"
-#include "gps/wpl_transfer.h"
+#include "gps/receiver_drivers.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -128,18 +123,10 @@ public:
     }
     bool SendWaypointsToGps() override
     {
-        const std::pair<const char*, void (*)(const std::string&)> senders[] = {
-            {"garmin", gps::GarminSendWaypoints}, {"lowrance", gps::LowranceSendWaypoints},
-            {"magellan", gps::MagellanSendWaypoints}, {"mlr", gps::MlrSendWaypoints},
-            {"silva", gps::SilvaSendWaypoints},
-            {"nmea", gps::SendWplWaypoints},
-        };
-        for (auto [make, send] : senders)
-            if (core::TheSettings().GpsMake == make) {
-                send("wplist");
-                return true;
-            }
-        return false;
+        const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+        if (!driver) return false;
+        driver->sendWaypoints("wplist");
+        return true;
     }
     // The ground elevation in feet from the elevation data sets (core::NoAltitude where none covers it).
     bool ElevationFeet(double lat, double lon, double& feet) override

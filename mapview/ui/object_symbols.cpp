@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include "core/globals.h"
+#include "core/symbol_sets.h"
 #include "data/symbols.h"
 #include "mapview/object_placement.h"
 #include "mapview/ui/symbol_store.h"
@@ -64,7 +64,7 @@ void BuildSymbolCells(SymbolCellArray& cells, const std::string& kind, int symbo
     const bool fixed = kind == "wpmob" || kind == "wpmarker";
     const QImage image = fixed ? FixedImage(kind == "wpmob") : SymbolBitmap(symbol);
     const SymbolPictures& store = CurrentSymbolPictures();
-    const bool garmin = core::TheSettings().SymbolSetName == "garmin";
+    const bool garmin = core::ConfiguredSymbolSet().numbering == core::SymbolNumbering::GarminTable;
     for (auto& column : cells) column.fill(TransparentCell);
     for (int x = 0; x < SymbolCells; ++x) {
         for (int y = 0; y < SymbolCells; ++y) {

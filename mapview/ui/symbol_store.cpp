@@ -2,7 +2,7 @@
 #include "mapview/ui/symbol_store.h"
 
 #include "core/globals.h"
-#include "data/symbols.h"
+#include "core/symbol_sets.h"
 #include "mapview/object_placement.h"
 #include "platform/ui/qt_text.h"
 
@@ -70,18 +70,10 @@ std::vector<QImage> StripPictures(const std::string& path)
 // Files of the sets that have them, with their transparent colour.
 bool LoadFiles(SymbolPictures& store)
 {
-    std::vector<std::string> files;
-    QRgb transparent = kRed;
-    if (store.set == "garmin") {
-        files = {"garmin1.bmp", "garmin2.bmp", "garmin3.bmp"};
-        transparent = kFuchsia;
-    } else if (store.set == "garmin16") {
-        files = {"garmin16.bmp"};
-    } else if (store.set == "garmin3") {
-        files = {"garicons3.bmp"};
-    }
+    const core::SymbolSet& set = core::FindSymbolSet(store.set);
+    const QRgb transparent = set.picturesOnFuchsia ? kFuchsia : kRed;
     std::vector<QImage> pictures;
-    for (const std::string& file : files) {
+    for (const std::string file : set.pictureFiles) {
         std::vector<QImage> strip = StripPictures(store.folder + "/" + file);
         if (strip.empty()) return false;
         pictures.insert(pictures.end(), strip.begin(), strip.end());
@@ -118,7 +110,7 @@ const SymbolPictures& CurrentSymbolPictures()
     store.set = core::TheSettings().SymbolSetName;
     store.folder = core::TheProgramFiles().ProgramFolder;
     if (!LoadFiles(store))
-        for (int n = 0; n < data::SymbolSetEntryCount(store.set); ++n) store.pictures.push_back(DrawnSymbol(n));
+        for (int n = 0; n < core::FindSymbolSet(store.set).entries; ++n) store.pictures.push_back(DrawnSymbol(n));
     return store;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/receiver_makes.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
@@ -392,7 +393,8 @@ void TfmRoutes::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     RouteEditor().EditorVisible = true;
-    const bool nmea = core::TheSettings().GpsMake == "nmea";
+    const core::ReceiverMake* make = core::ConfiguredMake();
+    const bool nmea = make && make->nmeaOnly;
     ui->bSend->setEnabled(!nmea && ui->bSend->isEnabled());
     ui->bGet->setEnabled(!nmea && ui->bGet->isEnabled());
     ui->bPlotRoutes->setChecked(Host().RoutesShown());
