@@ -6,6 +6,7 @@
 #include "core/receiver_makes.h"
 #include "data/map_calibration.h"
 #include "core/receiver_tables.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
@@ -29,18 +30,6 @@ void Warn(const std::string& text)
 {
     platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Warning, platform::mbOK);
 }
-
-// Reads of the keys that other windows write.
-struct Reader {
-    const ProfileDocument& doc;
-    bool Bool(const char* s, const char* k, bool def) const { return doc.ReadBool(s, k, def); }
-    int Int(const char* s, const char* k, int def) const { return doc.ReadInteger(s, k, def); }
-    std::string Text(const char* s, const char* k, const std::string& def) const { return doc.ReadString(s, k, def); }
-    double Real(const char* s, const char* k, const char* def) const
-    {
-        return core::TextToFloat(doc.ReadString(s, k, def));
-    }
-};
 
 int ParityIndex(const std::string& text)
 {
@@ -78,8 +67,6 @@ constexpr const char* kRoutePointsWarning =
     "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been "
     "reduced.";
 
-const char* const kElevationNames[6] = {"Gtopo30", "DTED", "Globe", "UsaDem250", "UsaDem24K", "GridAscii"};
-
 void SetDialogsFolder(std::initializer_list<platform::FileDialog core::FileDialogSet::*> dialogs,
                       const std::string& folder)
 {
@@ -89,90 +76,82 @@ void SetDialogsFolder(std::initializer_list<platform::FileDialog core::FileDialo
 
 // The keys that other windows write: their defaults for new objects, printing, range
 // rings, elevation data and function keys.
-void ReadKeysWrittenElsewhere(const Reader& r)
+void ReadKeysWrittenElsewhere(const ProfileDocument& doc)
 {
-    // [Events]
-    core::TheSettings().DefaultEventSymbol = std::max(0, r.Int("Events", "Default Event Icon", 3));
-    core::TheSettings().DefaultEventSymbolSize = r.Int("Events", "Default Symbol Size", 17);
-    if (core::TheSettings().DefaultEventSymbolSize < 4) core::TheSettings().DefaultEventSymbolSize = 17;
-    core::TheSettings().EventForeColor = r.Int("Events", "Event Fore Color", 16711680);
-    core::TheSettings().EventBackColor = r.Int("Events", "Event Back Color", 16777215);
+    namespace keys = core::keys;
+    using core::ReadSetting;
+    core::Settings& s = core::TheSettings();
 
-    // [Waypoints]
-    core::TheSettings().DefaultWaypointFontSize = r.Int("Waypoints", "Default Wp Font Size", 6);
-    core::TheSettings().DefaultWaypointFontStyle = r.Int("Waypoints", "Default Wp Font Style", 0);
-    core::TheSettings().DefaultWaypointSymbol = std::max(0, r.Int("Waypoints", "Default Wp Icon", 0));
-    core::TheSettings().DefaultWaypointSymbolSize = r.Int("Waypoints", "Default Symbol Size", 17);
-    core::TheSettings().WaypointForeColor = r.Int("Waypoints", "Waypoint Fore Color", 0);
-    core::TheSettings().WaypointBackColor = r.Int("Waypoints", "Waypoint Back Color", 65535);
-    core::TheSettings().WaypointDisplayFormat = r.Int("Waypoints", "Waypoint Display Format", 3);
-    core::TheSettings().GarminDisplayFormat = r.Int("Waypoints", "Garmin GPS Display Format", 0);
-    core::TheSettings().WaypointPointerDirection = r.Int("Waypoints", "Waypoint Pointer Direction", 0);
+    s.DefaultEventSymbol = std::max(0, ReadSetting(doc, keys::DefaultEventIcon));
+    s.DefaultEventSymbolSize = ReadSetting(doc, keys::EventSymbolSize);
+    if (s.DefaultEventSymbolSize < 4) s.DefaultEventSymbolSize = keys::EventSymbolSize.def;
+    s.EventForeColor = ReadSetting(doc, keys::EventForeColor);
+    s.EventBackColor = ReadSetting(doc, keys::EventBackColor);
 
-    // [Map Printing]
-    core::TheSettings().PrintSettings.MapScale =
-        core::Truncated(r.Text("Map Printing", "Map Scale", core::ResourceString("1,000,000")), 12);
-    core::TheSettings().PrintSettings.MapCode = r.Int("Map Printing", "Map Code", 0);
-    core::TheSettings().PrintSettings.NoImage = r.Bool("Map Printing", "No Image", false);
-    core::TheSettings().PrintSettings.Orientation = r.Int("Map Printing", "Orientation", 0);
-    core::TheSettings().PrintSettings.ObjectColor = r.Int("Map Printing", "Map Object Color", 0);
-    core::TheSettings().PrintSettings.RouteLineWidth = r.Real("Map Printing", "Route Line Width", "0.4");
-    core::TheSettings().PrintSettings.TrackLineWidth = r.Real("Map Printing", "Track Line Width", "0.4");
-    core::TheSettings().PrintSettings.GridLabelHeight = r.Real("Map Printing", "Grid Label Height", "3.0");
-    core::TheSettings().PrintSettings.PagesWide = r.Int("Map Printing", "Pages Wide", 1);
-    core::TheSettings().PrintSettings.PagesDeep = r.Int("Map Printing", "Pages Deep", 1);
-    core::TheSettings().PrintSettings.ObjectScale = r.Int("Map Printing", "Object Scale", 10) * 0.1;
+    s.DefaultWaypointFontSize = ReadSetting(doc, keys::WaypointFontSize);
+    s.DefaultWaypointFontStyle = ReadSetting(doc, keys::WaypointFontStyle);
+    s.DefaultWaypointSymbol = std::max(0, ReadSetting(doc, keys::DefaultWaypointIcon));
+    s.DefaultWaypointSymbolSize = ReadSetting(doc, keys::WaypointSymbolSize);
+    s.WaypointForeColor = ReadSetting(doc, keys::WaypointForeColor);
+    s.WaypointBackColor = ReadSetting(doc, keys::WaypointBackColor);
+    s.WaypointDisplayFormat = ReadSetting(doc, keys::WaypointDisplayFormat);
+    s.GarminDisplayFormat = ReadSetting(doc, keys::GarminDisplayFormat);
+    s.WaypointPointerDirection = ReadSetting(doc, keys::WaypointPointerDirection);
 
-    // [Map Comment], [Map Feature]
-    core::TheSettings().CommentDefaults.ForeColor = r.Int("Map Comment", "Fore Color", 0);
-    core::TheSettings().CommentDefaults.BackColor = r.Int("Map Comment", "Back Color", 65280);
-    core::TheSettings().CommentDefaults.ShowFormat = r.Int("Map Comment", "Show Format", 0);
-    core::TheSettings().CommentDefaults.Width = r.Int("Map Comment", "Width", 120);
-    core::TheSettings().CommentDefaults.Height = r.Int("Map Comment", "Height", 20);
-    core::TheSettings().CommentDefaults.FontSize = r.Int("Map Comment", "Font Size", 8);
-    core::TheSettings().CommentDefaults.FontStyle = r.Int("Map Comment", "Font Style", 0);
-    core::TheSettings().DefaultFeatureSymbol = core::Truncated(r.Text("Map Feature", "Default Symbol", ""), 30);
+    core::TPrintSettings& print = s.PrintSettings;
+    print.MapScale = core::Truncated(ReadSetting(doc, keys::PrintMapScale), 12);
+    print.MapCode = ReadSetting(doc, keys::PrintMapCode);
+    print.NoImage = ReadSetting(doc, keys::PrintNoImage);
+    print.Orientation = ReadSetting(doc, keys::PrintOrientation);
+    print.ObjectColor = ReadSetting(doc, keys::PrintObjectColor);
+    print.RouteLineWidth = core::TextToFloat(ReadSetting(doc, keys::PrintRouteLineWidth));
+    print.TrackLineWidth = core::TextToFloat(ReadSetting(doc, keys::PrintTrackLineWidth));
+    print.GridLabelHeight = core::TextToFloat(ReadSetting(doc, keys::PrintGridLabelHeight));
+    print.PagesWide = ReadSetting(doc, keys::PrintPagesWide);
+    print.PagesDeep = ReadSetting(doc, keys::PrintPagesDeep);
+    print.ObjectScale = ReadSetting(doc, keys::PrintObjectScaleTenths) * 0.1;
 
-    // [Range Rings]
-    core::TheSettings().RangeRings.On = r.Bool("Range Rings", "Rings On", false);
-    core::TheSettings().RangeRings.Count = r.Int("Range Rings", "Number Rings", 5);
-    core::TheSettings().RangeRings.Color = r.Int("Range Rings", "Ring Color", 255);
-    core::TheSettings().RangeRings.Width = r.Int("Range Rings", "Ring Width", 1);
+    s.CommentDefaults.ForeColor = ReadSetting(doc, keys::CommentForeColor);
+    s.CommentDefaults.BackColor = ReadSetting(doc, keys::CommentBackColor);
+    s.CommentDefaults.ShowFormat = ReadSetting(doc, keys::CommentShowFormat);
+    s.CommentDefaults.Width = ReadSetting(doc, keys::CommentWidth);
+    s.CommentDefaults.Height = ReadSetting(doc, keys::CommentHeight);
+    s.CommentDefaults.FontSize = ReadSetting(doc, keys::CommentFontSize);
+    s.CommentDefaults.FontStyle = ReadSetting(doc, keys::CommentFontStyle);
+    s.DefaultFeatureSymbol = core::Truncated(ReadSetting(doc, keys::DefaultFeatureSymbol), 30);
+
+    s.RangeRings.On = ReadSetting(doc, keys::RingsOn);
+    s.RangeRings.Count = ReadSetting(doc, keys::NumberRings);
+    s.RangeRings.Color = ReadSetting(doc, keys::RingColor);
+    s.RangeRings.Width = ReadSetting(doc, keys::RingWidth);
+    s.RangeRings.RadiusMetres = core::TextToFloat(ReadSetting(doc, keys::RingRadius)) *
+                                core::RadiusUnitFactor(ReadSetting(doc, keys::RingRadiusUnit));
+
+    s.NameSearchDocked = ReadSetting(doc, keys::NameSearchDocked);
+
+    core::TElevationSettings& elevation = s.ElevationSettings;
+    elevation.UseElevation = ReadSetting(doc, keys::UseElevation);
+    elevation.Display = ReadSetting(doc, keys::ElevationDisplay);
+    elevation.Filter = ReadSetting(doc, keys::FilterElevation);
+    elevation.ExcludeNeatLine = ReadSetting(doc, keys::ExcludeNeatLine);
+    elevation.MaxVertices = ReadSetting(doc, keys::MaxVertices);
+    elevation.SmallImageSection = ReadSetting(doc, keys::SmallImageSection);
     {
-        const double radius = r.Real("Range Rings", "Ring Radius", "1");
-        core::TheSettings().RangeRings.RadiusMetres =
-            radius * core::RadiusUnitFactor(r.Text("Range Rings", "Radius Unit", core::ResourceString("Kilometers")));
-    }
-
-    core::TheSettings().NameSearchDocked = r.Bool("Name Search", "Docked", true);
-
-    // [Elevation Configuration]
-    const char* elev = "Elevation Configuration";
-    core::TheSettings().ElevationSettings.UseElevation = r.Bool(elev, "Use Elevation", false);
-    core::TheSettings().ElevationSettings.Display = r.Bool(elev, "Elevation Display", false);
-    core::TheSettings().ElevationSettings.Filter = r.Bool(elev, "Filter Elevation", true);
-    core::TheSettings().ElevationSettings.ExcludeNeatLine = r.Bool(elev, "Exclude Neat Line", false);
-    core::TheSettings().ElevationSettings.MaxVertices = r.Int(elev, "Max Vertices", 25000);
-    core::TheSettings().ElevationSettings.SmallImageSection = r.Bool(elev, "Small Image Section", true);
-    {
-        std::string adjust = r.Text(elev, "Elevation Adjust", "0");
+        std::string adjust = ReadSetting(doc, keys::ElevationAdjust);
         if (core::IsBlank(adjust)) adjust = "0";
-        core::TheSettings().ElevationSettings.Adjust = core::StrToIntDef(adjust, 0);
+        elevation.Adjust = core::StrToIntDef(adjust, 0);
     }
     for (int i = 0; i < 6; ++i) {
-        const std::string name = kElevationNames[i];
         const std::string folder =
-            core::TheProgramFiles().ProgramFolder + "/Elevation Data/" + (i == 0 ? std::string("Demo Data") : name);
+            core::TheProgramFiles().ProgramFolder + "/Elevation Data/" + keys::ElevationPath[i].def;
         // The demonstration data's folder is the default whether or not it exists.
         const std::string def =
             i == 0 || core::DirectoryExists(folder) ? folder : core::TheProgramFiles().ProgramFolder;
-        core::TheSettings().ElevationSettings.Paths[i] = core::TrimBlanks(r.Text(elev, (name + " Path").c_str(), def));
-        core::TheSettings().ElevationSettings.Active[i] = r.Bool(elev, (name + " Active").c_str(), i == 0);
+        elevation.Paths[i] = core::TrimBlanks(ReadSetting(doc, keys::ElevationPath[i], def));
+        elevation.Active[i] = ReadSetting(doc, keys::ElevationActive[i]);
     }
 
-    // [Function Keys]
-    for (int key = 2; key <= 12; ++key)
-        core::TheSettings().FunctionKeyCommands[key] = r.Int("Function Keys", ("F" + std::to_string(key)).c_str(), 0);
+    for (int key = 2; key <= 12; ++key) s.FunctionKeyCommands[key] = ReadSetting(doc, keys::FunctionKey[key - 2]);
 }
 
 }  // namespace
@@ -190,8 +169,7 @@ void Configuration::ReadSettings()
     DriverAtLoad = core::TheSettings().SerialDriver;
 
     const ProfileDocument doc = ProfileDocument::Load(core::SettingsFilePath());
-    const Reader r{doc};
-    ConfigBoxes& b = boxes;
+        ConfigBoxes& b = boxes;
     const std::vector<SettingKey> keys = ConfigurationKeys(b);
 
     // The make's and the model's handlers fill boxes with the model's values, which the
@@ -212,7 +190,7 @@ void Configuration::ReadSettings()
 
     // What the keys' values set beyond their boxes, with the keys that other windows write.
     // [System]
-    core::TheMapSession().MapViewSize = core::Truncated(r.Text("System", "MapView Size", "normal"), 10);
+    core::TheMapSession().MapViewSize = core::Truncated(core::ReadSetting(doc, core::keys::MapViewSize), 10);
     if (!core::TheMapSession().ShowMapView) hooks.MapViewButtonUp();
     hooks.SetScrollLineStep(static_cast<std::int16_t>(core::TheSettings().MapScrollIncrement));
 
@@ -221,17 +199,17 @@ void Configuration::ReadSettings()
 
     // [System] data files
     core::TheMapSession().DataFileDatumIndex = geodesy::FindDatumIndex(b.DataFileDatumCombo);
-    core::TheSettings().ToolbarVisible = r.Bool("System", "Toolbar Visible", true);
-    core::TheSettings().UserToolbarVisible = r.Bool("System", "User Toolbar Visible", true);
+    core::TheSettings().ToolbarVisible = core::ReadSetting(doc, core::keys::ToolbarVisible);
+    core::TheSettings().UserToolbarVisible = core::ReadSetting(doc, core::keys::UserToolbarVisible);
     core::TheProgramFiles().DataFilePath = core::RemoveTrailingBackslash(b.DataFilePathEdit);
-    core::TheProgramFiles().DataFileFolder = r.Text("System", "Last Data File Path", "");
+    core::TheProgramFiles().DataFileFolder = core::ReadSetting(doc, core::keys::LastDataFilePath);
     const std::string dataFolder = core::IsBlank(core::TheProgramFiles().DataFileFolder)
                                        ? b.DataFilePathEdit
                                        : core::TheProgramFiles().DataFileFolder;
     core::SetDataDialogsFolder(dataFolder);
 
     core::TheProgramFiles().MapFilePath = core::RemoveTrailingBackslash(b.MapFilePathEdit);
-    core::TheProgramFiles().MapFileFolder = r.Text("System", "Last Map File Path", "");
+    core::TheProgramFiles().MapFileFolder = core::ReadSetting(doc, core::keys::LastMapFilePath);
     const std::string mapFolder = core::IsBlank(core::TheProgramFiles().MapFileFolder)
                                       ? b.MapFilePathEdit
                                       : core::TheProgramFiles().MapFileFolder;
@@ -239,7 +217,7 @@ void Configuration::ReadSettings()
         {&core::FileDialogSet::LoadMapFile, &core::FileDialogSet::LoadRegMapFile, &core::FileDialogSet::SaveMapFile},
         mapFolder);
 
-    core::TheProgramFiles().ImageFileFolder = r.Text("System", "Last Image File Path", "");
+    core::TheProgramFiles().ImageFileFolder = core::ReadSetting(doc, core::keys::LastImageFilePath);
     const std::string imageFolder =
         core::IsBlank(core::TheProgramFiles().ImageFileFolder) ? mapFolder : core::TheProgramFiles().ImageFileFolder;
     SetDialogsFolder({&core::FileDialogSet::SaveBitmap, &core::FileDialogSet::OpenBitmap}, imageFolder);
@@ -273,11 +251,11 @@ void Configuration::ReadSettings()
     core::TheSettings().TrackLogUnit = core::Truncated(b.cTrackPunit, 15);
     core::TheSettings().RouteWaypointProximity = static_cast<int>(std::trunc(core::TextToFloat(b.txtRouteWpProximity)));
     core::TheSettings().PointerStyle = b.mmPointer + 1;
-    core::TheSettings().AutoLogTrackToMap = r.Bool("Navigation", "Auto Log Track to Map", true);
-    core::TheSettings().AutoLogTrackToFile = r.Bool("Navigation", "Auto Log Track to File", false);
+    core::TheSettings().AutoLogTrackToMap = core::ReadSetting(doc, core::keys::AutoLogTrackToMap);
+    core::TheSettings().AutoLogTrackToFile = core::ReadSetting(doc, core::keys::AutoLogTrackToFile);
     hooks.ShowAutoLogChecks(core::TheSettings().AutoLogTrackToMap, core::TheSettings().AutoLogTrackToFile);
     core::TheProgramFiles().AutoTrackLogFileName =
-        r.Text("Navigation", "Auto Track Log File Name", core::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
+        core::ReadSetting(doc, core::keys::AutoTrackLogFileName, core::TheProgramFiles().ProgramFolder + "/mmTrack.plt");
     core::TheMapSession().CompassRose.Direction = core::Truncated(core::TheMapSession().CompassRose.Direction, 20);
     hooks.ShowAlwaysCheckForNewMap(core::TheSettings().AlwaysCheckForNewMap);
 
@@ -323,14 +301,14 @@ void Configuration::ReadSettings()
     b.cfgapLineBoxesEnabled = b.cfgapComPort != b.configComPort;
     ShareAutopilotLine();
 
-    ReadKeysWrittenElsewhere(r);
-    core::TheSettings().MapFindLockDir = r.Bool("System", "Map Find Lock Dir", false);
+    ReadKeysWrittenElsewhere(doc);
+    core::TheSettings().MapFindLockDir = core::ReadSetting(doc, core::keys::MapFindLockDir);
     hooks.ShowMapFindLockDir(core::TheSettings().MapFindLockDir);
 
     if (core::TheSettings().FirstSettingsRead) hooks.LoadRecentFiles(doc);
 
     {
-        const std::string display = r.Text("Maps", "Display Datum", core::ResourceString("Datum of Loaded Map"));
+        const std::string display = core::ReadSetting(doc, core::keys::DisplayDatum);
         core::TheMapSession().DisplayDatumIndex = geodesy::IsKnownDatum(display) ? geodesy::FindDatumIndex(display) : 0;
     }
 

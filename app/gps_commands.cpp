@@ -3,7 +3,7 @@
 #include "app/gps_commands.h"
 
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
@@ -135,13 +135,13 @@ void CancelNavigationCommand()
 void SetLogTrackToMap(bool on)
 {
     core::TheSettings().AutoLogTrackToMap = on;
-    core::WriteIniBool("Navigation", "Auto Log Track to Map", on);
+    core::WriteSetting(core::keys::AutoLogTrackToMap, on);
 }
 
 void SetLogTrackToFile(bool on)
 {
     core::TheSettings().AutoLogTrackToFile = on;
-    core::WriteIniBool("Navigation", "Auto Log Track to File", on);
+    core::WriteSetting(core::keys::AutoLogTrackToFile, on);
 }
 
 std::string SetTrackLogFileName(const std::string& entered)
@@ -152,7 +152,7 @@ std::string SetTrackLogFileName(const std::string& entered)
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) name.erase(dot);
     core::TheProgramFiles().AutoTrackLogFileName = name + ".plt";
-    core::WriteIniString("Navigation", "Auto Track Log File Name", core::TheProgramFiles().AutoTrackLogFileName);
+    core::WriteSetting(core::keys::AutoTrackLogFileName, core::TheProgramFiles().AutoTrackLogFileName);
     return core::TheProgramFiles().AutoTrackLogFileName;
 }
 

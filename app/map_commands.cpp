@@ -3,6 +3,7 @@
 
 #include "app/attachments.h"
 #include "data/route_table.h"
+#include "core/settings_keys.h"
 #include "core/units.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
@@ -109,7 +110,7 @@ bool SaveMapPositionCommand(int hPosition, int vPosition)
 void SetMapFindLock(bool locked)
 {
     core::TheSettings().MapFindLockDir = locked;
-    core::WriteIniBool("System", "Map Find Lock Dir", locked);
+    core::WriteSetting(core::keys::MapFindLockDir, locked);
     // Another folder is searched now: its index must not wait for the pause.
     mapview::MarkMapIndexOutOfDate();
 }

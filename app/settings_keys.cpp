@@ -1,6 +1,7 @@
 // The configuration window's keys of the settings file and their reading and writing.
 #include "app/settings_keys.h"
 
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "platform/profile_file.h"
@@ -30,6 +31,19 @@ std::string DefaultSubFolder(const std::string& sub)
     return core::DirectoryExists(found) ? found : core::TheProgramFiles().ProgramFolder;
 }
 
+// A row whose key other windows use too: its section, name and default are the shared
+// key's.
+SettingKey Shared(const core::NumberKey& key, KeyKind kind, KeyField field, KeyField mirror)
+{
+    return {key.section, key.name, kind, key.def, field, mirror};
+}
+
+// A text row of a shared key whose default is worked out here.
+SettingKey Shared(const core::TextKey& key, const std::string& def, KeyField field)
+{
+    return {key.section, key.name, KeyKind::Text, def, field, {}};
+}
+
 template <class T>
 void Store(const SettingKey& key, const T& value)
 {
@@ -57,7 +71,7 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {kSystem, "Show Zoom Window", Flag, true, &b.cbZoomWindow, &m.ShowZoomWindow},
         {kSystem, "Ask Before Quitting", Flag, false, &b.cAskQuit, &s.AskBeforeQuitting},
         {kSystem, "Data File Datum", Text, "WGS 84", &b.DataFileDatumCombo, {}},
-        {kSystem, "Data File Path", Text, DefaultSubFolder("DATA"), &b.DataFilePathEdit, {}},
+        Shared(core::keys::DataFilePath, DefaultSubFolder("DATA"), &b.DataFilePathEdit),
         {kSystem, "Map File Path", Text, DefaultSubFolder("MAPS"), &b.MapFilePathEdit, {}},
         {kSystem, "Alternate Grid", ItemIndex, 0, &b.rgAltGrid, {}},
         {kSystem, "Window Position", ItemIndex, 0, &b.cbWindowPosition, {}},
@@ -148,9 +162,9 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {"Waypoints", "Reserved Waypoint Lower", Integer, 0, &b.LowReservedWpSpin, {}},
         {"Waypoints", "Reserved Waypoint Upper", Integer, 0, &b.HighReservedWpSpin, {}},
         {"Routes", "Route Line Width", Integer, 2, &b.cRouteWidth, {}},
-        {"Plot Trail", "Trail Plot Color", Integer, 255, &b.TrailColorCombo, &s.TrackColor},
-        {"Plot Trail", "Trail Plot Width", Integer, 2, &b.TrailPlotWidth, {}},
-        {"Track Control", "Track Control Size", ItemIndex, 1, &b.cbTrackControlSize, &s.TrackControlSize},
+        Shared(core::keys::TrailPlotColor, Integer, &b.TrailColorCombo, &s.TrackColor),
+        Shared(core::keys::TrailPlotWidth, Integer, &b.TrailPlotWidth, {}),
+        Shared(core::keys::TrackControlSize, ItemIndex, &b.cbTrackControlSize, &s.TrackControlSize),
         {"GPS Simulator", "Units", Text, core::ResourceString("Kilometers"), &b.Units, {}},
         {"GPS Simulator", "Initial Zoom Range", Text, "100", &b.ZoomRange, {}},
         {"GPS Simulator", "Waypoint Show Format", ItemIndex, 0, &b.GPSwptShowCombo, &s.SimWaypointShowFormat},

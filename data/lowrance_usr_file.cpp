@@ -1,5 +1,6 @@
 // Lowrance USR files: bytes to records and back, and the two commands.
 #include "data/lowrance_usr_file.h"
+#include "core/settings_keys.h"
 #include "core/unknown_values.h"
 
 #include "data/route_table.h"
@@ -176,7 +177,7 @@ UsrWaypoint FromTable(const std::string& name, double lat, double lon, float alt
 std::string InitialFolder(const char* key)
 {
     return core::ReadIniString("System", key,
-                              core::ReadIniString("System", "Data File Path", core::TheProgramFiles().DataFilePath));
+                              core::ReadSetting(core::keys::DataFilePath, core::TheProgramFiles().DataFilePath));
 }
 
 }  // namespace

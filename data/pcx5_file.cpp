@@ -1,10 +1,10 @@
 // PCX5 files: line parsing and formatting, and the four commands.
 #include "data/pcx5_file.h"
+#include "core/settings_keys.h"
 #include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
@@ -297,8 +297,8 @@ bool ReadPcx5TrackFile()
                             LoadedTrackState::Saved))
         return false;
     TTrackSlot& s = TrackTable[1];
-    s.TrackWidth = core::ReadIniInteger("Plot Trail", "Trail Plot Width", s.TrackWidth);
-    s.TrackColor = core::ReadIniInteger("Plot Trail", "Trail Plot Color", s.TrackColor);
+    s.TrackWidth = core::ReadSetting(core::keys::TrailPlotWidth, s.TrackWidth);
+    s.TrackColor = core::ReadSetting(core::keys::TrailPlotColor, s.TrackColor);
     s.PointInterval = 1;
     return true;
 }

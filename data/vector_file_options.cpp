@@ -2,7 +2,7 @@
 #include "platform/hook.h"
 #include "data/vector_file_options.h"
 
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
 #include "geodesy/national_grids.h"
@@ -13,25 +13,22 @@ namespace data {
 
 namespace {
 
-const char* const kSection = "DRG Import";
-
 platform::Hook<ShowVectorOptionsSignature>& OptionsHook()
 {
     static platform::Hook<ShowVectorOptionsSignature> hook{"SetShowVectorOptionsHook"};
     return hook;
 }
 
-// One projection parameter key with its default text.
+// One projection parameter's key and its field.
 struct ParameterKey {
-    const char* key;
-    const char* def;
+    const core::TextKey& key;
     double VectorFileOptions::*field;
 };
 constexpr ParameterKey kParameters[] = {
-    {"pjlat1", "34", &VectorFileOptions::pjlat1},   {"pjlat2", "40.5", &VectorFileOptions::pjlat2},
-    {"pjlon0", "-120", &VectorFileOptions::pjlon0}, {"pjlat0", "0", &VectorFileOptions::pjlat0},
-    {"pjx0", "0", &VectorFileOptions::pjx0},        {"pjy0", "-4000000", &VectorFileOptions::pjy0},
-    {"pjk0", "0.9996", &VectorFileOptions::pjk0},
+    {core::keys::ProjectionLat1, &VectorFileOptions::pjlat1}, {core::keys::ProjectionLat2, &VectorFileOptions::pjlat2},
+    {core::keys::ProjectionLon0, &VectorFileOptions::pjlon0}, {core::keys::ProjectionLat0, &VectorFileOptions::pjlat0},
+    {core::keys::ProjectionX0, &VectorFileOptions::pjx0},     {core::keys::ProjectionY0, &VectorFileOptions::pjy0},
+    {core::keys::ProjectionK0, &VectorFileOptions::pjk0},
 };
 
 using Inverse = bool (*)(double&, double&, int, double, double);
@@ -82,23 +79,22 @@ int VectorFileOptions::DatumIndex() const { return geodesy::FindDatumIndex(Datum
 VectorFileOptions LoadVectorFileOptions()
 {
     VectorFileOptions o;
-    o.DatumName = core::Truncated(core::ReadIniString(kSection, "Default Datum", "WGS 84"), 80);
-    o.Zone = core::ReadIniString(kSection, "Default ZONE", "");
-    o.Hemisphere = core::Truncated(core::ReadIniString(kSection, "Hemisphere", "N"), 1);
-    o.PositionFormat = core::StrToIntDef(core::ReadIniString(kSection, "Projection", "0"), 0);
-    for (const ParameterKey& p : kParameters)
-        o.*p.field = core::TextToFloat(core::ReadIniString(kSection, p.key, p.def));
+    o.DatumName = core::Truncated(core::ReadSetting(core::keys::ImportDatum), 80);
+    o.Zone = core::ReadSetting(core::keys::ImportZone);
+    o.Hemisphere = core::Truncated(core::ReadSetting(core::keys::ImportHemisphere), 1);
+    o.PositionFormat = core::StrToIntDef(core::ReadSetting(core::keys::ImportProjection), 0);
+    for (const ParameterKey& p : kParameters) o.*p.field = core::TextToFloat(core::ReadSetting(p.key));
     return o;
 }
 
 void SaveVectorFileOptions(const VectorFileOptions& o)
 {
-    core::WriteIniString(kSection, "Default Datum", o.DatumName);
-    core::WriteIniString(kSection, "Default ZONE", o.Zone);
-    core::WriteIniString(kSection, "Hemisphere", o.Hemisphere);
-    core::WriteIniString(kSection, "Projection", std::to_string(o.PositionFormat));
+    core::WriteSetting(core::keys::ImportDatum, o.DatumName);
+    core::WriteSetting(core::keys::ImportZone, o.Zone);
+    core::WriteSetting(core::keys::ImportHemisphere, o.Hemisphere);
+    core::WriteSetting(core::keys::ImportProjection, std::to_string(o.PositionFormat));
     for (const ParameterKey& p : kParameters)
-        core::WriteIniString(kSection, p.key, core::CommaToPoint(core::FormatGeneral(o.*p.field, 15, 0)));
+        core::WriteSetting(p.key, core::CommaToPoint(core::FormatGeneral(o.*p.field, 15, 0)));
 }
 
 void SetShowVectorOptionsHook(ShowVectorOptionsHook hook) { OptionsHook() = std::move(hook); }

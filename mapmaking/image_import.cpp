@@ -9,7 +9,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/atomic_file.h"
@@ -500,7 +500,7 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     return ImageImported;
 }
 
-bool UseGeoTiffSetting() { return core::ReadIniBool("DRG Import", "Use Geotiff", true); }
+bool UseGeoTiffSetting() { return core::ReadSetting(core::keys::UseGeotiff); }
 
 void AddPluginExtensionsToFilter(std::string& filter)
 {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 
@@ -14,17 +15,21 @@ TImportDefaults defaults;
 
 constexpr const char* Section = "DRG Import";
 
-// The "pj" keys with the default each one carries and its decimals.
+// The projection parameter keys with the field that holds each one (whose initial value is
+// its default here) and its decimals.
 struct ProjectionKey {
-    const char* key;
+    const core::TextKey& key;
     double TImportDefaults::*field;
     int decimals;
 };
 constexpr ProjectionKey ProjectionKeys[] = {
-    {"pjlat1", &TImportDefaults::DrgStdParallel1, 9},    {"pjlat2", &TImportDefaults::DrgStdParallel2, 9},
-    {"pjlon0", &TImportDefaults::DrgCentralMeridian, 9}, {"pjlat0", &TImportDefaults::DrgOriginLat, 9},
-    {"pjx0", &TImportDefaults::DrgFalseEasting, 2},      {"pjy0", &TImportDefaults::DrgFalseNorthing, 2},
-    {"pjk0", &TImportDefaults::DrgScaleFactor, 9},
+    {core::keys::ProjectionLat1, &TImportDefaults::DrgStdParallel1, 9},
+    {core::keys::ProjectionLat2, &TImportDefaults::DrgStdParallel2, 9},
+    {core::keys::ProjectionLon0, &TImportDefaults::DrgCentralMeridian, 9},
+    {core::keys::ProjectionLat0, &TImportDefaults::DrgOriginLat, 9},
+    {core::keys::ProjectionX0, &TImportDefaults::DrgFalseEasting, 2},
+    {core::keys::ProjectionY0, &TImportDefaults::DrgFalseNorthing, 2},
+    {core::keys::ProjectionK0, &TImportDefaults::DrgScaleFactor, 9},
 };
 
 std::string Fixed16(double value, int decimals)
@@ -51,20 +56,20 @@ void ResetImportDefaults() { defaults = TImportDefaults{}; }
 TImportDefaultsSettings ReadImportDefaultsSettings()
 {
     TImportDefaultsSettings s;
-    s.Datum = core::ReadIniString(Section, "Default Datum", s.Datum);
-    s.Zone = core::ReadIniString(Section, "Default ZONE", s.Zone);
-    s.Hemisphere = core::ReadIniString(Section, "Hemisphere", s.Hemisphere);
-    core::TryStrToInt(core::Truncated(core::ReadIniString(Section, "Projection", "0"), 20), s.GridKind);
+    s.Datum = core::ReadSetting(core::keys::ImportDatum, s.Datum);
+    s.Zone = core::ReadSetting(core::keys::ImportZone, s.Zone);
+    s.Hemisphere = core::ReadSetting(core::keys::ImportHemisphere, s.Hemisphere);
+    core::TryStrToInt(core::Truncated(core::ReadSetting(core::keys::ImportProjection), 20), s.GridKind);
     s.AlwaysAsk = core::UpperCaseText(core::ReadIniString(Section, "Always Ask", "No")) == "YES";
     return s;
 }
 
 void WriteImportDefaultsSettings(const TImportDefaultsSettings& s)
 {
-    core::WriteIniString(Section, "Default Datum", s.Datum);
-    core::WriteIniString(Section, "Default ZONE", s.Zone);
-    core::WriteIniString(Section, "Hemisphere", s.Hemisphere);
-    core::WriteIniString(Section, "Projection", std::to_string(s.GridKind));
+    core::WriteSetting(core::keys::ImportDatum, s.Datum);
+    core::WriteSetting(core::keys::ImportZone, s.Zone);
+    core::WriteSetting(core::keys::ImportHemisphere, s.Hemisphere);
+    core::WriteSetting(core::keys::ImportProjection, std::to_string(s.GridKind));
     core::WriteIniString(Section, "Always Ask", s.AlwaysAsk ? "YES" : "NO");
 }
 
@@ -72,12 +77,12 @@ void ReadImportProjectionSettings(TImportDefaults& d)
 {
     const TImportDefaults initial;
     for (const ProjectionKey& k : ProjectionKeys)
-        d.*k.field = core::TextToFloat(core::ReadIniString(Section, k.key, Fixed16(initial.*k.field, k.decimals)));
+        d.*k.field = core::TextToFloat(core::ReadSetting(k.key, Fixed16(initial.*k.field, k.decimals)));
 }
 
 void WriteImportProjectionSettings(const TImportDefaults& d)
 {
-    for (const ProjectionKey& k : ProjectionKeys) core::WriteIniString(Section, k.key, Fixed16(d.*k.field, k.decimals));
+    for (const ProjectionKey& k : ProjectionKeys) core::WriteSetting(k.key, Fixed16(d.*k.field, k.decimals));
 }
 
 }  // namespace mapmaking

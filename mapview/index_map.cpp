@@ -1,11 +1,11 @@
 // Loading and converting the index map's own map.
 #include "mapview/index_map.h"
+#include "core/settings_keys.h"
 #include "core/unknown_values.h"
 
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
 
@@ -70,7 +70,7 @@ std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog
     if (!core::IsBlank(fileName) && fileName != "xxx" && core::FileExists(fileName)) return fileName;
     dialog.Title = "Open Index Map File";
     dialog.Filter = "Map Files (*.map)|*.map";
-    dialog.FileName = core::ReadIniString("Index Map", "Last Map", "");
+    dialog.FileName = core::ReadSetting(core::keys::IndexMapLastMap);
     const std::string indexMaps = core::TheProgramFiles().ProgramFolder + "/Index Maps";
     dialog.SetInitialDir(core::DirectoryExists(indexMaps) ? indexMaps : core::TheProgramFiles().MapFilePath);
     const std::string world = indexMaps + "/World Index.map";

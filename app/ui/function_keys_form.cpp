@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/key_commands.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -69,7 +70,7 @@ void TfmFKeys::bSaveClick()
     for (int k = 2; k <= 12; ++k) codes[k] = core::KeyCommandCodeByName(platform::FromQString(cFK[k]->currentText()));
     try {
         platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
-        for (int k = 2; k <= 12; ++k) ini.WriteInteger("Function Keys", "F" + std::to_string(k), codes[k]);
+        for (int k = 2; k <= 12; ++k) core::WriteSetting(ini, core::keys::FunctionKey[k - 2], codes[k]);
         ini.Save(core::SettingsFilePath());
     } catch (const std::exception& e) {
         platform::ShowMessage(e.what());

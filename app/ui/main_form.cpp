@@ -4,6 +4,7 @@
 #include "app/ui/window_placement.h"
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/startup_state.h"
 #include "app/data_file_commands.h"
 #include "app/ui/install_map_window.h"
@@ -454,14 +455,15 @@ void TfmMainForm::WriteShutdownSettings()
     const std::string path = core::SettingsFilePath();
     try {
         platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
-        ini.WriteString("System", "Last Map File", core::TheMapSession().CurrentMapFile);
-        ini.WriteString("System", "Last Map Zoom", platform::FromQString(ZoomCombo->currentText()));
-        ini.WriteInteger("System", "Last Map X", ScrollBox1->hPosition());
-        ini.WriteInteger("System", "Last Map Y", ScrollBox1->vPosition());
-        ini.WriteString("System", "MapView Size", core::TheMapSession().MapViewSize);
-        ini.WriteString("System", "Last Map File Path", core::TheProgramFiles().MapFileFolder);
-        ini.WriteString("System", "Last Data File Path", core::TheProgramFiles().DataFileFolder);
-        ini.WriteString("System", "Last Image File Path", core::TheProgramFiles().ImageFileFolder);
+        namespace keys = core::keys;
+        core::WriteSetting(ini, keys::LastMapFile, core::TheMapSession().CurrentMapFile);
+        core::WriteSetting(ini, keys::LastMapZoom, platform::FromQString(ZoomCombo->currentText()));
+        core::WriteSetting(ini, keys::LastMapX, ScrollBox1->hPosition());
+        core::WriteSetting(ini, keys::LastMapY, ScrollBox1->vPosition());
+        core::WriteSetting(ini, keys::MapViewSize, core::TheMapSession().MapViewSize);
+        core::WriteSetting(ini, keys::LastMapFilePath, core::TheProgramFiles().MapFileFolder);
+        core::WriteSetting(ini, keys::LastDataFilePath, core::TheProgramFiles().DataFileFolder);
+        core::WriteSetting(ini, keys::LastImageFilePath, core::TheProgramFiles().ImageFileFolder);
         MRUManager1.SaveToIni(ini);
         ini.Save(path);
     } catch (const platform::ProfileWriteError& e) {

@@ -3,6 +3,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
 #include "app/ui/startup_steps.h"
@@ -329,7 +330,7 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
     const platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
     // A first start (no last map recorded at all) shows the demo map when it is there,
     // whatever "Load Last Map" says.
-    if (!ini.ValueExists("System", "Last Map File")) {
+    if (!ini.ValueExists(core::keys::LastMapFile.section, core::keys::LastMapFile.name)) {
         const std::string demo = UserDemoMap(
             app::FindDemoMap(),
             platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
@@ -341,10 +342,10 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
     }
     if (core::TheSettings().LoadLastMap) {
         QCoreApplication::processEvents();
-        const std::string file = ini.ReadString("System", "Last Map File", "");
-        std::string zoom = core::Truncated(ini.ReadString("System", "Last Map Zoom", "100"), 5);
-        int x = ini.ReadInteger("System", "Last Map X", 0);
-        int y = ini.ReadInteger("System", "Last Map Y", 0);
+        const std::string file = core::ReadSetting(ini, core::keys::LastMapFile);
+        std::string zoom = core::Truncated(core::ReadSetting(ini, core::keys::LastMapZoom), 5);
+        int x = core::ReadSetting(ini, core::keys::LastMapX);
+        int y = core::ReadSetting(ini, core::keys::LastMapY);
         try {
             if (core::IsBlank(file))
                 steps.NewBlankMap(true);

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
@@ -17,25 +17,22 @@
 namespace elevation::ui {
 namespace {
 
-constexpr const char* kSection = "Elevation Configuration";
 constexpr int kVertexLimit = 2000000;
 
-// The data sets as the settings keep them (Gtopo30, DTED, Globe, UsaDem250, UsaDem24K,
-// GridAscii) with their controls.
+// The data sets' controls in the order of their settings keys.
 struct DataSetControls {
-    const char* key;
     QLineEdit* path;
     QCheckBox* active;
 };
 
 std::array<DataSetControls, 6> DataSets(Ui::fmElevConfig& ui)
 {
-    return {{{"Gtopo30", ui.cGtopo30Path, ui.cGtopo30Active},
-             {"DTED", ui.cDtedPath, ui.cDtedActive},
-             {"Globe", ui.cGlobePath, ui.cGlobeActive},
-             {"UsaDem250", ui.cUsaDem250Path, ui.cUsaDem250Active},
-             {"UsaDem24K", ui.cUSAdem24kPath, ui.cUSAdem24KActive},
-             {"GridAscii", ui.cGridAsciiPath, ui.cGridAsciiActive}}};
+    return {{{ui.cGtopo30Path, ui.cGtopo30Active},
+             {ui.cDtedPath, ui.cDtedActive},
+             {ui.cGlobePath, ui.cGlobeActive},
+             {ui.cUsaDem250Path, ui.cUsaDem250Active},
+             {ui.cUSAdem24kPath, ui.cUSAdem24KActive},
+             {ui.cGridAsciiPath, ui.cGridAsciiActive}}};
 }
 
 }  // namespace
@@ -85,17 +82,18 @@ void TfmElevConfig::bSaveClick()
         return;
     }
     const int vertices = int(ui->cMaxVertices->value());
-    core::WriteIniBool(kSection, "Use Elevation", ui->cUseElevation->isChecked());
-    core::WriteIniBool(kSection, "Elevation Display", ui->cElevationDisplayStartup->isChecked());
-    core::WriteIniBool(kSection, "Small Image Section", ui->cSaveSmallImage->isChecked());
-    core::WriteIniBool(kSection, "Filter Elevation", ui->cFilterElevation->isChecked());
-    core::WriteIniBool(kSection, "Exclude Neat Line", ui->cExcludeNeatLine->isChecked());
-    core::WriteIniString(kSection, "Elevation Adjust", adjustText);
-    core::WriteIniInteger(kSection, "Max Vertices", vertices);
+    namespace keys = core::keys;
+    core::WriteSetting(keys::UseElevation, ui->cUseElevation->isChecked());
+    core::WriteSetting(keys::ElevationDisplay, ui->cElevationDisplayStartup->isChecked());
+    core::WriteSetting(keys::SmallImageSection, ui->cSaveSmallImage->isChecked());
+    core::WriteSetting(keys::FilterElevation, ui->cFilterElevation->isChecked());
+    core::WriteSetting(keys::ExcludeNeatLine, ui->cExcludeNeatLine->isChecked());
+    core::WriteSetting(keys::ElevationAdjust, adjustText);
+    core::WriteSetting(keys::MaxVertices, vertices);
     const auto sets = DataSets(*ui);
-    for (const auto& set : sets) {
-        core::WriteIniString(kSection, std::string(set.key) + " Path", platform::FromQString(set.path->text()));
-        core::WriteIniBool(kSection, std::string(set.key) + " Active", set.active->isChecked());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        core::WriteSetting(keys::ElevationPath[i], platform::FromQString(sets[i].path->text()));
+        core::WriteSetting(keys::ElevationActive[i], sets[i].active->isChecked());
     }
 
     auto& s = core::TheSettings().ElevationSettings;

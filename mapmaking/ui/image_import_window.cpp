@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/data_file_fields.h"
@@ -80,7 +81,7 @@ void TfmImportDRG::done(int result)
 {
     core::WriteIniString(Section, "Map Path", MapPath->Text());
     core::WriteIniString(Section, "DRG Path", DRGpath->Text());
-    core::WriteIniBool(Section, "Use Geotiff", cUseGeotiff->isChecked());
+    core::WriteSetting(core::keys::UseGeotiff, cUseGeotiff->isChecked());
     data::MakeProgramFolderCurrent();
     QDialog::done(result);
 }

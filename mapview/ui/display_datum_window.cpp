@@ -2,7 +2,7 @@
 #include "mapview/ui/display_datum_window.h"
 
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/ui/help.h"
 #include "data/map_file.h"
 #include "geodesy/datums.h"
@@ -67,9 +67,9 @@ bool ApplyDisplayDatum(int index, const std::string& name)
 {
     if (index < 0 || index == core::TheMapSession().DisplayDatumIndex) return false;
     core::TheMapSession().DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
-    core::WriteIniString("Maps", "Display Datum",
-                        index == 0 ? core::ResourceString("Datum of Loaded Map")
-                                   : std::string(geodesy::DatumTable[core::TheMapSession().DisplayDatumIndex].Name));
+    core::WriteSetting(core::keys::DisplayDatum,
+                       index == 0 ? core::DefaultText(core::keys::DisplayDatum)
+                                  : std::string(geodesy::DatumTable[core::TheMapSession().DisplayDatumIndex].Name));
     BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     return true;
 }

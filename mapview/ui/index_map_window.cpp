@@ -5,6 +5,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
@@ -217,7 +218,7 @@ TfmIndexMap::~TfmIndexMap()
     Outlines.ClearMapOutlines();
     try {
         core::SaveFormBounds({x(), y(), width(), height()}, kSection);
-        core::WriteIniString(kSection, "Last Map", Index.IndexMapFile);
+        core::WriteSetting(core::keys::IndexMapLastMap, Index.IndexMapFile);
         core::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
         core::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
         core::WriteIniInteger(kSection, "Last Y", ScrollBox1->vPosition());
@@ -233,7 +234,7 @@ void TfmIndexMap::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     OnShown(true);
     if (!Index.IndexLoaded) {
-        const std::string last = core::ReadIniString(kSection, "Last Map", "xxx");
+        const std::string last = core::ReadSetting(core::keys::IndexMapLastMap, "xxx");
         LoadIndexMap(last);
         if (last != "xxx") {
             Index.IndexZoom = IndexZoomFromText(core::ReadIniString(kSection, "Last Zoom", "100"));

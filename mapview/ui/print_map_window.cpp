@@ -2,7 +2,7 @@
 #include "mapview/ui/print_map_window.h"
 
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/ui/help.h"
 #include "data/map_file.h"
 #include "images/map_image_loader.h"
@@ -351,18 +351,18 @@ void TfmPrintDRG::StoreSettings()
     s.RouteLineWidth = spRouteLineWidth->value();
     s.TrackLineWidth = spTrackLineWidth->value();
     s.GridLabelHeight = cGridLabelHeight->value();
-    const char* section = "Map Printing";
-    core::WriteIniString(section, "Map Scale", s.MapScale);
-    core::WriteIniInteger(section, "Map Code", s.MapCode);
-    core::WriteIniBool(section, "No Image", s.NoImage);
-    core::WriteIniInteger(section, "Orientation", s.Orientation);
-    core::WriteIniInteger(section, "Map Object Color", s.ObjectColor);
-    core::WriteIniString(section, "Route Line Width", LineWidthText(s.RouteLineWidth));
-    core::WriteIniString(section, "Track Line Width", LineWidthText(s.TrackLineWidth));
-    core::WriteIniString(section, "Grid Label Height", QString::number(s.GridLabelHeight, 'f', 1).toStdString());
-    core::WriteIniInteger(section, "Pages Wide", s.PagesWide);
-    core::WriteIniInteger(section, "Pages Deep", s.PagesDeep);
-    core::WriteIniInteger(section, "Object Scale", int(std::lround(s.ObjectScale * 10)));
+    namespace keys = core::keys;
+    core::WriteSetting(keys::PrintMapScale, s.MapScale);
+    core::WriteSetting(keys::PrintMapCode, s.MapCode);
+    core::WriteSetting(keys::PrintNoImage, s.NoImage);
+    core::WriteSetting(keys::PrintOrientation, s.Orientation);
+    core::WriteSetting(keys::PrintObjectColor, s.ObjectColor);
+    core::WriteSetting(keys::PrintRouteLineWidth, LineWidthText(s.RouteLineWidth));
+    core::WriteSetting(keys::PrintTrackLineWidth, LineWidthText(s.TrackLineWidth));
+    core::WriteSetting(keys::PrintGridLabelHeight, QString::number(s.GridLabelHeight, 'f', 1).toStdString());
+    core::WriteSetting(keys::PrintPagesWide, s.PagesWide);
+    core::WriteSetting(keys::PrintPagesDeep, s.PagesDeep);
+    core::WriteSetting(keys::PrintObjectScaleTenths, int(std::lround(s.ObjectScale * 10)));
 }
 
 }  // namespace mapview

@@ -2,6 +2,7 @@
 #include "mapview/ui/range_rings_window.h"
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
@@ -16,10 +17,6 @@
 #include <QSpinBox>
 
 namespace mapview {
-
-namespace {
-constexpr const char* kSection = "Range Rings";
-}
 
 TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), repaint_("TfmRangeRings.repaint_", std::move(repaint))
@@ -63,9 +60,8 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     cNumRings->setValue(rings.Count);
     cRingColor->SetSelectedColor(rings.Color);
     cRingWidth->setValue(rings.Width);
-    cRingRadius->setText(platform::ToQString(core::ReadIniString(kSection, "Ring Radius", "1")));
-    cRadiusUnit->setCurrentText(
-        platform::ToQString(core::ReadIniString(kSection, "Radius Unit", core::ResourceString("Kilometers"))));
+    cRingRadius->setText(platform::ToQString(core::ReadSetting(core::keys::RingRadius)));
+    cRadiusUnit->setCurrentText(platform::ToQString(core::ReadSetting(core::keys::RingRadiusUnit)));
 
     connect(cRingsOn, &QCheckBox::toggled, this, [this] { Changed(); });
     connect(cNumRings, &QSpinBox::valueChanged, this, [this] { Changed(); });
@@ -99,12 +95,12 @@ void TfmRangeRings::RadiusChanged()
 void TfmRangeRings::closeEvent(QCloseEvent* event)
 {
     core::SaveFormPosition({x(), y(), width(), height()}, "Range Rings");
-    core::WriteIniBool(kSection, "Rings On", cRingsOn->isChecked());
-    core::WriteIniInteger(kSection, "Number Rings", cNumRings->value());
-    core::WriteIniInteger(kSection, "Ring Color", cRingColor->GetSelectedColor());
-    core::WriteIniInteger(kSection, "Ring Width", cRingWidth->value());
-    core::WriteIniString(kSection, "Ring Radius", platform::FromQString(cRingRadius->text()));
-    core::WriteIniString(kSection, "Radius Unit", platform::FromQString(cRadiusUnit->currentText()));
+    core::WriteSetting(core::keys::RingsOn, cRingsOn->isChecked());
+    core::WriteSetting(core::keys::NumberRings, cNumRings->value());
+    core::WriteSetting(core::keys::RingColor, cRingColor->GetSelectedColor());
+    core::WriteSetting(core::keys::RingWidth, cRingWidth->value());
+    core::WriteSetting(core::keys::RingRadius, platform::FromQString(cRingRadius->text()));
+    core::WriteSetting(core::keys::RingRadiusUnit, platform::FromQString(cRadiusUnit->currentText()));
     QWidget::closeEvent(event);
 }
 

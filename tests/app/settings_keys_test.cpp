@@ -201,6 +201,50 @@ TEST_F(SettingKeysTest, TheFileOfEveryKeyHoldsTheTableInItsOrder)
     EXPECT_EQ(inFile, inTable);
 }
 
+// The keys other windows write, spelled here as a user's file holds them, are what the
+// start-up read takes.
+TEST_F(SettingKeysTest, KeysOtherWindowsWriteAreReadAtStartUp)
+{
+    WriteFile("trovim.ini",
+              "[System]\r\nMapView Size=large\r\nLast Data File Path=/d\r\nMap Find Lock Dir=1\r\n"
+              "Toolbar Visible=0\r\n"
+              "[Maps]\r\nDisplay Datum=Tokyo\r\n"
+              "[Navigation]\r\nAuto Log Track to Map=0\r\nAuto Log Track to File=1\r\n"
+              "Auto Track Log File Name=/t/log.plt\r\n"
+              "[Events]\r\nDefault Event Icon=7\r\nDefault Symbol Size=3\r\nEvent Back Color=5\r\n"
+              "[Waypoints]\r\nDefault Symbol Size=24\r\nGarmin GPS Display Format=2\r\n"
+              "[Map Printing]\r\nMap Scale=50,000\r\nNo Image=1\r\nTrack Line Width=0.7\r\nObject Scale=25\r\n"
+              "[Map Comment]\r\nWidth=99\r\n[Map Feature]\r\nDefault Symbol=tower.bmp\r\n"
+              "[Range Rings]\r\nRings On=1\r\nNumber Rings=3\r\nRing Radius=2\r\nRadius Unit=Kilometers\r\n"
+              "[Name Search]\r\nDocked=0\r\n"
+              "[Elevation Configuration]\r\nMax Vertices=900\r\nGtopo30 Active=0\r\nGridAscii Path=/g\r\n"
+              "GridAscii Active=1\r\n"
+              "[Function Keys]\r\nF2=4\r\nF12=9\r\n");
+    Configuration config;
+    config.ReadSettings();
+    const core::Settings& s = core::TheSettings();
+    EXPECT_EQ(std::tuple(core::TheMapSession().MapViewSize, core::TheProgramFiles().DataFileFolder,
+                         s.MapFindLockDir, s.ToolbarVisible, s.AutoLogTrackToMap, s.AutoLogTrackToFile,
+                         core::TheProgramFiles().AutoTrackLogFileName),
+              std::tuple(std::string("large"), std::string("/d"), true, false, false, true,
+                         std::string("/t/log.plt")));
+    EXPECT_NE(core::TheMapSession().DisplayDatumIndex, 0);
+    // A symbol size under 4 is the default one.
+    EXPECT_EQ(std::tuple(s.DefaultEventSymbol, s.DefaultEventSymbolSize, s.EventBackColor,
+                         s.DefaultWaypointSymbolSize, s.GarminDisplayFormat),
+              std::tuple(7, 17, 5, 24, 2));
+    EXPECT_EQ(std::tuple(s.PrintSettings.MapScale, s.PrintSettings.NoImage, s.PrintSettings.TrackLineWidth,
+                         s.PrintSettings.ObjectScale, s.CommentDefaults.Width, s.DefaultFeatureSymbol),
+              std::tuple(std::string("50,000"), true, 0.7, 2.5, 99, std::string("tower.bmp")));
+    EXPECT_EQ(std::tuple(s.RangeRings.On, s.RangeRings.Count, s.RangeRings.RadiusMetres, s.NameSearchDocked),
+              std::tuple(true, 3, 2000.0, false));
+    EXPECT_EQ(std::tuple(s.ElevationSettings.MaxVertices, s.ElevationSettings.Active[0],
+                         s.ElevationSettings.Paths[5], s.ElevationSettings.Active[5]),
+              std::tuple(900, false, std::string("/g"), true));
+    EXPECT_EQ(std::tuple(s.FunctionKeyCommands[2], s.FunctionKeyCommands[7], s.FunctionKeyCommands[12]),
+              std::tuple(4, 0, 9));
+}
+
 // A default write, byte for byte as the reference captured from the key-by-key writing;
 // the program folder stands as "<folder>".
 TEST_F(SettingKeysTest, DefaultWriteKeepsItsBytes)

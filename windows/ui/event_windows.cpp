@@ -3,6 +3,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
@@ -340,10 +341,10 @@ void TfmEvProperties::bDefaultClick()
     core::TheSettings().EventForeColor = evForeColor->GetSelectedColor();
     core::TheSettings().EventBackColor = evBackColor->GetSelectedColor();
     try {
-        core::WriteIniInteger("Events", "Default Event Icon", core::TheSettings().DefaultEventSymbol);
-        core::WriteIniInteger("Events", "Default Symbol Size", core::TheSettings().DefaultEventSymbolSize);
-        core::WriteIniInteger("Events", "Event Fore Color", core::TheSettings().EventForeColor);
-        core::WriteIniInteger("Events", "Event Back Color", core::TheSettings().EventBackColor);
+        core::WriteSetting(core::keys::DefaultEventIcon, core::TheSettings().DefaultEventSymbol);
+        core::WriteSetting(core::keys::EventSymbolSize, core::TheSettings().DefaultEventSymbolSize);
+        core::WriteSetting(core::keys::EventForeColor, core::TheSettings().EventForeColor);
+        core::WriteSetting(core::keys::EventBackColor, core::TheSettings().EventBackColor);
     } catch (const std::exception& error) {
         platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
         return;

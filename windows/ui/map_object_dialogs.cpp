@@ -3,7 +3,7 @@
 #include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "core/ui/box_label.h"
 #include "core/ui/color_combo.h"
@@ -80,7 +80,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     });
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
         core::TheSettings().DefaultFeatureSymbol = symbol_.substr(0, 30);
-        core::WriteIniString("Map Feature", "Default Symbol", core::TheSettings().DefaultFeatureSymbol);
+        core::WriteSetting(core::keys::DefaultFeatureSymbol, core::TheSettings().DefaultFeatureSymbol);
     });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmMfProperties::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -288,14 +288,13 @@ void TfmMcProperties::bDefaultClick()
     d.Height = int(ui->McHeight->value());
     d.FontSize = int(ui->mcFontSize->value());
     d.FontStyle = ui->mcBold->isChecked() ? 1 : 0;
-    const char* section = "Map Comment";
-    core::WriteIniInteger(section, "Fore Color", d.ForeColor);
-    core::WriteIniInteger(section, "Back Color", d.BackColor);
-    core::WriteIniInteger(section, "Show Format", d.ShowFormat);
-    core::WriteIniInteger(section, "Width", d.Width);
-    core::WriteIniInteger(section, "Height", d.Height);
-    core::WriteIniInteger(section, "Font Size", d.FontSize);
-    core::WriteIniInteger(section, "Font Style", d.FontStyle);
+    core::WriteSetting(core::keys::CommentForeColor, d.ForeColor);
+    core::WriteSetting(core::keys::CommentBackColor, d.BackColor);
+    core::WriteSetting(core::keys::CommentShowFormat, d.ShowFormat);
+    core::WriteSetting(core::keys::CommentWidth, d.Width);
+    core::WriteSetting(core::keys::CommentHeight, d.Height);
+    core::WriteSetting(core::keys::CommentFontSize, d.FontSize);
+    core::WriteSetting(core::keys::CommentFontStyle, d.FontStyle);
     platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));
 }
 

@@ -1,6 +1,7 @@
 #include "windows/ui/name_search_window.h"
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -126,7 +127,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
     RestoreWindowPlace(this, kSection);
     OpenNamesDatabase();
-    if (core::ReadIniBool(kSection, "Docked", false)) {
+    if (core::ReadSetting(core::keys::NameSearchDocked, false)) {
         ui->cLocked->setChecked(true);
         Dock(true);
     }
@@ -380,7 +381,7 @@ void TfmNameSearch::Timer1Timer()
 
 void TfmNameSearch::cLockedClick()
 {
-    core::WriteIniBool(kSection, "Docked", ui->cLocked->isChecked());
+    core::WriteSetting(core::keys::NameSearchDocked, ui->cLocked->isChecked());
     Dock(ui->cLocked->isChecked());
 }
 

@@ -3,7 +3,7 @@
 #include "platform/hook.h"
 
 #include "core/globals.h"
-#include "core/settings_store.h"
+#include "core/settings_keys.h"
 #include "core/ui/help.h"
 #include "data/object_stores.h"
 #include "data/point_file.h"
@@ -325,7 +325,7 @@ void TfmPointControl::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (core::ReadIniInteger("Track Control", "Track Control Size", 1) == 0 && !size_->Rolled())
+        if (core::ReadSetting(core::keys::TrackControlSize) == 0 && !size_->Rolled())
             size_->Roll(*ui->bRoll, *ui->bLarger, *ui->bSmaller);
         ui->bLarger->setEnabled(true);
         ui->bSmaller->setEnabled(true);

@@ -1,9 +1,9 @@
 // The waypoint properties and attachments windows.
 #include "windows/ui/waypoint_properties_window.h"
+#include "core/settings_keys.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
-#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
@@ -234,19 +234,19 @@ void TfmWpProperties::bDefaultClick()
     core::TheSettings().DefaultWaypointSymbolSize = static_cast<int>(std::trunc(ui->WpSymbolSize->value()));
     core::TheSettings().WaypointPointerDirection = std::max(0, ui->DisplayPointer->currentIndex());
     core::TheSettings().DefaultWaypointFontStyle = ui->wpBold->isChecked() ? 1 : 0;
-    const std::pair<const char*, int> keys[] = {
-        {"Default Wp Font Size", core::TheSettings().DefaultWaypointFontSize},
-        {"Default Wp Font Style", core::TheSettings().DefaultWaypointFontStyle},
-        {"Default Wp Icon", core::TheSettings().DefaultWaypointSymbol},
-        {"Default Symbol Size", core::TheSettings().DefaultWaypointSymbolSize},
-        {"Waypoint Fore Color", core::TheSettings().WaypointForeColor},
-        {"Waypoint Back Color", core::TheSettings().WaypointBackColor},
-        {"Waypoint Pointer Direction", core::TheSettings().WaypointPointerDirection},
-        {"Waypoint Display Format", core::TheSettings().WaypointDisplayFormat},
-        {"Garmin GPS Display Format", core::TheSettings().GarminDisplayFormat},
+    const std::pair<const core::NumberKey&, int> keys[] = {
+        {core::keys::WaypointFontSize, core::TheSettings().DefaultWaypointFontSize},
+        {core::keys::WaypointFontStyle, core::TheSettings().DefaultWaypointFontStyle},
+        {core::keys::DefaultWaypointIcon, core::TheSettings().DefaultWaypointSymbol},
+        {core::keys::WaypointSymbolSize, core::TheSettings().DefaultWaypointSymbolSize},
+        {core::keys::WaypointForeColor, core::TheSettings().WaypointForeColor},
+        {core::keys::WaypointBackColor, core::TheSettings().WaypointBackColor},
+        {core::keys::WaypointPointerDirection, core::TheSettings().WaypointPointerDirection},
+        {core::keys::WaypointDisplayFormat, core::TheSettings().WaypointDisplayFormat},
+        {core::keys::GarminDisplayFormat, core::TheSettings().GarminDisplayFormat},
     };
     try {
-        for (const auto& [key, value] : keys) core::WriteIniInteger("Waypoints", key, value);
+        for (const auto& [key, value] : keys) core::WriteSetting(key, value);
     } catch (const std::exception& error) {
         platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
         return;
