@@ -75,14 +75,14 @@ int CreatePositionWaypoint(int kind)
     data::InitWaypointDisplay(slot);
     data::WayPoints& wp = data::WaypointTable[slot];
     wp.Symbol = static_cast<std::int16_t>(core::TheSettings().DefaultWaypointSymbol);
-    wp.Lon = gps::Lon;
-    wp.Lat = gps::Lat;
+    wp.Lon = gps::FixStateOf().Lon;
+    wp.Lat = gps::FixStateOf().Lat;
     wp.Name = data::MakeUniqueWaypointName((kind == 7 ? "MOB" : "MKR") + std::to_string(slot));
     const double now = platform::GetClock().Now();
     wp.Description = (kind == 7 ? "Man Overboard " : "Position Marker ") + DateTimeText(now);
     wp.Date = now;
     wp.DisplayFormat = kind;
-    wp.Altitude = gps::AltitudeFt;
+    wp.Altitude = gps::FixStateOf().AltitudeFt;
     data::StoreMapView().CreateWaypointControl(slot);
     data::UpdateWaypointFileButton(false);
     return slot;
@@ -97,13 +97,13 @@ void StartNavigationToWaypoint(int target)
 
 void ManOverboardCommand()
 {
-    if (gps::Lat == 0 && gps::Lon == 0) return;
+    if (gps::FixStateOf().Lat == 0 && gps::FixStateOf().Lon == 0) return;
     if (const int wp = CreatePositionWaypoint(7); wp > 0) StartNavigationToWaypoint(wp);
 }
 
 void MarkerCommand()
 {
-    if (gps::Lat != 0 || gps::Lon != 0) CreatePositionWaypoint(8);
+    if (gps::FixStateOf().Lat != 0 || gps::FixStateOf().Lon != 0) CreatePositionWaypoint(8);
 }
 
 void NavigateToWaypointCommand(int waypoint)

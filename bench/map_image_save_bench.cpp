@@ -80,9 +80,9 @@ void OpenMap(const std::string& path, int height)
     std::unique_ptr<images::ImageReader> kvf = images::CreateImageReader(".KVF");
     images::ImageOpenRequest request;
     request.fileName = path;
-    kvf->Open(request, images::MapImageBitmap);
+    kvf->Open(request, images::LoadedImageState().bitmap);
     images::LoadedImageState().reader = std::move(kvf);
-    images::MapImageLoaded = true;
+    images::LoadedImageState().loaded = true;
     core::TheMapSession().MapImageWidth = kWidth;
     core::TheMapSession().MapImageHeight = height;
 }

@@ -126,7 +126,7 @@ struct View {
         const int range = int(kSide * zoom / 100);
         pane = {range / 2 - kViewW / 2, range / 2 - kViewH / 2, kViewW, kViewH, range, range};
         scene.layer.SetViewport({zoom, pane.h, pane.v, kViewW, kViewH});
-        images::MapImageLoaded = true;
+        images::LoadedImageState().loaded = true;
         renderer.SetOverlay(mapview::OverlaySlot::UserTracks,
                             [&scene](QPainter& painter, const mapview::OverlayContext&) { scene.layer.PaintTracks(painter); });
     }

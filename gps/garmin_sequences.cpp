@@ -351,12 +351,13 @@ const char* FixText(int fixType)
 }
 
 struct BusyMark {
-    BusyMark() { PositionDecodeBusy = true; }
-    ~BusyMark() { PositionDecodeBusy = false; }
+    BusyMark() { FixStateOf().PositionDecodeBusy = true; }
+    ~BusyMark() { FixStateOf().PositionDecodeBusy = false; }
 };
 
 void DecodePvtRecord(const std::string& frame, NmeaInputHost& host)
 {
+    FixState& state = FixStateOf();
     const std::size_t at = frame.find(std::string{static_cast<char>(kDle), static_cast<char>(pidPvt)});
     if (at == std::string::npos || frame.size() < at + 5) return;
     const std::string packet = frame.substr(at + 1, frame.size() - 3 - (at + 1));
@@ -371,8 +372,9 @@ void DecodePvtRecord(const std::string& frame, NmeaInputHost& host)
         host.SetStatusPanelText(1, "< pvt > <<" + core::ResourceString("checksum error") + ">>");
         return;
     }
-    DataLampColour = DataLampColour == core::clWhite ? core::clBlue : core::clWhite;
-    FixLampColour = FixLampColour != core::clWhite ? core::clWhite : pvt.FixType > 1 ? core::clLime : core::clRed;
+    state.DataLampColour = state.DataLampColour == core::clWhite ? core::clBlue : core::clWhite;
+    const core::TColor fixColour = pvt.FixType > 1 ? core::clLime : core::clRed;
+    state.FixLampColour = state.FixLampColour != core::clWhite ? core::clWhite : fixColour;
     host.SetStatusPanelText(1, host.StatusPanelText(1).empty() ? std::string("< pvt > ") + FixText(pvt.FixType) : "");
 
     constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -380,11 +382,11 @@ void DecodePvtRecord(const std::string& frame, NmeaInputHost& host)
     double north = pvt.North, east = pvt.East;
     if (std::fabs(north) < 0.09 && std::fabs(east) < 0.09) north = east = 0;
     const double v = std::sqrt(north * north + east * east);
-    double heading = LastCourse;
+    double heading = state.LastCourse;
     if (v > 0.7) {
         const double a = std::acos(std::min(1.0, std::fabs(north) / v)) * kDegreesPerRadian;
         heading = north >= 0 ? (east >= 0 ? a : 360 - a) : (east >= 0 ? 180 - a : 180 + a);
-        LastCourse = heading;
+        state.LastCourse = heading;
     }
     const double altitudeFt = (static_cast<double>(pvt.AltitudeAboveEllipsoid) + pvt.MslHeight) * kFeetPerMetre;
     const double speedKmh = v * 60 * 60 * 0.001;
@@ -395,9 +397,10 @@ void DecodePvtRecord(const std::string& frame, NmeaInputHost& host)
 
 void DecodeGarminPvtPacket(const std::string& frame)
 {
+    FixState& state = FixStateOf();
     if (frame.size() < 10) return;
     NmeaInputHost& host = NmeaHost();
-    if (PositionDecodeBusy) {
+    if (state.PositionDecodeBusy) {
         host.SetStatusPanelText(1, "<" + core::ResourceString("busy") + ">");
         return;
     }

@@ -264,7 +264,8 @@ void ShowChecksumError(const SentenceTag& tag) { SetPanelText(PanelText() + tag.
 
 void SetFixLamp(bool valid, core::TColor validColour)
 {
-    FixLampColour = FixLampColour == core::clWhite ? (valid ? validColour : core::clRed) : core::clWhite;
+    FixState& state = FixStateOf();
+    state.FixLampColour = state.FixLampColour == core::clWhite ? (valid ? validColour : core::clRed) : core::clWhite;
 }
 
 void NotifyAltitudeReadout(double depthFt)
@@ -360,6 +361,7 @@ std::string ProgramFile(const std::string& name)
 // The depth that another program leaves in "mmDepth.dat" while "mmDepth.flg" exists.
 void ReadDepthFile()
 {
+    FixState& state = FixStateOf();
     if (!NmeaHost().DepthFileFound() ||
         !platform::FileExistsNoCase(core::TheProgramFiles().ProgramFolder, "mmDepth.flg"))
         return;
@@ -371,7 +373,7 @@ void ReadDepthFile()
             const std::string upper = core::UpperCaseText(line);
             if (upper.size() >= 6 && upper.compare(3, 3, "DBT") == 0) {
                 const double depth = DbtDepthFeet(NmeaFields(line));
-                AltitudeFt = ToFeet(std::nearbyint(depth));
+                state.AltitudeFt = ToFeet(std::nearbyint(depth));
             }
         }
     }
@@ -381,14 +383,15 @@ void ReadDepthFile()
 // A fix of a position sentence: position and time, and the altitude when one is known.
 Fix PositionFix(double lat, double lon, double time)
 {
+    FixState& state = FixStateOf();
     Fix fix;
     fix.valid = Fix::Position | Fix::Time;
     fix.latitude = lat;
     fix.longitude = lon;
     fix.timeUtc = time;
-    if (!core::IsMarkerEitherSign(AltitudeFt)) {
+    if (!core::IsMarkerEitherSign(state.AltitudeFt)) {
         fix.valid |= Fix::Altitude;
-        fix.altitudeFt = AltitudeFt;
+        fix.altitudeFt = state.AltitudeFt;
     }
     return fix;
 }
@@ -415,12 +418,13 @@ void SetQuality(Fix& fix, int quality)
 }
 
 struct BusyMark {
-    BusyMark() { PositionDecodeBusy = true; }
-    ~BusyMark() { PositionDecodeBusy = false; }
+    BusyMark() { FixStateOf().PositionDecodeBusy = true; }
+    ~BusyMark() { FixStateOf().PositionDecodeBusy = false; }
 };
 
 void DecodeRmc(View line, const SentenceTag& tag)
 {
+    FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 11) return;
     if (!ChecksumAccepted(line, true)) {
@@ -439,90 +443,95 @@ void DecodeRmc(View line, const SentenceTag& tag)
     SetFixLamp(status == "A" && positionUsable, core::clLime);
     if (status != "A" && !NmeaHost().IgnoreValidDataFlag()) return;
 
-    FixTimeText.assign(body.Text(2, "").substr(0, 6));
+    state.FixTimeText.assign(body.Text(2, "").substr(0, 6));
     if (!positionGiven) return;
-    FixLatitude = lat;
-    FixLongitude = lon;
+    state.FixLatitude = lat;
+    state.FixLongitude = lon;
     if (!positionUsable) return;
 
-    FixSpeedKnots = body.Float(8, 0.0);
-    FixCourse = body.Float(9, NoCourse);
-    if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
-        FixCourse = DecoderLastCourse;
+    state.FixSpeedKnots = body.Float(8, 0.0);
+    state.FixCourse = body.Float(9, NoCourse);
+    if (CourseZeroAtRest() && state.FixSpeedKnots == 0.0)
+        state.FixCourse = state.DecoderLastCourse;
     else
-        DecoderLastCourse = FixCourse;
+        state.DecoderLastCourse = state.FixCourse;
 
-    MagVar = body.Float(11, geodesy::kNoMagneticVariation);
-    if (body.Text(12, "") == "W") MagVar = -MagVar;
-    if (core::IsMarkerEitherSign(MagVar)) MagVar = VariationAt(FixLatitude, FixLongitude);
+    state.MagVar = body.Float(11, geodesy::kNoMagneticVariation);
+    if (body.Text(12, "") == "W") state.MagVar = -state.MagVar;
+    if (core::IsMarkerEitherSign(state.MagVar)) state.MagVar = VariationAt(state.FixLatitude, state.FixLongitude);
 
     double magneticCourse = NoCourse;
-    if (FixCourse != NoCourse && MagVar != geodesy::kNoMagneticVariation) magneticCourse = Into360(FixCourse - MagVar);
+    if (state.FixCourse != NoCourse && state.MagVar != geodesy::kNoMagneticVariation)
+        magneticCourse = Into360(state.FixCourse - state.MagVar);
 
-    FixTime = RmcFixTime(FixTime, body.Text(10, ""), FixTimeText);  // FixTime holds UTC now here
-    ConvertFixToMapDatum(FixLatitude, FixLongitude);
-    Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
-    SetVelocity(fix, FixSpeedKnots, FixCourse, magneticCourse);
+    state.FixTime = RmcFixTime(state.FixTime, body.Text(10, ""), state.FixTimeText);  // FixTime holds UTC now here
+    ConvertFixToMapDatum(state.FixLatitude, state.FixLongitude);
+    Fix fix = PositionFix(state.FixLatitude, state.FixLongitude, state.FixTime);
+    SetVelocity(fix, state.FixSpeedKnots, state.FixCourse, magneticCourse);
     SetQuality(fix, status == "A" ? Fix::GpsFix : Fix::NoFix);
     ReceiverPositions().Publish(fix);
 }
 
 void DecodeGll(View line, const SentenceTag& tag)
 {
+    FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 4) return;
     if (!ChecksumAccepted(line, false)) {
         ShowChecksumError(tag);
         return;
     }
-    FixLampColour = FixLampColour == core::clWhite ? clGreen : core::clWhite;
-    FixLatitude = PositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
-    FixLongitude = PositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
-    const bool valid = (FixLatitude != 0.0 || FixLongitude != 0.0) && PositionInRange(FixLatitude, FixLongitude);
-    FixTime = UtcNow();
+    state.FixLampColour = state.FixLampColour == core::clWhite ? clGreen : core::clWhite;
+    state.FixLatitude = PositionToDegrees(body.Text(2, "0000.00"), body.Text(3, ""));
+    state.FixLongitude = PositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
+    const bool valid = (state.FixLatitude != 0.0 || state.FixLongitude != 0.0) &&
+                       PositionInRange(state.FixLatitude, state.FixLongitude);
+    state.FixTime = UtcNow();
     if (valid) {
-        ConvertFixToMapDatum(FixLatitude, FixLongitude);
-        ReceiverPositions().Publish(PositionFix(FixLatitude, FixLongitude, FixTime));
+        ConvertFixToMapDatum(state.FixLatitude, state.FixLongitude);
+        ReceiverPositions().Publish(PositionFix(state.FixLatitude, state.FixLongitude, state.FixTime));
     }
     AppendToPanel(tag, !valid);
 }
 
 void DecodeGgaFixWindow(View line)
 {
-    FixQualityText = "----";
-    FixSatellites = 0;
-    FixHdop = 0.0;
-    DgpsAge = 0;
-    DgpsStation = "----";
-    const bool depthInUse = NmeaHost().DepthFileFound() || DepthSeen;
-    if (!depthInUse) AltitudeFt = 0.0f;
+    FixState& state = FixStateOf();
+    state.FixQualityText = "----";
+    state.FixSatellites = 0;
+    state.FixHdop = 0.0;
+    state.DgpsAge = 0;
+    state.DgpsStation = "----";
+    const bool depthInUse = NmeaHost().DepthFileFound() || state.DepthSeen;
+    if (!depthInUse) state.AltitudeFt = 0.0f;
     const NmeaFields body(line);
     if (body.Commas() < 14 || !ChecksumAccepted(line, true)) return;
     const View quality = body.Text(7, "0");
-    if (quality == "0") FixQualityText = core::ResourceString("Invalid");
-    if (quality == "1") FixQualityText = core::ResourceString("GPS Fix");
-    if (quality == "2") FixQualityText = core::ResourceString("DGPS Fix");
+    if (quality == "0") state.FixQualityText = core::ResourceString("Invalid");
+    if (quality == "1") state.FixQualityText = core::ResourceString("GPS Fix");
+    if (quality == "2") state.FixQualityText = core::ResourceString("DGPS Fix");
     if (quality != "0") {
-        FixSatellites = body.Int(8, 0);
-        FixHdop = body.Float(9, 0.0);
-        DgpsAge = RoundToInt(body.Float(14, 0.0));
+        state.FixSatellites = body.Int(8, 0);
+        state.FixHdop = body.Float(9, 0.0);
+        state.DgpsAge = RoundToInt(body.Float(14, 0.0));
         // The station field runs up to the checksum's "*"; 20 characters at most.
         const View station = TrimmedBlanks(body.LineField(15));
         const auto star = station.find('*');
         if (star == View::npos || star == 0)
-            DgpsStation = "----";
+            state.DgpsStation = "----";
         else
-            DgpsStation.assign(station.substr(0, std::min<std::size_t>(star, 20)));
+            state.DgpsStation.assign(station.substr(0, std::min<std::size_t>(star, 20)));
         double altitude = body.Float(10, core::NoAltitude);
         if (body.Text(11, "M") == "M" && altitude != core::NoAltitude) altitude *= kFeetPerMetre;
-        if (!depthInUse) AltitudeFt = ToFeet(std::nearbyint(altitude));
+        if (!depthInUse) state.AltitudeFt = ToFeet(std::nearbyint(altitude));
     }
     if (FixStatusView* view = CurrentFixStatusView())
-        view->ShowFixStatus(FixQualityText, FixSatellites, DgpsStation, DgpsAge, FixHdop);
+        view->ShowFixStatus(state.FixQualityText, state.FixSatellites, state.DgpsStation, state.DgpsAge, state.FixHdop);
 }
 
 void DecodeGga(View line, const SentenceTag& tag)
 {
+    FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 7) return;
     const View quality = body.Text(7, "0");
@@ -538,19 +547,20 @@ void DecodeGga(View line, const SentenceTag& tag)
     AppendToPanel(tag, quality == "0" || !positionUsable);
     SetFixLamp(quality != "0" && positionUsable, core::clLime);
     if (!positionGiven || (quality == "0" && !NmeaHost().IgnoreValidDataFlag())) return;
-    FixTimeText.assign(body.Text(2, "").substr(0, 6));
-    FixLatitude = lat;
-    FixLongitude = lon;
+    state.FixTimeText.assign(body.Text(2, "").substr(0, 6));
+    state.FixLatitude = lat;
+    state.FixLongitude = lon;
     if (!positionUsable) return;
-    FixTime = SentenceTime(FixTime, FixTimeText);  // FixTime holds UTC now here
-    ConvertFixToMapDatum(FixLatitude, FixLongitude);
-    Fix fix = PositionFix(FixLatitude, FixLongitude, FixTime);
+    state.FixTime = SentenceTime(state.FixTime, state.FixTimeText);  // FixTime holds UTC now here
+    ConvertFixToMapDatum(state.FixLatitude, state.FixLongitude);
+    Fix fix = PositionFix(state.FixLatitude, state.FixLongitude, state.FixTime);
     SetQuality(fix, quality == "2" ? Fix::DgpsFix : quality == "0" ? Fix::NoFix : Fix::GpsFix);
     ReceiverPositions().Publish(fix);
 }
 
 void DecodeVtg(View line, const SentenceTag& tag)
 {
+    FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 7) return;
     if (!ChecksumAccepted(line, false)) {
@@ -558,37 +568,38 @@ void DecodeVtg(View line, const SentenceTag& tag)
         return;
     }
     // The knots field, else the km/h field; neither: the speed is unknown.
-    FixSpeedKnots = body.Float(6, kSpeedNotGiven);
-    if (FixSpeedKnots == kSpeedNotGiven) {
+    state.FixSpeedKnots = body.Float(6, kSpeedNotGiven);
+    if (state.FixSpeedKnots == kSpeedNotGiven) {
         const double kmh = body.Float(8, kSpeedNotGiven);
-        if (kmh != kSpeedNotGiven) FixSpeedKnots = kmh / kKmPerNauticalMile;
+        if (kmh != kSpeedNotGiven) state.FixSpeedKnots = kmh / kKmPerNauticalMile;
     }
-    FixCourse = body.Float(2, NoCourse);
+    state.FixCourse = body.Float(2, NoCourse);
     double magneticCourse = body.Float(4, NoCourse);
-    if (FixCourse != NoCourse && magneticCourse != NoCourse) {
+    if (state.FixCourse != NoCourse && magneticCourse != NoCourse) {
         // magnetic = true - variation: the variation keeps its sign (east positive).
-        double variation = Into360(FixCourse - magneticCourse);
+        double variation = Into360(state.FixCourse - magneticCourse);
         if (variation > 180.0) variation -= 360.0;
-        MagVar = variation;
+        state.MagVar = variation;
     } else {
-        MagVar = VariationAt(FixLatitude, FixLongitude);
-        if (FixCourse != NoCourse && !core::IsMarkerEitherSign(MagVar))
-            magneticCourse = Into360(FixCourse - MagVar);
-        else if (magneticCourse != NoCourse && !core::IsMarkerEitherSign(MagVar))
-            FixCourse = Into360(magneticCourse + MagVar);
+        state.MagVar = VariationAt(state.FixLatitude, state.FixLongitude);
+        if (state.FixCourse != NoCourse && !core::IsMarkerEitherSign(state.MagVar))
+            magneticCourse = Into360(state.FixCourse - state.MagVar);
+        else if (magneticCourse != NoCourse && !core::IsMarkerEitherSign(state.MagVar))
+            state.FixCourse = Into360(magneticCourse + state.MagVar);
     }
-    if (CourseZeroAtRest() && FixSpeedKnots == 0.0)
-        FixCourse = DecoderLastCourse;
+    if (CourseZeroAtRest() && state.FixSpeedKnots == 0.0)
+        state.FixCourse = state.DecoderLastCourse;
     else
-        DecoderLastCourse = FixCourse;
-    LastCourse = FixCourse;
+        state.DecoderLastCourse = state.FixCourse;
+    state.LastCourse = state.FixCourse;
     Fix fix;
-    SetVelocity(fix, FixSpeedKnots, FixCourse, magneticCourse);
+    SetVelocity(fix, state.FixSpeedKnots, state.FixCourse, magneticCourse);
     ReceiverPositions().Publish(fix);
 }
 
 void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
 {
+    FixState& state = FixStateOf();
     if (!core::TheSettings().UseDepthSentence || NmeaFields(rawLine).Commas() < 2) return;
     const std::string line = core::TrimBlanks(std::string(rawLine));
     const std::string upper = core::UpperCaseText(line);
@@ -598,9 +609,9 @@ void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
         ShowChecksumError(tag);
         return;
     }
-    if (!DepthSeen) {
+    if (!state.DepthSeen) {
         NmeaHost().ShowDepthCaption(core::ResourceString("Depth"));
-        DepthSeen = true;
+        state.DepthSeen = true;
     }
     const NmeaFields body(line);
     double depth;
@@ -610,25 +621,26 @@ void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
         depth = body.Float(2, core::NoAltitude);
         if (depth != core::NoAltitude) depth *= kFeetPerMetre;
     }
-    AltitudeFt = ToFeet(depth);
+    state.AltitudeFt = ToFeet(depth);
     NotifyAltitudeReadout(depth);
 }
 
 void Decode(SentenceKind kind, View line)
 {
+    FixState& state = FixStateOf();
     NmeaInputHost& host = NmeaHost();
     if (host.AppClosing()) return;
     const bool positionKind = kind == SentenceKind::Rmc || kind == SentenceKind::Gga || kind == SentenceKind::Gll;
-    if (positionKind && PositionDecodeBusy) {
+    if (positionKind && state.PositionDecodeBusy) {
         host.SetStatusPanelText(1, Bracketed("busy"));
         return;
     }
     std::optional<BusyMark> busy;
     if (positionKind) busy.emplace();
 
-    FixTime = UtcNow();
-    FixTimeText.clear();
-    MagVar = geodesy::kNoMagneticVariation;
+    state.FixTime = UtcNow();
+    state.FixTimeText.clear();
+    state.MagVar = geodesy::kNoMagneticVariation;
     ReadDepthFile();
     const SentenceTag tag(line);
 
@@ -644,26 +656,27 @@ void Decode(SentenceKind kind, View line)
     }
     if (kind == SentenceKind::Rmc || kind == SentenceKind::Gga || kind == SentenceKind::Gll || kind == SentenceKind::Vtg)
         if (FixStatusView* view = CurrentFixStatusView())
-            view->ShowFixPosition(FixLatitude, FixLongitude, FixSpeedKnots, FixCourse);
+            view->ShowFixPosition(state.FixLatitude, state.FixLongitude, state.FixSpeedKnots, state.FixCourse);
 }
 
 // The decoding of one line from the exchange file or another program ($GP talker only).
 void DispatchGpSentence(const std::string& line, bool vtgCountsAsGga)
 {
+    FixState& state = FixStateOf();
     const std::string upper = core::UpperCaseText(line);
     auto starts = [&](const char* tag) { return upper.rfind(tag, 0) == 0; };
     if (starts("$GPRMC")) {
-        RmcSeen = true;
+        state.RmcSeen = true;
         Decode(SentenceKind::Rmc, line);
     } else if (starts("$GPGGA")) {
-        GgaSeen = true;
+        state.GgaSeen = true;
         Decode(SentenceKind::GgaFixWindow, line);
-        if (!RmcSeen) Decode(SentenceKind::Gga, line);
+        if (!state.RmcSeen) Decode(SentenceKind::Gga, line);
     } else if (starts("$GPGLL")) {
-        if (!RmcSeen && !GgaSeen) Decode(SentenceKind::Gll, line);
+        if (!state.RmcSeen && !state.GgaSeen) Decode(SentenceKind::Gll, line);
     } else if (starts("$GPVTG")) {
-        if (vtgCountsAsGga) GgaSeen = true;
-        if (!RmcSeen) Decode(SentenceKind::Vtg, line);
+        if (vtgCountsAsGga) state.GgaSeen = true;
+        if (!state.RmcSeen) Decode(SentenceKind::Vtg, line);
     }
 }
 
@@ -673,8 +686,9 @@ double UtcNow() { return platform::GetClock().UtcNow(); }
 
 void ResetNmeaInput()
 {
-    RmcSeen = false;
-    GgaSeen = false;
+    FixState& state = FixStateOf();
+    state.RmcSeen = false;
+    state.GgaSeen = false;
 }
 
 bool NmeaChecksumOk(const std::string& line)
@@ -694,11 +708,12 @@ double NmeaPositionToDegrees(const std::string& text, const std::string& hemisph
 // working datum.
 void ConvertFixToMapDatum(double lat, double lon)
 {
-    Lat = lat;
-    Lon = lon;
+    FixState& state = FixStateOf();
+    state.Lat = lat;
+    state.Lon = lon;
     const int receiverDatum =
         GarminFramesConfigured() ? core::TheMapSession().GpsDatumIndex : core::TheMapSession().NmeaOutputDatumIndex;
-    geodesy::ConvertDatum(receiverDatum, core::TheMapSession().SourceDatumIndex, Lat, Lon);
+    geodesy::ConvertDatum(receiverDatum, core::TheMapSession().SourceDatumIndex, state.Lat, state.Lon);
 }
 
 void DecodeNmeaSentence(const std::string& kind, const std::string& line)
@@ -716,6 +731,7 @@ void DecodeNmeaSentence(const std::string& kind, const std::string& line)
 
 void ProcessNmeaLine(const std::string& received)
 {
+    FixState& state = FixStateOf();
     if (core::IsBlank(received)) return;
     // Line ends are dropped wherever they stand; as a rule they only close the line.
     View line = received;
@@ -733,7 +749,7 @@ void ProcessNmeaLine(const std::string& received)
     const auto rmc = line.find("$GPRMC");
     if (rmc != View::npos && rmc > 0) line = line.substr(rmc, 250);
 
-    DataLampColour = DataLampColour == core::clWhite ? core::clBlue : core::clWhite;
+    state.DataLampColour = state.DataLampColour == core::clWhite ? core::clBlue : core::clWhite;
     NmeaHost().SetStatusPanelText(1, "<nmea> ");
     if (!NmeaHost().MovingMapOn()) return;
     // The traffic window lists input only while its input flag is on: no copy otherwise.
@@ -742,16 +758,16 @@ void ProcessNmeaLine(const std::string& received)
     if (line[0] != '$' || line.size() < 6) return;
     const View kind = line.substr(3, 3);
     if (kind == "RMC" || kind == "RMA") {
-        RmcSeen = true;
+        state.RmcSeen = true;
         Decode(SentenceKind::Rmc, line);
     } else if (kind == "GGA") {
-        GgaSeen = true;
+        state.GgaSeen = true;
         Decode(SentenceKind::GgaFixWindow, line);
-        if (!RmcSeen) Decode(SentenceKind::Gga, line);
+        if (!state.RmcSeen) Decode(SentenceKind::Gga, line);
     } else if (kind == "GLL") {
-        if (!RmcSeen && !GgaSeen) Decode(SentenceKind::Gll, line);
+        if (!state.RmcSeen && !state.GgaSeen) Decode(SentenceKind::Gll, line);
     } else if (kind == "VTG") {
-        if (!RmcSeen) Decode(SentenceKind::Vtg, line);
+        if (!state.RmcSeen) Decode(SentenceKind::Vtg, line);
     } else if (kind == "DBT") {
         Decode(SentenceKind::Dbt, line);
     } else if (kind == "DPT") {
@@ -791,15 +807,16 @@ void ProcessExternalNmeaSentence(const std::string& sentence)
 
 void ProcessPvtFix(double lat, double lon, double speedKmh, double course, double altitudeFt)
 {
+    FixState& state = FixStateOf();
     try {
         NmeaInputHost& host = NmeaHost();
-        AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
-        MagVar = VariationAt(lat, lon);
-        const double magneticCourse = Into360(course - MagVar);
-        FixTime = UtcNow();
+        state.AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
+        state.MagVar = VariationAt(lat, lon);
+        const double magneticCourse = Into360(course - state.MagVar);
+        state.FixTime = UtcNow();
         const double knots = speedKmh * 0.5399568035;
-        LastCourse = course;
-        Fix fix = PositionFix(lat, lon, FixTime);
+        state.LastCourse = course;
+        Fix fix = PositionFix(lat, lon, state.FixTime);
         SetVelocity(fix, knots, course, magneticCourse);
         ReceiverPositions().Publish(fix);
     } catch (...) {

@@ -50,31 +50,6 @@ FixState& FixStateOf();
 // Every field back to its start value.
 void ResetState();
 
-// The fields under their own names.
-inline double& FixLatitude = FixStateOf().FixLatitude;
-inline double& FixLongitude = FixStateOf().FixLongitude;
-inline double& FixSpeedKnots = FixStateOf().FixSpeedKnots;
-inline double& FixCourse = FixStateOf().FixCourse;
-inline double& FixTime = FixStateOf().FixTime;
-inline bool& RmcSeen = FixStateOf().RmcSeen;
-inline bool& GgaSeen = FixStateOf().GgaSeen;
-inline double& DecoderLastCourse = FixStateOf().DecoderLastCourse;
-inline std::string& FixQualityText = FixStateOf().FixQualityText;
-inline int& FixSatellites = FixStateOf().FixSatellites;
-inline double& FixHdop = FixStateOf().FixHdop;
-inline int& DgpsAge = FixStateOf().DgpsAge;
-inline std::string& DgpsStation = FixStateOf().DgpsStation;
-inline double& Lat = FixStateOf().Lat;
-inline double& Lon = FixStateOf().Lon;
-inline double& LastCourse = FixStateOf().LastCourse;
-inline double& MagVar = FixStateOf().MagVar;
-inline float& AltitudeFt = FixStateOf().AltitudeFt;
-inline std::string& FixTimeText = FixStateOf().FixTimeText;
-inline bool& DepthSeen = FixStateOf().DepthSeen;
-inline core::TColor& DataLampColour = FixStateOf().DataLampColour;
-inline core::TColor& FixLampColour = FixStateOf().FixLampColour;
-inline bool& PositionDecodeBusy = FixStateOf().PositionDecodeBusy;
-
 // A new moving-map run: RMC and GGA not seen yet.
 void ResetNmeaInput();
 

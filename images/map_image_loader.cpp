@@ -25,19 +25,6 @@ LoadedImage& LoadedImageState()
     return state;
 }
 
-Bitmap& MapImageBitmap = LoadedImageState().bitmap;
-double& ImageZoomDivisor = LoadedImageState().zoomDivisor;
-bool& MapImageLoaded = LoadedImageState().loaded;
-bool& MapImagePresent = LoadedImageState().present;
-bool& PluginImageLoaded = LoadedImageState().pluginLoaded;
-TFileStamp& MapImageFileStamp = LoadedImageState().fileStamp;
-bool& TiledKvfLevels = LoadedImageState().tiledKvfLevels;
-bool& TiledKvf2Levels = LoadedImageState().tiledKvf2Levels;
-bool& MapImageNoScroll = LoadedImageState().noScroll;
-bool& MapImageDrawnByView = LoadedImageState().drawnByView;
-std::array<TImportPlugin, 10>& ImportPluginTable = LoadedImageState().importPlugins;
-
-
 namespace {
 
 IdleMapImageHost noHost;
@@ -60,7 +47,7 @@ bool LoadFailed()
     if (!LastImageError().empty())
         text += "\n\n" + LastImageError();
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
-    MapImageLoaded = false;
+    LoadedImageState().loaded = false;
     host->SetStatusText("");
     return false;
 }
@@ -133,7 +120,8 @@ Bitmap CreateBlankMapBitmap()
 
 void LoadImagePlugins(const std::string& folder)
 {
-    ImportPluginTable = {};
+    std::array<TImportPlugin, 10>& plugins = LoadedImageState().importPlugins;
+    plugins = {};
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
@@ -141,7 +129,7 @@ void LoadImagePlugins(const std::string& folder)
             files.push_back(entry.path());
     std::size_t slot = 0;
     for (const auto& path : files) {
-        if (slot >= ImportPluginTable.size())
+        if (slot >= plugins.size())
             break;
         std::ifstream in(path);
         std::string line;
@@ -160,14 +148,15 @@ void LoadImagePlugins(const std::string& folder)
                 plugin.library = value;
         }
         if (!plugin.extension.empty())
-            ImportPluginTable[slot] = plugin;
+            plugins[slot] = plugin;
         ++slot;
     }
 }
 
 bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool keepBitmap)
 {
-    const TImportPlugin& plugin = ImportPluginTable[std::size_t(slot)];
+    LoadedImage& image = LoadedImageState();
+    const TImportPlugin& plugin = image.importPlugins[std::size_t(slot)];
     auto library = platform::LoadSharedLibrary(plugin.library);
     if (!library)
         return false;
@@ -175,7 +164,7 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
     using FreeFn = void (*)(TrovimPlainBitmap*);
     auto load = reinterpret_cast<LoadFn>(library->Symbol("LoadImage"));
     auto release = reinterpret_cast<FreeFn>(library->Symbol("FreeImage"));
-    MapImagePresent = true;
+    image.present = true;
     TrovimPlainBitmap* picture = load ? load(fileName.c_str()) : nullptr;
     Bitmap loaded = CopyPlainBitmap(picture);
     if (picture && release)
@@ -183,7 +172,7 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
     if (loaded.Empty()) {
         platform::MessageDlg(std::string(kErrorLoadingImage) + "  " + plugin.library, platform::MsgDlgType::Error,
                              platform::mbOK);
-        MapImageLoaded = false;
+        image.loaded = false;
         return false;
     }
     if (!keepBitmap)
@@ -193,15 +182,17 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
 
 bool LoadImageViaImportDll(const std::string& fileName, Bitmap& bitmap, bool keepBitmap)
 {
+    const std::array<TImportPlugin, 10>& plugins = LoadedImageState().importPlugins;
     const std::string extension = ImageExtension(fileName);
-    for (std::size_t slot = 0; slot < ImportPluginTable.size(); ++slot)
-        if (!ImportPluginTable[slot].extension.empty() && "." + ImportPluginTable[slot].extension == extension)
+    for (std::size_t slot = 0; slot < plugins.size(); ++slot)
+        if (!plugins[slot].extension.empty() && "." + plugins[slot].extension == extension)
             return RunImportPlugin(int(slot), fileName, bitmap, keepBitmap);
     return false;
 }
 
 bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMapFlag)
 {
+    LoadedImage& image = LoadedImageState();
     try {
         std::string fileName = imageFileName;
         bool blankMap = false;
@@ -209,17 +200,17 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
             fileName.clear();
             blankMap = true;
         }
-        MapImagePresent = true;
+        image.present = true;
         host->ProcessMessages();
-        TiledKvfLevels = TiledKvf2Levels = false;
-        PluginImageLoaded = false;
-        MapImageDrawnByView = false;
+        image.tiledKvfLevels = image.tiledKvf2Levels = false;
+        image.pluginLoaded = false;
+        image.drawnByView = false;
         bool noScroll = false;
         host->ResetViewCache();
         host->MakeLastFixStale();
         host->EnableImageMenus(false);
-        MapImageFileStamp = {};
-        MapImageLoaded = core::TheMapSession().ImageLoaded = false;
+        image.fileStamp = {};
+        image.loaded = core::TheMapSession().ImageLoaded = false;
         core::TheMapSession().MapImageKind = "normal";
         ClearImageError();
 
@@ -228,17 +219,17 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
         if (fileName.empty()) {
             CloseAllReaders();
             if (blankMap) {
-                MapImageBitmap = CreateBlankMapBitmap();
+                image.bitmap = CreateBlankMapBitmap();
                 noScroll = true;
             } else {
-                MapImageBitmap = CreateBlankMapImage();
+                image.bitmap = CreateBlankMapImage();
             }
         } else {
             host->SetStatusText("Loading Image " + core::ExtractFileName(fileName));
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
-                MapImageBitmap = std::move(plugin);
-                PluginImageLoaded = true;
+                image.bitmap = std::move(plugin);
+                image.pluginLoaded = true;
                 CloseAllReaders();
             } else {
                 std::unique_ptr<ImageReader> reader;
@@ -251,14 +242,14 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                     sizeFromBitmap = false;
                     noScroll = reader->NoScroll();
                     const bool levels = !reader->Levels().empty();
-                    TiledKvfLevels = levels && reader->Kind() == ImageKind::Kvf;
-                    TiledKvf2Levels = levels && reader->Kind() == ImageKind::Kvf2;
-                    MapImageDrawnByView =
+                    image.tiledKvfLevels = levels && reader->Kind() == ImageKind::Kvf;
+                    image.tiledKvf2Levels = levels && reader->Kind() == ImageKind::Kvf2;
+                    image.drawnByView =
                         reader->Kind() == ImageKind::MrSid && reader->ReadMode() != ImageReadMode::Whole;
                     core::TheMapSession().MapImageKind = reader->MapKind();
-                    LoadedImageState().reader = std::move(reader);
+                    image.reader = std::move(reader);
                 } else {
-                    MapImageBitmap = CreateBlankMapImage();
+                    image.bitmap = CreateBlankMapImage();
                     platform::MessageDlg("The image type " + ImageExtension(fileName) +
                                              " is not supported in this Version",
                                          platform::MsgDlgType::Information, platform::mbOK);
@@ -267,23 +258,23 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
             }
         }
         if (sizeFromBitmap) {
-            width = MapImageBitmap.width;
-            height = MapImageBitmap.height;
+            width = image.bitmap.width;
+            height = image.bitmap.height;
         }
         host->SetStatusText("");
         core::TheMapSession().MapImageWidth = width;
         core::TheMapSession().MapImageHeight = height;
         host->RefreshZoomWindow();
         host->RefreshElevationDisplay();
-        host->FillZoomCombo(TiledKvfLevels, TiledKvf2Levels);
+        host->FillZoomCombo(image.tiledKvfLevels, image.tiledKvf2Levels);
         if (loadOverview)
             host->LoadOverviewImage(core::TheMapSession().MapFileName, fileName);
         host->SetScrollRanges(int(std::trunc(width * core::TheMapSession().ZoomPercent / 100.0)),
                               int(std::trunc(height * core::TheMapSession().ZoomPercent / 100.0)));
         host->EnableImageMenus(true);
-        MapImageLoaded = core::TheMapSession().ImageLoaded = true;
+        image.loaded = core::TheMapSession().ImageLoaded = true;
         host->ReapplyColourMode();
-        MapImageNoScroll = noScroll;
+        image.noScroll = noScroll;
         host->SetNoScroll(noScroll);
         host->RepaintImage();
         host->InstallLoadSubmenu();

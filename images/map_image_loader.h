@@ -47,16 +47,6 @@ LoadedImage& LoadedImageState();
 // Closes the reader and gives every field (and the RIK map state) its initial value.
 void ResetState();
 
-// The names the program has always used, for the fields above.
-extern Bitmap& MapImageBitmap;
-extern double& ImageZoomDivisor;
-extern bool &MapImageLoaded, &MapImagePresent, &PluginImageLoaded;
-extern TFileStamp& MapImageFileStamp;
-extern bool &TiledKvfLevels, &TiledKvf2Levels;
-extern bool& MapImageNoScroll;
-extern bool& MapImageDrawnByView;
-extern std::array<TImportPlugin, 10>& ImportPluginTable;
-
 // Closes the open reader.
 void CloseAllReaders();
 

@@ -504,7 +504,7 @@ bool UseGeoTiffSetting() { return core::ReadSetting(core::keys::UseGeotiff); }
 
 void AddPluginExtensionsToFilter(std::string& filter)
 {
-    for (const images::TImportPlugin& plugin : images::ImportPluginTable) {
+    for (const images::TImportPlugin& plugin : images::LoadedImageState().importPlugins) {
         if (core::IsBlank(plugin.extension)) continue;
         const std::string pattern = "*." + plugin.extension;
         const std::size_t bmp = filter.find("*.BMP");

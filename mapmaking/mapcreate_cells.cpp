@@ -219,7 +219,7 @@ bool EncodeCellBlock(const FeatureEditState& state, const CellSource& source, in
         const auto toMercator = [&state](int x, int y) {
             return ToCellPoint(state, data::MapPixelToLat(x, y), data::MapPixelToLon(x, y), false);
         };
-        status = EncodeTracedBlock(images::MapImageBitmap, area, toMercator, frame, block);
+        status = EncodeTracedBlock(images::LoadedImageState().bitmap, area, toMercator, frame, block);
     } else if (source.kind == kNameKind)
         status = EncodeNameRecords(PointSetNameRecords(state, 1), frame, block);
     else if (source.kind == kAreaKind)

@@ -33,7 +33,7 @@ bool ReadImageArea(images::Bitmap& area, int left, int top, int width, int heigh
 {
     if (width <= 0 || height <= 0) return false;
     images::ImageReader* reader = images::LoadedImageState().reader.get();
-    const images::Bitmap& display = images::MapImageBitmap;
+    const images::Bitmap& display = images::LoadedImageState().bitmap;
     const images::ColourMode normal;
     if (reader && reader->ReadMode() == images::ImageReadMode::Regions) {
         images::Bitmap rows;

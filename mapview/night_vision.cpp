@@ -35,7 +35,11 @@ void SaveSystemColours()
     }
 }
 
-bool PalettedMap() { return !images::MapImageBitmap.Empty() && images::MapImageBitmap.bitsPerPixel == 8; }
+bool PalettedMap()
+{
+    const images::Bitmap& map = images::LoadedImageState().bitmap;
+    return !map.Empty() && map.bitsPerPixel == 8;
+}
 
 images::Bitmap* PalettedOverview()
 {

@@ -68,10 +68,11 @@ std::string ReportNumber(double value, int precision, int digits)
 
 std::string PositionReport(double wgsLat, double wgsLon, const TMovingMapState& s)
 {
+    const gps::FixState& fixState = gps::FixStateOf();
     const char tab = '\t';
     return ReportNumber(wgsLat, 20, 11) + tab + ReportNumber(wgsLon, 20, 11) + tab +
-           ReportNumber(s.SpeedKnots * 1.852, 12, 3) + tab + ReportNumber(gps::LastCourse, 10, 3) + tab +
-           ReportNumber(gps::MagVar, 10, 3) + tab + ReportNumber(gps::AltitudeFt * 0.3048, 12, 3) + tab;
+           ReportNumber(s.SpeedKnots * 1.852, 12, 3) + tab + ReportNumber(fixState.LastCourse, 10, 3) + tab +
+           ReportNumber(fixState.MagVar, 10, 3) + tab + ReportNumber(fixState.AltitudeFt * 0.3048, 12, 3) + tab;
 }
 
 int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
@@ -148,7 +149,8 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
     s.TrackLogAccumulator = 0.0;
     if (core::TheSettings().AutoLogTrackToMap) {
         data::TTrackSlot& track = data::TrackTable[1];
-        const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, gps::AltitudeFt, lon, lat);
+        const data::TTrackPointRec* added =
+            data::AddTrackPoint(1, s.NewSegment, fixTime, gps::FixStateOf().AltitudeFt, lon, lat);
         if (added) ++track.PointCount;
         if (core::IsBlank(track.TrackName)) {
             const double now = platform::GetClock().Now();
@@ -165,7 +167,8 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         if (!core::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
     }
     if (core::TheSettings().AutoLogTrackToFile) {
-        const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::AltitudeFt, fixTime);
+        const std::string line =
+            data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::FixStateOf().AltitudeFt, fixTime);
         if (AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
             TrackLogWrite::Failed)
             ReportLogFileFailure(s, pane);
@@ -252,8 +255,8 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     }
 
     pane.ProcessMessages();
-    gps::Lat = lat;
-    gps::Lon = lon;
+    gps::FixStateOf().Lat = lat;
+    gps::FixStateOf().Lon = lon;
     if (host.AttachCursorLine()) mapview::DistanceTool().DistanceOrigin = {lat, lon};
     if (Navigation().SetStartPoints(lat, lon)) pane.InvalidateMap();
 
@@ -338,12 +341,13 @@ std::unique_ptr<gps::PositionSubscription>& Subscription()
 
 void ResetFixStatus()
 {
-    gps::FixQualityText = "----";
-    gps::FixSatellites = 0;
-    gps::FixHdop = 0;
-    gps::DgpsStation.clear();
-    gps::DgpsAge = 0;
-    gps::AltitudeFt = core::NoAltitude;
+    gps::FixState& fixState = gps::FixStateOf();
+    fixState.FixQualityText = "----";
+    fixState.FixSatellites = 0;
+    fixState.FixHdop = 0;
+    fixState.DgpsStation.clear();
+    fixState.DgpsAge = 0;
+    fixState.AltitudeFt = core::NoAltitude;
 }
 
 }  // namespace
@@ -386,7 +390,7 @@ bool StartMovingMap(int inputMode)
     if (s.DepthFileFound) host.ShowDepthCaption();
 
     s.MovingMapOn = true;
-    gps::Lat = gps::Lon = 0;
+    gps::FixStateOf().Lat = gps::FixStateOf().Lon = 0;
     s.LastPointerX = s.LastPointerY = NoPointerYet;
     s.LastPointerCourse = core::Unknown;
     s.SpeedKnots = 0;
@@ -420,7 +424,7 @@ bool StartMovingMap(int inputMode)
         autopilotOk = false;
     }
 
-    gps::FixTimeText.clear();
+    gps::FixStateOf().FixTimeText.clear();
     s.MapX = s.MapY = 0;
     s.LastLogLat = s.LastLogLon = core::NoPosition;
     s.OdometerLastLat = s.OdometerLastLon = core::NoPosition;
@@ -448,20 +452,22 @@ void StopMovingMap()
     TMovingMapState& s = MovingMapStateOf();
     MapPaneHost& pane = MapPaneHostOf();
     MovingMapHost& host = MovingMapHostOf();
+    gps::FixState& fixState = gps::FixStateOf();
     if (!s.MovingMapOn) return;
     host.CloseReceiverLink(s.Input);
     s.MovingMapOn = false;
-    gps::Lat = gps::Lon = 0;
+    fixState.Lat = fixState.Lon = 0;
     host.EnableStartButton(false);
     pane.ProcessMessages();
     s.PointerBitmap = false;
     s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
-    gps::DepthSeen = false;
-    gps::PositionDecodeBusy = false;
+    fixState.DepthSeen = false;
+    fixState.PositionDecodeBusy = false;
     Navigation().CloseAutopilot();
     ResetFixStatus();
     if (gps::FixStatusView* view = gps::CurrentFixStatusView())
-        view->ShowFixStatus(gps::FixQualityText, gps::FixSatellites, gps::DgpsStation, gps::DgpsAge, gps::FixHdop);
+        view->ShowFixStatus(fixState.FixQualityText, fixState.FixSatellites, fixState.DgpsStation, fixState.DgpsAge,
+                            fixState.FixHdop);
     host.ShowRunning(false);
     pane.SetStatusText(0, core::ResourceString("Moving Map is Off"));
     pane.SetStatusText(3, "");
@@ -479,8 +485,8 @@ void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUt
     MovingMapHost& host = MovingMapHostOf();
     if (pane.Closing() || !s.FixNotBusy) return;
     s.FixNotBusy = false;
-    if (course == gps::NoCourse) course = gps::LastCourse;
-    gps::LastCourse = course;
+    if (course == gps::NoCourse) course = gps::FixStateOf().LastCourse;
+    gps::FixStateOf().LastCourse = course;
     bool update = false;
     if (lat == 0 && lon == 0) {
         pane.SetStatusText(0, core::ResourceString("Moving Map - Invalid Data"));
@@ -502,8 +508,8 @@ void TakeReplayedFix(const gps::Fix& fix)
 {
     const bool position = fix.Has(gps::Fix::Position);
     const double lat = position ? fix.latitude : 0.0, lon = position ? fix.longitude : 0.0;
-    gps::Lat = lat;
-    gps::Lon = lon;
+    gps::FixStateOf().Lat = lat;
+    gps::FixStateOf().Lon = lon;
     if (lat == 0 && lon == 0) {
         Navigation().ClearStartPoints();
         return;

@@ -451,13 +451,13 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
     r.MagCourse = angle(magCourse);
     r.RolledCaption = "Sp : " + r.Speed + "   " + core::ResourceString("Tr") + " : " + r.Course + "   " +
                       core::ResourceString("Mag") + " : " + r.MagCourse;
-    const double feet = gps::AltitudeFt;
+    const double feet = gps::FixStateOf().AltitudeFt;
     if (feet == core::NoAltitude) {
         r.Altitude = "???";
     } else {
         const bool metres = core::TheSettings().AltitudeUnit == "Meters";
         const double value = metres ? std::round(feet * 0.3048) : feet;
-        const std::string text = gps::DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
+        const std::string text = gps::FixStateOf().DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
         r.Altitude = core::TrimBlanks(text) + (metres ? "m" : "ft");
     }
     return r;
@@ -477,8 +477,8 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
         t.Xte = Fixed(std::fabs(v.CrossTrack), 8, 3) + " " + v.CrossTrackSide;
     }
     double m = gps::NoCourse;
-    if (gps::MagVar != geodesy::kNoMagneticVariation) {
-        m = std::fmod(v.BearingToTarget - gps::MagVar, 360.0);
+    if (gps::FixStateOf().MagVar != geodesy::kNoMagneticVariation) {
+        m = std::fmod(v.BearingToTarget - gps::FixStateOf().MagVar, 360.0);
         if (m < 0) m += 360.0;
     }
     t.Cts = core::TheSettings().BearingUnit == core::ResourceString("True") ||
@@ -504,10 +504,10 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     if (view.MovingMapControlOpen()) view.ShowSpeedReadout(MakeSpeedReadout(speedKnots, course, magCourse));
 
     const bool navOpen = view.NavControlOpen();
-    const bool position = gps::Lat != 0 || gps::Lon != 0;
+    const bool position = gps::FixStateOf().Lat != 0 || gps::FixStateOf().Lon != 0;
     NavigationValues v;
     if (position && (navOpen || core::TheSettings().ApActive)) {
-        v = ComputeNavigationValues(gps::Lat, gps::Lon, course, speedKnots);
+        v = ComputeNavigationValues(gps::FixStateOf().Lat, gps::FixStateOf().Lon, course, speedKnots);
         if (navOpen && v.HasTarget) view.ShowNavControlTexts(MakeNavControlTexts(v));
     }
     if (!core::TheSettings().ApActive) return;
@@ -529,12 +529,12 @@ void UpdateNavigationDisplays(double speedKnots, double course, double magCourse
     in.DestId = v.DestId;
     in.OriginId = v.OriginId;
     in.XteKm = v.CrossTrackKm;
-    in.MagVar = gps::MagVar;
+    in.MagVar = gps::FixStateOf().MagVar;
     in.MagCourse = magCourse;
     in.Course = course;
     in.SpeedKmh = 1.852 * speedKnots;
-    in.Lat = gps::Lat;
-    in.Lon = gps::Lon;
+    in.Lat = gps::FixStateOf().Lat;
+    in.Lon = gps::FixStateOf().Lon;
     SendAutopilotSentences(in);
 }
 

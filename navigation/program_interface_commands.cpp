@@ -153,7 +153,7 @@ void MapToWgs(double& lat, double& lon)
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
-bool HaveFix() { return gps::Lat != 0.0 || gps::Lon != 0.0; }
+bool HaveFix() { return gps::FixStateOf().Lat != 0.0 || gps::FixStateOf().Lon != 0.0; }
 
 struct DistanceBearing {
     double distance = -1, bearing = -1;
@@ -178,7 +178,7 @@ DistanceBearing FixToWaypoint(int slot)
 {
     if (!IsWaypointNumber(slot) || !HaveFix()) return {};
     const data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
-    return Between(gps::Lat, gps::Lon, wp.Lat, wp.Lon);
+    return Between(gps::FixStateOf().Lat, gps::FixStateOf().Lon, wp.Lat, wp.Lon);
 }
 
 DistanceBearing WaypointToWaypoint(const std::string& first, const std::string& second)
@@ -591,22 +591,24 @@ std::string MapDatumName() { return geodesy::DatumTable[core::TheMapSession().So
 
 std::string FixLines()
 {
-    double lat = gps::Lat, lon = gps::Lon;
+    const gps::FixState& fixState = gps::FixStateOf();
+    double lat = fixState.Lat, lon = fixState.Lon;
     MapToWgs(lat, lon);
     const double speed = MovingMapStateOf().SpeedKnots;
     return WidthFixed(lat, 16, 11) + "\r\n" + WidthFixed(lon, 16, 11) + "\r\n" + WidthFixed(speed, 10, 3) + "\r\n" +
-           WidthFixed(gps::LastCourse, 10, 3) + "\r\n" + WidthFixed(gps::MagVar, 10, 3) + "\r\n" +
-           WidthExponent(gps::AltitudeFt, 12) + "\r\n";
+           WidthFixed(fixState.LastCourse, 10, 3) + "\r\n" + WidthFixed(fixState.MagVar, 10, 3) + "\r\n" +
+           WidthExponent(fixState.AltitudeFt, 12) + "\r\n";
 }
 
 std::string FixOnClipboard()
 {
-    double lat = gps::Lat, lon = gps::Lon;
+    const gps::FixState& fixState = gps::FixStateOf();
+    double lat = fixState.Lat, lon = fixState.Lon;
     MapToWgs(lat, lon);
     const double speed = MovingMapStateOf().SpeedKnots;
     return Fixed(lat, 20, 11) + "\t" + Fixed(lon, 20, 11) + "\t" + Fixed(speed, 12, 3) + "\t" +
-           Fixed(gps::LastCourse, 10, 3) + "\t" + Fixed(gps::MagVar, 10, 3) + "\t" + Fixed(gps::AltitudeFt, 12, 3) +
-           "\t";
+           Fixed(fixState.LastCourse, 10, 3) + "\t" + Fixed(fixState.MagVar, 10, 3) + "\t" +
+           Fixed(fixState.AltitudeFt, 12, 3) + "\t";
 }
 
 // ---------------------------------------------------------------- the copied-data table

@@ -806,7 +806,7 @@ void TfmMainForm::RegisterCommands()
         findMaps("cu", data::MapPixelToLat(core::Startup().CursorImageX, core::Startup().CursorImageY),
                  data::MapPixelToLon(core::Startup().CursorImageX, core::Startup().CursorImageY));
     });
-    reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::Lat, gps::Lon); });
+    reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::FixStateOf().Lat, gps::FixStateOf().Lon); });
     reg("FromEnteredPosition1Click", [this, findMaps] {
         auto* window = GetForm<geodesy::ui::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;
@@ -885,8 +885,8 @@ void TfmMainForm::InstallHooks()
     navigation::InstallNavigationView(hooks_.get());
     SetNavigationStateHook([this](bool navigating) { ApplyStates(core::NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
-    Indicators().ReceiveColour = [] { return gps::DataLampColour; };
-    Indicators().FixColour = [] { return gps::FixLampColour; };
+    Indicators().ReceiveColour = [] { return gps::FixStateOf().DataLampColour; };
+    Indicators().FixColour = [] { return gps::FixStateOf().FixLampColour; };
     // The name search and DUZ track scroll the map so that a position is in the middle.
     data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
         int x = 0, y = 0;

@@ -156,7 +156,7 @@ public:
     void FreeImageLibraries() override { platform::ReleaseKeptLibraries(); }
     void FreeWaypointPickerRecords() override { core::FreeWaypointPickerRecords(); }
     void CloseAllHtmlHelp() override { core::CloseAllHtmlHelp(); }
-    void FreeMapImageBitmap() override { images::MapImageBitmap.Clear(); }
+    void FreeMapImageBitmap() override { images::LoadedImageState().bitmap.Clear(); }
 };
 
 ProgramSteps programSteps;

@@ -36,7 +36,7 @@ void DragMapStart(MapPane& pane, Qt::MouseButton button, QPoint window)
 
 void DragMapMove(MapPane& pane, QPoint window)
 {
-    if (!images::MapImageLoaded) return;
+    if (!images::LoadedImageState().loaded) return;
     if (!Pending()) {  // the press that began this drag
         const PaneView view = pane.View();
         DragMapStart(pane, Qt::LeftButton, QPoint(pane.MapDownX - view.h, pane.MapDownY - view.v));
@@ -58,7 +58,7 @@ void DragMapMove(MapPane& pane, QPoint window)
 
 void DragMapEnd(MapPane& pane, Qt::MouseButton button, QPoint window)
 {
-    if (!images::MapImageLoaded || !Pending() || button != Qt::LeftButton) return;
+    if (!images::LoadedImageState().loaded || !Pending() || button != Qt::LeftButton) return;
     mapview::TScrollBox1& box = *pane.Frame().ScrollBox1;
     const bool viewBitmap = pane.BitmapHoldsView();
     const QPoint moved = viewBitmap ? ClampDragPoint(window, start, startView) - start

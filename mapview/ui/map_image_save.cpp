@@ -35,8 +35,8 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
                       int width, int top, bool twoColours)
 {
     const bool copies = !images::LoadedImageState().reader;
-    int W = copies ? images::MapImageBitmap.width : core::TheMapSession().MapImageWidth;
-    int H = copies ? images::MapImageBitmap.height : core::TheMapSession().MapImageHeight;
+    int W = copies ? images::LoadedImageState().bitmap.width : core::TheMapSession().MapImageWidth;
+    int H = copies ? images::LoadedImageState().bitmap.height : core::TheMapSession().MapImageHeight;
     if (width > 0 && left + width > W) width = W - left;
     if (height > 0 && top + height > H) height = H - top;
     if (width > 0) W = width;

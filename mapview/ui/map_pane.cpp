@@ -79,7 +79,7 @@ void WidenPanelTo(QLabel& label, int textWidth, int margin)
 MapPane* ActiveMapPane() { return activePane; }
 
 MapPane::MapPane(MapFrame& frame)
-    : QObject(&frame.FrameWindow()), mapFrame_(frame), frameWindow_(&frame.FrameWindow()), objects_(std::make_unique<MapObjectsLayer>()), band_(images::MapImageBitmap), renderer_(band_, *objects_)
+    : QObject(&frame.FrameWindow()), mapFrame_(frame), frameWindow_(&frame.FrameWindow()), objects_(std::make_unique<MapObjectsLayer>()), band_(images::LoadedImageState().bitmap), renderer_(band_, *objects_)
 {
     activePane = this;
     for (QWidget* box : {frame.map1, frame.map2a, frame.Map3}) box->installEventFilter(this);
@@ -288,7 +288,7 @@ void MapPane::ZoomComboChange()
             combo.setEditText("100");
         }
         const PaneView old = View();
-        core::TheMapSession().ZoomScale = images::ImageZoomDivisor = zoom.scaleFactor;
+        core::TheMapSession().ZoomScale = images::LoadedImageState().zoomDivisor = zoom.scaleFactor;
         core::TheMapSession().ZoomPercent = zoom.percent;
         const int hRange = int(std::trunc(core::TheMapSession().MapImageWidth / zoom.scaleFactor));
         const int vRange = int(std::trunc(core::TheMapSession().MapImageHeight / zoom.scaleFactor));
@@ -377,7 +377,7 @@ void MapPane::ScrollBox1HScroll(int code, int&)
 
 void MapPane::ScrollBox1VScroll(int code, int& position)
 {
-    if (!images::MapImageLoaded) return;
+    if (!images::LoadedImageState().loaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     band_.VerticalScroll(ScrollCode(code), position, View(), core::TheSettings().MapScrollIncrement);
     if (mapFrame_.ScrollBox1->NoScroll()) mapFrame_.Map3->update();
@@ -385,7 +385,7 @@ void MapPane::ScrollBox1VScroll(int code, int& position)
 
 void MapPane::ScrollBox1Resize()
 {
-    if (!images::MapImageLoaded) return;
+    if (!images::LoadedImageState().loaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     if (reader_) {
         band_.SizeBand(std::max(images::ScreenHeightPixels, mapFrame_.ScrollBox1->ClientHeight()));

@@ -101,7 +101,7 @@ void MapRenderer::DrawViewReaders(const MapViewState& state)
     window.zoomPercent = state.zoomPercent;
     window.zoomScale = state.zoomScale;
     window.fixedWindow = state.fixedWindow;
-    if (!reader->DrawView(images::MapImageBitmap, window, images::Host().CurrentColourMode())) return;
+    if (!reader->DrawView(images::LoadedImageState().bitmap, window, images::Host().CurrentColourMode())) return;
     if (window.fixedWindow) objects_.RepositionAll();
 }
 
@@ -123,7 +123,7 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
         PaintOwnImage(painter, state);
         return;
     }
-    if (!images::MapImageLoaded) return;
+    if (!images::LoadedImageState().loaded) return;
     const PaneView& view = state.view;
     const int W = view.clientWidth, H = view.clientHeight;
     const int w = std::min(W, view.hRange), ht = std::min(H, view.vRange);
@@ -137,7 +137,7 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
         const BlitRect from = VisibleSource(state);
         // A drag of a view bitmap: the picture moves, the strips it leaves are white.
         if (!state.dragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
-        DrawInColourMode(painter, images::MapImageBitmap, from, state.dragOffset, w, ht, frame_);
+        DrawInColourMode(painter, images::LoadedImageState().bitmap, from, state.dragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, state.zoomPercent};
     PaintCursorLine(painter, view);
@@ -162,7 +162,8 @@ QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
     square.fill(Qt::white);
     const PaneView& view = state.view;
     const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
-    if (!images::MapImageLoaded || images::MapImageBitmap.Empty() || w <= 0 || ht <= 0) return square;
+    if (!images::LoadedImageState().loaded || images::LoadedImageState().bitmap.Empty() || w <= 0 || ht <= 0)
+        return square;
     const QRect wanted(at.x() - kZoomSquare / 2, at.y() - kZoomSquare / 2, kZoomSquare, kZoomSquare);
     const QRect part = wanted & QRect(0, 0, w, ht);
     if (part.isEmpty()) return square;
@@ -171,7 +172,7 @@ QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
                        std::max(1, part.width() * from.width / w), std::max(1, part.height() * from.height / ht)};
     QPainter painter(&square);
     QImage scratch;
-    DrawInColourMode(painter, images::MapImageBitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
+    DrawInColourMode(painter, images::LoadedImageState().bitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
                      part.height(), scratch);
     return square;
 }
@@ -180,7 +181,7 @@ QImage MapRenderer::Thumbnail(int width, int height) const
 {
     QImage thumbnail(width, height, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
-    const images::Bitmap& image = images::MapImageBitmap;
+    const images::Bitmap& image = images::LoadedImageState().bitmap;
     if (image.Empty() || width <= 0 || height <= 0) return thumbnail;
     QPainter painter(&thumbnail);
     QImage scratch;

@@ -31,7 +31,7 @@ QImage MakeThumbnail()
                            : QSize(std::max(1, core::RoundHalfEven(kThumbnailSide * double(w) / h)), kThumbnailSide);
     QImage thumbnail(size, QImage::Format_RGB32);
     thumbnail.fill(Qt::lightGray);
-    const images::Bitmap& map = images::MapImageBitmap;
+    const images::Bitmap& map = images::LoadedImageState().bitmap;
     if (map.width == w && map.height == h && !map.Empty()) {
         QPainter painter(&thumbnail);
         QImage scratch;

@@ -280,9 +280,9 @@ void TfmPrintDRG::bPrintClick()
     scene.metresPerPixel = data::MapFile().MapMetresPerPixelX;
     scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, core::TheMapSession().ZoomPercent};
     const images::ImageReader* reader = images::LoadedImageState().reader.get();
-    scene.pluginLoaded = images::PluginImageLoaded;
+    scene.pluginLoaded = images::LoadedImageState().pluginLoaded;
     scene.readsRegions = reader && reader->ReadMode() != images::ImageReadMode::Whole;
-    scene.mapBitmap = &images::MapImageBitmap;
+    scene.mapBitmap = &images::LoadedImageState().bitmap;
 
     MapPrintHost host;
     host.Status = [pane](const std::string& text) { pane->Frame().SetStatusText(0, text); };

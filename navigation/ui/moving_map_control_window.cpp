@@ -229,7 +229,8 @@ void TfmMovingMapControl::bRollClick()
 
 void TfmMovingMapControl::bFindMapClick()
 {
-    if ((gps::Lat != 0 || gps::Lon != 0)) links_.ShowGetMapForm(gps::Lat, gps::Lon);
+    if ((gps::FixStateOf().Lat != 0 || gps::FixStateOf().Lon != 0))
+        links_.ShowGetMapForm(gps::FixStateOf().Lat, gps::FixStateOf().Lon);
 }
 
 void TfmMovingMapControl::RestackNavigationWindow()
@@ -249,7 +250,7 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
     cbScrollMethod->setCurrentIndex(core::TheSettings().ScrollMethod);
     cbTrackUpdateDistance->setCurrentText(DistanceText(core::TheSettings().TrackLogDistance));
     const TMovingMapState& s = MovingMapStateOf();
-    if (s.DepthFileFound || gps::DepthSeen) ShowDepthCaption();
+    if (s.DepthFileFound || gps::FixStateOf().DepthSeen) ShowDepthCaption();
     QWidget::showEvent(event);
 }
 

@@ -76,7 +76,7 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
 {
     const double d = geodesy::DistanceInUnit("", fromLat, fromLon, toLat, toLon);
     const double b = geodesy::BearingDegrees(fromLat, fromLon, toLat, toLon);
-    double variation = gps::MagVar;
+    double variation = gps::FixStateOf().MagVar;
     if (!MovingMapStateOf().MovingMapOn) {
         variation = data::ManualMagneticVariation();
         if (variation == geodesy::kNoMagneticVariation) variation = geodesy::GetMagneticVariation(fromLat, fromLon);
@@ -168,11 +168,12 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
 void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
 {
     const int target = core::TheSettings().NavTargetWaypoint;
-    if (data::MapOpening || !core::TheSettings().ShowLineFromPosition || (gps::Lat == 0 && gps::Lon == 0) ||
-        ReplayShowing(links) || !IsWaypoint(target))
+    if (data::MapOpening || !core::TheSettings().ShowLineFromPosition ||
+        (gps::FixStateOf().Lat == 0 && gps::FixStateOf().Lon == 0) || ReplayShowing(links) || !IsWaypoint(target))
         return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!Pixel(links, Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2))
+    if (!Pixel(links, Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) ||
+        !Pixel(links, gps::FixStateOf().Lat, gps::FixStateOf().Lon, x2, y2))
         return;
     p.save();
     p.setPen(QPen(Qt::magenta, 1));
@@ -206,11 +207,13 @@ void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, i
 
 void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOff)
 {
-    if ((gps::Lat == 0 && gps::Lon == 0) || ReplayShowing(links)) return;
+    if ((gps::FixStateOf().Lat == 0 && gps::FixStateOf().Lon == 0) || ReplayShowing(links)) return;
     const data::TTrackPointRec* last = data::TrackTable[1].Tail;
     if (!core::TheSettings().AutoLogTrackToMap || !last || core::TheSettings().TrackLogDistance <= 0) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!Pixel(links, last->Lat, last->Lon, x1, y1) || !Pixel(links, gps::Lat, gps::Lon, x2, y2)) return;
+    if (!Pixel(links, last->Lat, last->Lon, x1, y1) ||
+        !Pixel(links, gps::FixStateOf().Lat, gps::FixStateOf().Lon, x2, y2))
+        return;
     p.save();
     p.setPen(Pen(core::ColorFromTColor(core::TheSettings().TrackColor), core::TheSettings().TrackWidth));
     p.drawLine(x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff);
@@ -220,7 +223,8 @@ void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOf
 void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
 {
     const TMovingMapState& s = MovingMapStateOf();
-    if (data::MapOpening || (gps::Lat == 0 && gps::Lon == 0) || (s.MapX == 0 && s.MapY == 0) || !s.PointerBitmap)
+    if (data::MapOpening || (gps::FixStateOf().Lat == 0 && gps::FixStateOf().Lon == 0) ||
+        (s.MapX == 0 && s.MapY == 0) || !s.PointerBitmap)
         return;
     const int cx = s.MapX - hOff, cy = s.MapY - vOff;
     p.save();
@@ -241,8 +245,8 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         rose.offsetY = vOff;
         rose.x = cx;
         rose.y = cy;
-        rose.course = gps::LastCourse;
-        rose.variation = gps::MagVar;
+        rose.course = gps::FixStateOf().LastCourse;
+        rose.variation = gps::FixStateOf().MagVar;
         rose.northAngle = s.NorthAngle;
         DrawCompassRose(p, rose);
     }

@@ -195,15 +195,15 @@ TEST_F(MapCommandFixture, AlarmPlansAndPicturePlaces)
 TEST_F(MapCommandFixture, ManOverboardNamesTheWaypointAndNavigates)
 {
     for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-    gps::Lat = gps::Lon = 0;
+    gps::FixStateOf().Lat = gps::FixStateOf().Lon = 0;
     app::ManOverboardCommand();
     EXPECT_EQ(core::TheSettings().NavTargetWaypoint, -1);  // no position yet: nothing
     // Numbers 1..20 are kept for map features: 21 is the first free slot.
     data::WaypointTable[5].Lat = 1;
     data::WaypointTable[5].Name = "MOB21";
     core::TheSettings().WaypointCapacity = 250;
-    gps::Lat = 45;
-    gps::Lon = 7;
+    gps::FixStateOf().Lat = 45;
+    gps::FixStateOf().Lon = 7;
     app::ManOverboardCommand();
     EXPECT_EQ(data::WaypointTable[21].Name, "MOB21A");
     EXPECT_EQ(data::WaypointTable[21].DisplayFormat, 7);

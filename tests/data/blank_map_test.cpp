@@ -47,7 +47,7 @@ TEST(BlankMap, NewBlankMapWithoutObjectsIsTheWorld)
     EXPECT_NEAR(data::MapPixelToLat(2500, 1250), -90, 1e-9);
     EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LineIntervalText, "10 Deg");
     EXPECT_EQ(core::TheMapSession().LatLonGridSettings.LabelIntervalText, "30 Deg");
-    EXPECT_TRUE(images::MapImageLoaded);
+    EXPECT_TRUE(images::LoadedImageState().loaded);
     EXPECT_TRUE(dialogs.asked.empty());
 }
 

@@ -168,7 +168,7 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
         folder.Write("m.map", UtmMap(image));
 
         ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
-        EXPECT_TRUE(images::MapImageLoaded);
+        EXPECT_TRUE(images::LoadedImageState().loaded);
         EXPECT_EQ(core::TheMapSession().MapImageFileName, image);
         EXPECT_EQ(core::TheMapSession().MapImageWidth, Width);
         EXPECT_EQ(core::TheMapSession().MapImageHeight, Height);

@@ -84,7 +84,7 @@ TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
     EXPECT_EQ(OpenMap(folder.File("m.map")), MapOpened);
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_EQ(core::TheMapSession().MapImageFileName, folder.File("scan.bmp"));
-    EXPECT_TRUE(images::MapImageLoaded);
+    EXPECT_TRUE(images::LoadedImageState().loaded);
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 40);
     EXPECT_TRUE(core::TheMapSession().MapFileSaved);
     EXPECT_TRUE(window.Called("ScrollMapTo 1200,800"));

@@ -52,9 +52,9 @@ protected:
     {
         gps::InstallNmeaInputHost(&host);
         platform::InstallClock(&clock);
-        gps::PositionDecodeBusy = false;
-        gps::LastCourse = 123;
-        gps::DataLampColour = gps::FixLampColour = core::clBlack;
+        gps::FixStateOf().PositionDecodeBusy = false;
+        gps::FixStateOf().LastCourse = 123;
+        gps::FixStateOf().DataLampColour = gps::FixStateOf().FixLampColour = core::clBlack;
     }
     void TearDown() override
     {
@@ -77,7 +77,7 @@ TEST_F(GarminPvtTest, SpeedAndHeadingFromTheVelocities)
         {0.5f, 0.2f, 123, 3.6 * std::sqrt(0.29)},  // moving at 0.7 m/s or less: last heading kept
     };
     for (const auto& c : cases) {
-        gps::LastCourse = 123;
+        gps::FixStateOf().LastCourse = 123;
         host.fixes.clear();
         host.knots.clear();
         gps::DecodeGarminPvtPacket(Line(sim::D800(3, 45.5, -122.25, c.east, c.north, 100, -20)));
@@ -87,7 +87,7 @@ TEST_F(GarminPvtTest, SpeedAndHeadingFromTheVelocities)
         EXPECT_NEAR(host.fixes[0].course, c.heading, 1e-4);
         EXPECT_NEAR(host.knots[0], c.kmh * 0.5399568035, 1e-4);
     }
-    EXPECT_NEAR(gps::AltitudeFt, std::nearbyint(80 * 3.2808398950131233596), 1);
+    EXPECT_NEAR(gps::FixStateOf().AltitudeFt, std::nearbyint(80 * 3.2808398950131233596), 1);
     // The status text blinks: every other frame shows the fix text.
     EXPECT_EQ(host.panel, "");
     gps::DecodeGarminPvtPacket(Line(sim::D800(3, 45.5, -122.25, 0, 0, 100, -20)));
@@ -108,11 +108,11 @@ TEST_F(GarminPvtTest, BadFramesOnlyChangeTheStatusText)
     gps::DecodeGarminPvtPacket(bad);
     EXPECT_EQ(host.panel, "< pvt > <<checksum error>>");
 
-    gps::PositionDecodeBusy = true;
+    gps::FixStateOf().PositionDecodeBusy = true;
     gps::DecodeGarminPvtPacket(Line(sim::D800(3, 1, 1, 0, 0, 0, 0)));
     EXPECT_EQ(host.panel, "<busy>");
     EXPECT_TRUE(host.fixes.empty());
-    gps::PositionDecodeBusy = false;
+    gps::FixStateOf().PositionDecodeBusy = false;
 }
 
 }  // namespace

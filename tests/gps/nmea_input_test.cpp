@@ -57,7 +57,8 @@ public:
     {
         if (fix.Has(gps::Fix::Speed)) navs.push_back({fix.speedKnots, fix.CourseOr777(), fix.MagneticCourseOr777()});
         if (fix.Has(gps::Fix::Position))
-            fixes.push_back({fix.latitude, fix.longitude, fix.CourseOr777(), fix.timeUtc, gps::FixTimeText});
+            fixes.push_back(
+                {fix.latitude, fix.longitude, fix.CourseOr777(), fix.timeUtc, gps::FixStateOf().FixTimeText});
     }
     std::string StatusPanelText(int) override { return panel; }
     void SetStatusPanelText(int, const std::string& t) override { panel = t; }
@@ -79,10 +80,11 @@ protected:
         clock.now = 45000.5;
         clock.utcOffset = 0;
         gps::ResetNmeaInput();
-        gps::DataLampColour = gps::FixLampColour = core::clBlack;  // the lamps blink from line to line
-        gps::DepthSeen = false;
-        gps::DecoderLastCourse = 0;
-        gps::DataLampColour = gps::FixLampColour = core::clBlack;  // the lamps blink from their last state
+        gps::FixState& fixState = gps::FixStateOf();
+        fixState.DataLampColour = fixState.FixLampColour = core::clBlack;  // the lamps blink from line to line
+        fixState.DepthSeen = false;
+        fixState.DecoderLastCourse = 0;
+        fixState.DataLampColour = fixState.FixLampColour = core::clBlack;  // the lamps blink from their last state
         core::TheSettings().CheckNmeaChecksum = false;
         core::TheSettings().UseDepthSentence = false;
         core::TheSettings().GpsMake = "nmea";
@@ -113,12 +115,12 @@ TEST_F(NmeaInputTest, RmcFixValues)
     // The sentence's own date: 23 March 1994 is day 34416 after 30 December 1899.
     EXPECT_NEAR(host.fixes[0].time, 34416 + (12 * 3600 + 35 * 60 + 19) / 86400.0, 1e-9);
     EXPECT_EQ(host.fixes[0].timeText, "123519");
-    EXPECT_DOUBLE_EQ(gps::MagVar, -3.1);  // west is negative
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().MagVar, -3.1);  // west is negative
     ASSERT_EQ(host.navs.size(), 1u);
     EXPECT_DOUBLE_EQ(host.navs[0].knots, 22.4);
     EXPECT_NEAR(host.navs[0].magnetic, 87.5, kTol);
     EXPECT_EQ(host.panel, "<nmea> <$gprmc>");
-    EXPECT_EQ(gps::DataLampColour, core::clWhite);
+    EXPECT_EQ(gps::FixStateOf().DataLampColour, core::clWhite);
 }
 
 TEST_F(NmeaInputTest, RmcSouthWestWithoutCourseAndVariation)
@@ -128,7 +130,7 @@ TEST_F(NmeaInputTest, RmcSouthWestWithoutCourseAndVariation)
     EXPECT_NEAR(host.fixes[0].lat, -(33 + 51.5 / 60), kTol);
     EXPECT_NEAR(host.fixes[0].lon, -(151 + 12.25 / 60), kTol);
     EXPECT_EQ(host.fixes[0].course, 777);
-    EXPECT_EQ(gps::MagVar, 11.0);  // from the variation model
+    EXPECT_EQ(gps::FixStateOf().MagVar, 11.0);  // from the variation model
     EXPECT_EQ(host.navs[0].magnetic, 777);
 }
 
@@ -170,12 +172,12 @@ TEST_F(NmeaInputTest, InvalidFixesAndMissingFields)
     for (const char* body : noPosition) {
         gps::ResetNmeaInput();
         host.panel = "<nmea> ";
-        gps::FixLampColour = core::clWhite;  // the lamp shows the next sentence's colour
+        gps::FixStateOf().FixLampColour = core::clWhite;  // the lamp shows the next sentence's colour
         gps::ProcessNmeaLine(Sentence(body));
         EXPECT_TRUE(host.fixes.empty()) << body;
         EXPECT_TRUE(host.panel.ends_with("<no fix>")) << body << ": " << host.panel;
         if (!std::string_view(body).starts_with("GPGLL")) {  // GLL has no fix status: its lamp is always green
-            EXPECT_EQ(gps::FixLampColour, core::clRed) << body;
+            EXPECT_EQ(gps::FixStateOf().FixLampColour, core::clRed) << body;
         }
     }
     gps::ProcessNmeaLine(Sentence("GPGGA,123519,,,,,1,08,0.9,545.4,M,46.9,M,,"));
@@ -197,7 +199,7 @@ TEST_F(NmeaInputTest, GgaFixWindowValuesAndAltitude)
     gps::InstallFixStatusView(&view);
     gps::ProcessNmeaLine(Sentence("GPGGA,123519,4807.038,N,01131.000,W,2,08,0.9,545.4,M,46.9,M,3.4,0120"));
     EXPECT_EQ(view.text, "DGPS Fix|8|0120|3|0.9");
-    EXPECT_EQ(gps::AltitudeFt, 1789.0f);  // 545.4 m x 3.2808 = 1789.35 ft
+    EXPECT_EQ(gps::FixStateOf().AltitudeFt, 1789.0f);  // 545.4 m x 3.2808 = 1789.35 ft
     ASSERT_EQ(host.fixes.size(), 1u);
     EXPECT_NEAR(host.fixes[0].lon, -(11 + 31.0 / 60), kTol);
     EXPECT_EQ(host.fixes[0].course, 777);
@@ -206,8 +208,8 @@ TEST_F(NmeaInputTest, GgaFixWindowValuesAndAltitude)
     EXPECT_EQ(view.text, "GPS Fix|5|----|0|1.5");
     // Out-of-range numbers from a damaged sentence are held, not wrapped.
     gps::ProcessNmeaLine(Sentence("GPGGA,123521,4807.038,N,01131.000,W,1,05,1.5,9e300,M,46.9,M,3e12,"));
-    EXPECT_EQ(gps::DgpsAge, 2147483647);
-    EXPECT_GT(gps::AltitudeFt, 1e38f);
+    EXPECT_EQ(gps::FixStateOf().DgpsAge, 2147483647);
+    EXPECT_GT(gps::FixStateOf().AltitudeFt, 1e38f);
 }
 
 TEST_F(NmeaInputTest, GllAndVtg)
@@ -234,9 +236,9 @@ TEST_F(NmeaInputTest, GllAndVtg)
         ASSERT_EQ(host.navs.size(), 1u) << c.body;
         EXPECT_NEAR(host.navs[0].course, c.course, kTol) << c.body;
         EXPECT_NEAR(host.navs[0].magnetic, c.magnetic, kTol) << c.body;
-        EXPECT_NEAR(gps::MagVar, c.variation, kTol) << c.body;
+        EXPECT_NEAR(gps::FixStateOf().MagVar, c.variation, kTol) << c.body;
         EXPECT_DOUBLE_EQ(host.navs[0].knots, 5.5);
-        EXPECT_NEAR(gps::LastCourse, c.course, kTol);
+        EXPECT_NEAR(gps::FixStateOf().LastCourse, c.course, kTol);
     }
 
     // The km/h field stands in for a missing knots field; with neither the speed is unknown.
@@ -298,13 +300,13 @@ TEST_F(NmeaInputTest, PrecedenceRmcOverGgaOverGll)
     EXPECT_EQ(host.fixes.size(), 2u);
     gps::ProcessNmeaLine(rmc);
     EXPECT_EQ(host.fixes.size(), 3u);
-    gps::AltitudeFt = 0;
+    gps::FixStateOf().AltitudeFt = 0;
     gps::ProcessNmeaLine(gga);  // RMC seen: GGA only refreshes the fix window and altitude
     gps::ProcessNmeaLine(vtg);
     EXPECT_EQ(host.fixes.size(), 3u);
     EXPECT_EQ(host.navs.size(), 1u);
-    EXPECT_EQ(gps::AltitudeFt, 1789.0f);
-    EXPECT_EQ(gps::FixSatellites, 8);
+    EXPECT_EQ(gps::FixStateOf().AltitudeFt, 1789.0f);
+    EXPECT_EQ(gps::FixStateOf().FixSatellites, 8);
 }
 
 TEST_F(NmeaInputTest, LineCleanupGarbageAndGluedSentences)
@@ -422,20 +424,20 @@ TEST_F(NmeaInputTest, DepthSentences)
     core::TheSettings().UseDepthSentence = true;
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,3.7,M,2.0,F"));
     EXPECT_EQ(host.caption, "Depth");
-    EXPECT_NEAR(gps::AltitudeFt, 3.7 * 3.2808, 1e-4);
+    EXPECT_NEAR(gps::FixStateOf().AltitudeFt, 3.7 * 3.2808, 1e-4);
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));  // feet only
-    EXPECT_NEAR(gps::AltitudeFt, 12.3, 1e-4);
+    EXPECT_NEAR(gps::FixStateOf().AltitudeFt, 12.3, 1e-4);
     EXPECT_EQ(host.readouts.back(), "12.3 ft");
     core::TheSettings().AltitudeUnit = "Meters";
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));
     EXPECT_EQ(host.readouts.back(), "3.7 m");
     gps::ProcessNmeaLine(Sentence("SDDPT,4.1,0.5"));
-    EXPECT_NEAR(gps::AltitudeFt, 4.1 * 3.2808, 1e-4);
+    EXPECT_NEAR(gps::FixStateOf().AltitudeFt, 4.1 * 3.2808, 1e-4);
     gps::ProcessNmeaLine(Sentence("SDDPT,,0.5"));
     EXPECT_EQ(host.readouts.back(), "???");
     // Once depth is in use, GGA leaves the altitude alone.
     gps::ProcessNmeaLine(Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
-    EXPECT_NE(gps::AltitudeFt, 1789.0f);
+    EXPECT_NE(gps::FixStateOf().AltitudeFt, 1789.0f);
 }
 
 TEST_F(NmeaInputTest, ExchangeFileIsReadWhileItsFlagExists)
@@ -471,7 +473,7 @@ TEST_F(NmeaInputTest, ExternalSentencesAndPvt)
     EXPECT_EQ(host.caption, "");
     data::Calibration().MapMagVariationText = {"5", "0", "W"};
     gps::ProcessPvtFix(10, 20, 100, 2, 123.6);
-    EXPECT_EQ(gps::AltitudeFt, 124.0f);
+    EXPECT_EQ(gps::FixStateOf().AltitudeFt, 124.0f);
     EXPECT_NEAR(host.navs.back().knots, 53.99568035, 1e-9);
     EXPECT_NEAR(host.navs.back().magnetic, 7, kTol);
     EXPECT_EQ(host.fixes.back().course, 2);
@@ -528,7 +530,8 @@ TEST_F(NmeaInputTest, RecordedLogAgreesWithGpsdecode)
     while (std::getline(in, line)) {
         const std::size_t before = host.navs.size();
         gps::ProcessNmeaLine(line + "\n");
-        if (host.navs.size() > before && line.find("RMC") != std::string::npos) navByTime[gps::FixTimeText] = host.navs.back();
+        if (host.navs.size() > before && line.find("RMC") != std::string::npos)
+            navByTime[gps::FixStateOf().FixTimeText] = host.navs.back();
     }
     int compared = 0;
     for (const Fix& f : host.fixes) {

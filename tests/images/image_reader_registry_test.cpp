@@ -66,7 +66,7 @@ TEST_F(Registry, OneReaderIsOpenAtATime)
 
     ASSERT_TRUE(LoadMapImage("30x20.xxx", false, 0));
     ASSERT_TRUE(LoadedImageState().reader);
-    EXPECT_EQ(MapImageBitmap.width, 30);
+    EXPECT_EQ(LoadedImageState().bitmap.width, 30);
 
     ASSERT_TRUE(LoadMapImage("newblank", false, 0));
     EXPECT_FALSE(LoadedImageState().reader);

@@ -107,13 +107,13 @@ TEST_F(LoaderFixture, BlankNamedAndUnsupportedImages)
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
     EXPECT_EQ(core::TheMapSession().MapImageHeight, 1250);
     EXPECT_TRUE(host.noScroll);
-    EXPECT_EQ(MapImageBitmap.Row(0)[0], 0);
-    EXPECT_EQ(MapImageBitmap.Row(1249)[0], 255);
+    EXPECT_EQ(LoadedImageState().bitmap.Row(0)[0], 0);
+    EXPECT_EQ(LoadedImageState().bitmap.Row(1249)[0], 255);
 
     ASSERT_TRUE(LoadMapImage("", false, 0));
     EXPECT_EQ(core::TheMapSession().MapImageHeight, 1395);
     EXPECT_FALSE(host.noScroll);
-    EXPECT_EQ(imagestest::Colour(MapImageBitmap, 5, 5), (Rgb{255, 255, 255}));
+    EXPECT_EQ(imagestest::Colour(LoadedImageState().bitmap, 5, 5), (Rgb{255, 255, 255}));
 
     ASSERT_TRUE(LoadMapImage("640x480.xxx", false, 0));
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 640);
@@ -127,7 +127,7 @@ TEST_F(LoaderFixture, BlankNamedAndUnsupportedImages)
     EXPECT_EQ(host.scrollHeight, 2);
 
     ASSERT_TRUE(LoadMapImage(dir / "map.abc", false, 0));
-    EXPECT_TRUE(MapImageLoaded);
+    EXPECT_TRUE(LoadedImageState().loaded);
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 2500);
     EXPECT_EQ(dialogs.Texts().back(), "The image type .ABC is not supported in this Version");
 }
@@ -141,9 +141,9 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     ASSERT_TRUE(LoadMapImage(kvf, false, 0));
     ASSERT_TRUE(LoadedImageState().reader);
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Kvf);
-    EXPECT_TRUE(TiledKvfLevels);
+    EXPECT_TRUE(LoadedImageState().tiledKvfLevels);
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 300);
-    EXPECT_NE(MapImageFileStamp, TFileStamp{});
+    EXPECT_NE(LoadedImageState().fileStamp, TFileStamp{});
 
     const std::string kvf2 = dir / "map.kvf2";
     std::filesystem::copy_file(kvf, kvf2);
@@ -156,7 +156,7 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     scrambled[0] = 0x79, scrambled[1] = 0x77;
     kvftest::WriteFile(dir / "bad.kvf", scrambled);
     EXPECT_FALSE(LoadMapImage(dir / "bad.kvf", false, 0));
-    EXPECT_FALSE(MapImageLoaded);
+    EXPECT_FALSE(LoadedImageState().loaded);
     EXPECT_EQ(dialogs.Texts().back().rfind("Error Loading Image", 0), 0u);
     EXPECT_NE(dialogs.Texts().back().find("protected"), std::string::npos);
     EXPECT_FALSE(LoadMapImage(dir / "missing.bmp", false, 0));
@@ -171,7 +171,8 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
         ASSERT_TRUE(LoadMapImage(file, false, 0)) << name;
         EXPECT_TRUE(dialogs.asked.empty()) << name << ": " << (dialogs.asked.empty() ? "" : dialogs.Texts().back());
         EXPECT_EQ(core::TheMapSession().MapImageWidth, 40) << name;
-        EXPECT_NE(MapImageBitmap.Row(0)[0], MapImageBitmap.Row(29)[0]) << name;  // red at the top, blue below
+        const Bitmap& bitmap = LoadedImageState().bitmap;
+        EXPECT_NE(bitmap.Row(0)[0], bitmap.Row(29)[0]) << name;  // red at the top, blue below
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(LoaderFixture, PluginsComeFirstAndReportFailures)
     std::ofstream(dir / "b.imp") << "Dll,libother.so\n";
     LoadImagePlugins(dir.Path());
     int withExtension = 0;
-    for (const auto& p : ImportPluginTable)
+    for (const auto& p : LoadedImageState().importPlugins)
         withExtension += p.extension.empty() ? 0 : 1;
     EXPECT_EQ(withExtension, 1);
 
@@ -205,10 +206,10 @@ TEST_F(LoaderFixture, PluginsComeFirstAndReportFailures)
         return std::make_unique<FakeLibrary>();
     });
     ASSERT_TRUE(LoadMapImage(dir / "photo.JPG", false, 0));
-    EXPECT_TRUE(PluginImageLoaded);
+    EXPECT_TRUE(LoadedImageState().pluginLoaded);
     EXPECT_EQ(opened, std::vector<std::string>{"libfake.so"});
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 3);
-    EXPECT_EQ(imagestest::Colour(MapImageBitmap, 1, 1).r, 200);
+    EXPECT_EQ(imagestest::Colour(LoadedImageState().bitmap, 1, 1).r, 200);
 
     FakePicture::fail = true;
     EXPECT_FALSE(LoadMapImage(dir / "photo.jpg", false, 0));  // then the JPEG reader fails too

@@ -321,12 +321,12 @@ TEST_F(ImageImport, EcwFileInformation)
 TEST_F(ImageImport, PluginExtensionsJoinTheFilter)
 {
     std::string filter = "Image Files|*.BMP;*.TIF;*.PNG";
-    images::ImportPluginTable[0].extension = "PNG";
-    images::ImportPluginTable[1].extension = "TGA";
+    images::LoadedImageState().importPlugins[0].extension = "PNG";
+    images::LoadedImageState().importPlugins[1].extension = "TGA";
     AddPluginExtensionsToFilter(filter);
     AddPluginExtensionsToFilter(filter);
     EXPECT_EQ(filter, "Image Files|*.TGA;*.BMP;*.TIF;*.PNG");
-    images::ImportPluginTable = {};
+    images::LoadedImageState().importPlugins = {};
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(NzTiles, TheSheetOpensThroughTheRegistryAndBadSeriesFail)
     ASSERT_TRUE(LoadMapImage(dir / "NZ260.nzt", false, 0));
     ASSERT_TRUE(LoadedImageState().reader);
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::NzTopo);
-    EXPECT_TRUE(MapImageNoScroll);
+    EXPECT_TRUE(LoadedImageState().noScroll);
     EXPECT_EQ(host.overviewJobs, 1);
 
     for (const char* code : {"", "NZ260-S,1800000,abc,7000000,1000", "NZ260-S,1800000,-5,7000000,1000",

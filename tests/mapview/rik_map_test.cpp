@@ -224,7 +224,7 @@ TEST_F(RikMaps, TheMapOpensAtItsOrItsPiecesSizeAndOffersItsOverview)
     EXPECT_EQ(LoadedImageState().reader->Kind(), ImageKind::Rik);
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);  // (1600000 - 1300000 + 1) / 250
     EXPECT_EQ(core::TheMapSession().MapImageHeight, 800);
-    EXPECT_TRUE(MapImageNoScroll);
+    EXPECT_TRUE(LoadedImageState().noScroll);
     EXPECT_TRUE(RikMap().open);
     ASSERT_EQ(host.jobs.size(), 1u);
     EXPECT_EQ(host.jobs[0].mapFile, dir / "area.map");

@@ -110,7 +110,7 @@ protected:
         core::TheSettings().ApComPort = 2;
         core::TheProgramFiles().ProgramFolder = folder.string();
         platform::SetComPortDevice(2, pty.DevicePath());
-        gps::MagVar = -2.5;
+        gps::FixStateOf().MagVar = -2.5;
         const double points[][2] = {{0, 0.010}, {0, 0.020}, {0.010, 0.020}, {0.010, 0.030}};
         for (int i = 0; i < 4; ++i) {
             data::WaypointTable[i + 1].Lat = points[i][0];
@@ -135,8 +135,8 @@ protected:
         clock.ticks += 1000;
         clock.now += 1.0 / 86400.0;
         navigation::UpdateNavigationDisplays(10, course, 777);
-        gps::Lat = lat;
-        gps::Lon = lon;
+        gps::FixStateOf().Lat = lat;
+        gps::FixStateOf().Lon = lon;
         navigation::SetStartPoints(lat, lon);
         navigation::CheckRouteLeg(lat, lon);
     }

@@ -273,7 +273,7 @@ TEST_F(MovingMapTest, PointerAndProjectedLineFollowTheFix)
     // No course known yet at all: a ring (first x 777) and no projected line.
     navigation::StopMovingMap();
     navigation::ResetState();
-    gps::LastCourse = 777.0;
+    gps::FixStateOf().LastCourse = 777.0;
     Start();
     Fix(51.4, 4.4);
     EXPECT_EQ(s.PointerPolygon[0].x, 777);
@@ -316,7 +316,7 @@ TEST_F(MovingMapTest, FirstFixAfterAStartIsLoggedWithANewSegment)
 {
     core::TheSettings().TrackLogDistance = 1000;
     Start();
-    gps::AltitudeFt = 123.0f;
+    gps::FixStateOf().AltitudeFt = 123.0f;
     Fix(51.0, 4.5);
     Fix(51.0001, 4.5);  // 11 m: not logged
     navigation::StopMovingMap();
@@ -341,7 +341,7 @@ TEST_F(MovingMapTest, ZeroFixIsInvalidAndNestedFixesAreDropped)
     Start();
     Fix(0.0, 0.0, 120.0);
     EXPECT_EQ(Track1().PointCount, 0);
-    EXPECT_EQ(gps::LastCourse, 120.0);  // the course was taken before the check
+    EXPECT_EQ(gps::FixStateOf().LastCourse, 120.0);  // the course was taken before the check
     EXPECT_EQ(map.status[0], "Moving map is On");  // the running marker rewrites the panel
     EXPECT_TRUE(navigation::MovingMapStateOf().FixNotBusy);
 
@@ -356,7 +356,7 @@ TEST_F(MovingMapTest, ZeroFixIsInvalidAndNestedFixesAreDropped)
     EXPECT_GT(nested, 0);
     ASSERT_EQ(Track1().PointCount, 1);
     EXPECT_DOUBLE_EQ(Track1().Head->Lat, 51.2);
-    EXPECT_DOUBLE_EQ(gps::Lat, 51.2);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().Lat, 51.2);
     EXPECT_TRUE(navigation::MovingMapStateOf().FixNotBusy);
 }
 
@@ -393,8 +393,8 @@ TEST_F(MovingMapTest, ReplayedFixTakesThePositionButIsNotLogged)
     fix.replayed = true;
     gps::ReceiverPositions().Publish(fix);
     EXPECT_EQ(Track1().PointCount, 0);
-    EXPECT_EQ(gps::Lat, 51.25);
-    EXPECT_EQ(gps::Lon, 4.75);
+    EXPECT_EQ(gps::FixStateOf().Lat, 51.25);
+    EXPECT_EQ(gps::FixStateOf().Lon, 4.75);
     fix.replayed = false;  // the same fix from the receiver is logged
     gps::ReceiverPositions().Publish(fix);
     navigation::DisconnectMovingMap();
@@ -469,7 +469,7 @@ protected:
 TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
 {
     Start();
-    gps::AltitudeFt = 1234.5f;
+    gps::FixStateOf().AltitudeFt = 1234.5f;
     clock.ticks += 1000;
     navigation::ProcessMovingMapFix(51.5, -0.125, 777.0, 45000.25);
     clock.ticks += 1000;

@@ -73,8 +73,8 @@ protected:
     // The per-fix order of the moving map.
     static void Fix(double lat, double lon)
     {
-        gps::Lat = lat;
-        gps::Lon = lon;
+        gps::FixStateOf().Lat = lat;
+        gps::FixStateOf().Lon = lon;
         navigation::SetStartPoints(lat, lon);
         navigation::CheckRouteLeg(lat, lon);
         navigation::CheckProximityWaypoints(lat, lon);
@@ -218,16 +218,16 @@ TEST_F(NavigationTest, ReadOutsOfALeg)
     // The remaining route: 1.1112 km per leg after the target.
     EXPECT_NEAR(navigation::RouteRemainingDistance(), 2.2224, 1e-4);
 
-    gps::Lat = 0.001;
-    gps::Lon = 0.005;
-    gps::MagVar = 10;
+    gps::FixStateOf().Lat = 0.001;
+    gps::FixStateOf().Lon = 0.005;
+    gps::FixStateOf().MagVar = 10;
     core::TheSettings().BearingUnit = "Magnetic";
     navigation::UpdateNavigationDisplays(10, 90, 80);
     ASSERT_EQ(view.texts.size(), 1u);
     EXPECT_EQ(view.texts[0].Cts, "91 Mg");
     EXPECT_EQ(view.texts[0].Xte, "0.111 Left");
     EXPECT_EQ(view.texts[0].NextWp, "ONE");
-    gps::MagVar = 777;  // unknown variation: true bearing
+    gps::FixStateOf().MagVar = 777;  // unknown variation: true bearing
     navigation::UpdateNavigationDisplays(10, 90, 80);
     EXPECT_EQ(view.texts[1].Cts, "101 Tr");
 }
@@ -248,7 +248,7 @@ TEST_F(NavigationTest, SpeedReadOutsInTheChosenUnits)
     for (const auto& c : cases) {
         core::TheSettings().SpeedUnit = c.speedUnit;
         core::TheSettings().AltitudeUnit = c.altitudeUnit;
-        gps::AltitudeFt = c.feet;
+        gps::FixStateOf().AltitudeFt = c.feet;
         navigation::UpdateNavigationDisplays(10, c.course, 777);
         ASSERT_FALSE(view.speeds.empty());
         EXPECT_EQ(view.speeds.back().Speed, c.speed) << c.speedUnit;

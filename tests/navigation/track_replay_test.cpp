@@ -110,7 +110,7 @@ TEST_F(TrackReplayTest, ReadoutsEveryNthPointAndAtSegmentStarts)
     // The end of the track stops the replay and clears the position.
     EXPECT_EQ(view.stops, 1);
     EXPECT_EQ(replay.CurrentPoint, nullptr);
-    EXPECT_EQ(gps::Lat, 0.0);
+    EXPECT_EQ(gps::FixStateOf().Lat, 0.0);
     EXPECT_EQ(replay.ReplayCount, 12);
     // Nothing was logged or drawn into track 1.
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
@@ -168,10 +168,10 @@ TEST_F(TrackReplayTest, PositionFollowsThePointAndTheLegStartIsTaken)
         return false;
     };
     navigation::ReplayTick(replay, view);
-    EXPECT_DOUBLE_EQ(gps::Lat, 50.0);
-    EXPECT_DOUBLE_EQ(gps::Lon, 5.0);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().Lat, 50.0);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().Lon, 5.0);
     navigation::ReplayTick(replay, view);
-    EXPECT_DOUBLE_EQ(gps::Lat, 50.01);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().Lat, 50.01);
     EXPECT_EQ(starts.size(), 2u);
     // A busy tick does nothing.
     replay.Busy = true;

@@ -156,8 +156,8 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     maps.Write("b.map", GoldenMap());
     platform::ScriptedDialogs dialogs;
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
-    gps::Lat = 49.5;
-    gps::Lon = 11.0;
+    gps::FixStateOf().Lat = 49.5;
+    gps::FixStateOf().Lon = 11.0;
     ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
     ASSERT_NE(window, nullptr);
@@ -165,7 +165,7 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     EXPECT_EQ(window->MapList->count(), 2);
     window->close();
 
-    gps::Lat = 10.0;  // nowhere near a map
+    gps::FixStateOf().Lat = 10.0;  // nowhere near a map
     ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
 }

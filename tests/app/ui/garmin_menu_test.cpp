@@ -91,10 +91,10 @@ TEST_F(GarminMenuTest, PvtModeMovesTheFix)
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_TRUE(dialogs.Texts().empty());
     // Each record reaches the moving map's per-fix routine, which blinks its mark.
-    gps::LastCourse = 0;
+    gps::FixStateOf().LastCourse = 0;
     ASSERT_TRUE(ProcessUntil([&] { return form->StatusText(0) == "Moving map is On  <+>"; })) << form->StatusText(0);
-    EXPECT_NEAR(gps::LastCourse, 45, 1e-6);
-    EXPECT_EQ(gps::AltitudeFt, 262.0f);  // (100 - 20) m
+    EXPECT_NEAR(gps::FixStateOf().LastCourse, 45, 1e-6);
+    EXPECT_EQ(gps::FixStateOf().AltitudeFt, 262.0f);  // (100 - 20) m
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     bool streaming = true;
     ASSERT_TRUE(ProcessUntil([&] {

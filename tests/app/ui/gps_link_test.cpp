@@ -66,8 +66,8 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
         core::TheSettings().SerialDriver = GetParam();
         core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
-        gps::FixLatitude = gps::FixLongitude = gps::FixSpeedKnots = 0;
-        gps::FixCourse = 777;
+        gps::FixStateOf().FixLatitude = gps::FixStateOf().FixLongitude = gps::FixStateOf().FixSpeedKnots = 0;
+        gps::FixStateOf().FixCourse = 777;
         form = std::make_unique<app::TfmMainForm>();
         form->show();
     }
@@ -112,12 +112,12 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     receiver.Send(rmc.substr(20) + gga);
     ASSERT_TRUE(ProcessUntil([&] { return fixWindow->ui->NumSats->text() == "8"; }));
 
-    EXPECT_NEAR(gps::FixLatitude, 48 + 7.038 / 60, 1e-9);
-    EXPECT_NEAR(gps::FixLongitude, 11 + 31.0 / 60, 1e-9);
-    EXPECT_DOUBLE_EQ(gps::FixSpeedKnots, 22.4);
-    EXPECT_DOUBLE_EQ(gps::FixCourse, 84.4);
-    EXPECT_NEAR(gps::Lat, 48 + 7.038 / 60, 1e-9);  // same datum on both sides
-    EXPECT_NEAR(gps::Lon, 11 + 31.0 / 60, 1e-9);
+    EXPECT_NEAR(gps::FixStateOf().FixLatitude, 48 + 7.038 / 60, 1e-9);
+    EXPECT_NEAR(gps::FixStateOf().FixLongitude, 11 + 31.0 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().FixSpeedKnots, 22.4);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().FixCourse, 84.4);
+    EXPECT_NEAR(gps::FixStateOf().Lat, 48 + 7.038 / 60, 1e-9);  // same datum on both sides
+    EXPECT_NEAR(gps::FixStateOf().Lon, 11 + 31.0 / 60, 1e-9);
     EXPECT_EQ(fixWindow->ui->FixQuality->text(), "GPS Fix");
     EXPECT_EQ(fixWindow->ui->HDOP->text(), "0.9");
     EXPECT_EQ(fixWindow->FixPosition->text(), QString::fromUtf8("N48\u00B007.038'  E011\u00B031.000'"));
@@ -131,15 +131,15 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     receiver.Send(Sentence("GPRMC,123521,V,5000.000,S,00100.000,W,001.0,200.0,230394,,") +
                   Sentence("GPGGA,123521,4807.038,N,01131.000,E,1,05,1.2,545.4,M,46.9,M,,"));
     ASSERT_TRUE(ProcessUntil([&] { return fixWindow->ui->NumSats->text() == "5"; }));
-    EXPECT_NEAR(gps::FixLatitude, 48 + 7.038 / 60, 1e-9);
-    EXPECT_DOUBLE_EQ(gps::FixSpeedKnots, 22.4);
+    EXPECT_NEAR(gps::FixStateOf().FixLatitude, 48 + 7.038 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(gps::FixStateOf().FixSpeedKnots, 22.4);
 
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());
     EXPECT_TRUE(Enabled("StartCommunication1"));
     EXPECT_FALSE(Enabled("StopCommunication1"));
     EXPECT_EQ(form->StatusText(0), "Moving Map is Off");
-    EXPECT_EQ(gps::Lat, 0.0);
+    EXPECT_EQ(gps::FixStateOf().Lat, 0.0);
     EXPECT_EQ(fixWindow->ui->FixQuality->text(), "----");
     EXPECT_EQ(fixWindow->ui->NumSats->text(), "0");
 }
@@ -155,7 +155,7 @@ TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)
     EXPECT_FALSE(Enabled("StopCommunication1"));
     // Lines arriving now are not decoded.
     gps::ProcessNmeaLine(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
-    EXPECT_EQ(gps::FixLatitude, 0.0);
+    EXPECT_EQ(gps::FixStateOf().FixLatitude, 0.0);
 }
 
 TEST_P(GpsLinkFixture, AMakeSettingThatNamesNoMakeIsNamedInTheMessage)

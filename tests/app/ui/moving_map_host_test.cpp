@@ -121,7 +121,9 @@ protected:
     bool SendFix(double lat, double lon, double course = 45.0)
     {
         receiver.Send(Rmc(lat, lon, course));
-        return ProcessUntil([&] { return std::fabs(gps::Lat - lat) < 1e-6 && std::fabs(gps::Lon - lon) < 1e-6; });
+        return ProcessUntil([&] {
+            return std::fabs(gps::FixStateOf().Lat - lat) < 1e-6 && std::fabs(gps::FixStateOf().Lon - lon) < 1e-6;
+        });
     }
     bool Checked(const char* item) const { return form->Item(item)->isChecked(); }
     navigation::ui::TfmMovingMapControl* OpenControlWindow()
@@ -294,7 +296,8 @@ TEST_F(MovingMapHostTest, AlwaysCheckForNewMapSwitchesToAMoreDetailedMap)
         // A fix that switches maps ends there; one that does not goes on to the position.
         receiver.Send(Rmc(45.3, -29.5, 45.0));
         const std::string expected = c.switches ? maps + "/detail.map" : demo;
-        EXPECT_TRUE(ProcessUntil([&] { return core::TheMapSession().CurrentMapFile != demo || gps::Lat != 0; }));
+        EXPECT_TRUE(
+            ProcessUntil([&] { return core::TheMapSession().CurrentMapFile != demo || gps::FixStateOf().Lat != 0; }));
         EXPECT_EQ(core::TheMapSession().CurrentMapFile, expected);
         ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     }

@@ -68,7 +68,7 @@ protected:
             const images::ImageKind kinds[] = {images::ImageKind::Kvf2, images::ImageKind::Ecw,
                                                images::ImageKind::MrSid};
             images::LoadedImageState().reader = std::make_unique<FakeViewReader>(kinds[int(GetParam()) - 1]);
-            images::MapImageBitmap.Clear();
+            images::LoadedImageState().bitmap.Clear();
         }
         pane->ForgetPaintKey();
     }

@@ -111,7 +111,7 @@ TEST_F(MapImageSave, TracksAndObjectsLieAtTheirImagePixelsWhateverTheZoom)
 TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
 {
     images::LoadedImageState().reader.reset();
-    images::MapImageBitmap = images::CreateGreyDib(3, 1001);
+    images::LoadedImageState().bitmap = images::CreateGreyDib(3, 1001);
     EXPECT_EQ(WriteMapImageFile(pane->Renderer(), Path("narrow.bmp"), 250, 0, 0, 0, 0), 5);
     EXPECT_EQ(CurrentMapFrame()->StatusText(0), "Saving Finished - 5 Strips");
     EXPECT_EQ(std::filesystem::file_size(Path("narrow.bmp")), 54u + 12u * 1001u);

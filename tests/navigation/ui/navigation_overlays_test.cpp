@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        gps::Lat = 0.5;
-        gps::Lon = 0.5;
+        gps::FixStateOf().Lat = 0.5;
+        gps::FixStateOf().Lon = 0.5;
         navigation::TMovingMapState& s = navigation::MovingMapStateOf();
         s.MapX = s.MapY = 50;
         s.PointerBitmap = true;
