@@ -121,7 +121,7 @@ TEST_F(NightVision, ResetAndWindowsThatGoGiveTheWindowColoursBack)
     EXPECT_FALSE(DimmingOn);
     EXPECT_EQ(DisplayIntensity, 100);
     EXPECT_EQ(windows.current, FakeWindows().current);
-    EXPECT_EQ(MapDisplayPalette(images::MapImageBitmap.palette)[7], (Rgb{50, 200, 100}));
+    EXPECT_EQ(MapDisplayPalette(images::LoadedImageState().bitmap.palette)[7], (Rgb{50, 200, 100}));
 
     // Windows dimmed, then replaced: the old ones get their colours back and the new
     // ones' colours are the ones kept from then on.
