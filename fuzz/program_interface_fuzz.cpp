@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "core/globals.h"
-#include "fuzz/idle_track_hooks.h"
+#include "fuzz/idle_store_hooks.h"
 #include "data/track_store.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::string clipboard;
     static bool started = false;
     if (!started) {
-        FillIdleTrackHooks();
+        FillIdleStoreHooks();
         core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFilePath = folder;
         std::filesystem::current_path(folder);
         navigation::InstallProgramInterfaceCommands(nullptr);

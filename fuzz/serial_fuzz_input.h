@@ -9,7 +9,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
-#include "fuzz/idle_track_hooks.h"
+#include "fuzz/idle_store_hooks.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_link.h"
 #include "gps/magellan_link.h"
@@ -113,7 +113,7 @@ inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::si
     static const std::string folder = [] {
         app::ResetAllState();
         platform::InstallDialogs(&dialogs);
-        FillIdleTrackHooks();
+        FillIdleStoreHooks();
         const std::string f = "/tmp/trovim_fuzz_gps_" + std::to_string(::getpid());
         std::filesystem::create_directories(f);
         return f;

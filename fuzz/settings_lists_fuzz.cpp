@@ -3,7 +3,7 @@
 // list "*.imp". The first byte picks the file, the rest is its text. Everything stays in
 // a scratch folder; no plug-in is ever loaded.
 #include "core/globals.h"
-#include "fuzz/idle_track_hooks.h"
+#include "fuzz/idle_store_hooks.h"
 #include "images/map_image_loader.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
@@ -19,7 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::string folder = [] {
-        FillIdleTrackHooks();
+        FillIdleStoreHooks();
         const std::string f = "/tmp/trovim_fuzz_settings_" + std::to_string(::getpid());
         std::filesystem::create_directories(f);
         return f;
