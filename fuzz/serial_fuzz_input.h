@@ -1,13 +1,34 @@
 // The receiver fuzz targets serve their input as the receiver's bytes on the serial port;
-// what the program sends is dropped.
+// what the program sends is dropped. Every read, and every look at an empty line, moves the
+// fake clock on, so that time-outs and resends come after a bounded number of steps and a
+// run stays fast.
 #pragma once
 
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "fuzz/idle_store_hooks.h"
+#include "geodesy/datums.h"
+#include "gps/garmin_link.h"
+#include "gps/magellan_link.h"
+#include "gps/mlr_link.h"
+#include "gps/serial_link.h"
+#include "gps/silva_link.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/serial_port.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace fuzzinput {
 
@@ -20,6 +41,7 @@ inline std::string& ReceiverBytes()
 
 class InputPort final : public platform::SerialPort {
 public:
+    static constexpr int kSilentPollMs = 100;
     bool Open(const std::string& device, const platform::SerialSettings&) override
     {
         device_ = device;
@@ -31,23 +53,91 @@ public:
     int Read(unsigned char* buffer, int count, int timeoutMs) override
     {
         std::string& input = ReceiverBytes();
+        if (std::this_thread::get_id() != owner_) {
+            // A receive thread: the fake clock and the bytes belong to the fuzzing thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 0;
+        }
         if (input.empty()) {
             platform::GetClock().Sleep(std::max(timeoutMs, 1));
             return 0;
         }
+        platform::GetClock().Sleep(1);
         const int n = std::min(count, static_cast<int>(input.size()));
         std::memcpy(buffer, input.data(), static_cast<std::size_t>(n));
         input.erase(0, static_cast<std::size_t>(n));
         return n;
     }
     int Write(const unsigned char*, int count) override { return count; }
-    int BytesWaiting() override { return static_cast<int>(ReceiverBytes().size()); }
+    // A silent receiver: the polling loops wait out their time-outs in a few steps.
+    int BytesWaiting() override
+    {
+        if (ReceiverBytes().empty()) platform::GetClock().Sleep(kSilentPollMs);
+        return static_cast<int>(ReceiverBytes().size());
+    }
     std::string LastError() const override { return {}; }
     const std::string& Device() const override { return device_; }
 
 private:
+    std::thread::id owner_ = std::this_thread::get_id();
     std::string device_;
     bool open_ = false;
 };
+
+// The user agrees to every transfer's question ("Clear ALL the Routes from the Map") so that
+// the download runs, but saves nothing when asked: no file is written by name.
+class AgreeingDialogs final : public platform::DialogService {
+public:
+    platform::ModalResult MessageDlg(const std::string& text, platform::MsgDlgType, unsigned buttons,
+                                     const std::string&) override
+    {
+        const bool saveQuestion = text.find("Save") != std::string::npos;
+        if (buttons & platform::mbYes) return saveQuestion ? platform::ModalResult::No : platform::ModalResult::Yes;
+        if (saveQuestion && (buttons & platform::mbCancel)) return platform::ModalResult::Cancel;
+        return platform::ModalResult::Ok;
+    }
+    void ShowMessage(const std::string&) override {}
+    platform::FileDialogAnswer RunFileDialog(const platform::FileDialog&) override { return {}; }
+    bool SelectFolder(const std::string&, std::string&) override { return false; }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
+// Each run starts from the program's initial state (set once; the stores a download
+// fills are emptied again before every run): a fake clock, the input port as the only
+// serial port serving the given bytes, the make, a loaded map (transfers want one) and a
+// scratch program folder for the logs and records a transfer writes.
+inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::size_t size)
+{
+    static platform::FakeClock clock;
+    static AgreeingDialogs dialogs;
+    static const std::string folder = [] {
+        app::ResetAllState();
+        platform::InstallDialogs(&dialogs);
+        FillIdleStoreHooks();
+        const std::string f = "/tmp/trovim_fuzz_gps_" + std::to_string(::getpid());
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    gps::CloseGpsSerial();
+    gps::ResetGarminLinkState();
+    gps::ResetMagellanLinkState();
+    gps::ResetMlrLinkState();
+    gps::ResetSilvaLinkState();
+    if (data::AnyWaypoints()) data::ClearWaypoints(false);
+    data::ClearAllTracks(false);
+    for (const data::RouteRecord& route : data::RouteTable)
+        if (route.RoutePointCount != 0) {
+            data::ClearRouteTable(clock.Now());
+            break;
+        }
+    core::TheProgramFiles().ProgramFolder = folder;
+    core::TheSettings().SerialDriver = 1;
+    core::TheSettings().GpsMake = make;
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    platform::InstallClock(&clock);
+    platform::InstallSerialPortFactory([] { return std::make_unique<InputPort>(); });
+    ReceiverBytes().assign(reinterpret_cast<const char*>(data), size);
+}
 
 }  // namespace fuzzinput

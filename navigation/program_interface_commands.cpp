@@ -479,9 +479,11 @@ void LoadWaypointFile(const std::string& file)
     data::ReadWaypointFile(file);
 }
 
+// A file that cannot be written is shown to the user: a posted code has no caller that
+// could catch the error.
 void SaveMap(const std::string& file)
 {
-    data::WriteMapFile(core::IsBlank(file) ? core::TheMapSession().CurrentMapFile : file);
+    data::WriteMapFileReportingErrors(core::IsBlank(file) ? core::TheMapSession().CurrentMapFile : file);
 }
 
 void ListMapsAtPosition(double lat, double lon, bool hourglass)

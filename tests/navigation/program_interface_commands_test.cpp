@@ -552,6 +552,19 @@ TEST_F(ProgramInterfaceCommandsTest, ExchangeFilesAndTheirAbsence)
     EXPECT_EQ(ReadFile(TempPath("message2.dat")), "0.000\r\n0.000\r\n");
 }
 
+// A map save that cannot be written is the file error box for the user; it never escapes
+// the command (a posted code has nobody to catch it: the program would end).
+TEST_F(ProgramInterfaceCommandsTest, UnwritableMapSaveIsShownNotThrown)
+{
+    const std::string unwritable = TempPath("no such folder/saved.map");
+    clipboard = unwritable;
+    EXPECT_NO_THROW(navigation::RunApiPostedMessage(102));
+    EXPECT_NO_THROW(Run(102, unwritable));
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    for (const auto& asked : dialogs.asked) EXPECT_NE(asked.text.find(unwritable), std::string::npos) << asked.text;
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
 TEST_F(ProgramInterfaceCommandsTest, PostedCodesUseTheClipboard)
 {
     navigation::RunApiPostedMessage(50);
