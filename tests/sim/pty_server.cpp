@@ -47,6 +47,8 @@ PtyServer::~PtyServer()
 void PtyServer::WithLock(const std::function<void()>& fn)
 {
     std::lock_guard<std::mutex> guard(lock_);
+    while (Pass()) {
+    }
     fn();
 }
 

@@ -29,7 +29,8 @@ public:
     PtyServer& operator=(const PtyServer&) = delete;
 
     const std::string& DevicePath() const { return path_; }
-    // Runs the function while the server holds the device still.
+    // Runs the function once the device has read all that came, while the server holds
+    // it still.
     void WithLock(const std::function<void()>& fn);
     // The master side, for reading the line settings the program chose (tcgetattr).
     int Master() const { return master_; }
@@ -59,6 +60,12 @@ private:
 class PtyClock final : public platform::Clock {
 public:
     explicit PtyClock(PtyServer& server) : server_(server) {}
+    ~PtyClock() override
+    {
+        if (&platform::GetClock() == this) platform::InstallClock(nullptr);  // a test that ended early
+    }
+    PtyClock(const PtyClock&) = delete;
+    PtyClock& operator=(const PtyClock&) = delete;
     std::int64_t TickCount() override { return ticks_; }
     double Now() override { return kStart + ticks_ / 86400000.0; }
     int UtcOffsetMinutes() override { return 0; }
