@@ -2,6 +2,7 @@
 #include "platform/ui/api_server.h"
 
 #include "platform/api_link.h"
+#include "platform/clock.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -24,11 +25,12 @@ public:
     Connection(QLocalSocket* s, QObject* parent) : QObject(parent), socket(s), partialTimer(new QTimer(this))
     {
         socket->setParent(this);
-        partialTimer->setSingleShot(true);
+        partialTimer->setInterval(kPartialCheckMs);
     }
 
     QLocalSocket* socket;
     QTimer* partialTimer;  // runs while a frame is begun but not finished
+    std::int64_t partialSince = 0;  // the clock's tick count when the frame began
     ApiFrameReader reader;
     std::string pending;  // replies held back until the command's result
     int collecting = 0;   // commands of this connection running
@@ -134,7 +136,9 @@ void ApiServer::Accept()
         socket->setReadBufferSize(qint64(kApiHeaderBytes + kMaxApiPayloadBytes));
         ++openConnections_;
         auto* c = new Connection(socket, this);
-        connect(c->partialTimer, &QTimer::timeout, c, [this, c] { Drop(c); });
+        connect(c->partialTimer, &QTimer::timeout, c, [this, c] {
+            if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs) Drop(c);
+        });
         connect(socket, &QLocalSocket::readyRead, c, [this, c] { ReadFrames(c); });
         connect(socket, &QLocalSocket::disconnected, c, [this, c] {
             MarkClosed(c);
@@ -198,8 +202,10 @@ void ApiServer::ReadFrames(Connection* c)
                 c->partialTimer->stop();
             else if (PartialFrameBytes() > kMaxPartialFrameBytes)
                 Drop(c);
-            else if (!c->partialTimer->isActive() && !c->closed)
-                c->partialTimer->start(kPartialFrameMs);
+            else if (!c->partialTimer->isActive() && !c->closed) {
+                c->partialSince = GetClock().TickCount();
+                c->partialTimer->start();
+            }
             break;
         }
         c->partialTimer->stop();

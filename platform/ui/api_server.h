@@ -7,7 +7,8 @@
 // The server holds out against clients that misbehave: at most kMaxConnections at once (the
 // next is accepted and closed at once), the bytes of frames begun but not finished are
 // bounded across all connections, a frame left unfinished for kPartialFrameMs closes its
-// connection, and an accept that fails (no file descriptor left) never stops the listening.
+// connection (measured on the program's clock, looked at every kPartialCheckMs), and an
+// accept that fails (no file descriptor left) never stops the listening.
 #pragma once
 
 #include "platform/hook.h"
@@ -43,6 +44,7 @@ public:
     static constexpr int kMaxConnections = 32;
     static constexpr std::size_t kMaxPartialFrameBytes = 1 << 20;
     static constexpr int kPartialFrameMs = 5000;
+    static constexpr int kPartialCheckMs = 250;
 
     explicit ApiServer(ApiServerHandlers handlers, QObject* parent = nullptr);
     ~ApiServer() override;

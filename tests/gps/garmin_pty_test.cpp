@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        platform::InstallClock(nullptr);  // real time on a real port
+        platform::InstallClock(nullptr);  // real time for another program on the port
         platform::InstallDialogs(&dialogs);
         core::SetWaitHook(nullptr);
         core::TheSettings().SerialDriver = 1;
@@ -52,15 +52,20 @@ protected:
     void TearDown() override
     {
         gps::CloseGpsSerial();
+        platform::InstallClock(nullptr);
         platform::ClearComPortDevices();
         data::ClearAllTracks(false);
         platform::InstallDialogs(nullptr);
         ObjectStoreTest::TearDown();
     }
-    void Serve(sim::Product product)
+    // The receiver on the port; our program's pauses run on its fake clock unless
+    // another program talks to it.
+    void Serve(sim::Product product, bool fakeClock = true)
     {
+        platform::InstallClock(nullptr);
         server = std::make_unique<sim::GarminPtyServer>(std::move(product));
         platform::SetComPortDevice(1, server->DevicePath());
+        if (fakeClock) platform::InstallClock(&server->UseFakeClock());
     }
     std::vector<sim::Packet> Uploads()
     {
@@ -83,7 +88,7 @@ protected:
 TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
 {
     if (!std::filesystem::exists(kGpsbabel)) GTEST_SKIP() << "gpsbabel is not installed";
-    Serve(sim::ModernProduct());
+    Serve(sim::ModernProduct(), false);
     server->WithReceiver([](sim::GarminReceiver& r) {
         r.waypoints = {{35, sim::D108("CAMP", 45.5, -122.25, "by the lake", 18, 0, 100)}};
         r.routes = {{29, sim::D201(1, "LAKE")}, {30, sim::D108("CAMP", 45.5, -122.25, "", 18, 0, 0)}, {98, sim::D210()},
@@ -111,8 +116,10 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
 
     server->SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
     const std::filesystem::path nmea = TempPath("pvt.nmea");
-    testsupport::RunProgram({kGpsbabel, "-T", "-i", "garmin", "-f", server->DevicePath(), "-o", "nmea", "-F", nmea.string()}, 3000);
-    EXPECT_NE(ReadFile(nmea.string()).find("4530.000,N,12215.000,W,2.75,45.00"), std::string::npos);
+    const std::string fix = "4530.000,N,12215.000,W,2.75,45.00";
+    testsupport::RunProgram({kGpsbabel, "-T", "-i", "garmin", "-f", server->DevicePath(), "-o", "nmea", "-F", nmea.string()},
+                            20000, [&] { return ReadFile(nmea.string()).find(fix) != std::string::npos; });
+    EXPECT_NE(ReadFile(nmea.string()).find(fix), std::string::npos);
 }
 
 TEST_F(GarminPtyTest, WaypointsAndTracksRoundTripThroughTheReceiver)
@@ -237,7 +244,17 @@ TEST_F(GarminPtyTest, PositionStreamMovesTheFix)
     gps::InstallNmeaInputHost(&host);
     ASSERT_TRUE(gps::GarminOpenPort(false));
     ASSERT_TRUE(gps::GarminPvtOn());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The read thread passes the stream on as it comes: two records, 100 ms apart on the
+    // receiver's clock.
+    auto lineCount = [&sink] {
+        std::lock_guard<std::mutex> guard(sink.lock);
+        return sink.lines.size();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (lineCount() < 2 && std::chrono::steady_clock::now() < deadline) {
+        platform::GetClock().Sleep(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the read thread's turn
+    }
     gps::GarminPvtOff();
     gps::StopReadThread();
     std::vector<std::string> lines;

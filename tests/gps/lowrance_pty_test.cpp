@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        platform::InstallClock(nullptr);  // real time on a real port
+        platform::InstallClock(&portClock);  // pauses take no real time, the receiver answers first
         platform::InstallDialogs(&dialogs);
         core::SetWaitHook(nullptr);
         core::TheSettings().SerialDriver = 1;
@@ -53,6 +53,7 @@ protected:
 
     sim::LowranceReceiver receiver;
     sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }};
+    sim::PtyClock portClock{server};
 };
 
 TEST_F(LowrancePtyTest, EverythingSentComesBack)

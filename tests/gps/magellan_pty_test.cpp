@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        platform::InstallClock(nullptr);  // real time on a real port
+        platform::InstallClock(&portClock);  // pauses take no real time, the receiver answers first
         platform::InstallDialogs(&dialogs);
         core::SetWaitHook(nullptr);
         core::TheSettings().SerialDriver = 1;
@@ -62,6 +62,7 @@ protected:
 
     sim::MagellanReceiver receiver;
     sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }};
+    sim::PtyClock portClock{server};
 };
 
 TEST_F(MagellanPtyTest, GpsbabelTalksToTheSimulatedReceiver)

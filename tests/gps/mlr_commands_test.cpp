@@ -288,7 +288,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        platform::InstallClock(nullptr);  // real time on a real port
         platform::InstallDialogs(&dialogs);
         core::SetWaitHook(nullptr);
         core::TheSettings().SerialDriver = 1;
@@ -325,6 +324,8 @@ TEST_F(MlrPtyCommandsTest, FastDumpsTakeWholeFrames)
                               return pty.Idle(speed == B38400 ? 38400 : speed == B4800 ? 4800 : 9600);
                           });
     master = server.Master();
+    sim::PtyClock portClock(server);
+    platform::InstallClock(&portClock);  // pauses take no real time, the receiver answers first
     platform::SetComPortDevice(1, server.DevicePath());
     gps::MlrGetWaypointsFast();
     gps::MlrGetTrackFast();
@@ -336,6 +337,7 @@ TEST_F(MlrPtyCommandsTest, FastDumpsTakeWholeFrames)
     EXPECT_EQ(data::TrackTable[1].Head->Next->Next->NewSegment, 1);
     server.WithLock([&] { EXPECT_EQ(pty.endBaud, 4800); });
     EXPECT_TRUE(dialogs.Texts().empty());
+    gps::CloseGpsSerial();  // while the receiver's clock is installed
 }
 
 }  // namespace

@@ -119,7 +119,6 @@ TEST_F(MlrLinkTest, AbortFailsTheRead)
 
 TEST(MlrPty, FastDumpReopensAtBothSpeeds)
 {
-    platform::InstallClock(nullptr);  // real time on a real port
     platform::ScriptedDialogs dialogs;
     platform::InstallDialogs(&dialogs);
     core::SetWaitHook(nullptr);
@@ -139,6 +138,8 @@ TEST(MlrPty, FastDumpReopensAtBothSpeeds)
                               return receiver.Idle(speed == B38400 ? 38400 : speed == B4800 ? 4800 : 9600);
                           });
     master = server.Master();
+    sim::PtyClock portClock(server);
+    platform::InstallClock(&portClock);  // pauses take no real time, the receiver answers first
     platform::SetComPortDevice(1, server.DevicePath());
     ASSERT_TRUE(gps::MlrOpenPort(false));
     ASSERT_TRUE(gps::MlrStartFastDump(gps::kMlrFastWaypointRequest));

@@ -1,13 +1,16 @@
 // The simulated Garmin receiver behind a pseudo-terminal: programs (ours or another one)
 // open DevicePath() as the receiver's serial port. While the receiver streams
-// positions, a D800 record goes out every 100 ms.
+// positions, a D800 record goes out every 100 ms: of real time, or of the fake clock
+// once UseFakeClock was called.
 #pragma once
 
 #include "tests/sim/garmin_receiver.h"
 #include "tests/sim/pty_server.h"
 
-#include <chrono>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace sim {
@@ -23,12 +26,17 @@ public:
     void WithReceiver(const std::function<void(GarminReceiver&)>& fn);
     // The position record streamed while the stream is on.
     void SetPvtRecord(const std::string& d800);
+    // The clock for the program in this process (the caller installs it); the position
+    // stream runs on it from now on.
+    PtyClock& UseFakeClock();
 
 private:
     GarminReceiver receiver_;
     std::string pvtRecord_;
-    std::chrono::steady_clock::time_point nextPvt_ = std::chrono::steady_clock::now();
-    PtyServer server_;  // last: its thread uses the members above
+    std::int64_t nextPvt_ = std::numeric_limits<std::int64_t>::min();
+    std::atomic<platform::Clock*> streamClock_{&platform::SystemClock()};
+    PtyServer server_;  // after the members its thread uses
+    PtyClock clock_{server_};
 };
 
 }  // namespace sim

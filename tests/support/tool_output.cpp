@@ -29,7 +29,7 @@ bool HaveTool(const std::string& program)
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-int RunProgram(std::vector<std::string> args, int timeoutMs)
+int RunProgram(std::vector<std::string> args, int timeoutMs, const std::function<bool()>& enough)
 {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -39,7 +39,7 @@ int RunProgram(std::vector<std::string> args, int timeoutMs)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
+        if (std::chrono::steady_clock::now() > end || (enough && enough())) {
             kill(pid, SIGTERM);
             waitpid(pid, &status, 0);
             return -1;

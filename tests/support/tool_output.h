@@ -2,6 +2,7 @@
 // gives what it printed, so tests can compare our files and numbers with an independent reader.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace testsupport {
 std::string ToolOutput(const std::string& command);
 // True when the program is on the PATH (tests of a missing reference tool are skipped).
 bool HaveTool(const std::string& program);
-// Runs a program (full path) with its arguments, no shell; it is ended after timeoutMs.
+// Runs a program (full path) with its arguments, no shell; it is ended after timeoutMs,
+// or as soon as `enough` answers true (for a program that runs until it is ended).
 // Answers the exit status, or -1 when it had to be ended.
-int RunProgram(std::vector<std::string> args, int timeoutMs);
+int RunProgram(std::vector<std::string> args, int timeoutMs, const std::function<bool()>& enough = {});
 
 }  // namespace testsupport

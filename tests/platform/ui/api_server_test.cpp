@@ -2,6 +2,7 @@
 // order after replies, the start-up answer, clipboard frames, bad input, a client that
 // never reads, too many clients, unfinished frames and running out of file descriptors.
 #include "platform/ui/api_server.h"
+#include "platform/clock.h"
 #include "tests/support/api_raw_client.h"
 
 #include <QCoreApplication>
@@ -224,13 +225,17 @@ TEST_F(ApiServerTest, UnfinishedFramesAreBoundedInBytesAndInTime)
     EXPECT_EQ(closed, 20 - room);
     clients.clear();
 
-    // One frame left unfinished closes its connection after a few seconds.
+    // One frame left unfinished closes its connection after a few seconds of the clock.
+    platform::FakeClock clock;
+    platform::InstallClock(&clock);
     auto slow = Client();
     slow->SendRaw(ApiRawClient::Header(1, 51, 10) + "abc");
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(slow->WaitClosed(platform::ApiServer::kPartialFrameMs + 3000));
-    EXPECT_GE(timer.elapsed(), platform::ApiServer::kPartialFrameMs * 9 / 10);  // a coarse timer
+    slow->Pump(20);
+    clock.ticks += platform::ApiServer::kPartialFrameMs - 1;
+    EXPECT_FALSE(slow->WaitClosed(platform::ApiServer::kPartialCheckMs * 2));
+    clock.ticks += 1;
+    EXPECT_TRUE(slow->WaitClosed(platform::ApiServer::kPartialCheckMs * 8));
+    platform::InstallClock(nullptr);
     EXPECT_TRUE(commands.empty());
     auto good = Client();
     good->Send(1, 51, "");
