@@ -431,6 +431,9 @@ void SaveCalibratedMap()
     data::MapViewHooks().RepositionKeptObjectControls();
     data::ResetTrackPixelCache();
     data::MapShellHooks().AfterMapOpened();
+    // The overview still pictures the map shown before the calibration: the saved map's
+    // image is loaded without one.
+    images::Host().LoadOverviewImage(core::TheMapSession().MapFileName, core::TheMapSession().MapImageFileName);
     if (newCalibration) {
         core::WriteIniString("Maps", "Last Map Datum", data::Calibration().MapDatumName);
         core::WriteIniString("Maps", "Last Map Projection", data::Calibration().MapProjectionName);

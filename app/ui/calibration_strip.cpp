@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "app/tool_modes.h"
+#include "app/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_frame.h"
+#include "mapview/ui/zoom_window.h"
 
 namespace app {
 
@@ -55,6 +57,9 @@ public:
         strip_->layout()->addWidget(&content);
         content.show();
         strip_->show();
+        // The cursor zoom window stays off the panel's fields.
+        form_.centralWidget()->layout()->activate();
+        if (auto* zoom = dynamic_cast<mapview::TfmZoom*>(FindForm("fmZoom"))) zoom->KeepClearOf(strip_);
     }
 
     void HideCalibrationStrip() override

@@ -31,15 +31,19 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     setObjectName("fmElevationDisplay");
     setWindowTitle(tr("Elevation"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* grid = new QGridLayout(this);
-    auto box = [this](const char* name, int width) {
-        auto* label = new core::TBoxLabel(this);
+    // The controls keep their own size in a body of their own: rolled up, the window
+    // shows the top of the body, not every control squeezed into the strip.
+    auto* body = new QWidget(this);
+    body->setObjectName("Body");
+    auto* grid = new QGridLayout(body);
+    auto box = [body](const char* name, int width) {
+        auto* label = new core::TBoxLabel(body);
         label->setObjectName(name);
         label->setMinimumWidth(width);
         return label;
     };
     cElevation = box("cElevation", 90);
-    cUnit = new QComboBox(this);
+    cUnit = new QComboBox(body);
     cUnit->setObjectName("cUnit");
     cUnit->addItems({tr("Meters"), tr("Feet")});
     cFileName = box("cFileName", 160);
@@ -47,15 +51,17 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     grid->addWidget(cElevation, 0, 0);
     grid->addWidget(cUnit, 0, 1);
     grid->addWidget(cFileName, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("Resolution"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("Resolution"), body), 2, 0);
     grid->addWidget(cResolution, 2, 1);
-    adjustSize();
+    body->adjustSize();
+    grid->setGeometry(body->rect());  // the controls take their places now, not at the first show
+    setMinimumWidth(body->width());
+    resize(body->size());
 
     WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     // Rolled up, the window keeps the elevation box whole: it lies below the layout's
     // margin, so its bottom (not its height) sets what remains.
-    grid->activate();
     WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);
     const core::FormBounds place =
         core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);

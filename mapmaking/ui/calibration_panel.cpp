@@ -2,10 +2,13 @@
 // calibration mode's panel model as they are edited, and show it again on request.
 #include "mapmaking/ui/calibration_panel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cmath>
 #include <filesystem>
@@ -121,20 +124,47 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     setWindowTitle(Tr("Calibration Panel"));
     CalibratePanel1 = new QWidget(this);
     CalibratePanel1->setObjectName("CalibratePanel1");
-    CalibratePanel1->setMinimumSize(220, 300);
     caltabs1 = new QTabWidget(CalibratePanel1);
     caltabs1->setObjectName("caltabs1");
-    caltabs1->setGeometry(0, 0, 220, 260);
     caltabs1->addTab(BuildSetupPage(), Tr("  Setup  "));
     for (int n = 1; n <= data::CalPanelPointCount; ++n)
         caltabs1->addTab(BuildPointPage(n), Tr("Point ") + QString::number(n));
+    // Ten tabs do not fit one row 220 pixels wide: every page has a button of its own,
+    // "Setup" above the nine points in rows of three, so that each point is one click away.
+    caltabs1->tabBar()->hide();
+    auto* pageButtons = new QWidget(CalibratePanel1);
+    pageButtons->setObjectName("PageButtons");
+    auto* pages = new QButtonGroup(pageButtons);
+    constexpr int kWidth = 220, kPerRow = 3, kButtonHeight = 22;
+    for (int i = 0; i < caltabs1->count(); ++i) {
+        auto* button = new QToolButton(pageButtons);
+        button->setObjectName(QString("bPage%1").arg(i));
+        button->setText(caltabs1->tabText(i).trimmed());
+        button->setCheckable(true);
+        const int column = (i - 1) % kPerRow, left = column * kWidth / kPerRow;
+        if (i == 0)
+            button->setGeometry(0, 0, kWidth, kButtonHeight);
+        else
+            button->setGeometry(left, (1 + (i - 1) / kPerRow) * kButtonHeight, (column + 1) * kWidth / kPerRow - left,
+                                kButtonHeight);
+        pages->addButton(button, i);
+    }
+    pages->button(0)->setChecked(true);
+    connect(pages, &QButtonGroup::idClicked, caltabs1, &QTabWidget::setCurrentIndex);
+    connect(caltabs1, &QTabWidget::currentChanged, pages, [pages](int index) {
+        if (QAbstractButton* button = pages->button(index)) button->setChecked(true);
+    });
+    const int buttonsHeight = (1 + (caltabs1->count() - 1 + kPerRow - 1) / kPerRow) * kButtonHeight;
+    pageButtons->setGeometry(0, 0, kWidth, buttonsHeight);
+    caltabs1->setGeometry(0, buttonsHeight + 2, 220, 236);
     auto* panel2 = new QWidget(CalibratePanel1);
     panel2->setObjectName("Panel2");
-    panel2->setGeometry(0, 262, 220, 36);
+    panel2->setGeometry(0, caltabs1->geometry().bottom() + 3, 220, 36);
     bCalibrateCancel = Button(panel2, "bCalibrateCancel", "Cancel", "Cancel Calibration", {5, 5, 65, 25});
     bCalibrateOK = Button(panel2, "bCalibrateOK", "Save", "Process Calibration and Save as a Map", {75, 5, 65, 25});
     Button(panel2, "bHelp", "Help", "Help", {145, 5, 65, 25});
-    resize(220, 300);
+    CalibratePanel1->setMinimumSize(220, panel2->geometry().bottom() + 1);
+    resize(CalibratePanel1->minimumSize());
 
     CalibrationModeState& mode = CalibrationMode();
     moreThanNinePoints_ = CalibrationFixedByChart();

@@ -13,6 +13,7 @@
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/object_canvas.h"
+#include "mapview/ui/night_vision_palette.h"
 #include "mapview/ui/object_symbols.h"
 
 #include <QPainter>
@@ -108,7 +109,7 @@ void MapRenderer::DrawViewReaders(const MapViewState& state)
 void MapRenderer::PaintOwnImage(QPainter& painter, const MapViewState& state)
 {
     const PaneView& view = state.view;
-    painter.fillRect(QRect(0, 0, view.clientWidth, view.clientHeight), Qt::white);
+    painter.fillRect(QRect(0, 0, view.clientWidth, view.clientHeight), MapColourInMode(Qt::white));
     // view.hRange, view.vRange: the zoomed image; the window shows it from view.h, view.v.
     const int w = std::min(view.clientWidth, view.hRange - view.h), ht = std::min(view.clientHeight, view.vRange - view.v);
     if (w <= 0 || ht <= 0 || view.h < 0 || view.v < 0) return;
@@ -131,12 +132,13 @@ void MapRenderer::PaintImage(QPainter& painter, const MapViewState& state)
         state.zoomPercent != lastPaintKey_.zoom)
         DrawViewReaders(state);
     // The parts of the window beyond a smaller image.
-    if (view.hRange < W) painter.fillRect(QRect(view.hRange, 0, W - view.hRange, H), QColor::fromRgb(kMarginColour));
-    if (view.vRange < H) painter.fillRect(QRect(0, view.vRange, W, H - view.vRange), QColor::fromRgb(kMarginColour));
+    const QColor margin = MapColourInMode(QColor::fromRgb(kMarginColour));
+    if (view.hRange < W) painter.fillRect(QRect(view.hRange, 0, W - view.hRange, H), margin);
+    if (view.vRange < H) painter.fillRect(QRect(0, view.vRange, W, H - view.vRange), margin);
     if (w > 0 && ht > 0) {
         const BlitRect from = VisibleSource(state);
         // A drag of a view bitmap: the picture moves, the strips it leaves are white.
-        if (!state.dragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), Qt::white);
+        if (!state.dragOffset.isNull()) painter.fillRect(QRect(0, 0, w, ht), MapColourInMode(Qt::white));
         DrawInColourMode(painter, images::LoadedImageState().bitmap, from, state.dragOffset, w, ht, frame_);
     }
     lastPaintKey_ = {view.h, view.v, W, H, state.zoomPercent};

@@ -4,12 +4,15 @@
 #include "images/colour_mode.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWidget>
 
@@ -92,16 +95,134 @@ void RecolourIcon(Control& control, const images::ColourMode& mode, bool active)
     control.setIcon(Recoloured(own, mode));
 }
 
+QColor InMode(const QColor& colour, const images::ColourMode& mode)
+{
+    std::uint8_t pixel[4] = {std::uint8_t(colour.blue()), std::uint8_t(colour.green()), std::uint8_t(colour.red()),
+                             std::uint8_t(colour.alpha())};
+    images::ApplyColourModeToPixels(pixel, 1, 4, mode);
+    return QColor(pixel[2], pixel[1], pixel[0], colour.alpha());
+}
+
+// The window colours dim half as much as the map.
+images::ColourMode WindowColourMode()
+{
+    images::ColourMode mode = CurrentColourMode();
+    mode.intensity = WindowIntensity(mode.intensity);
+    return mode;
+}
+
+// The sheet with every colour it names (#hex or a colour name) in the mode.
+QString RecolouredSheet(const QString& sheet, const images::ColourMode& mode)
+{
+    static const QRegularExpression token(QStringLiteral(R"(#[0-9A-Fa-f]{3,8}\b|\b[A-Za-z]+\b)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = token.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured();
+        if (name.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0 || !QColor::isValidColorName(name))
+            continue;
+        out += sheet.mid(from, match.capturedStart() - from) + InMode(QColor::fromString(name), mode).name();
+        from = match.capturedEnd();
+    }
+    return out + sheet.mid(from);
+}
+
+// The widget's own sheet is kept while the recoloured one shows; a sheet the program set
+// since (it differs from the one shown) is the widget's own from then on.
+constexpr char kOwnSheet[] = "trovimOwnStyleSheet";
+constexpr char kShownSheet[] = "trovimShownStyleSheet";
+
+void RecolourSheet(QWidget& widget, bool active)
+{
+    const QVariant own = widget.property(kOwnSheet);
+    const bool shownIsOurs = own.isValid() && widget.styleSheet() == widget.property(kShownSheet).toString();
+    if (!active) {
+        // Set again even when unchanged: a style sheet freezes the palette the widget was
+        // polished with.
+        const QString sheet = shownIsOurs ? own.toString() : widget.styleSheet();
+        widget.setProperty(kOwnSheet, QVariant());
+        widget.setProperty(kShownSheet, QVariant());
+        if (!sheet.isEmpty() || shownIsOurs) widget.setStyleSheet(sheet);
+        return;
+    }
+    const QString sheet = shownIsOurs ? own.toString() : widget.styleSheet();
+    if (sheet.isEmpty() && !own.isValid()) return;
+    widget.setProperty(kOwnSheet, sheet);
+    const QString shown = RecolouredSheet(sheet, WindowColourMode());
+    widget.setProperty(kShownSheet, shown);
+    widget.setStyleSheet(shown);
+}
+
+// The pictures of list items (swatches, ticks, symbols) follow the mode as the icons of
+// buttons do; without a mode the item is drawn as the plain delegate draws it.
+class ColourModeItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!ColourModeActive() || option->icon.isNull()) return;
+        QImage image = option->icon.pixmap(option->decorationSize).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        RecolourImage(image, WindowColourMode());
+        option->icon = QIcon(QPixmap::fromImage(image));
+    }
+};
+
+// A view with the plain delegate gets the one above (views with a delegate of their own
+// keep it).
+void TakeItemView(QWidget& widget)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(&widget);
+    if (view && view->itemDelegate() && view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        view->setItemDelegate(new ColourModeItemDelegate(view));
+}
+
+// While a mode is in force, a sheet set by the program takes the mode as it comes, and so
+// do the lists of windows opened meanwhile.
+class SheetWatch final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::StyleChange || event->type() == QEvent::Polish) && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Polish) TakeItemView(*widget);
+            const bool hasSheet = !widget->styleSheet().isEmpty() || widget->property(kOwnSheet).isValid();
+            if (hasSheet && widget->styleSheet() != widget->property(kShownSheet).toString())
+                RecolourSheet(*widget, true);
+        }
+        return false;
+    }
+};
+
+SheetWatch& TheSheetWatch()
+{
+    static SheetWatch watch;
+    return watch;
+}
+
 }  // namespace
+
+QColor MapColourInMode(const QColor& colour)
+{
+    return ColourModeActive() ? InMode(colour, CurrentColourMode()) : colour;
+}
 
 void ApplyColourModeToControls()
 {
     const bool active = ColourModeActive();
-    images::ColourMode mode = CurrentColourMode();
-    mode.intensity = WindowIntensity(mode.intensity);
+    const images::ColourMode mode = WindowColourMode();
+    if (active)
+        qApp->installEventFilter(&TheSheetWatch());
+    else
+        qApp->removeEventFilter(&TheSheetWatch());
     for (QWidget* widget : QApplication::allWidgets()) {
-        // A style sheet freezes the palette the widget was polished with.
-        if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
+        RecolourSheet(*widget, active);
+        TakeItemView(*widget);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) view->viewport()->update();
         for (QAction* action : widget->actions()) RecolourIcon(*action, mode, active);
         // A tool button of an action shows the action's icon, recoloured with the action.
         auto* tool = qobject_cast<QToolButton*>(widget);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QColor;
 class QPainter;
 class QWidget;
 
@@ -20,8 +21,13 @@ void RestoreApplicationColours();
 
 // The program's controls take the colour mode in force: button and action icons are
 // recoloured from their own (dimmed half as much as the map, as the window colours are),
-// and widgets with a style sheet take the palette again. Without a mode they are as before.
+// and the colours a style sheet names are recoloured the same way (also in sheets set while
+// the mode lasts). Without a mode they are as before.
 void ApplyColourModeToControls();
+
+// One colour as the map shows it in the colour mode in force (itself without a mode): for
+// what the map's painter fills beside or around the image.
+QColor MapColourInMode(const QColor& colour);
 
 // Paints through draw into the widget. While a colour mode is in force the drawing is
 // recoloured before it shows, so objects, marks and symbols follow night vision and

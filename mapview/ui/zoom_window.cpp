@@ -59,8 +59,21 @@ QPoint TfmZoom::Inside(QPoint topLeft) const
 {
     if (!parentWidget()) return topLeft;
     const QSize room = parentWidget()->size() - size();
-    return {std::clamp(topLeft.x(), 0, std::max(0, room.width())),
-            std::clamp(topLeft.y(), 0, std::max(0, room.height()))};
+    auto clamped = [&room](QPoint p) {
+        return QPoint(std::clamp(p.x(), 0, std::max(0, room.width())), std::clamp(p.y(), 0, std::max(0, room.height())));
+    };
+    topLeft = clamped(topLeft);
+    if (clearOf_ && clearOf_->isVisible()) {
+        const QRect panel(clearOf_->mapTo(parentWidget(), QPoint(0, 0)), clearOf_->size());
+        if (panel.intersects(QRect(topLeft, size()))) topLeft = clamped({panel.right() + 1, topLeft.y()});
+    }
+    return topLeft;
+}
+
+void TfmZoom::KeepClearOf(QWidget* panel)
+{
+    clearOf_ = panel;
+    move(Inside(pos()));
 }
 
 void TfmZoom::SavePosition() const { core::SaveFormPosition({x(), y(), width(), height()}, kPlace); }

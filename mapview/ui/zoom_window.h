@@ -1,10 +1,11 @@
 // The cursor zoom window: a caption-less 67 x 67 square inside the main window showing the
 // map around the mouse pointer magnified three times, with a cross-hair; dragged anywhere
-// on it, it stays inside its parent.
+// on it, it stays inside its parent (and off a panel it is told to keep clear of).
 #pragma once
 
 #include "platform/hook.h"
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,10 @@ public:
     // The window's picture: the square from the renderer, stretched to 64 x 64.
     void ShowSquare(const QImage& square);
     const QImage& ZoomImage() const { return picture_; }
+    // A panel of the parent the window must not cover while it shows (the calibration
+    // strip, whose fields the user types in); the window moves beside it now and whenever
+    // it is shown or dragged. nullptr: none.
+    void KeepClearOf(QWidget* panel);
     // Checks or unchecks the main window's "Zoom Window" item as the window shows or hides.
     platform::Hook<void(bool)> OnShown{"TfmZoom.OnShown"};
 
@@ -36,6 +41,7 @@ private:
 
     QImage picture_;
     QPoint grab_;
+    QPointer<QWidget> clearOf_;
 };
 
 }  // namespace mapview

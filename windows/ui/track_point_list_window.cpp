@@ -23,7 +23,9 @@
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTreeView>
 
 namespace windows::ui {
@@ -142,6 +144,25 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
 
 TfmTrackList* TfmTrackList::Live() { return liveList; }
 
+// The widest date and time texts fit whole in the list's font (the other widths are the
+// designed ones).
+void TfmTrackList::FitDateAndTimeColumns()
+{
+    const QFontMetrics metrics(List1->font());
+    // The view keeps a focus-frame margin, plus one pixel, on both sides of the text.
+    const int margins = 2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1) + 2;
+    int date = 0, time = 0;
+    for (int month = 1; month <= 12; ++month) {
+        double day = 0;
+        if (data::EncodeDayNumber(2028, month, 28, 20, 48, 58, day)) {
+            date = std::max(date, metrics.horizontalAdvance(Q(data::FormatTrackDate(day))));
+            time = std::max(time, metrics.horizontalAdvance(Q(data::FormatTrackTime(day))));
+        }
+    }
+    for (auto [column, text] : {std::pair{int(TrackListModel::Date), date}, std::pair{int(TrackListModel::Time), time}})
+        List1->setColumnWidth(column, std::max(List1->columnWidth(column), text + margins));
+}
+
 TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackList>())
 {
     ui->setupUi(this);
@@ -153,6 +174,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     List1->setModel(Model);
     int c = 0;
     for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
+    FitDateAndTimeColumns();
 
     FillDatumCombo(*ui->cDatum, kSection);
     ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));

@@ -76,6 +76,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FitDateAndTimeColumns();
 };
 
 }  // namespace windows::ui

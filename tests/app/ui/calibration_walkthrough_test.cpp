@@ -21,17 +21,21 @@
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/overview_window.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -321,6 +325,103 @@ TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
     pane->Renderer().PaintOverlays(again, pane->ViewState());
     again.end();
     EXPECT_EQ(after.pixel(55, 100), qRgb(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+using CalibrationPanelReach = CalibrationWalkthrough;
+
+// A user's calibration of a plain picture of one colour on latitude and longitude: two
+// corners typed in, saved under the file name given.
+void CalibratePlainImage(CalibrationWalkthrough& test, platform::ScriptedDialogs& dialogs, const QString& folder,
+                         const char* name, QColor colour)
+{
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString image = folder + "/" + name + ".png";
+    ASSERT_TRUE(picture.save(image));
+    dialogs.AcceptFile(image.toStdString());
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+    mapmaking::ui::TfmCalpanel& panel = *mapmaking::ui::CalibrationPanel();
+    const std::pair<QString, QString> fields[] = {
+        {"x1", "0"},       {"y1", "0"},       {"latdeg1", "45"},  {"latmin1", "0"},
+        {"longdeg1", "10"}, {"longmin1", "0"}, {"x2", "599"},     {"y2", "499"},
+        {"latdeg2", "44"},  {"latmin2", "0"},  {"longdeg2", "11"}, {"longmin2", "0"},
+    };
+    for (const auto& [control, text] : fields) qobject_cast<QLineEdit*>(panel.Control(control))->setText(text);
+    for (const char* ew : {"longew1", "longew2"}) qobject_cast<QComboBox*>(panel.Control(ew))->setCurrentText("E");
+    dialogs.AcceptFile((folder + "/" + name + ".map").toStdString());
+    panel.bCalibrateOK->click();
+}
+
+TEST_F(CalibrationPanelReach, EveryPointIsOneClickAwayAndTheZoomWindowLeavesTheFieldsFree)
+{
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString scan = dataDir.filePath("plain.png");
+    ASSERT_TRUE(picture.save(scan));
+    dialogs.AcceptFile(scan.toStdString());
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+    QWidget* strip = form->findChild<QWidget*>("CalibratePanel");
+    ASSERT_NE(strip, nullptr);
+    QCoreApplication::processEvents();
+
+    // Every page has a whole button inside the strip, no scroll arrows.
+    EXPECT_FALSE(Panel().caltabs1->tabBar()->isVisible());
+    for (int n = 0; n <= 9; ++n) {
+        auto* button = Panel().CalibratePanel1->findChild<QAbstractButton*>(QString("bPage%1").arg(n));
+        ASSERT_NE(button, nullptr) << n;
+        EXPECT_TRUE(button->isVisible()) << n;
+        EXPECT_EQ(button->text(), n == 0 ? QString("Setup") : QString("Point %1").arg(n));
+        const QRect inStrip(button->mapTo(strip, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(strip->rect().contains(inStrip)) << n;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << n;
+        button->click();
+        EXPECT_EQ(Panel().caltabs1->currentIndex(), n);
+        EXPECT_TRUE(button->isChecked());
+    }
+    Panel().caltabs1->setCurrentIndex(3);
+    EXPECT_TRUE(Panel().CalibratePanel1->findChild<QAbstractButton*>("bPage3")->isChecked());
+
+    // The panel's "Zoom" button shows the cursor zoom window beside the strip, and a drag
+    // onto the strip stops at its edge.
+    Panel().caltabs1->setCurrentIndex(0);
+    qobject_cast<QPushButton*>(Panel().Control("bZoomWindow1"))->click();
+    QWidget* zoom = app::FindForm("fmZoom");
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_TRUE(zoom->isVisible());
+    const QRect stripInForm(strip->mapTo(form, QPoint(0, 0)), strip->size());
+    EXPECT_FALSE(zoom->geometry().intersects(stripInForm));
+    Panel().caltabs1->setCurrentIndex(1);
+    QWidget* minutes = Panel().Control("latmin1");
+    const QRect minutesInForm(minutes->mapTo(form, QPoint(0, 0)), minutes->size());
+    auto send = [zoom](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), zoom->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(zoom, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(5, 5));
+    send(QEvent::MouseMove, zoom->mapFrom(form, minutesInForm.center()));
+    EXPECT_FALSE(zoom->geometry().intersects(minutesInForm));
+    Panel().bCalibrateCancel->click();
+}
+
+TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)
+{
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"));
+    ASSERT_NE(overview, nullptr);
+    auto centre = [overview] {
+        const QImage& t = overview->Thumbnail();
+        return t.isNull() ? QColor() : QColor(t.pixel(t.width() / 2, t.height() / 2));
+    };
+    CalibratePlainImage(*this, dialogs, dataDir.path(), "red", Qt::red);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(centre(), QColor(Qt::red));
+    CalibratePlainImage(*this, dialogs, dataDir.path(), "blue", Qt::blue);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(centre(), QColor(Qt::blue));
 }
 
 }  // namespace

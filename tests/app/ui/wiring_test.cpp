@@ -26,6 +26,8 @@
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "elevation/map_3d_export.h"
+#include "elevation/ui/elevation_display_window.h"
+#include "core/ui/window_roller.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "mapview/map_print_state.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -51,21 +53,27 @@
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 #include "windows/list_hooks.h"
+#include "windows/ui/track_point_list_window.h"
+#include "data/track_dates.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -642,6 +650,160 @@ TEST_F(WiringTest, RedNightVisionLeavesNoBrightColourAndEndingItBringsEveryColou
                 if (back[i].pixel(x, y) != normal[i].pixel(x, y)) diff |= QRect(x, y, 1, 1);
         EXPECT_TRUE(diff.isNull()) << "window " << i << " differs in " << diff.width() << "x" << diff.height()
                                    << " pixels at " << diff.x() << "," << diff.y();
+    }
+}
+
+// What the user sees of night vision besides the map: the window beside a map smaller
+// than it, the simulator's coloured bars, list windows with their check boxes, and a
+// coloured field set while the mode is on.
+TEST_F(WiringTest, RedNightVisionTakesTheMarginTheSimulatorAndTheListWindows)
+{
+    main->resize(1200, 800);
+    main->show();
+    ASSERT_TRUE(core::RunCommand("ZoomFullMap1Click"));
+    const mapview::PaneView view = pane->View();
+    ASSERT_TRUE(view.hRange < view.clientWidth || view.vRange < view.clientHeight) << "room beside the map";
+    for (const char* window : {"fmMMsimulator", "fmTrackControl", "fmPointControl", "fmWpView", "fmTrackList"})
+        if (QWidget* w = app::GetForm(window)) w->show();
+    // The simulator's "Here" button blinks until it is used: held still for the pictures.
+    for (QTimer* timer : app::GetForm("fmMMsimulator")->findChildren<QTimer*>()) timer->stop();
+    QCoreApplication::processEvents();
+    auto shown = [] {
+        std::vector<std::pair<QWidget*, QImage>> images;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) images.emplace_back(w, w->grab().toImage());
+        return images;
+    };
+    const auto normal = shown();
+
+    main->Item("NightVisionRed1")->trigger();
+    auto* field = new QLabel("set while red", main);
+    field->setStyleSheet("background: white; color: black");
+    field->setGeometry(300, 300, 120, 20);
+    field->show();
+    QCoreApplication::processEvents();
+    for (const auto& [window, image] : shown()) {
+        int bright = 0;
+        QString where;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.green() <= 160 && c.blue() <= 160) continue;
+                if (bright++ == 0) {
+                    const QWidget* under = window->childAt(x, y);
+                    where = QString("%1 at %2,%3").arg(under ? under->objectName() + " " + under->metaObject()->className()
+                                                             : QString("the window itself"))
+                                .arg(x)
+                                .arg(y);
+                }
+            }
+        EXPECT_EQ(bright, 0) << window->objectName().toStdString() << ": first at " << where.toStdString();
+    }
+
+    main->Item("NightVisionRed1")->trigger();
+    delete field;
+    QCoreApplication::processEvents();
+    const auto back = shown();
+    ASSERT_EQ(back.size(), normal.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_TRUE(back[i].second == normal[i].second) << back[i].first->objectName().toStdString();
+    }
+}
+
+// The controls a window shows, each with its place in the window: labels, buttons, edit
+// fields, lists and scroll bars (not the panels that hold them).
+std::vector<std::pair<QWidget*, QRect>> ShownControls(QWidget& window)
+{
+    std::vector<std::pair<QWidget*, QRect>> controls;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty() && label->pixmap().isNull())
+            continue;  // an empty caption shows nothing
+        else if (w->isVisible() && (label || qobject_cast<QAbstractButton*>(w) ||
+                               qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                               qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QScrollBar*>(w)))
+            if (!qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                controls.emplace_back(w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
+    return controls;
+}
+
+std::string Overlaps(QWidget& window)
+{
+    std::string found;
+    const auto controls = ShownControls(window);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            if (controls[i].second.intersects(controls[j].second))
+                for (std::size_t k : {i, j}) {
+                    const QWidget& w = *controls[k].first;
+                    const QRect& r = controls[k].second;
+                    found += (k == i ? " " : "/") + w.objectName().toStdString() + "(" + w.metaObject()->className() +
+                             " '" + w.property("text").toString().toStdString() + "' " + std::to_string(r.x()) + "," +
+                             std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                             std::to_string(r.height()) + ")";
+                }
+    return found;
+}
+
+TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
+{
+    // The elevation read-out (which opens rolled up unless the user left it rolled down)
+    // keeps its elevation box whole when rolled up, and rolled down every control has its
+    // height.
+    auto* elevation = qobject_cast<elevation::ui::TfmElevationDisplay*>(app::GetForm("fmElevationDisplay"));
+    ASSERT_NE(elevation, nullptr);
+    elevation->show();
+    elevation->Timer1Timer();  // the stored roll state, which the window takes once it shows
+    elevation->WinRoller1->SetRoller(true);
+    auto* box = elevation->findChild<QWidget*>("cElevation");
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->height(), box->minimumSizeHint().height());
+    EXPECT_LE(box->mapTo(elevation, QPoint(0, box->height())).y(), elevation->height());
+    auto* roll = elevation->findChild<QAbstractButton*>("RollButton");
+    ASSERT_NE(roll, nullptr);
+    roll->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(elevation->WinRoller1->Roller());
+    for (const auto& [control, at] : ShownControls(*elevation)) {
+        if (control == roll) continue;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+        EXPECT_TRUE(elevation->rect().contains(at))
+            << control->objectName().toStdString() << " " << at.x() << "," << at.y() << " " << at.width() << "x"
+            << at.height() << " in " << elevation->width() << "x" << elevation->height();
+    }
+
+    // Captions beside their own controls only.
+    for (const char* name : {"fmAddEditWp", "fmTrackGraph"}) {
+        QWidget* window = app::GetForm(name);
+        ASSERT_NE(window, nullptr) << name;
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Overlaps(*window), "") << name;
+        for (const auto& [control, at] : ShownControls(*window))
+            if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap() && !label->text().isEmpty())
+                EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << label->text().toStdString();
+        window->hide();
+    }
+
+    // The track list's date and time show whole.
+    double when = 0;
+    ASSERT_TRUE(data::EncodeDayNumber(2026, 12, 28, 23, 58, 58, when));
+    ASSERT_NE(data::AddTrackPoint(1, 1, when, -777, -29.5, 45.3), nullptr);
+    data::TrackTable[1].PointCount = 1;
+    auto* list = qobject_cast<windows::ui::TfmTrackList*>(app::GetForm("fmTrackList"));
+    ASSERT_NE(list, nullptr);
+    list->TrackNumber = 1;
+    list->show();
+    list->RefreshList(false);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->Model->rowCount(), 1);
+    // A view of the same list sized to its contents by Qt itself.
+    QTreeView fitted;
+    fitted.setFont(list->List1->font());
+    fitted.setModel(list->Model);
+    for (int column : {windows::ui::TrackListModel::Date, windows::ui::TrackListModel::Time}) {
+        EXPECT_NE(list->Model->index(0, column).data().toString(), "-----");
+        fitted.resizeColumnToContents(column);
+        EXPECT_GE(list->List1->columnWidth(column), fitted.columnWidth(column)) << column;
     }
 }
 
