@@ -335,7 +335,7 @@ using CalibrationPanelReach = CalibrationWalkthrough;
 
 // A user's calibration of a plain picture of one colour on latitude and longitude: two
 // corners typed in, saved under the file name given.
-void CalibratePlainImage(CalibrationWalkthrough& test, platform::ScriptedDialogs& dialogs, const QString& folder,
+void CalibratePlainImage(platform::ScriptedDialogs& dialogs, const QString& folder,
                          const char* name, QColor colour)
 {
     QImage picture(600, 500, QImage::Format_RGB32);
@@ -416,10 +416,10 @@ TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)
         const QImage& t = overview->Thumbnail();
         return t.isNull() ? QColor() : QColor(t.pixel(t.width() / 2, t.height() / 2));
     };
-    CalibratePlainImage(*this, dialogs, dataDir.path(), "red", Qt::red);
+    CalibratePlainImage(dialogs, dataDir.path(), "red", Qt::red);
     ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(centre(), QColor(Qt::red));
-    CalibratePlainImage(*this, dialogs, dataDir.path(), "blue", Qt::blue);
+    CalibratePlainImage(dialogs, dataDir.path(), "blue", Qt::blue);
     ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(centre(), QColor(Qt::blue));
 }

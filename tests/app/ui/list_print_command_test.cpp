@@ -79,8 +79,9 @@ TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
         ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
         const std::string text = testsupport::ToolOutput("pdftotext -layout '" + pdf + "' -");
         EXPECT_NE(text.find(command.title), std::string::npos) << text;
-        if (std::string(command.handler) != "PrintEventList1Click")
+        if (std::string(command.handler) != "PrintEventList1Click") {
             EXPECT_NE(text.find("Zürich"), std::string::npos) << text;  // events print no names
+        }
         EXPECT_TRUE(dialogs.Texts().empty());
     }
 }

@@ -779,8 +779,9 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
         QCoreApplication::processEvents();
         EXPECT_EQ(Overlaps(*window), "") << name;
         for (const auto& [control, at] : ShownControls(*window))
-            if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap() && !label->text().isEmpty())
+            if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap() && !label->text().isEmpty()) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << label->text().toStdString();
+            }
         window->hide();
     }
 
