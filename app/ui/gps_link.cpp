@@ -211,9 +211,6 @@ void TGpsLink::DrawDistanceLine(double lat1, double lon1, double lat2, double lo
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
     static navigation::ui::OverlayLinks links;
-    links.MapPixel = [](double lat, double lon, int& x, int& y) {
-        return data::StoreMapView().LatLonToMapPixel(lat, lon, x, y);
-    };
     links.ReplayWindowVisible = [] {
         const QWidget* replay = FindForm("fmTrackReplay");
         return replay && replay->isVisible();
@@ -227,7 +224,7 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
     pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
         navigation::ui::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
         navigation::ui::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
-        navigation::ui::DrawNavigationStartMark(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::ui::DrawNavigationStartMark(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
     // The rose also prints (at twice its line widths); saved images leave it out.
     pane.SetOverlay(

@@ -1,6 +1,7 @@
 // Painting of the navigation and moving-map overlays.
 #include "navigation/ui/navigation_overlays.h"
 
+#include "data/object_stores.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
@@ -34,9 +35,9 @@ bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }
 const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<std::size_t>(n)]; }
 bool HasPosition(const data::WayPoints& wp) { return wp.Lat != 0 || wp.Lon != 0; }
 
-bool Pixel(const OverlayLinks& links, double lat, double lon, int& x, int& y)
+bool Pixel(double lat, double lon, int& x, int& y)
 {
-    return links.MapPixel(lat, lon, x, y);
+    return data::StoreMapView().LatLonToMapPixel(lat, lon, x, y);
 }
 
 bool ReplayShowing(const OverlayLinks& links) { return links.ReplayWindowVisible(); }
@@ -139,8 +140,8 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
     const int first = n.RoutePoints[1];
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (IsWaypoint(first) && HasPosition(Waypoint(first)) && (n.OriginLat != 0 || n.OriginLon != 0) &&
-        Pixel(links, n.OriginLat, n.OriginLon, x1, y1) &&
-        Pixel(links, Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
+        Pixel(n.OriginLat, n.OriginLon, x1, y1) &&
+        Pixel(Waypoint(first).Lat, Waypoint(first).Lon, x2, y2)) {
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff,
                 core::TheSettings().ActiveRouteLeg == 1 && target == first);
         if (core::TheSettings().ShowLegDetails) {
@@ -155,8 +156,8 @@ void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vO
         const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
         if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
         if (links.WaypointDragged(a) || links.WaypointDragged(b)) continue;
-        if (!Pixel(links, Waypoint(a).Lat, Waypoint(a).Lon, x1, y1) ||
-            !Pixel(links, Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
+        if (!Pixel(Waypoint(a).Lat, Waypoint(a).Lon, x1, y1) ||
+            !Pixel(Waypoint(b).Lat, Waypoint(b).Lon, x2, y2))
             continue;
         DrawLeg(p, x1 - hOff, y1 - vOff, x2 - hOff, y2 - vOff, b == target && a == n.PreviousWaypoint);
         if (core::TheSettings().ShowLegDetails)
@@ -172,8 +173,8 @@ void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vO
         (gps::FixStateOf().Lat == 0 && gps::FixStateOf().Lon == 0) || ReplayShowing(links) || !IsWaypoint(target))
         return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!Pixel(links, Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) ||
-        !Pixel(links, gps::FixStateOf().Lat, gps::FixStateOf().Lon, x2, y2))
+    if (!Pixel(Waypoint(target).Lat, Waypoint(target).Lon, x1, y1) ||
+        !Pixel(gps::FixStateOf().Lat, gps::FixStateOf().Lon, x2, y2))
         return;
     p.save();
     p.setPen(QPen(Qt::magenta, 1));
@@ -181,13 +182,13 @@ void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vO
     p.restore();
 }
 
-void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent)
+void DrawNavigationStartMark(QPainter& p, int hOff, int vOff, double zoomPercent)
 {
     const TNavigationState& n = NavigationStateOf();
     if (data::MapOpening || (n.OriginLat == 0 && n.OriginLon == 0) || core::TheSettings().NavTargetWaypoint <= 0)
         return;
     int x = 0, y = 0;
-    if (!Pixel(links, n.OriginLat, n.OriginLon, x, y)) return;
+    if (!Pixel(n.OriginLat, n.OriginLon, x, y)) return;
     x -= hOff;
     y -= vOff;
     p.save();
@@ -211,8 +212,8 @@ void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOf
     const data::TTrackPointRec* last = data::TrackTable[1].Tail;
     if (!core::TheSettings().AutoLogTrackToMap || !last || core::TheSettings().TrackLogDistance <= 0) return;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!Pixel(links, last->Lat, last->Lon, x1, y1) ||
-        !Pixel(links, gps::FixStateOf().Lat, gps::FixStateOf().Lon, x2, y2))
+    if (!Pixel(last->Lat, last->Lon, x1, y1) ||
+        !Pixel(gps::FixStateOf().Lat, gps::FixStateOf().Lon, x2, y2))
         return;
     p.save();
     p.setPen(Pen(core::ColorFromTColor(core::TheSettings().TrackColor), core::TheSettings().TrackWidth));

@@ -15,7 +15,6 @@ namespace navigation::ui {
 // What the overlays ask of the main window: pixels of positions at the current zoom
 // (false when no map is placed) and whether the track replay window is showing.
 struct OverlayLinks {
-    platform::Hook<bool(double lat, double lon, int& x, int& y)> MapPixel{"OverlayLinks.MapPixel"};
     platform::Hook<bool()> ReplayWindowVisible{"OverlayLinks.ReplayWindowVisible"};
     platform::Hook<bool(int waypoint)> WaypointDragged{"OverlayLinks.WaypointDragged"};
 };
@@ -23,7 +22,7 @@ struct OverlayLinks {
 // hOff, vOff: the pane pixel at the painter's top-left.
 void DrawActiveRouteLeg(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent);
 void DrawNavigationLine(QPainter& p, const OverlayLinks& links, int hOff, int vOff);
-void DrawNavigationStartMark(QPainter& p, const OverlayLinks& links, int hOff, int vOff, double zoomPercent);
+void DrawNavigationStartMark(QPainter& p, int hOff, int vOff, double zoomPercent);
 void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOff);
 void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent);
 

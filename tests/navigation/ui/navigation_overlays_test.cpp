@@ -4,6 +4,7 @@
 // mark and the placement of leg labels.
 #include "navigation/ui/navigation_overlays.h"
 
+#include "data/object_stores.h"
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "data/map_file.h"
@@ -17,6 +18,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// One degree is 100 pixels; pixel = (lon * 100, (1 - lat) * 100).
+class DegreeGridMap final : public data::StoreMapHooks {
+public:
+    void RepaintMap() override {}
+    void RedrawMapObjects() override {}
+    void CreateWaypointControl(int) override {}
+    void CreateEventControl(int) override {}
+    bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
+    {
+        x = static_cast<int>(std::lround(lon * 100));
+        y = static_cast<int>(std::lround((1 - lat) * 100));
+        return true;
+    }
+};
 
 class NavigationOverlays : public ::testing::Test {
 protected:
@@ -36,12 +52,7 @@ protected:
         s.ProjectedLineEnd = {50, 50};
         core::TheSettings().PointerColor = 0x0000FF;  // red
         core::TheMapSession().ProjectTrackLine = false;
-        // One degree is 100 pixels; pixel = (lon * 100, (1 - lat) * 100).
-        links.MapPixel = [](double lat, double lon, int& x, int& y) {
-            x = static_cast<int>(std::lround(lon * 100));
-            y = static_cast<int>(std::lround((1 - lat) * 100));
-            return true;
-        };
+        data::InstallStoreMapHooks(&map);
         links.ReplayWindowVisible = [this] { return replayShowing; };
     }
     static QImage Canvas(QColor fill)
@@ -56,6 +67,9 @@ protected:
         navigation::ui::DrawMovingMapPosition(p, 0, 0, zoom);
     }
 
+    void TearDown() override { data::InstallStoreMapHooks(nullptr); }
+
+    DegreeGridMap map;
     navigation::ui::OverlayLinks links;
     bool replayShowing = false;
 };
@@ -131,7 +145,7 @@ TEST_F(NavigationOverlays, NavigationLineAndStartMark)
         QImage image = Canvas(Qt::white);
         QPainter p(&image);
         navigation::ui::DrawNavigationLine(p, links, 0, 0);
-        navigation::ui::DrawNavigationStartMark(p, links, 0, 0, 100);
+        navigation::ui::DrawNavigationStartMark(p, 0, 0, 100);
         p.end();
         EXPECT_EQ(image.pixelColor(70, 50) == QColor(Qt::magenta), !replay);
         EXPECT_EQ(image.pixelColor(20, 45), QColor(Qt::blue));  // the cross
