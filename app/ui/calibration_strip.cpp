@@ -27,7 +27,7 @@ constexpr const char* kFileButtons[] = {"MapFileButton", "EventFileButton", "Wpt
                                         "RouteFileButton"};
 constexpr int kMenusGivenUp = 16;
 
-class MainFormCalibrationStrip final : public mapmaking::ui::CalibrationFrame {
+class MainFormCalibrationStrip final : public mapmaking::CalibrationFrame {
 public:
     explicit MainFormCalibrationStrip(TfmMainForm& form) : form_(form) {}
     ~MainFormCalibrationStrip() override { delete strip_; }
@@ -115,13 +115,13 @@ std::unique_ptr<MainFormCalibrationStrip> installed;
 void InstallCalibrationStrip(TfmMainForm& form)
 {
     installed = std::make_unique<MainFormCalibrationStrip>(form);
-    mapmaking::ui::InstallCalibrationFrame(installed.get());
+    mapmaking::InstallCalibrationFrame(installed.get());
 }
 
 void UninstallCalibrationStrip()
 {
     if (!installed) return;
-    mapmaking::ui::InstallCalibrationFrame(nullptr);
+    mapmaking::InstallCalibrationFrame(nullptr);
     installed.reset();
 }
 

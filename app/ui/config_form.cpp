@@ -248,9 +248,9 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
         if (QAction* item = main->Item("LogTracktoFile1")) item->setChecked(toFile);
     };
     hooks.ApplySymbolSet = [main] {
-        if (auto* icons = dynamic_cast<windows::ui::TfmIcons*>(FindForm("fmIcons"))) icons->FillSymbolLists();
+        if (auto* icons = dynamic_cast<windows::TfmIcons*>(FindForm("fmIcons"))) icons->FillSymbolLists();
         main->Map3->update();
-        gps::ui::SimGpsRefresh();
+        gps::SimGpsRefresh();
     };
     hooks.SetScrollLineStep = [main](int step) { main->ScrollBox1->SetLineStep(step); };
     hooks.PlaceMainWindow = [main](bool maximized) {

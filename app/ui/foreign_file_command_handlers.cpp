@@ -15,7 +15,7 @@ namespace app {
 
 void RegisterForeignFileCommands()
 {
-    windows::ui::InstallTextFileWindows();
+    windows::InstallTextFileWindows();
     for (const ForeignFileCommand& command : ForeignFileCommands()) core::RegisterCommand(command.handler, command.run);
     core::RegisterCommand("TrackfromGDMviaClipboard1Click", [] {
         data::ReadGdmTrackFromClipboard(platform::FromQString(QApplication::clipboard()->text()));

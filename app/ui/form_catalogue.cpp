@@ -105,21 +105,21 @@ void RegisterProgramForms()
 {
     RegisterFormClass<TfmMainForm>("fmMainForm");
     RegisterFormClass<mapview::TfmPrintDRG>("fmPrintDRG");
-    RegisterFormClass<windows::ui::TfmPrintRoute>("fmPrintRoute");
-    RegisterFormClass<windows::ui::TfmPrintWp>("fmPrintWp");
-    RegisterFormClass<windows::ui::TfmPrintEv>("fmPrintEv");
+    RegisterFormClass<windows::TfmPrintRoute>("fmPrintRoute");
+    RegisterFormClass<windows::TfmPrintWp>("fmPrintWp");
+    RegisterFormClass<windows::TfmPrintEv>("fmPrintEv");
 
     // Map import windows; the importers open their defaults and options through the host.
-    RegisterFormClass<mapmaking::ui::TfmBSBImport>("fmBSBImport");
-    RegisterFormClass<mapmaking::ui::TfmImportKivMaps>("fmImportKivMaps");
+    RegisterFormClass<mapmaking::TfmBSBImport>("fmBSBImport");
+    RegisterFormClass<mapmaking::TfmImportKivMaps>("fmImportKivMaps");
     for (const mapmaking::MapSetImportMember& member : mapmaking::MapSetImportMembers())
         RegisterFormClass(member.formName,
-                          [&member] { return static_cast<QWidget*>(new mapmaking::ui::TfmMapSetImport(member)); });
-    RegisterFormClass<mapmaking::ui::TfmBSBoptions>("fmBSBoptions");
-    RegisterFormClass<mapmaking::ui::TfmImportDRG>("fmImportDRG");
-    RegisterFormClass<mapmaking::ui::TfmDRGdefaults>("fmDRGdefaults");
-    RegisterFormClass<mapmaking::ui::TfmMapImage>("fmMapImage");
-    mapmaking::ui::InstallImportWindowHost();
+                          [&member] { return static_cast<QWidget*>(new mapmaking::TfmMapSetImport(member)); });
+    RegisterFormClass<mapmaking::TfmBSBoptions>("fmBSBoptions");
+    RegisterFormClass<mapmaking::TfmImportDRG>("fmImportDRG");
+    RegisterFormClass<mapmaking::TfmDRGdefaults>("fmDRGdefaults");
+    RegisterFormClass<mapmaking::TfmMapImage>("fmMapImage");
+    mapmaking::InstallImportWindowHost();
 
     // Permanent windows of other subsystems, created at start-up.
     RegisterFormClass<mapview::TfmCrMapView>("fmCrMapView");
@@ -128,7 +128,7 @@ void RegisterProgramForms()
         overview->ScrollMainMap = [](int h, int v) {
             if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->ScrollMapTo(h, v);
         };
-        overview->PaintMoreSymbols = navigation::ui::DrawMultiTrackOnMapView;
+        overview->PaintMoreSymbols = navigation::DrawMultiTrackOnMapView;
         overview->OnShown = [](bool shown) {
             if (QAction* item = fmMainForm ? fmMainForm->Item("MapView1") : nullptr) item->setChecked(shown);
             if (QAbstractButton* button = fmMainForm ? fmMainForm->Button("bMapView") : nullptr)
@@ -154,14 +154,14 @@ void RegisterProgramForms()
         };
         return static_cast<QWidget*>(index);
     });
-    RegisterFormClass<mapmaking::ui::TfmMapAdv>("fmMapAdv");
-    RegisterFormClass<mapmaking::ui::TfmMoveCal>("fmMoveCal");
-    RegisterFormClass<mapmaking::ui::TfmDshift>("fmDshift");
-    RegisterFormClass<geodesy::ui::TfmEditPosition>("fmEditPosition");
-    RegisterFormClass<geodesy::ui::TfmPjUser>("fmPjUser");
-    RegisterFormClass<geodesy::ui::TfmDatumDialog>("fmDatumDialog");
+    RegisterFormClass<mapmaking::TfmMapAdv>("fmMapAdv");
+    RegisterFormClass<mapmaking::TfmMoveCal>("fmMoveCal");
+    RegisterFormClass<mapmaking::TfmDshift>("fmDshift");
+    RegisterFormClass<geodesy::TfmEditPosition>("fmEditPosition");
+    RegisterFormClass<geodesy::TfmPjUser>("fmPjUser");
+    RegisterFormClass<geodesy::TfmDatumDialog>("fmDatumDialog");
     RegisterFormClass("fmDistanceDisplay", [] {
-        auto* display = new navigation::ui::TfmDistanceDisplay;
+        auto* display = new navigation::TfmDistanceDisplay;
         display->OnClosed = [] {
             if (QAbstractButton* b = fmMainForm ? fmMainForm->Button("bDistanceDisplay") : nullptr) b->setChecked(false);
         };
@@ -170,12 +170,12 @@ void RegisterProgramForms()
             const QWidget* panel = fmMainForm ? fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
             return panel && panel->isVisible();
         };
-        display->OpenLegWindow = []() -> navigation::ui::TfmLegDistance* {
-            auto* legs = dynamic_cast<navigation::ui::TfmLegDistance*>(FindForm("fmLegDistance"));
+        display->OpenLegWindow = []() -> navigation::TfmLegDistance* {
+            auto* legs = dynamic_cast<navigation::TfmLegDistance*>(FindForm("fmLegDistance"));
             return legs && legs->isVisible() ? legs : nullptr;
         };
         // The distance-bearing tool reports each measured leg while the display shows.
-        const QPointer<navigation::ui::TfmDistanceDisplay> shown(display);
+        const QPointer<navigation::TfmDistanceDisplay> shown(display);
         mapview::DistanceHooks().DistanceDisplayVisible = [shown] { return shown && shown->isVisible(); };
         mapview::DistanceHooks().ShowLeg = [shown](const std::string& caption, const std::string& total, double metres) {
             if (shown) shown->ShowLeg(caption, total, metres);
@@ -185,36 +185,36 @@ void RegisterProgramForms()
         };
         return static_cast<QWidget*>(display);
     });
-    RegisterFormClass<navigation::ui::TfmTrackReplay>("fmTrackReplay");
-    RegisterFormClass<navigation::ui::TfmRegMap>("fmRegMap");
+    RegisterFormClass<navigation::TfmTrackReplay>("fmTrackReplay");
+    RegisterFormClass<navigation::TfmRegMap>("fmRegMap");
     RegisterFormClass<TfmGetMap1>("fmGetMap1");
-    RegisterFormClass<gps::ui::TfmNMEAout>("fmNMEAout");
-    RegisterFormClass<windows::ui::TfmPointControl>("fmPointControl");
-    RegisterFormClass<windows::ui::TfmAppendPoints>("fmAppendPoints");
-    RegisterFormClass<windows::ui::TfmPointProperties>("fmPointproperties");
-    RegisterFormClass<windows::ui::TfmPointList>("fmPointList");
-    for (auto [name, kind] : {std::pair{"fmMfList", windows::ui::MapObjectListKind::Features},
-                              std::pair{"fmMcList", windows::ui::MapObjectListKind::Comments}})
+    RegisterFormClass<gps::TfmNMEAout>("fmNMEAout");
+    RegisterFormClass<windows::TfmPointControl>("fmPointControl");
+    RegisterFormClass<windows::TfmAppendPoints>("fmAppendPoints");
+    RegisterFormClass<windows::TfmPointProperties>("fmPointproperties");
+    RegisterFormClass<windows::TfmPointList>("fmPointList");
+    for (auto [name, kind] : {std::pair{"fmMfList", windows::MapObjectListKind::Features},
+                              std::pair{"fmMcList", windows::MapObjectListKind::Comments}})
         RegisterFormClass(name, [kind] {
-            auto* list = new windows::ui::TfmMapObjectList(kind);
+            auto* list = new windows::TfmMapObjectList(kind);
             list->OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
             return static_cast<QWidget*>(list);
         });
-    RegisterFormClass<windows::ui::TfmTrackControl>("fmTrackControl");
-    RegisterFormClass<windows::ui::TfmTrackList>("fmTrackList");
-    RegisterFormClass<windows::ui::TfmTrackProp>("fmTrackprop");
-    RegisterFormClass<windows::ui::TfmTrackTime>("fmTrackTime");
-    RegisterFormClass<windows::ui::TfmEditDate>("fmEditdate");
-    RegisterFormClass<windows::ui::TfmAreaCalc>("fmAreaCalc");
+    RegisterFormClass<windows::TfmTrackControl>("fmTrackControl");
+    RegisterFormClass<windows::TfmTrackList>("fmTrackList");
+    RegisterFormClass<windows::TfmTrackProp>("fmTrackprop");
+    RegisterFormClass<windows::TfmTrackTime>("fmTrackTime");
+    RegisterFormClass<windows::TfmEditDate>("fmEditdate");
+    RegisterFormClass<windows::TfmAreaCalc>("fmAreaCalc");
     RegisterFormClass("fmIcons", [] {
-        auto* icons = new windows::ui::TfmIcons;
+        auto* icons = new windows::TfmIcons;
         icons->FindForm = [](const std::string& form) { return app::FindForm(form); };
         return static_cast<QWidget*>(icons);
     });
-    RegisterFormClass<windows::ui::TfmRoutes>("fmRoutes");
-    RegisterFormClass<windows::ui::TfmAddWp2Route>("fmAddWp2Route");
+    RegisterFormClass<windows::TfmRoutes>("fmRoutes");
+    RegisterFormClass<windows::TfmAddWp2Route>("fmAddWp2Route");
     RegisterFormClass("fmGPSstop", [] {
-        auto* form = new gps::ui::TfmGPSstop;
+        auto* form = new gps::TfmGPSstop;
         // Placed over the lower left corner of the map area.
         form->MapAreaLeftAndStatusTop = [] {
             if (!fmMainForm) return QPoint();
@@ -226,7 +226,7 @@ void RegisterProgramForms()
 
     // Windows the command-line switches open.
     RegisterFormClass("fmMovingMapControl", [] {
-        navigation::ui::TfmMovingMapControl::MainWindowLinks links;
+        navigation::TfmMovingMapControl::MainWindowLinks links;
         links.ItemChecked = [](const std::string& item) {
             const QAction* a = fmMainForm ? fmMainForm->Item(item) : nullptr;
             return a && a->isChecked();
@@ -243,19 +243,19 @@ void RegisterProgramForms()
             if (auto* find = GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("mm", lat, lon);
         };
         if (core::TheSettings().DockControls && fmMainForm) links.DockPanel = fmMainForm->RightPanel;
-        return static_cast<QWidget*>(new navigation::ui::TfmMovingMapControl(std::move(links)));
+        return static_cast<QWidget*>(new navigation::TfmMovingMapControl(std::move(links)));
     });
-    RegisterFormClass<navigation::ui::TfmMMsimulator>("fmMMsimulator");
-    RegisterFormClass<navigation::ui::TfmTrackMove>("fmTrackMove");
-    RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new navigation::ui::TfmTrackReverse(1, 2)); });
-    RegisterFormClass<navigation::ui::TfmLegDistance>("fmLegDistance");
-    RegisterFormClass<navigation::ui::TfmWarning>("fmWarning");
+    RegisterFormClass<navigation::TfmMMsimulator>("fmMMsimulator");
+    RegisterFormClass<navigation::TfmTrackMove>("fmTrackMove");
+    RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new navigation::TfmTrackReverse(1, 2)); });
+    RegisterFormClass<navigation::TfmLegDistance>("fmLegDistance");
+    RegisterFormClass<navigation::TfmWarning>("fmWarning");
     RegisterFormClass("fmNavControl", [] {
-        navigation::ui::TfmNavControl::Links links;
+        navigation::TfmNavControl::Links links;
         links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
         links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
         links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
-        QWidget* form = new navigation::ui::TfmNavControl(std::move(links));
+        QWidget* form = new navigation::TfmNavControl(std::move(links));
         if (core::TheSettings().DockControls && fmMainForm) {
             form->setParent(fmMainForm->RightPanel, Qt::Widget);
             const QWidget* mm = FindForm("fmMovingMapControl");
@@ -269,17 +269,17 @@ void RegisterProgramForms()
         return static_cast<QWidget*>(new mapview::TfmRangeRings([] { data::StoreMapView().RepaintMap(); }));
     });
     RegisterFormClass<TfmNearest>("fmNearest");
-    RegisterFormClass<navigation::ui::TfmCompassRose>("fmCompassRose");
+    RegisterFormClass<navigation::TfmCompassRose>("fmCompassRose");
     RegisterFormClass("fmSetActiveRoute", [] {
-        return static_cast<QWidget*>(new navigation::ui::TfmSetActiveRoute(NavigationStateChanged));
+        return static_cast<QWidget*>(new navigation::TfmSetActiveRoute(NavigationStateChanged));
     });
     RegisterFormClass("fmSetWpRoute", [] {
-        return static_cast<QWidget*>(new windows::ui::TfmSetWpRoute([](int waypoint) {
+        return static_cast<QWidget*>(new windows::TfmSetWpRoute([](int waypoint) {
             navigation::StartWaypointNavigation(waypoint);
             NavigationStateChanged(true);
         }));
     });
-    RegisterFormClass<gps::ui::TfmGPSfix>("fmGPSfix");
+    RegisterFormClass<gps::TfmGPSfix>("fmGPSfix");
 
     // Settings, information and the small dialogs.
     RegisterFormClass<TfmConfig>("fmConfig");
@@ -293,45 +293,45 @@ void RegisterProgramForms()
     RegisterFormClass<core::TfmPoiSymbol>("fmPoiSymbol");
 
     // Import windows of the File menu.
-    RegisterFormClass<windows::ui::TfmE00File>("fmE00File");
-    RegisterFormClass<windows::ui::TfmShpFileWp>("fmShpFileWp");
-    RegisterFormClass<windows::ui::TfmShpFile>("fmShpFile");
-    RegisterFormClass<windows::ui::TfmNameSearch>("fmNameSearch");
-    RegisterFormClass<windows::ui::TfmCFStrack>("fmCFStrack");
-    RegisterFormClass<windows::ui::TfmQMBtrack>("fmQMBtrack");
-    RegisterFormClass<windows::ui::TfmPOI>("fmPOI");
-    RegisterFormClass<gps::ui::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
+    RegisterFormClass<windows::TfmE00File>("fmE00File");
+    RegisterFormClass<windows::TfmShpFileWp>("fmShpFileWp");
+    RegisterFormClass<windows::TfmShpFile>("fmShpFile");
+    RegisterFormClass<windows::TfmNameSearch>("fmNameSearch");
+    RegisterFormClass<windows::TfmCFStrack>("fmCFStrack");
+    RegisterFormClass<windows::TfmQMBtrack>("fmQMBtrack");
+    RegisterFormClass<windows::TfmPOI>("fmPOI");
+    RegisterFormClass<gps::TfmGarminSymbolCreate>("fmGarminSymbolCreate");
 
     // Waypoint and event windows.
-    RegisterFormClass<windows::ui::TfmWpView>("fmWpView");
-    RegisterFormClass<windows::ui::TfmAddEditWp>("fmAddEditWp");
-    RegisterFormClass<windows::ui::TfmEvView>("fmEvView");
-    RegisterFormClass<windows::ui::TfmEvProperties>("fmEvProperties");
-    RegisterFormClass<windows::ui::TfmMarkControl>("fmMarkControl");
-    RegisterFormClass<windows::ui::TfmWpDistance>("fmWpDistance");
-    RegisterFormClass<windows::ui::TfmWpProperties>("fmWpProperties");
-    RegisterFormClass<windows::ui::TfmMergeEv>("fmMergeEv");
-    RegisterFormClass<windows::ui::TfmSelectSymbol>("fmSelectSymbol");
-    RegisterFormClass<navigation::ui::TfmMtProperties>("fmMtProperties");
-    RegisterFormClass<navigation::ui::TfmMultiTrack>("fmMultiTrack");
-    RegisterFormClass<navigation::ui::TfmmtSymbol>("fmmtSymbol");
-    RegisterFormClass<windows::ui::TfmWpAttachments>("fmWpAttachments");
-    RegisterFormClass<windows::ui::TfmProjectWp>("fmProjectWp");
-    for (const std::string& name : windows::ui::BulkValueFormNames())
-        RegisterFormClass(name, [name] { return static_cast<QWidget*>(new windows::ui::TfmChangeValue(name)); });
-    windows::ui::InstallObjectPropertyWindows();
+    RegisterFormClass<windows::TfmWpView>("fmWpView");
+    RegisterFormClass<windows::TfmAddEditWp>("fmAddEditWp");
+    RegisterFormClass<windows::TfmEvView>("fmEvView");
+    RegisterFormClass<windows::TfmEvProperties>("fmEvProperties");
+    RegisterFormClass<windows::TfmMarkControl>("fmMarkControl");
+    RegisterFormClass<windows::TfmWpDistance>("fmWpDistance");
+    RegisterFormClass<windows::TfmWpProperties>("fmWpProperties");
+    RegisterFormClass<windows::TfmMergeEv>("fmMergeEv");
+    RegisterFormClass<windows::TfmSelectSymbol>("fmSelectSymbol");
+    RegisterFormClass<navigation::TfmMtProperties>("fmMtProperties");
+    RegisterFormClass<navigation::TfmMultiTrack>("fmMultiTrack");
+    RegisterFormClass<navigation::TfmmtSymbol>("fmmtSymbol");
+    RegisterFormClass<windows::TfmWpAttachments>("fmWpAttachments");
+    RegisterFormClass<windows::TfmProjectWp>("fmProjectWp");
+    for (const std::string& name : windows::BulkValueFormNames())
+        RegisterFormClass(name, [name] { return static_cast<QWidget*>(new windows::TfmChangeValue(name)); });
+    windows::InstallObjectPropertyWindows();
 
     // Elevation windows and the elevation source behind the map and the lists.
-    RegisterFormClass<elevation::ui::TfmElevConfig>("fmElevConfig");
-    RegisterFormClass<elevation::ui::TfmElevationDisplay>("fmElevationDisplay");
-    RegisterFormClass<elevation::ui::TfmMapprofile>("fmMapProfile");
-    RegisterFormClass<elevation::ui::TfmTrackFilter>("fmTrackFilter");
-    RegisterFormClass<elevation::ui::TfmTrackGraph>("fmTrackGraph");
-    RegisterFormClass<elevation::ui::TfmElevControl>("fmElevControl");
-    elevation::ui::TfmMapprofile::ShowTrackGraph = [](int track) {
-        if (auto* graph = qobject_cast<elevation::ui::TfmTrackGraph*>(GetForm("fmTrackGraph"))) graph->ShowTrack(track);
+    RegisterFormClass<elevation::TfmElevConfig>("fmElevConfig");
+    RegisterFormClass<elevation::TfmElevationDisplay>("fmElevationDisplay");
+    RegisterFormClass<elevation::TfmMapprofile>("fmMapProfile");
+    RegisterFormClass<elevation::TfmTrackFilter>("fmTrackFilter");
+    RegisterFormClass<elevation::TfmTrackGraph>("fmTrackGraph");
+    RegisterFormClass<elevation::TfmElevControl>("fmElevControl");
+    elevation::TfmMapprofile::ShowTrackGraph = [](int track) {
+        if (auto* graph = qobject_cast<elevation::TfmTrackGraph*>(GetForm("fmTrackGraph"))) graph->ShowTrack(track);
     };
-    elevation::ui::InstallElevation([](const char* name) {
+    elevation::InstallElevation([](const char* name) {
         if (QWidget* form = GetForm(name)) form->show();
     });
 }

@@ -49,7 +49,7 @@ void RegisterGarminCommands(TfmMainForm& form)
 {
     View().form = &form;
     gps::InstallTransferView(&View());
-    gps::SetGarminTrackNameAsker(gps::ui::AskGarminTrackName);
+    gps::SetGarminTrackNameAsker(gps::AskGarminTrackName);
     const std::pair<const char*, void (*)()> commands[] = {
         {"GetWaypointsfromGPS1Click", gps::GarminGetWaypoints},
         {"GetTrackfromGPS1Click", gps::GarminGetTrack},
@@ -68,7 +68,7 @@ void RegisterGarminCommands(TfmMainForm& form)
     core::RegisterCommand("SendWaypointstoGPS1Click", [] { gps::GarminSendWaypoints(""); });
     core::RegisterCommand("WriteWaypointTextFile1Click", [] { data::WriteWaypointTextFile(true); });
     core::RegisterCommand("SaveTrackTextFile1Click", [] { data::WriteTrackTextFile(true); });
-    core::RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::ui::MergeWaypointsFromGps(&form); });
+    core::RegisterCommand("MergeWaypointsfromGPS1Click", [&form] { gps::MergeWaypointsFromGps(&form); });
     core::RegisterCommand("UploadSingleWaypoint1Click", [&form] {
         const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
         if (driver && driver->sendSingleWaypoint) driver->sendSingleWaypoint(form.PopupNumber());

@@ -49,10 +49,10 @@ namespace app {
 
 TGpsLink::TGpsLink(TfmMainForm& form)
     : form_(form),
-      bridge_(std::make_unique<gps::ui::ReceivedLineBridge>()),
+      bridge_(std::make_unique<gps::ReceivedLineBridge>()),
       pane_(std::make_unique<TNavigationPaneHost>(form))
 {
-    QObject::connect(bridge_.get(), &gps::ui::ReceivedLineBridge::lineReceived, &form_,
+    QObject::connect(bridge_.get(), &gps::ReceivedLineBridge::lineReceived, &form_,
                      [this](const QByteArray& line) { LineReceived(line); });
     gps::InstallNmeaInputHost(this);
     gps::InstallReceiverLinkHost(this);
@@ -67,7 +67,7 @@ TGpsLink::TGpsLink(TfmMainForm& form)
     };
     // The regional map window follows the fixes while it is open.
     navigation::RegionalMap().ShowGpsPosition = [](int datum, double lat, double lon) {
-        if (auto* regional = dynamic_cast<navigation::ui::TfmRegMap*>(FindForm("fmRegMap")))
+        if (auto* regional = dynamic_cast<navigation::TfmRegMap*>(FindForm("fmRegMap")))
             regional->ShowGpsPosition(datum, lat, lon);
     };
     // Position reports go to a running 3D viewer; none runs unless one installed its channel.
@@ -131,31 +131,31 @@ void TGpsLink::ShowRunning(bool running)
         b->setEnabled(!running);
     }
     form_.ApplyStates(core::MovingMapStates(running));
-    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->ShowRunning(running);
 }
 
 void TGpsLink::EnableStartButton(bool enabled)
 {
-    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->bStart->setEnabled(enabled);
 }
 
 void TGpsLink::ShowDepthCaption(const std::string& caption)
 {
-    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->nAltitudeLabel->setText(platform::ToQString(caption));
 }
 
 void TGpsLink::ShowAltitudeReadout(const std::string& text)
 {
-    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->nAltitudetxt->setText(platform::ToQString(text));
 }
 
 void TGpsLink::ShowDepthCaption()
 {
-    if (auto* control = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
         control->ShowDepthCaption();
 }
 
@@ -210,7 +210,7 @@ void TGpsLink::DrawDistanceLine(double lat1, double lon1, double lat2, double lo
 
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
-    static navigation::ui::OverlayLinks links;
+    static navigation::OverlayLinks links;
     links.ReplayWindowVisible = [] {
         const QWidget* replay = FindForm("fmTrackReplay");
         return replay && replay->isVisible();
@@ -222,16 +222,16 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
     };
     using mapview::OverlayContext;
     pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
-        navigation::ui::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
-        navigation::ui::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
-        navigation::ui::DrawNavigationStartMark(p, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
+        navigation::DrawNavigationStartMark(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
     // The rose also prints (at twice its line widths); saved images leave it out.
     pane.SetOverlay(
         mapview::OverlaySlot::CompassRose,
         [](QPainter& p, const OverlayContext& c) {
             if (!core::TheMapSession().CompassAtCursor || c.target == mapview::DrawTarget::Image) return;
-            navigation::ui::CompassRosePlace rose;
+            navigation::CompassRosePlace rose;
             rose.mode = c.target == mapview::DrawTarget::Print ? "print" : "map";
             rose.offsetX = c.scrollX;
             rose.offsetY = c.scrollY;
@@ -239,15 +239,15 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
             rose.y = core::TheMapSession().CompassAtCursorY;
             rose.zoomPercent = c.zoomPercent;
             rose.northAngle = navigation::MovingMapStateOf().NorthAngle;
-            navigation::ui::DrawCompassRose(p, rose);
+            navigation::DrawCompassRose(p, rose);
         },
         true);
     pane.SetOverlay(mapview::OverlaySlot::LiveTrackTail, [](QPainter& p, const OverlayContext& c) {
-        navigation::ui::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
+        navigation::DrawLiveTrackTail(p, links, c.scrollX, c.scrollY);
     });
     pane.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const OverlayContext& c) {
-        navigation::ui::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
-        navigation::ui::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
+        navigation::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
     mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };

@@ -15,7 +15,7 @@
 
 class QByteArray;
 
-namespace gps::ui {
+namespace gps {
 class ReceivedLineBridge;
 }
 namespace mapview {
@@ -68,7 +68,7 @@ public:
 
 private:
     TfmMainForm& form_;
-    std::unique_ptr<gps::ui::ReceivedLineBridge> bridge_;
+    std::unique_ptr<gps::ReceivedLineBridge> bridge_;
     std::unique_ptr<navigation::MapPaneHost> pane_;
 };
 

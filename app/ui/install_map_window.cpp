@@ -210,7 +210,7 @@ public:
         mapview::PrintState().selection = {};
         elevation::Section3DState& section = elevation::Section3D();
         section.Left = section.Top = section.Right = section.Bottom = 0;
-        if (auto* control = dynamic_cast<elevation::ui::TfmElevControl*>(app::FindForm("fmElevControl")))
+        if (auto* control = dynamic_cast<elevation::TfmElevControl*>(app::FindForm("fmElevControl")))
             control->EndElevationSectionSelect();
         else
             section.SectionSelectMode = false;
@@ -389,10 +389,10 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
         return elevation::Section3D().SectionSelectMode;
     };
     options.BoxDrawn = [](int x1, int y1, int x2, int y2) {
-        if (elevation::Section3D().SectionSelectMode) elevation::ui::SetElevationSection(x1, y1, x2, y2);
+        if (elevation::Section3D().SectionSelectMode) elevation::SetElevationSection(x1, y1, x2, y2);
     };
     pane->SetOverlay(mapview::OverlaySlot::ElevationSection, [](QPainter& p, const mapview::OverlayContext& context) {
-        elevation::ui::DrawElevationSection(p, context.scrollX, context.scrollY, context.zoomPercent);
+        elevation::DrawElevationSection(p, context.scrollX, context.scrollY, context.zoomPercent);
     });
     mapview::MapObjectsLayer& objects = pane->Objects();
     pane->SetOverlay(mapview::OverlaySlot::PositionMarkers, [](QPainter& p, const mapview::OverlayContext& c) {
@@ -417,7 +417,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
         true);
     mapview::InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
     // Outside calibration mode the marks overlay labels the map's points when asked to.
-    pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::ui::PaintCalibrationMarks);
+    pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::PaintCalibrationMarks);
     pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {
         const QAbstractButton* button = form.Button("bZoomWindow");
         auto* zoom = dynamic_cast<mapview::TfmZoom*>(app::FindForm("fmZoom"));
@@ -478,12 +478,12 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     QObject::connect(pane, &QObject::destroyed, [] { mapview::InstallMapPaneLinks(nullptr); });
     RegisterMapCommands(*pane);
     RegisterMapWindowCommands(*pane);
-    windows::ui::InstallRouteDrawing(*pane);
+    windows::InstallRouteDrawing(*pane);
     app::InstallRouteEditorHost(form);
     app::InstallTrackControlHost(form, *pane);
     app::InstallPointControlHost(form, *pane);
     app::InstallMapCreateHost(form, *pane);
-    windows::ui::InstallAreaWindow(*pane);
+    windows::InstallAreaWindow(*pane);
     app::RegisterObjectPropertiesCommand(form, *pane);
     app::InstallRegionalMapLink();
     // The windows that follow the view: the overview's guide box and the regional map.

@@ -27,7 +27,7 @@ int AskTrailNumber()
 void RegisterLowranceCommands(TfmMainForm& /*form*/)
 {
     gps::SetLowranceTrailNumberAsker(AskTrailNumber);
-    windows::ui::InstallEventMerger([](const std::string& key, const std::string& discard) {
+    windows::InstallEventMerger([](const std::string& key, const std::string& discard) {
         const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
         if (driver && driver->mergeEvents) driver->mergeEvents(key, discard);
     });

@@ -14,7 +14,7 @@ namespace app {
 
 void RegisterMagellanCommands(QWidget* mainWindow)
 {
-    gps::ui::InstallDownloadWplWindow(mainWindow);
+    gps::InstallDownloadWplWindow(mainWindow);
     const std::pair<const char*, void (*)()> commands[] = {
         {"MagGetWaypointsFromGPS1Click", gps::MagellanGetWaypoints},
         {"MagGetTrackfromGPSClick", gps::MagellanGetTrack},

@@ -113,14 +113,14 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     {
         if (auto* w = MovingMapControl()) w->ShowSpeedReadout(readout);
     }
-    static navigation::ui::TfmMovingMapControl* MovingMapControl()
+    static navigation::TfmMovingMapControl* MovingMapControl()
     {
-        auto* w = dynamic_cast<navigation::ui::TfmMovingMapControl*>(FindForm("fmMovingMapControl"));
+        auto* w = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl"));
         return w && w->isVisible() ? w : nullptr;
     }
-    static navigation::ui::TfmNavControl* NavControl()
+    static navigation::TfmNavControl* NavControl()
     {
-        auto* w = dynamic_cast<navigation::ui::TfmNavControl*>(FindForm("fmNavControl"));
+        auto* w = dynamic_cast<navigation::TfmNavControl*>(FindForm("fmNavControl"));
         return w && w->isVisible() ? w : nullptr;
     }
 
@@ -172,7 +172,7 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
     void RefreshWaypointList() override
     {
-        if (auto* list = dynamic_cast<windows::ui::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
+        if (auto* list = dynamic_cast<windows::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
             list->RefreshList(false);
     }
     void RefreshRouteList(bool show, int select) override { RefreshRouteEditor(show, select); }
@@ -450,7 +450,7 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
     if (plan.ShowWarningWindow) {
         if (!FormClassRegistered("fmWarning"))
             SetStatusText(0, message);
-        else if (auto* warning = dynamic_cast<navigation::ui::TfmWarning*>(GetForm("fmWarning")))
+        else if (auto* warning = dynamic_cast<navigation::TfmWarning*>(GetForm("fmWarning")))
             warning->ShowWarning(kind, number, message);
         return;
     }
@@ -593,7 +593,7 @@ void TfmMainForm::RegisterWindowCommands()
         OpenFormCommand("fmEvView", true, "Event List");
         if (FormClassRegistered("fmEvView")) data::ShowEventCount();
     });
-    core::RegisterCommand("MergeEventsfromGPS1Click", [this] { windows::ui::MergeEventsFromGpsCommand(this); });
+    core::RegisterCommand("MergeEventsfromGPS1Click", [this] { windows::MergeEventsFromGpsCommand(this); });
     core::RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
         dialog.exec();
@@ -611,12 +611,12 @@ void TfmMainForm::RegisterCommands()
     RegisterWindowCommands();
     RegisterDataFileCommands();
     RegisterMapImageCommands();
-    mapmaking::ui::RegisterMapImportCommands();
+    mapmaking::RegisterMapImportCommands();
     RegisterGarminCommands(*this);
     RegisterLowranceCommands(*this);
     RegisterSimGpsCommands(*this);
     RegisterMagellanCommands(this);
-    mapmaking::ui::RegisterCalibrationCommands();
+    mapmaking::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, core::CommandHandler fn) { core::RegisterCommand(name, std::move(fn)); };
@@ -764,7 +764,7 @@ void TfmMainForm::RegisterCommands()
     reg("LogTrackToMemoryMap1Click", [this] { SetLogTrackToMap(Item("LogTrackToMemoryMap1")->isChecked()); });
     reg("LogTracktoFile1Click", [this] { SetLogTrackToFile(Item("LogTracktoFile1")->isChecked()); });
     reg("ChangeTrackLogFileName1Click", [this] {
-        navigation::ui::TfmTrackLogFile window(this);
+        navigation::TfmTrackLogFile window(this);
         window.exec();
         SetTrackLogFileName(window.Result);
     });
@@ -808,7 +808,7 @@ void TfmMainForm::RegisterCommands()
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::FixStateOf().Lat, gps::FixStateOf().Lon); });
     reg("FromEnteredPosition1Click", [this, findMaps] {
-        auto* window = GetForm<geodesy::ui::TfmEditPosition>("fmEditPosition");
+        auto* window = GetForm<geodesy::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;
         window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
         window->PlotPosition = [](double lat, double lon) {

@@ -54,11 +54,11 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
     static MapCreateShellHooks shellHooks;
     data::InstallStoreShellHooks(&shellHooks);
     data::TrackHooks().MapCreateTrackChanged = [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; };
-    pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::ui::PaintTileGrid);
-    pane.Renderer().SetOverviewOverlay(mapmaking::ui::PaintOverviewTile);
+    pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::PaintTileGrid);
+    pane.Renderer().SetOverviewOverlay(mapmaking::PaintOverviewTile);
 
     RegisterFormClass("fmMapCreate", [&form] {
-        auto* window = new mapmaking::ui::TfmMapCreate(&form);
+        auto* window = new mapmaking::TfmMapCreate(&form);
         window->LockMainWindow = [&form](bool editing) {
             form.ApplyStates(core::MapCreateEditStates(editing));
             MarkFilePanel(form, editing);
@@ -69,16 +69,16 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
         };
         return static_cast<QWidget*>(window);
     });
-    RegisterFormClass<mapmaking::ui::TfmMapCrConfig>("fmMapCrConfig");
+    RegisterFormClass<mapmaking::TfmMapCrConfig>("fmMapCrConfig");
     // The map-book finders ask the moving map's border test whether a map holds a position.
-    const auto mapBookFinder = [](mapmaking::ui::TfmQMBfind* window) {
+    const auto mapBookFinder = [](mapmaking::TfmQMBfind* window) {
         window->MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
             return navigation::MapContainsPosition(false, mapFile, lat, lon, {}, datum).contains;
         };
         return static_cast<QWidget*>(window);
     };
-    RegisterFormClass("fmQMBfind", [mapBookFinder] { return mapBookFinder(new mapmaking::ui::TfmQMBfind); });
-    RegisterFormClass("fmCFSfind", [mapBookFinder] { return mapBookFinder(new mapmaking::ui::TfmCFSfind); });
+    RegisterFormClass("fmQMBfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmQMBfind); });
+    RegisterFormClass("fmCFSfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmCFSfind); });
 }
 
 }  // namespace app

@@ -71,7 +71,7 @@ void RegisterMapImageCommands()
     core::RegisterCommand("BlackWhiteImage1Click", [] { SaveMapToImageFile(true); });
     core::RegisterCommand("WriteTFWFile1Click", [] { WriteTfwFile(); });
     // The 3D export appends the section of the map as the image writer draws it.
-    elevation::ui::TfmElevMapCreate::WriteSectionImage = [](int left, int top, int width, int height,
+    elevation::TfmElevMapCreate::WriteSectionImage = [](int left, int top, int width, int height,
                                                             const std::string& file) {
         if (!fmMainForm) return false;
         mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), file, 250, left, height, width,

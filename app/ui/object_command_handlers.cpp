@@ -240,7 +240,7 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
     });
     // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
     auto project = [](int waypoint) {
-        auto* window = app::GetForm<windows::ui::TfmProjectWp>("fmProjectWp");
+        auto* window = app::GetForm<windows::TfmProjectWp>("fmProjectWp");
         if (!window) return;
         window->SetWaypoint(waypoint);
         window->show();

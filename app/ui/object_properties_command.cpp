@@ -30,7 +30,7 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
                     OpenAttachmentCommand(data::MapFeatureTable[std::size_t(n)].AttachedFile);
                     return;
                 }
-                windows::ui::TfmMfProperties dialog(&form);
+                windows::TfmMfProperties dialog(&form);
                 dialog.OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
                 dialog.Load(n);
                 dialog.exec();
@@ -38,21 +38,21 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
             }
             case data::MapObjectKind::MapComment: {
                 if (n < 1 || n > data::MapCommentSlots) return;
-                windows::ui::TfmMcProperties dialog(&form);
+                windows::TfmMcProperties dialog(&form);
                 dialog.Load(n);
                 dialog.exec();
                 return;
             }
             case data::MapObjectKind::TrackPoint:
                 if (hit.TrackPoint) {
-                    windows::ui::TfmTpProperties dialog(&form);
+                    windows::TfmTpProperties dialog(&form);
                     dialog.Load(hit.TrackPoint);
                     dialog.exec();
                 }
                 return;
             case data::MapObjectKind::Point:
                 if (hit.Point) {
-                    windows::ui::TfmPtProperties dialog(&form);
+                    windows::TfmPtProperties dialog(&form);
                     dialog.Load(hit.Point);
                     dialog.exec();
                 }

@@ -24,12 +24,12 @@ namespace app {
 
 namespace {
 
-windows::ui::TfmPointControl* PointControlWindow()
+windows::TfmPointControl* PointControlWindow()
 {
-    return dynamic_cast<windows::ui::TfmPointControl*>(FindForm("fmPointControl"));
+    return dynamic_cast<windows::TfmPointControl*>(FindForm("fmPointControl"));
 }
 
-class MainPointControlHost final : public windows::ui::PointControlHost {
+class MainPointControlHost final : public windows::PointControlHost {
 public:
     explicit MainPointControlHost(TfmMainForm& form) : form_(form) {}
 
@@ -99,9 +99,9 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     static MainPointControlHost* host = nullptr;
     delete host;
     host = new MainPointControlHost(form);
-    windows::ui::InstallPointControlHost(host);
+    windows::InstallPointControlHost(host);
     QObject::connect(&form, &QObject::destroyed, [] {
-        windows::ui::InstallPointControlHost(nullptr);
+        windows::InstallPointControlHost(nullptr);
         data::PointHooks().ShowPointsOnMap = nullptr;
     });
     core::RegisterCommand("bShowPointControlClick", [&form] {
@@ -109,10 +109,10 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (QWidget* window = GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());
     });
     data::PointHooks().UpdateSetRow = [](int set) {
-        if (windows::ui::TfmPointControl* w = PointControlWindow()) w->UpdateSetRow(set);
+        if (windows::TfmPointControl* w = PointControlWindow()) w->UpdateSetRow(set);
     };
     data::PointHooks().RefreshSetList = [] {
-        if (windows::ui::TfmPointControl* w = PointControlWindow()) w->FillSetList();
+        if (windows::TfmPointControl* w = PointControlWindow()) w->FillSetList();
     };
     data::PointHooks().ShowPointsOnMap = [shown = host] { shown->SetPointsShown(true); };
 
@@ -122,7 +122,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewPointActive && !options.OpenPointProp) return;
         objects.CreatePointControl(point, "visible");
         if (options.OpenPointProp) {
-            windows::ui::TfmPtProperties dialog(&form);
+            windows::TfmPtProperties dialog(&form);
             dialog.Load(point);
             dialog.exec();
         }

@@ -69,7 +69,7 @@ void InstallProgramInterfaceHost(TfmMainForm& form)
 {
     side = std::make_unique<MainWindowSide>(form);
     navigation::InstallProgramInterfaceCommands(side.get());
-    navigation::ui::VehicleWindowLinks links;
+    navigation::VehicleWindowLinks links;
     links.Window = [](bool create) { return create ? GetForm("fmMultiTrack") : FindForm("fmMultiTrack"); };
     links.DockPanel = [&form] { return form.RightPanel; };
     links.MapHeight = [&form] { return form.ScrollBox1 ? form.ScrollBox1->height() : 0; };
@@ -84,12 +84,12 @@ void InstallProgramInterfaceHost(TfmMainForm& form)
     links.SetPanelWidth = [&form](int panel, int width) {
         form.StatusPanels[std::size_t(panel)]->setFixedWidth(width);
     };
-    navigation::ui::InstallVehicleWindow(std::move(links));
+    navigation::InstallVehicleWindow(std::move(links));
 }
 
 void UninstallProgramInterfaceHost()
 {
-    navigation::ui::UninstallVehicleWindow();
+    navigation::UninstallVehicleWindow();
     if (&navigation::ProgramInterfaceWindowsOf() == side.get()) navigation::InstallProgramInterfaceCommands(nullptr);
     side.reset();
 }

@@ -15,7 +15,7 @@ namespace app {
 
 void UpdateRegMapForm(double lat, double lon)
 {
-    auto* regional = dynamic_cast<navigation::ui::TfmRegMap*>(FindForm("fmRegMap"));
+    auto* regional = dynamic_cast<navigation::TfmRegMap*>(FindForm("fmRegMap"));
     if (!regional) return;
     if (lat == 0 && lon == 0) {
         const mapview::MapPane* pane = mapview::ActiveMapPane();

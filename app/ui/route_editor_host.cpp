@@ -18,16 +18,16 @@ namespace app {
 
 namespace {
 
-windows::ui::TfmRoutes* RouteEditorWindow() { return dynamic_cast<windows::ui::TfmRoutes*>(FindForm("fmRoutes")); }
+windows::TfmRoutes* RouteEditorWindow() { return dynamic_cast<windows::TfmRoutes*>(FindForm("fmRoutes")); }
 
-class MainRoutesHost final : public windows::ui::RoutesWindowHost {
+class MainRoutesHost final : public windows::RoutesWindowHost {
 public:
     explicit MainRoutesHost(TfmMainForm& form) : form_(form) {}
     void SetRoutesShown(bool shown) override
     {
         if (QAction* item = form_.Item("PlotRoutesonMap1")) item->setChecked(shown);
         if (QAbstractButton* b = form_.Button("bShowRoute")) b->setChecked(shown);
-        if (windows::ui::TfmRoutes* w = RouteEditorWindow()) w->SetPlotRoutesDown(shown);
+        if (windows::TfmRoutes* w = RouteEditorWindow()) w->SetPlotRoutesDown(shown);
         data::StoreMapView().RepaintMap();
     }
     bool RoutesShown() override
@@ -59,8 +59,8 @@ void InstallRouteEditorHost(TfmMainForm& form)
     static MainRoutesHost* host = nullptr;
     delete host;
     host = new MainRoutesHost(form);
-    windows::ui::InstallRoutesWindowHost(host);
-    QObject::connect(&form, &QObject::destroyed, [] { windows::ui::InstallRoutesWindowHost(nullptr); });
+    windows::InstallRoutesWindowHost(host);
+    QObject::connect(&form, &QObject::destroyed, [] { windows::InstallRoutesWindowHost(nullptr); });
     core::RegisterCommand("bShowRouteEditorClick", [&form] {
         const QAbstractButton* b = form.Button("bShowRouteEditor");
         QWidget* editor = GetForm("fmRoutes");
@@ -68,7 +68,7 @@ void InstallRouteEditorHost(TfmMainForm& form)
     });
     // The route editor's "Show": the selected route's details, without "Navigate To".
     core::RegisterCommand("ShowRouteDetail", [&form] {
-        auto* detail = new navigation::ui::TfmRouteDetail(&form);
+        auto* detail = new navigation::TfmRouteDetail(&form);
         detail->ShowRoute("xx", windows::RouteEditor().SelectedRouteNumber);
         detail->exec();
     });
@@ -76,7 +76,7 @@ void InstallRouteEditorHost(TfmMainForm& form)
 
 void RefreshRouteEditor(bool hideWhileFilling, int selectIndex)
 {
-    if (windows::ui::TfmRoutes* w = RouteEditorWindow()) w->RefreshRouteList(hideWhileFilling, selectIndex);
+    if (windows::TfmRoutes* w = RouteEditorWindow()) w->RefreshRouteList(hideWhileFilling, selectIndex);
 }
 
 void ShowRoutesOnMap(TfmMainForm& form) { MainRoutesHost(form).SetRoutesShown(true); }

@@ -17,8 +17,8 @@ namespace {
 
 class SimulatorHooks final : public data::StoreSimulatorHooks {
 public:
-    void SimGpsRefresh() override { gps::ui::SimGpsRefresh(); }
-    void SimGpsPlotEvent(int event) override { gps::ui::SimGpsPlotEvent(event); }
+    void SimGpsRefresh() override { gps::SimGpsRefresh(); }
+    void SimGpsPlotEvent(int event) override { gps::SimGpsPlotEvent(event); }
 };
 
 }  // namespace
@@ -27,17 +27,17 @@ void RegisterSimGpsCommands(TfmMainForm& form)
 {
     static SimulatorHooks hooks;
     data::InstallStoreSimulatorHooks(&hooks);
-    gps::ui::SetSimSymbolSource(mapview::SymbolBitmap);
-    mapview::ClickHooks().CentreSimulatedScreen = gps::ui::SimGpsCentreAt;
+    gps::SetSimSymbolSource(mapview::SymbolBitmap);
+    mapview::ClickHooks().CentreSimulatedScreen = gps::SimGpsCentreAt;
     QPointer<TfmMainForm> main(&form);
-    gps::ui::SetSimScreenClosedHook([main] {
+    gps::SetSimScreenClosedHook([main] {
         if (!main) return;
         if (QAbstractButton* b = main->Button("bShowGPS")) b->setDown(false);
     });
     core::RegisterCommand("SimulatedGPS1Click", [main] {
         if (!main) return;
         if (QAbstractButton* b = main->Button("bShowGPS")) b->setDown(true);
-        gps::ui::SimGpsShow(main);
+        gps::SimGpsShow(main);
     });
 }
 

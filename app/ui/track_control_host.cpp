@@ -25,12 +25,12 @@ namespace app {
 
 namespace {
 
-windows::ui::TfmTrackControl* TrackControlWindow()
+windows::TfmTrackControl* TrackControlWindow()
 {
-    return dynamic_cast<windows::ui::TfmTrackControl*>(FindForm("fmTrackControl"));
+    return dynamic_cast<windows::TfmTrackControl*>(FindForm("fmTrackControl"));
 }
 
-class MainTrackControlHost final : public windows::ui::TrackControlHost {
+class MainTrackControlHost final : public windows::TrackControlHost {
 public:
     explicit MainTrackControlHost(TfmMainForm& form) : form_(form) {}
 
@@ -108,9 +108,9 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     static MainTrackControlHost* host = nullptr;
     delete host;
     host = new MainTrackControlHost(form);
-    windows::ui::InstallTrackControlHost(host);
+    windows::InstallTrackControlHost(host);
     QObject::connect(&form, &QObject::destroyed, [] {
-        windows::ui::InstallTrackControlHost(nullptr);
+        windows::InstallTrackControlHost(nullptr);
         data::TrackHooks().ShowTracksOnMap = nullptr;
         data::TrackHooks().RepositionTrackPointControls = nullptr;
         data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
@@ -121,17 +121,17 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     });
 
     data::TrackHooks().UpdateTrackRow = [](int track) {
-        if (windows::ui::TfmTrackControl* w = TrackControlWindow()) w->UpdateTrackRow(track);
+        if (windows::TfmTrackControl* w = TrackControlWindow()) w->UpdateTrackRow(track);
     };
     data::TrackHooks().RefreshTrackList = [] {
-        if (windows::ui::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
+        if (windows::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
     };
     data::TrackHooks().ShowTracksOnMap = [shown = host] { shown->SetTracksShown(true); };
     data::TrackHooks().RepositionTrackPointControls = [&objects = pane.Objects()] {
         objects.RepositionTrackAndPointControls();
     };
     data::TrackHooks().TurnOffActiveTrackPoints = [&objects = pane.Objects()] {
-        if (windows::ui::TfmTrackControl* w = TrackControlWindow())
+        if (windows::TfmTrackControl* w = TrackControlWindow())
             w->TurnOffActivePoints();
         else
             objects.ShowTrackPointControlsInArea(0, {});
@@ -149,7 +149,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewTpActive && !options.OpenTrackProp) return;
         objects.CreateTrackPointControl(point, "visible");
         if (options.OpenTrackProp) {
-            windows::ui::TfmTpProperties dialog(&form);
+            windows::TfmTpProperties dialog(&form);
             dialog.Load(point);
             dialog.exec();
         }

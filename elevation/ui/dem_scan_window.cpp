@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace elevation::ui {
+namespace elevation {
 
 TfmElevScanDems::TfmElevScanDems(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
@@ -67,4 +67,4 @@ void RunDemScan()
     platform::ShowMessage(text);
 }
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -14,7 +14,7 @@ namespace core {
 class TBoxLabel;
 }  // namespace core
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmElevScanDems final : public QDialog {
     Q_OBJECT
@@ -34,4 +34,4 @@ public slots:
 // used) and reports rejected files in one message.
 void RunDemScan();
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -14,7 +14,7 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmElevConfig.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 
 constexpr int kVertexLimit = 2000000;
@@ -118,4 +118,4 @@ void TfmElevConfig::bSaveClick()
 
 void TfmElevConfig::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Config.html", "", false); }
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -12,7 +12,7 @@ namespace Ui {
 class fmElevConfig;
 }
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmElevConfig final : public QDialog {
     Q_OBJECT
@@ -30,4 +30,4 @@ public slots:
     void bHelpClick();
 };
 
-}  // namespace elevation::ui
+}  // namespace elevation

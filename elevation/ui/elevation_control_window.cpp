@@ -27,7 +27,7 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmElevControl.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 
 constexpr const char* kSection = "Elevation Control";
@@ -197,4 +197,4 @@ void TfmElevControl::keyPressEvent(QKeyEvent* event)
     if (!core::HandleZoomFunctionKey(event->key())) QWidget::keyPressEvent(event);
 }
 
-}  // namespace elevation::ui
+}  // namespace elevation

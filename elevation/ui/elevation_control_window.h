@@ -16,7 +16,7 @@ namespace core {
 class TWinRoller;
 }  // namespace core
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmElevControl final : public QWidget {
     Q_OBJECT
@@ -52,4 +52,4 @@ void SetElevationSection(int x1, int y1, int x2, int y2);
 // pixel at the window's top-left.
 void DrawElevationSection(QPainter& painter, int scrollX, int scrollY, double zoomPercent);
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -17,7 +17,7 @@
 #include "mapview/ui/map_frame.h"
 #include "platform/ui/qt_text.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 constexpr const char* kSection = "Elevation Display";
 constexpr double kFeetPerMetre = 3.2808398950131233596;
@@ -125,4 +125,4 @@ void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::
     cResolution->SetCaption(platform::ToQString(resolution));
 }
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -14,7 +14,7 @@ class TBoxLabel;
 class TWinRoller;
 }  // namespace core
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmElevationDisplay final : public QWidget {
     Q_OBJECT
@@ -43,4 +43,4 @@ protected:
 // The window while it exists (ElevationDisplayOn), else nullptr.
 TfmElevationDisplay* ElevationDisplay();
 
-}  // namespace elevation::ui
+}  // namespace elevation

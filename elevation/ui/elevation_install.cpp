@@ -8,7 +8,7 @@
 #include "elevation/ui/elevation_config_window.h"
 #include "elevation/ui/elevation_display_window.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 
 class DemElevationSource final : public data::ElevationSource {
@@ -40,4 +40,4 @@ void InstallElevation(void (*showForm)(const char* formName))
     TfmElevConfig::ShowElevationWindow = [showForm] { showForm("fmElevationDisplay"); };
 }
 
-}  // namespace elevation::ui
+}  // namespace elevation

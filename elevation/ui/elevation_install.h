@@ -2,9 +2,9 @@
 // of data/, the scan runner of the lookup (with its progress window) and the windows.
 #pragma once
 
-namespace elevation::ui {
+namespace elevation {
 
 // showForm opens a window by form name (the program's form registry).
 void InstallElevation(void (*showForm)(const char* formName));
 
-}  // namespace elevation::ui
+}  // namespace elevation

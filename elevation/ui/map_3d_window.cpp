@@ -33,7 +33,7 @@
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 
 constexpr const char* kSection = "Elevation Map Create";
@@ -270,4 +270,4 @@ void Create3DMap()
     window.exec();
 }
 
-}  // namespace elevation::ui
+}  // namespace elevation

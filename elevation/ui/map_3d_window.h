@@ -15,7 +15,7 @@ namespace core {
 class TBoxLabel;
 }  // namespace core
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmElevMapCreate final : public QDialog {
     Q_OBJECT
@@ -43,4 +43,4 @@ public slots:
 // The Create 3D Map command.
 void Create3DMap();
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -21,7 +21,7 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmMapProfile.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 constexpr const char* kSection = "Elevation Profile";
 TfmMapprofile* current = nullptr;
@@ -169,4 +169,4 @@ void TfmMapprofile::bViewClick()
 
 void TfmMapprofile::bHelpClick() { core::ShowHelpTopic("h", "kiv3d\\kiv3d_Profile.html", "", false); }
 
-}  // namespace elevation::ui
+}  // namespace elevation

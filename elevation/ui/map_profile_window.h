@@ -16,7 +16,7 @@ namespace core {
 class TWinRoller;
 }  // namespace core
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmMapprofile final : public QWidget {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     void UpdateButtons();
 };
 
-}  // namespace elevation::ui
+}  // namespace elevation

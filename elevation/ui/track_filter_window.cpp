@@ -17,7 +17,7 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmTrackFilter.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 
 constexpr const char* kSection = "Track Filter";
@@ -172,4 +172,4 @@ void TfmTrackFilter::bLoadClick()
 
 void TfmTrackFilter::bHelpClick() { core::ShowHelpTopic("h", "track_filter.html", "", false); }
 
-}  // namespace elevation::ui
+}  // namespace elevation

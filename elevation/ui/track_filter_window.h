@@ -19,7 +19,7 @@ namespace elevation {
 struct TrackFilterSetup;
 }
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmTrackFilter final : public QWidget {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     void KeepFolderOf(const std::string& file);
 };
 
-}  // namespace elevation::ui
+}  // namespace elevation

@@ -25,7 +25,7 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmTrackGraph.h"
 
-namespace elevation::ui {
+namespace elevation {
 namespace {
 
 constexpr const char* kSection = "Track Profile";
@@ -374,4 +374,4 @@ bool TfmTrackGraph::eventFilter(QObject* watched, QEvent* event)
 
 void TfmTrackGraph::bHelpClick() { core::ShowHelpTopic("h", "track_profile.html", "", false); }
 
-}  // namespace elevation::ui
+}  // namespace elevation

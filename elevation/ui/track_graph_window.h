@@ -18,7 +18,7 @@ namespace core {
 class TWinRoller;
 }  // namespace core
 
-namespace elevation::ui {
+namespace elevation {
 
 class TfmTrackGraph final : public QWidget {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     void Reload();
 };
 
-}  // namespace elevation::ui
+}  // namespace elevation

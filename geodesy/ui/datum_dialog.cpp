@@ -9,7 +9,7 @@
 #include "geodesy/datums.h"
 #include "platform/ui/qt_text.h"
 
-namespace geodesy::ui {
+namespace geodesy {
 
 namespace {
 QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
@@ -61,4 +61,4 @@ void TfmDatumDialog::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace geodesy::ui
+}  // namespace geodesy

@@ -13,7 +13,7 @@ namespace core {
 class TDpnComboBox;
 }  // namespace core
 
-namespace geodesy::ui {
+namespace geodesy {
 
 class TfmDatumDialog : public QDialog {
 public:
@@ -33,4 +33,4 @@ protected:
     void done(int result) override;              // FormClose: the box's text is kept
 };
 
-}  // namespace geodesy::ui
+}  // namespace geodesy

@@ -23,7 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace geodesy::ui {
+namespace geodesy {
 
 namespace {
 
@@ -418,4 +418,4 @@ void TfmEditPosition::bCancelClick()
     reject();
 }
 
-}  // namespace geodesy::ui
+}  // namespace geodesy

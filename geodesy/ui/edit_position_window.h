@@ -23,7 +23,7 @@ class TDpnComboBox;
 class TdpnLEdit;
 }  // namespace core
 
-namespace geodesy::ui {
+namespace geodesy {
 
 class TfmEditPosition : public QDialog {
 public:
@@ -78,4 +78,4 @@ private:
     double resultLat_ = core::NoPosition, resultLon_ = core::NoPosition;  // what Save read
 };
 
-}  // namespace geodesy::ui
+}  // namespace geodesy

@@ -14,7 +14,7 @@
 #include "geodesy/tm_grid_presets.h"
 #include "platform/ui/qt_text.h"
 
-namespace geodesy::ui {
+namespace geodesy {
 
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
@@ -140,4 +140,4 @@ void TfmPjUser::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace geodesy::ui
+}  // namespace geodesy

@@ -7,7 +7,7 @@
 
 class QComboBox;
 
-namespace geodesy::ui {
+namespace geodesy {
 
 class TfmPjUser : public QDialog {
 public:
@@ -24,4 +24,4 @@ private:
     void SetText(const char* name, const QString& text);
 };
 
-}  // namespace geodesy::ui
+}  // namespace geodesy

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace gps::ui {
+namespace gps {
 
 TfmDownloadWPL::TfmDownloadWPL(QWidget* parent) : QDialog(parent)
 {
@@ -55,4 +55,4 @@ void InstallDownloadWplWindow(QWidget* parent)
     InstallWplDownloadView(&view);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

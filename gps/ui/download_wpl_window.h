@@ -8,7 +8,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace gps::ui {
+namespace gps {
 
 class TfmDownloadWPL final : public QDialog {
     Q_OBJECT
@@ -22,4 +22,4 @@ public:
 // Installs the download view that shows the window over the parent.
 void InstallDownloadWplWindow(QWidget* parent);
 
-}  // namespace gps::ui
+}  // namespace gps

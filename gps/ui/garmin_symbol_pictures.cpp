@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace gps::ui {
+namespace gps {
 
 namespace {
 
@@ -59,4 +59,4 @@ QPixmap GarminSymbolPicture(int icon, const std::string& name)
     return DrawnPicture(icon, name);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

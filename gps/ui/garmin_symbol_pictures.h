@@ -7,11 +7,11 @@
 
 #include <string>
 
-namespace gps::ui {
+namespace gps {
 
 inline constexpr int kGarminSymbolPictureSize = 17;
 
 // The picture with the index of the table's Icon column; name draws the stand-in.
 QPixmap GarminSymbolPicture(int icon, const std::string& name);
 
-}  // namespace gps::ui
+}  // namespace gps

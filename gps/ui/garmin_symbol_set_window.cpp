@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace gps::ui {
+namespace gps {
 
 namespace {
 
@@ -139,4 +139,4 @@ void TfmGarminSymbolCreate::bHelpClick()
     core::ShowHelpTopic("h", "Garmin_SymbolSet_Creator.html", "", false);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

@@ -12,7 +12,7 @@ namespace Ui {
 class fmGarminSymbolCreate;
 }
 
-namespace gps::ui {
+namespace gps {
 
 class TfmGarminSymbolCreate final : public QDialog {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     std::vector<int> TickedCodes() const;
 };
 
-}  // namespace gps::ui
+}  // namespace gps

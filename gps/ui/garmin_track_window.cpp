@@ -7,7 +7,7 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmGarminTrack.h"
 
-namespace gps::ui {
+namespace gps {
 
 namespace {
 const char* const kActiveLog = "ACTIVE LOG";
@@ -46,4 +46,4 @@ std::string AskGarminTrackName()
     return window.TrackName();
 }
 
-}  // namespace gps::ui
+}  // namespace gps

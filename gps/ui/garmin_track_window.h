@@ -11,7 +11,7 @@ namespace Ui {
 class fmGarminTrack;
 }
 
-namespace gps::ui {
+namespace gps {
 
 class TfmGarminTrack final : public QDialog {
     Q_OBJECT
@@ -27,4 +27,4 @@ public:
 // Asks the name in the window, shown modally and released afterwards.
 std::string AskGarminTrackName();
 
-}  // namespace gps::ui
+}  // namespace gps

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace gps::ui {
+namespace gps {
 
 namespace {
 constexpr const char* kPlaceSection = "GPS Fix Data";
@@ -87,4 +87,4 @@ void TfmGPSfix::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

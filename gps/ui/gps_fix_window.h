@@ -15,7 +15,7 @@ namespace Ui {
 class fmGPSfix;
 }
 
-namespace gps::ui {
+namespace gps {
 
 class TfmGPSfix final : public QWidget, public gps::FixStatusView {
     Q_OBJECT
@@ -37,4 +37,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // saves its place
 };
 
-}  // namespace gps::ui
+}  // namespace gps

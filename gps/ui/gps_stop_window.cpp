@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "gps/gps_window_links.h"
 
-namespace gps::ui {
+namespace gps {
 
 TfmGPSstop::TfmGPSstop(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -41,4 +41,4 @@ void TfmGPSstop::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

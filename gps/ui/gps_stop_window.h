@@ -9,7 +9,7 @@
 
 class QToolButton;
 
-namespace gps::ui {
+namespace gps {
 
 class TfmGPSstop final : public QWidget {
     Q_OBJECT
@@ -30,4 +30,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-}  // namespace gps::ui
+}  // namespace gps

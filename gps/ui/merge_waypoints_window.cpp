@@ -7,7 +7,7 @@
 
 #include <QKeyEvent>
 
-namespace gps::ui {
+namespace gps {
 
 TfmMergeWp::TfmMergeWp(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmMergeWp>())
 {
@@ -84,4 +84,4 @@ void MergeWaypointsFromGps(QWidget* parent)
         driver->mergeWaypoints(choice.key, choice.options);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

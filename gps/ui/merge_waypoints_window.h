@@ -12,7 +12,7 @@ namespace Ui {
 class fmMergeWp;
 }
 
-namespace gps::ui {
+namespace gps {
 
 class TfmMergeWp final : public QDialog {
     Q_OBJECT
@@ -50,4 +50,4 @@ MergeChoice MergeChoiceOf(const TfmMergeWp& window, const std::string& make);
 // configured make (Garmin here; the other makes bring their own).
 void MergeWaypointsFromGps(QWidget* parent);
 
-}  // namespace gps::ui
+}  // namespace gps

@@ -13,7 +13,7 @@
 
 #include "platform/ui/qt_text.h"
 
-namespace gps::ui {
+namespace gps {
 
 TfmNMEAout::TfmNMEAout(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -87,4 +87,4 @@ void TfmNMEAout::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QMenu;
 class QAction;
 
-namespace gps::ui {
+namespace gps {
 
 class TfmNMEAout final : public QWidget, public gps::NmeaTrafficView {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
     static void SetFlags(bool input, bool output);
 };
 
-}  // namespace gps::ui
+}  // namespace gps

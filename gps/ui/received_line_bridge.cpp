@@ -7,7 +7,7 @@
 
 #include "gps/main_thread_dispatch.h"
 
-namespace gps::ui {
+namespace gps {
 
 ReceivedLineBridge::ReceivedLineBridge(QObject* parent) : QObject(parent)
 {
@@ -31,4 +31,4 @@ void ReceivedLineBridge::LineReceived(std::string line)
         this, [self, bytes] { if (self) emit self->lineReceived(bytes); }, Qt::QueuedConnection);
 }
 
-}  // namespace gps::ui
+}  // namespace gps

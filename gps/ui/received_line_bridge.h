@@ -8,7 +8,7 @@
 
 #include "gps/received_line_sink.h"
 
-namespace gps::ui {
+namespace gps {
 
 class ReceivedLineBridge final : public QObject, public gps::ReceivedLineSink {
     Q_OBJECT
@@ -25,4 +25,4 @@ signals:
     void lineReceived(const QByteArray& line);
 };
 
-}  // namespace gps::ui
+}  // namespace gps

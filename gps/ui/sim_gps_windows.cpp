@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace gps::ui {
+namespace gps {
 
 namespace {
 
@@ -397,4 +397,4 @@ void SimGpsCentreAt(double lat, double lon)
 
 void SetSimScreenClosedHook(std::function<void()> hook) { closedHook = std::move(hook); }
 
-}  // namespace gps::ui
+}  // namespace gps

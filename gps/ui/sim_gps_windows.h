@@ -14,7 +14,7 @@
 class QLabel;
 class QPushButton;
 
-namespace gps::ui {
+namespace gps {
 
 // The 17 x 17 symbol picture of a symbol number (installed by the program; a blank one
 // until then).
@@ -91,4 +91,4 @@ void SimGpsCentreAt(double lat, double lon);
 // Called when a screen closes (the program releases its "bShowGPS" button and repaints).
 void SetSimScreenClosedHook(std::function<void()> hook);
 
-}  // namespace gps::ui
+}  // namespace gps

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class CalibrationFrame {
 public:
@@ -24,4 +24,4 @@ public:
 CalibrationFrame* InstalledCalibrationFrame();
 void InstallCalibrationFrame(CalibrationFrame* frame);  // not owned; nullptr: none
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

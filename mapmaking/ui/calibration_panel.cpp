@@ -37,7 +37,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -435,4 +435,4 @@ void TfmCalpanel::bWp1Click()
 
 void TfmCalpanel::bHelpClick() { core::ShowHelpTopic("h", "creating_maps.html", "", false); }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -15,7 +15,7 @@ class TDpnComboBox;
 class TdpnLEdit;
 }  // namespace core
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmWpSelect;
 
@@ -67,4 +67,4 @@ private:
         nullptr;  // kept while the panel lives, with its list  // ShowModel is writing into the controls
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -27,7 +27,7 @@
 #include "mapview/ui/map_renderer.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -202,4 +202,4 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
     }
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -9,7 +9,7 @@ namespace mapview {
 struct OverlayContext;
 }
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmCalpanel;
 
@@ -24,4 +24,4 @@ TfmCalpanel* CalibrationPanel();
 // Outside it, with the "showcalpoints.dat" marker: the map's points with position labels.
 void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context);
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

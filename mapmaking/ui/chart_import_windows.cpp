@@ -19,7 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 constexpr const char* Section = "BSB Map Import";
@@ -117,4 +117,4 @@ TfmBSBoptions::TfmBSBoptions(QWidget* parent) : QDialog(parent)
 
 void TfmBSBoptions::nDatumChange(int index) { ChartImportState().BsbShiftDatumIndex = index; }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

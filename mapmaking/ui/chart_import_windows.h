@@ -8,7 +8,7 @@ class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class FolderEdit;
 
@@ -44,4 +44,4 @@ public slots:
     void nDatumChange(int index);
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

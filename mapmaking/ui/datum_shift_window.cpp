@@ -12,7 +12,7 @@
 #include "geodesy/datums.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
@@ -76,4 +76,4 @@ void TfmDatumShift::ApplyDatumShiftFields() const
     geodesy::SetUserDatumEllipsoid(core::TheMapSession().ShiftEllipsoidName);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -10,7 +10,7 @@ class TDpnComboBox;
 class TdpnLEdit;
 }  // namespace core
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmDatumShift : public QDialog {
 public:
@@ -24,4 +24,4 @@ public:
     void ApplyDatumShiftFields() const;
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -32,7 +32,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -438,4 +438,4 @@ void TfmMapCreate::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

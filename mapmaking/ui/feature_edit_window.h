@@ -23,7 +23,7 @@ class MapRenderer;
 struct OverlayContext;
 }  // namespace mapview
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 // Draws the outlines of the loaded cells and of the region while a feature is edited.
 void PaintTileGrid(QPainter& painter, const mapview::OverlayContext& context);
@@ -85,4 +85,4 @@ private:
     int editRow_ = 0;  // the row being edited (0 = none)
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

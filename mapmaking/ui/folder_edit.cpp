@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 FolderEdit::FolderEdit(const QString& title, QWidget* parent) : QWidget(parent), title_(title)
 {
@@ -34,4 +34,4 @@ void ShowImportHelp(const std::string& page, const std::string& anchor)
     core::ShowHelpTopic("h", page, anchor, true);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

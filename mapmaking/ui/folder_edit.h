@@ -8,7 +8,7 @@
 
 class QLineEdit;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class FolderEdit final : public QWidget {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
 // Shows a help page of the program's help ("h" pages).
 void ShowImportHelp(const std::string& page, const std::string& anchor);
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -18,7 +18,7 @@
 #include "mapmaking/ui/folder_edit.h"
 #include "platform/dialogs.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 constexpr const char* Section = "DRG Import";
@@ -86,4 +86,4 @@ void TfmImportDRG::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

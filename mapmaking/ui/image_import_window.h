@@ -7,7 +7,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class FolderEdit;
 
@@ -30,4 +30,4 @@ public slots:
     void bImportClick();
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -20,7 +20,7 @@
 #include "mapmaking/ui/projection_windows.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -245,4 +245,4 @@ void TfmDRGdefaults::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmDRGdefaults final : public QDialog {
     Q_OBJECT
@@ -66,4 +66,4 @@ private:
     std::array<double, 7> savedProjection_{};
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -13,7 +13,7 @@
 #include "mapmaking/ui/import_defaults_window.h"
 #include "core/string_helpers.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -59,4 +59,4 @@ void RegisterMapImportCommands()
     core::RegisterCommand("SingleBSBChart1Click", [] { ImportSingleBsbChart(); });
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

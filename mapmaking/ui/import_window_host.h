@@ -2,7 +2,7 @@
 // import commands of the main window's File > Import Map menu.
 #pragma once
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 // Installs the import defaults and chart options windows for the importers, and the
 // defaults window as the vector file formats' options.
@@ -10,4 +10,4 @@ void InstallImportWindowHost();
 // Registers "USGSDRGMaps1Click" and "SingleBSBChart1Click".
 void RegisterMapImportCommands();
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

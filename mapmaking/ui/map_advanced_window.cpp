@@ -19,7 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
@@ -142,4 +142,4 @@ void TfmMapAdv::cbPolyMapCalibrationClick()
 
 void TfmMapAdv::cUseWpxClick() { core::TheMapSession().UseChartPolynomial = UseManufacturers->isChecked(); }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -14,7 +14,7 @@ namespace core {
 class TFilenameEditLabel;
 }  // namespace core
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmMapAdv : public QDialog {
 public:
@@ -38,4 +38,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -12,7 +12,7 @@
 #include "mapmaking/map_folder_import.h"
 #include "mapmaking/ui/folder_edit.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 TfmImportKivMaps::TfmImportKivMaps(QWidget* parent) : QDialog(parent)
 {
@@ -60,4 +60,4 @@ void TfmImportKivMaps::bImportClick()
     data::StoreStatus().SetBusyCursor(false);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

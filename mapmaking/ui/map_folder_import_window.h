@@ -7,7 +7,7 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class FolderEdit;
 
@@ -26,4 +26,4 @@ public slots:
     void bImportClick();
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -22,7 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 using platform::FromQString;
@@ -148,4 +148,4 @@ void TfmMapImage::bChangeDriveClick()
     ShowChangedCount(count);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

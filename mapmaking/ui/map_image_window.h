@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class FolderEdit;
 
@@ -40,4 +40,4 @@ private:
     void ShowChangedCount(int count);
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -16,7 +16,7 @@
 #include "mapmaking/map_set_import.h"
 #include "mapmaking/ui/folder_edit.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* parent) : QDialog(parent), member_(member)
 {
@@ -70,4 +70,4 @@ void TfmMapSetImport::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

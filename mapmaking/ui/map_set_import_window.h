@@ -11,7 +11,7 @@ namespace mapmaking {
 struct MapSetImportMember;
 }
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class FolderEdit;
 
@@ -36,4 +36,4 @@ private:
     const MapSetImportMember& member_;
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -20,7 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -149,4 +149,4 @@ void TfmMCadjust::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

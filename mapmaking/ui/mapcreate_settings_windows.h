@@ -17,7 +17,7 @@ class TDirectoryEditLabel;
 class TDriveComboBoxLabel;
 }  // namespace core
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmMapCrConfig final : public QDialog {
     Q_OBJECT
@@ -51,4 +51,4 @@ protected:
     void done(int result) override;  // FormClose
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

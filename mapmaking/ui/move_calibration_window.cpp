@@ -20,7 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -131,4 +131,4 @@ void TfmMoveCal::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -10,7 +10,7 @@
 class QSpinBox;
 class QToolButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmMoveCal : public QWidget {
 public:
@@ -34,4 +34,4 @@ private:
     bool savedAtOpening_ = true;  // the map file button's state when the window opened
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

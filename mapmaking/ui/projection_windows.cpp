@@ -14,7 +14,7 @@
 #include "mapmaking/calibration_mode.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -224,4 +224,4 @@ void ShowProjectionSetupWindow(const std::string& key, QWidget* parent)
     window.exec();
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

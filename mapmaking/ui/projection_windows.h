@@ -9,7 +9,7 @@
 
 class QComboBox;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmProjectionSetup : public QDialog {
 public:
@@ -30,4 +30,4 @@ std::string ProjectionSetupFormName(const std::string& key);
 // Shows the key's window modally; nothing for a key without one.
 void ShowProjectionSetupWindow(const std::string& key, QWidget* parent);
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -26,7 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 
@@ -153,4 +153,4 @@ void TfmQMBfind::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

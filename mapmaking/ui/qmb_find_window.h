@@ -13,7 +13,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 // What tells the two finders apart.
 struct MapBookFinderNames {
@@ -53,4 +53,4 @@ public:
     explicit TfmCFSfind(QWidget* parent = nullptr);
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

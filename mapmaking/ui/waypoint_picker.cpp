@@ -17,7 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
@@ -108,4 +108,4 @@ void TfmWpSelect::CancelClick()
     reject();
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

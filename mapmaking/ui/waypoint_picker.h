@@ -10,7 +10,7 @@
 class QLabel;
 class QTreeWidget;
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmWpSelect : public QDialog {
 public:
@@ -32,4 +32,4 @@ protected:
     void showEvent(QShowEvent* event) override;  // FormShow
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -15,7 +15,7 @@
 #include "mapview/ui/map_pane.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 namespace {
 QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
@@ -65,4 +65,4 @@ void TfmDshift::bWpShiftClick()
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionWaypointControls();
 }
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -10,7 +10,7 @@ namespace core {
 class TDpnComboBox;
 }  // namespace core
 
-namespace mapmaking::ui {
+namespace mapmaking {
 
 class TfmDshift : public QWidget {
 public:
@@ -24,4 +24,4 @@ public:
     void bWpShiftClick();
 };
 
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

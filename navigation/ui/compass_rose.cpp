@@ -15,7 +15,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace navigation::ui {
+namespace navigation {
 
 double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle)
 {
@@ -95,4 +95,4 @@ void DrawCompassRose(QPainter& p, const CompassRosePlace& place)
     p.restore();
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

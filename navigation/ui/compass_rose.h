@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace navigation::ui {
+namespace navigation {
 
 // The turn of the ring in degrees: the last of "True", "Magnetic" and "Course" found in
 // the direction text decides; a text with none of them turns it by 0.
@@ -26,4 +26,4 @@ struct CompassRosePlace {
 };
 void DrawCompassRose(QPainter& p, const CompassRosePlace& place);
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 QSpinBox* Number(QFormLayout* form, const char* name, const QString& caption, int value, QWidget* parent)
@@ -79,4 +79,4 @@ void TfmCompassRose::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

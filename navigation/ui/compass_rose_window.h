@@ -12,7 +12,7 @@ namespace core {
 class TFnpComboColor;
 }  // namespace core
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmCompassRose : public QDialog {
 public:
@@ -28,4 +28,4 @@ protected:
     void done(int result) override;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -168,4 +168,4 @@ void TfmDistanceDisplay::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -14,7 +14,7 @@ namespace core {
 class TBoxLabelLabel;
 }  // namespace core
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmLegDistance;
 
@@ -55,4 +55,4 @@ private:
     bool placed_ = false;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

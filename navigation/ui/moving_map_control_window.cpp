@@ -22,7 +22,7 @@
 
 #include <cmath>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -272,9 +272,9 @@ void TfmMovingMapControl::keyPressEvent(QKeyEvent* event)
     if (!mapview::MapKeyDown(event->key(), event->modifiers())) QWidget::keyPressEvent(event);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation
 
-namespace navigation::ui {
+namespace navigation {
 
 void TfmMovingMapControl::ShowSpeedReadout(const SpeedReadout& r)
 {
@@ -285,4 +285,4 @@ void TfmMovingMapControl::ShowSpeedReadout(const SpeedReadout& r)
     setWindowTitle(height() < 70 ? platform::ToQString(r.RolledCaption) : tr("Moving Map Control"));
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -18,7 +18,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmMovingMapControl final : public QWidget {
 public:
@@ -81,4 +81,4 @@ private:
     bool firstShow_ = false;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -25,7 +25,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -277,4 +277,4 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
     p.restore();
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

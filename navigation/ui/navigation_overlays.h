@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace navigation::ui {
+namespace navigation {
 
 // What the overlays ask of the main window: pixels of positions at the current zoom
 // (false when no map is placed) and whether the track replay window is showing.
@@ -36,4 +36,4 @@ bool PlaceLegLabel(int x1, int y1, int x2, int y2, int textWidth, LegLabelPlace&
 // " d  b° Tr " (or " Mg ") of a leg.
 std::string LegLabelText(double fromLat, double fromLon, double toLat, double toLon);
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -259,4 +259,4 @@ void TfmSetActiveRoute::bDisableClick()
     accept();
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -17,7 +17,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmNavControl : public QWidget {
 public:
@@ -86,4 +86,4 @@ private:
     platform::Hook<void(bool navigating)> navigationChanged_;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

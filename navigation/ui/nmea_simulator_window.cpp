@@ -24,7 +24,7 @@
 
 #include <cmath>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -211,4 +211,4 @@ void TfmMMsimulator::keyPressEvent(QKeyEvent* event)
     if (!mapview::ZoomKeyDown(event->key())) QWidget::keyPressEvent(event);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmMMsimulator final : public QWidget {
 public:
@@ -42,4 +42,4 @@ private:
     bool firstShow_ = false;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -17,7 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -97,4 +97,4 @@ void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPerc
     painter.restore();
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

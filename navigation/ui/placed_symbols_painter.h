@@ -5,9 +5,9 @@
 
 class QPainter;
 
-namespace navigation::ui {
+namespace navigation {
 
 // originX, originY: the map pixel (current zoom) at the painter's top-left.
 void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPercent);
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -22,7 +22,7 @@
 #include "geodesy/datum_conversion.h"
 #include "platform/ui/qt_text.h"
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -299,4 +299,4 @@ void TfmRegMap::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -17,7 +17,7 @@ class QAbstractScrollArea;
 class QAction;
 class QMenu;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmRegMap final : public QWidget {
 public:
@@ -81,4 +81,4 @@ private:
     mapview::MapRenderer renderer_{bandView_, objects_};
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

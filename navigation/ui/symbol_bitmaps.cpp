@@ -8,7 +8,7 @@
 #include <map>
 #include <sys/stat.h>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -81,4 +81,4 @@ const SymbolBitmap* CachedSymbolBitmap(const std::string& path, SymbolFit fit)
 
 void ForgetSymbolBitmaps() { cache.clear(); }
 
-}  // namespace navigation::ui
+}  // namespace navigation

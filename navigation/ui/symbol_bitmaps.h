@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace navigation::ui {
+namespace navigation {
 
 struct SymbolBitmap {
     QImage shown;  // ARGB; the transparent colour cleared
@@ -27,4 +27,4 @@ const SymbolBitmap* CachedSymbolBitmap(const std::string& path, SymbolFit fit);
 // Forgets every cached bitmap (tests).
 void ForgetSymbolBitmaps();
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -246,4 +246,4 @@ void TfmTrackReplay::Stopped()
     bStart->setChecked(false);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -12,7 +12,7 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmTrackReplay final : public QWidget, private ReplayView {
 public:
@@ -61,4 +61,4 @@ private:
     void StartTimer();
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -289,4 +289,4 @@ void TfmLegDistance::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -15,7 +15,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmTrackMove final : public QWidget {
 public:
@@ -76,4 +76,4 @@ protected:
     void showEvent(QShowEvent* event) override;  // FormShow
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

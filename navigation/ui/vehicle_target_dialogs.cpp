@@ -15,7 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-namespace navigation::ui {
+namespace navigation {
 
 TfmmtSymbol::TfmmtSymbol(QWidget* parent) : TPicturePicker(parent, "multitrack", 50, 50, "", 0, 0)
 {
@@ -104,4 +104,4 @@ void TfmMtProperties::bSaveClick()
     accept();
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

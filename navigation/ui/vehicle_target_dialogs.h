@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmmtSymbol final : public core::TPicturePicker {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     int slot_ = 0;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

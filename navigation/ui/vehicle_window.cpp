@@ -34,7 +34,7 @@
 #include <array>
 #include <memory>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -411,4 +411,4 @@ void UninstallVehicleWindow()
     links = {};
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -18,7 +18,7 @@ namespace mapview {
 class MapObjectsLayer;
 }
 
-namespace navigation::ui {
+namespace navigation {
 
 class TfmMultiTrack final : public QWidget {
 public:
@@ -70,4 +70,4 @@ void DrawMultiTrackOnMapView(QPainter& painter, double scaleX, double scaleY);
 void InstallVehicleWindow(VehicleWindowLinks links);
 void UninstallVehicleWindow();
 
-}  // namespace navigation::ui
+}  // namespace navigation

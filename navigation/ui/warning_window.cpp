@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace navigation::ui {
+namespace navigation {
 
 namespace {
 
@@ -156,4 +156,4 @@ void TfmWarning::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace navigation::ui
+}  // namespace navigation

@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace navigation::ui {
+namespace navigation {
 
 // Where the alarm sounds go; the window plays through QSoundEffect unless a test
 // installs another sink.
@@ -55,4 +55,4 @@ private:
     int repeats_ = 0, ticks_ = 0, waypointNo_ = 0;
 };
 
-}  // namespace navigation::ui
+}  // namespace navigation

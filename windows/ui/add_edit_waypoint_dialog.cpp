@@ -9,7 +9,7 @@
 
 #include "ui_fmAddEditWp.h"
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -193,4 +193,4 @@ void TfmAddEditWp::bCancelClick()
     reject();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -16,7 +16,7 @@ namespace windows {
 struct WaypointEntry;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmAddEditWp final : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     void bCancelClick();
 };
 
-}  // namespace windows::ui
+}  // namespace windows

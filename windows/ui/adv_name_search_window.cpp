@@ -20,7 +20,7 @@
 
 #include <stdexcept>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 constexpr const char* kSection = "Advanced Name Search";
@@ -180,4 +180,4 @@ void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

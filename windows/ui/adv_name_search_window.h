@@ -10,7 +10,7 @@ namespace Ui {
 class fmAdvNameSearch;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmNameSearch;
 
@@ -47,4 +47,4 @@ private:
     bool creating_ = true;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

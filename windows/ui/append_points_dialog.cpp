@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace windows::ui {
+namespace windows {
 
 TfmAppendPoints::TfmAppendPoints(QWidget* parent) : QDialog(parent)
 {
@@ -58,4 +58,4 @@ void TfmAppendPoints::bAppendClick()
     accept();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -10,7 +10,7 @@ namespace core {
 class TRxSpinEditLabel;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 class TfmAppendPoints : public QDialog {
     Q_OBJECT
@@ -29,4 +29,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

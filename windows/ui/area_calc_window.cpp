@@ -21,7 +21,7 @@
 
 #include <iterator>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -150,4 +150,4 @@ void InstallAreaWindow(mapview::MapPane& pane)
     };
 }
 
-}  // namespace windows::ui
+}  // namespace windows

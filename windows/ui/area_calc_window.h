@@ -17,7 +17,7 @@ namespace mapview {
 class MapPane;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmAreaCalc : public QWidget {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
 // The track drawing's side: the open flag and the area it computes.
 void InstallAreaWindow(mapview::MapPane& pane);
 
-}  // namespace windows::ui
+}  // namespace windows

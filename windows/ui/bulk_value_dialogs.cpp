@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 struct Member {
@@ -167,4 +167,4 @@ int AskBulkValue(const std::string& formName, QWidget* parent)
     return dialog.Result;
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -15,7 +15,7 @@ class QLineEdit;
 class QDoubleSpinBox;
 class QPushButton;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmChangeValue final : public QDialog {
     Q_OBJECT
@@ -48,4 +48,4 @@ int AskBulkValue(const std::string& formName, QWidget* parent);
 using BulkValueRunner = std::function<void(TfmChangeValue&)>;
 void SetBulkValueRunner(BulkValueRunner runner);  // empty: exec()
 
-}  // namespace windows::ui
+}  // namespace windows

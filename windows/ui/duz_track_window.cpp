@@ -24,7 +24,7 @@
 
 #include <filesystem>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -150,4 +150,4 @@ void TfmCFStrack::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -15,7 +15,7 @@ namespace Ui {
 class fmCFStrack;
 }
 
-namespace windows::ui {
+namespace windows {
 
 // What tells the two track windows apart.
 struct GridTrackWindowNames {
@@ -53,4 +53,4 @@ public:
     explicit TfmQMBtrack(QWidget* parent = nullptr);
 };
 
-}  // namespace windows::ui
+}  // namespace windows

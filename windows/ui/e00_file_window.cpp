@@ -11,7 +11,7 @@
 
 #include <QCloseEvent>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 constexpr const char* kSection = "E00 File Import Track";
@@ -60,4 +60,4 @@ void TfmE00File::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

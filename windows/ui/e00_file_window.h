@@ -10,7 +10,7 @@ namespace Ui {
 class fmE00File;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmE00File final : public QWidget {
     Q_OBJECT
@@ -29,4 +29,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -31,7 +31,7 @@
 
 #include "ui_fmEvView.h"
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 enum Column { cNumber, cOnMap, cFirst, cSecond };
@@ -301,7 +301,7 @@ TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
     connect(bSave, &QPushButton::clicked, this, &TfmEvProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bDefault, &QPushButton::clicked, this, &TfmEvProperties::bDefaultClick);
-    connect(bEditPosition, &QPushButton::clicked, this, [this] { windows::ui::EditObjectPosition(this, Lat, Lon); });
+    connect(bEditPosition, &QPushButton::clicked, this, [this] { windows::EditObjectPosition(this, Lat, Lon); });
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "event_properties.html", "", false); });
 }
 
@@ -360,4 +360,4 @@ void ShowEventPropertiesDialog(int n, QWidget* parent)
     dialog.exec();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

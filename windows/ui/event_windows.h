@@ -22,7 +22,7 @@ class TFnpComboColorLabel;
 class TRxSpinEditLabel;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 class TfmEvView final : public QDialog {
     Q_OBJECT
@@ -81,4 +81,4 @@ private:
 // The property command of an event on the map: the dialog shown modally for event n.
 void ShowEventPropertiesDialog(int n, QWidget* parent);
 
-}  // namespace windows::ui
+}  // namespace windows

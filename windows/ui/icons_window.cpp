@@ -3,7 +3,7 @@
 #include "core/ui/color_combo.h"
 #include "windows/ui/list_controls.h"
 
-namespace windows::ui {
+namespace windows {
 
 TfmIcons::TfmIcons(QWidget* parent) : QWidget(parent)
 {
@@ -22,4 +22,4 @@ void TfmIcons::FillSymbolLists()
             if (auto* box = window->findChild<core::TImageComboBox*>(combo)) FillSymbolCombo(*box);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace windows::ui {
+namespace windows {
 
 class TfmIcons final : public QWidget {
     Q_OBJECT
@@ -23,4 +23,4 @@ public:
     void FillSymbolLists();
 };
 
-}  // namespace windows::ui
+}  // namespace windows

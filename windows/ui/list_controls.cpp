@@ -16,7 +16,7 @@
 #include <QTextCharFormat>
 #include <QPixmap>
 
-namespace windows::ui {
+namespace windows {
 
 QString Q(const std::string& text) { return platform::ToQString(text); }
 std::string S(const QString& text) { return platform::FromQString(text); }
@@ -87,4 +87,4 @@ void FillDatumCombo(QComboBox& combo, int firstDatum)
     for (int d = firstDatum; d <= geodesy::DatumCount; ++d) combo.addItem(Q(geodesy::DatumTable[d].Name));
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -14,7 +14,7 @@ namespace core {
 class TImageComboBox;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 QString Q(const std::string& text);
 std::string S(const QString& text);
@@ -32,4 +32,4 @@ void FilterWaypointNameKeys(QLineEdit& name);
 // Datum names by index from firstDatum to the last of the table.
 void FillDatumCombo(QComboBox& combo, int firstDatum);
 
-}  // namespace windows::ui
+}  // namespace windows

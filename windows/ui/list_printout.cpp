@@ -18,7 +18,7 @@
 #include "platform/ui/print_device.h"
 #include "platform/ui/qt_text.h"
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -33,7 +33,7 @@ struct PositionTexts {
     QString zone, first, second;
 };
 
-PositionTexts PositionColumns(const ObjectListOptions& o, double lat, double lon)
+PositionTexts PositionTextsOf(const ObjectListOptions& o, double lat, double lon)
 {
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, o.datum, lat, lon);
     PositionTexts t;
@@ -183,7 +183,7 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         const data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
         if (!data::IsUsedSlot(wp)) continue;
         if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
-        const PositionTexts p = PositionColumns(o, wp.Lat, wp.Lon);
+        const PositionTexts p = PositionTextsOf(o, wp.Lat, wp.Lon);
         QString altitude;
         if (wp.Altitude != core::NoAltitude) {
             const int feet = core::RoundHalfEven(wp.Altitude);
@@ -204,7 +204,7 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         const data::MapFeatures& feature = data::MapFeatureTable[std::size_t(f)];
         if (!data::IsUsedSlot(feature)) continue;
         if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
-        const PositionTexts p = PositionColumns(o, feature.Lat, feature.Lon);
+        const PositionTexts p = PositionTextsOf(o, feature.Lat, feature.Lon);
         const bool none = feature.WaypointNumber == -1;
         row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : ToQString(feature.WaypointName),
              p.zone, p.first, p.second, "", ToQString(feature.Name)});
@@ -251,7 +251,7 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
         const data::TEventRec& ev = data::EventTable[std::size_t(e)];
         if (!data::IsUsedSlot(ev)) continue;
         if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Event List", columns, 8);
-        const PositionTexts p = PositionColumns(o, ev.Lat, ev.Lon);
+        const PositionTexts p = PositionTextsOf(o, ev.Lat, ev.Lon);
         const QString values[5] = {QString::number(e), QString::number(ev.Symbol), p.zone, p.first, p.second};
         const float start = right ? 9.0f : 0.0f;
         for (int i = 0; i < 5; ++i)
@@ -338,4 +338,4 @@ bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
     return true;
 }
 
-}  // namespace windows::ui
+}  // namespace windows

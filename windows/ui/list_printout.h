@@ -13,7 +13,7 @@ namespace mapview {
 class TPrintObject;
 }
 
-namespace windows::ui {
+namespace windows {
 
 struct ListColumn {
     QString heading;
@@ -48,4 +48,4 @@ QString RouteDistanceHeading(const std::string& distanceUnit);
 // The chosen routes, in the order given, one print job (none, and false, when the list is empty).
 bool PrintRouteList(mapview::TPrintObject& print, const std::vector<int>& routes, const QString& dateTime);
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -34,7 +34,7 @@
 
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -164,7 +164,7 @@ void TfmMfProperties::FitAttachmentPicture()
 // The picker starts from the current name, so that Cancel keeps it.
 void TfmMfProperties::bSymbolClick()
 {
-    windows::ui::TfmSelectSymbol picker(this);
+    windows::TfmSelectSymbol picker(this);
     picker.Result = symbol_;
     picker.Execute();
     symbol_ = picker.Result.substr(0, 30);
@@ -298,4 +298,4 @@ void TfmMcProperties::bDefaultClick()
     platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));
 }
 
-}  // namespace windows::ui
+}  // namespace windows

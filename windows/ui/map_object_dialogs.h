@@ -16,7 +16,7 @@ class fmMfProperties;
 class fmMcProperties;
 }  // namespace Ui
 
-namespace windows::ui {
+namespace windows {
 
 // The size an attachment picture is shown at in a panel: kept when it fits within the
 // panel less 2 pixels each side, else scaled with its aspect ratio to the panel's width
@@ -74,4 +74,4 @@ private:
     int comment_ = 0;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -24,7 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -399,4 +399,4 @@ void TfmMapObjectList::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -21,7 +21,7 @@ namespace core {
 class TDpnComboBox;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 enum class MapObjectListKind { Features, Comments };
 
@@ -86,4 +86,4 @@ private:
     bool changed_ = false;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

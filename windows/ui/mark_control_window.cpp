@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 struct ModeButton {
@@ -95,4 +95,4 @@ void TfmMarkControl::closeEvent(QCloseEvent* event)
 
 void TfmMarkControl::keyPressEvent(QKeyEvent* event) { TheListHooks().FunctionKey(event->key()); }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -6,7 +6,7 @@
 
 class QToolButton;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmMarkControl final : public QWidget {
     Q_OBJECT
@@ -25,4 +25,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace windows::ui {
+namespace windows {
 
 TfmMergeEv::TfmMergeEv(QWidget* parent) : QDialog(parent)
 {
@@ -76,4 +76,4 @@ void MergeEventsFromGpsCommand(QWidget* parent)
     Merger()(dialog.MergeKey(), dialog.DiscardOption());
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -11,7 +11,7 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmMergeEv final : public QDialog {
     Q_OBJECT
@@ -39,4 +39,4 @@ void InstallEventMerger(EventMerger merger);
 // available" while no receiver side merges).
 void MergeEventsFromGpsCommand(QWidget* parent);
 
-}  // namespace windows::ui
+}  // namespace windows

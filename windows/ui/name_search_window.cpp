@@ -27,7 +27,7 @@
 
 #include <filesystem>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -419,4 +419,4 @@ void TfmNameSearch::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -19,7 +19,7 @@ namespace Ui {
 class fmNameSearch;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class PlaceNameModel;
 class TfmAdvNameSearch;
@@ -85,4 +85,4 @@ private:
     QPointer<TfmAdvNameSearch> advanced_;  // "fmAdvNameSearch" while open
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QPixmap>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -46,4 +46,4 @@ void SelectNamedColour(QComboBox* box, int colour)
 
 int ChosenNamedColour(const QComboBox* box) { return box->currentData().toInt(); }
 
-}  // namespace windows::ui
+}  // namespace windows

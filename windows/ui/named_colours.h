@@ -4,11 +4,11 @@
 
 class QComboBox;
 
-namespace windows::ui {
+namespace windows {
 
 void FillNamedColours(QComboBox* box);
 // Selects the item of the colour; a colour not in the list is added as its hex value.
 void SelectNamedColour(QComboBox* box, int colour);
 int ChosenNamedColour(const QComboBox* box);
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace windows::ui {
+namespace windows {
 
 TfmSetWpRoute::TfmSetWpRoute(std::function<void(int waypoint)> navigateTo, QWidget* parent)
     : QDialog(parent, Qt::Tool), navigateTo_("TfmSetWpRoute.navigateTo_", std::move(navigateTo))
@@ -56,4 +56,4 @@ void TfmSetWpRoute::bSetClick()
     accept();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

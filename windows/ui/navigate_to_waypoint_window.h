@@ -10,7 +10,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmSetWpRoute : public QDialog {
 public:
@@ -27,4 +27,4 @@ private:
     platform::Hook<void(int waypoint)> navigateTo_;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

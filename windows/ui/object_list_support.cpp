@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 constexpr const char* kLoadedMapDatum = "Datum of Loaded Map";
@@ -92,4 +92,4 @@ void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list)
                      [b, menu] { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); });
 }
 
-}  // namespace windows::ui
+}  // namespace windows

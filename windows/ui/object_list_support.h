@@ -18,7 +18,7 @@ namespace core {
 class TDpnComboBox;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 // Fills the combo with "Datum of Loaded Map" and the datum table, showing the stored text.
 void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section);
@@ -39,4 +39,4 @@ void RestoreListPlace(QTreeView& list, const ListPlace& place, int keyColumn);
 // "Select None", "Select All", "Invert Selection" under the button.
 void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list);
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-namespace windows::ui {
+namespace windows {
 
 void InstallObjectPropertyWindows()
 {
@@ -16,4 +16,4 @@ void InstallObjectPropertyWindows()
                                   [](int slot) { ShowWaypointPropertiesDialog(slot, QApplication::activeWindow()); });
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -2,9 +2,9 @@
 // map window, one per object kind they serve.
 #pragma once
 
-namespace windows::ui {
+namespace windows {
 
 // Waypoints open "Waypoint Properties", events "Event Properties".
 void InstallObjectPropertyWindows();
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -2,13 +2,13 @@
 
 #include "geodesy/ui/edit_position_window.h"
 
-namespace windows::ui {
+namespace windows {
 
 void EditObjectPosition(QWidget* parent, double& lat, double& lon)
 {
-    geodesy::ui::TfmEditPosition editor(parent);
+    geodesy::TfmEditPosition editor(parent);
     bool cancelled = false;
     editor.EditPosition(lat, lon, cancelled);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -5,8 +5,8 @@
 
 class QWidget;
 
-namespace windows::ui {
+namespace windows {
 
 void EditObjectPosition(QWidget* parent, double& lat, double& lon);
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -18,7 +18,7 @@
 
 #include <filesystem>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -280,4 +280,4 @@ void TfmPOI::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

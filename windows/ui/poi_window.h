@@ -16,7 +16,7 @@ namespace Ui {
 class fmPOI;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmPOI final : public QWidget {
     Q_OBJECT
@@ -61,4 +61,4 @@ private:
     int shownGroup_ = 0, shownOwner_ = 0, shownName_ = 0;  // restored when a change is declined
 };
 
-}  // namespace windows::ui
+}  // namespace windows

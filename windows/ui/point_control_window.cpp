@@ -26,7 +26,7 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -350,4 +350,4 @@ void TfmPointControl::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

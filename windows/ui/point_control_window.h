@@ -15,7 +15,7 @@ namespace Ui {
 class fmPointControl;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class ToolWindowSize;
 
@@ -81,4 +81,4 @@ private:
     bool shownOnce_ = false;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

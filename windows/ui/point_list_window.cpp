@@ -21,7 +21,7 @@
 #include <QCloseEvent>
 #include <QTreeView>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -267,4 +267,4 @@ void TfmPointList::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

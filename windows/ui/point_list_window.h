@@ -16,7 +16,7 @@ namespace Ui {
 class fmPointList;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class PointListModel final : public QAbstractTableModel {
 public:
@@ -65,4 +65,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -27,7 +27,7 @@
 
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -212,4 +212,4 @@ void TfmTpProperties::bSaveClick()
     accept();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

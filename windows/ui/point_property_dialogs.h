@@ -18,7 +18,7 @@ struct PointRecord;
 struct TTrackPointRec;
 }  // namespace data
 
-namespace windows::ui {
+namespace windows {
 
 class TfmPtProperties : public QDialog {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     double lat_ = 0, lon_ = 0, date_ = 0;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 constexpr const char* kPointsNotLoaded = "Points not loaded";
@@ -183,4 +183,4 @@ void TfmPointProperties::bCloseClick()
     accept();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -18,7 +18,7 @@ class TFnpComboColorLabel;
 class TRxSpinEditLabel;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 class TfmPointProperties : public QDialog {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
     bool loading_ = false;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace windows::ui {
+namespace windows {
 
 ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString& caption, const char* section,
                                              QWidget* parent)
@@ -186,4 +186,4 @@ bool TfmPrintEv::Print(mapview::TPrintObject& print, const ObjectListOptions& op
     return PrintEventList(print, options, dateTime);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

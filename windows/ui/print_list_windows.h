@@ -12,7 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace windows::ui {
+namespace windows {
 
 class ObjectListPrintWindow : public QDialog {
 public:
@@ -62,4 +62,4 @@ protected:
     bool Print(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime) override;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

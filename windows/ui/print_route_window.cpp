@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -114,4 +114,4 @@ void TfmPrintRoute::bPrintClick()
     QApplication::restoreOverrideCursor();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

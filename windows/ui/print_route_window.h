@@ -8,7 +8,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmPrintRoute : public QDialog {
 public:
@@ -29,4 +29,4 @@ private:
     QPrinter printer_;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

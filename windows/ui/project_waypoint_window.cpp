@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 constexpr const char* kSection = "Project Wp";
@@ -114,4 +114,4 @@ void TfmProjectWp::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

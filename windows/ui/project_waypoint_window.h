@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmProjectWp final : public QWidget {
     Q_OBJECT
@@ -28,4 +28,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
 };
 
-}  // namespace windows::ui
+}  // namespace windows

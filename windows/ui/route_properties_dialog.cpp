@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -193,4 +193,4 @@ void TfmAddWp2Route::bShow1Click()
     data::StoreOverview().RefreshOverview();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

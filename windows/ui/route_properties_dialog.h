@@ -13,7 +13,7 @@ namespace Ui {
 class fmAddWp2Route;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmAddWp2Route : public QDialog {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     bool loading_ = false;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

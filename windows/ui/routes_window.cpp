@@ -36,7 +36,7 @@
 
 #include <algorithm>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -430,4 +430,4 @@ void TfmRoutes::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -23,7 +23,7 @@ namespace mapview {
 class MapPane;
 }
 
-namespace windows::ui {
+namespace windows {
 
 // What the route editor needs of the main window; the program installs it.
 class RoutesWindowHost {
@@ -91,4 +91,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -14,7 +14,7 @@
 
 #include <QCloseEvent>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 constexpr const char* kSection = "Shape File Import Track";
@@ -65,4 +65,4 @@ void TfmShpFile::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

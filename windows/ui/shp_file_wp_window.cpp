@@ -19,7 +19,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -123,4 +123,4 @@ void TfmShpFileWp::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

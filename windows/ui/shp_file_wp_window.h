@@ -10,7 +10,7 @@ namespace Ui {
 class fmShpFileWp;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmShpFileWp final : public QWidget {
     Q_OBJECT
@@ -34,4 +34,4 @@ protected:
 // own label when it opens.
 void InstallShapeFieldsChooser(bool typeField);
 
-}  // namespace windows::ui
+}  // namespace windows

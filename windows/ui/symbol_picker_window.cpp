@@ -1,6 +1,6 @@
 #include "windows/ui/symbol_picker_window.h"
 
-namespace windows::ui {
+namespace windows {
 
 TfmSelectSymbol::TfmSelectSymbol(QWidget* parent) : TPicturePicker(parent, "symbols", 17, 18, "Select Symbol", 550, 360)
 {
@@ -8,4 +8,4 @@ TfmSelectSymbol::TfmSelectSymbol(QWidget* parent) : TPicturePicker(parent, "symb
     setWindowTitle(tr("Select Symbol"));
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -4,7 +4,7 @@
 
 #include "core/ui/picture_picker.h"
 
-namespace windows::ui {
+namespace windows {
 
 class TfmSelectSymbol final : public core::TPicturePicker {
     Q_OBJECT
@@ -12,4 +12,4 @@ public:
     explicit TfmSelectSymbol(QWidget* parent = nullptr);
 };
 
-}  // namespace windows::ui
+}  // namespace windows

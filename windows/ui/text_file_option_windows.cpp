@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -165,4 +165,4 @@ void InstallTextFileWindows()
     };
 }
 
-}  // namespace windows::ui
+}  // namespace windows

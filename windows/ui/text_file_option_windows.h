@@ -17,7 +17,7 @@ class fmExportTrack;
 class fmImportWp;
 }  // namespace Ui
 
-namespace windows::ui {
+namespace windows {
 
 // What both export windows share; each owns its form and binds its controls here.
 class TextExportWindow : public QDialog {
@@ -77,4 +77,4 @@ public:
 // Lets the text file commands show these windows (modal, freed on closing).
 void InstallTextFileWindows();
 
-}  // namespace windows::ui
+}  // namespace windows

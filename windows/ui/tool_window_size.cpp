@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 constexpr int kStep = 20;
@@ -65,4 +65,4 @@ void ToolWindowSize::SavePosition() const
     core::SaveFormPosition(core::FormBounds{window_.x(), window_.y(), size.width(), size.height()}, section_);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

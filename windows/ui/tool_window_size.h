@@ -13,7 +13,7 @@ namespace core {
 class TWinRoller;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 class ToolWindowSize {
 public:
@@ -34,4 +34,4 @@ private:
     core::TWinRoller* roller_;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

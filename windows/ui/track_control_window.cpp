@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -465,4 +465,4 @@ void TfmTrackControl::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

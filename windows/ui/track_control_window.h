@@ -15,7 +15,7 @@ namespace Ui {
 class fmTrackControl;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class ToolWindowSize;
 
@@ -100,4 +100,4 @@ private:
     std::unique_ptr<ToolWindowSize> size_;
 };
 
-}  // namespace windows::ui
+}  // namespace windows

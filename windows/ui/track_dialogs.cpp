@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -215,4 +215,4 @@ bool TfmEditDate::EditDateTime(double& value)
     return true;
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -13,7 +13,7 @@ class fmTrackTime;
 class fmEditDate;
 }  // namespace Ui
 
-namespace windows::ui {
+namespace windows {
 
 class TfmTrackProp : public QDialog {
     Q_OBJECT
@@ -69,4 +69,4 @@ public:
 QDateTime DayNumberToDateTime(double dayNumber);
 double DateTimeToDayNumber(const QDateTime& dateTime);
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -28,7 +28,7 @@
 #include <QStyle>
 #include <QTreeView>
 
-namespace windows::ui {
+namespace windows {
 
 namespace {
 
@@ -233,7 +233,7 @@ std::vector<int> TfmTrackList::SelectedLiveRows() const
     return rows;
 }
 
-void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen) { ui::SelectRows(*List1, chosen); }
+void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen) { windows::SelectRows(*List1, chosen); }
 
 void TfmTrackList::bDeleteClick()
 {
@@ -385,4 +385,4 @@ void TfmTrackList::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -18,7 +18,7 @@ namespace Ui {
 class fmTrackList;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TrackListModel final : public QAbstractTableModel {
 public:
@@ -81,4 +81,4 @@ private:
     void FitDateAndTimeColumns();
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name)
@@ -104,4 +104,4 @@ void TfmWpDistance::UpdateResults()
     Label13->setText(Q(t.RhumbLineMagnetic));
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace windows::ui {
+namespace windows {
 
 class TfmWpDistance final : public QDialog {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     std::vector<int> rows_;  // the waypoint of each row (row n at n - 1)
 };
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -28,7 +28,7 @@
 
 #include "ui_fmWpView.h"
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 enum Column { cNumber, cOnMap, cName, cFirst, cSecond, cAlt, cDescription };
@@ -452,4 +452,4 @@ void TfmWpView::BulkChange(const char* form, int what)
         row->setIcon(cNumber, SymbolIcon(data::SymbolCodeToListIndex(data::WaypointTable[NumberOf(*row)].Symbol)));
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -17,7 +17,7 @@ namespace Ui {
 class fmWpView;
 }
 
-namespace windows::ui {
+namespace windows {
 
 class TfmAddEditWp;
 
@@ -68,4 +68,4 @@ private:
     bool RunOnSelection(const char* question, const std::function<void()>& action);
 };
 
-}  // namespace windows::ui
+}  // namespace windows

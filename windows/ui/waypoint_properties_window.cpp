@@ -23,7 +23,7 @@
 
 #include "ui_fmWpProperties.h"
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 constexpr double FeetPerMetre = 3.2808398950131233596;
@@ -124,9 +124,9 @@ TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bDefault, &QPushButton::clicked, this, &TfmWpProperties::bDefaultClick);
     connect(ui->bEditPosition, &QPushButton::clicked, this,
-            [this] { windows::ui::EditObjectPosition(this, Lat, Lon); });
+            [this] { windows::EditObjectPosition(this, Lat, Lon); });
     connect(ui->bEditDate, &QPushButton::clicked, this, [this] {
-        windows::ui::TfmEditDate editor(this);
+        windows::TfmEditDate editor(this);
         editor.EditDateTime(Date);
     });
     connect(ui->bAttachedFiles, &QPushButton::clicked, this, [this] {
@@ -262,4 +262,4 @@ void ShowWaypointPropertiesDialog(int n, QWidget* parent)
     window.exec();
 }
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -20,7 +20,7 @@ class TFilenameEditLabel;
 class TRxSpinEditLabel;
 }  // namespace core
 
-namespace windows::ui {
+namespace windows {
 
 class TfmWpAttachments final : public QDialog {
     Q_OBJECT
@@ -67,4 +67,4 @@ private:
 // The property command of a waypoint on the map: the window shown modally for slot n.
 void ShowWaypointPropertiesDialog(int n, QWidget* parent);
 
-}  // namespace windows::ui
+}  // namespace windows

@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QWidget>
 
-namespace windows::ui {
+namespace windows {
 
 void RestoreWindowPlace(QWidget* window, const std::string& section)
 {
@@ -43,4 +43,4 @@ void ShowHelpPage(const std::string& page)
     core::ShowHelpTopic("h", page, "", true);
 }
 
-}  // namespace windows::ui
+}  // namespace windows

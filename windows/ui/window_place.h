@@ -8,7 +8,7 @@ class QComboBox;
 class QSpinBox;
 class QWidget;
 
-namespace windows::ui {
+namespace windows {
 
 // The track number, width and colour boxes of a track import window.
 struct TrackImportBoxes {
@@ -26,4 +26,4 @@ void SaveWindowPlace(const QWidget* window, const std::string& section);
 // The program's help page of that name; nothing when no help viewer is installed.
 void ShowHelpPage(const std::string& page);
 
-}  // namespace windows::ui
+}  // namespace windows

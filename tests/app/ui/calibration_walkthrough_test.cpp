@@ -134,7 +134,7 @@ protected:
         return result;
     }
 
-    mapmaking::ui::TfmCalpanel& Panel() { return *mapmaking::ui::CalibrationPanel(); }
+    mapmaking::TfmCalpanel& Panel() { return *mapmaking::CalibrationPanel(); }
     void Type(const QString& control, const std::string& text)
     {
         auto* edit = qobject_cast<QLineEdit*>(Panel().Control(control));
@@ -173,7 +173,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
 
     dialogs.AcceptFile(scan);
     ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
-    ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
     EXPECT_EQ(core::TheMapSession().MapImageWidth, kWidth);
     EXPECT_EQ(Panel().xMapName->text(), "Scan.png");
     // The main window gave the panel its strip and its file buttons up.
@@ -187,7 +187,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     Choose("xcbMapProjection", g.projection);
     mapmaking::SetupCalPanelForProjection("");
     if (g.preset) {
-        mapmaking::ui::TfmProjectionSetup setup("Trans");
+        mapmaking::TfmProjectionSetup setup("Trans");
         setup.cSelectGrid->setCurrentText(g.preset);
         setup.cSelectGridChange();
     }
@@ -237,7 +237,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     dialogs.AcceptFile(dataDir.filePath("no such folder/scan.map").toStdString());
     Panel().bCalibrateOK->click();
     EXPECT_TRUE(mapmaking::CalibrationMode().CalPanelActive);
-    ASSERT_NE(mapmaking::ui::CalibrationPanel(), nullptr);
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
     EXPECT_EQ(Panel().Control("x1")->property("text").toInt(), placed[0].x());
 
     const std::string mapFile = dataDir.filePath("scan.map").toStdString();
@@ -245,7 +245,7 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     Panel().bCalibrateOK->click();
     ASSERT_TRUE(std::filesystem::exists(mapFile)) << testing::PrintToString(dialogs.Texts());
     EXPECT_FALSE(mapmaking::CalibrationMode().CalPanelActive);
-    EXPECT_EQ(mapmaking::ui::CalibrationPanel(), nullptr);
+    EXPECT_EQ(mapmaking::CalibrationPanel(), nullptr);
     EXPECT_FALSE(strip->isVisible());
     EXPECT_TRUE(form->Button("MapFileButton")->isEnabled());
 
@@ -318,7 +318,7 @@ TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
 
     // Cancel takes the marks away with the panel.
     Panel().bCalibrateCancel->click();
-    EXPECT_EQ(mapmaking::ui::CalibrationPanel(), nullptr);
+    EXPECT_EQ(mapmaking::CalibrationPanel(), nullptr);
     QImage after(300, 250, QImage::Format_RGB32);
     after.fill(Qt::white);
     QPainter again(&after);
@@ -344,7 +344,7 @@ void CalibratePlainImage(platform::ScriptedDialogs& dialogs, const QString& fold
     ASSERT_TRUE(picture.save(image));
     dialogs.AcceptFile(image.toStdString());
     ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
-    mapmaking::ui::TfmCalpanel& panel = *mapmaking::ui::CalibrationPanel();
+    mapmaking::TfmCalpanel& panel = *mapmaking::CalibrationPanel();
     const std::pair<QString, QString> fields[] = {
         {"x1", "0"},       {"y1", "0"},       {"latdeg1", "45"},  {"latmin1", "0"},
         {"longdeg1", "10"}, {"longmin1", "0"}, {"x2", "599"},     {"y2", "499"},

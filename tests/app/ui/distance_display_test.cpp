@@ -28,8 +28,8 @@
 
 namespace {
 
-using navigation::ui::TfmDistanceDisplay;
-using navigation::ui::TfmLegDistance;
+using navigation::TfmDistanceDisplay;
+using navigation::TfmLegDistance;
 
 class DistanceDisplay : public testsupport::MainFormTest {
 protected:

@@ -93,7 +93,7 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     testsupport::GpsPty receiver;
     SetPort1(receiver.DevicePath());
     ASSERT_TRUE(core::RunCommand("GPSFixData1Click"));
-    auto* fixWindow = dynamic_cast<gps::ui::TfmGPSfix*>(app::FindForm("fmGPSfix"));
+    auto* fixWindow = dynamic_cast<gps::TfmGPSfix*>(app::FindForm("fmGPSfix"));
     ASSERT_NE(fixWindow, nullptr);
 
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));

@@ -51,7 +51,7 @@ struct LowranceMenuTest : ::testing::Test {
     }
     void TearDown() override
     {
-        gps::ui::SimGpsClose();
+        gps::SimGpsClose();
         form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
@@ -94,7 +94,7 @@ TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
         if (w->objectName() == "fmSimLowrance" && w->isVisible()) screen = w;
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(form->Button("bShowGPS")->isDown());
-    auto* sim = qobject_cast<gps::ui::SimGpsWindow*>(screen);
+    auto* sim = qobject_cast<gps::SimGpsWindow*>(screen);
     ASSERT_NE(sim, nullptr);
 
     mapview::ClickHooks().CentreSimulatedScreen(45.5, -122.25);  // what a tool-mode-4 click passes on
@@ -106,7 +106,7 @@ TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
     EXPECT_NE(sim->Plot(), before);
 
     screen->close();
-    EXPECT_FALSE(gps::ui::SimScreenOpen());
+    EXPECT_FALSE(gps::SimScreenOpen());
     EXPECT_FALSE(form->Button("bShowGPS")->isDown());
 }
 

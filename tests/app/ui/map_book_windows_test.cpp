@@ -64,7 +64,7 @@ protected:
 
 TEST_F(MapBookWindows, DuzFindMapFindsTheReferenceOnTheNamedSheet)
 {
-    auto* window = OpenFromMenu<mapmaking::ui::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
+    auto* window = OpenFromMenu<mapmaking::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "DUZ Find Map");
     window->MapFileChange(sheet);
@@ -86,7 +86,7 @@ TEST_F(MapBookWindows, DuzFindMapFindsTheReferenceOnTheNamedSheet)
 
 TEST_F(MapBookWindows, QmbDrawTrackDrawsTheReferencesOnTheNamedSheet)
 {
-    auto* window = OpenFromMenu<windows::ui::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
+    auto* window = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "QMB Draw Track");
     window->ui->MapFile->setText(QString::fromStdString(sheet));

@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 struct MapCreateWindowTest : testsupport::MainFormTest {
     platform::ScriptedDialogs dialogs;
     mapview::MapPane* pane = nullptr;
-    mapmaking::ui::TfmMapCreate* window = nullptr;
+    mapmaking::TfmMapCreate* window = nullptr;
     fs::path product;
     double north0 = 0, east0 = 0;  // the region's origin
 
@@ -56,7 +56,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
         std::ofstream(fs::path(core::TheProgramFiles().ProgramFolder) / "kivmc.ini")
             << "[Main]\r\nMapCreate Software Path=" << product.string() << "\r\n";
         // The region starts 500 units south-west of the view centre: the centre is in cell (0, 0).
-        mapmaking::ui::TfmMapCreate probe;
+        mapmaking::TfmMapCreate probe;
         double lat = 0, lon = 0;
         ASSERT_TRUE(probe.ViewCentre(lat, lon));
         north0 = geodesy::LatToLowranceMercator(lat) - 500.0;
@@ -79,7 +79,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
         WriteBytes((product / "data" / "R01" / "R01.nam").string(),
                    RegionFileBytes(20, 20, {{{0, 0}, {'A', 4, 1, 1, 5, 'L', 'a', 'k', 'e', 0}}}));
 
-        window = app::GetForm<mapmaking::ui::TfmMapCreate>("fmMapCreate");
+        window = app::GetForm<mapmaking::TfmMapCreate>("fmMapCreate");
         ASSERT_NE(window, nullptr);
         window->show();
     }
@@ -103,7 +103,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
         QPainter p(&image);
         mapview::OverlayContext context;
         context.view.clientWidth = 400, context.view.clientHeight = 300;
-        mapmaking::ui::PaintTileGrid(p, context);
+        mapmaking::PaintTileGrid(p, context);
         p.end();
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)

@@ -126,10 +126,10 @@ protected:
         });
     }
     bool Checked(const char* item) const { return form->Item(item)->isChecked(); }
-    navigation::ui::TfmMovingMapControl* OpenControlWindow()
+    navigation::TfmMovingMapControl* OpenControlWindow()
     {
         EXPECT_TRUE(core::RunCommand("MovingMapControl1Click"));
-        return dynamic_cast<navigation::ui::TfmMovingMapControl*>(app::FindForm("fmMovingMapControl"));
+        return dynamic_cast<navigation::TfmMovingMapControl*>(app::FindForm("fmMovingMapControl"));
     }
 
     testsupport::GpsPty receiver;

@@ -102,10 +102,10 @@ protected:
         app::ResetAllState();
     }
 
-    windows::ui::TfmNameSearch* OpenSearchFor(const char* text)
+    windows::TfmNameSearch* OpenSearchFor(const char* text)
     {
         EXPECT_TRUE(core::RunCommand("NameSearch1Click"));
-        auto* search = dynamic_cast<windows::ui::TfmNameSearch*>(app::FindForm("fmNameSearch"));
+        auto* search = dynamic_cast<windows::TfmNameSearch*>(app::FindForm("fmNameSearch"));
         if (!search) return nullptr;
         search->ui->cSearchName->setText(text);
         search->Timer1Timer();
@@ -189,7 +189,7 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     auto* search = OpenSearchFor("seal");
     ASSERT_NE(search, nullptr);
     search->ui->bAdvancedSearch->click();
-    auto* advanced = search->findChild<windows::ui::TfmAdvNameSearch*>("fmAdvNameSearch");
+    auto* advanced = search->findChild<windows::TfmAdvNameSearch*>("fmAdvNameSearch");
     ASSERT_NE(advanced, nullptr);
     // 5 km round 45.4 N 29.7 W: pixel (360, 300) of the map at 100 %.
     advanced->ShowPosition(45.4, -29.7);

@@ -33,10 +33,10 @@ struct NavigateToWaypointCommand : testsupport::MainFormTest {
         wp.Name = name;
         wp.Description = description;
     }
-    static windows::ui::TfmSetWpRoute* Open()
+    static windows::TfmSetWpRoute* Open()
     {
         EXPECT_TRUE(core::RunCommand("WaypointfromaList1Click"));
-        auto* window = dynamic_cast<windows::ui::TfmSetWpRoute*>(app::FindForm("fmSetWpRoute"));
+        auto* window = dynamic_cast<windows::TfmSetWpRoute*>(app::FindForm("fmSetWpRoute"));
         EXPECT_TRUE(window && window->isVisible());
         return window;
     }
@@ -57,7 +57,7 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
     n.LegStartLat = n.LegStartLon = n.OriginLat = n.OriginLon = 1;
     n.LegPassed = n.Arrived = true;
 
-    QPointer<windows::ui::TfmSetWpRoute> window = Open();
+    QPointer<windows::TfmSetWpRoute> window = Open();
     ASSERT_TRUE(window);
     ASSERT_EQ(window->WpList->count(), 3);
     EXPECT_EQ(window->WpList->item(0)->text(), "0007 - BUOY * Red one");
@@ -94,7 +94,7 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
 TEST_F(NavigateToWaypointCommand, CancelLeavesNavigationAlone)
 {
     AddWaypoint(5, "HOME", "");
-    QPointer<windows::ui::TfmSetWpRoute> window = Open();
+    QPointer<windows::TfmSetWpRoute> window = Open();
     ASSERT_TRUE(window);
     window->WpList->setCurrentRow(0);
     window->bCancel->click();

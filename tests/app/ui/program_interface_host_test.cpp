@@ -58,7 +58,7 @@ TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
     navigation::MultiTrackStateOf().LogVehiclesToFile = false;
     core::RunCommand("Start1Click");
     ASSERT_TRUE(navigation::MultiTrackStateOf().MultiTrackRunning);
-    auto* window = dynamic_cast<navigation::ui::TfmMultiTrack*>(app::FindForm("fmMultiTrack"));
+    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(app::FindForm("fmMultiTrack"));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->parentWidget(), form->RightPanel);
     Run(503, "V1\tfirst\t\t50\t10");

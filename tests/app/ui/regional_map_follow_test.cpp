@@ -56,7 +56,7 @@ protected:
         regionalFile = folder + "/region.map";
         dialogs.AcceptFile(regionalFile);
         core::RunCommand("RegionalMap1Click", "Show Regional Map Window");
-        regional = dynamic_cast<navigation::ui::TfmRegMap*>(app::FindForm("fmRegMap"));
+        regional = dynamic_cast<navigation::TfmRegMap*>(app::FindForm("fmRegMap"));
         ASSERT_NE(regional, nullptr);
         ASSERT_TRUE(regional->State().Loaded);
     }
@@ -86,7 +86,7 @@ protected:
     platform::ScriptedDialogs dialogs;
     app::TfmMainForm* form = nullptr;
     mapview::MapPane* pane = nullptr;
-    navigation::ui::TfmRegMap* regional = nullptr;
+    navigation::TfmRegMap* regional = nullptr;
     std::string regionalFile;
 };
 

@@ -34,13 +34,13 @@ struct ObjectWindowsTest : testsupport::StartupDemoMapTest {
 
 TEST_F(ObjectWindowsTest, ShowOpensTheSelectedRoutesDetails)
 {
-    auto* editor = app::GetForm<windows::ui::TfmRoutes>("fmRoutes");
+    auto* editor = app::GetForm<windows::TfmRoutes>("fmRoutes");
     ASSERT_NE(editor, nullptr);
     editor->show();
     ASSERT_GT(editor->RoutesView->topLevelItemCount(), 0);
     editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(0));
     int shown = 0;
-    OnNext<navigation::ui::TfmRouteDetail>([&shown](navigation::ui::TfmRouteDetail& detail) {
+    OnNext<navigation::TfmRouteDetail>([&shown](navigation::TfmRouteDetail& detail) {
         ++shown;
         EXPECT_TRUE(detail.Label1->text().endsWith("Island tour"));
         ASSERT_EQ(detail.List->rowCount(), 4);  // Harbour, Lake Camp, Summit, North Cape
@@ -65,13 +65,13 @@ TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)
     ASSERT_GT(trackPoints, 0);
 
     const std::string wpFile = DataPath("wp.txt"), trackFile = DataPath("track.txt");
-    OnNext<windows::ui::TfmExportWp>([](windows::ui::TfmExportWp& options) {
+    OnNext<windows::TfmExportWp>([](windows::TfmExportWp& options) {
         options.cbFormat->setCurrentText("Waypoint+");
         options.bOK->click();
     });
     dialogs.AcceptFile(wpFile);
     ASSERT_TRUE(core::RunCommand("ExportWaypointstoTextFile1Click"));
-    OnNext<windows::ui::TfmExportTrack>([](windows::ui::TfmExportTrack& options) {
+    OnNext<windows::TfmExportTrack>([](windows::TfmExportTrack& options) {
         options.cbFormat->setCurrentText("Waypoint+");
         options.bOK->click();
     });

@@ -633,7 +633,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
 
     // ---- The same shapefile back as track 3 through Polylines & Polygons.
     ASSERT_TRUE(core::RunCommand("PolylinesPolygons1Click"));
-    auto* shapes = dynamic_cast<windows::ui::TfmShpFile*>(app::FindForm("fmShpFile"));
+    auto* shapes = dynamic_cast<windows::TfmShpFile*>(app::FindForm("fmShpFile"));
     ASSERT_NE(shapes, nullptr);
     EXPECT_TRUE(shapes->isVisible());
     data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string& type, std::string& desc) {
@@ -659,7 +659,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     form->ScrollBox1->setHPosition(0);
     form->ScrollBox1->setVPosition(0);
     ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
-    auto* search = dynamic_cast<windows::ui::TfmNameSearch*>(app::FindForm("fmNameSearch"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(app::FindForm("fmNameSearch"));
     ASSERT_NE(search, nullptr);
     search->ui->cSearchName->setText("seal");
     search->Timer1Timer();
@@ -678,7 +678,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     symbol.fill(Qt::blue);
     ASSERT_TRUE(symbol.save(dataDir.filePath("poi.bmp")));
     ASSERT_TRUE(core::RunCommand("ManageVazoRaduPOIs1Click"));
-    auto* poi = dynamic_cast<windows::ui::TfmPOI*>(app::FindForm("fmPOI"));
+    auto* poi = dynamic_cast<windows::TfmPOI*>(app::FindForm("fmPOI"));
     ASSERT_NE(poi, nullptr);
     dialogs.inputAnswers = {"Sea", "Harbour", "Moorings"};
     poi->ui->bNewGroup->click();

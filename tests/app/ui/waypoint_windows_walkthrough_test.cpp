@@ -43,8 +43,8 @@
 
 namespace {
 
-using windows::ui::TfmAddEditWp;
-using windows::ui::TfmWpView;
+using windows::TfmAddEditWp;
+using windows::TfmWpView;
 
 const std::string kDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
 
@@ -69,7 +69,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     }
     void TearDown() override
     {
-        windows::ui::SetBulkValueRunner({});
+        windows::SetBulkValueRunner({});
         app::FreeAllForms();
         core::FreeFileDialogs();
         app::ResetAllState();
@@ -130,7 +130,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
         view.ui->bSortbyName->click();
         // Changed in bulk: every waypoint gets the symbol size 25.
         view.ui->WpView->selectAll();
-        windows::ui::SetBulkValueRunner([](windows::ui::TfmChangeValue& d) {
+        windows::SetBulkValueRunner([](windows::TfmChangeValue& d) {
             d.Spin->setValue(25);
             d.bChange->click();
         });
@@ -154,7 +154,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
 
     // The Selection Control window puts the waypoint selection mode on.
     ASSERT_TRUE(core::RunCommand("MarkingControl1Click"));
-    auto* control = app::GetForm<windows::ui::TfmMarkControl>("fmMarkControl");
+    auto* control = app::GetForm<windows::TfmMarkControl>("fmMarkControl");
     ASSERT_NE(control, nullptr);
     control->bCutWp->click();
     EXPECT_TRUE(form->Item("MarkWaypoints1")->isChecked());
@@ -187,7 +187,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     data::WaypointTable[30].Lat = 45.2;
     data::WaypointTable[30].Lon = -29.6;
     ASSERT_TRUE(core::RunCommand("projectNewWaypoint2Click"));
-    auto* project = app::GetForm<windows::ui::TfmProjectWp>("fmProjectWp");
+    auto* project = app::GetForm<windows::TfmProjectWp>("fmProjectWp");
     ASSERT_NE(project, nullptr);
     project->FillProjectWpList();
     project->cWpName->setCurrentText("Start");

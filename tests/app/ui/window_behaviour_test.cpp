@@ -180,7 +180,7 @@ TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
     QAction* item = form->Item("SoftwareSimulator1");
     ASSERT_TRUE(item);
     item->trigger();
-    auto* sim = dynamic_cast<navigation::ui::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
+    auto* sim = dynamic_cast<navigation::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
     ASSERT_TRUE(sim);
     sim->SpeedClick(20);
     sim->CourseClick(10);
@@ -192,7 +192,7 @@ TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
     QCoreApplication::processEvents();
     item->trigger();  // opens again
     QCoreApplication::processEvents();
-    sim = dynamic_cast<navigation::ui::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
+    sim = dynamic_cast<navigation::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
     ASSERT_TRUE(sim);
     EXPECT_EQ(navigation::SimulatorStateOf().SimSpeed, 20.0);
     EXPECT_EQ(navigation::SimulatorStateOf().SimCourse, 10.0);

@@ -543,7 +543,7 @@ TEST_F(WiringTest, TheElevationKeyCommandsAreOfferedAndReachTheirWindows)
 TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
 {
     core::RunCommand("FromEnteredPosition1Click");
-    auto* window = dynamic_cast<geodesy::ui::TfmEditPosition*>(app::FindForm("fmEditPosition"));
+    auto* window = dynamic_cast<geodesy::TfmEditPosition*>(app::FindForm("fmEditPosition"));
     ASSERT_NE(window, nullptr);
     // The middle of the demo map: image pixel (600, 450).
     pane->ScrollMapTo(0, 0);
@@ -749,7 +749,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
     // The elevation read-out (which opens rolled up unless the user left it rolled down)
     // keeps its elevation box whole when rolled up, and rolled down every control has its
     // height.
-    auto* elevation = qobject_cast<elevation::ui::TfmElevationDisplay*>(app::GetForm("fmElevationDisplay"));
+    auto* elevation = qobject_cast<elevation::TfmElevationDisplay*>(app::GetForm("fmElevationDisplay"));
     ASSERT_NE(elevation, nullptr);
     elevation->show();
     elevation->Timer1Timer();  // the stored roll state, which the window takes once it shows
@@ -790,7 +790,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
     ASSERT_TRUE(data::EncodeDayNumber(2026, 12, 28, 23, 58, 58, when));
     ASSERT_NE(data::AddTrackPoint(1, 1, when, -777, -29.5, 45.3), nullptr);
     data::TrackTable[1].PointCount = 1;
-    auto* list = qobject_cast<windows::ui::TfmTrackList*>(app::GetForm("fmTrackList"));
+    auto* list = qobject_cast<windows::TfmTrackList*>(app::GetForm("fmTrackList"));
     ASSERT_NE(list, nullptr);
     list->TrackNumber = 1;
     list->show();
@@ -801,7 +801,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
     QTreeView fitted;
     fitted.setFont(list->List1->font());
     fitted.setModel(list->Model);
-    for (int column : {windows::ui::TrackListModel::Date, windows::ui::TrackListModel::Time}) {
+    for (int column : {windows::TrackListModel::Date, windows::TrackListModel::Time}) {
         EXPECT_NE(list->Model->index(0, column).data().toString(), "-----");
         fitted.resizeColumnToContents(column);
         EXPECT_GE(list->List1->columnWidth(column), fitted.columnWidth(column)) << column;

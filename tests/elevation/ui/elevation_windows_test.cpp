@@ -40,7 +40,7 @@
 
 namespace {
 
-using namespace elevation::ui;
+using namespace elevation;
 
 struct ElevationWindowsTest : ::testing::Test {
     QTemporaryDir dir;
@@ -203,7 +203,7 @@ TEST_F(ElevationWindowsTest, TrackGraphDrawsAxesAndPointsAndPicksTheNearest)
         data::AddTrackPoint(3, i == 0, 45000 + i / 86400.0, float(i * 1000 / 0.3048), i * 0.001, 0);
         ++data::TrackTable[3].PointCount;
     }
-    auto* graph = new elevation::ui::TfmTrackGraph;
+    auto* graph = new elevation::TfmTrackGraph;
     graph->resize(600, 400);
     graph->ShowTrack(3);
     QApplication::processEvents();
@@ -245,10 +245,10 @@ TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
     core::TheMapSession().MapImageHeight = 100;
     core::TheMapSession().MapLoaded = true;
     // Refusals before anything is written.
-    elevation::ui::Create3DMap();
+    elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "[Use Elevation Data] is turned off in Trovimapper3D Configuration.");
     core::TheSettings().ElevationSettings.UseElevation = true;
-    elevation::ui::Create3DMap();
+    elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "The 3D map Limits have not been selected.");
 
     auto* control = new TfmElevControl;
@@ -277,10 +277,10 @@ TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
 
     // Without elevation data the export writes the file, says so, and no viewer starts.
     elevation::Section3D().GridDelta = 3;
-    elevation::ui::Create3DMap();
+    elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "The Grid spacing must be 2,4,8,16,32,64,128 or 256");
     elevation::Section3D().GridDelta = 64;
-    elevation::ui::Create3DMap();
+    elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back().rfind("No Height Data was found", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.filePath("3D Maps/kiv_temp_0001.3d1").toStdString()));
 

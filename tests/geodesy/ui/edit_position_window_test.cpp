@@ -20,7 +20,7 @@
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
 
-namespace geodesy::ui {
+namespace geodesy {
 namespace {
 
 std::string Text(const QLineEdit* e) { return platform::FromQString(e->text()); }
@@ -174,4 +174,4 @@ TEST_F(EditPositionTest, UtmReferenceReadsBackThroughItsZone)
 }
 
 }  // namespace
-}  // namespace geodesy::ui
+}  // namespace geodesy

@@ -15,7 +15,7 @@
 #include "geodesy/ui/user_grid_window.h"
 #include "platform/ui/qt_text.h"
 
-namespace geodesy::ui {
+namespace geodesy {
 namespace {
 
 std::string Text(const QWidget& w, const char* name)
@@ -90,4 +90,4 @@ TEST_F(GridWindowsTest, SelectDatumClosedByItsCloseBoxKeepsTheBoxText)
 }
 
 }  // namespace
-}  // namespace geodesy::ui
+}  // namespace geodesy

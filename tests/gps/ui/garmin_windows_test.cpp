@@ -82,7 +82,7 @@ protected:
 TEST_F(GarminWindowsTest, MergeCancelRunsNoMergeAndOpensNoPort)
 {
     WhenModal([](QWidget* w) { w->findChild<QPushButton*>("bCancel")->click(); });
-    gps::ui::MergeWaypointsFromGps(nullptr);
+    gps::MergeWaypointsFromGps(nullptr);
     EXPECT_EQ(wire->opens, 0);
 
     receiver.waypoints = {{35, sim::D108("NEW", 1, 1, "", 18, 0, 0)}};
@@ -90,7 +90,7 @@ TEST_F(GarminWindowsTest, MergeCancelRunsNoMergeAndOpensNoPort)
         w->findChild<QGroupBox*>("rgGarmin")->findChildren<QRadioButton*>()[1]->setChecked(true);
         w->findChild<QPushButton*>("bOK")->click();
     });
-    gps::ui::MergeWaypointsFromGps(nullptr);
+    gps::MergeWaypointsFromGps(nullptr);
     EXPECT_EQ(wire->opens, 1);
 }
 
@@ -98,13 +98,13 @@ TEST_F(GarminWindowsTest, MergeChoiceFollowsTheMake)
 {
     for (const char* make : {"garmin", "magellan", "lowrance"}) {
         core::TheSettings().GpsMake = make;
-        gps::ui::TfmMergeWp window;
+        gps::TfmMergeWp window;
         const bool garminChoice = core::TheSettings().GpsMake != "lowrance";
         EXPECT_EQ(!window.ui->rgGarmin->isHidden(), garminChoice) << make;
         EXPECT_EQ(!window.ui->rgLowrance->isHidden(), !garminChoice) << make;
         window.ui->NotonMap->setChecked(true);
         window.ui->MFwaypoint->setChecked(true);
-        const gps::ui::MergeChoice c = gps::ui::MergeChoiceOf(window, make);
+        const gps::MergeChoice c = gps::MergeChoiceOf(window, make);
         EXPECT_EQ(c.options, "map mf");
         EXPECT_EQ(c.key, core::TheSettings().GpsMake == "garmin"     ? "name"
                          : core::TheSettings().GpsMake == "lowrance" ? "number"
@@ -115,7 +115,7 @@ TEST_F(GarminWindowsTest, MergeChoiceFollowsTheMake)
 TEST_F(GarminWindowsTest, TrackChoiceOffersTodaysDateForASavedTrack)
 {
     clock.now = 36955.5;  // 5 March 2001
-    gps::ui::TfmGarminTrack window;
+    gps::TfmGarminTrack window;
     EXPECT_EQ(window.TrackName(), "ACTIVE LOG");
     EXPECT_FALSE(window.ui->cTrackName->isEnabled());
     window.ui->SavedTrack->setChecked(true);
@@ -128,7 +128,7 @@ TEST_F(GarminWindowsTest, TrackChoiceOffersTodaysDateForASavedTrack)
 
 TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
 {
-    auto* window = new gps::ui::TfmGarminSymbolCreate;
+    auto* window = new gps::TfmGarminSymbolCreate;
     EXPECT_EQ(window->ui->ListBox1->count(), 119);
     window->ui->cGpsSymbolSet->setCurrentText("Garmin eTrex");
     window->cGpsSymbolSetChange();

@@ -50,10 +50,10 @@ std::string Sentence(const std::string& body)
 
 TEST(ReceivedLineBridge, LinesFromAThreadArriveWholeOnTheUserInterfaceThread)
 {
-    gps::ui::ReceivedLineBridge bridge;
+    gps::ReceivedLineBridge bridge;
     std::vector<QByteArray> got;
     bool onUiThread = true;
-    QObject::connect(&bridge, &gps::ui::ReceivedLineBridge::lineReceived, [&](const QByteArray& line) {
+    QObject::connect(&bridge, &gps::ReceivedLineBridge::lineReceived, [&](const QByteArray& line) {
         onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
         got.push_back(line);
     });
@@ -98,10 +98,10 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     gps::InstallNmeaInputHost(&host);
     gps::PositionSubscription fixes(gps::ReceiverPositions(), [&host](const gps::Fix& f) { host.Take(f); });
     gps::ResetNmeaInput();
-    gps::ui::ReceivedLineBridge bridge;
-    QObject::connect(&bridge, &gps::ui::ReceivedLineBridge::lineReceived,
+    gps::ReceivedLineBridge bridge;
+    QObject::connect(&bridge, &gps::ReceivedLineBridge::lineReceived,
                      [](const QByteArray& l) { gps::ProcessNmeaLine(l.toStdString()); });
-    auto* fix = new gps::ui::TfmGPSfix;
+    auto* fix = new gps::TfmGPSfix;
     fix->show();
 
     ASSERT_TRUE(gps::OpenGpsPort(true));
@@ -136,7 +136,7 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
 
 TEST(GpsWindows, TrafficWindowListsByItsMenuChoice)
 {
-    gps::ui::TfmNMEAout window;
+    gps::TfmNMEAout window;
     window.show();
     EXPECT_TRUE(gps::NmeaWindowShowsInput);
     const std::string rmc = "$GPRMC,1,A", gga = "$GPGGA,1,2";
@@ -168,7 +168,7 @@ TEST(GpsWindows, StopButtonRequestsTheAbortOfTheConfiguredMake)
 {
     int garminAborts = 0;
     gps::SetTransferAbortRequest("garmin", [&] { ++garminAborts; });
-    gps::ui::TfmGPSstop stop;
+    gps::TfmGPSstop stop;
     stop.MapAreaLeftAndStatusTop = [] { return QPoint(40, 700); };
     stop.show();
     EXPECT_EQ(stop.pos(), QPoint(45, 700 - 34 - 25));

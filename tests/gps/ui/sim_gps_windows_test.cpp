@@ -27,7 +27,7 @@ protected:
         core::TheSettings().WaypointCapacity = 250;
         core::TheSettings().EventCapacity = 500;
         // A 17 x 17 symbol: white ground, black 5 x 5 block in the middle, aqua rim.
-        gps::ui::SetSimSymbolSource([](int) {
+        gps::SetSimSymbolSource([](int) {
             QImage image(17, 17, QImage::Format_RGB32);
             image.fill(Qt::white);
             for (int r = 6; r < 11; ++r)
@@ -35,20 +35,20 @@ protected:
             image.setPixel(0, 0, qRgb(0, 255, 255));
             return image;
         });
-        gps::ui::SetSimScreenClosedHook([this] { ++closed; });
+        gps::SetSimScreenClosedHook([this] { ++closed; });
     }
     void TearDown() override
     {
-        gps::ui::SimGpsClose();
-        gps::ui::SetSimSymbolSource({});
-        gps::ui::SetSimScreenClosedHook({});
+        gps::SimGpsClose();
+        gps::SetSimSymbolSource({});
+        gps::SetSimScreenClosedHook({});
         ObjectStoreTest::TearDown();
     }
-    gps::ui::SimGpsWindow* Open(const char* make)
+    gps::SimGpsWindow* Open(const char* make)
     {
         core::TheSettings().GpsMake = make;
-        gps::ui::SimGpsShow(nullptr);
-        return qobject_cast<gps::ui::SimGpsWindow*>(FindScreen());
+        gps::SimGpsShow(nullptr);
+        return qobject_cast<gps::SimGpsWindow*>(FindScreen());
     }
     static QWidget* FindScreen()
     {
@@ -68,16 +68,16 @@ protected:
 
 TEST_F(SimGpsWindowsTest, EachMakeOpensAtItsRangeAndBeepsAtTheEnds)
 {
-    gps::ui::SimGpsWindow* garmin = Open("garmin");
+    gps::SimGpsWindow* garmin = Open("garmin");
     ASSERT_NE(garmin, nullptr);
     EXPECT_EQ(garmin->objectName(), "fmSimGarmin");
     EXPECT_EQ(garmin->Screen().RangeText(), "150");  // no Garmin entry is "100"
-    EXPECT_TRUE(gps::ui::SimScreenOpen());
-    gps::ui::SimGpsClose();
-    EXPECT_FALSE(gps::ui::SimScreenOpen());
+    EXPECT_TRUE(gps::SimScreenOpen());
+    gps::SimGpsClose();
+    EXPECT_FALSE(gps::SimScreenOpen());
     EXPECT_EQ(closed, 1);
 
-    gps::ui::SimGpsWindow* lowrance = Open("lowrance");
+    gps::SimGpsWindow* lowrance = Open("lowrance");
     ASSERT_NE(lowrance, nullptr);
     EXPECT_EQ(lowrance->Screen().RangeText(), "100");
     EXPECT_EQ(lowrance->Plot().size(), QSize(65, 100));
@@ -90,9 +90,9 @@ TEST_F(SimGpsWindowsTest, EachMakeOpensAtItsRangeAndBeepsAtTheEnds)
 
 TEST_F(SimGpsWindowsTest, LowranceLabelsFollowTheShowFormat)
 {
-    gps::ui::SimGpsWindow* screen = Open("lowrance");
+    gps::SimGpsWindow* screen = Open("lowrance");
     ASSERT_NE(screen, nullptr);
-    gps::ui::SimGpsCentreAt(45.0, 10.0);
+    gps::SimGpsCentreAt(45.0, 10.0);
     const QImage empty = screen->Plot();
 
     data::WaypointTable[7].Lat = 45.0;
@@ -100,7 +100,7 @@ TEST_F(SimGpsWindowsTest, LowranceLabelsFollowTheShowFormat)
     auto render = [&](int format, const std::string& name) {
         core::TheSettings().SimWaypointShowFormat = format;
         data::WaypointTable[7].Name = name;
-        gps::ui::SimGpsRefresh();
+        gps::SimGpsRefresh();
         return screen->Plot();
     };
     const QImage number = render(0, "ABCDEFGH");
@@ -121,9 +121,9 @@ TEST_F(SimGpsWindowsTest, LowranceLabelsFollowTheShowFormat)
 
 TEST_F(SimGpsWindowsTest, GarminTextsFollowEachWaypointsDisplayFormat)
 {
-    gps::ui::SimGpsWindow* screen = Open("garmin");
+    gps::SimGpsWindow* screen = Open("garmin");
     ASSERT_NE(screen, nullptr);
-    gps::ui::SimGpsCentreAt(45.0, 10.0);
+    gps::SimGpsCentreAt(45.0, 10.0);
     data::WayPoints& w = data::WaypointTable[4];
     w.Lat = 45.0;
     w.Lon = 10.0;
@@ -131,7 +131,7 @@ TEST_F(SimGpsWindowsTest, GarminTextsFollowEachWaypointsDisplayFormat)
     auto render = [&](int format, const std::string& description) {
         w.GarminDisplayFormat = format;
         w.Description = description;
-        gps::ui::SimGpsRefresh();
+        gps::SimGpsRefresh();
         return screen->Plot();
     };
     const QImage symbolOnly = render(1, "");
@@ -146,13 +146,13 @@ TEST_F(SimGpsWindowsTest, GarminTextsFollowEachWaypointsDisplayFormat)
 
 TEST_F(SimGpsWindowsTest, EventsAreDrawnInBlackFromTheirSymbol)
 {
-    gps::ui::SimGpsWindow* screen = Open("lowrance");
+    gps::SimGpsWindow* screen = Open("lowrance");
     ASSERT_NE(screen, nullptr);
-    gps::ui::SimGpsCentreAt(-20.0, 150.0);
+    gps::SimGpsCentreAt(-20.0, 150.0);
     const int before = Count(screen->Plot(), qRgb(0, 0, 0));
     data::EventTable[3].Lat = -20.0;
     data::EventTable[3].Lon = 150.0;
-    gps::ui::SimGpsPlotEvent(3);
+    gps::SimGpsPlotEvent(3);
     // The 5 x 5 black block lands at (32 - 8 + 6, 50 - 6 + 6) .. (+4, +4); the rim is not copied.
     const QImage plot = screen->Plot();
     EXPECT_EQ(Count(plot, qRgb(0, 0, 0)), before + 25);

@@ -29,7 +29,7 @@
 #include "tests/support/map_open_recorder.h"
 #include "tests/support/text_recording_device.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 class CalibrationWindowsTest : public ::testing::Test {
@@ -186,9 +186,9 @@ TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 TEST_F(CalibrationWindowsTest, ChartWithMoreThanNinePointsCannotBeChangedOnThePanel)
@@ -236,4 +236,4 @@ TEST_F(CalibrationWindowsTest, PointLabelsShowTheDegreeSignAndAccentedLetters)
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -24,7 +24,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 class FakeControl final : public data::MapObjectControl {
@@ -149,4 +149,4 @@ TEST_F(DatumWindowsTest, WaypointShiftThereAndBackReturnsWithinMillimetres)
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

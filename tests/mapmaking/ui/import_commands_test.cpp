@@ -17,7 +17,7 @@
 #include "tests/mapmaking/reference_tools.h"
 #include "tests/support/map_open_recorder.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 class ImportCommands : public ::testing::Test {
@@ -88,4 +88,4 @@ TEST_F(ImportCommands, SingleGeoTiffOpensCalibrated)
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -36,7 +36,7 @@
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 std::string Text(const QLineEdit* e) { return platform::FromQString(e->text()); }
@@ -260,4 +260,4 @@ TEST_F(ImportWindows, MapImageWindowChecks)
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -22,7 +22,7 @@
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 class MapSetImportWindows : public ::testing::Test {
@@ -97,4 +97,4 @@ TEST_F(MapSetImportWindows, MapFolderImportWindowCopiesTheTree)
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

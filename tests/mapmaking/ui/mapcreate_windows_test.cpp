@@ -21,7 +21,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 
-namespace mapmaking::ui {
+namespace mapmaking {
 namespace {
 
 class MapCreateWindowsTest : public ::testing::Test {
@@ -115,4 +115,4 @@ TEST_F(MapCreateWindowsTest, MapBookReferenceCentresAndMarksTheFirstPositionOnTh
 }
 
 }  // namespace
-}  // namespace mapmaking::ui
+}  // namespace mapmaking

@@ -34,17 +34,17 @@ protected:
         rose.CrossLength = 0;
         rose.Direction = "True North";
     }
-    QImage Draw(const navigation::ui::CompassRosePlace& place)
+    QImage Draw(const navigation::CompassRosePlace& place)
     {
         QImage image(600, 600, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        navigation::ui::DrawCompassRose(p, place);
+        navigation::DrawCompassRose(p, place);
         return image;
     }
-    static navigation::ui::CompassRosePlace AtCentre()
+    static navigation::CompassRosePlace AtCentre()
     {
-        navigation::ui::CompassRosePlace place;
+        navigation::CompassRosePlace place;
         place.mode = "mm";
         place.x = place.y = 300;
         return place;
@@ -74,7 +74,7 @@ TEST_F(CompassRose, PrintingDoublesTheLines)
 {
     core::TheMapSession().CompassRose.Size = 100;
     for (const bool print : {false, true}) {
-        navigation::ui::CompassRosePlace place = AtCentre();
+        navigation::CompassRosePlace place = AtCentre();
         if (print) place.mode = "print";
         const QImage image = Draw(place);
         int width = 0;
@@ -86,7 +86,7 @@ TEST_F(CompassRose, PrintingDoublesTheLines)
 TEST_F(CompassRose, CourseTurnsTheRingAndCirclesStandAlone)
 {
     core::TheMapSession().CompassRose.Direction = "Course";
-    navigation::ui::CompassRosePlace place = AtCentre();
+    navigation::CompassRosePlace place = AtCentre();
     place.course = 90;
     QImage image = Draw(place);
     // The 0 line points right of the centre, the 270 line up.
@@ -114,7 +114,7 @@ TEST(CompassRoseTurn, TheLastDirectionWordDecides)
     } cases[] = {
         {"True North", -10}, {"Magnetic North", 5 - 10}, {"Course", 90 - 10}, {"Course True", -10}, {"Northwards", 0}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(navigation::ui::CompassRoseTurn(c.direction, 90, 5, 10), c.turn) << c.direction;
+        EXPECT_DOUBLE_EQ(navigation::CompassRoseTurn(c.direction, 90, 5, 10), c.turn) << c.direction;
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ TEST(CompassRoseWindow, ClosingTakesTheValues)
 {
     app::ResetAllState();
     core::TheMapSession().CompassRose.Direction = "True North";
-    QPointer<navigation::ui::TfmCompassRose> window = new navigation::ui::TfmCompassRose;
+    QPointer<navigation::TfmCompassRose> window = new navigation::TfmCompassRose;
     EXPECT_EQ(window->cbmmCompassTrMg->currentText(), "True North");
     window->SpinmmCompassSize->setValue(200);
     window->cbmmShowCompass->setChecked(true);

@@ -64,13 +64,13 @@ protected:
     void DrawPosition(QImage& image, double zoom = 100)
     {
         QPainter p(&image);
-        navigation::ui::DrawMovingMapPosition(p, 0, 0, zoom);
+        navigation::DrawMovingMapPosition(p, 0, 0, zoom);
     }
 
     void TearDown() override { data::InstallStoreMapHooks(nullptr); }
 
     DegreeGridMap map;
-    navigation::ui::OverlayLinks links;
+    navigation::OverlayLinks links;
     bool replayShowing = false;
 };
 
@@ -144,8 +144,8 @@ TEST_F(NavigationOverlays, NavigationLineAndStartMark)
         replayShowing = replay;
         QImage image = Canvas(Qt::white);
         QPainter p(&image);
-        navigation::ui::DrawNavigationLine(p, links, 0, 0);
-        navigation::ui::DrawNavigationStartMark(p, 0, 0, 100);
+        navigation::DrawNavigationLine(p, links, 0, 0);
+        navigation::DrawNavigationStartMark(p, 0, 0, 100);
         p.end();
         EXPECT_EQ(image.pixelColor(70, 50) == QColor(Qt::magenta), !replay);
         EXPECT_EQ(image.pixelColor(20, 45), QColor(Qt::blue));  // the cross
@@ -155,18 +155,18 @@ TEST_F(NavigationOverlays, NavigationLineAndStartMark)
 
 TEST(LegLabels, PlacementByDirection)
 {
-    navigation::ui::LegLabelPlace place;
+    navigation::LegLabelPlace place;
     // Straight down the screen: 90 degrees, turned to read along the leg, centred.
-    ASSERT_TRUE(navigation::ui::PlaceLegLabel(100, 100, 100, 200, 40, place));
+    ASSERT_TRUE(navigation::PlaceLegLabel(100, 100, 100, 200, 40, place));
     EXPECT_EQ(place.angle, 270);
     EXPECT_EQ(place.x, 95);
     EXPECT_EQ(place.y, 135);
-    ASSERT_TRUE(navigation::ui::PlaceLegLabel(100, 100, 200, 100, 40, place));
+    ASSERT_TRUE(navigation::PlaceLegLabel(100, 100, 200, 100, 40, place));
     EXPECT_EQ(place.angle, 360);
     EXPECT_EQ(place.x, 125);
     EXPECT_EQ(place.y, 105);
     // Up and to the right at 45 degrees.
-    ASSERT_TRUE(navigation::ui::PlaceLegLabel(100, 200, 200, 100, 40, place));
+    ASSERT_TRUE(navigation::PlaceLegLabel(100, 200, 200, 100, 40, place));
     EXPECT_DOUBLE_EQ(place.angle, 45);
 }
 

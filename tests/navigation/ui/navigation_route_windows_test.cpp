@@ -41,8 +41,8 @@ TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
 {
     std::vector<bool> changes;
     {
-        QPointer<navigation::ui::TfmSetActiveRoute> empty =
-            new navigation::ui::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
+        QPointer<navigation::TfmSetActiveRoute> empty =
+            new navigation::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
         ASSERT_EQ(empty->RouteList->count(), 1);
         EXPECT_EQ(empty->RouteList->item(0)->text(), "No Routes are loaded");
         empty->RouteList->setCurrentRow(0);
@@ -56,8 +56,8 @@ TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
     for (int j = 1; j <= 3; ++j) data::RouteTable[3].Wprr[j].WaypointNumber = 20 + j;
     data::RouteTable[12].Name = "OUT";
     data::RouteTable[12].Wprr[1].WaypointNumber = 5;
-    QPointer<navigation::ui::TfmSetActiveRoute> window =
-        new navigation::ui::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
+    QPointer<navigation::TfmSetActiveRoute> window =
+        new navigation::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
     ASSERT_EQ(window->RouteList->count(), 2);
     EXPECT_EQ(window->RouteList->item(0)->text(), "003 - HARBOUR * In");
     EXPECT_EQ(window->RouteList->item(1)->text(), "012 - OUT * ");
@@ -74,7 +74,7 @@ TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
 
 TEST_F(RouteWindows, NavigationControlShowsReadOutsAndArrival)
 {
-    QPointer<navigation::ui::TfmNavControl> window = new navigation::ui::TfmNavControl({});
+    QPointer<navigation::TfmNavControl> window = new navigation::TfmNavControl({});
     navigation::NavControlTexts t;
     t.NextWp = "BUOY";
     t.Distance = "1.250 Km";
@@ -102,17 +102,17 @@ TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
 {
     core::SetScreenSize(1024, 768);
     {
-        const std::unique_ptr<navigation::ui::TfmNavControl> first(new navigation::ui::TfmNavControl({}));
+        const std::unique_ptr<navigation::TfmNavControl> first(new navigation::TfmNavControl({}));
         EXPECT_EQ(first->pos(), QPoint(100, 100));  // nothing stored yet
         first->move(240, 130);
     }
     EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Left", -1), 240);
     EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Top", -1), 130);
-    EXPECT_EQ(navigation::ui::TfmNavControl({}).pos(), QPoint(240, 130));
+    EXPECT_EQ(navigation::TfmNavControl({}).pos(), QPoint(240, 130));
     // Docked in a panel of the main window it leaves the stored place as it was.
     {
         QWidget panel;
-        auto* docked = new navigation::ui::TfmNavControl({});
+        auto* docked = new navigation::TfmNavControl({});
         docked->setParent(&panel, Qt::Widget);
         docked->move(0, 40);
     }
@@ -134,7 +134,7 @@ TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
     core::TheSettings().ActiveRouteNumber = 4;
     for (const bool reversed : {false, true}) {
         navigation::NavigationStateOf().ReverseRoute = reversed;
-        QPointer<navigation::ui::TfmRouteDetail> window = new navigation::ui::TfmRouteDetail;
+        QPointer<navigation::TfmRouteDetail> window = new navigation::TfmRouteDetail;
         window->ShowRoute("mm", 4);
         ASSERT_EQ(window->List->rowCount(), 5);
         EXPECT_EQ(window->List->item(0, 3)->text(), "Km");  // the heading row
@@ -155,11 +155,11 @@ TEST_F(RouteWindows, RouteDetailListsLegsAndNavigatesFromAPoint)
 
 TEST_F(RouteWindows, RouteRemainingFromTheNavigationValues)
 {
-    QPointer<navigation::ui::TfmRouteToGo> window = new navigation::ui::TfmRouteToGo(25, 10);
+    QPointer<navigation::TfmRouteToGo> window = new navigation::TfmRouteToGo(25, 10);
     EXPECT_EQ(window->distance->text(), "25.000 Km");
     EXPECT_EQ(window->ete->text(), "2:30:00");
     delete window.data();
-    window = new navigation::ui::TfmRouteToGo(-777, 10);  // before any navigation
+    window = new navigation::TfmRouteToGo(-777, 10);  // before any navigation
     EXPECT_TRUE(window->distance->text().isEmpty());
     EXPECT_TRUE(window->ete->text().isEmpty());
     delete window.data();

@@ -59,15 +59,15 @@ TEST_F(NavigationWindows, ControlWindowShowsTheSettings)
         const char* text;
     };
     for (const Case& c : {Case{50, "50"}, Case{0.5, "0.5"}, Case{100, "100"}, Case{0.125, "0.125"}, Case{0, "0"}})
-        EXPECT_EQ(navigation::ui::TfmMovingMapControl::DistanceText(c.distance), c.text) << c.distance;
+        EXPECT_EQ(navigation::TfmMovingMapControl::DistanceText(c.distance), c.text) << c.distance;
 
     core::TheSettings().TrackLogDistance = 0.5;
     core::TheSettings().NmeaUpdateRate = 3;
     core::TheSettings().ScrollMethod = 2;
-    navigation::ui::TfmMovingMapControl::MainWindowLinks links;
+    navigation::TfmMovingMapControl::MainWindowLinks links;
     bool stopped = true;
     links.MovingMapStopped = [&] { return stopped; };
-    auto* control = new navigation::ui::TfmMovingMapControl(std::move(links));
+    auto* control = new navigation::TfmMovingMapControl(std::move(links));
     control->show();
     EXPECT_EQ(control->cbTrackUpdateDistance->currentText(), "0.5");
     EXPECT_EQ(control->NavNMEAupdateRate->value(), 3);
@@ -91,10 +91,10 @@ TEST_F(NavigationWindows, DockedStackAndRollUp)
     auto* nav = new QWidget(&panel);
     nav->setGeometry(0, 0, 100, 80);
     bool navOpen = true;
-    navigation::ui::TfmMovingMapControl::MainWindowLinks links;
+    navigation::TfmMovingMapControl::MainWindowLinks links;
     links.DockPanel = &panel;
     links.NavigationWindow = [&]() -> QWidget* { return navOpen ? nav : nullptr; };
-    auto* control = new navigation::ui::TfmMovingMapControl(std::move(links));
+    auto* control = new navigation::TfmMovingMapControl(std::move(links));
     EXPECT_EQ(control->parentWidget(), &panel);
     EXPECT_EQ(nav->y(), control->height());  // the navigation window sits below
     EXPECT_FALSE(panel.isHidden());
@@ -117,9 +117,9 @@ TEST_F(NavigationWindows, DockedStackAndRollUp)
     EXPECT_FALSE(panel.isHidden());
 
     navOpen = false;
-    navigation::ui::TfmMovingMapControl::MainWindowLinks alone;
+    navigation::TfmMovingMapControl::MainWindowLinks alone;
     alone.DockPanel = &panel;
-    auto* second = new navigation::ui::TfmMovingMapControl(std::move(alone));
+    auto* second = new navigation::TfmMovingMapControl(std::move(alone));
     second->close();
     EXPECT_TRUE(panel.isHidden());  // nothing left in the panel
 }
@@ -127,7 +127,7 @@ TEST_F(NavigationWindows, DockedStackAndRollUp)
 TEST_F(NavigationWindows, SimulatorButtonsAndStartPick)
 {
     core::TheSettings().SpeedUnit = "KPH";
-    auto* sim = new navigation::ui::TfmMMsimulator;
+    auto* sim = new navigation::TfmMMsimulator;
     EXPECT_TRUE(navigation::SimulatorStateOf().WindowOpen);
     EXPECT_EQ(sim->Speed->text(), "0 KPH");
     navigation::SimulatorStateOf().SimCourse = 359;
@@ -157,7 +157,7 @@ TEST_F(NavigationWindows, SimulatorButtonsAndStartPick)
 
 TEST_F(NavigationWindows, ReplaySpeedButtons)
 {
-    navigation::ui::TfmTrackReplay replay;
+    navigation::TfmTrackReplay replay;
     EXPECT_EQ(replay.Speed->text(), "10");
     replay.SpeedStep(10);
     replay.SpeedStep(10);
@@ -173,7 +173,7 @@ TEST_F(NavigationWindows, ReplaySpeedButtons)
 
 TEST_F(NavigationWindows, TrackMoveKindFollowsTheTrack)
 {
-    navigation::ui::TfmTrackMove move;
+    navigation::TfmTrackMove move;
     move.cMoveType->setCurrentIndex(1);
     EXPECT_EQ(move.MoveKind, 1);
     move.spTrackNo->setValue(3);
@@ -193,7 +193,7 @@ TEST_F(NavigationWindows, ReverseOntoItselfIsRefused)
     data::AddTrackPoint(5, 1, 45000.0, 0, 5.0, 50.0);
     data::AddTrackPoint(5, 0, 45000.1, 0, 5.1, 50.1);
     data::TrackTable[5].PointCount = 2;
-    auto* reverse = new navigation::ui::TfmTrackReverse(5, 5);
+    auto* reverse = new navigation::TfmTrackReverse(5, 5);
     reverse->bApplyClick();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "From Track No and To Track No must be different");
@@ -212,11 +212,11 @@ TEST_F(NavigationWindows, ReverseOntoItselfIsRefused)
 TEST_F(NavigationWindows, TrackLogFileNameIsUnquoted)
 {
     core::TheProgramFiles().AutoTrackLogFileName = "/data/old.plt";
-    navigation::ui::TfmTrackLogFile cancelled;
+    navigation::TfmTrackLogFile cancelled;
     EXPECT_EQ(cancelled.cLogFile->text(), "/data/old.plt");
     cancelled.reject();
     EXPECT_EQ(cancelled.Result, "/data/old.plt");
-    navigation::ui::TfmTrackLogFile changed;
+    navigation::TfmTrackLogFile changed;
     changed.cLogFile->setText("  \"/data/new log\"  ");
     changed.bChangeClick();
     EXPECT_EQ(changed.Result, "/data/new log");
@@ -249,7 +249,7 @@ TEST_F(NavigationWindows, SimulatorDrivesTheMovingMap)
     core::TheSettings().TrackLogDistance = 0;
     core::TheSettings().SpeedUnit = "Knots";
 
-    auto* sim = new navigation::ui::TfmMMsimulator;
+    auto* sim = new navigation::TfmMMsimulator;
     navigation::TSimulatorState& state = navigation::SimulatorStateOf();
     state.SimLat = 45.0;
     state.SimLon = 7.0;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using navigation::ui::TfmRegMap;
+using navigation::TfmRegMap;
 
 class RegionalMapWindowTest : public SettingsFolderTest {
 protected:

@@ -20,7 +20,7 @@
 
 #include <vector>
 
-namespace navigation::ui {
+namespace navigation {
 namespace {
 
 class RecordingTargets final : public VehicleTargets {
@@ -117,4 +117,4 @@ TEST_F(VehicleDialogs, CancelInThePickerKeepsTheSymbol)
 }
 
 }  // namespace
-}  // namespace navigation::ui
+}  // namespace navigation

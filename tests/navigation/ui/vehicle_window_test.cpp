@@ -34,7 +34,7 @@ protected:
         ObjectStoreTest::SetUp();
         navigation::ResetAvlState();
         navigation::ResetMultiTrackState();
-        navigation::ui::ForgetSymbolBitmaps();
+        navigation::ForgetSymbolBitmaps();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         core::TheMapSession().ZoomPercent = 100;
         core::TheProgramFiles().ProgramFolder = folder.string();
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        navigation::ui::UninstallVehicleWindow();
+        navigation::UninstallVehicleWindow();
         window.reset();
         navigation::ResetAvlState();
         for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
@@ -63,10 +63,10 @@ protected:
         QImage canvas(100, 100, QImage::Format_RGB32);
         canvas.fill(Qt::white);
         QPainter p(&canvas);
-        navigation::ui::DrawAvlObjects(p, 0, 0, 100);
+        navigation::DrawAvlObjects(p, 0, 0, 100);
         return canvas;
     }
-    std::unique_ptr<navigation::ui::TfmMultiTrack> window;
+    std::unique_ptr<navigation::TfmMultiTrack> window;
 };
 
 TEST_F(VehicleWindowTest, PlacedSymbolsAreDiscsOrBitmaps)
@@ -110,13 +110,13 @@ TEST_F(VehicleWindowTest, ReportListsTheVehicleAndPlacesItsSymbol)
     viewport.Width = viewport.Height = 1000;
     layer.SetViewport(viewport);
     WriteSymbol(TempPath("multitrack/van.bmp"), 11, qRgb(0, 0, 255), qRgb(255, 0, 0));
-    navigation::ui::VehicleWindowLinks links;
+    navigation::VehicleWindowLinks links;
     links.Window = [this](bool create) -> QWidget* {
-        if (!window && create) window = std::make_unique<navigation::ui::TfmMultiTrack>();
+        if (!window && create) window = std::make_unique<navigation::TfmMultiTrack>();
         return window.get();
     };
     links.Objects = [&layer] { return &layer; };
-    navigation::ui::InstallVehicleWindow(std::move(links));
+    navigation::InstallVehicleWindow(std::move(links));
     navigation::MultiTrackStateOf().LogVehiclesToFile = false;
     navigation::StartMultiTrack();
     ASSERT_TRUE(window);
@@ -150,7 +150,7 @@ TEST_F(VehicleWindowTest, ReportListsTheVehicleAndPlacesItsSymbol)
     overview.fill(Qt::white);
     {
         QPainter p(&overview);
-        navigation::ui::DrawMultiTrackOnMapView(p, 10, 10);
+        navigation::DrawMultiTrackOnMapView(p, 10, 10);
     }
     EXPECT_EQ(overview.pixel(30, 20), qRgb(255, 255, 0));
     EXPECT_EQ(overview.pixel(30, 18), qRgb(255, 0, 0));

@@ -16,7 +16,7 @@
 
 namespace {
 
-class RecordingSink final : public navigation::ui::AlarmSoundSink {
+class RecordingSink final : public navigation::AlarmSoundSink {
 public:
     std::vector<std::string> played;
     int beeps = 0;
@@ -35,13 +35,13 @@ protected:
     {
         app::ResetAllState();
         core::TheProgramFiles().ProgramFolder = "/opt/trovim";
-        navigation::ui::TfmWarning::InstallSoundSink(&sink);
-        window = new navigation::ui::TfmWarning;
+        navigation::TfmWarning::InstallSoundSink(&sink);
+        window = new navigation::TfmWarning;
     }
     void TearDown() override
     {
         delete window.data();
-        navigation::ui::TfmWarning::InstallSoundSink(nullptr);
+        navigation::TfmWarning::InstallSoundSink(nullptr);
     }
     // Two-second ticks until the window closes; the number of ticks it took.
     int TicksUntilClosed()
@@ -55,7 +55,7 @@ protected:
     }
 
     RecordingSink sink;
-    QPointer<navigation::ui::TfmWarning> window;
+    QPointer<navigation::TfmWarning> window;
 };
 
 TEST_F(WarningWindow, DurationDecidesPlaysAndClosing)
@@ -73,7 +73,7 @@ TEST_F(WarningWindow, DurationDecidesPlaysAndClosing)
     for (const auto& c : cases) {
         core::TheSettings().AlarmDuration = c.duration;
         sink.played.clear();
-        if (!window) window = new navigation::ui::TfmWarning;
+        if (!window) window = new navigation::TfmWarning;
         window->ShowWarning("routewp", 4, "Starting next Leg ");
         EXPECT_TRUE(window->Timer1->isActive());
         EXPECT_EQ(window->Timer1->interval(), 2000);

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class AreaCalcTest : public testing::Test {
@@ -64,4 +64,4 @@ TEST_F(AreaCalcTest, TheWindowShowsHectaresAndKeepsTheUnit)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -79,7 +79,7 @@ TEST_F(GisWindowsTest, E00WindowImportsIntoTheChosenSlotAndKeepsItsSettings)
                                     " 1.5010000E+02-3.3100000E+01 1.5020000E+02-3.3200000E+01\n"
                                     " 1.5030000E+02-3.3300000E+01\n"
                                     "        -1         0         0         0         0         0         0\nEOS\n";
-    auto* window = new windows::ui::TfmE00File;
+    auto* window = new windows::TfmE00File;
     window->ui->cTrackNo->setValue(4);
     window->ui->cTrackWidth->setValue(3);
     dialogs.AcceptFile(Path("a.e00"));
@@ -99,7 +99,7 @@ TEST_F(GisWindowsTest, ShapefileWindowImportsExportedPointsAsWaypoints)
     ASSERT_TRUE(data::WritePointSetShapefile(Path("p.shp"), {}));
     data::ClearPointSet(1, false);
 
-    auto* window = new windows::ui::TfmShpFileWp;
+    auto* window = new windows::TfmShpFileWp;
     data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool points, std::string& name, std::string& desc) {
         EXPECT_FALSE(points);
         name = "NAME", desc = "LAT";
@@ -123,7 +123,7 @@ TEST_F(GisWindowsTest, ShapefileTrackWindowImportsExportedTracksAndKeepsItsSetti
     ASSERT_TRUE(data::WriteTracksShapefile(Path("t.shp"), {}));
     data::ClearAllTracks(false);
 
-    auto* window = new windows::ui::TfmShpFile;
+    auto* window = new windows::TfmShpFile;
     data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool points, std::string& type, std::string& desc) {
         EXPECT_FALSE(points);
         type = "None", desc = "None";
@@ -157,7 +157,7 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
     QMainWindow main;
     main.setObjectName("fmMainForm");
     main.show();
-    auto* window = new windows::ui::TfmNameSearch;
+    auto* window = new windows::TfmNameSearch;
     ASSERT_TRUE(window->TableOpen()) << (dialogs.asked.empty() ? "" : dialogs.asked.back().text);
     EXPECT_EQ(window->FoundCount(), 3);
     EXPECT_EQ(window->ui->cTypeCode->count(), 3);  // "All Codes" and the two types
@@ -184,7 +184,7 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 
     // The search circle: 2 km round Big Creek keeps it alone (Little Creek is 14 km away).
     window->ui->bAdvancedSearch->click();
-    auto* advanced = window->findChild<windows::ui::TfmAdvNameSearch*>("fmAdvNameSearch");
+    auto* advanced = window->findChild<windows::TfmAdvNameSearch*>("fmAdvNameSearch");
     ASSERT_NE(advanced, nullptr);
     advanced->ui->bProject->click();
     EXPECT_EQ(dialogs.asked.back().text, "Position is not entered correctly");
@@ -230,7 +230,7 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
         data::MapFile().MapBorderLat[std::size_t(i + 1)] = lats[i],
                                                      data::MapFile().MapBorderLon[std::size_t(i + 1)] = lons[i];
 
-    auto* window = new windows::ui::TfmCFStrack;
+    auto* window = new windows::TfmCFStrack;
     window->ui->MapFile->setText(QString::fromStdString(Path("sheet.map")));
     window->cPoint[0]->setText("12345");
     window->ui->bFind->click();
@@ -256,7 +256,7 @@ TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
     symbol.setPixel(6, 6, qRgb(255, 0, 0));
     ASSERT_TRUE(symbol.save(dir.filePath("fuel.bmp")));
 
-    auto* window = new windows::ui::TfmPOI;
+    auto* window = new windows::TfmPOI;
     dialogs.inputAnswers = {"../up"};
     window->ui->bNewGroup->click();
     EXPECT_NE(dialogs.asked.back().text.find("cannot be used as a POI name"), std::string::npos);
@@ -285,7 +285,7 @@ TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
 
     // A new window lists the set with its priority and loads it into point set 1.
     data::ClearPointSet(1, false);
-    window = new windows::ui::TfmPOI;
+    window = new windows::TfmPOI;
     window->ui->cGroups->setCurrentIndex(1);
     window->cGroupsChange();
     window->ui->cOwners->setCurrentIndex(1);

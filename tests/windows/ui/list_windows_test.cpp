@@ -45,7 +45,7 @@
 #include "ui_fmWpProperties.h"
 #include "ui_fmWpView.h"
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class ListWindows : public testsupport::ObjectStoreTest {
@@ -415,4 +415,4 @@ TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

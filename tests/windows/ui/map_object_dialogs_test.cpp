@@ -29,7 +29,7 @@
 
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class MapObjectDialogsTest : public testing::Test {
@@ -158,7 +158,7 @@ TEST_F(MapObjectDialogsTest, TheSymbolComesFromThePicker)
     ASSERT_TRUE(flag.save(dir.filePath("symbols/flag.bmp"), "BMP"));
     auto pickFlag = [](bool select) {
         QTimer::singleShot(0, [select] {
-            auto* picker = dynamic_cast<windows::ui::TfmSelectSymbol*>(QApplication::activeModalWidget());
+            auto* picker = dynamic_cast<windows::TfmSelectSymbol*>(QApplication::activeModalWidget());
             ASSERT_NE(picker, nullptr);
             ASSERT_EQ(picker->ListView1->count(), 1);
             picker->ListView1->setCurrentRow(0);
@@ -208,4 +208,4 @@ TEST_F(MapObjectDialogsTest, ACommentAndItsDefaults)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class MapObjectListsTest : public testing::Test {
@@ -100,4 +100,4 @@ TEST_F(MapObjectListsTest, FindMapAndPlotUseTheStoredPositionOfTheKind)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -18,7 +18,7 @@
 
 #include <regex>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class ObjectListPrintoutTest : public testing::Test {
@@ -125,4 +125,4 @@ TEST_F(ObjectListPrintoutTest, EventsPrintTwoALine)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

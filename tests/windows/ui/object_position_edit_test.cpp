@@ -31,7 +31,7 @@
 
 namespace {
 
-using geodesy::ui::TfmEditPosition;
+using geodesy::TfmEditPosition;
 
 class ObjectPositionEditTest : public testsupport::ObjectStoreTest {
 protected:
@@ -87,35 +87,35 @@ TEST_F(ObjectPositionEditTest, EveryPropertyWindowEditsItsPositionInTheEditor)
     const Case cases[] = {
         {"waypoint",
          [] {
-             auto w = std::make_unique<windows::ui::TfmWpProperties>();
+             auto w = std::make_unique<windows::TfmWpProperties>();
              w->Fill(4);
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [] { return std::pair{data::WaypointTable[4].Lat, data::WaypointTable[4].Lon}; }},
         {"event",
          [] {
-             auto w = std::make_unique<windows::ui::TfmEvProperties>();
+             auto w = std::make_unique<windows::TfmEvProperties>();
              w->Fill(6);
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [] { return std::pair{data::EventTable[6].Lat, data::EventTable[6].Lon}; }},
         {"map feature",
          [] {
-             auto w = std::make_unique<windows::ui::TfmMfProperties>();
+             auto w = std::make_unique<windows::TfmMfProperties>();
              w->Load(2);
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [] { return std::pair{data::MapFeatureTable[2].Lat, data::MapFeatureTable[2].Lon}; }},
         {"point",
          [&point] {
-             auto w = std::make_unique<windows::ui::TfmPtProperties>();
+             auto w = std::make_unique<windows::TfmPtProperties>();
              w->Load(&point);
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [&point] { return std::pair{point.Lat, point.Lon}; }},
         {"track point",
          [&trackPoint] {
-             auto w = std::make_unique<windows::ui::TfmTpProperties>();
+             auto w = std::make_unique<windows::TfmTpProperties>();
              w->Load(&trackPoint);
              return std::unique_ptr<QDialog>(std::move(w));
          },
@@ -149,7 +149,7 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
 {
     const double picked = 45366 + 12.5 / 24;
     auto pick = [] {
-        OnNext<windows::ui::TfmEditDate>([](windows::ui::TfmEditDate& editor) {
+        OnNext<windows::TfmEditDate>([](windows::TfmEditDate& editor) {
             editor.ui->DateTimePicker1->setDate(QDate(2024, 3, 15));
             editor.ui->DateTimePicker2->setTime(QTime(12, 30, 0));
             editor.ui->bSave->click();
@@ -159,7 +159,7 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
     data::WaypointTable[4].Lat = 45, data::WaypointTable[4].Lon = -29;
     data::WaypointTable[4].Date = 45000;
     {
-        windows::ui::TfmWpProperties window;
+        windows::TfmWpProperties window;
         window.Fill(4);
         pick();
         window.ui->bEditDate->click();
@@ -172,9 +172,9 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
     clock.utcOffset = 60;
     data::TTrackPointRec point;
     point.Lat = 45, point.Lon = -29, point.Date = 45000;
-    windows::ui::TfmTpProperties window;
+    windows::TfmTpProperties window;
     window.Load(&point);
-    OnNext<windows::ui::TfmEditDate>([](windows::ui::TfmEditDate& editor) {
+    OnNext<windows::TfmEditDate>([](windows::TfmEditDate& editor) {
         EXPECT_EQ(editor.ui->DateTimePicker2->time(), QTime(1, 0));  // 45000 is midnight stored
         editor.ui->DateTimePicker1->setDate(QDate(2024, 3, 15));
         editor.ui->DateTimePicker2->setTime(QTime(12, 30, 0));

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class PointControlWindowTest : public testing::Test {
@@ -93,9 +93,9 @@ TEST_F(PointControlWindowTest, LargerThreeTimesStoresTheHeight)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 TEST_F(PointControlWindowTest, AppendingASetAddsItsPointsToTheTarget)
@@ -118,9 +118,9 @@ TEST_F(PointControlWindowTest, AppendingASetAddsItsPointsToTheTarget)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 TEST_F(PointControlWindowTest, SetPropertiesActAtOnceAndNeverNameAnEmptySet)
@@ -144,4 +144,4 @@ TEST_F(PointControlWindowTest, SetPropertiesActAtOnceAndNeverNameAnEmptySet)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

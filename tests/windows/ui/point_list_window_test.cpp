@@ -20,7 +20,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class PointListWindowTest : public testing::Test {
@@ -112,4 +112,4 @@ TEST_F(PointListWindowTest, FindMapAndGoToUseTheStoredPosition)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class PointPropertyDialogsTest : public testing::Test {
@@ -68,4 +68,4 @@ TEST_F(PointPropertyDialogsTest, PointTextsAndRotation)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <regex>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class RouteListPrintoutTest : public testing::Test {
@@ -136,4 +136,4 @@ TEST_F(RouteListPrintoutTest, TheNoRoutesEntryStartsNoPrintJob)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

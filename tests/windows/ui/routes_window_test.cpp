@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class RoutesWindowTest : public testing::Test {
@@ -154,4 +154,4 @@ TEST_F(RoutesWindowTest, ColourAndShowActAtOnce)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

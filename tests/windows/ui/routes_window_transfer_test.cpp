@@ -22,7 +22,7 @@
 
 #include <memory>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 using platform::ModalResult;
@@ -221,4 +221,4 @@ TEST_F(RoutesWindowTransferTest, MakesWithoutRouteTransfersSayNotAvailable)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -50,7 +50,7 @@ struct TextFileWindowsTest : ::testing::Test {
 TEST_F(TextFileWindowsTest, ExportWindowsKeepTheirFormat)
 {
     {
-        windows::ui::TfmExportWp form;
+        windows::TfmExportWp form;
         EXPECT_EQ(form.cbFormat->currentText(), "(DMX) Full Degrees & Minutes ");
         EXPECT_EQ(form.windowTitle(), "Export Waypoints to Text File");
         EXPECT_EQ(form.bOK->text(), "Save");
@@ -60,15 +60,15 @@ TEST_F(TextFileWindowsTest, ExportWindowsKeepTheirFormat)
         EXPECT_EQ(data::TextFileState().TextFileFormat, "(UTM) Univ");
     }
     EXPECT_EQ(core::ReadIniString("Waypoint File Export", "Format", ""), "(UTM) Universal Transverse Mercator");
-    windows::ui::TfmExportWp again;
+    windows::TfmExportWp again;
     EXPECT_EQ(again.cbFormat->currentText(), "(UTM) Universal Transverse Mercator");  // whole, not cut
-    windows::ui::TfmExportTrack track;  // its own section
+    windows::TfmExportTrack track;  // its own section
     EXPECT_EQ(track.cbFormat->currentText(), "(DMX) Full Degrees & Minutes ");
 }
 
 TEST_F(TextFileWindowsTest, WaypointPlusLocksTheDatumAndTypingIsUpperCase)
 {
-    windows::ui::TfmExportTrack form;
+    windows::TfmExportTrack form;
     form.ImportDatumCombo->setCurrentText("European 1950");
     EXPECT_EQ(data::TextFileState().TextFileDatumName, "European 1950");
     form.cbFormat->setCurrentText("Waypoint+");
@@ -87,7 +87,7 @@ TEST_F(TextFileWindowsTest, WaypointPlusLocksTheDatumAndTypingIsUpperCase)
 TEST_F(TextFileWindowsTest, ImportWindowAndItsTrackForm)
 {
     data::TextFileState().TextFileDatumName = "European 1950";
-    windows::ui::TfmImportWp form;
+    windows::TfmImportWp form;
     EXPECT_EQ(form.ui->ImportDatumCombo->currentText(), "European 1950");
     form.ui->ReplaceItem->click();
     EXPECT_EQ(data::TextFileState().TextImportMode, "replace");
@@ -96,7 +96,7 @@ TEST_F(TextFileWindowsTest, ImportWindowAndItsTrackForm)
     form.ui->bOK->click();
     EXPECT_TRUE(data::TextFileState().TextImportConfirmed);
 
-    windows::ui::TfmImportWp track;
+    windows::TfmImportWp track;
     const int fullHeight = track.height();
     QTimer::singleShot(0, &track, [&track] { track.ui->bCancel->click(); });
     track.ShowAsTrackImport();

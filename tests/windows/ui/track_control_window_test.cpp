@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class TrackControlWindowTest : public testing::Test {
@@ -143,4 +143,4 @@ TEST_F(TrackControlWindowTest, BoxToolsExcludeEachOther)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class TrackDialogsTest : public testing::Test {
@@ -86,4 +86,4 @@ TEST_F(TrackDialogsTest, DayNumbersAndPickerTimesAgree)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows

@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-namespace windows::ui {
+namespace windows {
 namespace {
 
 class TrackListWindowTest : public testing::Test {
@@ -130,4 +130,4 @@ TEST_F(TrackListWindowTest, FindMapAndGoToUseTheStoredPosition)
 }
 
 }  // namespace
-}  // namespace windows::ui
+}  // namespace windows
