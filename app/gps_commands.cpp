@@ -1,5 +1,4 @@
 // Receiver, moving-map and navigation commands of the main window.
-#include "platform/hook.h"
 #include "app/gps_commands.h"
 
 #include "core/globals.h"
@@ -17,24 +16,6 @@
 #include <cstdio>
 
 namespace app {
-
-namespace {
-platform::Hook<void(bool)> navigationStateHook{"SetNavigationStateHook"};
-
-void ShowNavigationState(bool navigating)
-{
-    navigationStateHook(navigating);
-}
-}  // namespace
-
-void SetNavigationStateHook(std::function<void(bool navigating)> hook) { navigationStateHook = std::move(hook); }
-
-void NavigationStateChanged(bool navigating)
-{
-    ShowNavigationState(navigating);
-    data::StoreMapView().RepaintMap();
-    data::StoreOverview().RefreshOverview();
-}
 
 bool NavigationRunning()
 {
@@ -91,8 +72,7 @@ int CreatePositionWaypoint(int kind)
 void StartNavigationToWaypoint(int target)
 {
     navigation::StartWaypointNavigation(target);
-    ShowNavigationState(true);
-    data::StoreMapView().RepaintMap();
+    navigation::NavigationStateChanged(true);
 }
 
 void ManOverboardCommand()
@@ -127,9 +107,7 @@ void NavigateToMapFeatureCommand(int feature)
 void CancelNavigationCommand()
 {
     navigation::CancelNavigation();
-    ShowNavigationState(false);
-    data::StoreMapView().RepaintMap();
-    data::StoreOverview().RefreshOverview();
+    navigation::NavigationStateChanged(false);
 }
 
 void SetLogTrackToMap(bool on)

@@ -5,17 +5,11 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 namespace app {
 
-// The main window shows whether navigation runs (the "Navigate To" and "Cancel
-// Navigation" items); installed by the main window.
-void SetNavigationStateHook(std::function<void(bool navigating)> hook);
 bool NavigationRunning();
-// A navigation window started or ended navigation: menu items and map follow.
-void NavigationStateChanged(bool navigating);
 
 // kind 7 man overboard, 8 marker; the waypoint number, 0 when no slot is free.
 int CreatePositionWaypoint(int kind);

@@ -561,6 +561,19 @@ std::span<const ToolDividerDef> MainToolbarDividers() { return kDividers; }
 std::span<const FilePanelButtonDef> FilePanelTable() { return kFilePanel; }
 std::span<const MirrorDef> MirrorTable() { return kMirrors; }
 
+std::string CaptionOfHandler(const std::string& handler)
+{
+    for (const MenuDef& menu : MainMenuTable())
+        for (const MenuItemDef& item : menu.items)
+            if (ItemHandler(item) == handler) return item.caption;
+    for (const auto& items : {LoadMenuTable(), SaveMenuTable()})
+        for (const MenuItemDef& item : items)
+            if (ItemHandler(item) == handler) return item.caption;
+    for (const ToolButtonDef& button : MainToolbarTable())
+        if (button.handler == handler) return *button.caption ? button.caption : button.hint;
+    return handler;
+}
+
 const MenuItemDef* FindMenuItem(const std::string& name)
 {
     for (const MenuDef& menu : kMainMenu)

@@ -66,6 +66,9 @@ struct ToolButtonDef {
     bool downAtStart;
 };
 std::span<const ToolButtonDef> MainToolbarTable();
+// The stored caption of the menu item or tool button that runs the handler; the handler
+// name when none does.
+std::string CaptionOfHandler(const std::string& handler);
 // Dividers after a place: name and the button it shows and hides with.
 struct ToolDividerDef {
     int afterPlace;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/map_calibration.h"
+#include "data/object_stores.h"
 #include "data/polygons.h"
 #include "data/track_dates.h"
 #include "geodesy/distance_bearing.h"
@@ -95,6 +96,19 @@ namespace {
 const platform::HostWatch watchedNavigationView{"InstallNavigationView", installedView};
 }  // namespace
 void InstallNavigationView(NavigationView* view) { installedView = view; }
+
+namespace {
+platform::Hook<void(bool)> navigationStateHook{"SetNavigationStateHook"};
+}  // namespace
+
+void SetNavigationStateHook(std::function<void(bool navigating)> hook) { navigationStateHook = std::move(hook); }
+
+void NavigationStateChanged(bool navigating)
+{
+    navigationStateHook(navigating);
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+}
 NavigationView& NavigationViewOf() { return installedView ? *installedView : idleView; }
 
 void ResetRouteLegState()

@@ -10,6 +10,7 @@
 #include "data/track_store.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,11 @@ void StartRouteNavigation(int route, const int* waypoints, int count);
 void StartWaypointNavigation(int waypoint);
 void CancelNavigation();
 bool NavigationActive();
+// The main window shows whether navigation runs (the "Navigate To" and "Cancel
+// Navigation" items); installed by the main window.
+void SetNavigationStateHook(std::function<void(bool navigating)> hook);
+// A navigation window started or ended navigation: menu items and map follow.
+void NavigationStateChanged(bool navigating);
 
 // ---- the route windows
 // "nnn - name * description" of every route whose first point holds a waypoint; empty

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/tool_modes.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
@@ -59,7 +59,7 @@ public:
         strip_->show();
         // The cursor zoom window stays off the panel's fields.
         form_.centralWidget()->layout()->activate();
-        if (auto* zoom = dynamic_cast<mapview::TfmZoom*>(FindForm("fmZoom"))) zoom->KeepClearOf(strip_);
+        if (auto* zoom = dynamic_cast<mapview::TfmZoom*>(core::FindForm("fmZoom"))) zoom->KeepClearOf(strip_);
     }
 
     void HideCalibrationStrip() override

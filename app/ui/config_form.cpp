@@ -8,7 +8,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "geodesy/datums.h"
@@ -229,13 +229,13 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
     hooks.LoadGarminZoomRanges = gps::LoadGarminZoomRanges;
     hooks.LoadLowranceZoomRanges = gps::LoadLowranceZoomRanges;
     hooks.ShowAlwaysCheckForNewMap = [](bool down) {
-        if (QWidget* control = FindForm("fmMovingMapControl"))
+        if (QWidget* control = core::FindForm("fmMovingMapControl"))
             if (auto* button = control->findChild<QAbstractButton*>("bCheck4NewMap")) button->setChecked(down);
     };
     if (!main) return hooks;
     hooks.MapViewButtonUp = [main] {
         // "Show Map View" is about the start: a Map View window already open keeps its button.
-        if (QWidget* overview = FindForm("fmMapView"); overview && overview->isVisible()) return;
+        if (QWidget* overview = core::FindForm("fmMapView"); overview && overview->isVisible()) return;
         if (QAbstractButton* button = main->Button("bMapView")) button->setChecked(false);
         if (QAction* item = main->Item("MapView1")) item->setChecked(false);
     };
@@ -248,7 +248,7 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
         if (QAction* item = main->Item("LogTracktoFile1")) item->setChecked(toFile);
     };
     hooks.ApplySymbolSet = [main] {
-        if (auto* icons = dynamic_cast<windows::TfmIcons*>(FindForm("fmIcons"))) icons->FillSymbolLists();
+        if (auto* icons = dynamic_cast<windows::TfmIcons*>(core::FindForm("fmIcons"))) icons->FillSymbolLists();
         main->Map3->update();
         gps::SimGpsRefresh();
     };
@@ -488,11 +488,11 @@ void TfmConfig::Handle(void (Configuration::*handler)())
 
 void TfmConfig::OpenFormOrSayNotAvailable(const char* form, const char* caption)
 {
-    if (!FormClassRegistered(form)) {
+    if (!core::FormClassRegistered(form)) {
         core::ShowNotAvailable(caption);
         return;
     }
-    QWidget* window = GetForm(form);
+    QWidget* window = core::GetForm(form);
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->exec();
     else if (window)

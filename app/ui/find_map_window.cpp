@@ -1,7 +1,7 @@
 // The Find Map window over the map search index: one search per request, the list of
 // maps at the position, and the opening of the chosen one.
 #include "app/ui/find_map_window.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,7 +60,7 @@ void CentreMapOnPosition(double lat, double lon)
 // A map chosen for the index map's click has been opened.
 void HideIndexMapWhenAutoHide()
 {
-    auto* index = dynamic_cast<mapview::TfmIndexMap*>(FindForm("fmIndexMap"));
+    auto* index = dynamic_cast<mapview::TfmIndexMap*>(core::FindForm("fmIndexMap"));
     if (index && index->isVisible() && index->AutoHide1->isChecked()) index->close();
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "data/wp_text_file.h"
 #include "gps/garmin_commands.h"
@@ -27,7 +27,7 @@ public:
     QPointer<TfmMainForm> form;
     void ShowStopWindow(bool shown) override
     {
-        if (QWidget* stop = FindForm("fmGPSstop")) stop->setVisible(shown);
+        if (QWidget* stop = core::FindForm("fmGPSstop")) stop->setVisible(shown);
     }
     void EnableMakeMenu(bool enabled) override
     {

@@ -7,7 +7,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "app/gps_commands.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/navigation_pane_host.h"
 #include "data/map_calibration.h"
@@ -67,7 +67,7 @@ TGpsLink::TGpsLink(TfmMainForm& form)
     };
     // The regional map window follows the fixes while it is open.
     navigation::RegionalMap().ShowGpsPosition = [](int datum, double lat, double lon) {
-        if (auto* regional = dynamic_cast<navigation::TfmRegMap*>(FindForm("fmRegMap")))
+        if (auto* regional = dynamic_cast<navigation::TfmRegMap*>(core::FindForm("fmRegMap")))
             regional->ShowGpsPosition(datum, lat, lon);
     };
     // Position reports go to a running 3D viewer; none runs unless one installed its channel.
@@ -131,31 +131,31 @@ void TGpsLink::ShowRunning(bool running)
         b->setEnabled(!running);
     }
     form_.ApplyStates(core::MovingMapStates(running));
-    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->ShowRunning(running);
 }
 
 void TGpsLink::EnableStartButton(bool enabled)
 {
-    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->bStart->setEnabled(enabled);
 }
 
 void TGpsLink::ShowDepthCaption(const std::string& caption)
 {
-    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->nAltitudeLabel->setText(platform::ToQString(caption));
 }
 
 void TGpsLink::ShowAltitudeReadout(const std::string& text)
 {
-    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->nAltitudetxt->setText(platform::ToQString(text));
 }
 
 void TGpsLink::ShowDepthCaption()
 {
-    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl")))
+    if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->ShowDepthCaption();
 }
 
@@ -212,7 +212,7 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
     static navigation::OverlayLinks links;
     links.ReplayWindowVisible = [] {
-        const QWidget* replay = FindForm("fmTrackReplay");
+        const QWidget* replay = core::FindForm("fmTrackReplay");
         return replay && replay->isVisible();
     };
     // The leg of a waypoint being dragged waits for the drop, as the routes layer does.

@@ -24,7 +24,7 @@
 #include "data/object_stores.h"
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapview/ui/cursors.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_open_hooks.h"
@@ -49,7 +49,7 @@
 #include "mapview/ui/overview_window.h"
 #include "mapview/ui/create_map_view_window.h"
 #include "data/map_file.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/view_command_handlers.h"
 #include "platform/program_folder.h"
 #include "platform/rik_engine.h"
@@ -101,12 +101,12 @@ public:
     void RefreshElevationDisplay() override
     {
         if (!core::TheSettings().ElevationSettings.Display) return;
-        if (QWidget* form = app::GetForm("fmElevationDisplay")) form->show();
+        if (QWidget* form = core::GetForm("fmElevationDisplay")) form->show();
     }
     void LoadOverviewImage(const std::string& mapFile, const std::string& imageFile) override
     {
-        auto* overview = app::FormClassRegistered("fmMapView")
-                             ? dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"))
+        auto* overview = core::FormClassRegistered("fmMapView")
+                             ? dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"))
                              : nullptr;
         if (!overview) return;
         overview->LoadOverviewImage(mapFile, imageFile, pane_.Renderer());
@@ -127,7 +127,7 @@ public:
     }
     void EnsureMapViewImage(const images::MapViewImageJob& job) override
     {
-        if (auto* window = app::GetForm<mapview::TfmCrMapView>("fmCrMapView"))
+        if (auto* window = core::GetForm<mapview::TfmCrMapView>("fmCrMapView"))
             mapview::EnsureMapViewImage(job, *window);
     }
 
@@ -210,7 +210,7 @@ public:
         mapview::PrintState().selection = {};
         elevation::Section3DState& section = elevation::Section3D();
         section.Left = section.Top = section.Right = section.Bottom = 0;
-        if (auto* control = dynamic_cast<elevation::TfmElevControl*>(app::FindForm("fmElevControl")))
+        if (auto* control = dynamic_cast<elevation::TfmElevControl*>(core::FindForm("fmElevControl")))
             control->EndElevationSectionSelect();
         else
             section.SectionSelectMode = false;
@@ -221,14 +221,14 @@ public:
         QAbstractButton* button = form_.Button("bZoomWindow");
         if (core::TheMapSession().ImageLoaded && button && button->isChecked()) return;
         if (button) button->setChecked(false);
-        if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
+        if (QWidget* zoom = core::FindForm("fmZoom")) zoom->hide();
     }
     void MarkMapIndexOutOfDate() override { mapview::MarkMapIndexOutOfDate(); }
     void AfterMapOpened() override
     {
         navigation::InvalidateAvlObjectPositions();
         navigation::VehicleTrackingViewOf().PositionSymbols();
-        if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(app::FindForm("fmIndexMap"))) index->ResetHighlight();
+        if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(core::FindForm("fmIndexMap"))) index->ResetHighlight();
         if (installed) installed->ShowReadoutAtCursor();
     }
 
@@ -291,7 +291,7 @@ class OverviewStoreHooks final : public data::StoreOverviewHooks {
 public:
     void RefreshOverview() override
     {
-        if (QWidget* overview = app::FindForm("fmMapView")) overview->update();
+        if (QWidget* overview = core::FindForm("fmMapView")) overview->update();
     }
     void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
     // The overview draws the events at each paint.
@@ -420,7 +420,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::PaintCalibrationMarks);
     pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {
         const QAbstractButton* button = form.Button("bZoomWindow");
-        auto* zoom = dynamic_cast<mapview::TfmZoom*>(app::FindForm("fmZoom"));
+        auto* zoom = dynamic_cast<mapview::TfmZoom*>(core::FindForm("fmZoom"));
         return button && button->isChecked() && zoom && zoom->isVisible() ? zoom : nullptr;
     };
 
@@ -498,7 +498,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
 void UpdateOverviewGuideBox()
 {
     mapview::MapPane* pane = mapview::ActiveMapPane();
-    auto* overview = dynamic_cast<mapview::TfmMapView*>(FindForm("fmMapView"));
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::FindForm("fmMapView"));
     if (pane && overview && overview->isVisible()) overview->UpdateGuideBox(pane->ViewState());
 }
 

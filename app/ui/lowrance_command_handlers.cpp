@@ -1,7 +1,7 @@
 // The Lowrance/Eagle commands of the main window's "Lowrance " menu.
 #include "app/ui/lowrance_command_handlers.h"
 
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -17,7 +17,7 @@ namespace {
 // "Specify Track Number": the trail number, 0 after Cancel.
 int AskTrailNumber()
 {
-    auto* window = static_cast<core::TfmPlotNumber*>(CreateForm("fmPlotNumber"));
+    auto* window = static_cast<core::TfmPlotNumber*>(core::CreateForm("fmPlotNumber"));
     if (!window || window->exec() != QDialog::Accepted) return 0;
     return window->TrailNumber->value();
 }

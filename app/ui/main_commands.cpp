@@ -30,7 +30,7 @@
 #include "app/ui/lowrance_command_handlers.h"
 #include "app/ui/sim_gps_command_handlers.h"
 #include "app/ui/magellan_command_handlers.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
 #include "app/ui/route_editor_host.h"
@@ -115,12 +115,12 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     }
     static navigation::TfmMovingMapControl* MovingMapControl()
     {
-        auto* w = dynamic_cast<navigation::TfmMovingMapControl*>(FindForm("fmMovingMapControl"));
+        auto* w = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl"));
         return w && w->isVisible() ? w : nullptr;
     }
     static navigation::TfmNavControl* NavControl()
     {
-        auto* w = dynamic_cast<navigation::TfmNavControl*>(FindForm("fmNavControl"));
+        auto* w = dynamic_cast<navigation::TfmNavControl*>(core::FindForm("fmNavControl"));
         return w && w->isVisible() ? w : nullptr;
     }
 
@@ -172,7 +172,7 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     bool PlaySound(const std::string& path) override { return form.alarm_->PlayOnce(path); }
     void RefreshWaypointList() override
     {
-        if (auto* list = dynamic_cast<windows::TfmWpView*>(FindForm("fmWpView")); list && list->isVisible())
+        if (auto* list = dynamic_cast<windows::TfmWpView*>(core::FindForm("fmWpView")); list && list->isVisible())
             list->RefreshList(false);
     }
     void RefreshRouteList(bool show, int select) override { RefreshRouteEditor(show, select); }
@@ -182,84 +182,6 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
 namespace {
 
 QString Q(const std::string& s) { return platform::ToQString(s); }
-
-// Item -> window opened by it (modal or not).
-struct WindowCommand {
-    const char* handler;
-    const char* form;
-    bool modal;
-};
-constexpr WindowCommand kWindowCommands[] = {
-    {"MarkingControl1Click", "fmMarkControl", false},
-    {"MapFeatureList1Click", "fmMfList", true},
-    {"MapCommentList1Click", "fmMcList", true},
-    {"WaypointDistances1Click", "fmWpDistance", true},
-    {"TrackMoveControl1Click", "fmTrackMove", false},
-    {"TrackFilterControl1Click", "fmTrackFilter", false},
-    {"TrackProfile1Click", "fmTrackGraph", false},
-    {"TrackReverse1Click", "fmTrackReverse", true},
-    {"DatumList1Click", "fmDatumList", true},
-    {"Grids1Click", "fmGridConfig", true},
-    {"Configuration1Click", "fmConfig", true},
-    {"ChangeImageFile1Click", "fmMapImage", true},
-    {"AllDRGMapsfromCD1Click", "fmImportDRG", true},
-    {"AllBSBChartsfromCD1Click", "fmBSBImport", true},
-    {"MaptechRMLorPCXCharts1Click", "fmMaptechImport", true},
-    {"QuoVadisNavigatorMaps1Click", "fmQVimport", true},
-    {"SwedenRIKMaps1Click", "fmRIKimport", true},
-    {"ECWMaps1Click", "fmECWimport", true},
-    {"TrovimapperNZTMapFiles1Click", "fmMFTimport", true},
-    {"TrovimappermapFilesfromCD1Click", "fmImportKivMaps", true},
-    {"PrintWaypointListClick", "fmPrintWp", true},
-    {"PrintEventList1Click", "fmPrintEv", true},
-    {"PrintRouteList1Click", "fmPrintRoute", true},
-    {"MoveMapCalibration1Click", "fmMoveCal", false},
-    {"DatumShift1Click", "fmDshift", false},
-    {"DUZFindMap1Click", "fmCFSfind", false},
-    {"DUZDrawTrack1Click", "fmCFStrack", false},
-    {"RangeRingsSetup1Click", "fmRangeRings", false},
-    {"ElevationControl1Click", "fmElevControl", false},
-    {"ElevationProfile1Click", "fmMapProfile", false},
-    {"ShowElevationDisplay1Click", "fmElevationDisplay", false},
-    {"ElevationConfigurationClick", "fmElevConfig", true},
-    {"ManageVazoRaduPOIs1Click", "fmPOI", false},
-    {"MapCreate2Click", "fmMapCreate", false},
-    {"MapCreateConfiguration1Click", "fmMapCrConfig", true},
-    {"QMBFindMap1Click", "fmQMBfind", false},
-    {"QMBDrawTrack1Click", "fmQMBtrack", false},
-    {"bInfoClick", "fmInfoView", true},
-    {"FromArcInfoE00Files1Click", "fmE00File", false},
-    {"Points1Click", "fmShpFileWp", false},
-    {"PolylinesPolygons1Click", "fmShpFile", false},
-    {"About1Click", "AboutBox", true},
-    {"ShowNMEA1Click", "fmNMEAout", false},
-};
-
-struct HelpCommand {
-    const char* handler;
-    const char* kind;
-    const char* topic;
-};
-constexpr HelpCommand kHelpCommands[] = {
-    {"Contents1Click", "h", "contents.html"},         {"DemonstrationDataHelp1Click", "h", "demodata.html"},
-    {"ProgramHistory1Click", "h", "history.html"},    {"FAQ", "h", "faq.html"},
-    {"ConditionsofUse1Click", "h", "conduse.html"},   {"StartupDetails1Click", "startup1", "startup.html"},
-    {"MapCreateHelp1Click", "hkivmc", "kivmc.html"},  {"RIKSupportHelp1Click", "hrik", "rik_map_support.html"},
-};
-
-// The stored caption of the menu item or tool button that runs the handler.
-std::string CaptionOfHandler(const std::string& handler)
-{
-    for (const core::MenuDef& menu : core::MainMenuTable())
-        for (const core::MenuItemDef& item : menu.items)
-            if (core::ItemHandler(item) == handler) return item.caption;
-    for (const auto& items : {core::LoadMenuTable(), core::SaveMenuTable()})
-        for (const core::MenuItemDef& item : items)
-            if (core::ItemHandler(item) == handler) return item.caption;
-    for (const core::ToolButtonDef& button : core::MainToolbarTable())
-        if (button.handler == handler) return *button.caption ? button.caption : button.hint;
-    return handler;
-}
 
 }  // namespace
 
@@ -448,9 +370,9 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
     }
     // A picture that cannot be loaded is skipped: navigation goes on.
     if (plan.ShowWarningWindow) {
-        if (!FormClassRegistered("fmWarning"))
+        if (!core::FormClassRegistered("fmWarning"))
             SetStatusText(0, message);
-        else if (auto* warning = dynamic_cast<navigation::TfmWarning*>(GetForm("fmWarning")))
+        else if (auto* warning = dynamic_cast<navigation::TfmWarning*>(core::GetForm("fmWarning")))
             warning->ShowWarning(kind, number, message);
         return;
     }
@@ -472,32 +394,6 @@ void TfmMainForm::SoundTimerTimer()
 }
 
 // ---------------------------------------------------------------- windows
-
-void TfmMainForm::OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
-{
-    if (!FormBuilt(form)) {
-        core::ShowNotAvailable(caption);
-        return;
-    }
-    QWidget* window = GetForm(form);
-    if (!window) return;
-    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && modal) {
-        dialog->exec();
-        return;
-    }
-    if (modal) window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    window->raise();
-}
-
-void TfmMainForm::ToggleFormCommand(const std::string& form, const std::string& caption)
-{
-    if (QWidget* window = FindForm(form); window && window->isVisible()) {
-        window->close();
-        return;
-    }
-    OpenFormCommand(form, false, caption);
-}
 
 void TfmMainForm::FillRecentMapsMenu()
 {
@@ -554,46 +450,7 @@ void TfmMainForm::ZoomToFitWindow()
 
 void TfmMainForm::RegisterWindowCommands()
 {
-    for (const WindowCommand& w : kWindowCommands) {
-        const std::string form = w.form, caption = CaptionOfHandler(w.handler);
-        const bool modal = w.modal;
-        core::RegisterCommand(w.handler, [this, form, modal, caption] { OpenFormCommand(form, modal, caption); });
-    }
-    for (const HelpCommand& h : kHelpCommands) {
-        const std::string kind = h.kind, topic = h.topic, caption = CaptionOfHandler(h.handler);
-        core::RegisterCommand(h.handler, [kind, topic] { core::ShowHelpTopic(kind, topic, "", true); });
-    }
-    for (auto [handler, form, caption] :
-         {std::tuple{"MovingMapControl1Click", "fmMovingMapControl", "Moving Map Control"},
-          std::tuple{"NavigationControl1Click", "fmNavControl", "Navigation Control"},
-          std::tuple{"SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator"},
-          std::tuple{"NameSearch1Click", "fmNameSearch", "Name Search"},
-          std::tuple{"bNameSearchClick", "fmNameSearch", "Name Search"},
-          std::tuple{"TrackReplayControl1Click", "fmTrackReplay", "Track Replay Control"}}) {
-        const std::string f = form, c = caption;
-        core::RegisterCommand(handler, [this, f, c] { ToggleFormCommand(f, c); });
-    }
-    core::RegisterCommand("GPSFixData1Click", [this] {
-        if (QWidget* fix = FindForm("fmGPSfix"); fix && fix->isVisible()) {
-            fix->close();
-            return;
-        }
-        if (gps::GarminFramesConfigured()) {
-            platform::ShowMessage(core::ResourceString("Not available when using PVT mode"));
-            return;
-        }
-        OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
-    });
     core::RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
-    core::RegisterCommand("WaypointList1Click", [this] {
-        OpenFormCommand("fmWpView", true, "Waypoint List");
-        if (FormClassRegistered("fmWpView")) data::ShowWaypointCount();
-    });
-    core::RegisterCommand("EventList1Click", [this] {
-        OpenFormCommand("fmEvView", true, "Event List");
-        if (FormClassRegistered("fmEvView")) data::ShowEventCount();
-    });
-    core::RegisterCommand("MergeEventsfromGPS1Click", [this] { windows::MergeEventsFromGpsCommand(this); });
     core::RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
         dialog.exec();
@@ -607,16 +464,13 @@ void TfmMainForm::RegisterWindowCommands()
 
 void TfmMainForm::RegisterCommands()
 {
-    core::ClearCommands();
     RegisterWindowCommands();
     RegisterDataFileCommands();
     RegisterMapImageCommands();
-    mapmaking::RegisterMapImportCommands();
     RegisterGarminCommands(*this);
     RegisterLowranceCommands(*this);
     RegisterSimGpsCommands(*this);
     RegisterMagellanCommands(this);
-    mapmaking::RegisterCalibrationCommands();
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, core::CommandHandler fn) { core::RegisterCommand(name, std::move(fn)); };
@@ -685,10 +539,6 @@ void TfmMainForm::RegisterCommands()
             if (QAbstractButton* b = Button(button)) b->setChecked(true);
             core::RunCommand(std::string(button) + "Click");
         });
-    reg("PointControl1Click", [] {
-        if (FormClassRegistered("fmPointControl"))
-            if (QWidget* window = GetForm("fmPointControl")) window->show();
-    });
     reg("ShowAttachment1Click", [this] {
         if (popupKind_ == core::PopupObjectKind::Waypoint && popupNumber_ >= 1 && popupNumber_ <= data::WaypointSlots)
             OpenAttachmentCommand(data::WaypointTable[popupNumber_].AttachmentFile);
@@ -708,7 +558,7 @@ void TfmMainForm::RegisterCommands()
             platform::ShowMessage(core::ResourceString(LargeMapPrintMessage));
             return;
         }
-        OpenFormCommand("fmPrintDRG", true, "Print Map Image");
+        core::OpenFormCommand("fmPrintDRG", true, "Print Map Image");
     });
     reg("ClearWaypoints1Click", [] { ClearWaypointsCommand(); });
     reg("ClearEvents1Click", [] { ClearEventsCommand(); });
@@ -753,11 +603,11 @@ void TfmMainForm::RegisterCommands()
             core::RunCommand("StartCommunication1Click");
     });
     reg("IgnoreValidDataFlag1Click", [this] {
-        if (QWidget* mm = FindForm("fmMovingMapControl"))
+        if (QWidget* mm = core::FindForm("fmMovingMapControl"))
             if (auto* b = mm->findChild<QAbstractButton*>("bIgnore")) b->setChecked(Item("IgnoreValidDataFlag1")->isChecked());
     });
     reg("AutoCenterPosition1Click", [this] {
-        if (QWidget* mm = FindForm("fmMovingMapControl"))
+        if (QWidget* mm = core::FindForm("fmMovingMapControl"))
             if (auto* b = mm->findChild<QAbstractButton*>("bScrollMap"))
                 b->setChecked(Item("AutoCenterPosition1")->isChecked());
     });
@@ -782,7 +632,7 @@ void TfmMainForm::RegisterCommands()
     // Find Map at the window's centre, beyond the map's edges, at the cursor and at the
     // moving-map position.
     const auto findMaps = [this](const std::string& mode, double lat, double lon) {
-        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition(mode, lat, lon);
+        if (auto* window = core::GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition(mode, lat, lon);
     };
     struct FindMapHandlers {
         const char* mode;
@@ -808,23 +658,21 @@ void TfmMainForm::RegisterCommands()
     });
     reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::FixStateOf().Lat, gps::FixStateOf().Lon); });
     reg("FromEnteredPosition1Click", [this, findMaps] {
-        auto* window = GetForm<geodesy::TfmEditPosition>("fmEditPosition");
+        auto* window = core::GetForm<geodesy::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;
         window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
         window->PlotPosition = [](double lat, double lon) {
-            if (auto* maps = GetForm<TfmGetMap1>("fmGetMap1")) maps->PlotPosition(lat, lon);
+            if (auto* maps = core::GetForm<TfmGetMap1>("fmGetMap1")) maps->PlotPosition(lat, lon);
         };
         double lat = 0.0, lon = 0.0;
         FindMapModePosition("centre", ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
                             ScrollBox1->ClientHeight(), lat, lon);
         window->ShowFindMapsAtPosition(lat, lon);
     });
-    reg("AlongaRoute1Click", [this] { OpenFormCommand("fmSetActiveRoute", false, "Set Active Route"); });
-    reg("WaypointfromaList1Click", [this] { OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {
         core::TheSettings().AlwaysCheckForNewMap = !core::TheSettings().AlwaysCheckForNewMap;
-        if (QWidget* mm = FindForm("fmMovingMapControl"))
+        if (QWidget* mm = core::FindForm("fmMovingMapControl"))
             if (auto* b = mm->findChild<QAbstractButton*>("bCheck4NewMap"))
                 b->setChecked(core::TheSettings().AlwaysCheckForNewMap);
     });
@@ -833,7 +681,7 @@ void TfmMainForm::RegisterCommands()
             const auto handlers = core::ReceiverCommandHandlers(
                 code, [this](const std::string& menu) { QAction* a = Item(menu); return a && a->isVisible(); },
                 core::TheSettings().GpsModel);
-            for (const std::string& h : handlers) core::RunCommand(h, CaptionOfHandler(h));
+            for (const std::string& h : handlers) core::RunCommand(h, core::CaptionOfHandler(h));
         });
 
     // Key commands of their own.
@@ -883,7 +731,7 @@ void TfmMainForm::InstallHooks()
     data::InstallStoreListHooks(hooks_.get());
     InstallDesktopHooks(hooks_.get());
     navigation::InstallNavigationView(hooks_.get());
-    SetNavigationStateHook([this](bool navigating) { ApplyStates(core::NavigationStates(navigating)); });
+    navigation::SetNavigationStateHook([this](bool navigating) { ApplyStates(core::NavigationStates(navigating)); });
     Indicators().Running = [] { return gps::NmeaHost().MovingMapOn(); };
     Indicators().ReceiveColour = [] { return gps::FixStateOf().DataLampColour; };
     Indicators().FixColour = [] { return gps::FixStateOf().FixLampColour; };
@@ -897,7 +745,7 @@ void TfmMainForm::InstallHooks()
         data::StoreMapView().RepaintMap();
     };
     data::NameSearchMapHooks().ShowMapsContaining = [](double lat, double lon) {
-        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("ns", lat, lon);
+        if (auto* window = core::GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("ns", lat, lon);
     };
     InstallCalibrationStrip(*this);
     InstallProgramInterfaceHost(*this);
@@ -912,7 +760,7 @@ void TfmMainForm::UninstallHooks()
     if (&navigation::NavigationViewOf() == hooks_.get()) navigation::InstallNavigationView(nullptr);
     UninstallCalibrationStrip();
     UninstallProgramInterfaceHost();
-    SetNavigationStateHook(nullptr);
+    navigation::SetNavigationStateHook(nullptr);
     Indicators() = {};
     data::NameSearchMapHooks().CentreMapOnPosition = nullptr;
     data::NameSearchMapHooks().ShowMapsContaining = nullptr;

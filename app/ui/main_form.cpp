@@ -17,7 +17,7 @@
 #include "data/waypoint_file.h"
 #include "core/string_helpers.h"
 #include "mapview/ui/cursors.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/main_menu.h"
@@ -435,7 +435,7 @@ void TfmMainForm::ShutDown()
     steps.ClearAllTracks(false);
     core::TheMapSession().PointsSaved = true;
     steps.ClearAllPointSets(false);
-    if (QWidget* overview = FindForm("fmMapView")) overview->close();
+    if (QWidget* overview = core::FindForm("fmMapView")) overview->close();
     steps.CloseMapImageReaders();
     steps.EndRikObject();
     steps.WriteSettings(*this);

@@ -155,8 +155,6 @@ private:
     void FillRecentMapsMenu();
     void ZoomToText(const std::string& zoom);
     void ZoomToFitWindow();
-    void OpenFormCommand(const std::string& form, bool modal, const std::string& caption);
-    void ToggleFormCommand(const std::string& form, const std::string& caption);
 
     core::PopupObjectKind popupKind_ = core::PopupObjectKind::Waypoint;
     int popupNumber_ = 0;

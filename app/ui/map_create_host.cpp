@@ -1,7 +1,7 @@
 // The feature editor's host in the main window (see the header).
 #include "app/ui/map_create_host.h"
 
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/menu_tables.h"
@@ -57,7 +57,7 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
     pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::PaintTileGrid);
     pane.Renderer().SetOverviewOverlay(mapmaking::PaintOverviewTile);
 
-    RegisterFormClass("fmMapCreate", [&form] {
+    core::RegisterFormClass("fmMapCreate", [&form] {
         auto* window = new mapmaking::TfmMapCreate(&form);
         window->LockMainWindow = [&form](bool editing) {
             form.ApplyStates(core::MapCreateEditStates(editing));
@@ -69,7 +69,7 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
         };
         return static_cast<QWidget*>(window);
     });
-    RegisterFormClass<mapmaking::TfmMapCrConfig>("fmMapCrConfig");
+    core::RegisterFormClass<mapmaking::TfmMapCrConfig>("fmMapCrConfig");
     // The map-book finders ask the moving map's border test whether a map holds a position.
     const auto mapBookFinder = [](mapmaking::TfmQMBfind* window) {
         window->MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
@@ -77,8 +77,8 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
         };
         return static_cast<QWidget*>(window);
     };
-    RegisterFormClass("fmQMBfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmQMBfind); });
-    RegisterFormClass("fmCFSfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmCFSfind); });
+    core::RegisterFormClass("fmQMBfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmQMBfind); });
+    core::RegisterFormClass("fmCFSfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmCFSfind); });
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@
 #include "mapview/ui/object_properties.h"
 #include "windows/list_hooks.h"
 #include "windows/ui/project_waypoint_window.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -138,7 +138,7 @@ public:
     }
     bool FindMapFor(const char* key, double lat, double lon) override
     {
-        auto* window = app::GetForm<app::TfmGetMap1>("fmGetMap1");
+        auto* window = core::GetForm<app::TfmGetMap1>("fmGetMap1");
         if (!window) return false;
         window->ShowMapsForPosition(key, lat, lon);
         return true;
@@ -235,12 +235,12 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
         const mapview::HitResult& hit = popup();
         double lat = 0.0, lon = 0.0;
         if (!ObjectPosition(hit, lat, lon)) return;
-        if (auto* window = app::GetForm<app::TfmGetMap1>("fmGetMap1"))
+        if (auto* window = core::GetForm<app::TfmGetMap1>("fmGetMap1"))
             window->ShowMapsForPosition(core::FindMapMode(PopupKindOf(hit.Kind)), lat, lon);
     });
     // "Project New Waypoint" from a waypoint's popup, or from the Options menu with none.
     auto project = [](int waypoint) {
-        auto* window = app::GetForm<windows::TfmProjectWp>("fmProjectWp");
+        auto* window = core::GetForm<windows::TfmProjectWp>("fmProjectWp");
         if (!window) return;
         window->SetWaypoint(waypoint);
         window->show();
@@ -252,7 +252,7 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
     core::RegisterCommand("projectNewWaypoint2Click", [project] { project(0); });
     // "Select Nearest Waypoints" likewise: the popup's waypoint, or none from the Select menu.
     auto nearest = [](int waypoint) {
-        auto* window = app::GetForm<app::TfmNearest>("fmNearest");
+        auto* window = core::GetForm<app::TfmNearest>("fmNearest");
         if (!window) return;
         window->SetWaypoint(waypoint);
         window->show();

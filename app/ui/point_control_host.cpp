@@ -2,7 +2,7 @@
 #include "app/ui/point_control_host.h"
 
 #include "app/object_commands.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
@@ -26,7 +26,7 @@ namespace {
 
 windows::TfmPointControl* PointControlWindow()
 {
-    return dynamic_cast<windows::TfmPointControl*>(FindForm("fmPointControl"));
+    return dynamic_cast<windows::TfmPointControl*>(core::FindForm("fmPointControl"));
 }
 
 class MainPointControlHost final : public windows::PointControlHost {
@@ -36,11 +36,11 @@ public:
     // The window learns its set from the "SetNumber" property and may leave another there.
     int OpenSetWindow(const std::string& name, int set, bool modal) override
     {
-        if (!FormClassRegistered(name)) {
+        if (!core::FormClassRegistered(name)) {
             core::ShowNotAvailable(name);
             return 0;
         }
-        QWidget* window = GetForm(name);
+        QWidget* window = core::GetForm(name);
         if (!window) return 0;
         window->setProperty("SetNumber", set);
         auto* dialog = qobject_cast<QDialog*>(window);
@@ -55,7 +55,7 @@ public:
     void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
     void EndOtherSelections() override
     {
-        if (QWidget* tracks = FindForm("fmTrackControl")) QMetaObject::invokeMethod(tracks, "ReleaseToolButtons");
+        if (QWidget* tracks = core::FindForm("fmTrackControl")) QMetaObject::invokeMethod(tracks, "ReleaseToolButtons");
         if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
             line->setChecked(false);
             core::RunCommand("bLineClick");
@@ -106,7 +106,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     });
     core::RegisterCommand("bShowPointControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowPointControl");
-        if (QWidget* window = GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());
+        if (QWidget* window = core::GetForm("fmPointControl"); window && b) window->setVisible(b->isChecked());
     });
     data::PointHooks().UpdateSetRow = [](int set) {
         if (windows::TfmPointControl* w = PointControlWindow()) w->UpdateSetRow(set);

@@ -3,13 +3,14 @@
 
 #include "app/gps_commands.h"
 #include "app/ui/find_map_window.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/status_bar.h"
 #include "core/command_registry.h"
 #include "data/place_names.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "navigation/navigation.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/ui/vehicle_window.h"
 
@@ -43,7 +44,7 @@ public:
     }
     void ListMapsAtPosition(double lat, double lon) override
     {
-        if (auto* window = GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("cu", lat, lon);
+        if (auto* window = core::GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("cu", lat, lon);
     }
     void CentreMapOnPosition(double lat, double lon) override
     {
@@ -55,7 +56,7 @@ public:
         if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(down);
         if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(down);
     }
-    void ShowNavigating(bool navigating) override { NavigationStateChanged(navigating); }
+    void ShowNavigating(bool navigating) override { navigation::NavigationStateChanged(navigating); }
 
 private:
     TfmMainForm& form_;
@@ -70,7 +71,7 @@ void InstallProgramInterfaceHost(TfmMainForm& form)
     side = std::make_unique<MainWindowSide>(form);
     navigation::InstallProgramInterfaceCommands(side.get());
     navigation::VehicleWindowLinks links;
-    links.Window = [](bool create) { return create ? GetForm("fmMultiTrack") : FindForm("fmMultiTrack"); };
+    links.Window = [](bool create) { return create ? core::GetForm("fmMultiTrack") : core::FindForm("fmMultiTrack"); };
     links.DockPanel = [&form] { return form.RightPanel; };
     links.MapHeight = [&form] { return form.ScrollBox1 ? form.ScrollBox1->height() : 0; };
     links.Objects = []() -> mapview::MapObjectsLayer* {

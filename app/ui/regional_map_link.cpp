@@ -1,7 +1,7 @@
 // The regional map window's link to the main window and its map pane.
 #include "app/ui/regional_map_link.h"
 
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/units.h"
@@ -15,7 +15,7 @@ namespace app {
 
 void UpdateRegMapForm(double lat, double lon)
 {
-    auto* regional = dynamic_cast<navigation::TfmRegMap*>(FindForm("fmRegMap"));
+    auto* regional = dynamic_cast<navigation::TfmRegMap*>(core::FindForm("fmRegMap"));
     if (!regional) return;
     if (lat == 0 && lon == 0) {
         const mapview::MapPane* pane = mapview::ActiveMapPane();
@@ -32,7 +32,7 @@ void UpdateRegMapForm(double lat, double lon)
 void InstallRegionalMapLink()
 {
     core::RegisterCommand("RegionalMap1Click", [] {
-        QWidget* regional = GetForm("fmRegMap");
+        QWidget* regional = core::GetForm("fmRegMap");
         if (!regional) return;
         regional->show();
         UpdateRegMapForm(0, 0);

@@ -1,7 +1,7 @@
 // The route editor's host in the main window.
 #include "app/ui/route_editor_host.h"
 
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
@@ -18,7 +18,7 @@ namespace app {
 
 namespace {
 
-windows::TfmRoutes* RouteEditorWindow() { return dynamic_cast<windows::TfmRoutes*>(FindForm("fmRoutes")); }
+windows::TfmRoutes* RouteEditorWindow() { return dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes")); }
 
 class MainRoutesHost final : public windows::RoutesWindowHost {
 public:
@@ -63,7 +63,7 @@ void InstallRouteEditorHost(TfmMainForm& form)
     QObject::connect(&form, &QObject::destroyed, [] { windows::InstallRoutesWindowHost(nullptr); });
     core::RegisterCommand("bShowRouteEditorClick", [&form] {
         const QAbstractButton* b = form.Button("bShowRouteEditor");
-        QWidget* editor = GetForm("fmRoutes");
+        QWidget* editor = core::GetForm("fmRoutes");
         if (editor && b) editor->setVisible(b->isChecked());
     });
     // The route editor's "Show": the selected route's details, without "Navigate To".

@@ -1,6 +1,7 @@
 // The program's entry sequence and the shut-down after the message loop.
 #include "app/ui/startup.h"
 
+#include "app/ui/form_catalogue.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
@@ -10,7 +11,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "app/demo_map.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
 #include "app/ui/program_link.h"
@@ -121,7 +122,7 @@ const std::string* FindParameter(const std::vector<std::string>& params, const s
 
 void ShowFormByName(const char* name)
 {
-    if (QWidget* form = GetForm(name)) form->show();
+    if (QWidget* form = core::GetForm(name)) form->show();
 }
 
 // Tool-bar fonts of languages whose captions are long.
@@ -231,7 +232,7 @@ void SetWindowTogglesAtStart(TfmMainForm& main)
     static constexpr std::pair<const char*, const char*> kToggles[] = {
         {"bZoomWindow", "fmZoom"}, {"bMapView", "fmMapView"}};
     for (const auto& [button, form] : kToggles)
-        if (!FormBuilt(form))
+        if (!core::FormBuilt(form))
             if (auto* b = main.findChild<QAbstractButton*>(button)) b->setChecked(false);
 }
 
@@ -519,7 +520,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
 void ShutDownMainWindow()
 {
     StopProgramLink();
-    FreeAllForms();
+    core::FreeAllForms();
     core::FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();

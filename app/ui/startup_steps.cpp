@@ -4,7 +4,7 @@
 #include "app/configuration.h"
 #include "app/data_file_commands.h"
 #include "app/ui/config_form.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_bars.h"
@@ -52,7 +52,7 @@ std::string Arg(int v) { return std::to_string(v); }
 
 class ProgramSteps final : public StartupSteps {
 public:
-    QWidget* CreateForm(const std::string& name) override { return app::CreateForm(name); }
+    QWidget* CreateForm(const std::string& name) override { return core::CreateForm(name); }
     void CreateFileDialogs() override { core::FileDialogs(); }
     void ReadConfiguration(TfmMainForm& main) override
     {

@@ -2,7 +2,7 @@
 #include "app/ui/track_control_host.h"
 
 #include "app/object_commands.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
@@ -27,7 +27,7 @@ namespace {
 
 windows::TfmTrackControl* TrackControlWindow()
 {
-    return dynamic_cast<windows::TfmTrackControl*>(FindForm("fmTrackControl"));
+    return dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
 }
 
 class MainTrackControlHost final : public windows::TrackControlHost {
@@ -37,11 +37,11 @@ public:
     // The window learns its track from the "TrackNumber" property before it shows.
     bool OpenTrackWindow(const std::string& name, int track, bool modal) override
     {
-        if (!FormClassRegistered(name)) {
+        if (!core::FormClassRegistered(name)) {
             core::ShowNotAvailable(name);
             return false;
         }
-        QWidget* window = GetForm(name);
+        QWidget* window = core::GetForm(name);
         if (!window) return false;
         window->setProperty("TrackNumber", track);
         auto* dialog = qobject_cast<QDialog*>(window);
@@ -54,7 +54,7 @@ public:
     void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
     void EndOtherSelections() override
     {
-        if (QWidget* points = FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
+        if (QWidget* points = core::FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
         if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
             line->setChecked(false);
             core::RunCommand("bLineClick");
@@ -117,7 +117,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     });
     core::RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
-        if (QWidget* window = GetForm("fmTrackControl"); window && b) window->setVisible(b->isChecked());
+        if (QWidget* window = core::GetForm("fmTrackControl"); window && b) window->setVisible(b->isChecked());
     });
 
     data::TrackHooks().UpdateTrackRow = [](int track) {

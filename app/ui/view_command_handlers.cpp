@@ -10,7 +10,7 @@
 #include "data/object_stores.h"
 #include "app/tool_modes.h"
 #include "mapview/ui/cursors.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/night_vision.h"
@@ -65,7 +65,7 @@ public:
         if (QAbstractButton* b = ButtonOf(control)) b->setEnabled(enabled);
         else if (QAction* a = ItemOf(control)) a->setEnabled(enabled);
     }
-    bool WindowExists(const std::string& form) override { return app::FindForm(form) != nullptr; }
+    bool WindowExists(const std::string& form) override { return core::FindForm(form) != nullptr; }
     // Tool windows that have tools of their own end them through these slots.
     void ReleaseToolWindowTools() override
     {
@@ -77,9 +77,9 @@ public:
     void SetCrossCursor() override { form_.SetMap3Cursor(mapview::crCross); }
     void ShowDistanceDisplay() override
     {
-        if (app::FormClassRegistered("fmLegDistance"))
-            if (QWidget* legs = app::GetForm("fmLegDistance")) legs->show();
-        QWidget* display = app::FormBuilt("fmDistanceDisplay") ? app::FindForm("fmDistanceDisplay") : nullptr;
+        if (core::FormClassRegistered("fmLegDistance"))
+            if (QWidget* legs = core::GetForm("fmLegDistance")) legs->show();
+        QWidget* display = core::FormBuilt("fmDistanceDisplay") ? core::FindForm("fmDistanceDisplay") : nullptr;
         if (display) display->show();
         if (QAbstractButton* b = form_.Button("bDistanceDisplay")) b->setChecked(display && display->isVisible());
     }
@@ -89,8 +89,8 @@ public:
     void RemoveCursorLine() override { form_.DrawCursorLine('r', 1, 1, 1, 1); }
     bool ShowWindow(const std::string& form) override
     {
-        if (!app::FormBuilt(form)) return false;
-        QWidget* window = app::GetForm(form);
+        if (!core::FormBuilt(form)) return false;
+        QWidget* window = core::GetForm(form);
         if (!window) return false;
         window->show();
         return true;
@@ -101,7 +101,7 @@ private:
     {
         const std::size_t dot = control.find('.');
         if (dot == std::string::npos) return form_.Button(control);
-        QWidget* window = app::FindForm(control.substr(0, dot));
+        QWidget* window = core::FindForm(control.substr(0, dot));
         return window ? window->findChild<QAbstractButton*>(platform::ToQString(control.substr(dot + 1))) : nullptr;
     }
     QAction* ItemOf(const std::string& control) const
@@ -110,7 +110,7 @@ private:
     }
     static void Invoke(const char* form, const char* slot)
     {
-        if (QWidget* window = app::FindForm(form))
+        if (QWidget* window = core::FindForm(form))
             if (window->metaObject()->indexOfMethod(QMetaObject::normalizedSignature((std::string(slot) + "()").c_str())) >= 0)
                 QMetaObject::invokeMethod(window, slot);
     }
@@ -173,7 +173,7 @@ bool IsDown(app::TfmMainForm& form, const std::string& button)
 // A button of a tool window put in step with the main window's.
 void SetWindowButton(const char* formName, const char* button, bool down)
 {
-    if (QWidget* window = app::FindForm(formName))
+    if (QWidget* window = core::FindForm(formName))
         if (auto* b = window->findChild<QAbstractButton*>(button)) b->setChecked(down);
 }
 
@@ -442,14 +442,14 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         const bool down = b && b->isChecked();
         SetChecked(form, "ZoomWindow1", down);
         if (down && !core::TheMapSession().ImageLoaded) {
-            if (QWidget* zoom = app::FindForm("fmZoom")) zoom->hide();
+            if (QWidget* zoom = core::FindForm("fmZoom")) zoom->hide();
             platform::MessageDlg(core::ResourceString("Zoom Window cannot be displayed without an Image Loaded"),
                                  platform::MsgDlgType::Warning, platform::mbOK);
             b->setChecked(false);
             return;
         }
-        QWidget* zoom = down ? (app::FormBuilt("fmZoom") ? app::GetForm("fmZoom") : nullptr)
-                             : app::FindForm("fmZoom");
+        QWidget* zoom = down ? (core::FormBuilt("fmZoom") ? core::GetForm("fmZoom") : nullptr)
+                             : core::FindForm("fmZoom");
         if (down && !zoom) {
             b->setChecked(false);
             core::ShowNotAvailable("Zoom Window");
@@ -462,7 +462,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         QAbstractButton* b = form.Button("bLegend");
         const bool down = b && b->isChecked();
         if (!down) {
-            if (QWidget* legend = app::FindForm("fmLegend")) legend->close();
+            if (QWidget* legend = core::FindForm("fmLegend")) legend->close();
             SetChecked(form, "MapLegend1", false);
             return;
         }
@@ -473,7 +473,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
             return;
         }
         auto* legend = new mapview::TfmLegend(&form);
-        app::AddForm(legend);
+        core::AddForm(legend);
         // Closing the window releases the button and the menu item.
         QObject::connect(legend, &QObject::destroyed, &form, [&form] {
             if (QAbstractButton* button = form.Button("bLegend")) button->setChecked(false);
@@ -488,8 +488,8 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         QAbstractButton* b = form.Button("bMapView");
         const bool down = b && b->isChecked();
         SetChecked(form, "MapView1", down);
-        QWidget* overview = down ? (app::FormClassRegistered("fmMapView") ? app::GetForm("fmMapView") : nullptr)
-                                 : app::FindForm("fmMapView");
+        QWidget* overview = down ? (core::FormClassRegistered("fmMapView") ? core::GetForm("fmMapView") : nullptr)
+                                 : core::FindForm("fmMapView");
         if (overview) overview->setVisible(down);
         app::UpdateOverviewGuideBox();
     });
@@ -497,8 +497,8 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         QAbstractButton* b = form.Button("bIndexMap");
         const bool down = b && b->isChecked();
         SetChecked(form, "IndexMap1", down);
-        QWidget* index = down ? (app::FormClassRegistered("fmIndexMap") ? app::GetForm("fmIndexMap") : nullptr)
-                              : app::FindForm("fmIndexMap");
+        QWidget* index = down ? (core::FormClassRegistered("fmIndexMap") ? core::GetForm("fmIndexMap") : nullptr)
+                              : core::FindForm("fmIndexMap");
         if (index) index->setVisible(down);
     });
     core::RegisterCommand("IndexMap1Click", [&form] {
@@ -508,12 +508,12 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
     core::RegisterCommand("bDistanceDisplayClick", [&form] {
         QAbstractButton* b = form.Button("bDistanceDisplay");
         if (b && b->isChecked()) {
-            if (QWidget* legs = app::GetForm("fmLegDistance")) legs->show();
-            if (QWidget* display = app::GetForm("fmDistanceDisplay")) display->show();
+            if (QWidget* legs = core::GetForm("fmLegDistance")) legs->show();
+            if (QWidget* display = core::GetForm("fmDistanceDisplay")) display->show();
             return;
         }
         for (const char* name : {"fmDistanceDisplay", "fmLegDistance"})
-            if (QWidget* w = app::FindForm(name)) w->hide();
+            if (QWidget* w = core::FindForm(name)) w->hide();
     });
     core::RegisterCommand("DistanceDisplay1Click", [&form] {
         if (QAbstractButton* b = form.Button("bDistanceDisplay")) b->setChecked(true);

@@ -4,6 +4,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "core/settings_store.h"
+#include "core/ui/form_registry.h"
 #include "platform/ui/help_browser.h"
 
 #include <QApplication>
@@ -181,18 +182,31 @@ private:
     QWidget* panel_;
 };
 
-}  // namespace
+// The main window owns the program's windows: each becomes its tool window (kept above
+// it) and, at its first show, at least as large as its controls need, inside the screen.
+class MainWindowOwner final : public core::FormOwner {
+public:
+    QWidget* MainWindow() override { return PlacementMain(); }
+    void Adopt(QWidget* form) override
+    {
+        QWidget* main = PlacementMain();
+        if (!form || !form->isWindow() || form == main) return;
+        // Window managers keep a tool window (or a dialog) above its owner, never a plain one.
+        Qt::WindowFlags flags = form->windowFlags();
+        if (form->windowType() == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+        QWidget* owner = form->parentWidget() ? form->parentWidget() : main;
+        if (owner && (owner != form->parentWidget() || flags != form->windowFlags())) form->setParent(owner, flags);
+        form->installEventFilter(new FirstShowFit(form));
+    }
+};
 
-void AdoptFormWindow(QWidget* form)
+MainWindowOwner& Owner()
 {
-    if (!form || !form->isWindow() || form == fmMainForm) return;
-    // Window managers keep a tool window (or a dialog) above its owner, never a plain one.
-    Qt::WindowFlags flags = form->windowFlags();
-    if (form->windowType() == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
-    QWidget* owner = form->parentWidget() ? form->parentWidget() : fmMainForm;
-    if (owner && (owner != form->parentWidget() || flags != form->windowFlags())) form->setParent(owner, flags);
-    form->installEventFilter(new FirstShowFit(form));
+    static MainWindowOwner owner;
+    return owner;
 }
+
+}  // namespace
 
 void InstallFormPlacement(TfmMainForm& main)
 {
@@ -200,6 +214,7 @@ void InstallFormPlacement(TfmMainForm& main)
     DeferredPlaces().clear();
     PlacementMain() = &main;
     platform::SetHelpWindowOwner(&main);
+    core::InstallFormOwner(&Owner());
     core::SetFormPlacementRule([](int width, int height, int& left, int& top) {
         if (const QPointer<TfmMainForm>& m = PlacementMain(); m && !m->isVisible()) {
             DeferredPlaces().emplace_back(left, top, width, height);
@@ -207,7 +222,10 @@ void InstallFormPlacement(TfmMainForm& main)
         }
         return PlaceBesideMap(width, height, left, top);
     });
-    QObject::connect(&main, &QObject::destroyed, [] { core::SetFormPlacementRule(nullptr); });
+    QObject::connect(&main, &QObject::destroyed, [] {
+        core::SetFormPlacementRule(nullptr);
+        core::InstallFormOwner(nullptr);
+    });
     if (main.RightPanel) new DockedWindowsHeight(main.RightPanel);
 }
 

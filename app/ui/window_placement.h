@@ -3,19 +3,13 @@
 // large enough for their controls.
 #pragma once
 
-class QWidget;
-
 namespace app {
 
 class TfmMainForm;
 
-// Makes a window that CreateForm made a tool window of the main window (kept above it), and
-// at its first show at least as large as its controls need, inside the screen.
-void AdoptFormWindow(QWidget* form);
-
 // The rule for windows without a saved place: down the right-hand edge of the map, then
 // the next column to the left, clear of the windows shown and of the places given to
-// other windows before.
+// other windows before. The main window also becomes the owner of the windows CreateForm makes.
 void InstallFormPlacement(TfmMainForm& main);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include "elevation/ui/elevation_install.h"
 
 #include "core/globals.h"
+#include "core/ui/form_registry.h"
 #include "data/elevation_source.h"
 #include "elevation/elevation_lookup.h"
 #include "elevation/ui/dem_scan_window.h"
@@ -33,11 +34,13 @@ DemElevationSource source;
 
 }  // namespace
 
-void InstallElevation(void (*showForm)(const char* formName))
+void InstallElevation()
 {
     data::InstallElevationSource(&source);
     InstallDemScanRunner(RunDemScan);
-    TfmElevConfig::ShowElevationWindow = [showForm] { showForm("fmElevationDisplay"); };
+    TfmElevConfig::ShowElevationWindow = [] {
+        if (QWidget* display = core::GetForm("fmElevationDisplay")) display->show();
+    };
 }
 
 }  // namespace elevation

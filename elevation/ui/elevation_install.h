@@ -4,7 +4,6 @@
 
 namespace elevation {
 
-// showForm opens a window by form name (the program's form registry).
-void InstallElevation(void (*showForm)(const char* formName));
+void InstallElevation();
 
 }  // namespace elevation

@@ -44,8 +44,9 @@ public:
     ~TfmIndexMap() override;                          // FormDestroy
 
     // What the window asks of the program; installed by its creator.
-    // The Find Map window for the position ("ix" mode) over the folder.
-    platform::Hook<void(double lat, double lon, const std::string& searchPath, bool subFolders)> ShowGetMapForm{"TfmIndexMap.ShowGetMapForm"};
+    // The Find Map window for the position ("ix" mode) over the folder; installed with it.
+    static inline platform::Hook<void(double lat, double lon, const std::string& searchPath, bool subFolders)>
+        ShowGetMapForm{"TfmIndexMap.ShowGetMapForm"};
     // The main window's "Index" button and "Index Map" item follow the window.
     platform::Hook<void(bool shown)> OnShown{"TfmIndexMap.OnShown"};
 

@@ -39,8 +39,9 @@ public:
     // Checks or unchecks the main window's "Map View" item.
     platform::Hook<void(bool)> OnShown{"TfmMapView.OnShown"};
     // Draws further symbols (vehicles) over the object symbols: painter in thumbnail
-    // pixels, scaleX and scaleY image pixels per thumbnail pixel.
-    platform::Hook<void(QPainter& painter, double scaleX, double scaleY)> PaintMoreSymbols{"TfmMapView.PaintMoreSymbols"};
+    // pixels, scaleX and scaleY image pixels per thumbnail pixel; installed by navigation.
+    static inline platform::Hook<void(QPainter& painter, double scaleX, double scaleY)> PaintMoreSymbols{
+        "TfmMapView.PaintMoreSymbols"};
     bool CornerMarkersShown() const { return showCornerMarkers_; }
 
 protected:

@@ -1,6 +1,7 @@
 // The moving-map control window.
 #include "navigation/ui/moving_map_control_window.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -230,7 +231,7 @@ void TfmMovingMapControl::bRollClick()
 void TfmMovingMapControl::bFindMapClick()
 {
     if ((gps::FixStateOf().Lat != 0 || gps::FixStateOf().Lon != 0))
-        links_.ShowGetMapForm(gps::FixStateOf().Lat, gps::FixStateOf().Lon);
+        core::RunCommand("KeyFindMapAtMovingMapPosition");
 }
 
 void TfmMovingMapControl::RestackNavigationWindow()

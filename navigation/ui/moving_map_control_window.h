@@ -28,7 +28,6 @@ public:
         platform::Hook<bool(const std::string& item)> ItemChecked{"MainWindowLinks.ItemChecked"};
         platform::Hook<void(const std::string& item, bool checked)> SetItemChecked{"MainWindowLinks.SetItemChecked"};
         platform::Hook<bool()> MovingMapStopped{"MainWindowLinks.MovingMapStopped"};  // "Start NMEA Communication" is enabled
-        platform::Hook<void(double lat, double lon)> ShowGetMapForm{"MainWindowLinks.ShowGetMapForm"};
         // The docked stack: the navigation control window below this one, if open.
         platform::Hook<QWidget*()> NavigationWindow{"MainWindowLinks.NavigationWindow"};
         QWidget* DockPanel = nullptr;  // the right-hand panel when "Dock Controls" is on

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
+#include "core/command_registry.h"
 #include "core/globals.h"
 
 #include <QTemporaryDir>
@@ -19,8 +21,12 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        app::FreeAllForms();
-        app::ForgetFormClasses();
+        core::FreeAllForms();
+        // The commands of every folder, without their windows: a command that opens a
+        // window says it is not available.
+        core::ClearCommands();
+        app::RegisterProgramForms();
+        core::ForgetFormClasses();
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         core::TheProgramFiles().IniFileName = "trovim.ini";
         form = std::make_unique<app::TfmMainForm>();
@@ -28,8 +34,8 @@ protected:
     void TearDown() override
     {
         form.reset();
-        app::FreeAllForms();
-        app::ForgetFormClasses();
+        core::FreeAllForms();
+        core::ForgetFormClasses();
         app::ResetAllState();
     }
 

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        app::FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
         platform::InstallDialogs(nullptr);
         app::ResetAllState();

@@ -1,6 +1,7 @@
 #include "windows/ui/icons_window.h"
 
 #include "core/ui/color_combo.h"
+#include "core/ui/form_registry.h"
 #include "windows/ui/list_controls.h"
 
 namespace windows {
@@ -18,7 +19,7 @@ void TfmIcons::FillSymbolLists()
                                                           {"fmAddEditWp", "Wpticon"},
                                                           {"fmChangeSymbol", "Symbol"}};
     for (const auto& [form, combo] : combos)
-        if (QWidget* window = FindForm(form))
+        if (QWidget* window = core::FindForm(form))
             if (auto* box = window->findChild<core::TImageComboBox*>(combo)) FillSymbolCombo(*box);
 }
 

@@ -2,11 +2,7 @@
 // combos of the property windows that exist for the selected symbol set.
 #pragma once
 
-#include "platform/hook.h"
 #include <QWidget>
-
-#include <functional>
-#include <string>
 
 namespace windows {
 
@@ -14,9 +10,6 @@ class TfmIcons final : public QWidget {
     Q_OBJECT
 public:
     explicit TfmIcons(QWidget* parent = nullptr);
-
-    // The open window of a form name (installed by the program's window list).
-    platform::Hook<QWidget*(const std::string& form)> FindForm{"TfmIcons.FindForm"};
 
     // Refills EvIcon, WpSymbol, Wpticon and Symbol of the forms fmEvProperties,
     // fmWpProperties, fmAddEditWp and fmChangeSymbol that exist.

@@ -64,7 +64,7 @@ public:
                 *bHelp = nullptr;
     ListOptions Options;
     // Opens a fixed feature's attachment by the program's attachment rules.
-    platform::Hook<void(const std::string& stored)> OpenAttachment{"TfmMapObjectList.OpenAttachment"};
+    static inline platform::Hook<void(const std::string& stored)> OpenAttachment{"TfmMapObjectList.OpenAttachment"};
 
     void RefreshList(bool keepSelection);
     std::vector<int> SelectedRows() const;  // rows not yet deleted

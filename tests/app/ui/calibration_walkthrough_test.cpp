@@ -4,7 +4,8 @@
 // references, Save, and the written map reopened. The scan's pixels follow a known,
 // slightly rotated affine of a grid at 5 m per pixel; PROJ's cs2cs gives the positions.
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
@@ -101,7 +102,7 @@ protected:
     {
         // The commands made the program folder current; it goes with the test.
         std::filesystem::current_path(std::filesystem::temp_directory_path());
-        app::FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
         app::ResetAllState();
     }
@@ -389,7 +390,7 @@ TEST_F(CalibrationPanelReach, EveryPointIsOneClickAwayAndTheZoomWindowLeavesTheF
     // onto the strip stops at its edge.
     Panel().caltabs1->setCurrentIndex(0);
     qobject_cast<QPushButton*>(Panel().Control("bZoomWindow1"))->click();
-    QWidget* zoom = app::FindForm("fmZoom");
+    QWidget* zoom = core::FindForm("fmZoom");
     ASSERT_NE(zoom, nullptr);
     ASSERT_TRUE(zoom->isVisible());
     const QRect stripInForm(strip->mapTo(form, QPoint(0, 0)), strip->size());
@@ -410,7 +411,7 @@ TEST_F(CalibrationPanelReach, EveryPointIsOneClickAwayAndTheZoomWindowLeavesTheF
 
 TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)
 {
-    auto* overview = dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"));
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
     ASSERT_NE(overview, nullptr);
     auto centre = [overview] {
         const QImage& t = overview->Thumbnail();

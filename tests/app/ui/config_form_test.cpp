@@ -2,12 +2,13 @@
 // a make, Save and Cancel against the settings file, the drive table, the Help anchor.
 #include "app/ui/config_form.h"
 
+#include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 #include "data/map_open_hooks.h"
@@ -174,8 +175,8 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
     ASSERT_TRUE(core::RunCommand("Configuration1Click"));
     EXPECT_EQ(pages, 10);
     QApplication::processEvents();
-    EXPECT_FALSE(FormExists("fmConfig"));  // closing frees it
-    FreeAllForms();
+    EXPECT_FALSE(core::FormExists("fmConfig"));  // closing frees it
+    core::FreeAllForms();
     core::FreeFileDialogs();
 
     core::InitGlobals();  // a restart reads the file afresh

@@ -3,7 +3,8 @@
 // in its unit. Distances along the meridian are worked out from the nautical mile (one
 // minute of arc, 1852 m), the foot (0.3048 m) and the mile (1609.344 m). The window's keys
 // work the map on the demo map.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/install_map_window.h"
 #include "core/globals.h"
 #include "core/ui/help.h"
@@ -41,8 +42,8 @@ protected:
         core::TheSettings().DistanceUnit = "Kilometers";
         core::TheMapSession().SphericalDistances = true;
         form->Button("bDistanceDisplay")->click();
-        display = app::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
-        legs = app::GetForm<TfmLegDistance>("fmLegDistance");
+        display = core::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
+        legs = core::GetForm<TfmLegDistance>("fmLegDistance");
     }
     void TearDown() override
     {
@@ -121,7 +122,7 @@ protected:
         DemoMapTest::SetUp();
         app::RegisterProgramForms();
         form->Button("bDistanceDisplay")->click();
-        display = app::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
+        display = core::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
         ASSERT_TRUE(pane->SelectZoomText("100"));
         pane->ZoomComboChange();
         form->ScrollBox1->setHPosition(0);

@@ -18,7 +18,7 @@
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "core/command_registry.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "gps/nmea_input.h"
 #include "tests/support/main_form_fixture.h"
 #include "tests/support/map_open_recorder.h"
@@ -155,11 +155,11 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     maps.Write("a.map", GoldenMap());
     maps.Write("b.map", GoldenMap());
     platform::ScriptedDialogs dialogs;
-    RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
     gps::FixStateOf().Lat = 49.5;
     gps::FixStateOf().Lon = 11.0;
     ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
-    auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
+    auto* window = dynamic_cast<TfmGetMap1*>(core::FindForm("fmGetMap1"));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(), "Maps Available for MM Position");
     EXPECT_EQ(window->MapList->count(), 2);
@@ -176,14 +176,14 @@ TEST_F(FindMapCommandsTest, SearchesBeyondTheMapsEdgesAreTitledWithTheirDirectio
     TempFolder maps;
     core::TheProgramFiles().MapFilePath = maps.Path();
     platform::ScriptedDialogs dialogs;
-    RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
     for (const auto& [handler, title] : {std::pair{"TotheEast1Click", "Maps Available to East"},
                                          {"bWestClick", "Maps Available to West"},
                                          {"TotheNorth1Click", "Maps Available to North"},
                                          {"bSouthClick", "Maps Available to South"},
                                          {"AtCurrentPosition1Click", "Maps Available for this Position"}}) {
         ASSERT_TRUE(core::RunCommand(handler));
-        auto* window = dynamic_cast<TfmGetMap1*>(FindForm("fmGetMap1"));
+        auto* window = dynamic_cast<TfmGetMap1*>(core::FindForm("fmGetMap1"));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle().toStdString(), title);
     }

@@ -2,9 +2,10 @@
 // receiver's pseudo-terminal as port 1, the menu commands run by name; with "Use PVT"
 // the moving map's fix follows the receiver's position stream.
 #include "app/program_state.h"
+#include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
 #include "gps/garmin_link.h"

@@ -4,10 +4,11 @@
 // drivers; a port that cannot be opened; shut-down closing the port.
 #include "app/configuration.h"
 #include "app/program_state.h"
+#include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
@@ -73,7 +74,7 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
     }
     void TearDown() override
     {
-        if (QWidget* fix = app::FindForm("fmGPSfix")) delete fix;
+        if (QWidget* fix = core::FindForm("fmGPSfix")) delete fix;
         form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
@@ -93,7 +94,7 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     testsupport::GpsPty receiver;
     SetPort1(receiver.DevicePath());
     ASSERT_TRUE(core::RunCommand("GPSFixData1Click"));
-    auto* fixWindow = dynamic_cast<gps::TfmGPSfix*>(app::FindForm("fmGPSfix"));
+    auto* fixWindow = dynamic_cast<gps::TfmGPSfix*>(core::FindForm("fmGPSfix"));
     ASSERT_NE(fixWindow, nullptr);
 
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));

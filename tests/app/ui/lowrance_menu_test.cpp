@@ -2,7 +2,8 @@
 // simulated receiver's pseudo-terminal as port 1, the commands run by name; the simulated
 // screen follows waypoint changes and the tool-mode-4 click.
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"

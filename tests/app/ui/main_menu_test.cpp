@@ -7,7 +7,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "geodesy/position_text.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"

@@ -2,7 +2,7 @@
 // windows work: on a sheet in UTM zone 54 south, the reference 456234 (345600 E 6123400 N on
 // Australian Geodetic 1966) is found and drawn there. The positions are GeoConvert's for those
 // grid values; the datum shift to the sheet's WGS 84 is well inside the tolerance.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -53,7 +53,7 @@ protected:
         EXPECT_NE(action, nullptr) << item;
         if (!action) return nullptr;
         action->trigger();
-        auto* window = dynamic_cast<Window*>(app::FindForm(formName));
+        auto* window = dynamic_cast<Window*>(core::FindForm(formName));
         EXPECT_TRUE(window && window->isVisible()) << formName;
         EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked.front().text;
         return window;

@@ -2,7 +2,7 @@
 // centre, a LINE feature opened in a corner cell with its neighbours, edited, saved and
 // reopened, a NAME feature viewed and hidden, Cancel Edit with unsaved changes, the main
 // window's lock, and the cell outlines drawn through the map renderer while editing.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "data/point_sets.h"
@@ -79,7 +79,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
         WriteBytes((product / "data" / "R01" / "R01.nam").string(),
                    RegionFileBytes(20, 20, {{{0, 0}, {'A', 4, 1, 1, 5, 'L', 'a', 'k', 'e', 0}}}));
 
-        window = app::GetForm<mapmaking::TfmMapCreate>("fmMapCreate");
+        window = core::GetForm<mapmaking::TfmMapCreate>("fmMapCreate");
         ASSERT_NE(window, nullptr);
         window->show();
     }

@@ -1,5 +1,6 @@
 // Menu items that mirror a tool button act as the button does, and the two stay in step.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -59,7 +60,7 @@ TEST_F(MenuMirrorTest, TrackControlItemShowsTheWindowAndPressesItsButton)
 {
     ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
     EXPECT_TRUE(Down("bShowTrackControl"));
-    QWidget* window = app::FindForm("fmTrackControl");
+    QWidget* window = core::FindForm("fmTrackControl");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
 }

@@ -5,7 +5,8 @@
 // variation model when a sentence carries none, and for the position stream of a Garmin
 // receiver (simulated on its own pseudo-terminal); depth sentences fill the control
 // window's altitude box; "Always Check for New Map" switches to a more detailed map.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -129,7 +130,7 @@ protected:
     navigation::TfmMovingMapControl* OpenControlWindow()
     {
         EXPECT_TRUE(core::RunCommand("MovingMapControl1Click"));
-        return dynamic_cast<navigation::TfmMovingMapControl*>(app::FindForm("fmMovingMapControl"));
+        return dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl"));
     }
 
     testsupport::GpsPty receiver;
@@ -176,7 +177,7 @@ TEST_F(MovingMapHostTest, CursorZoomWindowFollowsThePositionUnlessAPlacementTool
     ASSERT_TRUE(UniformSpot(demo, x, y));
     const QRgb expected = demo.pixel(x, y);
     form->Button("bZoomWindow")->click();
-    auto* zoom = dynamic_cast<mapview::TfmZoom*>(app::FindForm("fmZoom"));
+    auto* zoom = dynamic_cast<mapview::TfmZoom*>(core::FindForm("fmZoom"));
     ASSERT_TRUE(zoom && zoom->isVisible());
     if (!Checked("AutoCenterPosition1")) form->Item("AutoCenterPosition1")->trigger();
     Start();

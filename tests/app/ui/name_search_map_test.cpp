@@ -24,7 +24,8 @@
 
 #include "app/program_state.h"
 #include "app/ui/find_map_window.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
@@ -97,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        app::FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
         app::ResetAllState();
     }
@@ -105,7 +106,7 @@ protected:
     windows::TfmNameSearch* OpenSearchFor(const char* text)
     {
         EXPECT_TRUE(core::RunCommand("NameSearch1Click"));
-        auto* search = dynamic_cast<windows::TfmNameSearch*>(app::FindForm("fmNameSearch"));
+        auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
         if (!search) return nullptr;
         search->ui->cSearchName->setText(text);
         search->Timer1Timer();
@@ -159,7 +160,7 @@ TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOn
     auto* search = OpenSearchFor("seal");
     ASSERT_NE(search, nullptr);
     search->ui->bFindMaps->click();
-    auto* list = dynamic_cast<app::TfmGetMap1*>(app::FindForm("fmGetMap1"));
+    auto* list = dynamic_cast<app::TfmGetMap1*>(core::FindForm("fmGetMap1"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->windowTitle().toStdString(), "Maps Available for Selected Location");

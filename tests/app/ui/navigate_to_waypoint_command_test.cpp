@@ -1,6 +1,7 @@
 // "Waypoint from a List" opens "Navigate to Waypoint": the used waypoints by number, and
 // Set making the chosen one the only target of navigation.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "data/object_tables.h"
@@ -36,7 +37,7 @@ struct NavigateToWaypointCommand : testsupport::MainFormTest {
     static windows::TfmSetWpRoute* Open()
     {
         EXPECT_TRUE(core::RunCommand("WaypointfromaList1Click"));
-        auto* window = dynamic_cast<windows::TfmSetWpRoute*>(app::FindForm("fmSetWpRoute"));
+        auto* window = dynamic_cast<windows::TfmSetWpRoute*>(core::FindForm("fmSetWpRoute"));
         EXPECT_TRUE(window && window->isVisible());
         return window;
     }

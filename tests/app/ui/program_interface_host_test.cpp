@@ -2,6 +2,7 @@
 // switches, and vehicle tracking with its window docked in the right-hand panel and the
 // "MultiTrack" menu.
 #include "app/ui/install_map_window.h"
+#include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
@@ -58,7 +59,7 @@ TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
     navigation::MultiTrackStateOf().LogVehiclesToFile = false;
     core::RunCommand("Start1Click");
     ASSERT_TRUE(navigation::MultiTrackStateOf().MultiTrackRunning);
-    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(app::FindForm("fmMultiTrack"));
+    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(core::FindForm("fmMultiTrack"));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->parentWidget(), form->RightPanel);
     Run(503, "V1\tfirst\t\t50\t10");
@@ -67,7 +68,7 @@ TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
     Run(502);  // ends tracking and closes the window
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(navigation::MultiTrackStateOf().MultiTrackRunning);
-    EXPECT_EQ(app::FindForm("fmMultiTrack"), nullptr);
+    EXPECT_EQ(core::FindForm("fmMultiTrack"), nullptr);
     EXPECT_EQ(replies, (std::vector<std::string>{"503 0", "502 0"}));
 }
 

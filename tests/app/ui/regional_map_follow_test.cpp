@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
@@ -56,13 +57,13 @@ protected:
         regionalFile = folder + "/region.map";
         dialogs.AcceptFile(regionalFile);
         core::RunCommand("RegionalMap1Click", "Show Regional Map Window");
-        regional = dynamic_cast<navigation::TfmRegMap*>(app::FindForm("fmRegMap"));
+        regional = dynamic_cast<navigation::TfmRegMap*>(core::FindForm("fmRegMap"));
         ASSERT_NE(regional, nullptr);
         ASSERT_TRUE(regional->State().Loaded);
     }
     void TearDown() override
     {
-        app::FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
         app::ResetAllState();
     }

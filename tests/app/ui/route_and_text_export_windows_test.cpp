@@ -34,7 +34,7 @@ struct ObjectWindowsTest : testsupport::StartupDemoMapTest {
 
 TEST_F(ObjectWindowsTest, ShowOpensTheSelectedRoutesDetails)
 {
-    auto* editor = app::GetForm<windows::TfmRoutes>("fmRoutes");
+    auto* editor = core::GetForm<windows::TfmRoutes>("fmRoutes");
     ASSERT_NE(editor, nullptr);
     editor->show();
     ASSERT_GT(editor->RoutesView->topLevelItemCount(), 0);

@@ -2,7 +2,8 @@
 // receiver's pseudo-terminal as port 1, the commands run by name), and a plain NMEA
 // receiver's $GPWPL line reaching the waypoint store while the moving map is off.
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"

@@ -4,7 +4,8 @@
 // control's "M" button and the Map View button.
 #include "app/ui/config_form.h"
 
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 #include "core/command_registry.h"
@@ -40,9 +41,9 @@ protected:
     }
     void TearDown() override
     {
-        FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
-        ForgetFormClasses();
+        core::ForgetFormClasses();
         platform::InstallDialogs(nullptr);
         gps::ResetGarminSymbolTable();
         SettingsFolderTest::TearDown();
@@ -94,7 +95,7 @@ TEST_F(SettingsReadEffectsTest, TheReceiverModelsGarminSetLimitsAndNamesTheSymbo
     EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
     // The waypoint dialog's symbol list: the 29 symbols of the eTrex, by name, in the
     // order of the Garmin table (Airport, code 16384, is its first row).
-    auto* waypoint = GetForm("fmAddEditWp");
+    auto* waypoint = core::GetForm("fmAddEditWp");
     ASSERT_NE(waypoint, nullptr);
     auto* symbols = waypoint->findChild<QComboBox*>("Wpticon");
     ASSERT_NE(symbols, nullptr);
@@ -134,7 +135,7 @@ TEST_F(SettingsReadEffectsTest, TheMainWindowFollowsTheSettingsReadAtStartAndAft
     EXPECT_TRUE(main->Button("bMapView")->isChecked());  // "Show Map View" is on
     main->show();
 
-    QWidget* control = GetForm("fmMovingMapControl");
+    QWidget* control = core::GetForm("fmMovingMapControl");
     ASSERT_NE(control, nullptr);
     control->show();
     auto* check4NewMap = control->findChild<QAbstractButton*>("bCheck4NewMap");
@@ -162,7 +163,7 @@ TEST_F(SettingsReadEffectsTest, TheMainWindowFollowsTheSettingsReadAtStartAndAft
     EXPECT_FALSE(main->Item("MapView1")->isChecked());
 
     // An open Map View window keeps its button down: the box is about the start.
-    GetForm("fmMapView")->show();
+    core::GetForm("fmMapView")->show();
     main->Button("bMapView")->setChecked(true);
     SaveConfiguration([](TfmConfig&) {});
     EXPECT_TRUE(main->Button("bMapView")->isChecked());

@@ -1,12 +1,13 @@
 // Start-up: the command-line switches and files, the last map with its zoom, the tool-bar
 // fit, the order of the store initialisers and of the permanent windows, marker files.
 #include "app/program_state.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/startup.h"
 
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup_steps.h"
 #include "platform/profile_file.h"
@@ -208,15 +209,15 @@ TEST_F(StartupFixture, StoresAndPermanentWindowsInOrder)
                   "ClearAllMapTracks()", "InitPointSetLists()", "ClearAllPointSets(1)", "InitMapPointSetLists()",
                   "ClearAllMapPointSets()"}));
     EXPECT_EQ(main, app::fmMainForm);
-    EXPECT_TRUE(app::FormExists("FMGPSSTOP"));
+    EXPECT_TRUE(core::FormExists("FMGPSSTOP"));
 
     app::ReadCommandLineSwitches({"/MMCONTROL"});
     app::RunSwitchActions(steps);
     // Until the window is built the switch says it is not available; no empty window shows.
-    ASSERT_TRUE(app::FormExists("fmMovingMapControl"));
+    ASSERT_TRUE(core::FormExists("fmMovingMapControl"));
     // Shown (docked into the main window's right-hand panel when "Dock Controls" is on).
-    EXPECT_FALSE(app::FindForm("fmMovingMapControl")->isHidden());
-    app::FreeAllForms();
+    EXPECT_FALSE(core::FindForm("fmMovingMapControl")->isHidden());
+    core::FreeAllForms();
     EXPECT_EQ(app::fmMainForm, nullptr);
 }
 

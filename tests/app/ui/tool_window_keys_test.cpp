@@ -2,7 +2,7 @@
 // presets the user bound to them, Page Up/Down zoom one step where the window takes them,
 // and the overview and moving-map control windows also scroll the map with the arrows,
 // except while the name-search panel shows.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -62,7 +62,7 @@ TEST_F(ToolWindowKeys, EachToolWindowWorksTheMainMapAsItsKeysSay)
         if (c.command) {
             ASSERT_TRUE(core::RunCommand(c.command));
         }
-        QWidget* window = app::FindForm(c.form);
+        QWidget* window = core::FindForm(c.form);
         ASSERT_NE(window, nullptr);
 
         Reset();
@@ -91,7 +91,7 @@ TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
     panel->setObjectName("NSpanel");
     form->addDockWidget(Qt::RightDockWidgetArea, panel);
     panel->show();
-    QWidget* overview = app::FindForm("fmMapView");
+    QWidget* overview = core::FindForm("fmMapView");
     ASSERT_NE(overview, nullptr);
 
     Reset();

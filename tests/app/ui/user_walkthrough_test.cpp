@@ -3,11 +3,12 @@
 // back and close with unsaved work. Positions and the saved file are checked against the
 // demo map's own calibration corners and a reader of the waypoint lines written here.
 #include "app/program_state.h"
+#include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/startup.h"
@@ -141,7 +142,7 @@ struct UserWalkthrough : ::testing::Test {
     }
     void TearDown() override
     {
-        app::FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
         core::TheMapSession().MapToolMode = 0;
         app::ResetAllState();
@@ -590,13 +591,13 @@ TEST_F(UserWalkthrough, DistanceDisplayToggleShowsAndHidesTheDistanceWindows)
         EXPECT_EQ(w->isVisible(), expected) << name;
     }
     form->Button("bDistanceDisplay")->click();
-    for (const char* name : {"fmDistanceDisplay", "fmLegDistance"}) EXPECT_FALSE(app::FindForm(name)->isVisible()) << name;
+    for (const char* name : {"fmDistanceDisplay", "fmLegDistance"}) EXPECT_FALSE(core::FindForm(name)->isVisible()) << name;
     // Closing the display itself releases the button.
     ASSERT_TRUE(core::RunCommand("DistanceDisplay1Click"));
-    EXPECT_TRUE(app::FindForm("fmDistanceDisplay")->isVisible());
-    app::FindForm("fmDistanceDisplay")->close();
+    EXPECT_TRUE(core::FindForm("fmDistanceDisplay")->isVisible());
+    core::FindForm("fmDistanceDisplay")->close();
     EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
-    EXPECT_FALSE(app::FindForm("fmLegDistance")->isVisible());
+    EXPECT_FALSE(core::FindForm("fmLegDistance")->isVisible());
 }
 
 // GIS formats with the demo map: a MapInfo file made by GDAL draws as track 1, the tracks
@@ -633,7 +634,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
 
     // ---- The same shapefile back as track 3 through Polylines & Polygons.
     ASSERT_TRUE(core::RunCommand("PolylinesPolygons1Click"));
-    auto* shapes = dynamic_cast<windows::TfmShpFile*>(app::FindForm("fmShpFile"));
+    auto* shapes = dynamic_cast<windows::TfmShpFile*>(core::FindForm("fmShpFile"));
     ASSERT_NE(shapes, nullptr);
     EXPECT_TRUE(shapes->isVisible());
     data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string& type, std::string& desc) {
@@ -659,7 +660,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     form->ScrollBox1->setHPosition(0);
     form->ScrollBox1->setVPosition(0);
     ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
-    auto* search = dynamic_cast<windows::TfmNameSearch*>(app::FindForm("fmNameSearch"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
     ASSERT_NE(search, nullptr);
     search->ui->cSearchName->setText("seal");
     search->Timer1Timer();
@@ -678,7 +679,7 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     symbol.fill(Qt::blue);
     ASSERT_TRUE(symbol.save(dataDir.filePath("poi.bmp")));
     ASSERT_TRUE(core::RunCommand("ManageVazoRaduPOIs1Click"));
-    auto* poi = dynamic_cast<windows::TfmPOI*>(app::FindForm("fmPOI"));
+    auto* poi = dynamic_cast<windows::TfmPOI*>(core::FindForm("fmPOI"));
     ASSERT_NE(poi, nullptr);
     dialogs.inputAnswers = {"Sea", "Harbour", "Moorings"};
     poi->ui->bNewGroup->click();
@@ -733,7 +734,7 @@ TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
 {
     dialogs.AcceptFile(kDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
-    auto* overview = dynamic_cast<mapview::TfmMapView*>(app::GetForm("fmMapView"));
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
     ASSERT_NE(overview, nullptr);
     overview->show();
     app::UpdateOverviewGuideBox();
@@ -782,7 +783,7 @@ TEST_F(UserWalkthrough, WindowsMadeAtStartUpOpenOnTheMap)
     const QRect map(form->ScrollBox1->mapToGlobal(QPoint(0, 0)), form->ScrollBox1->size());
     for (const char* name : {"fmMapView", "fmTrackReplay", "fmPointControl", "fmTrackControl", "fmRoutes"}) {
         SCOPED_TRACE(name);
-        QWidget* window = app::FindForm(name);
+        QWidget* window = core::FindForm(name);
         ASSERT_TRUE(window);
         if (!window->isWindow()) continue;  // docked
         window->show();

@@ -4,7 +4,8 @@
 // map, inverted, saved and deleted; a waypoint projected.
 #include "app/program_state.h"
 #include "app/object_commands.h"
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "app/ui/nearest_waypoints_window.h"
@@ -70,7 +71,7 @@ struct WaypointWindowsWalkthrough : ::testing::Test {
     void TearDown() override
     {
         windows::SetBulkValueRunner({});
-        app::FreeAllForms();
+        core::FreeAllForms();
         core::FreeFileDialogs();
         app::ResetAllState();
     }
@@ -154,7 +155,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
 
     // The Selection Control window puts the waypoint selection mode on.
     ASSERT_TRUE(core::RunCommand("MarkingControl1Click"));
-    auto* control = app::GetForm<windows::TfmMarkControl>("fmMarkControl");
+    auto* control = core::GetForm<windows::TfmMarkControl>("fmMarkControl");
     ASSERT_NE(control, nullptr);
     control->bCutWp->click();
     EXPECT_TRUE(form->Item("MarkWaypoints1")->isChecked());
@@ -187,7 +188,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     data::WaypointTable[30].Lat = 45.2;
     data::WaypointTable[30].Lon = -29.6;
     ASSERT_TRUE(core::RunCommand("projectNewWaypoint2Click"));
-    auto* project = app::GetForm<windows::TfmProjectWp>("fmProjectWp");
+    auto* project = core::GetForm<windows::TfmProjectWp>("fmProjectWp");
     ASSERT_NE(project, nullptr);
     project->FillProjectWpList();
     project->cWpName->setCurrentText("Start");
@@ -202,7 +203,7 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     hit.Slot = 30;
     pane->Objects().SetPopupObject(hit);
     ASSERT_TRUE(core::RunCommand("MarkNearestWaypoints2Click"));
-    auto* nearest = app::GetForm<app::TfmNearest>("fmNearest");
+    auto* nearest = core::GetForm<app::TfmNearest>("fmNearest");
     ASSERT_NE(nearest, nullptr);
     EXPECT_TRUE(nearest->isVisible());
     EXPECT_EQ(nearest->cWpName->currentText(), "Start");

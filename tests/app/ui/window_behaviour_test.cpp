@@ -3,7 +3,8 @@
 // configuration window leaving the recent maps alone; help usable over a modal dialog;
 // the zoom box taking a typed zoom; the read-out following a map change; normal colours
 // after night vision.
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
 #include "app/ui/install_map_window.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -72,7 +73,7 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
                                     "fmTrackControl", "fmNMEAout",         "fmGPSfix",      "fmRangeRings"};
     for (const char* name : kWindows) {
         SCOPED_TRACE(name);
-        QWidget* window = app::GetForm(name);
+        QWidget* window = core::GetForm(name);
         ASSERT_TRUE(window);
         if (!window->isWindow()) continue;  // docked
         EXPECT_EQ(window->parentWidget(), form.get());
@@ -125,7 +126,7 @@ TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
         QCoreApplication::processEvents();
         ASSERT_TRUE(core::RunCommand(command));
         QCoreApplication::processEvents();
-        QWidget* window = app::FindForm(name);
+        QWidget* window = core::FindForm(name);
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(keptAbove(window));
@@ -146,7 +147,7 @@ TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
     std::vector<QRect> placed;
     for (const char* name : {"fmMapView", "fmDistanceDisplay", "fmLegDistance"}) {
         SCOPED_TRACE(name);
-        QWidget* window = app::GetForm(name);
+        QWidget* window = core::GetForm(name);
         ASSERT_TRUE(window && window->isWindow());
         window->show();
         QCoreApplication::processEvents();
@@ -165,7 +166,7 @@ TEST_F(WindowBehaviour, WindowSavedOffTheScreenComesBackOnIt)
     core::SetScreenSize(screen.width(), screen.height());  // as start-up does
     core::WriteIniInteger("MapView", "Left", 5000);
     core::WriteIniInteger("MapView", "Top", 4000);
-    QWidget* window = app::GetForm("fmMapView");
+    QWidget* window = core::GetForm("fmMapView");
     ASSERT_TRUE(window);
     window->show();
     QCoreApplication::processEvents();
@@ -180,7 +181,7 @@ TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
     QAction* item = form->Item("SoftwareSimulator1");
     ASSERT_TRUE(item);
     item->trigger();
-    auto* sim = dynamic_cast<navigation::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
+    auto* sim = dynamic_cast<navigation::TfmMMsimulator*>(core::FindForm("fmMMsimulator"));
     ASSERT_TRUE(sim);
     sim->SpeedClick(20);
     sim->CourseClick(10);
@@ -192,7 +193,7 @@ TEST_F(WindowBehaviour, SimulatorKeepsSpeedCourseAndItsMovingMapWhenReopened)
     QCoreApplication::processEvents();
     item->trigger();  // opens again
     QCoreApplication::processEvents();
-    sim = dynamic_cast<navigation::TfmMMsimulator*>(app::FindForm("fmMMsimulator"));
+    sim = dynamic_cast<navigation::TfmMMsimulator*>(core::FindForm("fmMMsimulator"));
     ASSERT_TRUE(sim);
     EXPECT_EQ(navigation::SimulatorStateOf().SimSpeed, 20.0);
     EXPECT_EQ(navigation::SimulatorStateOf().SimCourse, 10.0);
@@ -207,7 +208,7 @@ TEST_F(WindowBehaviour, ConfigurationWindowKeepsTheRecentMaps)
     form->MRUManager1.Add("/maps/two.map");
     const std::vector<std::string> recent = form->MRUManager1.Strings();
     QTimer::singleShot(0, [] {
-        if (auto* config = app::FindForm("fmConfig"))
+        if (auto* config = core::FindForm("fmConfig"))
             if (auto* cancel = config->findChild<QPushButton*>("bCancel")) cancel->click();
     });
     form->Item("Configuration1")->trigger();

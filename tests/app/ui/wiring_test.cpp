@@ -3,7 +3,7 @@
 // every host and hook slot is installed, and the commands that answer "not
 // available" are only those the program does without.
 #include "app/program_state.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 #include "app/ui/startup_steps.h"
@@ -153,12 +153,13 @@ std::vector<std::string> MissingHandlers()
 // ---- windows opened by name
 
 // Every form name the program's sources open by name: the name given to the form
-// registry's calls, and the forms of the command tables ({"...Click", "fmName", ...}).
+// registry's calls, and the forms of the command tables and registrations
+// ({"...Click", "fmName", ...}).
 std::set<std::string> FormNamesInSources()
 {
     std::set<std::string> names;
     const QRegularExpression call(QStringLiteral(
-        "(?:GetForm|CreateForm|[Ss]howForm\\w*|ShowWindow|OpenFormCommand|ToggleFormCommand|FormBuilt|"
+        "\\b(?:GetForm|CreateForm|[Ss]howForm\\w*|ShowWindow|OpenFormCommand|ToggleFormCommand|FormBuilt|"
         "FormClassRegistered)\\s*(?:<[^>]*>)?\\(\\s*\"(\\w+)\""));
     const QRegularExpression tableRow(QStringLiteral("\"\\w+Click\",\\s*\"(fm\\w+|AboutBox)\""));
     for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
@@ -181,7 +182,7 @@ std::vector<std::string> MissingForms(const std::set<std::string>& names)
 {
     std::vector<std::string> missing;
     for (const std::string& name : names)
-        if (!app::FormBuilt(name)) missing.push_back("window " + name);
+        if (!core::FormBuilt(name)) missing.push_back("window " + name);
     return missing;
 }
 
@@ -301,8 +302,8 @@ protected:
             QFile::copy(f.filePath(), program + "/demo/" + f.fileName());
         platform::SetExecutableFolder(program.toStdString());
         app::ResetAllState();
-        app::FreeAllForms();
-        app::ForgetFormClasses();
+        core::FreeAllForms();
+        core::ForgetFormClasses();
         // Through the real start-up, a call of a slot that nothing filled stops the test.
         platform::SetUnjoinedCallsLogged(false);
         // A first start shows questions (the missing help pages): the user closes them.
@@ -319,7 +320,7 @@ protected:
     {
         platform::SetUnjoinedCallsLogged(true);
         app::ShutDownMainWindow();
-        app::ForgetFormClasses();
+        core::ForgetFormClasses();
         app::ResetAllState();
         QDir::setCurrent(savedCwd);
         platform::SetExecutableFolder(savedProgramFolder);
@@ -391,7 +392,7 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
     EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
     // Every window as the program makes it, and the hooks of a settings read, hold their seams.
     for (const std::string& name : FormNamesInSources())
-        if (app::FormBuilt(name)) app::GetForm(name);
+        if (core::FormBuilt(name)) core::GetForm(name);
     const app::ConfigHooks config = app::ProgramConfigHooks(main);
     const std::vector<std::string> seams = MissingSeams();
     EXPECT_TRUE(seams.empty()) << "seams the start-up leaves empty:\n" << Join(seams);
@@ -486,7 +487,7 @@ TEST_F(WiringTest, FindMapOnEveryKindOfObjectListsTheMapsForItsPosition)
         pane->Objects().SetPopupObject(hit);
         core::RunCommand("FindMap1Click");
         EXPECT_TRUE(NotAvailableShown().empty()) << title;
-        QWidget* window = app::FindForm("fmGetMap1");
+        QWidget* window = core::FindForm("fmGetMap1");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle().toStdString(), title);
         window->close();
@@ -532,7 +533,7 @@ TEST_F(WiringTest, TheElevationKeyCommandsAreOfferedAndReachTheirWindows)
         core::TheSettings().FunctionKeyCommands[2] = command.Code;
         RunClosingWindows([this] { main->HandleFunctionKeyEvent(Qt::Key_F2); });
         EXPECT_TRUE(NotAvailableShown().empty()) << command.Name;
-        QWidget* window = app::FindForm(c.form);
+        QWidget* window = core::FindForm(c.form);
         const bool opened = std::find(closedWindows.begin(), closedWindows.end(), c.form) != closedWindows.end() ||
                             (window && window->isVisible());
         EXPECT_TRUE(opened) << command.Name << " opens " << c.form;
@@ -543,7 +544,7 @@ TEST_F(WiringTest, TheElevationKeyCommandsAreOfferedAndReachTheirWindows)
 TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
 {
     core::RunCommand("FromEnteredPosition1Click");
-    auto* window = dynamic_cast<geodesy::TfmEditPosition*>(app::FindForm("fmEditPosition"));
+    auto* window = dynamic_cast<geodesy::TfmEditPosition*>(core::FindForm("fmEditPosition"));
     ASSERT_NE(window, nullptr);
     // The middle of the demo map: image pixel (600, 450).
     pane->ScrollMapTo(0, 0);
@@ -575,7 +576,7 @@ TEST_F(WiringTest, ReadingTrackOneTurnsOffItsActivePointsFirst)
     data::TrackTable[1].PointCount = 1;
     pane->Objects().CreateTrackPointControl(point, "visible");
     ASSERT_NE(point->Control, nullptr);
-    auto* tracks = qobject_cast<QWidget*>(app::GetForm("fmTrackControl"));
+    auto* tracks = qobject_cast<QWidget*>(core::GetForm("fmTrackControl"));
     ASSERT_NE(tracks, nullptr);
     auto* noPoints = tracks->findChild<QAbstractButton*>("bNoPoints");
     ASSERT_NE(noPoints, nullptr);
@@ -617,7 +618,7 @@ TEST_F(WiringTest, RedNightVisionLeavesNoBrightColourAndEndingItBringsEveryColou
     main->resize(1200, 800);
     main->show();
     for (const char* window : {"fmMapView", "fmZoom"})
-        if (QWidget* w = app::GetForm(window)) w->show();
+        if (QWidget* w = core::GetForm(window)) w->show();
     QCoreApplication::processEvents();
     auto shown = [] {
         std::vector<QImage> images;
@@ -664,9 +665,9 @@ TEST_F(WiringTest, RedNightVisionTakesTheMarginTheSimulatorAndTheListWindows)
     const mapview::PaneView view = pane->View();
     ASSERT_TRUE(view.hRange < view.clientWidth || view.vRange < view.clientHeight) << "room beside the map";
     for (const char* window : {"fmMMsimulator", "fmTrackControl", "fmPointControl", "fmWpView", "fmTrackList"})
-        if (QWidget* w = app::GetForm(window)) w->show();
+        if (QWidget* w = core::GetForm(window)) w->show();
     // The simulator's "Here" button blinks until it is used: held still for the pictures.
-    for (QTimer* timer : app::GetForm("fmMMsimulator")->findChildren<QTimer*>()) timer->stop();
+    for (QTimer* timer : core::GetForm("fmMMsimulator")->findChildren<QTimer*>()) timer->stop();
     QCoreApplication::processEvents();
     auto shown = [] {
         std::vector<std::pair<QWidget*, QImage>> images;
@@ -749,7 +750,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
     // The elevation read-out (which opens rolled up unless the user left it rolled down)
     // keeps its elevation box whole when rolled up, and rolled down every control has its
     // height.
-    auto* elevation = qobject_cast<elevation::TfmElevationDisplay*>(app::GetForm("fmElevationDisplay"));
+    auto* elevation = qobject_cast<elevation::TfmElevationDisplay*>(core::GetForm("fmElevationDisplay"));
     ASSERT_NE(elevation, nullptr);
     elevation->show();
     elevation->Timer1Timer();  // the stored roll state, which the window takes once it shows
@@ -773,7 +774,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
 
     // Captions beside their own controls only.
     for (const char* name : {"fmAddEditWp", "fmTrackGraph"}) {
-        QWidget* window = app::GetForm(name);
+        QWidget* window = core::GetForm(name);
         ASSERT_NE(window, nullptr) << name;
         window->show();
         QCoreApplication::processEvents();
@@ -790,7 +791,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
     ASSERT_TRUE(data::EncodeDayNumber(2026, 12, 28, 23, 58, 58, when));
     ASSERT_NE(data::AddTrackPoint(1, 1, when, -777, -29.5, 45.3), nullptr);
     data::TrackTable[1].PointCount = 1;
-    auto* list = qobject_cast<windows::TfmTrackList*>(app::GetForm("fmTrackList"));
+    auto* list = qobject_cast<windows::TfmTrackList*>(core::GetForm("fmTrackList"));
     ASSERT_NE(list, nullptr);
     list->TrackNumber = 1;
     list->show();
@@ -820,7 +821,7 @@ TEST_F(WiringTest, OpeningAMapEndsTheSelectionsAndTheBlankMapHidesTheZoomWindow)
     EXPECT_TRUE(main->ScrollBox1->updatesEnabled()) << "the map repaints once open";
 
     // The zoom window shows only while its button is down over a loaded image.
-    QWidget* zoom = app::GetForm("fmZoom");
+    QWidget* zoom = core::GetForm("fmZoom");
     ASSERT_NE(zoom, nullptr);
     zoom->show();
     main->Button("bZoomWindow")->setChecked(false);

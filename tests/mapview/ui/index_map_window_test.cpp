@@ -5,6 +5,7 @@
 // index map's corners.
 #include "mapview/ui/index_map_window.h"
 
+#include "app/ui/form_catalogue.h"
 #include "app/ui/find_map_window.h"
 #include "core/command_registry.h"
 #include "core/settings_store.h"
@@ -90,7 +91,7 @@ protected:
         EXPECT_NE(button, nullptr);
         button->setChecked(true);
         core::RunCommand("bIndexMapClick");
-        auto* window = dynamic_cast<TfmIndexMap*>(app::FindForm("fmIndexMap"));
+        auto* window = dynamic_cast<TfmIndexMap*>(core::FindForm("fmIndexMap"));
         EXPECT_NE(window, nullptr);
         window->resize(500, 500);
         return *window;
@@ -147,7 +148,7 @@ TEST_F(IndexMapWindowTest, ShowsTheIndexMapWithTheOutlinesOfTheSearchFolder)
     window.bClose->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(form->Button("bIndexMap")->isChecked());
-    EXPECT_EQ(app::FindForm("fmIndexMap"), &window);
+    EXPECT_EQ(core::FindForm("fmIndexMap"), &window);
 }
 
 TEST_F(IndexMapWindowTest, AHundredAndFiftyMapsUnderThePointerListNinetyNineNames)
@@ -196,12 +197,12 @@ TEST_F(IndexMapWindowTest, ClickCentresTheMainMapOrListsTheMapsAtThePlace)
     ASSERT_EQ(centred.size(), 1u);
     EXPECT_NEAR(centred[0].first, 45.3, 0.025);
     EXPECT_NEAR(centred[0].second, -29.2, 0.05);
-    EXPECT_EQ(app::FindForm("fmGetMap1"), nullptr);
+    EXPECT_EQ(core::FindForm("fmGetMap1"), nullptr);
 
     // Two maps: the Find Map window lists both for the place.
     Click(window, IndexPixelAt(45.3, -29.75));
     EXPECT_EQ(centred.size(), 1u);
-    auto* find = dynamic_cast<app::TfmGetMap1*>(app::FindForm("fmGetMap1"));
+    auto* find = dynamic_cast<app::TfmGetMap1*>(core::FindForm("fmGetMap1"));
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(find->windowTitle(), "Maps Available for Cursor Position");
@@ -265,7 +266,7 @@ TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)
     // Released: the settings are written.
     window.bRelease->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app::FindForm("fmIndexMap"), nullptr);
+    EXPECT_EQ(core::FindForm("fmIndexMap"), nullptr);
     EXPECT_EQ(core::ReadIniString("Index Map", "Last Zoom", ""), "1045%");
     EXPECT_EQ(core::ReadIniString("Index Map", "Last Map", ""), indexMap);
     EXPECT_TRUE(core::ReadIniBool("Index Map", "Path Lock", false));

@@ -9,7 +9,7 @@
 #include "mapmaking/import_support.h"
 #include "mapview/map_view_image.h"
 #include "mapview/ui/create_map_view_window.h"
-#include "app/ui/form_registry.h"
+#include "core/ui/form_registry.h"
 #include "platform/rik_engine.h"
 #include "tests/support/demo_map_fixture.h"
 #include "tests/support/fake_rik_engine.h"
@@ -71,7 +71,7 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
         ASSERT_EQ(std::system(("convert -size 500x500 xc:'" + std::string(colours[c]) + "' " + tile).c_str()), 0);
     }
     const std::string map = WriteSheetMap(folder + ".NZT", "NZ260-S,1800000,2000,7000000,1000", 2000, 1000);
-    app::RegisterFormClass<TfmCrMapView>("fmCrMapView");
+    core::RegisterFormClass<TfmCrMapView>("fmCrMapView");
     mapmaking::ClearObjectsForImportedMap();  // the demo map's objects lie elsewhere
     dialogs.asked.clear();
     dialogs.messageAnswers = {platform::ModalResult::No};  // not now

@@ -2,7 +2,8 @@
 // the window fed by mouse moves while its button is down, kept inside the main window.
 #include "mapview/ui/zoom_window.h"
 
-#include "app/ui/form_registry.h"
+#include "app/ui/form_catalogue.h"
+#include "core/ui/form_registry.h"
 #include "images/map_image_loader.h"
 #include "tests/support/demo_map_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(ZoomWindow, FollowsTheMouseWhileShownAndStaysInside)
     ASSERT_NE(button, nullptr);
     button->setChecked(true);
     app::RegisterProgramForms();
-    auto* zoom = dynamic_cast<TfmZoom*>(app::GetForm("fmZoom"));
+    auto* zoom = dynamic_cast<TfmZoom*>(core::GetForm("fmZoom"));
     ASSERT_NE(zoom, nullptr);
     zoom->show();
     pane->MouseMove(Qt::NoButton, Qt::NoModifier, QPoint(0, 0));
@@ -66,7 +67,7 @@ TEST_F(ZoomWindow, FollowsTheMouseWhileShownAndStaysInside)
     QCoreApplication::sendEvent(zoom, &move);
     EXPECT_EQ(zoom->pos(), QPoint(form->width() - TfmZoom::kSide, form->height() - TfmZoom::kSide));
     zoom->hide();
-    app::FreeAllForms();
+    core::FreeAllForms();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // 0,0 refusal, bulk changes through their dialogs, the event property defaults and the
 // Selection Control window.
 #include "windows/ui/add_edit_waypoint_dialog.h"
+#include "core/ui/form_registry.h"
 #include "core/unknown_values.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
@@ -391,11 +392,10 @@ TEST_F(ListWindows, SymbolPickerListsTheFolderSortedAndKeepsItsResultOnCancel)
 TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
 {
     TfmEvProperties properties;
+    properties.setObjectName("fmEvProperties");
+    core::AddForm(&properties);
     EXPECT_EQ(properties.EvIcon->count(), 22);  // lei15
     TfmIcons icons;
-    icons.FindForm = [&properties](const std::string& form) -> QWidget* {
-        return form == "fmEvProperties" ? &properties : nullptr;
-    };
     core::TheSettings().SymbolSetName = "mlr20";
     icons.FillSymbolLists();
     EXPECT_EQ(properties.EvIcon->count(), 20);

@@ -48,7 +48,7 @@ TEST_F(MapObjectListsTest, AFixedFeatureIsNeitherDeletedNorEdited)
 {
     TfmMapObjectList list(MapObjectListKind::Features);
     std::vector<std::string> opened;
-    list.OpenAttachment = [&opened](const std::string& stored) { opened.push_back(stored); };
+    TfmMapObjectList::OpenAttachment = [&opened](const std::string& stored) { opened.push_back(stored); };
     list.RefreshList(false);
     ASSERT_EQ(list.Model->rowCount(), 2);
     EXPECT_EQ(list.Model->Text(1, 0), "9");
@@ -56,6 +56,7 @@ TEST_F(MapObjectListsTest, AFixedFeatureIsNeitherDeletedNorEdited)
 
     SelectRows(*list.List, [](int r) { return r == 1; });
     list.bPropertiesClick();
+    TfmMapObjectList::OpenAttachment = nullptr;
     EXPECT_EQ(opened, (std::vector<std::string>{"gate/notes.txt"}));
 
     SelectRows(*list.List, [](int) { return true; });

@@ -1,0 +1,212 @@
+// The list of created windows and the classes registered by form name.
+#include "core/ui/form_registry.h"
+
+#include "core/command_registry.h"
+#include "core/menu_tables.h"
+#include "core/string_helpers.h"
+#include "platform/hook.h"
+#include "platform/ui/qt_text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+// Registered classes by upper-cased form name.
+std::map<std::string, FormFactory>& Factories()
+{
+    static std::map<std::string, FormFactory> factories;
+    return factories;
+}
+
+// Upper-cased names whose registered class is still the empty placeholder.
+std::set<std::string>& PlaceholderNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+// Created windows in creation order; a freed window drops out by itself.
+std::vector<QPointer<QWidget>>& CreatedForms()
+{
+    static std::vector<QPointer<QWidget>> forms;
+    return forms;
+}
+
+class PlaceholderForm final : public QWidget {
+public:
+    explicit PlaceholderForm(const std::string& caption) : QWidget(nullptr, Qt::Window), caption_(caption)
+    {
+        setWindowTitle(platform::ToQString(caption));
+        resize(240, 160);
+    }
+    // Never shown empty: whatever asks to show it is told the window is not available.
+    void setVisible(bool visible) override
+    {
+        if (visible) {
+            ShowNotAvailable(caption_);
+            return;
+        }
+        QWidget::setVisible(false);
+    }
+
+private:
+    std::string caption_;
+};
+
+class IdleOwner final : public FormOwner {
+public:
+    QWidget* MainWindow() override { return nullptr; }
+    void Adopt(QWidget*) override {}
+};
+IdleOwner idleOwner;
+FormOwner* installedOwner = nullptr;
+const platform::HostWatch watchedFormOwner{"InstallFormOwner", installedOwner, &idleOwner};
+}  // namespace
+
+void RegisterFormClass(const std::string& name, FormFactory factory)
+{
+    Factories()[UpperCaseText(name)] = std::move(factory);
+    PlaceholderNames().erase(UpperCaseText(name));
+}
+
+void RegisterPlaceholderForm(const std::string& name, const std::string& caption)
+{
+    RegisterFormClass(name, [caption] { return static_cast<QWidget*>(new PlaceholderForm(caption)); });
+    PlaceholderNames().insert(UpperCaseText(name));
+}
+
+bool FormClassRegistered(const std::string& name) { return Factories().count(UpperCaseText(name)) != 0; }
+
+bool FormBuilt(const std::string& name)
+{
+    return FormClassRegistered(name) && PlaceholderNames().count(UpperCaseText(name)) == 0;
+}
+
+QWidget* FindForm(const std::string& name)
+{
+    const std::string wanted = UpperCaseText(name);
+    for (const QPointer<QWidget>& form : CreatedForms())
+        if (form && UpperCaseText(platform::FromQString(form->objectName())) == wanted) return form;
+    return nullptr;
+}
+
+bool FormExists(const std::string& name) { return FindForm(name) != nullptr; }
+
+void AddForm(QWidget* form)
+{
+    auto& forms = CreatedForms();
+    std::erase_if(forms, [](const QPointer<QWidget>& f) { return f.isNull(); });
+    forms.emplace_back(form);
+}
+
+QWidget* CreateForm(const std::string& name)
+{
+    auto it = Factories().find(UpperCaseText(name));
+    if (it == Factories().end()) return nullptr;
+    QWidget* form = it->second();
+    form->setObjectName(platform::ToQString(name));
+    AddForm(form);
+    TheFormOwner().Adopt(form);
+    return form;
+}
+
+QWidget* GetForm(const std::string& name)
+{
+    if (QWidget* form = FindForm(name)) return form;
+    return CreateForm(name);
+}
+
+void ForgetFormClasses()
+{
+    Factories().clear();
+    PlaceholderNames().clear();
+}
+
+void FreeAllForms()
+{
+    auto& forms = CreatedForms();
+    while (!forms.empty()) {
+        QPointer<QWidget> form = forms.back();
+        forms.pop_back();
+        delete form.data();
+    }
+}
+
+void OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
+{
+    if (!FormBuilt(form)) {
+        ShowNotAvailable(caption);
+        return;
+    }
+    QWidget* window = GetForm(form);
+    if (!window) return;
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && modal) {
+        dialog->exec();
+        return;
+    }
+    if (modal) window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+}
+
+void ToggleFormCommand(const std::string& form, const std::string& caption)
+{
+    if (QWidget* window = FindForm(form); window && window->isVisible()) {
+        window->close();
+        return;
+    }
+    OpenFormCommand(form, false, caption);
+}
+
+void RegisterOpenFormCommand(const std::string& handler, const std::string& form, bool modal)
+{
+    RegisterCommand(handler, [form, modal, caption = CaptionOfHandler(handler)] { OpenFormCommand(form, modal, caption); });
+}
+
+void RegisterOpenFormCommands(std::span<const WindowCommand> commands)
+{
+    for (const WindowCommand& command : commands) RegisterOpenFormCommand(command.handler, command.form, command.modal);
+}
+
+void RegisterToggleFormCommand(const std::string& handler, const std::string& form, const std::string& caption)
+{
+    RegisterCommand(handler, [form, caption] { ToggleFormCommand(form, caption); });
+}
+
+void InstallFormOwner(FormOwner* owner) { installedOwner = owner; }
+FormOwner& TheFormOwner() { return installedOwner ? *installedOwner : idleOwner; }
+
+QAction* MainWindowItem(const std::string& name)
+{
+    QWidget* main = TheFormOwner().MainWindow();
+    return main ? main->findChild<QAction*>(platform::ToQString(name)) : nullptr;
+}
+
+QAbstractButton* MainWindowButton(const std::string& name)
+{
+    QWidget* main = TheFormOwner().MainWindow();
+    return main ? main->findChild<QAbstractButton*>(platform::ToQString(name)) : nullptr;
+}
+
+void SetMainWindowItemChecked(const std::string& name, bool checked)
+{
+    if (QAction* item = MainWindowItem(name)) item->setChecked(checked);
+}
+
+void SetMainWindowButtonChecked(const std::string& name, bool checked)
+{
+    if (QAbstractButton* button = MainWindowButton(name)) button->setChecked(checked);
+}
+
+}  // namespace core
