@@ -1,4 +1,5 @@
-// The list of created windows and the classes registered by form name.
+// The list of created windows, the classes registered by form name and the commands that
+// open them.
 #include "core/ui/form_registry.h"
 
 #include "core/command_registry.h"
@@ -10,7 +11,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
-
 #include <QPointer>
 #include <QWidget>
 
@@ -72,6 +72,7 @@ public:
 IdleOwner idleOwner;
 FormOwner* installedOwner = nullptr;
 const platform::HostWatch watchedFormOwner{"InstallFormOwner", installedOwner, &idleOwner};
+
 }  // namespace
 
 void RegisterFormClass(const std::string& name, FormFactory factory)
