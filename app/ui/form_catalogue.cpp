@@ -15,9 +15,11 @@
 #include "elevation/ui/registration.h"
 #include "geodesy/ui/registration.h"
 #include "gps/ui/registration.h"
+#include "mapmaking/ui/qmb_find_window.h"
 #include "mapmaking/ui/registration.h"
 #include "mapview/ui/index_map_window.h"
 #include "mapview/ui/registration.h"
+#include "navigation/map_change.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/registration.h"
 #include "windows/ui/map_object_lists.h"
@@ -46,6 +48,10 @@ void RegisterProgramForms()
     core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
     mapview::TfmIndexMap::ShowGetMapForm = [](double lat, double lon, const std::string& path, bool subFolders) {
         if (auto* find = core::GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("ix", lat, lon, path, subFolders);
+    };
+    // The map-book finders ask the moving map's border test whether a map holds a position.
+    mapmaking::TfmQMBfind::MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
+        return navigation::MapContainsPosition(false, mapFile, lat, lon, {}, datum).contains;
     };
     // The map lists open attachments by the main window's attachment rules.
     windows::TfmMapObjectList::OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };

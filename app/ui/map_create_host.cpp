@@ -9,11 +9,8 @@
 #include "data/track_store.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/ui/feature_edit_window.h"
-#include "mapmaking/ui/mapcreate_settings_windows.h"
-#include "mapmaking/ui/qmb_find_window.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_renderer.h"
-#include "navigation/map_change.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -69,16 +66,6 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
         };
         return static_cast<QWidget*>(window);
     });
-    core::RegisterFormClass<mapmaking::TfmMapCrConfig>("fmMapCrConfig");
-    // The map-book finders ask the moving map's border test whether a map holds a position.
-    const auto mapBookFinder = [](mapmaking::TfmQMBfind* window) {
-        window->MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
-            return navigation::MapContainsPosition(false, mapFile, lat, lon, {}, datum).contains;
-        };
-        return static_cast<QWidget*>(window);
-    };
-    core::RegisterFormClass("fmQMBfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmQMBfind); });
-    core::RegisterFormClass("fmCFSfind", [mapBookFinder] { return mapBookFinder(new mapmaking::TfmCFSfind); });
 }
 
 }  // namespace app

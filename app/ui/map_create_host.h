@@ -1,5 +1,5 @@
-// Ties the map-creation feature editor and the map-book finder to the main window: their
-// windows by form name, the lock of the main window while a feature is edited, the cell
+// Ties the map-creation feature editor to the main window: its window by form name, which
+// locks the main window's menus and file panel while a feature is edited, the cell
 // outlines over the map, and the changed-data flags the stores and the close question read.
 #pragma once
 

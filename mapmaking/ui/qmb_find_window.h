@@ -31,9 +31,10 @@ public:
     QLineEdit* MapFile = nullptr;
     QLineEdit* cPosition = nullptr;
     QPushButton* bFind = nullptr;
-    // Whether the map file holds the position (degrees on the given datum); installed by
-    // the program.
-    platform::Hook<bool(const std::string& mapFile, double lat, double lon, int datum)> MapHoldsPosition{"TfmQMBfind.MapHoldsPosition"};
+    // Whether the map file holds the position (degrees on the given datum): the moving
+    // map's border test, installed by the program.
+    static inline platform::Hook<bool(const std::string& mapFile, double lat, double lon, int datum)> MapHoldsPosition{
+        "TfmQMBfind.MapHoldsPosition"};
 
     void bFindClick();
     void MapFileChange(const std::string& chosen);

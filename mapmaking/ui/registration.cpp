@@ -11,7 +11,9 @@
 #include "mapmaking/ui/map_folder_import_window.h"
 #include "mapmaking/ui/map_image_window.h"
 #include "mapmaking/ui/map_set_import_window.h"
+#include "mapmaking/ui/mapcreate_settings_windows.h"
 #include "mapmaking/ui/move_calibration_window.h"
+#include "mapmaking/ui/qmb_find_window.h"
 #include "mapmaking/ui/waypoint_shift_window.h"
 
 namespace mapmaking {
@@ -54,6 +56,9 @@ void RegisterWindowsAndCommands()
     core::RegisterFormClass<TfmMapAdv>("fmMapAdv");
     core::RegisterFormClass<TfmMoveCal>("fmMoveCal");
     core::RegisterFormClass<TfmDshift>("fmDshift");
+    core::RegisterFormClass<TfmMapCrConfig>("fmMapCrConfig");
+    core::RegisterFormClass<TfmQMBfind>("fmQMBfind");
+    core::RegisterFormClass<TfmCFSfind>("fmCFSfind");
 
     core::RegisterOpenFormCommands(kWindowCommands);
     RegisterMapImportCommands();

@@ -92,7 +92,7 @@ TEST_F(MapCreateWindowsTest, MapBookReferenceCentresAndMarksTheFirstPositionOnTh
     auto* window = new TfmQMBfind;
     window->MapFileChange(" /maps/sheet.map ");
     int asked = 0;
-    window->MapHoldsPosition = [&asked](const std::string& file, double lat, double lon, int) {
+    TfmQMBfind::MapHoldsPosition = [&asked](const std::string& file, double lat, double lon, int) {
         ++asked;
         // Zone 54, 345600 E 6123400 N lies at 35.02 S 139.31 E.
         return file == "/maps/sheet.map" && lat < -34.9 && lat > -35.1 && lon > 139.2 && lon < 139.4;
@@ -112,6 +112,7 @@ TEST_F(MapCreateWindowsTest, MapBookReferenceCentresAndMarksTheFirstPositionOnTh
     EXPECT_TRUE(mapview::DistanceTool().MarkedPosition.IsSet());
     EXPECT_EQ(platform::FromQString(window->MapFile->text()), "/maps/sheet.map");
     window->close();
+    TfmQMBfind::MapHoldsPosition = nullptr;
 }
 
 }  // namespace
