@@ -95,6 +95,10 @@ constexpr TrackBoxKeys TrackBoxes(const char* section)
     return {{section, "Track No", 1}, {section, "Track Width", 1}, {section, "Track Color", 0xFF0000}};
 }
 
+// The folder a map import window writes its map files to, in the window's own section
+// (default: the map folder).
+constexpr TextKey ImportMapFolder(const char* section) { return {section, "Map File Path", ""}; }
+
 namespace keys {
 
 // [System]

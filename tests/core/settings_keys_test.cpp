@@ -33,6 +33,10 @@ TEST_F(SettingsFolderTest, MapBookWindowKeysAreTheFilesNames)
     EXPECT_EQ(core::ReadSetting(fresh.Number), 1);
     EXPECT_EQ(core::ReadSetting(fresh.Width), 1);
     EXPECT_EQ(core::ReadSetting(fresh.Color), 0xFF0000);
+
+    // The map folder of an import window.
+    core::WriteSetting(core::ImportMapFolder("BSB Map Import"), "/charts");
+    EXPECT_EQ(core::ReadIniString("BSB Map Import", "Map File Path", ""), "/charts");
 }
 
 TEST_F(SettingsFolderTest, ToolbarKeysReadAFileWrittenByHandAndWriteItsNames)
