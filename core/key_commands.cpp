@@ -4,6 +4,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "platform/profile_file.h"
 
@@ -241,14 +242,14 @@ std::vector<std::string> ReceiverCommandHandlers(int code, const std::function<b
 UserToolbarSettings ReadUserToolbarSettings(const platform::ProfileDocument& ini)
 {
     UserToolbarSettings s;
-    s.Position = ini.ReadString("Toolbar", "Position", ResourceString("Top"));
+    s.Position = ReadSetting(ini, keys::ToolbarPosition);
     if (s.Position != ResourceString("Top") && s.Position != ResourceString("Bottom")
         && s.Position != ResourceString("Left") && s.Position != ResourceString("Right"))
         s.Position = ResourceString("Top");
-    s.Flow = ini.ReadBool("Toolbar", "Flow to Next Line", true);
-    s.Flat = ini.ReadBool("Toolbar", "Flat Buttons", true);
+    s.Flow = ReadSetting(ini, keys::ToolbarFlow);
+    s.Flat = ReadSetting(ini, keys::ToolbarFlat);
     for (int n = 1; n <= UserToolbarSlots; ++n) {
-        const int code = ini.ReadInteger("Toolbar", std::to_string(n), -1);
+        const int code = ini.ReadInteger(keys::ToolbarSection, std::to_string(n), -1);
         if (code < 0) break;
         const int entry = FindKeyCommand(code);
         if (entry < 0) break;  // an unknown code ends the bar there

@@ -40,6 +40,11 @@ std::string ReadSetting(const platform::ProfileDocument& doc, const TextKey& key
     return doc.ReadString(key.section, key.name, def);
 }
 
+void WriteSetting(platform::ProfileDocument& doc, const FlagKey& key, bool value)
+{
+    doc.WriteBool(key.section, key.name, value);
+}
+
 void WriteSetting(platform::ProfileDocument& doc, const NumberKey& key, int value)
 {
     doc.WriteInteger(key.section, key.name, value);

@@ -54,8 +54,50 @@ bool ReadSetting(const platform::ProfileDocument& doc, const FlagKey& key);
 int ReadSetting(const platform::ProfileDocument& doc, const NumberKey& key);
 std::string ReadSetting(const platform::ProfileDocument& doc, const TextKey& key);
 std::string ReadSetting(const platform::ProfileDocument& doc, const TextKey& key, const std::string& def);
+void WriteSetting(platform::ProfileDocument& doc, const FlagKey& key, bool value);
 void WriteSetting(platform::ProfileDocument& doc, const NumberKey& key, int value);
 void WriteSetting(platform::ProfileDocument& doc, const TextKey& key, const std::string& value);
+
+// A window's place, kept in the window's own section: every window that keeps its place
+// (see RestoreFormBounds and RestoreFormPosition) reads these names.
+struct WindowPlaceKeys {
+    NumberKey Left;
+    NumberKey Top;
+    NumberKey Width;   // default: the window's own size
+    NumberKey Height;  // default: the window's own size
+};
+constexpr WindowPlaceKeys WindowPlace(const char* section)
+{
+    return {{section, "Left", 100}, {section, "Top", 100}, {section, "Width", 0}, {section, "Height", 0}};
+}
+
+// What the map-book windows (the QMB and DUZ finders and track windows) keep, each window in
+// its own section: the map last chosen, the folder its choosing starts in, and the place.
+struct MapBookWindowKeys {
+    TextKey LastMap;
+    TextKey MapPath;  // default: the map folder
+    WindowPlaceKeys Place;
+};
+constexpr MapBookWindowKeys MapBookWindow(const char* section)
+{
+    return {{section, "Last Map", ""}, {section, "Map Path", ""}, WindowPlace(section)};
+}
+
+// The track boxes of the windows that draw or import a track, each window in its own
+// section: the track's number, line width and colour.
+struct TrackBoxKeys {
+    NumberKey Number;
+    NumberKey Width;
+    NumberKey Color;
+};
+constexpr TrackBoxKeys TrackBoxes(const char* section)
+{
+    return {{section, "Track No", 1}, {section, "Track Width", 1}, {section, "Track Color", 0xFF0000}};
+}
+
+// The folder a map import window writes its map files to, in the window's own section
+// (default: the map folder).
+constexpr TextKey ImportMapFolder(const char* section) { return {section, "Map File Path", ""}; }
 
 namespace keys {
 
@@ -72,6 +114,12 @@ inline constexpr TextKey LastImageFilePath{"System", "Last Image File Path", ""}
 inline constexpr FlagKey ToolbarVisible{"System", "Toolbar Visible", true};
 inline constexpr FlagKey UserToolbarVisible{"System", "User Toolbar Visible", true};
 inline constexpr FlagKey MapFindLockDir{"System", "Map Find Lock Dir", false};
+
+// [Toolbar]: the user tool bar; its buttons follow as the keys "1", "2", ... in bar order.
+inline constexpr const char* ToolbarSection = "Toolbar";
+inline constexpr TextKey ToolbarPosition{ToolbarSection, "Position", "Top", true};  // "Top", "Bottom", "Left", "Right"
+inline constexpr FlagKey ToolbarFlow{ToolbarSection, "Flow to Next Line", true};
+inline constexpr FlagKey ToolbarFlat{ToolbarSection, "Flat Buttons", true};
 
 // [Maps]
 inline constexpr TextKey DisplayDatum{"Maps", "Display Datum", "Datum of Loaded Map", true};

@@ -3,6 +3,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -84,10 +85,11 @@ void SaveFormBounds(const FormBounds& bounds, const std::string& section)
     platform::ProfileDocument doc;
     const std::string path = SettingsFilePath();
     if (!platform::ProfileDocument::TryLoad(path, doc)) throw platform::ProfileWriteError(path);
-    doc.WriteInteger(section, "Left", bounds.Left);
-    doc.WriteInteger(section, "Top", bounds.Top);
-    doc.WriteInteger(section, "Width", bounds.Width);
-    doc.WriteInteger(section, "Height", bounds.Height);
+    const WindowPlaceKeys place = WindowPlace(section.c_str());
+    WriteSetting(doc, place.Left, bounds.Left);
+    WriteSetting(doc, place.Top, bounds.Top);
+    WriteSetting(doc, place.Width, bounds.Width);
+    WriteSetting(doc, place.Height, bounds.Height);
     doc.Save(path);
 }
 
@@ -97,11 +99,15 @@ FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int d
     const int h = ScaleToScreen(defaultHeight);
     const auto doc = platform::ProfileDocument::Load(SettingsFilePath());
     // A stored text that is no integer gives the key's default and the others still count.
+    const WindowPlaceKeys place = WindowPlace(section.c_str());
+    const auto read = [&doc](const NumberKey& key, int def) {
+        return StrToIntDef(doc.ReadString(key.section, key.name, std::to_string(def)), def);
+    };
     FormBounds b;
-    b.Left = StrToIntDef(doc.ReadString(section, "Left", "100"), 100);
-    b.Top = StrToIntDef(doc.ReadString(section, "Top", "100"), 100);
-    b.Width = StrToIntDef(doc.ReadString(section, "Width", std::to_string(w)), w);
-    b.Height = StrToIntDef(doc.ReadString(section, "Height", std::to_string(h)), h);
+    b.Left = read(place.Left, place.Left.def);
+    b.Top = read(place.Top, place.Top.def);
+    b.Width = read(place.Width, w);
+    b.Height = read(place.Height, h);
     if (b.Left < 0 || b.Left > gScreenWidth) b.Left = 100;
     if (b.Top < 0 || b.Top > gScreenHeight) b.Top = 100;
     if (b.Width < 0) b.Width = 200;
@@ -120,8 +126,9 @@ void SaveFormPosition(const FormBounds& bounds, const std::string& section)
     platform::ProfileDocument doc;
     const std::string path = SettingsFilePath();
     if (!platform::ProfileDocument::TryLoad(path, doc)) throw platform::ProfileWriteError(path);
-    doc.WriteInteger(section, "Left", bounds.Left);
-    doc.WriteInteger(section, "Top", bounds.Top);
+    const WindowPlaceKeys place = WindowPlace(section.c_str());
+    WriteSetting(doc, place.Left, bounds.Left);
+    WriteSetting(doc, place.Top, bounds.Top);
     doc.Save(path);
 }
 
@@ -129,12 +136,13 @@ FormBounds RestoreFormPosition(const FormBounds& current, const std::string& sec
                                int defaultTop)
 {
     const auto doc = platform::ProfileDocument::Load(SettingsFilePath());
+    const WindowPlaceKeys place = WindowPlace(section.c_str());
     FormBounds b = current;
-    if (!doc.ValueExists(section, "Left") && !doc.ValueExists(section, "Top") && PlacementRule() &&
-        PlacementRule()(current.Width, current.Height, defaultLeft, defaultTop))
+    if (!doc.ValueExists(place.Left.section, place.Left.name) && !doc.ValueExists(place.Top.section, place.Top.name) &&
+        PlacementRule() && PlacementRule()(current.Width, current.Height, defaultLeft, defaultTop))
         return FormBounds{defaultLeft, defaultTop, current.Width, current.Height};
-    b.Left = doc.ReadInteger(section, "Left", defaultLeft);
-    b.Top = doc.ReadInteger(section, "Top", defaultTop);
+    b.Left = doc.ReadInteger(place.Left.section, place.Left.name, defaultLeft);
+    b.Top = doc.ReadInteger(place.Top.section, place.Top.name, defaultTop);
     // A place saved on a larger screen comes back at the nearest place wholly on this one.
     b.Left = std::max(0, std::min(b.Left, gScreenWidth - b.Width));
     b.Top = std::max(0, std::min(b.Top, gScreenHeight - b.Height));

@@ -32,7 +32,7 @@ int ScreenWidth();
 int ScreenHeight();
 
 void SaveFormBounds(const FormBounds& bounds, const std::string& section);
-// Keys "Left", "Top", "Width", "Height"; off-screen or negative values are pulled back,
+// The keys of WindowPlace (settings_keys.h); off-screen or negative values are pulled back,
 // a stored text that is no integer gives that key's default.
 FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int defaultHeight);
 void SaveFormPosition(const FormBounds& bounds, const std::string& section);

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/key_commands.h"
+#include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "platform/profile_file.h"
 
@@ -41,14 +42,14 @@ void ToolbarLists::Read(const platform::ProfileDocument& ini)
 
 void ToolbarLists::Write(platform::ProfileDocument& ini) const
 {
-    ini.EraseSection("Toolbar");
-    ini.WriteString("Toolbar", "Position", Position);
-    ini.WriteBool("Toolbar", "Flow to Next Line", Flow);
-    ini.WriteBool("Toolbar", "Flat Buttons", Flat);
+    ini.EraseSection(keys::ToolbarSection);
+    WriteSetting(ini, keys::ToolbarPosition, Position);
+    WriteSetting(ini, keys::ToolbarFlow, Flow);
+    WriteSetting(ini, keys::ToolbarFlat, Flat);
     int n = 0;
     for (int entry : Current) {
         if (++n > UserToolbarSlots) break;
-        ini.WriteInteger("Toolbar", std::to_string(n), KeyCommandTable[entry].Code);
+        ini.WriteInteger(keys::ToolbarSection, std::to_string(n), KeyCommandTable[entry].Code);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/data_file_fields.h"
@@ -61,7 +62,7 @@ TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
 
     ChartImportState().BsbShiftDatumIndex = 0;
     DRGpath->SetText(core::ReadIniString(Section, "BSB File Path", core::TheProgramFiles().ProgramFolder));
-    MapPath->SetText(core::ReadIniString(Section, "Map File Path", core::TheProgramFiles().MapFileFolder));
+    MapPath->SetText(core::ReadSetting(core::ImportMapFolder(Section), core::TheProgramFiles().MapFileFolder));
 }
 
 void TfmBSBImport::bImportClick()
@@ -87,7 +88,7 @@ void TfmBSBImport::done(int result)
 {
     data::MakeProgramFolderCurrent();
     core::WriteIniString(Section, "BSB File Path", DRGpath->Text());
-    core::WriteIniString(Section, "Map File Path", MapPath->Text());
+    core::WriteSetting(core::ImportMapFolder(Section), MapPath->Text());
     QDialog::done(result);
 }
 

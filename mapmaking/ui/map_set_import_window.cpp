@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "data/data_file_fields.h"
@@ -57,7 +58,7 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
     });
 
     QVpath->SetText(core::ReadIniString(member.section, member.sourceKey, core::TheProgramFiles().ProgramFolder));
-    MapPath->SetText(core::ReadIniString(member.section, "Map File Path", core::TheProgramFiles().MapFileFolder));
+    MapPath->SetText(core::ReadSetting(core::ImportMapFolder(member.section), core::TheProgramFiles().MapFileFolder));
 }
 
 void TfmMapSetImport::bImportClick() { RunMapSetImport(member_, QVpath->Text(), MapPath->Text()); }
@@ -66,7 +67,7 @@ void TfmMapSetImport::done(int result)
 {
     data::MakeProgramFolderCurrent();
     core::WriteIniString(member_.section, member_.sourceKey, QVpath->Text());
-    core::WriteIniString(member_.section, "Map File Path", MapPath->Text());
+    core::WriteSetting(core::ImportMapFolder(member_.section), MapPath->Text());
     QDialog::done(result);
 }
 

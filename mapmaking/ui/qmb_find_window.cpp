@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
@@ -49,7 +50,7 @@ TfmCFSfind::TfmCFSfind(QWidget* parent) : TfmQMBfind(kDuzFind, parent) {}
 TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), names_(names)
 {
-    const char* section = names_.section;
+    const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
     setObjectName(names_.form);
     setWindowTitle(Tr(names_.caption));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,26 +88,29 @@ TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
     connect(bFind, &QPushButton::clicked, this, &TfmQMBfind::bFindClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(bHelp, &QPushButton::clicked, this, [this] { core::ShowHelpTopic("h", names_.helpPage, "", true); });
-    connect(browse, &QToolButton::clicked, this, [this, section] {
+    connect(browse, &QToolButton::clicked, this, [this, keys] {
         platform::FileDialog dialog;
         dialog.Filter = "Map Files (*.map)|*.map";
         dialog.Options |= platform::ofFileMustExist | platform::ofPathMustExist;
-        dialog.SetInitialDir(core::ReadIniString(section, "Map Path", core::TheProgramFiles().MapFileFolder));
+        dialog.SetInitialDir(core::ReadSetting(keys.MapPath, core::TheProgramFiles().MapFileFolder));
         if (dialog.Execute()) MapFileChange(dialog.FileName);
     });
 
-    MapFile->setText(platform::ToQString(core::ReadIniString(section, "Last Map", "")));
+    MapFile->setText(platform::ToQString(core::ReadSetting(keys.LastMap)));
     // Texts that are no integer keep the window where it is.
-    move(core::StrToIntDef(core::ReadIniString(section, "Left", "100"), x()),
-         core::StrToIntDef(core::ReadIniString(section, "Top", "100"), y()));
+    const auto stored = [](const core::NumberKey& key, int current) {
+        return core::StrToIntDef(core::ReadIniString(key.section, key.name, std::to_string(key.def)), current);
+    };
+    move(stored(keys.Place.Left, x()), stored(keys.Place.Top, y()));
 }
 
 void TfmQMBfind::MapFileChange(const std::string& chosen)
 {
     std::string file = core::TrimBlanks(chosen);
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
-    core::WriteIniString(names_.section, "Map Path", FolderOf(file));
-    core::WriteIniString(names_.section, "Last Map", file);
+    const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
+    core::WriteSetting(keys.MapPath, FolderOf(file));
+    core::WriteSetting(keys.LastMap, file);
     MapFile->setText(platform::ToQString(file));
 }
 
@@ -140,8 +144,9 @@ void TfmQMBfind::bFindClick()
 
 void TfmQMBfind::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(names_.section, "Left", std::to_string(x()));
-    core::WriteIniString(names_.section, "Top", std::to_string(y()));
+    const core::WindowPlaceKeys place = core::WindowPlace(names_.section);
+    core::WriteSetting(place.Left, x());
+    core::WriteSetting(place.Top, y());
     QWidget::closeEvent(event);
 }
 

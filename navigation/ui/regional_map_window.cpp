@@ -17,6 +17,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "data/map_opening.h"
 #include "geodesy/datum_conversion.h"
@@ -27,6 +28,8 @@ namespace navigation {
 namespace {
 
 constexpr const char* kSection = "Regional Map";
+constexpr core::WindowPlaceKeys kRegionalMapPlace = core::WindowPlace(kSection);
+constexpr core::TextKey kRegionalLastMap{kSection, "Last Map", ""};
 
 // The hourglass for as long as a load runs, on every way out.
 struct BusyCursor {
@@ -141,7 +144,7 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
 
     const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
     move(place.Left, place.Top);
-    const int w = core::ReadIniInteger(kSection, "Width", 0), h = core::ReadIniInteger(kSection, "Height", 0);
+    const int w = core::ReadSetting(kRegionalMapPlace.Width), h = core::ReadSetting(kRegionalMapPlace.Height);
     if (w != 0 && h != 0) resize(w, h);
 
     renderer_.SetOverlay(mapview::OverlaySlot::PositionMarkers, [this](QPainter& p, const mapview::OverlayContext&) {
@@ -196,7 +199,7 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     std::string name = fileName;
     if (name.empty()) {
         platform::FileDialog& dialog = core::FileDialogs().LoadRegMapFile;
-        dialog.FileName = core::ReadIniString(kSection, "Last Map", "");
+        dialog.FileName = core::ReadSetting(kRegionalLastMap);
         if (!dialog.Execute()) return;
         name = dialog.FileName;
     }
@@ -206,7 +209,7 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     raise();
     const BusyCursor busy;
     QCoreApplication::processEvents();
-    core::WriteIniString(kSection, "Last Map", name);
+    core::WriteSetting(kRegionalLastMap, name);
     if (!LoadRegionalMapData(map_, name)) return;
     image1_ = {0, 0};
     SyncScrollBars();
@@ -264,8 +267,8 @@ void TfmRegMap::SizeClick(int n)
 {
     const WindowSize size = kSizes[std::clamp(n, 1, 7) - 1];
     resize(size.width, size.height);
-    core::WriteIniInteger(kSection, "Width", size.width);
-    core::WriteIniInteger(kSection, "Height", size.height);
+    core::WriteSetting(kRegionalMapPlace.Width, size.width);
+    core::WriteSetting(kRegionalMapPlace.Height, size.height);
 }
 
 void TfmRegMap::PaintBox1Paint(QPainter& painter)

@@ -1,6 +1,7 @@
 #include "windows/ui/duz_track_window.h"
 
 #include "core/globals.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
@@ -67,20 +68,21 @@ TfmCFStrack::TfmCFStrack(const GridTrackWindowNames& names, QWidget* parent)
     }
     FillNamedColours(ui->cTrackColor);
     const char* section = names_.section;
-    SelectNamedColour(ui->cTrackColor, core::ReadIniInteger(section, "Track Color", 0xFF0000));
-    ui->cTrackNo->setValue(core::ReadIniInteger(section, "Track No", 1));
+    const core::MapBookWindowKeys keys = core::MapBookWindow(section);
+    const core::TrackBoxKeys track = core::TrackBoxes(section);
+    SelectNamedColour(ui->cTrackColor, core::ReadSetting(track.Color));
+    ui->cTrackNo->setValue(core::ReadSetting(track.Number));
     (core::ReadIniInteger(section, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
-    ui->MapFile->setText(platform::ToQString(core::ReadIniString(section, "Last Map", "")));
-    move(core::StrToIntDef(core::ReadIniString(section, "Left", "100"), 100),
-         core::StrToIntDef(core::ReadIniString(section, "Top", "100"), 100));
+    ui->MapFile->setText(platform::ToQString(core::ReadSetting(keys.LastMap)));
+    move(core::ReadSetting(keys.Place.Left), core::ReadSetting(keys.Place.Top));
     connect(ui->bFind, &QPushButton::clicked, this, &TfmCFStrack::bFindClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bHelp, &QPushButton::clicked, this, [this] { ShowHelpPage(names_.helpPage); });
     connect(ui->MapFile, &QLineEdit::editingFinished, this, &TfmCFStrack::MapFileChange);
-    connect(ui->bMapFile, &QToolButton::clicked, this, [this, section] {
+    connect(ui->bMapFile, &QToolButton::clicked, this, [this, keys] {
         platform::FileDialog open;
         open.Filter = "Map Files (*.map)|*.map";
-        open.SetInitialDir(core::ReadIniString(section, "Map Path", core::TheProgramFiles().MapFilePath));
+        open.SetInitialDir(core::ReadSetting(keys.MapPath, core::TheProgramFiles().MapFilePath));
         if (!open.Execute()) return;
         ui->MapFile->setText(platform::ToQString(open.FileName));
         MapFileChange();
@@ -93,8 +95,9 @@ void TfmCFStrack::MapFileChange()
 {
     std::string file = core::TrimBlanks(platform::FromQString(ui->MapFile->text()));
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
-    core::WriteIniString(names_.section, "Map Path", core::ExtractFileDir(file));
-    core::WriteIniString(names_.section, "Last Map", file);
+    const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
+    core::WriteSetting(keys.MapPath, core::ExtractFileDir(file));
+    core::WriteSetting(keys.LastMap, file);
     ui->MapFile->setText(platform::ToQString(file));
 }
 
@@ -142,11 +145,13 @@ void TfmCFStrack::keyPressEvent(QKeyEvent* event)
 void TfmCFStrack::closeEvent(QCloseEvent* event)
 {
     const char* section = names_.section;
-    core::WriteIniString(section, "Left", std::to_string(x()));
-    core::WriteIniString(section, "Top", std::to_string(y()));
-    core::WriteIniInteger(section, "Track No", ui->cTrackNo->value());
+    const core::WindowPlaceKeys place = core::WindowPlace(section);
+    core::WriteSetting(place.Left, x());
+    core::WriteSetting(place.Top, y());
+    const core::TrackBoxKeys track = core::TrackBoxes(section);
+    core::WriteSetting(track.Number, ui->cTrackNo->value());
     core::WriteIniInteger(section, "Track Type", ui->cAreaType->isChecked() ? 10 : 0);
-    core::WriteIniInteger(section, "Track Color", ChosenNamedColour(ui->cTrackColor));
+    core::WriteSetting(track.Color, ChosenNamedColour(ui->cTrackColor));
     QWidget::closeEvent(event);
 }
 

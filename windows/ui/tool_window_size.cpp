@@ -1,6 +1,7 @@
 // The height steps of the object tool windows.
 #include "windows/ui/tool_window_size.h"
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
 #include "core/ui/window_roller.h"
@@ -23,7 +24,7 @@ ToolWindowSize::ToolWindowSize(QWidget& window, std::string section)
     const core::FormBounds place =
         core::RestoreFormPosition({window.x(), window.y(), window.width(), window.height()}, section_, 100, 100);
     window.move(place.Left, place.Top);
-    window.resize(window.width(), std::max(RolledHeight(), core::ReadIniInteger(section_, "Height", 254)));
+    window.resize(window.width(), std::max(RolledHeight(), core::ReadSetting(core::WindowPlace(section_.c_str()).Height, 254)));
 }
 
 int ToolWindowSize::RolledHeight()
@@ -46,7 +47,7 @@ void ToolWindowSize::Roll(QToolButton& rollButton, QAbstractButton& larger, QAbs
 void ToolWindowSize::StoreHeight(int height)
 {
     window_.resize(window_.width(), height);
-    core::WriteIniInteger(section_, "Height", height);
+    core::WriteSetting(core::WindowPlace(section_.c_str()).Height, height);
 }
 
 void ToolWindowSize::Larger()

@@ -1,5 +1,6 @@
 #include "windows/ui/window_place.h"
 
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 
@@ -25,17 +26,19 @@ void SaveWindowPlace(const QWidget* window, const std::string& section)
 
 void RestoreTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& section)
 {
+    const core::TrackBoxKeys keys = core::TrackBoxes(section.c_str());
     FillNamedColours(boxes.colour);
-    boxes.number->setValue(core::ReadIniInteger(section, "Track No", 1));
-    boxes.width->setValue(core::ReadIniInteger(section, "Track Width", 1));
-    SelectNamedColour(boxes.colour, core::ReadIniInteger(section, "Track Color", 0xFF0000));
+    boxes.number->setValue(core::ReadSetting(keys.Number));
+    boxes.width->setValue(core::ReadSetting(keys.Width));
+    SelectNamedColour(boxes.colour, core::ReadSetting(keys.Color));
 }
 
 void SaveTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& section)
 {
-    core::WriteIniInteger(section, "Track No", boxes.number->value());
-    core::WriteIniInteger(section, "Track Width", boxes.width->value());
-    core::WriteIniInteger(section, "Track Color", ChosenNamedColour(boxes.colour));
+    const core::TrackBoxKeys keys = core::TrackBoxes(section.c_str());
+    core::WriteSetting(keys.Number, boxes.number->value());
+    core::WriteSetting(keys.Width, boxes.width->value());
+    core::WriteSetting(keys.Color, ChosenNamedColour(boxes.colour));
 }
 
 void ShowHelpPage(const std::string& page)
