@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "gps/nmea_host.h"
 #include "gps/received_line_sink.h"
+#include "platform/clock.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/gps_pty.h"
@@ -85,7 +86,7 @@ class SerialLinkTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        core::SetWaitHook([](int) {});  // the settle pauses need no real time here
+        platform::InstallClock(&clock);  // the settle pauses pass on the fake clock
         core::TheSettings().SerialDriver = GetParam();
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().GpsBaudRate = 9600;
@@ -102,7 +103,7 @@ protected:
         gps::CloseAutopilotPort();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        core::SetWaitHook(nullptr);
+        platform::InstallClock(nullptr);
     }
     // Sends the stream in pieces of random size, as a receiver's bursts arrive.
     void SendInPieces(const std::string& stream)
@@ -117,6 +118,7 @@ protected:
         }
     }
 
+    platform::FakeClock clock;
     testsupport::GpsPty pty;
     platform::ScriptedDialogs dialogs;
 };
@@ -253,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(BothDrivers, SerialLinkTest, ::testing::Values(1, 2),
 
 TEST(SerialLink, DriverOneRateTableOpens57600At57600AndKeepsUnknownRates)
 {
-    core::SetWaitHook([](int) {});
+    platform::FakeClock clock;
+    platform::InstallClock(&clock);
     core::TheSettings().SerialDriver = 1;
     platform::ScriptedDialogs dialogs;
     platform::SetComPortDevice(1, "/dev/trovim-no-such-port");
@@ -265,7 +268,7 @@ TEST(SerialLink, DriverOneRateTableOpens57600At57600AndKeepsUnknownRates)
     EXPECT_EQ(gps::OwnBaudRate(gps::OwnPortSettings.BaudIndex), 57600);
     EXPECT_EQ(gps::OwnPortSettings.Parity, 1);
     platform::ClearComPortDevices();
-    core::SetWaitHook(nullptr);
+    platform::InstallClock(nullptr);
 }
 
 }  // namespace

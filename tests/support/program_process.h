@@ -7,4 +7,9 @@ namespace testsupport {
 // program treats it as the end of the session instead of dying.
 bool CatchesSignal(long long pid, int signal);
 
+// True while the process's main thread sleeps in its event loop's wait for events: the
+// work that was in hand has been done. A look at events without waiting (the windows'
+// processing of messages in the middle of a task) never sleeps, so it does not count.
+bool WaitsForEvents(long long pid);
+
 }  // namespace testsupport

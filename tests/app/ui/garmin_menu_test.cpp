@@ -11,6 +11,7 @@
 #include "gps/garmin_link.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
+#include "platform/clock.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/garmin_pty_server.h"
@@ -22,12 +23,22 @@
 
 namespace {
 
-template <class Pred>
-bool ProcessUntil(Pred done, int timeoutMs = 5000)
+// Runs events until the condition holds. While nothing is left to do the receiver's clock
+// moves on by one position record, and the events are run until that record has come
+// through (the read thread hands it over in real time); a record the program did not take
+// gives way to the next one after 200 ms of real time, the whole wait after 10 s.
+template <class Pred, class Progress>
+bool ProcessUntil(platform::Clock& clock, Pred done, Progress progress)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < 10000) {
+        const auto before = progress();
+        clock.Sleep(100);
+        QElapsedTimer record;
+        record.start();
+        while (progress() == before && record.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return done();
 }
 
@@ -37,8 +48,11 @@ struct GarminMenuTest : ::testing::Test {
     sim::GarminPtyServer receiver{sim::ModernProduct()};
     std::unique_ptr<app::TfmMainForm> form;
 
+    // The program's pauses and the position stream run on the receiver's clock: no real
+    // waits, and a time-out means the receiver stayed silent.
     void SetUp() override
     {
+        platform::InstallClock(&receiver.UseFakeClock());
         app::ResetAllState();
         app::RegisterProgramForms();
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
@@ -60,6 +74,7 @@ struct GarminMenuTest : ::testing::Test {
         platform::ClearComPortDevices();
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         app::ResetAllState();
+        platform::InstallClock(nullptr);
     }
 };
 
@@ -93,15 +108,18 @@ TEST_F(GarminMenuTest, PvtModeMovesTheFix)
     EXPECT_TRUE(dialogs.Texts().empty());
     // Each record reaches the moving map's per-fix routine, which blinks its mark.
     gps::FixStateOf().LastCourse = 0;
-    ASSERT_TRUE(ProcessUntil([&] { return form->StatusText(0) == "Moving map is On  <+>"; })) << form->StatusText(0);
+    ASSERT_TRUE(ProcessUntil(
+        platform::GetClock(), [&] { return form->StatusText(0) == "Moving map is On  <+>"; },
+        [&] { return form->StatusText(0); })) << form->StatusText(0);
     EXPECT_NEAR(gps::FixStateOf().LastCourse, 45, 1e-6);
     EXPECT_EQ(gps::FixStateOf().AltitudeFt, 262.0f);  // (100 - 20) m
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     bool streaming = true;
-    ASSERT_TRUE(ProcessUntil([&] {
+    const auto stopped = [&] {
         receiver.WithReceiver([&](sim::GarminReceiver& r) { streaming = r.pvtOn; });
         return !streaming;
-    }));
+    };
+    ASSERT_TRUE(ProcessUntil(platform::GetClock(), stopped, stopped));
 }
 
 }  // namespace

@@ -145,9 +145,11 @@ TEST(MovingMapRun, ReceiverLogIsLoggedAndFollowedOnTheDemoMap)
         const std::size_t before = Lines(trackLog).size();
         pty.Send(line + "\n");
         if (line.find("GPRMC") == std::string::npos) continue;
-        QDeadlineTimer logged(3000);
+        QDeadlineTimer logged(30000);
         while (Lines(trackLog).size() == before && !logged.hasExpired()) QThread::msleep(5);
-        QThread::msleep(250);  // the rest of the fix: scrolling and painting, also on a busy machine
+        // The rest of the fix (scrolling and painting) is done once the program waits for
+        // events again.
+        while (!testsupport::WaitsForEvents(process.processId()) && !logged.hasExpired()) QThread::msleep(2);
     }
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(60000));
