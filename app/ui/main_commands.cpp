@@ -7,6 +7,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/key_commands.h"
+#include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
 #include "core/ui/function_keys.h"
@@ -588,7 +589,7 @@ void TfmMainForm::RegisterCommands()
     reg("UserToolbar1Click", [this] {
         const bool show = Item("UserToolbar1")->isChecked();
         show ? ShowUserToolbar() : HideUserToolbar();
-        core::WriteIniBool("Toolbar", "Visible", show);
+        core::WriteSetting(core::keys::UserToolbarVisible, show);
     });
     reg("SimulateGPSScreen1Click", [] {});
     reg("bNZindexClick", [] {});

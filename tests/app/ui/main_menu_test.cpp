@@ -242,6 +242,17 @@ TEST_F(MainMenuFixture, StatusPanelsAndLogSwitches)
     EXPECT_TRUE(core::ReadIniBool("Navigation", "Auto Log Track to File", false));
 }
 
+// The choice is read back at the next start, from the key the configuration reads.
+TEST_F(MainMenuFixture, UserToolbarItemKeepsItsChoiceForTheNextStart)
+{
+    for (int click = 0; click < 2; ++click) {
+        Item("UserToolbar1")->trigger();
+        const bool shown = Item("UserToolbar1")->isChecked();
+        EXPECT_EQ(core::TheSettings().UserToolbarVisible, shown);
+        EXPECT_EQ(core::ReadIniBool("System", "User Toolbar Visible", !shown), shown);
+    }
+}
+
 TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
 {
     platform::ScriptedDialogs dialogs;
