@@ -15,8 +15,11 @@
 #include "elevation/ui/registration.h"
 #include "geodesy/ui/registration.h"
 #include "gps/ui/registration.h"
+#include "gps/ui/sim_gps_windows.h"
 #include "mapmaking/ui/registration.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/ui/index_map_window.h"
+#include "mapview/ui/object_symbols.h"
 #include "mapview/ui/registration.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/registration.h"
@@ -36,6 +39,9 @@ void RegisterProgramForms()
     mapmaking::RegisterWindowsAndCommands();
     windows::RegisterWindowsAndCommands();
     elevation::RegisterWindowsAndCommands();
+    // The simulated receiver screen joins gps and mapview: symbol pictures and the centring click.
+    gps::SetSimSymbolSource(mapview::SymbolBitmap);
+    mapview::ClickHooks().CentreSimulatedScreen = gps::SimGpsCentreAt;
 
     core::RegisterFormClass<TfmMainForm>("fmMainForm");
     core::RegisterFormClass<TfmConfig>("fmConfig");
