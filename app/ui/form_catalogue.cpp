@@ -15,9 +15,12 @@
 #include "elevation/ui/registration.h"
 #include "geodesy/ui/registration.h"
 #include "gps/ui/registration.h"
+#include "gps/ui/sim_gps_windows.h"
 #include "mapmaking/ui/qmb_find_window.h"
 #include "mapmaking/ui/registration.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/ui/index_map_window.h"
+#include "mapview/ui/object_symbols.h"
 #include "mapview/ui/registration.h"
 #include "navigation/map_change.h"
 #include "navigation/navigation.h"
@@ -38,6 +41,9 @@ void RegisterProgramForms()
     mapmaking::RegisterWindowsAndCommands();
     windows::RegisterWindowsAndCommands();
     elevation::RegisterWindowsAndCommands();
+    // The simulated receiver screen joins gps and mapview: symbol pictures and the centring click.
+    gps::SetSimSymbolSource(mapview::SymbolBitmap);
+    mapview::ClickHooks().CentreSimulatedScreen = gps::SimGpsCentreAt;
 
     core::RegisterFormClass<TfmMainForm>("fmMainForm");
     core::RegisterFormClass<TfmConfig>("fmConfig");

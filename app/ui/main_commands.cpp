@@ -26,11 +26,7 @@
 #include "app/ui/alarm_media.h"
 #include "app/ui/calibration_strip.h"
 #include "app/ui/data_file_command_handlers.h"
-#include "app/ui/garmin_command_handlers.h"
 #include "app/ui/map_image_commands.h"
-#include "app/ui/lowrance_command_handlers.h"
-#include "app/ui/sim_gps_command_handlers.h"
-#include "app/ui/magellan_command_handlers.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/function_keys_form.h"
 #include "app/ui/main_form.h"
@@ -468,10 +464,6 @@ void TfmMainForm::RegisterCommands()
     RegisterWindowCommands();
     RegisterDataFileCommands();
     RegisterMapImageCommands();
-    RegisterGarminCommands(*this);
-    RegisterLowranceCommands(*this);
-    RegisterSimGpsCommands(*this);
-    RegisterMagellanCommands(this);
     // Maps opened since the menu was last shown join the recent list: refill on opening.
     connect(LoadMenu, &QMenu::aboutToShow, this, [this] { FillRecentMapsMenu(); });
     auto reg = [](const char* name, core::CommandHandler fn) { core::RegisterCommand(name, std::move(fn)); };
@@ -628,6 +620,10 @@ void TfmMainForm::RegisterCommands()
             NavigateToMapFeatureCommand(popupNumber_);
         else if (popupKind_ == core::PopupObjectKind::Waypoint)
             NavigateToWaypointCommand(popupNumber_);
+    });
+    reg("UploadSingleWaypoint1Click", [this] {
+        const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+        if (driver && driver->sendSingleWaypoint) driver->sendSingleWaypoint(popupNumber_);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
     // Find Map at the window's centre, beyond the map's edges, at the cursor and at the

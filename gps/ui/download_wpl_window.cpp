@@ -1,6 +1,7 @@
 // The $GPWPL download window.
 #include "gps/ui/download_wpl_window.h"
 
+#include "core/ui/form_registry.h"
 #include "gps/wpl_transfer.h"
 #include "platform/ui/qt_text.h"
 
@@ -33,11 +34,10 @@ namespace {
 
 class DownloadView final : public WplDownloadView {
 public:
-    QPointer<QWidget> parent;
     QPointer<TfmDownloadWPL> window;
     void RunModal() override
     {
-        window = new TfmDownloadWPL(parent);
+        window = new TfmDownloadWPL(core::TheFormOwner().MainWindow());
         window->exec();
     }
     void ShowSentence(const std::string& text) override
@@ -48,10 +48,9 @@ public:
 
 }  // namespace
 
-void InstallDownloadWplWindow(QWidget* parent)
+void InstallDownloadWplWindow()
 {
     static DownloadView view;
-    view.parent = parent;
     InstallWplDownloadView(&view);
 }
 

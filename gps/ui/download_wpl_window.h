@@ -19,7 +19,7 @@ public:
     QPushButton* bClose = nullptr;
 };
 
-// Installs the download view that shows the window over the parent.
-void InstallDownloadWplWindow(QWidget* parent);
+// Installs the download view that shows the window over the main window of the moment.
+void InstallDownloadWplWindow();
 
 }  // namespace gps

@@ -8,6 +8,7 @@
 #include "gps/ui/gps_fix_window.h"
 #include "gps/ui/gps_stop_window.h"
 #include "gps/ui/nmea_traffic_window.h"
+#include "gps/ui/receiver_commands.h"
 #include "platform/dialogs.h"
 
 #include <QWidget>
@@ -44,6 +45,7 @@ void RegisterWindowsAndCommands()
         }
         core::OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
     });
+    RegisterReceiverCommands();
 }
 
 }  // namespace gps

@@ -1,7 +1,6 @@
-#include "platform/hook.h"
 #include "windows/ui/merge_events_dialog.h"
 
-#include "core/command_registry.h"
+#include "gps/receiver_drivers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -58,22 +57,13 @@ void TfmMergeEv::ShowFor(const std::string& kind)
 std::string TfmMergeEv::MergeKey() const { return ByPosition->isChecked() ? "position" : "number"; }
 std::string TfmMergeEv::DiscardOption() const { return NotonMap->isChecked() ? "map" : ""; }
 
-namespace {
-platform::Hook<void(const std::string& key, const std::string& discard)>& Merger()
-{
-    static platform::Hook<void(const std::string& key, const std::string& discard)> merger{"InstallEventMerger"};
-    return merger;
-}
-}  // namespace
-
-void InstallEventMerger(EventMerger merger) { Merger() = std::move(merger); }
-
 void MergeEventsFromGpsCommand(QWidget* parent)
 {
     TfmMergeEv dialog(parent);
     dialog.ShowFor("ev");
     if (dialog.Result != 1) return;
-    Merger()(dialog.MergeKey(), dialog.DiscardOption());
+    const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
+    if (driver && driver->mergeEvents) driver->mergeEvents(dialog.MergeKey(), dialog.DiscardOption());
 }
 
 }  // namespace windows

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -31,12 +30,8 @@ public:
     int Result = 0;
 };
 
-// The receiver side's merge of received events (merge key, discard option); installed by
-// the receiver code, empty until then.
-using EventMerger = std::function<void(const std::string& key, const std::string& discard)>;
-void InstallEventMerger(EventMerger merger);
-// "Merge Events from GPS": the dialog, then the merge with its choices after OK ("not
-// available" while no receiver side merges).
+// "Merge Events from GPS": the dialog, then the configured make's merge of received
+// events with its choices after OK (nothing for a make that has no event merge).
 void MergeEventsFromGpsCommand(QWidget* parent);
 
 }  // namespace windows

@@ -15,12 +15,17 @@
 #include "mapview/map_click_actions.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
+#include "windows/ui/merge_events_dialog.h"
 #include "tests/sim/lowrance_receiver.h"
 #include "tests/sim/pty_server.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +114,55 @@ TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
     screen->close();
     EXPECT_FALSE(gps::SimScreenOpen());
     EXPECT_FALSE(form->Button("bShowGPS")->isDown());
+}
+
+TEST_F(LowranceMenuTest, MergeEventsByPositionKeepsThePlacesAlreadyHeld)
+{
+    core::TheSettings().EventCapacity = 10;
+    for (auto& e : data::EventTable) e = data::ClearedEvent();
+    data::EventTable[2].Lat = 45.5;
+    data::EventTable[2].Lon = -122.25;
+    data::EventTable[2].Symbol = 1;
+    const auto event = [](double lat, double lon, int symbol) {
+        return sim::LowranceReceiver::Le(sim::SimMercatorNorthing(lat), 4) +
+               sim::LowranceReceiver::Le(sim::SimMercatorEasting(lon), 4) + sim::LowranceReceiver::Le(symbol, 1);
+    };
+    server.WithLock([&] {
+        receiver.eventCount = 2;
+        receiver.eventRecords = {event(45.5, -122.25, 1), event(45.75, -122.5, 2)};
+    });
+    const auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = qobject_cast<windows::TfmMergeEv*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->ByPosition->setChecked(true);
+            dialog->NotonMap->setChecked(false);
+            (ok ? dialog->bOK : dialog->bCancel)->click();
+        });
+    };
+    const auto used = [] {
+        std::vector<double> lats;
+        for (int k = 1; k <= data::EventSlots; ++k)
+            if (data::IsUsedSlot(data::EventTable[static_cast<std::size_t>(k)])) lats.push_back(data::EventTable[static_cast<std::size_t>(k)].Lat);
+        return lats;
+    };
+
+    answer(false);
+    ASSERT_TRUE(core::RunCommand("MergeEventsfromGPS1Click"));
+    bool asked = false;
+    server.WithLock([&] { asked = !receiver.requests.empty(); });
+    EXPECT_FALSE(asked) << "Cancel asks the receiver nothing";
+
+    // By number the receiver's first event would take the free slot 1 and its second would
+    // be dropped for the held slot 2; by position the held place is kept and the new one added.
+    answer(true);
+    ASSERT_TRUE(core::RunCommand("MergeEventsfromGPS1Click"));
+    const std::vector<double> lats = used();
+    ASSERT_EQ(lats.size(), 2u);
+    EXPECT_NEAR(std::min(lats[0], lats[1]), 45.5, 1e-4);
+    EXPECT_NEAR(std::max(lats[0], lats[1]), 45.75, 1e-4);
+    EXPECT_NEAR(data::EventTable[2].Lat, 45.5, 1e-9);
+    for (auto& e : data::EventTable) e = data::ClearedEvent();
 }
 
 }  // namespace

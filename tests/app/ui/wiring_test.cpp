@@ -224,7 +224,7 @@ const std::set<std::string> kInstallersNotSeams = {
     "InstallClock",          "InstallDialogs",        "InstallStartupSteps",      "InstallElevationSource",
     "InstallMapImagePlaces", "InstallLibraryOpener",  "InstallSerialPortFactory", "InstallPrintDialog",
     "InstallEcwBackend",     "InstallMrSidBackend",   "InstallRmlBackend",        "SetWaitHook",
-    "SetBulkValueRunner",    "SetHelpWindowOwner",    "InstallDownloadWplWindow", "InstallVehicleWindow",
+    "SetBulkValueRunner",    "SetHelpWindowOwner",    "InstallVehicleWindow",
     "SetUnsaved",            "SetReader",
 };
 

@@ -350,22 +350,23 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
 
 TEST_F(ListWindows, MergeEventsPassesTheChosenKeyAndDiscardOption)
 {
-    std::vector<std::string> merged;
-    InstallEventMerger([&merged](const std::string& key, const std::string& discard) { merged = {key, discard}; });
-    OnNextDialog([](QDialog& d) {
+    // A make without an event merge: the choices are read and nothing more happens.
+    core::TheSettings().GpsMake = "garmin";
+    std::vector<std::string> chosen;
+    OnNextDialog([&chosen](QDialog& d) {
         auto& dialog = static_cast<TfmMergeEv&>(d);
         EXPECT_EQ(dialog.windowTitle(), "Merge Events from GPS");
         dialog.ByPosition->setChecked(true);
         dialog.NotonMap->setChecked(false);
+        chosen = {dialog.MergeKey(), dialog.DiscardOption()};
         dialog.bOK->click();
     });
     MergeEventsFromGpsCommand(nullptr);
-    EXPECT_EQ(merged, (std::vector<std::string>{"position", ""}));
-    merged.clear();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"position", ""}));
+    EXPECT_TRUE(dialogs.Texts().empty());
     OnNextDialog([](QDialog& d) { static_cast<TfmMergeEv&>(d).bCancel->click(); });
     MergeEventsFromGpsCommand(nullptr);
-    EXPECT_TRUE(merged.empty());
-    InstallEventMerger({});
+    EXPECT_TRUE(dialogs.Texts().empty());
 }
 
 TEST_F(ListWindows, SymbolPickerListsTheFolderSortedAndKeepsItsResultOnCancel)
