@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,6 +153,23 @@ protected:
         return lines;
     }
 
+    // What the program wrote to a port so far: a marker sent after it through the same
+    // write queue comes out after it, so the read ends once all of it has come.
+    static std::string WrittenBefore(testsupport::GpsPty& port, const std::function<void(const std::string&)>& write)
+    {
+        static const std::string marker = "<end of output>\r\n";
+        write(marker);
+        std::string got = port.ReceiveUntil(marker);
+        EXPECT_TRUE(got.ends_with(marker)) << got;
+        if (got.ends_with(marker)) got.resize(got.size() - marker.size());
+        return got;
+    }
+    // What the program wrote to the autopilot's port so far (the port the sentences go to).
+    std::string Output(testsupport::GpsPty& port)
+    {
+        return WrittenBefore(port, [](const std::string& m) { navigation::WriteAutopilotSentence(m); });
+    }
+
     testsupport::GpsPty pty;
 };
 
@@ -176,12 +194,12 @@ TEST_F(AutopilotRunTest, ThreeLegRouteOnItsOwnPortReadByGpsd)
     std::string captured;
     for (std::size_t i = 0; i < track.size(); ++i) {
         Fix(track[i].first, track[i].second, i < 10 || i >= 20 ? 90 : 0);
-        captured += pty.Receive(1 << 20, 20);  // as a plotter reads: the line buffer never fills
+        captured += Output(pty);  // as a plotter reads: the line buffer never fills
     }
     EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 4);
     EXPECT_TRUE(navigation::NavigationStateOf().Arrived);
 
-    const std::vector<std::string> lines = Lines(captured + pty.Receive(1 << 20, 200));
+    const std::vector<std::string> lines = Lines(captured);
     ASSERT_EQ(lines.size(), 4 * track.size());
     const std::vector<std::string> firstTwo{
         "$GPAPB,V,V,,,N,V,V,,M,,,M,,M*47",
@@ -233,7 +251,7 @@ TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
     core::TheSettings().LogAutopilotOutput = true;
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     for (int i = 1; i <= 4; ++i) Fix(0, 0.001 * i, 90);
-    std::vector<std::string> lines = Lines(pty.Receive(1 << 20, 800));
+    std::vector<std::string> lines = Lines(Output(pty));
     ASSERT_EQ(lines.size(), 4u);  // every other second, two sentences
     EXPECT_EQ(lines[0].rfind("$GPRMB", 0), 0u);
     EXPECT_EQ(lines[1].rfind("$GPBWC", 0), 0u);
@@ -251,7 +269,7 @@ TEST_F(AutopilotRunTest, IntervalSwitchesLogAndTheSharedPort)
     EXPECT_FALSE(navigation::AutopilotStateOf().AutopilotPortOpen);
     Fix(0, 0.005, 90);
     Fix(0, 0.005, 90);  // an interval of 0 sends on every fix
-    lines = Lines(pty.Receive(1 << 20, 800));
+    lines = Lines(Output(pty));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("$GPRMC", 0), 0u);
 }
@@ -268,8 +286,9 @@ TEST_F(AutopilotRunTest, PortsNamedByDevicePathAreComparedAsDevices)
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     EXPECT_TRUE(navigation::AutopilotStateOf().AutopilotPortOpen);
     Fix(0, 0.001, 90);
-    EXPECT_EQ(Lines(pty.Receive(1 << 20, 500)).size(), 4u);
-    EXPECT_EQ(receiver.Receive(1 << 20, 200), "");  // nothing goes back to the receiver
+    EXPECT_EQ(Lines(Output(pty)).size(), 4u);
+    const auto toReceiver = [](const std::string& m) { gps::WriteGpsPort(m); };
+    EXPECT_EQ(WrittenBefore(receiver, toReceiver), "");  // nothing goes back to the receiver
     navigation::ReleaseAutopilotPort();
 
     // Both name the receiver's device: the GPS port carries the output.
@@ -277,8 +296,9 @@ TEST_F(AutopilotRunTest, PortsNamedByDevicePathAreComparedAsDevices)
     ASSERT_TRUE(navigation::OpenAutopilotOutput(false));
     EXPECT_FALSE(navigation::AutopilotStateOf().AutopilotPortOpen);
     Fix(0, 0.002, 90);
-    EXPECT_EQ(Lines(receiver.Receive(1 << 20, 500)).size(), 4u);
-    EXPECT_EQ(pty.Receive(1 << 20, 200), "");
+    EXPECT_EQ(Lines(Output(receiver)).size(), 4u);
+    // The autopilot's own port was closed before: whatever it had sent is there by now.
+    EXPECT_EQ(pty.Receive(1 << 20, 0), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/gps_pty.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -53,7 +54,27 @@ std::string GpsPty::Receive(std::size_t count, int timeoutMs)
     const auto end = steady_clock::now() + milliseconds(timeoutMs);
     std::string got;
     while (got.size() < count) {
-        const auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
+        // With no time left what has come is still taken.
+        const auto left = std::max<long long>(0, duration_cast<milliseconds>(end - steady_clock::now()).count());
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left)) <= 0) {
+            if (left == 0) break;
+            continue;
+        }
+        char buf[512];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+std::string GpsPty::ReceiveUntil(const std::string& end, int timeoutMs)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    std::string got;
+    while (!got.ends_with(end)) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) break;
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;

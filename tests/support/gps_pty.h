@@ -17,7 +17,10 @@ public:
     // Sends bytes as the receiver would (all of them, blocking).
     void Send(const std::string& bytes);
     // Collects what the program wrote until `count` bytes came or timeoutMs passed.
-    std::string Receive(std::size_t count, int timeoutMs);
+    std::string Receive(std::size_t count, int timeoutMs);  // 0: what has come
+    // Collects what the program wrote until it ends with `end` (or timeoutMs passed, a
+    // limit only for a test whose bytes never come).
+    std::string ReceiveUntil(const std::string& end, int timeoutMs = 30000);
 
 private:
     int master_ = -1;

@@ -15,32 +15,12 @@
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/garmin_pty_server.h"
+#include "tests/support/event_waits.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs events until the condition holds. While nothing is left to do the receiver's clock
-// moves on by one position record, and the events are run until that record has come
-// through (the read thread hands it over in real time); a record the program did not take
-// gives way to the next one after 200 ms of real time, the whole wait after 10 s.
-template <class Pred, class Progress>
-bool ProcessUntil(platform::Clock& clock, Pred done, Progress progress)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 10000) {
-        const auto before = progress();
-        clock.Sleep(100);
-        QElapsedTimer record;
-        record.start();
-        while (progress() == before && record.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
 
 struct GarminMenuTest : ::testing::Test {
     QTemporaryDir dir;
@@ -108,7 +88,7 @@ TEST_F(GarminMenuTest, PvtModeMovesTheFix)
     EXPECT_TRUE(dialogs.Texts().empty());
     // Each record reaches the moving map's per-fix routine, which blinks its mark.
     gps::FixStateOf().LastCourse = 0;
-    ASSERT_TRUE(ProcessUntil(
+    ASSERT_TRUE(testsupport::ProcessOnClockUntil(
         platform::GetClock(), [&] { return form->StatusText(0) == "Moving map is On  <+>"; },
         [&] { return form->StatusText(0); })) << form->StatusText(0);
     EXPECT_NEAR(gps::FixStateOf().LastCourse, 45, 1e-6);
@@ -119,7 +99,7 @@ TEST_F(GarminMenuTest, PvtModeMovesTheFix)
         receiver.WithReceiver([&](sim::GarminReceiver& r) { streaming = r.pvtOn; });
         return !streaming;
     };
-    ASSERT_TRUE(ProcessUntil(platform::GetClock(), stopped, stopped));
+    ASSERT_TRUE(testsupport::ProcessOnClockUntil(platform::GetClock(), stopped, stopped));
 }
 
 }  // namespace

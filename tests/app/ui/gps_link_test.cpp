@@ -13,15 +13,15 @@
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
 #include "gps/ui/gps_fix_window.h"
+#include "platform/clock.h"
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
 #include "ui_fmGPSfix.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,14 +30,7 @@
 
 namespace {
 
-template <class Pred>
-bool ProcessUntil(Pred done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testsupport::ProcessUntil;
 
 // A sentence as a receiver sends it: the XOR of the characters between "$" and "*" in
 // two hex digits, CR LF.
@@ -51,12 +44,16 @@ std::string Sentence(const std::string& body)
 }
 
 struct GpsLinkFixture : ::testing::TestWithParam<int> {
+    platform::FakeClock clock;
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<app::TfmMainForm> form;
 
+    // The port-open pauses pass on the fake clock; the sentences come through in real time
+    // and the checks wait for them.
     void SetUp() override
     {
+        platform::InstallClock(&clock);
         app::ResetAllState();
         app::RegisterProgramForms();
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
@@ -79,6 +76,7 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
         app::ResetAllState();
+        platform::InstallClock(nullptr);
     }
     void SetPort1(const std::string& device)
     {

@@ -19,16 +19,16 @@
 #include "mapview/ui/zoom_window.h"
 #include "navigation/moving_map.h"
 #include "navigation/ui/moving_map_control_window.h"
+#include "platform/clock.h"
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "tests/support/demo_map_fixture.h"
 #include "tests/sim/garmin_pty_server.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -42,14 +42,7 @@
 
 namespace {
 
-template <class Pred>
-bool ProcessUntil(Pred done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testsupport::ProcessUntil;
 
 std::string Sentence(const std::string& body)
 {
@@ -86,8 +79,11 @@ double DemoLat(int y) { return 45.6 - y * 0.6 / 900.0; }
 
 class MovingMapHostTest : public testsupport::DemoMapTest {
 protected:
+    // The program runs on a fake clock: the port-open pauses take no time, and the
+    // receiver's one-second cadence is the clock moving on before each fix.
     void SetUp() override
     {
+        platform::InstallClock(&clock);
         DemoMapTest::SetUp();
         app::RegisterProgramForms();
         core::TheSettings().GpsMake = "nmea";
@@ -112,6 +108,7 @@ protected:
         platform::ClearComPortDevices();
         mapview::ResetDistanceToolState();
         DemoMapTest::TearDown();
+        platform::InstallClock(nullptr);
     }
     void Start()
     {
@@ -121,6 +118,7 @@ protected:
     // Sends the sentence and waits until the moving map has taken the fix.
     bool SendFix(double lat, double lon, double course = 45.0)
     {
+        clock.Sleep(1000);
         receiver.Send(Rmc(lat, lon, course));
         return ProcessUntil([&] {
             return std::fabs(gps::FixStateOf().Lat - lat) < 1e-6 && std::fabs(gps::FixStateOf().Lon - lon) < 1e-6;
@@ -133,6 +131,7 @@ protected:
         return dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl"));
     }
 
+    platform::FakeClock clock;
     testsupport::GpsPty receiver;
 };
 
@@ -217,6 +216,8 @@ TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
 TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
 {
     sim::GarminPtyServer server(sim::ModernProduct());
+    // The program's pauses and the position stream run on the receiver's clock.
+    platform::InstallClock(&server.UseFakeClock());
     server.SetPvtRecord(sim::D800(3, 45.3, -29.5, 1, 1, 100, -20));  // 1 m/s east and north: course 45
     SetPort1(server.DevicePath());
     core::TheSettings().GpsMake = "garmin";
@@ -228,10 +229,13 @@ TEST_F(MovingMapHostTest, GarminPositionStreamGetsTheEnteredVariation)
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_TRUE(navigation::MovingMapStateOf().MovingMapOn);
-    EXPECT_TRUE(ProcessUntil([&] { return !control->nMagCoursetxt->text().isEmpty(); }));
+    const auto shown = [&] { return control->nMagCoursetxt->text(); };
+    EXPECT_TRUE(testsupport::ProcessOnClockUntil(platform::GetClock(), [&] { return !shown().isEmpty(); }, shown));
     EXPECT_EQ(control->nCourseTxt->text(), "45");
     EXPECT_EQ(control->nMagCoursetxt->text(), "35");
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    gps::CloseGpsPort();
+    platform::InstallClock(&clock);
 }
 
 TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)

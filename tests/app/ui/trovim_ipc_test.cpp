@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,12 +52,12 @@ struct TrovimIpcTest : ::testing::Test {
     }
     static IpcRun Finish(QProcess& p)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (p.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            p.waitForFinished(5);
-        }
+        // The program's event loop turns until the tool has ended; the timer only ends a
+        // tool that hangs.
+        QEventLoop loop;
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (p.state() != QProcess::NotRunning) loop.exec();
         return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
     }
     IpcRun Ipc(const QStringList& args, const QByteArray& input = {})

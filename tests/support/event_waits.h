@@ -1,0 +1,40 @@
+// Waits of the window tests on the condition they need: events run until it holds. The
+// time limits only end a test whose condition never comes; they are no measure of speed.
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+namespace testsupport {
+
+template <class Pred>
+bool ProcessUntil(Pred done, int timeoutMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// For a simulated receiver that streams on the program's fake clock: while the condition
+// does not hold the clock moves on by one record (100 ms), and the events are run until
+// that record has come through (the read thread hands it over in real time); a record
+// the program did not take gives way to the next one after 200 ms of real time.
+template <class Pred, class Progress>
+bool ProcessOnClockUntil(platform::Clock& clock, Pred done, Progress progress, int timeoutMs = 30000)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < timeoutMs) {
+        const auto before = progress();
+        clock.Sleep(100);
+        QElapsedTimer record;
+        record.start();
+        while (progress() == before && record.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+}  // namespace testsupport
