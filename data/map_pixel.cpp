@@ -182,6 +182,20 @@ void LatLonToMapPixel(int& x, int& y, double lat, double lon)
     PositionToPixel(x, y, lat, lon, core::TheMapSession().ZoomPercent);
 }
 
+bool PlaceOnMap(double lat, double lon, int& x, int& y)
+{
+    if (!core::TheMapSession().MapLoaded) return false;
+    LatLonToMapPixel(x, y, lat, lon);
+    return x != kPixelFailed;
+}
+
+bool OutsideLoadedMap(double lat, double lon)
+{
+    int x = 0, y = 0;
+    if (!PlaceOnMap(lat, lon, x, y)) return true;
+    return x < 0 || y < 0 || x >= core::TheMapSession().MapImageWidth || y >= core::TheMapSession().MapImageHeight;
+}
+
 void LatLonToImagePixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, 100.0); }
 
 int LatLonToMapX(double lat, double lon) { return AxisPixel(true, lat, lon); }

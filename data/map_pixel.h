@@ -22,6 +22,12 @@ inline constexpr int kAxisFailed = -1;             // LatLonToMapX / LatLonToMap
 // Map pixel at the current zoom. Both outputs kPixelFailed on failure; left unchanged
 // when no calibration fit is loaded.
 void LatLonToMapPixel(int& x, int& y, double lat, double lon);
+// The pixel of a position on the loaded map at the current zoom; false with no map
+// loaded or when the position cannot be placed.
+bool PlaceOnMap(double lat, double lon, int& x, int& y);
+// True when the position cannot be placed on the loaded map or its pixel lies beyond the
+// map image's width or height.
+bool OutsideLoadedMap(double lat, double lon);
 // The same at zoom 100: an image pixel.
 void LatLonToImagePixel(int& x, int& y, double lat, double lon);
 // One axis of LatLonToMapPixel; kAxisFailed on failure or with no fit loaded.

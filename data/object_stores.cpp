@@ -61,7 +61,6 @@ public:
     void RedrawMapObjects() override {}
     void CreateWaypointControl(int) override {}
     void CreateEventControl(int) override {}
-    bool LatLonToMapPixel(double, double, int&, int&) override { return false; }
 };
 class IdleOverview final : public StoreOverviewHooks {
 public:

@@ -52,8 +52,6 @@ public:
     virtual void RedrawMapObjects() = 0;
     virtual void CreateWaypointControl(int waypoint) = 0;
     virtual void CreateEventControl(int event) = 0;
-    // Pixel of a position on the map at the current zoom; false when it cannot be placed.
-    virtual bool LatLonToMapPixel(double lat, double lon, int& x, int& y) = 0;
 };
 StoreMapHooks& StoreMapView();
 void InstallStoreMapHooks(StoreMapHooks* hooks);

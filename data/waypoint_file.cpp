@@ -1,5 +1,6 @@
 // The waypoint file: layout, reading into the table and writing it out.
 #include "data/waypoint_file.h"
+#include "data/map_pixel.h"
 #include "core/unknown_values.h"
 
 #include "core/file_dialog_module.h"
@@ -294,7 +295,7 @@ void AppendWaypointsFromFile(bool visibleOnly)
         if (!IsUsedSlot(w)) continue;
         if (visibleOnly) {
             int x = 0, y = 0;
-            if (!data::StoreMapView().LatLonToMapPixel(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
+            if (!data::PlaceOnMap(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
                 y > shownHeight)
                 continue;
         }

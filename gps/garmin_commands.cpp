@@ -1,6 +1,7 @@
 // The Garmin transfer commands on the stores.
 #include "gps/garmin_commands.h"
 
+#include "data/map_pixel.h"
 #include "data/route_table.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -86,13 +87,6 @@ int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0,
 
 // "dd-mmm-yy" of today, upper case.
 std::string TodayText() { return core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())); }
-
-bool OutsideMap(double lat, double lon)
-{
-    int x = 0, y = 0;
-    if (!data::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= core::TheMapSession().MapImageWidth || y >= core::TheMapSession().MapImageHeight;
-}
 
 // How a download ended. A download that failed part way keeps what came, and its
 // end text names the failed step and the records taken instead of "Received".
@@ -182,7 +176,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
             if (!data::IsUsedPosition(lat, lon)) return dropped;
-            if (dropOffMap && OutsideMap(lat, lon)) return dropped;
+            if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return dropped;
             if (dropFeatures && v.Name.starts_with("MF")) return dropped;
             const MergeTarget target = WaypointMergeTarget(mode, i, lat, lon, v.Name);
             if (target.kind == MergeTarget::Duplicate) return dropped;

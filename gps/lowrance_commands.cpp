@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -63,13 +64,6 @@ bool Reserved(int n) { return n <= kLastReservable && data::IsReservedWaypointNu
 int Configured(int value, int tableSize) { return std::clamp(value, 0, tableSize); }
 int WaypointLimit() { return Configured(core::TheSettings().WaypointCapacity, data::WaypointSlots); }
 int EventLimit() { return Configured(core::TheSettings().EventCapacity, data::EventSlots); }
-
-bool OutsideMap(double lat, double lon)
-{
-    int x = 0, y = 0;
-    if (!data::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= core::TheMapSession().MapImageWidth || y >= core::TheMapSession().MapImageHeight;
-}
 
 void StoreWaypoint(int slot, const LowranceWaypoint& v)
 {
@@ -395,7 +389,7 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
         ReceiveWaypoints([&](int n, const LowranceWaypoint& v, int& skipped) {
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
-            if (dropOffMap && OutsideMap(lat, lon)) return 0;
+            if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return 0;
             if (dropFeatures && v.Name.starts_with("MF")) return 0;
             return MergedSlot(WaypointMergeTarget(mode, n, lat, lon, v.Name), skipped,
                               "There are no more free Waypoints to Allocate");
@@ -470,7 +464,7 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options)
         const bool done = ReceiveEvents(
             [&](int n, int, double lat, double lon) {
                 ToWorkingDatum(lat, lon);
-                if (dropOffMap && OutsideMap(lat, lon)) return 0;
+                if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return 0;
                 return MergedSlot(EventMergeTarget(mode, n, lat, lon), skipped,
                                   "There are no more free Events to Allocate");
             },

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "data/map_pixel.h"
 #include "data/map_file.h"
 #include "data/map_object_control.h"
 #include "data/map_open_hooks.h"
@@ -416,7 +417,7 @@ void ReplyCreated(int code, int slot)
 void MoveControl(data::MapObjectControl* control, double lat, double lon, bool centred)
 {
     int x = 0, y = 0;
-    if (!data::StoreMapView().LatLonToMapPixel(lat, lon, x, y)) return;
+    if (!data::PlaceOnMap(lat, lon, x, y)) return;
     const MapViewGeometry g = MapPaneHostOf().Geometry();
     if (centred) {
         x -= control->Width() / 2;

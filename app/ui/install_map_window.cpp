@@ -261,12 +261,6 @@ public:
     }
     void CreateWaypointControl(int n) override { pane_.Objects().CreateWaypointControl(n); }
     void CreateEventControl(int n) override { pane_.Objects().CreateEventControl(n); }
-    bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
-    {
-        if (!core::TheMapSession().MapLoaded) return false;
-        data::LatLonToMapPixel(x, y, lat, lon);
-        return x != data::kPixelFailed;
-    }
 
 private:
     mapview::MapPane& pane_;

@@ -352,7 +352,7 @@ void TfmMainForm::ShowNavigationArrow(const std::string& kind, int number, const
         int x = 0, y = 0;
         const int cw = wp.Control ? wp.Control->Width() : wp.SymbolSize;
         const int ch = wp.Control ? wp.Control->Height() : wp.SymbolSize;
-        if (data::StoreMapView().LatLonToMapPixel(wp.Lat, wp.Lon, x, y)) {
+        if (data::PlaceOnMap(wp.Lat, wp.Lon, x, y)) {
             // The waypoint's control sits centred on its map pixel, less the scrolled part.
             const int left = x - cw / 2 - ScrollBox1->hPosition(), top = y - ch / 2 - ScrollBox1->vPosition();
             const PicturePlace place = PlaceAlarmPicture(wp.ProximitySymbolPosition, left, top, cw, ch,

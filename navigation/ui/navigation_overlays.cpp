@@ -1,6 +1,7 @@
 // Painting of the navigation and moving-map overlays.
 #include "navigation/ui/navigation_overlays.h"
 
+#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -37,7 +38,7 @@ bool HasPosition(const data::WayPoints& wp) { return wp.Lat != 0 || wp.Lon != 0;
 
 bool Pixel(double lat, double lon, int& x, int& y)
 {
-    return data::StoreMapView().LatLonToMapPixel(lat, lon, x, y);
+    return data::PlaceOnMap(lat, lon, x, y);
 }
 
 bool ReplayShowing(const OverlayLinks& links) { return links.ReplayWindowVisible(); }

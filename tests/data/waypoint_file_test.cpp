@@ -7,6 +7,7 @@
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
+#include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <filesystem>
@@ -193,10 +194,8 @@ TEST_F(WaypointFileTest, AppendFromFileFillsFreeSlotsAndVisibleOnlySkipsOffMapOn
     WaypointTable[1].Lat = 5.0;
     WriteFile(TempPath("f.wpt"), "v\r\nWGS 84\r\nr\r\ns\r\n 900,In,-1.000000,1.000000\r\n 901,Out,-1.000000,90.000000\r\n"
                                  "junk\r\n 902,In2,-2.000000,2.000000\r\n");
-    core::TheMapSession().MapImageWidth = 1000;
-    core::TheMapSession().MapImageHeight = 1000;
-    core::TheMapSession().ZoomPercent = 50;
-    hooks.pixelScale = 10.0;  // lon 90 -> x 900 > 500: off the shown image
+    ASSERT_TRUE(testsupport::LoadDegreeGridMap(20, 0, 0, 50, 50));
+    core::TheMapSession().ZoomPercent = 50;  // 10 pixels to the degree: lon 90 -> x 900 > 500, off the shown image
     dialogs.AcceptFile(TempPath("f.wpt"));
     data::AppendWaypointsFromFile(true);
     EXPECT_EQ(WaypointTable[2].Name, "In");

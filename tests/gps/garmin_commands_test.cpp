@@ -13,6 +13,7 @@
 #include "gps/serial_link.h"
 #include "tests/sim/garmin_receiver.h"
 #include "tests/sim/sim_serial_port.h"
+#include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,7 @@ TEST_F(GarminCommandsTest, WaypointsBeyondTheTableAreAcknowledgedAndSkipped)
 
 TEST_F(GarminCommandsTest, MergeByPositionAndByNameWithDiscards)
 {
-    core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = 100000;
-    hooks.pixelScale = 1000;  // x = lon * 1000, y = -lat * 1000
+    ASSERT_TRUE(testsupport::LoadDegreeGridMap(1000, 0, 0, 90, 90));  // pixel = (lon, -lat) * 1000
     PutWaypoint(1, "CAMP", -10, 10);
     receiver->waypoints = {Wpt("NEAR", -10.0009, 10.0009), Wpt("FARLAT", -10.0011, 10), Wpt("FARLON", -10, 10.0011)};
     gps::GarminMergeWaypoints("position", "");

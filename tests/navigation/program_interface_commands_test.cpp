@@ -18,6 +18,7 @@
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
+#include "tests/support/lat_lon_map.h"
 #include "tests/support/navigation_host_stubs.h"
 #include "tests/support/nmea_host_stub.h"
 #include "tests/support/object_store_fixture.h"
@@ -390,7 +391,7 @@ TEST_F(ProgramInterfaceCommandsTest, CreateFeatureAndCommentFields)
 
 TEST_F(ProgramInterfaceCommandsTest, MovesOnlyObjectsWithControlsAndInRange)
 {
-    hooks.pixelScale = 100;
+    ASSERT_TRUE(testsupport::LoadDegreeGridMap(100, 0, 0, 10, 10));  // pixel = (lon, -lat) * 100
     testsupport::FakeControl feature(data::MapObjectKind::MapFeature, 1);
     data::MapFeatureTable[1].Lat = 1;
     data::MapFeatureTable[1].Control = &feature;

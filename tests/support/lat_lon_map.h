@@ -6,6 +6,7 @@
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
@@ -24,16 +25,26 @@ inline bool CalibrateLatLonMap(int north = 50, int west = 10, int south = 49, in
     data::ResetProjectionParams();
     data::Calibration().MapDatumName = "WGS 84";
     data::Calibration().MapProjectionName = "Latitude/Longitude";
-    auto set = [](int n, int x, int y, const char* latDeg, const char* lonDeg) {
+    auto set = [](int n, int x, int y, int lat, int lon) {
         auto& p = data::Calibration().CalPoints[std::size_t(n)];
         p.x = std::to_string(x), p.y = std::to_string(y);
-        p.latdeg = latDeg, p.latmin = "0", p.latns = "N";
-        p.longdeg = lonDeg, p.longmin = "0", p.longew = "E";
+        p.latdeg = std::to_string(std::abs(lat)), p.latmin = "0", p.latns = lat < 0 ? "S" : "N";
+        p.longdeg = std::to_string(std::abs(lon)), p.longmin = "0", p.longew = lon < 0 ? "W" : "E";
     };
-    set(1, 0, 0, std::to_string(north).c_str(), std::to_string(west).c_str());
-    set(2, width, height, std::to_string(south).c_str(), std::to_string(east).c_str());
+    set(1, 0, 0, north, west);
+    set(2, width, height, south, east);
     data::CalculateMapCalibration();
     return data::Calibration().Fit.CalibrationFitType == '2';
+}
+
+// A loaded latitude/longitude map shown at zoom 100 with `pixelsPerDegree` pixels to the
+// degree, image (0, 0) at (north, west): pixel = ((lon - west), (north - lat)) * scale.
+inline bool LoadDegreeGridMap(int pixelsPerDegree, int north, int west, int widthDegrees, int heightDegrees)
+{
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheMapSession().ZoomPercent = 100;
+    return CalibrateLatLonMap(north, west, north - heightDegrees, west + widthDegrees, widthDegrees * pixelsPerDegree,
+                              heightDegrees * pixelsPerDegree);
 }
 
 }  // namespace testsupport

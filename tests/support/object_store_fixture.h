@@ -59,8 +59,6 @@ public:
     std::map<data::DataFileKind, data::FileButtonColour> buttonColour;
     std::map<data::DataFileKind, std::string> buttonHint;
     std::vector<int> waypointControlsCreated, eventControlsCreated;
-    // Pixel = (lon * scale, -lat * scale) when set; no placement otherwise.
-    double pixelScale = 0.0;
 
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
     void ShowFileButton(data::DataFileKind kind, data::FileButtonColour colour, const std::string& hint) override
@@ -80,13 +78,6 @@ public:
     void Beep() override { calls.push_back("Beep"); }
     void CreateWaypointControl(int n) override { waypointControlsCreated.push_back(n); }
     void CreateEventControl(int n) override { eventControlsCreated.push_back(n); }
-    bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
-    {
-        if (pixelScale == 0.0) return false;
-        x = static_cast<int>(lon * pixelScale);
-        y = static_cast<int>(-lat * pixelScale);
-        return true;
-    }
 };
 
 // Installs the recorder as every store interface it implements; nullptr uninstalls.

@@ -8,6 +8,7 @@
 #include "data/object_tables.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
+#include "tests/support/lat_lon_map.h"
 #include "tests/support/main_form_fixture.h"
 
 #include <QAbstractButton>
@@ -63,24 +64,12 @@ TEST_F(ToolbarRoomFixture, NarrowScreenHidesIndexAndNameButtonsWithTheirDividers
     EXPECT_FALSE(Shown("bKivMC"));
 }
 
-namespace {
-struct FixedPixel : data::StoreMapHooks {
-    bool LatLonToMapPixel(double, double, int& x, int& y) override
-    {
-        x = 500, y = 400;
-        return true;
-    }
-    void RepaintMap() override {}
-    void RedrawMapObjects() override {}
-    void CreateWaypointControl(int) override {}
-    void CreateEventControl(int) override {}
-};
-}  // namespace
 
 TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerEndsIt)
 {
-    FixedPixel hooks;
-    data::InstallStoreMapHooks(&hooks);
+    // The waypoint's map pixel is (500, 400).
+    ASSERT_TRUE(testsupport::CalibrateLatLonMap());
+    core::TheMapSession().MapLoaded = true;
     const QString picture = dir.filePath("arrow.bmp");
     ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(picture, "BMP"));
     form->ScrollBox1->setHRange(10000);
@@ -89,6 +78,8 @@ TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerE
     form->ScrollBox1->setVPosition(200);
     data::WayPoints& wp = data::WaypointTable[5];
     wp = data::ClearedWaypoint();
+    wp.Lat = testsupport::LatOfImageY(400);
+    wp.Lon = testsupport::LonOfImageX(500);
     wp.SymbolSize = 17;
     wp.ProximitySymbolFile = picture.toStdString();
     wp.ProximitySymbolPosition = 5;
@@ -110,5 +101,4 @@ TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerE
     EXPECT_FALSE(form->cProximityImage->isVisible());
     EXPECT_FALSE(form->SoundTimer->isActive());
     wp = data::ClearedWaypoint();
-    data::InstallStoreMapHooks(nullptr);
 }

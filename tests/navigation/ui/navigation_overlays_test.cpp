@@ -12,27 +12,13 @@
 #include "gps/nmea_input.h"
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
+#include "tests/support/lat_lon_map.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
-
-// One degree is 100 pixels; pixel = (lon * 100, (1 - lat) * 100).
-class DegreeGridMap final : public data::StoreMapHooks {
-public:
-    void RepaintMap() override {}
-    void RedrawMapObjects() override {}
-    void CreateWaypointControl(int) override {}
-    void CreateEventControl(int) override {}
-    bool LatLonToMapPixel(double lat, double lon, int& x, int& y) override
-    {
-        x = static_cast<int>(std::lround(lon * 100));
-        y = static_cast<int>(std::lround((1 - lat) * 100));
-        return true;
-    }
-};
 
 class NavigationOverlays : public ::testing::Test {
 protected:
@@ -52,7 +38,8 @@ protected:
         s.ProjectedLineEnd = {50, 50};
         core::TheSettings().PointerColor = 0x0000FF;  // red
         core::TheMapSession().ProjectTrackLine = false;
-        data::InstallStoreMapHooks(&map);
+        // One degree is 100 pixels; pixel = (lon * 100, (1 - lat) * 100).
+        ASSERT_TRUE(testsupport::LoadDegreeGridMap(100, 1, 0, 10, 10));
         links.ReplayWindowVisible = [this] { return replayShowing; };
     }
     static QImage Canvas(QColor fill)
@@ -67,9 +54,8 @@ protected:
         navigation::DrawMovingMapPosition(p, 0, 0, zoom);
     }
 
-    void TearDown() override { data::InstallStoreMapHooks(nullptr); }
+    void TearDown() override { app::ResetAllState(); }
 
-    DegreeGridMap map;
     navigation::OverlayLinks links;
     bool replayShowing = false;
 };
