@@ -17,7 +17,6 @@
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/unknown_values.h"
-#include "data/blank_map_refit.h"
 #include "data/map_pixel.h"
 #include "elevation/map_3d_export.h"
 #include "elevation/ui/elevation_control_window.h"
@@ -29,7 +28,6 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_open_hooks.h"
 #include "data/map_opening.h"
-#include "data/object_tables.h"
 #include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
@@ -47,6 +45,7 @@
 #include "mapview/map_grids.h"
 #include "mapview/ui/grid_overlay.h"
 #include "mapview/ui/overview_window.h"
+#include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/create_map_view_window.h"
 #include "data/map_file.h"
 #include "core/ui/form_registry.h"
@@ -187,17 +186,6 @@ private:
     mapview::MapPane& pane_;
 };
 
-// The blank map's refit places object items in pane pixels: the scroll the items add back.
-class PaneBlankMapHooks final : public data::BlankMapHooks {
-public:
-    explicit PaneBlankMapHooks(mapview::MapPane& pane) : pane_(pane) {}
-    int ScrollHorizontal() override { return pane_.Objects().Viewport().ScrollX; }
-    int ScrollVertical() override { return pane_.Objects().Viewport().ScrollY; }
-
-private:
-    mapview::MapPane& pane_;
-};
-
 // What map opening asks of the main window.
 class FormMapShellHooks final : public data::MapOpenShell {
 public:
@@ -236,41 +224,11 @@ private:
     app::TfmMainForm& form_;
 };
 
-// The store hooks of the main window, with the map's own parts taken over: controls
-// are items of the pane, pixels come from the loaded map.
-// What the stores ask of the map window.
-class PaneStoreHooks final : public data::StoreMapHooks {
-public:
-    explicit PaneStoreHooks(mapview::MapPane& pane) : pane_(pane) {}
-    void RepaintMap() override
-    {
-        pane_.Frame().map2a->update();
-        pane_.Frame().Map3->update();
-    }
-    void RedrawMapObjects() override
-    {
-        // Objects read from a file get their controls here.
-        for (int n = 1; n <= data::WaypointSlots; ++n)
-            if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)]) && !data::WaypointTable[std::size_t(n)].Control)
-                pane_.Objects().CreateWaypointControl(n);
-        for (int n = 1; n <= data::EventSlots; ++n)
-            if (data::IsUsedSlot(data::EventTable[std::size_t(n)]) && !data::EventTable[std::size_t(n)].Control)
-                pane_.Objects().CreateEventControl(n);
-        pane_.Objects().RepositionAll();
-        RepaintMap();
-    }
-    void CreateWaypointControl(int n) override { pane_.Objects().CreateWaypointControl(n); }
-    void CreateEventControl(int n) override { pane_.Objects().CreateEventControl(n); }
-
-private:
-    mapview::MapPane& pane_;
-};
-
 // The overview's guide box and the regional map follow the pane; the calibration and
 // name-search panels are the main window's.
 class PaneLinks final : public mapview::MapPaneLinks {
 public:
-    void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
+    void UpdateGuideBox() override { mapview::UpdateOverviewGuideBox(); }
     void UpdateRegionalMap() override { app::UpdateRegMapForm(0, 0); }
     bool CalibrationPanelVisible() override { return mapmaking::CalibrationMode().CalPanelActive; }
     bool NamePanelVisible() override
@@ -278,18 +236,6 @@ public:
         const QWidget* panel = app::fmMainForm ? app::fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
         return panel && panel->isVisible();
     }
-};
-
-// What the stores ask of the overview window: its object symbols and its guide box.
-class OverviewStoreHooks final : public data::StoreOverviewHooks {
-public:
-    void RefreshOverview() override
-    {
-        if (QWidget* overview = core::FindForm("fmMapView")) overview->update();
-    }
-    void UpdateGuideBox() override { app::UpdateOverviewGuideBox(); }
-    // The overview draws the events at each paint.
-    void PlotEventOnOverview(int) override { RefreshOverview(); }
 };
 
 bool Checked(app::TfmMainForm& form, const char* item)
@@ -439,28 +385,17 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     static std::unique_ptr<PaneImageHost> imageHost;
     static std::unique_ptr<PaneMapHooks> mapHooks;
     static std::unique_ptr<FormMapShellHooks> shellHooks;
-    static std::unique_ptr<PaneStoreHooks> storeHooks;
-    static std::unique_ptr<OverviewStoreHooks> overviewHooks;
-    static std::unique_ptr<PaneBlankMapHooks> blankMapHooks;
     imageHost = std::make_unique<PaneImageHost>(*pane);
     mapHooks = std::make_unique<PaneMapHooks>(*pane);
     shellHooks = std::make_unique<FormMapShellHooks>(form);
-    storeHooks = std::make_unique<PaneStoreHooks>(*pane);
-    overviewHooks = std::make_unique<OverviewStoreHooks>();
-    blankMapHooks = std::make_unique<PaneBlankMapHooks>(*pane);
     images::InstallMapImageHost(imageHost.get());
     data::InstallMapViewHooks(mapHooks.get());
     data::InstallMapShellHooks(shellHooks.get());
-    data::InstallStoreMapHooks(storeHooks.get());
-    data::InstallStoreOverviewHooks(overviewHooks.get());
-    data::InstallBlankMapHooks(blankMapHooks.get());
+    mapview::InstallPaneStoreViews(*pane);
     QObject::connect(pane, &QObject::destroyed, [] {
         images::InstallMapImageHost(nullptr);
         data::InstallMapViewHooks(nullptr);
         data::InstallMapShellHooks(nullptr);
-        data::InstallStoreMapHooks(nullptr);
-        data::InstallStoreOverviewHooks(nullptr);
-        data::InstallBlankMapHooks(nullptr);
         mapview::ClickHooks() = {};
         mapview::DistanceHooks().MarkPositionButtonDown = nullptr;
         mapview::DistanceHooks().CursorLineAttached = nullptr;
@@ -487,13 +422,6 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     };
     pane->MapDoubleClick = [&form](int x, int y) { app::Map3DblClick(form, x, y); };
     return *pane;
-}
-
-void UpdateOverviewGuideBox()
-{
-    mapview::MapPane* pane = mapview::ActiveMapPane();
-    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::FindForm("fmMapView"));
-    if (pane && overview && overview->isVisible()) overview->UpdateGuideBox(pane->ViewState());
 }
 
 void SelectMapZoomText(const std::string& text)

@@ -14,8 +14,6 @@ class TfmMainForm;
 
 // The main window that holds the pane (the program's one map frame).
 TfmMainForm& MainFormOf(mapview::MapPane& pane);
-// The overview's guide box follows the map window's view (while the overview shows).
-void UpdateOverviewGuideBox();
 // Picks the zoom of the text in the zoom box; before the pane has its zoom list the box
 // shows the text as it is.
 void SelectMapZoomText(const std::string& text);

@@ -13,6 +13,7 @@
 #include "core/ui/function_keys.h"
 #include "core/ui/help.h"
 #include "app/ui/install_map_window.h"
+#include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/map_pane.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -708,7 +709,7 @@ void TfmMainForm::RegisterCommands()
         data::TrackTable[1].TrackSaved = true;
         data::ClearTrack(1, true);
         Map3->update();
-        UpdateOverviewGuideBox();
+        mapview::UpdateOverviewGuideBox();
     });
     for (const char* zoom : {"100", "50", "200", "75"}) {
         const std::string z = zoom;

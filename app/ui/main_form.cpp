@@ -16,6 +16,7 @@
 #include "data/track_file.h"
 #include "data/waypoint_file.h"
 #include "core/string_helpers.h"
+#include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/cursors.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/gps_link.h"
@@ -363,7 +364,7 @@ void TfmMainForm::WheelStep(Qt::Orientation axis, bool forward)
         ScrollBox1->setHPosition(ScrollBox1->hPosition() + (forward ? step : -step));
         Map3->update();
     }
-    UpdateOverviewGuideBox();
+    mapview::UpdateOverviewGuideBox();
 }
 
 bool TfmMainForm::FormClose()

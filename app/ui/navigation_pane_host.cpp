@@ -4,6 +4,7 @@
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "app/ui/install_map_window.h"
+#include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/map_pane.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,6 @@ void TNavigationPaneHost::InvalidateMap()
     if (form_.Map3) form_.Map3->update();
 }
 
-void TNavigationPaneHost::UpdateGuideBox() { UpdateOverviewGuideBox(); }
+void TNavigationPaneHost::UpdateGuideBox() { mapview::UpdateOverviewGuideBox(); }
 
 }  // namespace app

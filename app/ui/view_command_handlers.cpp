@@ -9,6 +9,7 @@
 #include "app/map_commands.h"
 #include "data/object_stores.h"
 #include "app/tool_modes.h"
+#include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/cursors.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -491,7 +492,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         QWidget* overview = down ? (core::FormClassRegistered("fmMapView") ? core::GetForm("fmMapView") : nullptr)
                                  : core::FindForm("fmMapView");
         if (overview) overview->setVisible(down);
-        app::UpdateOverviewGuideBox();
+        mapview::UpdateOverviewGuideBox();
     });
     core::RegisterCommand("bIndexMapClick", [&form] {
         QAbstractButton* b = form.Button("bIndexMap");

@@ -10,6 +10,7 @@
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
+#include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "app/ui/startup.h"
 #include "data/object_tables.h"
@@ -737,7 +738,7 @@ TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
     auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
     ASSERT_NE(overview, nullptr);
     overview->show();
-    app::UpdateOverviewGuideBox();
+    mapview::UpdateOverviewGuideBox();
     const QRect before = overview->GuideRect();
     QScrollBar* across = form->ScrollBox1->horizontalScrollBar();
     QScrollBar* down = form->ScrollBox1->verticalScrollBar();

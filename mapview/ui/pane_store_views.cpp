@@ -1,0 +1,94 @@
+#include "mapview/ui/pane_store_views.h"
+
+#include "core/ui/form_registry.h"
+#include "data/blank_map_refit.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/overview_window.h"
+
+#include <memory>
+
+namespace mapview {
+
+namespace {
+
+// What the stores ask of the map window: controls are items of the pane.
+class PaneStoreHooks final : public data::StoreMapHooks {
+public:
+    explicit PaneStoreHooks(MapPane& pane) : pane_(pane) {}
+    void RepaintMap() override
+    {
+        pane_.Frame().map2a->update();
+        pane_.Frame().Map3->update();
+    }
+    void RedrawMapObjects() override
+    {
+        // Objects read from a file get their controls here.
+        for (int n = 1; n <= data::WaypointSlots; ++n)
+            if (data::IsUsedSlot(data::WaypointTable[std::size_t(n)]) && !data::WaypointTable[std::size_t(n)].Control)
+                pane_.Objects().CreateWaypointControl(n);
+        for (int n = 1; n <= data::EventSlots; ++n)
+            if (data::IsUsedSlot(data::EventTable[std::size_t(n)]) && !data::EventTable[std::size_t(n)].Control)
+                pane_.Objects().CreateEventControl(n);
+        pane_.Objects().RepositionAll();
+        RepaintMap();
+    }
+    void CreateWaypointControl(int n) override { pane_.Objects().CreateWaypointControl(n); }
+    void CreateEventControl(int n) override { pane_.Objects().CreateEventControl(n); }
+
+private:
+    MapPane& pane_;
+};
+
+// The blank map's refit places object items in pane pixels: the scroll the items add back.
+class PaneBlankMapHooks final : public data::BlankMapHooks {
+public:
+    explicit PaneBlankMapHooks(MapPane& pane) : pane_(pane) {}
+    int ScrollHorizontal() override { return pane_.Objects().Viewport().ScrollX; }
+    int ScrollVertical() override { return pane_.Objects().Viewport().ScrollY; }
+
+private:
+    MapPane& pane_;
+};
+
+// What the stores ask of the overview window: its object symbols and its guide box.
+class OverviewStoreHooks final : public data::StoreOverviewHooks {
+public:
+    void RefreshOverview() override
+    {
+        if (QWidget* overview = core::FindForm("fmMapView")) overview->update();
+    }
+    void UpdateGuideBox() override { UpdateOverviewGuideBox(); }
+    // The overview draws the events at each paint.
+    void PlotEventOnOverview(int) override { RefreshOverview(); }
+};
+
+}  // namespace
+
+void InstallPaneStoreViews(MapPane& pane)
+{
+    static std::unique_ptr<PaneStoreHooks> storeHooks;
+    static std::unique_ptr<PaneBlankMapHooks> blankMapHooks;
+    static OverviewStoreHooks overviewHooks;
+    storeHooks = std::make_unique<PaneStoreHooks>(pane);
+    blankMapHooks = std::make_unique<PaneBlankMapHooks>(pane);
+    data::InstallStoreMapHooks(storeHooks.get());
+    data::InstallStoreOverviewHooks(&overviewHooks);
+    data::InstallBlankMapHooks(blankMapHooks.get());
+    QObject::connect(&pane, &QObject::destroyed, [] {
+        data::InstallStoreMapHooks(nullptr);
+        data::InstallStoreOverviewHooks(nullptr);
+        data::InstallBlankMapHooks(nullptr);
+    });
+}
+
+void UpdateOverviewGuideBox()
+{
+    MapPane* pane = ActiveMapPane();
+    auto* overview = dynamic_cast<TfmMapView*>(core::FindForm("fmMapView"));
+    if (pane && overview && overview->isVisible()) overview->UpdateGuideBox(pane->ViewState());
+}
+
+}  // namespace mapview
