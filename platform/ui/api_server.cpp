@@ -39,8 +39,12 @@ public:
     bool dropped = false; // bad input or a full queue: nothing more is read either
 };
 
-ApiServer::ApiServer(ApiServerHandlers handlers, QObject* parent) : QObject(parent), handlers_(std::move(handlers))
+ApiServer::ApiServer(ApiServerHandlers handlers, QObject* parent)
+    : QObject(parent), handlers_(std::move(handlers)), acceptPause_(new QTimer(this))
 {
+    acceptPause_->setSingleShot(true);
+    acceptPause_->setInterval(kAcceptPauseMs);
+    connect(acceptPause_, &QTimer::timeout, this, [this] { ResumeAccepting(); });
 }
 
 ApiServer::~ApiServer()
@@ -136,9 +140,7 @@ void ApiServer::Accept()
         socket->setReadBufferSize(qint64(kApiHeaderBytes + kMaxApiPayloadBytes));
         ++openConnections_;
         auto* c = new Connection(socket, this);
-        connect(c->partialTimer, &QTimer::timeout, c, [this, c] {
-            if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs) Drop(c);
-        });
+        connect(c->partialTimer, &QTimer::timeout, c, [this, c] { ExpirePartialFrame(c); });
         connect(socket, &QLocalSocket::readyRead, c, [this, c] { ReadFrames(c); });
         connect(socket, &QLocalSocket::disconnected, c, [this, c] {
             MarkClosed(c);
@@ -154,11 +156,30 @@ void ApiServer::Accept()
 void ApiServer::PauseAccepting()
 {
     acceptNotifier_->setEnabled(false);
-    QTimer::singleShot(200, this, [this] {
-        if (listenFd_ < 0) return;
-        acceptNotifier_->setEnabled(true);
-        Accept();
-    });
+    acceptPause_->start();
+}
+
+void ApiServer::ResumeAccepting()
+{
+    if (listenFd_ < 0) return;
+    acceptNotifier_->setEnabled(true);
+    Accept();
+}
+
+void ApiServer::ExpirePartialFrame(Connection* c)
+{
+    if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs) Drop(c);
+}
+
+void ApiServer::RunTimersNow()
+{
+    const QObjectList list = children();  // a dropped connection stays a child until deleted later
+    for (QObject* child : list)
+        if (auto* c = dynamic_cast<Connection*>(child); c && c->partialTimer->isActive()) ExpirePartialFrame(c);
+    if (acceptPause_->isActive()) {
+        acceptPause_->stop();
+        ResumeAccepting();
+    }
 }
 
 void ApiServer::StopListening(const std::string& reason)

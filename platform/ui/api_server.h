@@ -8,7 +8,8 @@
 // next is accepted and closed at once), the bytes of frames begun but not finished are
 // bounded across all connections, a frame left unfinished for kPartialFrameMs closes its
 // connection (measured on the program's clock, looked at every kPartialCheckMs), and an
-// accept that fails (no file descriptor left) never stops the listening.
+// accept that fails (no file descriptor left) never stops the listening: accepting pauses
+// for kAcceptPauseMs.
 #pragma once
 
 #include "platform/hook.h"
@@ -23,6 +24,7 @@
 
 class QLocalSocket;
 class QSocketNotifier;
+class QTimer;
 
 namespace platform {
 
@@ -45,6 +47,7 @@ public:
     static constexpr std::size_t kMaxPartialFrameBytes = 1 << 20;
     static constexpr int kPartialFrameMs = 5000;
     static constexpr int kPartialCheckMs = 250;
+    static constexpr int kAcceptPauseMs = 200;
 
     explicit ApiServer(ApiServerHandlers handlers, QObject* parent = nullptr);
     ~ApiServer() override;
@@ -59,12 +62,20 @@ public:
     void Send(int code, const std::string& text);
     bool HasClient() const { return !client_.isNull(); }
 
+    // Does at once what the server's waiting timers would do next: each connection with an
+    // unfinished frame is checked against the clock, and a pause in accepting ends. Tests
+    // call it in place of waiting for the timers.
+    void RunTimersNow();
+
 private:
     class Connection;
 
     void Accept();
     // After an accept failed for want of resources: listening resumes a moment later.
     void PauseAccepting();
+    void ResumeAccepting();
+    // Closes the connection once its unfinished frame is kPartialFrameMs old on the clock.
+    void ExpirePartialFrame(Connection* connection);
     void StopListening(const std::string& reason);
     std::size_t PartialFrameBytes() const;
     void MarkClosed(Connection* connection);
@@ -78,6 +89,7 @@ private:
     std::string path_;
     int listenFd_ = -1;
     QSocketNotifier* acceptNotifier_ = nullptr;
+    QTimer* acceptPause_ = nullptr;  // runs while accepting pauses
     int openConnections_ = 0;
     bool acceptTroubleReported_ = false;  // said once per run of failures
     QPointer<Connection> client_;

@@ -1,6 +1,8 @@
 // The raw program interface client of the tests.
 #include "tests/support/api_raw_client.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <poll.h>
@@ -27,6 +29,14 @@ int Elapsed(Clock::time_point start)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// How long the socket is watched before the program's event loop is turned again: the
+// program runs in this thread, so the wait is short, and never past the deadline.
+int Slice(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 2));
+}
+
 }  // namespace
 
 std::int32_t ApiRawClient::Frame::Result() const
@@ -41,8 +51,9 @@ ApiRawClient::ApiRawClient(const std::string& path, std::function<void()> pump) 
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
     if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) Close();
-    // The program accepts the connection in its event loop.
-    if (fd_ >= 0) Pump(20);
+    // The connection waits in the program's listening queue: one turn of its event loop
+    // accepts it.
+    if (fd_ >= 0) pump_();
 }
 
 ApiRawClient::~ApiRawClient() { Close(); }
@@ -91,40 +102,50 @@ bool ApiRawClient::ReadSome(int waitMs)
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, waitMs) <= 0) return true;
     char chunk[65536];
-    const ssize_t n = recv(fd_, chunk, sizeof(chunk), 0);
-    if (n <= 0) {
+    for (;;) {
+        const ssize_t n = recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (n > 0) {
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         eof_ = true;
         return false;
     }
-    buffer_.append(chunk, static_cast<std::size_t>(n));
-    return true;
 }
 
 std::vector<ApiRawClient::Frame> ApiRawClient::Receive(std::size_t count, int timeoutMs)
 {
     std::vector<Frame> frames;
-    const auto start = Clock::now();
-    for (;;) {
+    const auto take = [&] {
         while (frames.size() < count && buffer_.size() >= 12) {
             const std::uint32_t length = Le32(buffer_.data() + 8);
             if (buffer_.size() < 12 + length) break;
             frames.push_back({Le32(buffer_.data()), Le32(buffer_.data() + 4), buffer_.substr(12, length)});
             buffer_.erase(0, 12 + length);
         }
-        if (frames.size() >= count || Elapsed(start) > timeoutMs) return frames;
+    };
+    take();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool open = true;
+    while (frames.size() < count && open) {
         pump_();
-        if (!ReadSome(2) && buffer_.size() < 12) return frames;
+        open = ReadSome(Slice(deadline));
+        take();
+        if (Clock::now() >= deadline) break;
     }
+    return frames;
 }
 
 bool ApiRawClient::WaitClosed(int timeoutMs)
 {
-    const auto start = Clock::now();
-    while (Elapsed(start) <= timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
         pump_();
-        if (!ReadSome(2)) return true;
+        if (!ReadSome(Slice(deadline))) return true;
         buffer_.clear();
-    }
+    } while (Clock::now() < deadline);
     return false;
 }
 

@@ -27,9 +27,11 @@ public:
     bool Connected() const { return fd_ >= 0; }
     void SendRaw(const std::string& bytes);
     void Send(std::uint32_t kind, std::uint32_t code, const std::string& payload);
-    // The frames that arrive until count are in or timeoutMs passed or the program closed.
+    // The frames that arrive until count are in or timeoutMs passed or the program closed;
+    // the program's event loop is turned at least once (so 0 asks what it sends right now).
     std::vector<Frame> Receive(std::size_t count, int timeoutMs = 5000);
-    // True once the program has closed the connection (within timeoutMs).
+    // True once the program has closed the connection (within timeoutMs, 0: after one turn
+    // of its event loop).
     bool WaitClosed(int timeoutMs = 5000);
     // Turns the program's event loop for a while without reading.
     void Pump(int milliseconds);
@@ -38,7 +40,7 @@ public:
     static std::string Header(std::uint32_t kind, std::uint32_t code, std::uint32_t length);
 
 private:
-    bool ReadSome(int waitMs);  // false at end of stream
+    bool ReadSome(int waitMs);  // all the socket holds; false at end of stream
     int fd_ = -1;
     bool eof_ = false;
     std::string buffer_;

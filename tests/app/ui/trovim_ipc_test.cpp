@@ -139,7 +139,9 @@ TEST_F(TrovimIpcTest, ClipboardAndPostedMessages)
 TEST_F(TrovimIpcTest, ListenPrintsNotifications)
 {
     QProcess p;
-    p.start(TROVIM_IPC_PROGRAM, {"--socket", path, "--listen", "2"});
+    // The shortest listen: the notifications are sent once the tool has registered, so
+    // they are on their way long before its second is up.
+    p.start(TROVIM_IPC_PROGRAM, {"--socket", path, "--listen", "1"});
     ASSERT_TRUE(p.waitForStarted());
     QElapsedTimer timer;
     timer.start();

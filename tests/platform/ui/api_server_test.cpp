@@ -5,12 +5,13 @@
 #include "platform/clock.h"
 #include "tests/support/api_raw_client.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,14 +19,20 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
 using testsupport::ApiRawClient;
 
-void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+// Lets the server do all it has to do now: whatever waits on bytes already in its sockets
+// or on events already posted. Its timers are run by RunTimersNow, not by waiting.
+void Pump()
+{
+    auto* loop = QAbstractEventDispatcher::instance();
+    for (int turns = 0; turns < 1000 && loop->processEvents(QEventLoop::AllEvents); ++turns) {
+    }
+}
 
 struct ApiServerTest : ::testing::Test {
     void SetUp() override
@@ -115,12 +122,12 @@ TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
     frames = second->Receive(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].code, 207u);
-    EXPECT_TRUE(first->Receive(1, 100).empty());
+    EXPECT_TRUE(first->Receive(1, 0).empty());
     second->Close();
-    first->Pump(50);
+    Pump();
     EXPECT_FALSE(server->HasClient());
     server->Send(207, "nowhere");
-    EXPECT_TRUE(first->Receive(1, 100).empty());
+    EXPECT_TRUE(first->Receive(1, 0).empty());
 }
 
 TEST_F(ApiServerTest, PostedMessagesAndClipboard)
@@ -159,10 +166,10 @@ TEST_F(ApiServerTest, BadInputClosesThatConnectionOnly)
     {
         auto c = Client();
         c->SendRaw(ApiRawClient::Header(1, 51, 10) + "abc");
-        c->Pump(20);
+        Pump();
     }
     auto good = Client();
-    good->Pump(50);
+    Pump();
     EXPECT_TRUE(commands.empty());
     good->Send(1, 51, "");
     EXPECT_EQ(good->Receive(3).size(), 3u);
@@ -180,7 +187,7 @@ TEST_F(ApiServerTest, AClientThatNeverReadsIsDroppedAndTheProgramGoesOn)
         server->Send(207, text);
         if (i % 200 == 0) Pump();
     }
-    lazy->Pump(50);
+    Pump();
     EXPECT_LT(timer.elapsed(), 10000);  // no send waited for the client
     EXPECT_FALSE(server->HasClient());
     auto other = Client();
@@ -192,7 +199,7 @@ TEST_F(ApiServerTest, ClientsBeyondTheCapAreClosedAndTheOthersServed)
 {
     std::vector<std::unique_ptr<ApiRawClient>> clients;
     for (int i = 0; i < platform::ApiServer::kMaxConnections + 3; ++i) clients.push_back(Client());
-    clients.front()->Pump(100);
+    Pump();
     for (std::size_t i = 0; i < clients.size(); ++i) {
         if (int(i) < platform::ApiServer::kMaxConnections) continue;
         EXPECT_TRUE(clients[i]->WaitClosed(2000)) << i;
@@ -202,7 +209,7 @@ TEST_F(ApiServerTest, ClientsBeyondTheCapAreClosedAndTheOthersServed)
     clients.back()->Close();
     // A client that goes away makes room for the next one.
     clients.front()->Close();
-    clients.front()->Pump(50);
+    Pump();
     auto next = Client();
     next->Send(1, 51, "");
     EXPECT_EQ(next->Receive(3).size(), 3u);
@@ -217,10 +224,10 @@ TEST_F(ApiServerTest, UnfinishedFramesAreBoundedInBytesAndInTime)
     for (int i = 0; i < 20; ++i) {
         clients.push_back(Client());
         clients.back()->SendRaw(begun);
-        clients.back()->Pump(5);
+        Pump();
     }
     int closed = 0;
-    for (auto& c : clients) closed += c->WaitClosed(20) ? 1 : 0;
+    for (auto& c : clients) closed += c->WaitClosed(0) ? 1 : 0;
     const int room = int(platform::ApiServer::kMaxPartialFrameBytes / begun.size());
     EXPECT_EQ(closed, 20 - room);
     clients.clear();
@@ -230,11 +237,13 @@ TEST_F(ApiServerTest, UnfinishedFramesAreBoundedInBytesAndInTime)
     platform::InstallClock(&clock);
     auto slow = Client();
     slow->SendRaw(ApiRawClient::Header(1, 51, 10) + "abc");
-    slow->Pump(20);
+    Pump();
     clock.ticks += platform::ApiServer::kPartialFrameMs - 1;
-    EXPECT_FALSE(slow->WaitClosed(platform::ApiServer::kPartialCheckMs * 2));
+    server->RunTimersNow();
+    EXPECT_FALSE(slow->WaitClosed(0));
     clock.ticks += 1;
-    EXPECT_TRUE(slow->WaitClosed(platform::ApiServer::kPartialCheckMs * 8));
+    server->RunTimersNow();
+    EXPECT_TRUE(slow->WaitClosed());
     platform::InstallClock(nullptr);
     EXPECT_TRUE(commands.empty());
     auto good = Client();
@@ -247,13 +256,15 @@ TEST_F(ApiServerTest, RunningOutOfFileDescriptorsKeepsTheSocket)
     // Clients waiting to be accepted, then hardly a descriptor left for the program.
     std::vector<std::unique_ptr<ApiRawClient>> clients;
     for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<ApiRawClient>(path, [] {}));
-    int highest = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    // The limit counts from the lowest free descriptor: one left open higher up by whoever
+    // started the test leaves room below it.
+    const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(next, 0);
+    ::close(next);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
-    low.rlim_cur = rlim_t(highest + 3);
+    low.rlim_cur = rlim_t(next + 3);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
     for (int i = 0; i < 20; ++i) Pump();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -261,6 +272,7 @@ TEST_F(ApiServerTest, RunningOutOfFileDescriptorsKeepsTheSocket)
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << "the socket file is gone";
     clients.clear();
+    server->RunTimersNow();  // the pause in accepting ends
     auto later = Client();
     later->Send(1, 51, "");
     EXPECT_EQ(later->Receive(3).size(), 3u);
