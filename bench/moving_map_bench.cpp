@@ -29,7 +29,6 @@ namespace {
 // benchmark).
 class BenchMap final : public testsupport::MapPaneStub, public testsupport::MovingMapHostStub {
 public:
-    bool OpenReceiverLink(navigation::MovingMapInput) override { return true; }
     navigation::MapViewGeometry Geometry() override
     {
         navigation::MapViewGeometry g;
@@ -91,7 +90,7 @@ void BM_MovingMapFix(benchmark::State& state)
     for (int k = 0; k < 255; ++k) route[static_cast<std::size_t>(k)] = 255 - k;
     navigation::ConnectNavigation();
     navigation::StartRouteNavigation(1, route.data(), 255);
-    navigation::StartMovingMap(0);
+    navigation::StartMovingMap(2);  // positions from another program: no receiver link
 
     std::vector<double> micros;
     int i = 0;

@@ -19,6 +19,7 @@
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
 #include "gps/receiver_drivers.h"
+#include "gps/serial_link.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/map_change.h"
@@ -373,6 +374,37 @@ void LoadUserPointer(int n)
         ReadUserPointerFile(core::TheProgramFiles().ProgramFolder, n);
 }
 
+namespace {
+
+// The simulator window and the other program feed the decoders themselves: only a
+// receiver has a link to open, and the exchange file is read on the window's timer.
+bool OpenInput(MovingMapInput input, MovingMapHost& host)
+{
+    switch (input) {
+    case MovingMapInput::Receiver: return gps::OpenReceiverLink();
+    case MovingMapInput::ExchangeFile: host.StartExchangeFilePoll(); return true;
+    case MovingMapInput::Simulator:
+    case MovingMapInput::ProgramInterface: return true;
+    }
+    return false;
+}
+
+// Every run but the exchange file's ends with the GPS port closed, as a receiver's does.
+void CloseInput(MovingMapInput input, MovingMapHost& host)
+{
+    if (input != MovingMapInput::ExchangeFile) return gps::CloseReceiverLink();
+    gps::StopReadThread();
+    host.StopExchangeFilePoll();
+}
+
+}  // namespace
+
+void CloseMovingMapInput()
+{
+    const TMovingMapState& s = MovingMapStateOf();
+    if (s.MovingMapOn) CloseInput(s.Input, MovingMapHostOf());
+}
+
 bool StartMovingMap(int inputMode)
 {
     TMovingMapState& s = MovingMapStateOf();
@@ -408,7 +440,7 @@ bool StartMovingMap(int inputMode)
               : s.FileInput                 ? MovingMapInput::ExchangeFile
               : s.ApiInput || s.MessageInput ? MovingMapInput::ProgramInterface
                                               : MovingMapInput::Receiver;
-    if (!host.OpenReceiverLink(s.Input)) {
+    if (!OpenInput(s.Input, host)) {
         platform::MessageDlg(core::ResourceString("Could not Initialize Communications"), platform::MsgDlgType::Error,
                              platform::mbOK);
         s.MovingMapOn = false;
@@ -454,7 +486,7 @@ void StopMovingMap()
     MovingMapHost& host = MovingMapHostOf();
     gps::FixState& fixState = gps::FixStateOf();
     if (!s.MovingMapOn) return;
-    host.CloseReceiverLink(s.Input);
+    CloseInput(s.Input, host);
     s.MovingMapOn = false;
     fixState.Lat = fixState.Lon = 0;
     host.EnableStartButton(false);

@@ -61,6 +61,9 @@ void ResetState();
 // the link could not be opened ("Could not Initialize Communications").
 bool StartMovingMap(int inputMode);
 void StopMovingMap();
+// Ends the input of a running run (the receiver's link, the exchange file's poll) and
+// leaves the rest as it is: for the main window going away.
+void CloseMovingMapInput();
 
 // One fix: lat, lon in the receiver's datum, course true or gps::NoCourse, time UTC.
 void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc);

@@ -1,8 +1,8 @@
 // What the moving map engine needs of the main window beyond its map pane
-// (navigation/map_pane_host.h): the receiver link of a run, the menu items and tool
-// buttons it reads and sets, the control window's start button and caption, the cursor
-// zoom window and the distance line. The main window installs one host; without it the
-// engine runs against an idle host that opens no link.
+// (navigation/map_pane_host.h): the poll timer of the position exchange file, the menu
+// items and tool buttons it reads and sets, the control window's start button and
+// caption, the cursor zoom window and the distance line. The main window installs one
+// host; without it the engine runs against an idle host that shows and polls nothing.
 #pragma once
 
 #include <string>
@@ -28,11 +28,11 @@ public:
     // The control window's altitude box is labelled "Depth".
     virtual void ShowDepthCaption() = 0;
 
-    // ---- receiver link
-    // Opens the link for a run; false when it cannot be opened. The simulator, exchange
-    // file and program interface open no port (the exchange file starts its poll timer).
-    virtual bool OpenReceiverLink(MovingMapInput input) = 0;
-    virtual void CloseReceiverLink(MovingMapInput input) = 0;
+    // ---- position exchange file
+    // The window's timer reads the exchange file while a run takes its positions from it
+    // (the moving map opens and closes a receiver's link itself).
+    virtual void StartExchangeFilePoll() = 0;
+    virtual void StopExchangeFilePoll() = 0;
 
     // ---- map pane
     // The cursor zoom window shows the position's image pixel (at 100 %) unless one of
@@ -45,7 +45,8 @@ public:
     virtual void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) = 0;
 };
 
-// No main window: no link opens, the map scrolls with the position, nothing is shown.
+// No main window: nothing polls the exchange file, the map scrolls with the position,
+// nothing is shown.
 class IdleMovingMapHost : public MovingMapHost {
 public:
     std::string StatusText(int) override { return {}; }
@@ -54,8 +55,8 @@ public:
     void ShowRunning(bool) override {}
     void EnableStartButton(bool) override {}
     void ShowDepthCaption() override {}
-    bool OpenReceiverLink(MovingMapInput) override { return false; }
-    void CloseReceiverLink(MovingMapInput) override {}
+    void StartExchangeFilePoll() override {}
+    void StopExchangeFilePoll() override {}
     void FollowPosition(int, int) override {}
     bool ApplicationActive() override { return true; }
     void DrawDistanceLine(double, double, double, double) override {}

@@ -17,7 +17,6 @@
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
 #include "gps/receiver_drivers.h"
-#include "gps/serial_link.h"
 #include "gps/ui/received_line_bridge.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -82,8 +81,7 @@ TGpsLink::TGpsLink(TfmMainForm& form)
 
 TGpsLink::~TGpsLink()
 {
-    const navigation::TMovingMapState& state = navigation::MovingMapStateOf();
-    if (state.MovingMapOn) CloseReceiverLink(state.Input);
+    navigation::CloseMovingMapInput();
     navigation::DisconnectNavigation();
     navigation::DisconnectMovingMap();
     navigation::MapChange().ConvertNavigationOrigin = nullptr;
@@ -106,23 +104,8 @@ bool TGpsLink::MovingMapOn() { return navigation::MovingMapStateOf().MovingMapOn
 bool TGpsLink::DepthFileFound() { return navigation::MovingMapStateOf().DepthFileFound; }
 bool TGpsLink::MessageInput() { return navigation::MovingMapStateOf().MessageInput; }
 
-bool TGpsLink::OpenReceiverLink(navigation::MovingMapInput input)
-{
-    switch (input) {
-    case navigation::MovingMapInput::Simulator:  // the simulator window feeds the decoder itself
-    case navigation::MovingMapInput::ProgramInterface: return true;
-    case navigation::MovingMapInput::ExchangeFile: form_.NMEAfileTimer->start(); return true;
-    case navigation::MovingMapInput::Receiver: return gps::OpenReceiverLink();
-    }
-    return false;
-}
-
-void TGpsLink::CloseReceiverLink(navigation::MovingMapInput input)
-{
-    if (input != navigation::MovingMapInput::ExchangeFile) return gps::CloseReceiverLink();
-    gps::StopReadThread();
-    form_.NMEAfileTimer->stop();
-}
+void TGpsLink::StartExchangeFilePoll() { form_.NMEAfileTimer->start(); }
+void TGpsLink::StopExchangeFilePoll() { form_.NMEAfileTimer->stop(); }
 
 void TGpsLink::ShowRunning(bool running)
 {

@@ -1,9 +1,9 @@
 // The main window's receiver link: received lines routed by the configured protocol to
 // the decoders, what the decoders ask of the main window (status texts, the "Ignore
 // NMEA Valid Data Flag" item, closing, magnetic variation, the control window's
-// altitude box), and the moving map's host: opening and closing the GPS port or the
-// position exchange file for a run, menus, the control window, the cursor zoom window and
-// the distance line. The map pane host of the navigation windows is installed with it.
+// altitude box), and the moving map's host: the poll timer of the position exchange
+// file, menus, the control window, the cursor zoom window and the distance line. The
+// map pane host of the navigation windows is installed with it.
 #pragma once
 
 #include "gps/nmea_host.h"
@@ -57,8 +57,8 @@ public:
     void ShowRunning(bool running) override;
     void EnableStartButton(bool enabled) override;
     void ShowDepthCaption() override;
-    bool OpenReceiverLink(navigation::MovingMapInput input) override;
-    void CloseReceiverLink(navigation::MovingMapInput input) override;
+    void StartExchangeFilePoll() override;
+    void StopExchangeFilePoll() override;
     void FollowPosition(int fullX, int fullY) override;
     bool ApplicationActive() override;
     void DrawDistanceLine(double lat1, double lon1, double lat2, double lon2) override;

@@ -20,13 +20,15 @@
 #include "images/bitmap.h"
 #include "images/png.h"
 #include "tests/support/map_open_recorder.h"
-#include "tests/support/navigation_host_stubs.h"
 
 namespace navigation {
 namespace {
 
 using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
+
+// The runs take their positions from another program: no receiver link is opened.
+constexpr int ProgramPositions = 2;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -56,12 +58,6 @@ std::string SheetText(int west, const std::string& scale, const std::string& mov
     return text;
 }
 
-// A receiver link that opens.
-class LinkedMap final : public testsupport::MovingMapHostStub {
-public:
-    bool OpenReceiverLink(MovingMapInput) override { return true; }
-};
-
 class MapChangeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,13 +79,11 @@ protected:
         // stand where the files put them.
         ASSERT_TRUE(images::PngSaveBitmap(maps.File("image.png"), images::CreateGreyDib(4000, 3000)));
         for (int k = 0; k < 3; ++k) maps.Write(Sheet(k), SheetText(4 + 2 * k, "10.0"));
-        InstallMovingMapHost(&host);
         InstallMapChange();
     }
     void TearDown() override
     {
         StopMovingMap();
-        InstallMovingMapHost(nullptr);
         ResetSeams();
         for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
         platform::InstallClock(nullptr);
@@ -118,7 +112,6 @@ protected:
     platform::FakeClock clock;
     platform::ScriptedDialogs dialogs;
     testing_support::MapOpenRecorder window;
-    LinkedMap host;
 };
 
 TEST_F(MapChangeTest, MovingMapChangesMapsAlongThePathAndKeepsTheTrack)
@@ -128,7 +121,7 @@ TEST_F(MapChangeTest, MovingMapChangesMapsAlongThePathAndKeepsTheTrack)
         core::TheMapSession().KeepMapObjects = keep;
         data::ClearTrack(1, false);
         ASSERT_EQ(data::OpenMap(maps.File(Sheet(0))), data::MapOpened);
-        ASSERT_TRUE(StartMovingMap(0));
+        ASSERT_TRUE(StartMovingMap(ProgramPositions));
         const std::vector<std::string> loaded = DriveEast(4.25, 9.75, 0.5);
         StopMovingMap();
         std::vector<std::string> expected;
@@ -178,7 +171,7 @@ TEST_F(MapChangeTest, MapsThatCannotBeUsedAreSkippedOrStopTheMovingMap)
     // The user gives up looking for the best map's image: the old map stays, the moving map
     // stops, and no switch is reported.
     ASSERT_EQ(data::OpenMap(maps.File(Sheet(0))), data::MapOpened);
-    ASSERT_TRUE(StartMovingMap(0));
+    ASSERT_TRUE(StartMovingMap(ProgramPositions));
     dialogs.messageAnswers = {platform::ModalResult::Abort};
     EXPECT_FALSE(FindBetterMap(core::TheMapSession().CurrentMapFile, 118, 51.5, 8.5, -777.0));
     EXPECT_FALSE(MovingMapStateOf().MovingMapOn);

@@ -1,7 +1,8 @@
 // The moving map engine on a fake clock with a recording map: the screen-update decision,
 // the scroll methods, pointer outlines rotated by hand, the projected line end of each
 // sector, the track log (memory, distance units, segments, the file), invalid and nested
-// fixes, and the distance line and display following the mouse again after a fix.
+// fixes, the distance line and display following the mouse again after a fix, and the
+// receiver's link opened for a run through a pseudo-terminal or a port that fails.
 #include "navigation/moving_map.h"
 
 #include "core/globals.h"
@@ -12,11 +13,15 @@
 #include "geodesy/datums.h"
 #include "gps/nmea_input.h"
 #include "gps/position_source.h"
+#include "gps/serial_link.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/track_log.h"
+#include "platform/com_ports.h"
+#include "tests/sim/sim_serial_port.h"
+#include "tests/support/gps_pty.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/navigation_host_stubs.h"
 #include "tests/support/object_store_fixture.h"
@@ -44,7 +49,6 @@ public:
     std::map<int, std::string> status;
     std::vector<std::pair<int, int>> zoomWindow;
     int invalidations = 0, guideBoxes = 0;
-    bool linkOpens = true;
     bool active = true;
     std::vector<std::array<double, 4>> distanceLines;
     std::function<void()> onProcessMessages;
@@ -64,7 +68,6 @@ public:
     }
     std::string StatusText(int panel) override { return status[panel]; }
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    bool OpenReceiverLink(navigation::MovingMapInput) override { return linkOpens; }
     void FollowPosition(int fullX, int fullY) override { zoomWindow.emplace_back(fullX, fullY); }
     navigation::MapViewGeometry Geometry() override { return geometry; }
     void ScrollTo(int h, int v) override
@@ -125,7 +128,8 @@ protected:
         for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
         data::TrackTable = {};
     }
-    void Start() { ASSERT_TRUE(navigation::StartMovingMap(0)); }
+    // Positions from another program: the run opens no receiver link.
+    void Start() { ASSERT_TRUE(navigation::StartMovingMap(2)); }
     // A fix one second after the last one.
     void Fix(double lat, double lon, double course = 777.0, std::int64_t afterMs = 1000)
     {
@@ -401,13 +405,48 @@ TEST_F(MovingMapTest, ReplayedFixTakesThePositionButIsNotLogged)
     EXPECT_EQ(Track1().PointCount, 1);
 }
 
-TEST_F(MovingMapTest, LinkThatCannotOpenLeavesTheMovingMapOff)
+TEST_F(MovingMapTest, ReceiverLinkIsOpenWhileTheRunLasts)
 {
-    map.linkOpens = false;
-    EXPECT_FALSE(navigation::StartMovingMap(0));
-    EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, "Could not Initialize Communications");
+    testsupport::GpsPty pty;
+    core::TheSettings().SerialDriver = 1;
+    core::TheSettings().GpsComPort = 1;
+    core::TheSettings().NmeaBaudRate = 4800;
+    platform::SetComPortDevice(1, pty.DevicePath());
+    EXPECT_TRUE(navigation::StartMovingMap(0));
+    EXPECT_EQ(navigation::MovingMapStateOf().Input, navigation::MovingMapInput::Receiver);
+    EXPECT_TRUE(gps::GpsPortIsOpen());
+    navigation::StopMovingMap();
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+    platform::ClearComPortDevices();
+}
+
+TEST_F(MovingMapTest, ReceiverLinkThatCannotOpenLeavesTheMovingMapOff)
+{
+    struct Case {
+        const char* make;
+        std::string firstMessage;
+    };
+    const Case cases[] = {
+        {"nmea", "Error opening com port"},
+        {"NMEA only", "The GPS Make is not known: \"NMEA only\""},  // a caption, not a make's keyword
+    };
+    auto wire = std::make_shared<sim::SimWire>();
+    wire->failOpen = true;
+    sim::SimPortInstall port(wire);
+    WriteFile(TempPath("mmDepth.d1"), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.make);
+        dialogs.asked.clear();
+        core::TheSettings().GpsMake = core::TheSettings().GpsMakeName = c.make;
+        EXPECT_FALSE(navigation::StartMovingMap(0));
+        const navigation::TMovingMapState& s = navigation::MovingMapStateOf();
+        EXPECT_FALSE(s.MovingMapOn);
+        EXPECT_FALSE(s.DepthFileFound);
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked[0].text, c.firstMessage);
+        EXPECT_EQ(dialogs.asked[1].text, "Could not Initialize Communications");
+        EXPECT_EQ(wire->opens, 0);
+    }
 }
 
 TEST_F(MovingMapTest, MapSearchOutsideTheMapBacksOff)

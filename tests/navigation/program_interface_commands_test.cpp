@@ -14,12 +14,14 @@
 #include "geodesy/datums.h"
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
+#include "gps/serial_link.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/com_ports.h"
+#include "tests/support/gps_pty.h"
 #include "tests/support/lat_lon_map.h"
-#include "tests/support/navigation_host_stubs.h"
 #include "tests/support/nmea_host_stub.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
@@ -36,11 +38,6 @@
 namespace {
 
 using Replies = std::vector<std::pair<int, std::string>>;
-
-class LinkedMap final : public testsupport::MovingMapHostStub {
-public:
-    bool OpenReceiverLink(navigation::MovingMapInput) override { return true; }
-};
 
 class DecoderHost final : public testsupport::NmeaHostStub {
 public:
@@ -82,9 +79,11 @@ protected:
         core::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
         core::TheSettings().GpsMake = "nmea";
         core::TheSettings().CheckNmeaChecksum = false;
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().GpsComPort = 1;
+        platform::SetComPortDevice(1, receiver.DevicePath());
         clock.ticks = 100000;
         navigation::InstallProgramInterfaceCommands(&windows);
-        navigation::InstallMovingMapHost(&mapHost);
         gps::InstallNmeaInputHost(&decoderHost);
         navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
         api.SendApiReply = [this](int code, const std::string& text) { replies.emplace_back(code, text); };
@@ -96,8 +95,8 @@ protected:
         navigation::StopMovingMap();
         navigation::DisconnectMovingMap();
         navigation::StopMultiTrack();
+        platform::ClearComPortDevices();
         navigation::InstallProgramInterfaceCommands(nullptr);
-        navigation::InstallMovingMapHost(nullptr);
         gps::InstallNmeaInputHost(nullptr);
         navigation::ResetSeams();
         navigation::ResetState();
@@ -123,8 +122,9 @@ protected:
     }
 
     RecordingWindows windows;
-    LinkedMap mapHost;
     DecoderHost decoderHost;
+    // Code 211 runs the moving map on the configured receiver: one on a pseudo-terminal.
+    testsupport::GpsPty receiver;
     Replies replies;
     std::string clipboard;
 };
@@ -501,6 +501,27 @@ TEST_F(ProgramInterfaceCommandsTest, DistancesAgreeWithTheSphere)
 }
 
 // ---------------------------------------------------------------- sentences, reports, odometers
+
+TEST_F(ProgramInterfaceCommandsTest, MovingMapCodesStartTheRunOnTheirInput)
+{
+    struct Case {
+        int code;
+        bool portOpen, messageInput, apiInput;
+    } cases[] = {{211, true, false, false}, {212, false, true, false}, {213, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Run(c.code);
+        const navigation::TMovingMapState& s = navigation::MovingMapStateOf();
+        ASSERT_TRUE(s.MovingMapOn);
+        EXPECT_EQ(s.Input, c.portOpen ? navigation::MovingMapInput::Receiver
+                                      : navigation::MovingMapInput::ProgramInterface);
+        EXPECT_EQ(gps::GpsPortIsOpen(), c.portOpen);
+        EXPECT_EQ(s.MessageInput, c.messageInput);
+        EXPECT_EQ(s.ApiInput, c.apiInput);
+    }
+    navigation::StopMovingMap();
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+}
 
 TEST_F(ProgramInterfaceCommandsTest, SentencesOfCommand202DriveReportsAndOdometers)
 {

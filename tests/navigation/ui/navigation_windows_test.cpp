@@ -10,11 +10,11 @@
 #include "core/globals.h"
 #include "data/track_store.h"
 #include "gps/nmea_host.h"
+#include "gps/serial_link.h"
 #include "mapview/map_click_actions.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/navigation_host_stubs.h"
 #include "tests/support/nmea_host_stub.h"
 
 #include <QComboBox>
@@ -233,16 +233,7 @@ TEST_F(NavigationWindows, SimulatorDrivesTheMovingMap)
     struct Running final : testsupport::NmeaHostStub {
         bool MovingMapOn() override { return navigation::MovingMapStateOf().MovingMapOn; }
     } decoders;
-    struct Map final : testsupport::MovingMapHostStub {
-        std::vector<navigation::MovingMapInput> opened;
-        bool OpenReceiverLink(navigation::MovingMapInput input) override
-        {
-            opened.push_back(input);
-            return true;
-        }
-    } map;
     gps::InstallNmeaInputHost(&decoders);
-    navigation::InstallMovingMapHost(&map);
     navigation::ConnectMovingMap();
     for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
     data::TrackTable = {};
@@ -255,13 +246,13 @@ TEST_F(NavigationWindows, SimulatorDrivesTheMovingMap)
     state.SimLon = 7.0;
     state.SimSpeed = 3600;  // a nautical mile a tick
     ASSERT_TRUE(navigation::StartMovingMap(0));
-    ASSERT_EQ(map.opened, std::vector<navigation::MovingMapInput>{navigation::MovingMapInput::Simulator});
+    ASSERT_EQ(navigation::MovingMapStateOf().Input, navigation::MovingMapInput::Simulator);
+    EXPECT_FALSE(gps::GpsPortIsOpen());
     for (int i = 0; i < 3; ++i) sim->Timer1Timer();
     navigation::StopMovingMap();
     sim->Timer1Timer();  // stopped: no more fixes
     delete sim;
     navigation::DisconnectMovingMap();
-    navigation::InstallMovingMapHost(nullptr);
     gps::InstallNmeaInputHost(nullptr);
 
     ASSERT_EQ(data::TrackTable[1].PointCount, 3);
