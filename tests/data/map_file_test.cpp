@@ -72,8 +72,7 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     // The map names "image.png" beside the folder it is read from: a white one of the
     // 4000 x 3000 pixels the file records, in a scratch folder made current for the read.
     TempFolder images;
-    ASSERT_EQ(std::system(("convert -size 4000x3000 xc:white -type Palette '" + images.File("image.png") + "'").c_str()),
-              0);
+    ASSERT_EQ(std::system(("pbmmake -white 4000 3000 | pnmtopng > '" + images.File("image.png") + "'").c_str()), 0);
     const std::filesystem::path current = std::filesystem::current_path();
     std::filesystem::current_path(images.Path());
     const bool read = ReadMapFile(path, "");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -58,8 +59,28 @@ protected:
         for (const char* d : {"src", "gtopo", "globe", "grid", "centre", "dted/e006", "usgs250", "usgs24k", "motorola"})
             fs::create_directories(root / d);
         std::ofstream(root / "src/surface.asc") << AsciiGrid(kCols, kRows, kWest, kSouth, false, Surface);
+        std::ofstream(root / "centre/tile.asc")
+            << AsciiGrid(kCols, kRows, kWest + kCell / 2, kSouth + kCell / 2, true, Surface);
+        // DTED level 0: 121 x 121 posts on the whole degree, the first on the corner.
+        std::ofstream(root / "src/dted.asc")
+            << AsciiGrid(121, 121, kWest - kCell / 2, kSouth - kCell / 2, false, Surface);
+        // The next cell east, its first posts shared with the last of the first.
+        std::ofstream(root / "src/dted7.asc") << AsciiGrid(121, 121, kWest + 1 - kCell / 2, kSouth - kCell / 2, false,
+                                                           [](int r, int c) { return Surface(r, c + 120); });
+        fs::create_directories(root / "dted/e007");
         const std::string src = (root / "src/surface.asc").string();
-        Run("gdal_translate -q -of EHdr -ot Int16 " + src + " " + (root / "gtopo/tile.bil").string());
+        // The same posts as a geographic USGS DEM, read as either USGS kind.
+        ASSERT_TRUE(testsupport::RunSideBySide({
+            "gdal_translate -q -of EHdr -ot Int16 " + src + " " + (root / "gtopo/tile.bil").string(),
+            "gdal_translate -q -of EHdr -ot Float32 " + src + " " + (root / "globe/tile.bil").string(),
+            "gdal_translate -q -of AAIGrid " + src + " " + (root / "grid/tile.asc").string(),
+            "gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
+                (root / "dted/e006/n49.dt0").string(),
+            "gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted7.asc").string() + " " +
+                (root / "dted/e007/n49.dt0").string(),
+            "gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
+                (root / "usgs250/n49e006.dem").string(),
+        }));
         fs::rename(root / "gtopo/tile.bil", root / "gtopo/tile.dem");
         // A big-endian copy as Gtopo30 tiles come: the samples swapped, "BYTEORDER M".
         {
@@ -72,25 +93,7 @@ protected:
             for (std::string line; std::getline(hdr, line);)
                 out << (line.rfind("BYTEORDER", 0) == 0 ? std::string("BYTEORDER      M") : line) << "\n";
         }
-        Run("gdal_translate -q -of EHdr -ot Float32 " + src + " " + (root / "globe/tile.bil").string());
         fs::rename(root / "globe/tile.bil", root / "globe/tile.flt");
-        Run("gdal_translate -q -of AAIGrid " + src + " " + (root / "grid/tile.asc").string());
-        std::ofstream(root / "centre/tile.asc")
-            << AsciiGrid(kCols, kRows, kWest + kCell / 2, kSouth + kCell / 2, true, Surface);
-        // DTED level 0: 121 x 121 posts on the whole degree, the first on the corner.
-        std::ofstream(root / "src/dted.asc")
-            << AsciiGrid(121, 121, kWest - kCell / 2, kSouth - kCell / 2, false, Surface);
-        Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
-            (root / "dted/e006/n49.dt0").string());
-        // The next cell east, its first posts shared with the last of the first.
-        std::ofstream(root / "src/dted7.asc") << AsciiGrid(121, 121, kWest + 1 - kCell / 2, kSouth - kCell / 2, false,
-                                                           [](int r, int c) { return Surface(r, c + 120); });
-        fs::create_directories(root / "dted/e007");
-        Run("gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted7.asc").string() + " " +
-            (root / "dted/e007/n49.dt0").string());
-        // The same posts as a geographic USGS DEM, read as either USGS kind.
-        Run("gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
-            (root / "usgs250/n49e006.dem").string());
         fs::copy_file(root / "usgs250/n49e006.dem", root / "usgs24k/n49e006.dem");
         // The same tiles with names as their discs spell them: upper case throughout.
         for (const char* d : {"UPPER/GTOPO", "UPPER/GLOBE", "UPPER/DTED/E006"}) fs::create_directories(root / d);
@@ -145,9 +148,12 @@ protected:
         return at;
     }
 
-    // gdallocationinfo's values at lat/lon pairs.
+    // gdallocationinfo's values at lat/lon pairs; asked once for each file and set of places.
     static std::vector<double> Gdal(const std::string& file, const std::vector<std::pair<double, double>>& at)
     {
+        static std::map<std::pair<std::string, std::vector<std::pair<double, double>>>, std::vector<double>> answers;
+        const auto known = answers.find({file, at});
+        if (known != answers.end()) return known->second;
         const fs::path input = root / "positions.txt";
         {
             std::ofstream out(input);
@@ -158,6 +164,7 @@ protected:
             testsupport::ToolOutput("gdallocationinfo -valonly -geoloc " + file + " < " + input.string()));
         std::vector<double> values;
         for (std::string line; std::getline(in, line);) values.push_back(line.empty() ? kVoid : std::stod(line));
+        answers[{file, at}] = values;
         return values;
     }
 

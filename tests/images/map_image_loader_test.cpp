@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <map>
 #include "tests/support/idle_hosts.h"
@@ -161,12 +160,15 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     EXPECT_NE(dialogs.Texts().back().find("protected"), std::string::npos);
     EXPECT_FALSE(LoadMapImage(dir / "missing.bmp", false, 0));
 
-    // Long extensions open as the short ones (a TIFF and a JPEG made by ImageMagick).
+    // Long extensions open as the short ones (a TIFF and a JPEG made by ImageMagick). The
+    // gradient has fewer than 256 colours: quantising it undithered first gives the same
+    // files, without the slow general palette search.
+    ASSERT_TRUE(imagestest::Shell("convert -size 40x30 gradient:red-blue +dither -colors 256 -type Palette -write TIFF:" +
+                                  dir / "map.tiff" + " JPEG:" + dir / "map.jpeg"));
+    std::filesystem::copy_file(dir / "map.tiff", dir / "map.TIFF");
+    std::filesystem::copy_file(dir / "map.jpeg", dir / "Map.Jpeg");
     for (const char* name : {"map.tiff", "map.TIFF", "map.jpeg", "Map.Jpeg"}) {
         const std::string file = dir / name;
-        const bool jpeg = std::strchr(name, 'j') || std::strchr(name, 'J');
-        ASSERT_TRUE(imagestest::Shell("convert -size 40x30 gradient:red-blue -type Palette " +
-                                      std::string(jpeg ? "JPEG:" : "TIFF:") + file));
         dialogs.asked.clear();
         ASSERT_TRUE(LoadMapImage(file, false, 0)) << name;
         EXPECT_TRUE(dialogs.asked.empty()) << name << ": " << (dialogs.asked.empty() ? "" : dialogs.Texts().back());

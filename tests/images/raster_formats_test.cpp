@@ -9,6 +9,7 @@
 #include "images/tiff.h"
 #include "tests/images/images_test_util.h"
 #include "tests/support/kvf_test_writer.h"
+#include "tests/support/tool_output.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,35 @@ protected:
         WritePpm(rgb, 45, 29, false);
         WritePpm(grey, 45, 29, true);
     }
-    // Decodes a file to PPM with ImageMagick.
+    // Good files of each kind that the damaged-file tests spoil, made once for the suite.
+    static void SetUpTestSuite()
+    {
+        goodFolder = std::filesystem::temp_directory_path() / ("trovim_images_" + std::to_string(::getpid()) + "_good");
+        std::filesystem::create_directories(goodFolder);
+        const std::string in = Good("in.ppm");
+        WritePpm(in, 45, 29, false);
+        goodMade = testsupport::RunSideBySide({"convert " + in + " -colors 50 -type Palette " + Good("a.tif"),
+                                               "cjpeg " + in + " > " + Good("a.jpg"),
+                                               "convert " + in + " PNG24:" + Good("a.png"),
+                                               "convert " + in + " " + Good("a.gif")});
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(goodFolder); }
+    static std::string Good(const std::string& name) { return (goodFolder / name).string(); }
+    static inline std::filesystem::path goodFolder;
+    static inline bool goodMade = false;
+
+    // Decodes files to PPM with ImageMagick, side by side.
+    static bool MakeReferences(const std::vector<std::string>& files)
+    {
+        std::vector<std::string> commands;
+        for (const std::string& file : files) commands.push_back("convert '" + file + "' -depth 8 '" + file + ".ref.ppm'");
+        return testsupport::RunSideBySide(commands);
+    }
+    // ImageMagick's decoding of a file, made now unless MakeReferences made it.
     Ppm Reference(const std::string& file)
     {
         const std::string out = file + ".ref.ppm";
-        EXPECT_TRUE(Shell("convert '" + file + "' -depth 8 '" + out + "'"));
+        if (!std::filesystem::exists(out)) EXPECT_TRUE(MakeReferences({file}));
         return ReadPnm(out);
     }
 };
@@ -104,14 +129,17 @@ TEST_F(RasterFormats, TiffOneSampleImagesMatchImageMagick)
     const std::string pal8 = dir / "pal8.tif", pal4 = dir / "pal4.tif", grey2 = dir / "grey2.tif",
                       grey4 = dir / "grey4.tif", grey8 = dir / "grey8.tif", bw = dir / "bw.tif",
                       tiled = dir / "tiled.tif";
-    ASSERT_TRUE(Shell("convert " + rgb + " -colors 200 -compress lzw -define tiff:rows-per-strip=16 -type Palette " + pal8));
-    ASSERT_TRUE(Shell("convert " + rgb + " -colors 16 -depth 4 -type Palette " + pal4));
-    ASSERT_TRUE(Shell("convert " + grey + " -depth 2 " + grey2));
-    ASSERT_TRUE(Shell("convert " + grey + " -depth 4 " + grey4));
-    ASSERT_TRUE(Shell("convert " + grey + " -depth 8 -compress zip " + grey8));
-    // A 1-bit image whose 0 bits are white.
-    ASSERT_TRUE(Shell("convert " + grey + " -threshold 50% -depth 1 -type Bilevel " + bw + " && tiffset -s 262 0 " + bw));
-    ASSERT_TRUE(Shell("tiffcp -t -w 16 -l 16 " + pal8 + " " + tiled));
+    // A 1-bit image whose 0 bits are white (after the threshold there is nothing to dither).
+    ASSERT_TRUE(testsupport::RunSideBySide({
+        "convert " + rgb + " -colors 200 -compress lzw -define tiff:rows-per-strip=16 -type Palette " + pal8 +
+            " && tiffcp -t -w 16 -l 16 " + pal8 + " " + tiled,
+        "convert " + rgb + " -colors 16 -depth 4 -type Palette " + pal4,
+        "convert " + grey + " -depth 2 " + grey2,
+        "convert " + grey + " -depth 4 " + grey4,
+        "convert " + grey + " -depth 8 -compress zip " + grey8,
+        "convert " + grey + " -threshold 50% +dither -depth 1 -type Bilevel " + bw + " && tiffset -s 262 0 " + bw,
+    }));
+    ASSERT_TRUE(MakeReferences({pal8, pal4, grey2, grey4, grey8, bw, tiled}));
 
     ScreenHeightPixels = 40;
     for (const std::string& file : {pal8, pal4, grey2, grey4, grey8, bw, tiled}) {
@@ -253,17 +281,23 @@ TEST_F(RasterFormats, PngKindsMatchImageMagick)
     } cases[] = {
         {"pal4.png", rgb + " -colors 16 PNG8:", 8},
         {"pal8.png", rgb + " -colors 200 PNG8:", 8},
-        {"grey1.png", grey + " -threshold 50% -depth 1 -type Bilevel ", 8},
+        {"grey1.png", grey + " -threshold 50% +dither -depth 1 -type Bilevel ", 8},
         {"grey4.png", grey + " -depth 4 ", 8},
         {"grey16.png", grey + " -depth 16 ", 8},
         {"rgb.png", rgb + " -depth 8 PNG24:", 24},
         {"rgb16.png", rgb + " -depth 16 PNG48:", 24},
         {"interlaced.png", rgb + " -interlace PNG -depth 8 PNG24:", 24},
     };
+    std::vector<std::string> commands, files;
+    for (const Case& c : cases) {
+        files.push_back(dir / c.name);
+        commands.push_back("convert " + c.options + files.back());
+    }
+    ASSERT_TRUE(testsupport::RunSideBySide(commands));
+    ASSERT_TRUE(MakeReferences(files));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = dir / c.name;
-        ASSERT_TRUE(Shell("convert " + c.options + file));
         Bitmap b;
         ASSERT_TRUE(PngLoadIntoBitmap(file, b)) << LastImageError();
         EXPECT_EQ(b.bitsPerPixel, c.bits);
@@ -310,10 +344,14 @@ TEST_F(RasterFormats, PngWrittenImagesReadBackByImageMagick)
 
 TEST_F(RasterFormats, GifMatchesImageMagick)
 {
-    for (const char* options : {"-colors 100", "-colors 7 -interlace GIF"}) {
-        SCOPED_TRACE(options);
-        const std::string file = dir / "map.gif";
-        ASSERT_TRUE(Shell("convert " + rgb + " " + options + " " + file));
+    const std::string options[] = {"-colors 100", "-colors 7 -interlace GIF"};
+    const std::string files[] = {dir / "map100.gif", dir / "map7.gif"};
+    ASSERT_TRUE(testsupport::RunSideBySide(
+        {"convert " + rgb + " " + options[0] + " " + files[0], "convert " + rgb + " " + options[1] + " " + files[1]}));
+    ASSERT_TRUE(MakeReferences({files[0], files[1]}));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(options[i]);
+        const std::string& file = files[i];
         Bitmap b;
         ASSERT_TRUE(GifLoadIntoBitmap(file, b)) << LastImageError();
         EXPECT_EQ(b.width, 45);
@@ -326,16 +364,13 @@ TEST_F(RasterFormats, GifMatchesImageMagick)
 
 TEST_F(RasterFormats, DamagedFilesFailWithoutCrash)
 {
-    ASSERT_TRUE(Shell("convert " + rgb + " -colors 50 -type Palette " + dir / "a.tif"));
-    ASSERT_TRUE(Shell("cjpeg " + rgb + " > " + dir / "a.jpg"));
-    ASSERT_TRUE(Shell("convert " + rgb + " PNG24:" + dir / "a.png"));
-    ASSERT_TRUE(Shell("convert " + rgb + " " + dir / "a.gif"));
+    ASSERT_TRUE(goodMade);
     auto read = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     };
     for (const char* kind : {"tif", "jpg", "png", "gif"}) {
-        const auto good = read(dir / (std::string("a.") + kind));
+        const auto good = read(Good(std::string("a.") + kind));
         std::vector<std::vector<std::uint8_t>> variants = {
             {}, std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2),
             std::vector<std::uint8_t>(good.begin(), good.begin() + 20)};
@@ -443,11 +478,9 @@ TEST_F(RasterFormats, TruncatedFilesAndImpossibleSizesFail)
     EXPECT_TRUE(TiffOpenForDisplay(dir / "lzw.tif", 1, handle, w, h, rgbImage).Empty());
     EXPECT_EQ(LastImageError(), "The TIFF image is larger than its file can hold");
 
-    ASSERT_TRUE(Shell("cjpeg " + rgb + " > " + dir / "a.jpg"));
-    ASSERT_TRUE(Shell("convert " + rgb + " PNG24:" + dir / "a.png"));
-    ASSERT_TRUE(Shell("convert " + rgb + " " + dir / "a.gif"));
+    ASSERT_TRUE(goodMade);
     for (const char* kind : {"jpg", "png", "gif"}) {
-        const auto good = ReadBytes(dir / (std::string("a.") + kind));
+        const auto good = ReadBytes(Good(std::string("a.") + kind));
         const std::string cut = dir / (std::string("cut.") + kind);
         kvftest::WriteFile(cut, std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() * 2 / 3));
         const bool loaded = std::string(kind) == "jpg"   ? !JpegLoadWhole(cut, 1, false).Empty()
@@ -459,7 +492,7 @@ TEST_F(RasterFormats, TruncatedFilesAndImpossibleSizesFail)
 
     // The JPEG frame header (SOF0) and the PNG IHDR claiming 20000 x 20000 pixels over
     // the few hundred bytes of data of the 45 x 29 picture.
-    auto jpeg = ReadBytes(dir / "a.jpg");
+    auto jpeg = ReadBytes(Good("a.jpg"));
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
             PutBe(jpeg, i + 5, 20000, 2);
@@ -473,7 +506,7 @@ TEST_F(RasterFormats, TruncatedFilesAndImpossibleSizesFail)
     EXPECT_FALSE(JpegLoadIntoBitmap(b, dir / "huge.jpg", false, true));
     EXPECT_EQ(LastImageError(), "The JPEG image is larger than its file can hold");
 
-    auto png = ReadBytes(dir / "a.png");
+    auto png = ReadBytes(Good("a.png"));
     PutBe(png, 16, 20000, 4);
     PutBe(png, 20, 20000, 4);
     PutBe(png, 29, std::uint32_t(crc32(0, png.data() + 12, 17)), 4);  // the IHDR's CRC

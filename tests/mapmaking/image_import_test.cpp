@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -69,24 +70,27 @@ protected:
     std::string Sheet(const std::string& name, const std::string& srs, const std::string& ullr, int w = 200,
                       int h = 150, const std::string& options = "")
     {
-        const std::string base = dir.File("base.tif"), out = dir.File(name);
-        EXPECT_TRUE(mapmakingtest::Run("gdal_create -of GTiff -outsize " + std::to_string(w) + " " + std::to_string(h) + " -bands 1 " +
-                        Quoted(base)));
-        EXPECT_TRUE(mapmakingtest::Run("gdal_translate -q -a_srs " + srs + " -a_ullr " + ullr + " " + options + " " + Quoted(base) +
-                        " " + Quoted(out)));
+        const std::string out = dir.File(name);
+        EXPECT_TRUE(mapmakingtest::Run("gdal_create -q -of GTiff -outsize " + std::to_string(w) + " " +
+                                       std::to_string(h) + " -bands 1 -a_srs " + srs + " -a_ullr " + ullr + " " +
+                                       options + " " + Quoted(out)));
         return out;
     }
 
-    // gdaltransform's longitude and latitude of image position (x, y) on datum srs.
-    static std::pair<double, double> GdalPosition(const std::string& image, const std::string& srs, double x, double y)
+    // gdaltransform's longitude and latitude of image positions (x, y) on datum srs, in one run.
+    static std::vector<std::pair<double, double>> GdalPositions(const std::string& image, const std::string& srs,
+                                                                const std::vector<std::pair<double, double>>& at)
     {
         std::ostringstream command;
         command.precision(17);
-        command << "echo " << x << " " << y << " | gdaltransform -t_srs " << srs << " " << Quoted(image);
+        command << "printf '";
+        for (auto [x, y] : at) command << x << " " << y << "\\n";
+        command << "' | gdaltransform -t_srs " << srs << " " << Quoted(image);
         std::istringstream out(mapmakingtest::Capture(command.str()));
-        double lon = 0, lat = 0;
-        out >> lon >> lat;
-        return {lon, lat};
+        std::vector<std::pair<double, double>> positions;
+        double lon = 0, lat = 0, h = 0;
+        while (out >> lon >> lat >> h) positions.emplace_back(lon, lat);
+        return positions;
     }
 
     // Reads the map file as opening it would and compares its pixels with GDAL's
@@ -95,8 +99,14 @@ protected:
                               double offset, double tolerance)
     {
         ASSERT_TRUE(data::ReadMapFile(map, ""));
-        for (auto [x, y] : {std::pair{20, 20}, std::pair{150, 100}, std::pair{0, 149}}) {
-            const auto [lon, lat] = GdalPosition(image, srs, x + offset, y + offset);
+        const std::pair<int, int> pixels[] = {{20, 20}, {150, 100}, {0, 149}};
+        std::vector<std::pair<double, double>> at;
+        for (auto [x, y] : pixels) at.emplace_back(x + offset, y + offset);
+        const auto positions = GdalPositions(image, srs, at);
+        ASSERT_EQ(positions.size(), at.size());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const auto [x, y] = pixels[i];
+            const auto [lon, lat] = positions[i];
             EXPECT_NEAR(data::MapPixelToLat(x, y), lat, tolerance) << x << "," << y;
             EXPECT_NEAR(data::MapPixelToLon(x, y), lon, tolerance) << x << "," << y;
         }

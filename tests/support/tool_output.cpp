@@ -24,6 +24,14 @@ std::string ToolOutput(const std::string& command)
     return out;
 }
 
+bool RunSideBySide(const std::vector<std::string>& commands)
+{
+    std::string script = "pids=; failed=0; ";
+    for (const std::string& c : commands) script += "( " + c + " ) & pids=\"$pids $!\"; ";
+    script += "for p in $pids; do wait $p || failed=1; done; exit $failed";
+    return std::system(script.c_str()) == 0;
+}
+
 bool HaveTool(const std::string& program)
 {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;

@@ -10,6 +10,9 @@ namespace testsupport {
 
 // Standard output of the command; empty when it could not run.
 std::string ToolOutput(const std::string& command);
+// Runs shell commands side by side (independent reference files made at once); true when
+// every one exited with 0.
+bool RunSideBySide(const std::vector<std::string>& commands);
 // True when the program is on the PATH (tests of a missing reference tool are skipped).
 bool HaveTool(const std::string& program);
 // Runs a program (full path) with its arguments, no shell; it is ended after timeoutMs,

@@ -115,6 +115,16 @@ protected:
         e = g.e0 + kMetresPerPixel * (x * std::cos(t) + y * std::sin(t));
         n = g.n0 - kMetresPerPixel * (-x * std::sin(t) + y * std::cos(t));
     }
+    // The scan, drawn once for all grids; each test loads its own copy.
+    static std::string SharedScan()
+    {
+        static QTemporaryDir folder;
+        static const std::string scan = folder.filePath("scan.png").toStdString();
+        static const bool made =
+            mapmakingtest::Run("convert -size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                               " xc:white -stroke black -draw 'line 0,0 1999,1499' " + Quoted(scan));
+        return made ? scan : std::string();
+    }
     // cs2cs of the pixels' grid positions: latitude and longitude on the map datum.
     static std::vector<std::pair<double, double>> LatLonOf(const GridCase& g, const std::vector<QPoint>& pixels)
     {
@@ -169,8 +179,9 @@ TEST_P(CalibrationWalkthrough, ScanCalibratedAndReopened)
     REQUIRE_TOOLS("convert", "cs2cs");
     const GridCase& g = GetParam();
     const std::string scan = dataDir.filePath("scan.png").toStdString();
-    ASSERT_TRUE(mapmakingtest::Run("convert -size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                   " xc:white -stroke black -draw 'line 0,0 1999,1499' " + Quoted(scan)));
+    const std::string source = SharedScan();
+    ASSERT_FALSE(source.empty());
+    ASSERT_TRUE(std::filesystem::copy_file(source, scan));
 
     dialogs.AcceptFile(scan);
     ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
