@@ -117,7 +117,9 @@ protected:
     Ppm Reference(const std::string& file)
     {
         const std::string out = file + ".ref.ppm";
-        if (!std::filesystem::exists(out)) EXPECT_TRUE(MakeReferences({file}));
+        if (!std::filesystem::exists(out)) {
+            EXPECT_TRUE(MakeReferences({file}));
+        }
         return ReadPnm(out);
     }
 };
