@@ -438,9 +438,13 @@ TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsIt
     ASSERT_TRUE(QDir().mkpath(copy));
     for (const char* name : {"demo.map", "demo.wpt", "demo.rte", "demo.plt"})
         ASSERT_TRUE(QFile::copy(QString::fromStdString(kDemoFolder + "/" + name), copy + "/" + name));
-    const std::string negate =
-        "convert '" + kDemoFolder + "/demo.png' -negate PNG8:'" + copy.toStdString() + "/demo.png'";
-    ASSERT_EQ(std::system(negate.c_str()), 0);
+    // The demo image is a palette image: negating its colour table negates every pixel.
+    QImage negated(QString::fromStdString(kDemoFolder + "/demo.png"));
+    ASSERT_EQ(negated.format(), QImage::Format_Indexed8);
+    QList<QRgb> table = negated.colorTable();
+    for (QRgb& c : table) c = qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c));
+    negated.setColorTable(table);
+    ASSERT_TRUE(negated.save(copy + "/demo.png"));
     dialogs.AcceptFile((copy + "/demo.map").toStdString());
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     const QColor negative = picture().pixelColor(at);

@@ -152,30 +152,39 @@ std::vector<std::string> MissingHandlers()
 
 // ---- windows opened by name
 
-// Every form name the program's sources open by name: the name given to the form
-// registry's calls, and the forms of the command tables and registrations
-// ({"...Click", "fmName", ...}).
-std::set<std::string> FormNamesInSources()
+// The text of every product source file of the given kinds.
+std::vector<QString> ProductSources(const QStringList& patterns)
 {
-    std::set<std::string> names;
-    const QRegularExpression call(QStringLiteral(
-        "\\b(?:GetForm|CreateForm|[Ss]howForm\\w*|ShowWindow|OpenFormCommand|ToggleFormCommand|FormBuilt|"
-        "FormClassRegistered)\\s*(?:<[^>]*>)?\\(\\s*\"(\\w+)\""));
-    const QRegularExpression tableRow(QStringLiteral("\"\\w+Click\",\\s*\"(fm\\w+|AboutBox)\""));
+    std::vector<QString> texts;
     for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
                                "mapmaking", "windows", "elevation", "app"}) {
-        QDirIterator it(QString(TROVIM_SOURCE_DIR) + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(QString(TROVIM_SOURCE_DIR) + "/" + folder, patterns, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QString text = QString::fromUtf8(file.readAll());
+            if (file.open(QIODevice::ReadOnly)) texts.push_back(QString::fromUtf8(file.readAll()));
+        }
+    }
+    return texts;
+}
+
+// Every form name the program's sources open by name: the name given to the form
+// registry's calls, and the forms of the command tables and registrations
+// ({"...Click", "fmName", ...}). The sources do not change during a run: read once.
+const std::set<std::string>& FormNamesInSources()
+{
+    static const std::set<std::string> found = [] {
+        std::set<std::string> names;
+        const QRegularExpression call(QStringLiteral(
+            "\\b(?:GetForm|CreateForm|[Ss]howForm\\w*|ShowWindow|OpenFormCommand|ToggleFormCommand|FormBuilt|"
+            "FormClassRegistered)\\s*(?:<[^>]*>)?\\(\\s*\"(\\w+)\""));
+        const QRegularExpression tableRow(QStringLiteral("\"\\w+Click\",\\s*\"(fm\\w+|AboutBox)\""));
+        for (const QString& text : ProductSources({"*.cpp", "*.h"}))
             for (const QRegularExpression* pattern : {&call, &tableRow})
                 for (auto m = pattern->globalMatch(text); m.hasNext();)
                     names.insert(m.next().captured(1).toStdString());
-        }
-    }
-    return names;
+        return names;
+    }();
+    return found;
 }
 
 std::vector<std::string> MissingForms(const std::set<std::string>& names)
@@ -228,38 +237,34 @@ const std::set<std::string> kInstallersNotSeams = {
     "SetUnsaved",            "SetReader",
 };
 
-std::vector<QString> ProductSources(const QStringList& patterns)
-{
-    std::vector<QString> texts;
-    for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
-                               "mapmaking", "windows", "elevation", "app"}) {
-        QDirIterator it(QString(TROVIM_SOURCE_DIR) + "/" + folder, patterns, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly)) texts.push_back(QString::fromUtf8(file.readAll()));
-        }
-    }
-    return texts;
-}
-
 // Every seam the sources declare (the names given to hook slots and host watches), and the
 // installers of the headers that take a host or a callable without one, reported as such.
-std::set<std::string> DeclaredSeams(std::vector<std::string>& installersWithoutSeam)
+struct SourceSeams {
+    std::set<std::string> declared;
+    std::vector<std::string> installersWithoutSeam;
+};
+
+// The sources do not change during a run: read once.
+const SourceSeams& DeclaredSeams()
 {
-    static const QRegularExpression named(R"re((?:Hook<.*?>\s+\w+\s*\{|HostWatch\s+\w+\s*\{|\w+_\()"([\w.]+)")re");
-    static const QRegularExpression installer(
-        R"re(\bvoid\s+((?:Install|Set)\w+)\(\s*([\w:]+\s*\*|std::function|[\w:]*(?:Hook|Opener|Factory|Runner|Merger|Source|Sink|Links)\b))re");
-    std::set<std::string> seams;
-    for (const QString& text : ProductSources({"*.h", "*.cpp"}))
-        for (const QRegularExpressionMatch& m : named.globalMatch(text)) seams.insert(m.captured(1).toStdString());
-    std::set<std::string> installers;
-    for (const QString& text : ProductSources({"*.h"}))
-        for (const QRegularExpressionMatch& m : installer.globalMatch(text)) {
-            const std::string name = m.captured(1).toStdString();
-            if (!seams.contains(name) && !kInstallersNotSeams.contains(name)) installers.insert(name);
-        }
-    installersWithoutSeam.assign(installers.begin(), installers.end());
-    return seams;
+    static const SourceSeams found = [] {
+        static const QRegularExpression named(R"re((?:Hook<.*?>\s+\w+\s*\{|HostWatch\s+\w+\s*\{|\w+_\()"([\w.]+)")re");
+        static const QRegularExpression installer(
+            R"re(\bvoid\s+((?:Install|Set)\w+)\(\s*([\w:]+\s*\*|std::function|[\w:]*(?:Hook|Opener|Factory|Runner|Merger|Source|Sink|Links)\b))re");
+        SourceSeams seams;
+        for (const QString& text : ProductSources({"*.h", "*.cpp"}))
+            for (const QRegularExpressionMatch& m : named.globalMatch(text))
+                seams.declared.insert(m.captured(1).toStdString());
+        std::set<std::string> installers;
+        for (const QString& text : ProductSources({"*.h"}))
+            for (const QRegularExpressionMatch& m : installer.globalMatch(text)) {
+                const std::string name = m.captured(1).toStdString();
+                if (!seams.declared.contains(name) && !kInstallersNotSeams.contains(name)) installers.insert(name);
+            }
+        seams.installersWithoutSeam.assign(installers.begin(), installers.end());
+        return seams;
+    }();
+    return found;
 }
 
 // Every declared seam that the program, as it runs now, leaves empty: not held by anything
@@ -267,8 +272,9 @@ std::set<std::string> DeclaredSeams(std::vector<std::string>& installersWithoutS
 std::vector<std::string> MissingSeams()
 {
     std::vector<std::string> missing;
-    std::set<std::string> declared = DeclaredSeams(missing);
-    for (std::string& name : missing) name = "installer " + name + " keeps no named seam";
+    std::set<std::string> declared = DeclaredSeams().declared;
+    for (const std::string& name : DeclaredSeams().installersWithoutSeam)
+        missing.push_back("installer " + name + " keeps no named seam");
     // A seam held by several owners counts as joined where the program fills it: the object
     // layers of the windows that draw no objects (index and regional maps) hold theirs empty.
     std::map<std::string, bool> live;
@@ -285,6 +291,22 @@ std::vector<std::string> MissingSeams()
 #undef HOOK_SLOT
 
 // ---- the program as it starts
+
+// Runs `close` in the event loop of each modal window as soon as the window shows.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(std::function<void()> close) : close_(std::move(close)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow() && window->isModal())
+                QTimer::singleShot(0, this, close_);
+        return false;
+    }
+
+private:
+    std::function<void()> close_;
+};
 
 class WiringTest : public ::testing::Test {
 protected:
@@ -307,8 +329,7 @@ protected:
         // Through the real start-up, a call of a slot that nothing filled stops the test.
         platform::SetUnjoinedCallsLogged(false);
         // A first start shows questions (the missing help pages): the user closes them.
-        QObject::connect(&closer, &QTimer::timeout, [this] { CloseModalWindow(); });
-        closer.start(20);
+        qApp->installEventFilter(&closer);
         app::ProgramStart start;
         start.dialogs = &dialogs;
         main = app::StartMainWindow(start);
@@ -374,7 +395,7 @@ protected:
 
     std::set<std::string> fields;
     std::vector<std::string> closedWindows;
-    QTimer closer;
+    ModalCloser closer{[this] { CloseModalWindow(); }};
     QString savedCwd;
     std::string savedProgramFolder;
     QTemporaryDir dir;
