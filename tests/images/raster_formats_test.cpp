@@ -96,13 +96,24 @@ protected:
         std::filesystem::create_directories(goodFolder);
         const std::string in = Good("in.ppm");
         WritePpm(in, 45, 29, false);
-        goodMade = testsupport::RunSideBySide({"convert " + in + " -colors 50 -type Palette " + Good("a.tif"),
+        goodMade = testsupport::RunSideBySide({PaletteImage(in, 50, Good("a.tif")),
                                                "cjpeg " + in + " > " + Good("a.jpg"),
                                                "convert " + in + " PNG24:" + Good("a.png"),
                                                "convert " + in + " " + Good("a.gif")});
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(goodFolder); }
     static std::string Good(const std::string& name) { return (goodFolder / name).string(); }
+    // A shell command line that writes a palette image of at most `colours` colours from
+    // a PPM: netpbm picks and dithers the colours, ImageMagick writes them as they are
+    // (its own dithering takes half a second per image).
+    static std::string PaletteImage(const std::string& ppm, int colours, const std::string& out,
+                                    const std::string& options = "")
+    {
+        const std::string n = std::to_string(colours);
+        const std::string quantized = out.substr(out.find(':') + 1) + ".q" + n + ".ppm";  // past a "PNG8:"
+        return "pnmquant -quiet -floyd " + n + " " + ppm + " > " + quantized + " && convert " + quantized +
+               " +dither -colors " + n + " " + options + " " + out;
+    }
     static inline std::filesystem::path goodFolder;
     static inline bool goodMade = false;
 
@@ -131,15 +142,15 @@ TEST_F(RasterFormats, TiffOneSampleImagesMatchImageMagick)
     const std::string pal8 = dir / "pal8.tif", pal4 = dir / "pal4.tif", grey2 = dir / "grey2.tif",
                       grey4 = dir / "grey4.tif", grey8 = dir / "grey8.tif", bw = dir / "bw.tif",
                       tiled = dir / "tiled.tif";
-    // A 1-bit image whose 0 bits are white (after the threshold there is nothing to dither).
+    // A 1-bit image whose 0 bits are white.
     ASSERT_TRUE(testsupport::RunSideBySide({
-        "convert " + rgb + " -colors 200 -compress lzw -define tiff:rows-per-strip=16 -type Palette " + pal8 +
+        PaletteImage(rgb, 200, pal8, "-compress lzw -define tiff:rows-per-strip=16") +
             " && tiffcp -t -w 16 -l 16 " + pal8 + " " + tiled,
-        "convert " + rgb + " -colors 16 -depth 4 -type Palette " + pal4,
+        PaletteImage(rgb, 16, pal4, "-depth 4"),
         "convert " + grey + " -depth 2 " + grey2,
         "convert " + grey + " -depth 4 " + grey4,
         "convert " + grey + " -depth 8 -compress zip " + grey8,
-        "convert " + grey + " -threshold 50% +dither -depth 1 -type Bilevel " + bw + " && tiffset -s 262 0 " + bw,
+        "convert " + grey + " -threshold 50% -depth 1 " + bw + " && tiffset -s 262 0 " + bw,
     }));
     ASSERT_TRUE(MakeReferences({pal8, pal4, grey2, grey4, grey8, bw, tiled}));
 
@@ -278,12 +289,12 @@ TEST_F(RasterFormats, PngKindsMatchImageMagick)
 {
     struct Case {
         const char* name;
-        std::string options;
+        std::string options;  // of ImageMagick, or the colours of a palette image
         int bits;
     } cases[] = {
-        {"pal4.png", rgb + " -colors 16 PNG8:", 8},
-        {"pal8.png", rgb + " -colors 200 PNG8:", 8},
-        {"grey1.png", grey + " -threshold 50% +dither -depth 1 -type Bilevel ", 8},
+        {"pal4.png", "16", 8},
+        {"pal8.png", "200", 8},
+        {"grey1.png", grey + " -threshold 50% -depth 1 ", 8},
         {"grey4.png", grey + " -depth 4 ", 8},
         {"grey16.png", grey + " -depth 16 ", 8},
         {"rgb.png", rgb + " -depth 8 PNG24:", 24},
@@ -293,7 +304,9 @@ TEST_F(RasterFormats, PngKindsMatchImageMagick)
     std::vector<std::string> commands, files;
     for (const Case& c : cases) {
         files.push_back(dir / c.name);
-        commands.push_back("convert " + c.options + files.back());
+        const bool palette = c.options.find(' ') == std::string::npos;
+        commands.push_back(palette ? PaletteImage(rgb, std::stoi(c.options), "PNG8:" + files.back())
+                                   : "convert " + c.options + files.back());
     }
     ASSERT_TRUE(testsupport::RunSideBySide(commands));
     ASSERT_TRUE(MakeReferences(files));
@@ -346,10 +359,10 @@ TEST_F(RasterFormats, PngWrittenImagesReadBackByImageMagick)
 
 TEST_F(RasterFormats, GifMatchesImageMagick)
 {
-    const std::string options[] = {"-colors 100", "-colors 7 -interlace GIF"};
+    const std::string options[] = {"100 colours", "7 colours, interlaced"};
     const std::string files[] = {dir / "map100.gif", dir / "map7.gif"};
     ASSERT_TRUE(testsupport::RunSideBySide(
-        {"convert " + rgb + " " + options[0] + " " + files[0], "convert " + rgb + " " + options[1] + " " + files[1]}));
+        {PaletteImage(rgb, 100, files[0]), PaletteImage(rgb, 7, files[1], "-interlace GIF")}));
     ASSERT_TRUE(MakeReferences({files[0], files[1]}));
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(options[i]);
