@@ -40,8 +40,8 @@ struct TOdometer {
     double Metres = 0.0;
 };
 
-// The program interface. Its link to client programs installs the transport's side, its
-// command table the two entry points; the moving map sends position reports (code 207)
+// The program interface. Its link to client programs installs the transport's side and
+// calls the command tables directly; the moving map sends position reports (code 207)
 // and keeps the odometers (356, 366). Texts are Windows-1252 bytes as clients send them.
 struct ProgramInterfaceHooks {
     // Notification switches, set by commands: 160 map clicks, 162 map double clicks,
@@ -57,10 +57,6 @@ struct ProgramInterfaceHooks {
     // The clipboard the program shares with its clients.
     platform::Hook<std::string()> ReadClipboard{"ProgramInterfaceHooks.ReadClipboard"};
     platform::Hook<void(const std::string& text)> WriteClipboard{"ProgramInterfaceHooks.WriteClipboard"};
-    // One command (its code and payload; replies through SendApiReply), and one posted
-    // registered message.
-    platform::Hook<void(int code, const std::string& payload)> RunCommand{"ProgramInterfaceHooks.RunCommand"};
-    platform::Hook<void(int code)> RunPostedMessage{"ProgramInterfaceHooks.RunPostedMessage"};
 };
 
 // The 3D viewer (not on this platform): positions while it asks for them.

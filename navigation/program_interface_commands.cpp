@@ -1027,9 +1027,6 @@ const platform::HostWatch watchedProgramInterfaceCommands{"InstallProgramInterfa
 void InstallProgramInterfaceCommands(ProgramInterfaceWindows* windows)
 {
     installedWindows = windows;
-    ProgramInterfaceHooks& api = Api();
-    api.RunCommand = RunApiCommand;
-    api.RunPostedMessage = RunApiPostedMessage;
     InstallVehicleTargetsOfTracking();
 }
 

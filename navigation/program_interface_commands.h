@@ -33,13 +33,14 @@ public:
     virtual void ShowNavigating(bool navigating) = 0;
 };
 
-// Installs the two command tables in the program interface seam (RunCommand and
-// RunPostedMessage) and the window side (not owned; nullptr: none).
+// Installs the window side of the commands (not owned; nullptr: none) and the vehicle
+// fields of the vehicle property dialogs.
 void InstallProgramInterfaceCommands(ProgramInterfaceWindows* windows);
 ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 
 // One copied-data command: payload is the text as the client sent it (Windows-1252 bytes;
-// a single zero byte is an empty text). An unknown code does nothing.
+// a single zero byte is an empty text); replies go through SendApiReply. An unknown code
+// does nothing.
 void RunApiCommand(int code, const std::string& payload);
 // One posted code; an unknown code does nothing.
 void RunApiPostedMessage(int code);

@@ -15,6 +15,7 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "navigation/moving_map_seams.h"
+#include "navigation/program_interface_commands.h"
 #include "platform/api_link.h"
 #include "platform/ui/api_server.h"
 #include "platform/ui/qt_text.h"
@@ -62,12 +63,8 @@ bool StartProgramLink(const std::string& socketPath)
 
     platform::ApiServerHandlers handlers;
     handlers.Ready = [] { return !core::Startup().StartingUp; };
-    handlers.Command = [](int code, const std::string& text) {
-        navigation::ProgramInterface().RunCommand(code, text);
-    };
-    handlers.Posted = [](int code) {
-        navigation::ProgramInterface().RunPostedMessage(code);
-    };
+    handlers.Command = navigation::RunApiCommand;
+    handlers.Posted = navigation::RunApiPostedMessage;
     handlers.SetClipboard = WriteClipboardText;
     handlers.ReadClipboard = ReadClipboardText;
     server = std::make_unique<platform::ApiServer>(std::move(handlers));

@@ -182,11 +182,7 @@ TEST_F(ProgramLinkTest, ClipboardFramesUseTheProgramsClipboard)
 
 TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
 {
-    std::vector<int> ran;
-    navigation::ProgramInterface().RunCommand = [&ran](int code, const std::string&) {
-        ran.push_back(code);
-        navigation::ProgramInterface().SendApiReply(code, "0");
-    };
+    // Command 160 switches map-click notifications on and answers "0".
     ApiRawClient client(path, Pump);
     core::Startup().StartingUp = true;
     client.Send(1, 160, "");
@@ -194,19 +190,21 @@ TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].Result(), 0);
     EXPECT_FALSE(navigation::ProgramInterface().HasClient());
+    EXPECT_FALSE(navigation::ProgramInterface().MapClickNotify);
     core::Startup().StartingUp = false;
     client.Send(1, 160, "");
     frames = client.Receive(2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].payload, "0");
     EXPECT_EQ(frames[1].Result(), 1);
-    EXPECT_EQ(ran, std::vector<int>{160});
+    EXPECT_TRUE(navigation::ProgramInterface().MapClickNotify);
     EXPECT_TRUE(navigation::ProgramInterface().HasClient());
 }
 
 TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
 {
-    app::InstallProgramInterfaceHost(*form);  // the command table, as the main window has it
+    app::InstallProgramInterfaceHost(*form);  // the window side (Quit), as the main window has it
     core::TheMapSession().WaypointsSaved = false;
     ApiRawClient c(path, Pump);
     c.Send(1, 1, "");

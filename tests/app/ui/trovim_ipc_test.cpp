@@ -1,9 +1,12 @@
-// The trovim-ipc tool against the program's interface: fields joined by TAB, replies
-// printed one a line, text converted between UTF-8 and Windows-1252 (or passed as bytes),
-// exit status from the result, clipboard, posted messages and listening.
+// The trovim-ipc tool against the program's interface and its real commands: fields joined
+// by TAB, replies printed one a line, text converted between UTF-8 and Windows-1252 (or
+// passed as bytes), exit status from the result, clipboard, posted messages and listening.
+// Command 5003 keeps a placed symbol's name and label as sent; 6008 answers the map folder.
 #include "app/ui/program_link.h"
+#include "core/globals.h"
 #include "core/startup_state.h"
 #include "navigation/moving_map_seams.h"
+#include "navigation/placed_symbols.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +18,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Name and label of each placed symbol.
+using NamesAndLabels = std::vector<std::pair<std::string, std::string>>;
 
 struct IpcRun {
     int exit = -1;
@@ -28,18 +34,25 @@ struct TrovimIpcTest : ::testing::Test {
         path = dir.path() + "/Trovimapper";
         ASSERT_TRUE(app::StartProgramLink(path.toStdString()));
         core::Startup().StartingUp = false;
-        navigation::ProgramInterface().RunCommand = [this](int code, const std::string& text) {
-            received.push_back(text);
-            navigation::ProgramInterface().SendApiReply(code, text);
-            navigation::ProgramInterface().SendApiReply(code, "\xB0\r\n");  // degree sign
-        };
-        navigation::ProgramInterface().RunPostedMessage = [this](int code) { posted.push_back(code); };
+        navigation::ResetAvlState();
+        mapFolder = core::TheProgramFiles().MapFilePath;
+        core::TheProgramFiles().MapFilePath = "/karten/Z\xFCrich \xB0";
     }
     void TearDown() override
     {
         app::StopProgramLink();
         navigation::ResetSeams();
+        navigation::ResetAvlState();
+        core::TheProgramFiles().MapFilePath = mapFolder;
         core::Startup().StartingUp = false;
+    }
+    // The placed symbols the commands made.
+    static NamesAndLabels Symbols()
+    {
+        NamesAndLabels symbols;
+        const auto& list = navigation::AvlStateOf().AvlObjectList;
+        for (std::size_t n = 1; n < list.size(); ++n) symbols.emplace_back(list[n].Name, list[n].LabelText);
+        return symbols;
     }
     // Runs the tool while the program's event loop turns.
     IpcRun Start(QProcess& p, const QStringList& args, const QByteArray& input = {})
@@ -68,8 +81,7 @@ struct TrovimIpcTest : ::testing::Test {
 
     QTemporaryDir dir;
     QString path;
-    std::vector<std::string> received;
-    std::vector<int> posted;
+    std::string mapFolder;
 };
 
 TEST_F(TrovimIpcTest, CommandsAndTheirReplies)
@@ -78,42 +90,44 @@ TEST_F(TrovimIpcTest, CommandsAndTheirReplies)
         const char* what;
         QStringList args;
         QByteArray input;
-        std::string sent, printed;
+        NamesAndLabels stored;  // what the program keeps of the text sent
+        std::string printed;
     };
     const Case cases[] = {
-        {"fields joined by TAB, text converted both ways", {"51", "Z\u00fcrich", "\u20ac 5"}, {},
-         "Z\xFCrich\t\x80 5", "Z\xC3\xBCrich\t\xE2\x82\xAC 5\n\xC2\xB0\n"},
-        {"no fields", {"51"}, {}, "", "\n\xC2\xB0\n"},
-        {"bytes as they are", {"--bytes", "51", QString::fromLatin1("\xFC")}, {}, "\xC3\xBC",
-         "\xC3\xBC\n\xB0\r\n\n"},
-        {"text from standard input, its line end dropped", {"--stdin", "202"}, "$GPRMC,1\t2\n", "$GPRMC,1\t2",
-         "$GPRMC,1\t2\n\xC2\xB0\n"},
+        {"fields joined by TAB, converted to Windows-1252", {"5003", "Z\u00fcrich", "\u20ac 5"}, {},
+         {{"Z\xFCrich", "\x80 5"}}, "1\n"},
+        {"fields as bytes", {"--bytes", "5003", QString::fromLatin1("\xFC")}, {}, {{"\xC3\xBC", ""}}, "1\n"},
+        {"text from standard input, TABs and all", {"--stdin", "5003"}, "Boot\tSee \xC3\xA4\n",
+         {{"Boot", "See \xE4"}}, "1\n"},
+        {"no fields; the reply converted to UTF-8", {"6008"}, {}, {}, "/karten/Z\xC3\xBCrich \xC2\xB0\n"},
+        {"the reply as bytes", {"--bytes", "6008"}, {}, {}, "/karten/Z\xFCrich \xB0\n"},
     };
     for (const Case& c : cases) {
-        received.clear();
+        navigation::ResetAvlState();
         const IpcRun run = Ipc(c.args, c.input);
         EXPECT_EQ(run.exit, 0) << c.what << ": " << run.err;
-        ASSERT_EQ(received.size(), 1u) << c.what;
-        EXPECT_EQ(received[0], c.sent) << c.what;
+        EXPECT_EQ(Symbols(), c.stored) << c.what;
         EXPECT_EQ(run.out, c.printed) << c.what;
     }
 }
 
 TEST_F(TrovimIpcTest, ExitStatusAndRefusals)
 {
-    const IpcRun refused = Ipc({"51", QString::fromUtf8("\xE4\xB8\xAD")});
+    const IpcRun refused = Ipc({"5003", QString::fromUtf8("\xE4\xB8\xAD")});
     EXPECT_EQ(refused.exit, 1);
     EXPECT_NE(refused.err.find("not in the Windows-1252 code page"), std::string::npos) << refused.err;
-    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(Symbols().empty());
     // A TAB inside a field would shift the fields after it: refused, nothing sent.
-    const IpcRun tab = Ipc({"101", "Tab\tName", "45.5", "-29.5"});
+    const IpcRun tab = Ipc({"5003", "Tab\tName", "label"});
     EXPECT_EQ(tab.exit, 1);
     EXPECT_NE(tab.err.find("field 1 contains a TAB"), std::string::npos) << tab.err;
-    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(Symbols().empty());
 
     core::Startup().StartingUp = true;
-    EXPECT_EQ(Ipc({"51"}).exit, 2);
-    EXPECT_TRUE(received.empty());
+    const IpcRun starting = Ipc({"5003", "Boot"});
+    EXPECT_EQ(starting.exit, 2);
+    EXPECT_EQ(starting.out, "");
+    EXPECT_TRUE(Symbols().empty());
     core::Startup().StartingUp = false;
 
     QProcess p;
@@ -131,9 +145,12 @@ TEST_F(TrovimIpcTest, ClipboardAndPostedMessages)
     const IpcRun get = Ipc({"--clip-get"});
     EXPECT_EQ(get.exit, 0);
     EXPECT_EQ(get.out, "Gr\xC3\xBC\xC3\x9F" "e\tx\n");
-    EXPECT_EQ(Ipc({"--post", "-5"}).exit, 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(posted, std::vector<int>{-5});
+    // The tool ends once the program has taken the message; 160 switches map clicks on.
+    EXPECT_EQ(Ipc({"--post", "160"}).exit, 0);
+    EXPECT_TRUE(navigation::ProgramInterface().MapClickNotify);
+    EXPECT_EQ(Ipc({"--post", "161"}).exit, 0);
+    EXPECT_FALSE(navigation::ProgramInterface().MapClickNotify);
+    EXPECT_EQ(Ipc({"--post", "-5"}).exit, 0);  // a code the program lacks: nothing, but taken
 }
 
 TEST_F(TrovimIpcTest, ListenPrintsNotifications)
@@ -148,11 +165,11 @@ TEST_F(TrovimIpcTest, ListenPrintsNotifications)
     while (!navigation::ProgramInterface().HasClient() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(navigation::ProgramInterface().HasClient());
-    EXPECT_TRUE(received.empty());  // registering runs no command
     app::SendClickNotification(160, "map_click \t1 \t2 \t\r\n");
     navigation::ProgramInterface().SendApiReply(356, "12,5\t");
     const IpcRun run = Finish(p);
     EXPECT_EQ(run.exit, 0);
+    // Registering answered nothing: only the two notifications are printed.
     EXPECT_EQ(run.out, "160\tmap_click \t1 \t2 \t\n356\t12,5\t\n");
 }
 
