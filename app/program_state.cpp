@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/startup_state.h"
+#include "core/string_helpers.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "data/object_tables.h"
@@ -98,6 +99,9 @@ void ResetAllState()
     mapview::ResetPrintState();
     mapview::ResetMapIndexState();
     mapview::ResetNightVisionState();
+    // Waits sleep on the program's clock again until the windows' start-up hands them to
+    // the event loop: a fake clock never moves during a real-time wait.
+    core::SetWaitHook(nullptr);
 }
 
 }  // namespace app
