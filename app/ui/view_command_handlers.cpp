@@ -225,35 +225,6 @@ void InstallPositionMenus(app::TfmMainForm& form)
     }
 }
 
-// The window side of night vision: this program's palette and the map's redraw.
-class PaneNightVisionHost final : public mapview::NightVisionHost {
-public:
-    explicit PaneNightVisionHost(mapview::MapPane& pane) : pane_(pane) {}
-    mapview::SystemColours GetSystemColours() override { return mapview::CurrentApplicationColours(); }
-    void SetSystemColours(const mapview::SystemColours& colours) override { mapview::ApplyApplicationColours(colours); }
-    void RestoreSystemColours() override { mapview::RestoreApplicationColours(); }
-    // The overview recolours its thumbnail at paint time: no table of its own to change.
-    images::Bitmap* OverviewImage() override { return nullptr; }
-    void ReloadOverviewImage() override {}
-    // The map's layers repaint in the mode now in force, and the controls take it.
-    void RefreshMapFromReader() override
-    {
-        pane_.ForgetPaintKey();
-        app::TfmMainForm& form = app::MainFormOf(pane_);
-        for (QWidget* layer : {form.map1, form.map2a, form.Map3})
-            if (layer) layer->update();
-        mapview::ApplyColourModeToControls();
-    }
-    void CheckIntensityItem(int percent) override
-    {
-        for (auto [item, value] : {std::pair{"Normal1", 100}, {"N751", 75}, {"N501", 50}, {"N251", 25}})
-            SetChecked(app::MainFormOf(pane_), item, value == percent);
-    }
-
-private:
-    mapview::MapPane& pane_;
-};
-
 const char* const kNightItems[] = {"NightVisionRed1", "NightVisionBlue1", "NightVisionGray1"};
 
 void NightVisionCommand(app::TfmMainForm& form, int mode)
@@ -379,11 +350,7 @@ void RegisterFormatCommands(app::TfmMainForm& form)
 void RegisterDisplayCommands(mapview::MapPane& pane)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
-    static PaneNightVisionHost* nightHost = nullptr;
-    delete nightHost;
-    nightHost = new PaneNightVisionHost(pane);
-    mapview::InstallNightVisionHost(nightHost);
-    QObject::connect(&pane, &QObject::destroyed, [] { mapview::InstallNightVisionHost(nullptr); });
+    mapview::InstallPaneNightVision(pane);
     for (int mode = 0; mode < 3; ++mode)
         core::RegisterCommand(std::string(kNightItems[mode]) + "Click",
                               [&form, mode] { NightVisionCommand(form, mode); });

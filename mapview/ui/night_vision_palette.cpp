@@ -1,7 +1,10 @@
 // Night-vision colours through the application palette.
 #include "mapview/ui/night_vision_palette.h"
 
+#include "core/ui/form_registry.h"
 #include "images/colour_mode.h"
+#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_pane.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,6 +19,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace mapview {
@@ -278,6 +282,46 @@ void RestoreApplicationColours()
 {
     if (Original())
         QApplication::setPalette(*Original());
+}
+
+namespace {
+
+// The window side of night vision: this program's palette and the map's redraw.
+class PaneNightVisionHost final : public NightVisionHost {
+public:
+    explicit PaneNightVisionHost(MapPane& pane) : pane_(pane) {}
+    SystemColours GetSystemColours() override { return CurrentApplicationColours(); }
+    void SetSystemColours(const SystemColours& colours) override { ApplyApplicationColours(colours); }
+    void RestoreSystemColours() override { RestoreApplicationColours(); }
+    // The overview recolours its thumbnail at paint time: no table of its own to change.
+    images::Bitmap* OverviewImage() override { return nullptr; }
+    void ReloadOverviewImage() override {}
+    // The map's layers repaint in the mode now in force, and the controls take it.
+    void RefreshMapFromReader() override
+    {
+        pane_.ForgetPaintKey();
+        for (QWidget* layer : {pane_.Frame().map1, pane_.Frame().map2a, pane_.Frame().Map3})
+            if (layer) layer->update();
+        ApplyColourModeToControls();
+    }
+    void CheckIntensityItem(int percent) override
+    {
+        for (auto [item, value] : {std::pair{"Normal1", 100}, {"N751", 75}, {"N501", 50}, {"N251", 25}})
+            core::SetMainWindowItemChecked(item, value == percent);
+    }
+
+private:
+    MapPane& pane_;
+};
+
+}  // namespace
+
+void InstallPaneNightVision(MapPane& pane)
+{
+    static std::unique_ptr<PaneNightVisionHost> host;
+    host = std::make_unique<PaneNightVisionHost>(pane);
+    InstallNightVisionHost(host.get());
+    QObject::connect(&pane, &QObject::destroyed, [] { InstallNightVisionHost(nullptr); });
 }
 
 }  // namespace mapview

@@ -12,6 +12,12 @@ class QWidget;
 
 namespace mapview {
 
+class MapPane;
+
+// Installs this program's palette and the pane's redraw as the window side of night
+// vision, until the pane is freed; the intensity items of the main window get their marks.
+void InstallPaneNightVision(MapPane& pane);
+
 // The slots as the current application palette gives them.
 SystemColours CurrentApplicationColours();
 // Sets the application palette from the slots; the palette in force before the first
