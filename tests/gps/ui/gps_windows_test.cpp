@@ -1,7 +1,6 @@
 // The GPS windows and the hand-over of received lines to the user-interface thread,
 // end to end from a simulated receiver on a pseudo-terminal to the fix window.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -24,20 +23,12 @@
 #include "gps/ui/received_line_bridge.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
 #include "tests/support/nmea_host_stub.h"
 #include "ui_fmGPSfix.h"
 
 namespace {
-
-template <class Pred>
-bool ProcessUntil(Pred done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 std::string Sentence(const std::string& body)
 {
@@ -64,7 +55,7 @@ TEST(ReceivedLineBridge, LinesFromAThreadArriveWholeOnTheUserInterfaceThread)
         gps::PostReceivedLine("$GPRMC\r\n");
     });
     sender.join();
-    ASSERT_TRUE(ProcessUntil([&] { return got.size() == 2; }));
+    ASSERT_TRUE(testsupport::ProcessUntil([&] { return got.size() == 2; }));
     EXPECT_EQ(got[0], QByteArray(frame.data(), 8));
     EXPECT_EQ(got[1], QByteArray("$GPRMC\r\n"));
     EXPECT_TRUE(onUiThread);
@@ -107,7 +98,7 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     ASSERT_TRUE(gps::OpenGpsPort(true));
     pty.Send(Sentence("GPGGA,101500,5130.000,N,00007.500,W,1,07,1.2,35.0,M,47.0,M,,") +
              Sentence("GPRMC,101500,A,5130.000,N,00007.500,W,12.5,271.3,010124,,"));
-    EXPECT_TRUE(ProcessUntil([&] { return host.knots > 0; }));
+    EXPECT_TRUE(testsupport::ProcessUntil([&] { return host.knots > 0; }));
     EXPECT_EQ(fix->ui->FixQuality->text(), "GPS Fix");
     EXPECT_EQ(fix->ui->NumSats->text(), "7");
     EXPECT_EQ(fix->ui->HDOP->text(), "1.2");
@@ -122,7 +113,7 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     EXPECT_EQ(fix->FixCourseOverGround->text(), QString::fromUtf8("271.3\u00B0"));
     // A sentence without a course shows it unknown.
     pty.Send(Sentence("GPRMC,101501,A,3351.250,S,15112.000,E,0.0,,010124,,"));
-    EXPECT_TRUE(ProcessUntil([&] { return fix->FixCourseOverGround->text() == "---"; }));
+    EXPECT_TRUE(testsupport::ProcessUntil([&] { return fix->FixCourseOverGround->text() == "---"; }));
     EXPECT_EQ(fix->FixPosition->text(), QString::fromUtf8("S33\u00B051.250'  E151\u00B012.000'"));
     EXPECT_EQ(fix->FixSpeed->text(), "0.0 kn");
     gps::CloseGpsPort();
