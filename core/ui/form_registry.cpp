@@ -200,6 +200,12 @@ QAbstractButton* MainWindowButton(const std::string& name)
     return main ? main->findChild<QAbstractButton*>(platform::ToQString(name)) : nullptr;
 }
 
+QWidget* MainWindowControl(const std::string& name)
+{
+    QWidget* main = TheFormOwner().MainWindow();
+    return main ? main->findChild<QWidget*>(platform::ToQString(name)) : nullptr;
+}
+
 void SetMainWindowItemChecked(const std::string& name, bool checked)
 {
     if (QAction* item = MainWindowItem(name)) item->setChecked(checked);

@@ -84,9 +84,10 @@ protected:
 void InstallFormOwner(FormOwner* owner);
 FormOwner& TheFormOwner();
 
-// The main window's menu item or tool button of that object name, or nullptr.
+// The main window's menu item, tool button or other control of that object name, or nullptr.
 QAction* MainWindowItem(const std::string& name);
 QAbstractButton* MainWindowButton(const std::string& name);
+QWidget* MainWindowControl(const std::string& name);
 // Sets the check mark of the item or button, when the main window has it.
 void SetMainWindowItemChecked(const std::string& name, bool checked);
 void SetMainWindowButtonChecked(const std::string& name, bool checked);

@@ -22,9 +22,8 @@ void RegisterWindowsAndCommands()
         auto* form = new TfmGPSstop;
         // Placed over the lower left corner of the map area.
         form->MapAreaLeftAndStatusTop = [] {
-            const QWidget* main = core::TheFormOwner().MainWindow();
-            const QWidget* map = main ? main->findChild<QWidget*>("ScrollBox1") : nullptr;
-            const QWidget* status = main ? main->findChild<QWidget*>("StatusBar") : nullptr;
+            const QWidget* map = core::MainWindowControl("ScrollBox1");
+            const QWidget* status = core::MainWindowControl("StatusBar");
             if (!map || !status) return QPoint();
             return QPoint(map->mapToGlobal(QPoint(0, 0)).x(), status->mapToGlobal(QPoint(0, 0)).y());
         };

@@ -28,14 +28,8 @@ namespace navigation {
 
 namespace {
 
-QWidget* MainWindowChild(const char* name)
-{
-    QWidget* main = core::TheFormOwner().MainWindow();
-    return main ? main->findChild<QWidget*>(name) : nullptr;
-}
-
 // The right-hand panel of the main window, when "Dock Controls" is on.
-QWidget* DockPanel() { return core::TheSettings().DockControls ? MainWindowChild("RightPanel") : nullptr; }
+QWidget* DockPanel() { return core::TheSettings().DockControls ? core::MainWindowControl("RightPanel") : nullptr; }
 
 void RegisterDistanceDisplay()
 {
@@ -44,7 +38,7 @@ void RegisterDistanceDisplay()
         display->OnClosed = [] { core::SetMainWindowButtonChecked("bDistanceDisplay", false); };
         display->RepaintMap = [] { data::StoreMapView().RepaintMap(); };
         display->NamePanelVisible = [] {
-            const QWidget* panel = MainWindowChild("NSpanel");
+            const QWidget* panel = core::MainWindowControl("NSpanel");
             return panel && panel->isVisible();
         };
         display->OpenLegWindow = []() -> TfmLegDistance* {
