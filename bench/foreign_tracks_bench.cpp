@@ -1,6 +1,7 @@
 // Reading a million-point track from other programs' formats: IGC against gpsbabel's own
 // IGC reader in the same run, and text "TP" lines against reading the bytes, splitting at
 // commas and strtod of every field.
+#include "bench/bench_support.h"
 #include "core/globals.h"
 #include "data/data_file_fields.h"
 #include "data/igc_file.h"
@@ -89,6 +90,7 @@ const std::string& TextFile()
 
 void Setup()
 {
+    bench::JoinTrackStore();
     core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
     core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
 }

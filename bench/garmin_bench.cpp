@@ -5,6 +5,7 @@
 // 1.5), with the round trips per 1000 waypoints beside it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
@@ -31,6 +32,7 @@ struct Rig {
     Rig()
     {
         core::InitGlobals();
+        bench::JoinTrackStore();
         core::SetWaitHook(nullptr);
         core::TheSettings().SerialDriver = 1;
         core::TheSettings().GpsMake = "garmin";

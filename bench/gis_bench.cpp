@@ -3,9 +3,11 @@
 // ogr2ogr's CSV conversion of it; and one contains-filter pass over a 1,000,000-record
 // place-name table against ogrinfo's ILIKE filter of the same file. The references run as
 // outside programs in the same run; the figure is our time over theirs.
+#include "bench/bench_support.h"
 #include "core/globals.h"
 #include "data/place_names.h"
 #include "data/shapefile_export.h"
+#include "data/shapefile_points.h"
 #include "data/shapefile_tracks.h"
 #include "data/shapefile_writer.h"
 #include "data/track_store.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,7 @@ double Run(const std::string& command)
 // 75 tracks of 13,333 or 13,334 points, a new section every 1000 points overall.
 void FillTracks()
 {
+    bench::JoinTrackStore();
     core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     double lat = -33.0, lon = 151.0;
     for (int i = 0; i < 1000000; ++i) {
@@ -96,6 +100,9 @@ void BM_ShapefileTrackImport(benchmark::State& state)
         data::ClearAllTracks(false);
     }
     core::TheProgramFiles().ProgramFolder = Folder();
+    bench::JoinTrackStore();
+    // The user takes the field question's defaults ("None", "None"): one track for the file.
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string&, std::string&) {});
     data::SetShowVectorOptionsHook([&utm](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
         o = utm;
         return 999;

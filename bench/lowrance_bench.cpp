@@ -5,6 +5,7 @@
 // of all bytes exchanged (goal: at most 1.5), with the round trips beside it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
@@ -30,6 +31,7 @@ struct Rig {
     Rig()
     {
         core::InitGlobals();
+        bench::JoinTrackStore();
         core::SetWaitHook(nullptr);
         core::TheSettings().SerialDriver = 1;
         core::TheSettings().GpsMake = "lowrance";

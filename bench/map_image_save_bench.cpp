@@ -3,6 +3,7 @@
 // level 7 (-quality 75) in the same run (ratio_png_save). The save runs in a child process so
 // that its peak resident memory is its own (peak_rss_mb; to stay under 128 MB and the same
 // for both sizes).
+#include "bench/map_objects_seams.h"
 #include "core/globals.h"
 #include "images/image_reader.h"
 #include "images/map_image_loader.h"
@@ -151,6 +152,7 @@ void BM_PngSave(benchmark::State& state)
                 images::Bitmap band;
                 mapview::BandView view(band);
                 mapview::MapObjectsLayer objects;
+                bench::JoinMapObjectsPainting(objects);
                 mapview::MapRenderer renderer(view, objects);
                 const int strips = mapview::WriteMapImageFile(renderer, ours, 250, 0, 0, 0, 0);
                 _exit(strips == (height + 249) / 250 ? 0 : 1);

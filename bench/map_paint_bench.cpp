@@ -4,6 +4,8 @@
 // the view's size to the same device; the same view at 25 % with both grids at their
 // finest against it without grids (ratio_grid_paint); line and page scroll latency of the
 // screen band.
+#include "bench/bench_support.h"
+#include "bench/map_objects_seams.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -47,6 +49,8 @@ struct Scene {
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        bench::JoinTrackStore();
+        bench::JoinMapObjectsPainting(layer);
         if (!std::filesystem::exists(path)) {
             // Tiles of a few patterns so that every tile is inflated like a real map's.
             auto tileOf = [](int column, int row, std::uint8_t* stored) {

@@ -1,6 +1,7 @@
 // Printing 20 pages of a 40000 x 40000 KVF map to scale (1:25,000, a selected area) into a
 // PDF, against its floor measured in the same run (ratio_map_print): the same strips read
 // through the reader and drawn into a QPdfWriter by a plain loop; and the peak memory.
+#include "bench/map_objects_seams.h"
 #include "core/globals.h"
 #include "images/kvf.h"
 #include "images/map_image_loader.h"
@@ -91,6 +92,7 @@ void BM_MapPrint(benchmark::State& state)
     images::Bitmap band;
     mapview::BandView bandView{band};
     mapview::MapObjectsLayer layer;
+    bench::JoinMapObjectsPainting(layer);
     mapview::MapRenderer renderer{bandView, layer};
     mapview::MapPrintScene map;
     map.imageFileName = scene.path;

@@ -2,12 +2,16 @@
 // set of objects loaded, the track logged to memory and to the file on every fix, and
 // navigation along a 255-point route with its proximity and alarm-zone checks.
 // The figure that counts is the 99th percentile against the 0.5 ms a fix may take.
+// The seams are joined as the program's receiver link joins them, so the periodic search
+// for a better map runs too (over the benchmark's own program folder, which holds no maps).
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -72,15 +76,15 @@ void BM_MovingMapFix(benchmark::State& state)
     platform::InstallClock(&clock);
     platform::ScriptedDialogs dialogs;
     BenchMap map;
-    navigation::InstallMovingMapHost(&map);
-    navigation::InstallMapPaneHost(&map);
+    bench::JoinMovingMap(map, map);
     core::InitGlobals();
     testsupport::CalibrateLatLonMap(53, 4, 52, 5, 1000, 1000);
     core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
-    core::TheProgramFiles().ProgramFolder = "/tmp";
-    const std::string log = "/tmp/trovim_moving_map_bench_" + std::to_string(getpid()) + ".plt";
-    std::remove(log.c_str());
-    core::TheProgramFiles().AutoTrackLogFileName = log;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("trovim_moving_map_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    core::TheProgramFiles().ProgramFolder = folder.string();
+    core::TheProgramFiles().AutoTrackLogFileName = (folder / "track.plt").string();
     core::TheSettings().AutoLogTrackToMap = core::TheSettings().AutoLogTrackToFile = true;
     core::TheSettings().TrackLogDistance = 0;
     core::TheMapSession().ProjectTrackLine = true;
@@ -88,7 +92,6 @@ void BM_MovingMapFix(benchmark::State& state)
     core::TheSettings().NumRouteWaypoints = 255;
     std::vector<int> route(255);
     for (int k = 0; k < 255; ++k) route[static_cast<std::size_t>(k)] = 255 - k;
-    navigation::ConnectNavigation();
     navigation::StartRouteNavigation(1, route.data(), 255);
     navigation::StartMovingMap(2);  // positions from another program: no receiver link
 
@@ -104,11 +107,9 @@ void BM_MovingMapFix(benchmark::State& state)
         ++i;
     }
     navigation::StopMovingMap();
-    navigation::DisconnectNavigation();
-    navigation::InstallMovingMapHost(nullptr);
-    navigation::InstallMapPaneHost(nullptr);
+    bench::LeaveMovingMap();
     platform::InstallClock(nullptr);
-    std::remove(log.c_str());
+    std::filesystem::remove_all(folder);
     data::ClearTrack(1, false);
 
     std::sort(micros.begin(), micros.end());

@@ -1,5 +1,6 @@
 // Track file loading and saving against the plain cost of the same bytes and numbers,
 // FilterTrack at two sizes, and the point-in-polygon test over a large polygon.
+#include "bench/bench_support.h"
 #include "core/globals.h"
 #include "data/data_file_fields.h"
 #include "data/polygons.h"
@@ -40,6 +41,7 @@ const std::string& Folder()
 
 void Setup()
 {
+    bench::JoinTrackStore();
     core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
     core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
 }

@@ -1,6 +1,7 @@
 // The track windows' hot paths against plain work on the same numbers: filling the track
 // point list of a 100,000-point track (datum conversion, legs and every cell's text) against
 // snprintf of the same values, and deleting half of a track's points against one copy of it.
+#include "bench/bench_support.h"
 #include "core/globals.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -23,6 +24,7 @@ constexpr int kPoints = 100000;
 
 void FillTrack(int track)
 {
+    bench::JoinTrackStore();
     data::ClearTrack(track, false);
     double lat = 47.0, lon = 8.0;
     for (int i = 0; i < kPoints; ++i) {

@@ -1,0 +1,104 @@
+#include "bench/bench_support.h"
+
+#include "data/track_store.h"
+#include "elevation/map_3d_export.h"
+#include "geodesy/datum_conversion.h"
+#include "mapmaking/feature_edit_state.h"
+#include "navigation/map_pane_host.h"
+#include "navigation/moving_map.h"
+#include "navigation/moving_map_host.h"
+#include "navigation/moving_map_seams.h"
+#include "navigation/navigation.h"
+#include "windows/track_control.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+bool LeftEmpty(const char* seamName)
+{
+    const char* empty = std::getenv("TROVIM_BENCH_EMPTY_SEAM");
+    return empty && std::strcmp(empty, seamName) == 0;
+}
+
+namespace {
+
+// The cells of a Track Control row as the window computes them; the benchmarks build no
+// widgets to set them in.
+void ComputeTrackRow(int track) { benchmark::DoNotOptimize(windows::TrackRow(track)); }
+
+void ComputeAllTrackRows()
+{
+    for (int track = 1; track <= data::TrackCount; ++track) ComputeTrackRow(track);
+}
+
+}  // namespace
+
+void JoinTrackStore()
+{
+    data::TrackStoreHooks& hooks = data::TrackHooks();
+    // Track Control's row update computes the row and then every track's name cell.
+    Join(hooks.UpdateTrackRow, [](int track) {
+        ComputeTrackRow(track);
+        ComputeAllTrackRows();
+    });
+    Join(hooks.RefreshTrackList, ComputeAllTrackRows);
+    // The show-track menu item and buttons: window state only.
+    Join(hooks.ShowTracksOnMap, [] {});
+    // No benchmark puts track point controls on a map: there are none to turn off or place.
+    Join(hooks.TurnOffActiveTrackPoints, [] {});
+    Join(hooks.RepositionTrackPointControls, [] {});
+    Join(hooks.MapCreateTrackChanged, [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; });
+}
+
+void JoinMovingMap(navigation::MovingMapHost& host, navigation::MapPaneHost& pane)
+{
+    JoinTrackStore();
+    navigation::InstallMovingMapHost(&host);
+    navigation::InstallMapPaneHost(&pane);
+    navigation::ConnectMovingMap();
+    navigation::ConnectNavigation();
+    // The receiver link's own joins, which live in its window class.
+    Join(navigation::MapChange().ConvertNavigationOrigin, [](int oldDatum, int newDatum) {
+        navigation::TNavigationState& nav = navigation::NavigationStateOf();
+        geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
+        geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
+    });
+    // The regional map window is closed: the program shows it nothing.
+    Join(navigation::RegionalMap().ShowGpsPosition, [](int, double, double) {});
+    Join(navigation::Viewer3D().WantsPositions, [] {
+        elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D();
+        return viewer && viewer->ViewerPresent();
+    });
+    Join(navigation::Viewer3D().SendTo3DViewer, [](const std::string& text) {
+        if (elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D()) viewer->Send(100, text);
+    });
+}
+
+void LeaveMovingMap()
+{
+    navigation::CloseMovingMapInput();
+    navigation::DisconnectNavigation();
+    navigation::DisconnectMovingMap();
+    navigation::MapChange().ConvertNavigationOrigin = nullptr;
+    navigation::RegionalMap() = {};
+    navigation::Viewer3D() = {};
+    navigation::InstallMapPaneHost(nullptr);
+    navigation::InstallMovingMapHost(nullptr);
+}
+
+}  // namespace bench
+
+// Through every benchmark, a call of a seam that nothing filled stops the run.
+int main(int argc, char** argv)
+{
+    platform::SetUnjoinedCallsLogged(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

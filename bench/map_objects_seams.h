@@ -1,0 +1,15 @@
+// The map objects layer's seams that painting reaches, for the benchmarks that paint the
+// map with Qt (library bench_map_objects; the joins are bench_support.h's).
+#pragma once
+
+namespace mapview {
+class MapObjectsLayer;
+}
+
+namespace bench {
+
+// As the map pane, Track Control, the area window and the receiver link fill them when the
+// program starts; the pointer and route-building seams stay empty (no benchmark clicks).
+void JoinMapObjectsPainting(mapview::MapObjectsLayer& layer);
+
+}  // namespace bench
