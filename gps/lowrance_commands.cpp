@@ -351,7 +351,8 @@ ReceiverTrail TrailForReceiver()
         const std::int64_t dn = chosen[k].northing - from.northing, de = chosen[k].easting - from.easting;
         const std::int64_t steps = plan[k].jump ? std::max(stepsFor(dn), stepsFor(de)) : 1;
         if (trail.points.size() + static_cast<std::size_t>(steps) > limit) break;
-        for (std::int64_t s = 1; s < steps; ++s) trail.points.push_back({from.northing + dn * s / steps, from.easting + de * s / steps});
+        for (std::int64_t s = 1; s < steps; ++s)
+            trail.points.push_back({from.northing + dn * s / steps, from.easting + de * s / steps});
         trail.points.push_back(chosen[k]);
         trail.steps += static_cast<std::size_t>(steps - 1);
         ++trail.trackPoints;
@@ -366,10 +367,11 @@ bool SendTheTrailThatFits(const ReceiverTrail& trail)
     if (trail.trackPoints == trail.allTrackPoints) return true;
     std::string text = TransferText("Only the first") + " " + std::to_string(trail.trackPoints) + " " +
                        TransferText("of") + " " + std::to_string(trail.allTrackPoints) + " " +
-                       TransferText("Track Points fit into the GPS") + " (" + std::to_string(trail.points.size()) + " " +
-                       TransferText("Points");
+                       TransferText("Track Points fit into the GPS") + " (" + std::to_string(trail.points.size()) +
+                       " " + TransferText("Points");
     if (trail.steps > 0)
-        text += ", " + std::to_string(trail.steps) + " " + TransferText("of them added where a change is too long for one step");
+        text += ", " + std::to_string(trail.steps) + " " +
+                TransferText("of them added where a change is too long for one step");
     text += "). " + TransferText("Send them?");
     return platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbOKCancel) ==
            platform::ModalResult::Ok;
@@ -694,7 +696,8 @@ void LowranceGetTrack()
             std::vector<int> es, ns;
             if (!LowranceGetTrackPoints(trail, block, es, ns)) {
                 if (LowranceLink().EarlierReplyInDoubt)
-                    for (; stored > lastReplyStart; --stored) data::DeleteTrackPoint(1, data::GetLastTrackPoint(1), false);
+                    for (; stored > lastReplyStart; --stored)
+                        data::DeleteTrackPoint(1, data::GetLastTrackPoint(1), false);
                 failure = IncompleteText("Get Track Points Error", stored, "Track Points");
                 break;
             }
@@ -749,9 +752,9 @@ void LowranceSendTrack()
             ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(next - 1) + " " + TransferText("of") + " " +
                    std::to_string(deltas));
         }
-        ShowTransferStatus(WithSkipped(TransferText("Track Sent") + " (" + std::to_string(mercator.size()) + ") " +
-                                           TransferText("Points"),
-                                       static_cast<int>(planned.allTrackPoints - planned.trackPoints)));
+        ShowTransferStatus(WithSkipped(
+            TransferText("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + TransferText("Points"),
+            static_cast<int>(planned.allTrackPoints - planned.trackPoints)));
     });
 }
 

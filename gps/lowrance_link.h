@@ -111,10 +111,10 @@ void LowranceClosePort();
 void RequestLowranceAbort();
 // Waits for the reply to the command just sent (for the number, when one is given); false
 // after the time-out or an abort, each with its message. The route and trail replies carry
-// no number, so a reply the receiver sends twice is told by when it comes: replies already
-// on the line behind the one taken are read too, and when one of them answers the same
-// request with other data, which of the two is the answer cannot be told: false, with its
-// message.
+// no number, so a reply the receiver sends twice is told by when it comes: the replies on
+// the line behind the one taken (for a reply without a number, also those that begin
+// within a short watch) are read too, and when one of them answers the same request with
+// other data, which of the two is the answer cannot be told: false, with its message.
 bool LowranceReadReply(unsigned char command, const std::string& operation, int number = -1);
 // Reads and passes over the replies that arrived unasked since the last one was taken
 // (each one begun is read whole); false, with the message of two different replies and

@@ -474,7 +474,6 @@ TEST_F(LowranceCommandsTest, AFailedStepEndsTheCommandWithItsText)
     EXPECT_FALSE(wire->open);
 }
 
-
 // Degrees east in -180..180, to 5 decimals, of an easting that may run on beyond 180.
 double WrappedLon5(std::int64_t easting)
 {
@@ -575,8 +574,9 @@ TEST_F(LowranceCommandsTest, StepsThatWouldPassTheLimitAreNamedBeforeSending)
     for (int k = 0; k < 2000; ++k)
         ASSERT_NE(data::AddTrackPoint(1, 0, 40000.0, core::NoAltitude, k == 0 ? 8.0 : 9.0 + k * 0.001, 34.4), nullptr);
     data::TrackTable[1].PointCount = 2000;
-    const std::string question = "Only the first 1997 of 2000 Track Points fit into the GPS (2000 Points, 3 of them "
-                                 "added where a change is too long for one step). Send them?";
+    const std::string question =
+        "Only the first 1997 of 2000 Track Points fit into the GPS (2000 Points, 3 of them "
+        "added where a change is too long for one step). Send them?";
 
     gps::LowranceSendTrack();  // the question closed: nothing is sent
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
@@ -624,7 +624,8 @@ TEST_F(LowranceCommandsTest, ARouteReplySentTwiceShiftsNothing)
         receiver.requests.clear();
         dialogs.asked.clear();
         data::UpdateRouteFileButton(true);  // the routes of the case before count as saved
-        for (int n = 0; n < 3; ++n) receiver.routeRecords[n] = RouteRecord(names[static_cast<std::size_t>(n)], {n, n + 3});
+        for (int n = 0; n < 3; ++n)
+            receiver.routeRecords[n] = RouteRecord(names[static_cast<std::size_t>(n)], {n, n + 3});
         CopyReply({0x05}, c.request, c.copy);
         dialogs.messageAnswers = {platform::ModalResult::Ok};
         gps::LowranceGetRoutes();

@@ -166,12 +166,10 @@ TEST_F(LowranceMenuTest, MergeEventsByPositionKeepsThePlacesAlreadyHeld)
     for (auto& e : data::EventTable) e = data::ClearedEvent();
 }
 
-
 TEST_F(LowranceMenuTest, SendTrackSaysWhenNotEveryPointFits)
 {
     core::TheSettings().TrackPointCapacity = 4;
-    for (int k = 0; k < 5; ++k)
-        ASSERT_NE(data::AddTrackPoint(1, 0, 45000.0, 0, 7.0 + k * 0.001, 46.0), nullptr);
+    for (int k = 0; k < 5; ++k) ASSERT_NE(data::AddTrackPoint(1, 0, 45000.0, 0, 7.0 + k * 0.001, 46.0), nullptr);
     data::TrackTable[1].PointCount = 5;
     const std::string question = "Only the first 4 of 5 Track Points fit into the GPS (4 Points). Send them?";
 
