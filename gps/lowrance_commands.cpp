@@ -285,28 +285,41 @@ bool Reach(const TrailAxis& before, TrailAxis& a)
     return a.lo <= a.hi;
 }
 
+// Track 1 on the receiver: its points in metres, steps included, and how many of track
+// 1's points they hold.
+struct ReceiverTrail {
+    std::vector<TrailPoint> points;
+    std::size_t trackPoints = 0;  // track 1's points among them (the first ones)
+    std::size_t allTrackPoints = 0;
+    std::size_t steps = 0;  // points added on long jumps among them
+};
+
 // Track 1 in the receiver's datum and metres, every change within 16 bits. Read from the
 // receiver, a point holds only 5 decimals, a metre or two less than the receiver's own
 // metres, so the receiver's largest changes may not come back within 16 bits from the
 // nearest metres: each point takes, among the metres that read back as its 5 decimals,
 // those nearest to its own that keep every change in range (a forward pass narrows what
-// each point can take, a backward pass picks). A jump no such choice spans is split into
-// equal steps on the straight line. At most the configured plot points (and the 65536 the
-// trail information can count) are sent, steps included.
-std::vector<TrailPoint> TrailForReceiver()
+// each point can take, a backward pass picks). Each step goes the short way round, across
+// 180 degrees where that is shorter (the receiver's easting then runs on beyond it). A
+// jump no such choice spans is split into equal steps on the straight line. The trail
+// holds at most the configured plot points (and the 65536 the trail information can
+// count): a track point goes only with all the steps before it, and none after one that
+// does not fit.
+ReceiverTrail TrailForReceiver()
 {
     const std::size_t limit =
         static_cast<std::size_t>(std::min(std::max(0, core::TheSettings().TrackPointCapacity), 65536));
-    const std::size_t points = static_cast<std::size_t>(std::max(0, data::TrackTable[1].PointCount));
     struct Planned {
         TrailAxis n, e;
         bool jump = false;  // too far from the point before for one change
     };
     std::vector<Planned> plan;
-    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p && plan.size() < std::min(points, limit);
-         p = p->Next) {
+    double lastLon = 0;
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
         double lat = p->Lat, lon = p->Lon;
         ToGpsDatum(lat, lon);
+        if (!plan.empty()) lon = lastLon + std::remainder(lon - lastLon, 360.0);
+        lastLon = lon;
         Planned q{AxisOf(TrailNorthing(lat), geodesy::LowranceMercatorToLat),
                   AxisOf(TrailEasting(lon), geodesy::LowranceMercatorToLon)};
         if (!plan.empty()) {
@@ -331,18 +344,37 @@ std::vector<TrailPoint> TrailForReceiver()
     const auto stepsFor = [](std::int64_t d) {
         return d >= kLeastChange && d <= kMostChange ? 1 : (std::abs(d) + kMostChange - 1) / kMostChange;
     };
-    std::vector<TrailPoint> out;
-    for (std::size_t k = 0; k < chosen.size() && out.size() < limit; ++k) {
-        if (plan[k].jump) {
-            const TrailPoint from = out.back();
-            const std::int64_t dn = chosen[k].northing - from.northing, de = chosen[k].easting - from.easting;
-            const std::int64_t steps = std::max(stepsFor(dn), stepsFor(de));
-            for (std::int64_t s = 1; s < steps && out.size() < limit; ++s)
-                out.push_back({from.northing + dn * s / steps, from.easting + de * s / steps});
-        }
-        if (out.size() < limit) out.push_back(chosen[k]);
+    ReceiverTrail trail;
+    trail.allTrackPoints = plan.size();
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        const TrailPoint from = k > 0 ? chosen[k - 1] : TrailPoint{};
+        const std::int64_t dn = chosen[k].northing - from.northing, de = chosen[k].easting - from.easting;
+        const std::int64_t steps = plan[k].jump ? std::max(stepsFor(dn), stepsFor(de)) : 1;
+        if (trail.points.size() + static_cast<std::size_t>(steps) > limit) break;
+        for (std::int64_t s = 1; s < steps; ++s)
+            trail.points.push_back({from.northing + dn * s / steps, from.easting + de * s / steps});
+        trail.points.push_back(chosen[k]);
+        trail.steps += static_cast<std::size_t>(steps - 1);
+        ++trail.trackPoints;
     }
-    return out;
+    return trail;
+}
+
+// False when the track does not fit whole and the user would rather not send the part that
+// does: the question says how many track points fit.
+bool SendTheTrailThatFits(const ReceiverTrail& trail)
+{
+    if (trail.trackPoints == trail.allTrackPoints) return true;
+    std::string text = TransferText("Only the first") + " " + std::to_string(trail.trackPoints) + " " +
+                       TransferText("of") + " " + std::to_string(trail.allTrackPoints) + " " +
+                       TransferText("Track Points fit into the GPS") + " (" + std::to_string(trail.points.size()) +
+                       " " + TransferText("Points");
+    if (trail.steps > 0)
+        text += ", " + std::to_string(trail.steps) + " " +
+                TransferText("of them added where a change is too long for one step");
+    text += "). " + TransferText("Send them?");
+    return platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbOKCancel) ==
+           platform::ModalResult::Ok;
 }
 
 // Where a received waypoint or event goes: its slot, 0 to drop it (counted when it lies
@@ -510,8 +542,11 @@ LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
 }
 
 // Only the waypoint numbers and names arrive; answers the points the route could not take.
+// The points it held before are cleared: a send takes every filled point.
 int StoreReceivedRoute(const LowranceRoute& route, data::RouteRecord& r, int pointLimit)
 {
+    const double now = platform::GetClock().Now();
+    for (int q = 1; q <= data::RoutePointSlots; ++q) r.Wprr[static_cast<std::size_t>(q)] = data::ClearedRoutePoint(now);
     r.Name = route.Name.substr(0, kLowranceNameBytes);
     int p = 0, skipped = 0;
     for (int number : route.Waypoints) {
@@ -540,16 +575,24 @@ void LowranceGetRoutes()
         const int count =
             std::min({core::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
         const int pointLimit = Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
-        int skipped = 0;
+        int skipped = 0, taken = 0;
+        std::string failure;
         for (int n = 1; n <= count; ++n) {
             LowranceRoute route;
-            if (!LowranceGetRoute(n - 1, route)) return ShowTransferStatus(TransferText("Get Route Error"));
+            if (!LowranceGetRoute(n - 1, route)) {
+                // The route before got two different replies: what it stored is not kept.
+                if (LowranceLink().EarlierReplyInDoubt && taken > 0)
+                    StoreReceivedRoute({}, data::RouteTable[static_cast<std::size_t>(taken--)], pointLimit);
+                failure = IncompleteText("Get Route Error", taken, "Routes");
+                break;
+            }
             skipped += StoreReceivedRoute(route, data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
+            taken = n;
             ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
         data::StoreLists().RefreshRouteList(true, -1);
         data::StoreOverview().RefreshOverview();
-        ShowTransferStatus(WithSkipped(TransferText("Routes Received"), skipped));
+        ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Routes Received"), skipped) : failure);
         data::UpdateRouteFileButton(false);
     });
 }
@@ -636,7 +679,9 @@ void LowranceGetTrack()
                 return;
             }
             double lat = geodesy::RoundToFiveDecimals(geodesy::LowranceMercatorToLat(static_cast<double>(y)));
-            double lon = geodesy::RoundToFiveDecimals(geodesy::LowranceMercatorToLon(static_cast<double>(x)));
+            // A trail that crossed 180 degrees runs on beyond it in the receiver's easting.
+            double lon = geodesy::RoundToFiveDecimals(
+                std::remainder(geodesy::LowranceMercatorToLon(static_cast<double>(x)), 360.0));
             ToWorkingDatum(lat, lon);
             if (data::AddTrackPoint(1, 0, time, core::NoAltitude, lon, lat)) {
                 ++data::TrackTable[1].PointCount;
@@ -645,13 +690,18 @@ void LowranceGetTrack()
         };
         add();
         int received = 0;
+        int lastReplyStart = 0;  // the points stored from the last reply (the origin is the information's)
         std::string failure;
         for (int block : TrailBlocks(deltas)) {
             std::vector<int> es, ns;
             if (!LowranceGetTrackPoints(trail, block, es, ns)) {
+                if (LowranceLink().EarlierReplyInDoubt)
+                    for (; stored > lastReplyStart; --stored)
+                        data::DeleteTrackPoint(1, data::GetLastTrackPoint(1), false);
                 failure = IncompleteText("Get Track Points Error", stored, "Track Points");
                 break;
             }
+            lastReplyStart = stored;
             for (std::size_t k = 0; k < es.size(); ++k) {
                 y += ns[k];
                 x += es[k];
@@ -684,8 +734,9 @@ void LowranceSendTrack()
     if (trail < 0) return;
     RunTransfer(Frame("", false), [trail] {
         if (!VersionTwoTrackProtocol()) return;
-        const std::vector<TrailPoint> mercator = TrailForReceiver();
-        if (mercator.empty()) return;
+        const ReceiverTrail planned = TrailForReceiver();
+        const std::vector<TrailPoint>& mercator = planned.points;
+        if (mercator.empty() || !SendTheTrailThatFits(planned)) return;
         const int deltas = static_cast<int>(mercator.size()) - 1;
         if (!LowranceSendTrackInfo(trail, static_cast<std::int32_t>(mercator[0].northing),
                                    static_cast<std::int32_t>(mercator[0].easting), deltas))
@@ -701,7 +752,9 @@ void LowranceSendTrack()
             ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(next - 1) + " " + TransferText("of") + " " +
                    std::to_string(deltas));
         }
-        ShowTransferStatus(TransferText("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + TransferText("Points"));
+        ShowTransferStatus(WithSkipped(
+            TransferText("Track Sent") + " (" + std::to_string(mercator.size()) + ") " + TransferText("Points"),
+            static_cast<int>(planned.allTrackPoints - planned.trackPoints)));
     });
 }
 

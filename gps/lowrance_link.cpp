@@ -28,6 +28,7 @@ constexpr std::size_t kHeaderBytes = 8;
 // A pass without a byte blocks this long in the event loop (a byte lasts ~1 ms at 9600 baud).
 constexpr int kPollMs = 2;
 const char* const kCommFailureCaption = "GPS Communication Failure";
+const char* const kTwoReplies = "The GPS sent two different replies to one request";
 
 LowranceLinkState linkState;
 
@@ -60,7 +61,7 @@ bool Exchange(unsigned char command, const std::string& data, const char* debugM
     const std::string packet = BuildLowrancePacket(command, data);
     if (linkState.DebugOn && debugMessage) LowranceDebugLog(debugMessage, packet);
     const std::string text = core::ResourceString(operation);
-    if (!CheckedGpsWrite(packet, text)) return false;
+    if (!LowrancePassOverUnaskedReplies() || !CheckedGpsWrite(packet, text)) return false;
     if (!LowranceReadReply(command, text, get ? get->number : -1)) return false;
     return !get || (LowranceVerifyChecksum() && LowranceVerifyLength(get->bytes));
 }
@@ -227,6 +228,7 @@ bool LowranceOpenPort(bool useNmeaBaud)
     ReceiverLinkHostOf().StopMovingMap();
     linkState.Status = 0;
     linkState.AbortRequested = false;
+    linkState.ReplyCommand = 0;
     const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
                                                                         : core::TheSettings().GpsBaudRate;
     if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
@@ -261,42 +263,90 @@ void LowranceClosePort()
 
 void RequestLowranceAbort() { linkState.AbortRequested = true; }
 
-bool LowranceReadReply(unsigned char command, const std::string& operation, int number)
+namespace {
+
+enum class ReadEnd { Complete, Idle, TimedOut, Aborted };
+constexpr int kUntilComplete = -1;
+// How long a reply without a number is watched for a second reply behind it: a receiver
+// that repeats a reply sends the copy at once.
+constexpr int kRepeatWatchMs = 20;
+
+// Feeds the port's bytes to the parser until its reply is whole, within the reply time-out.
+// With a watch time (not kUntilComplete) it also ends once no reply has begun, no byte
+// waits and the watch time has passed.
+ReadEnd ReadInto(LowranceReplyParser& parser, int watchMs, std::string& raw)
 {
     platform::Clock& clock = platform::GetClock();
-    LowranceReplyParser parser(command, number);
-    linkState.Status = 1;
-    linkState.Reply.clear();
     const std::int64_t start = clock.TickCount();
-    std::string raw;
-    bool result = false, timedOut = false;
-    while (linkState.Status == 1) {
+    for (;;) {
         if (GpsBytesWaiting()) {
             const int b = ReadGpsByte();
             if (b >= 0) {
                 if (linkState.DebugOn) raw += static_cast<char>(b);
-                if (parser.Feed(static_cast<unsigned char>(b))) {
-                    linkState.Reply = parser.Data();
-                    linkState.ReceivedChecksum = parser.Checksum();
-                    linkState.Status = 0;
-                    result = true;
-                    break;
-                }
+                if (parser.Feed(static_cast<unsigned char>(b))) return ReadEnd::Complete;
             }
+        } else if (watchMs != kUntilComplete && !parser.Started() && clock.TickCount() - start >= watchMs) {
+            return ReadEnd::Idle;
         } else {
             core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
         }
-        if (clock.TickCount() - start > kLowranceReplyTimeoutMs) {
-            timedOut = true;
-            break;
-        }
-        if (linkState.AbortRequested) {
-            ShowInformation("GPS Transfer Aborted at User Request", "GPS User Abort");
-            break;
+        if (clock.TickCount() - start > kLowranceReplyTimeoutMs) return ReadEnd::TimedOut;
+        if (linkState.AbortRequested) return ReadEnd::Aborted;
+    }
+}
+
+// Reads the replies on the line behind the last one taken, watching for them as long as
+// given. Replies to other commands or numbers, and repeats of the last one, are passed
+// over; false at one that answers the last request with other data. Equal data does not
+// prove a repeat, but it leaves nothing to choose between.
+bool OnlyRepeatsBehind(int watchMs, std::string& raw)
+{
+    for (;;) {
+        LowranceReplyParser parser(linkState.ReplyCommand, linkState.ReplyNumber);
+        if (ReadInto(parser, watchMs, raw) != ReadEnd::Complete) return true;
+        if (parser.Data() != linkState.Reply) return false;
+    }
+}
+
+}  // namespace
+
+bool LowrancePassOverUnaskedReplies()
+{
+    linkState.EarlierReplyInDoubt = false;
+    std::string raw;
+    const bool onlyRepeats = OnlyRepeatsBehind(0, raw);
+    if (linkState.DebugOn && !raw.empty()) LowranceDebugLog("GPS response not asked for", raw);
+    if (onlyRepeats) return true;
+    linkState.EarlierReplyInDoubt = true;
+    linkState.ReplyCommand = 0;
+    ShowInformation(kTwoReplies, kCommFailureCaption);
+    return false;
+}
+
+bool LowranceReadReply(unsigned char command, const std::string& operation, int number)
+{
+    LowranceReplyParser parser(command, number);
+    linkState.Status = 1;
+    linkState.Reply.clear();
+    linkState.ReplyCommand = 0;
+    std::string raw;
+    const ReadEnd end = ReadInto(parser, kUntilComplete, raw);
+    bool result = false;
+    if (end == ReadEnd::Complete) {
+        linkState.Reply = parser.Data();
+        linkState.ReceivedChecksum = parser.Checksum();
+        linkState.ReplyCommand = command;
+        linkState.ReplyNumber = number;
+        // A reply with a number is told by it, and empty replies are all alike.
+        result = OnlyRepeatsBehind(number < 0 && !linkState.Reply.empty() ? kRepeatWatchMs : 0, raw);
+        if (!result) {
+            linkState.ReplyCommand = 0;
+            ShowInformation(kTwoReplies, kCommFailureCaption);
         }
     }
     linkState.Status = 0;
-    if (timedOut) ShowFailureTo(operation);
+    if (end == ReadEnd::Aborted) ShowInformation("GPS Transfer Aborted at User Request", "GPS User Abort");
+    if (end == ReadEnd::TimedOut) ShowFailureTo(operation);
     if (linkState.DebugOn) LowranceDebugLog("GPS response", raw);
     return result;
 }

@@ -68,6 +68,8 @@ public:
     // True once the reply is complete.
     bool Feed(unsigned char byte);
     bool Complete() const { return complete_; }
+    // A reply (to any command) has begun and is not yet whole.
+    bool Started() const { return !complete_ && (!header_.empty() || length_ >= 0 || skip_ > 0); }
     const std::string& Data() const { return data_; }
     unsigned char Checksum() const { return checksum_; }
 
@@ -86,6 +88,13 @@ private:
 struct LowranceLinkState {
     std::string Reply;  // data bytes of the last reply
     unsigned char ReceivedChecksum = 0;
+    // What the last reply answered (command 0: none), so that a second reply to the same
+    // request can be told from a repeat.
+    unsigned char ReplyCommand = 0;
+    int ReplyNumber = -1;
+    // The request before the one that just failed got two different replies: the record
+    // taken from it cannot be trusted either.
+    bool EarlierReplyInDoubt = false;
     int Status = 0;  // 1 while waiting
     bool AbortRequested = false;
     bool DebugOn = false;
@@ -101,8 +110,17 @@ bool LowranceOpenPort(bool useNmeaBaud);
 void LowranceClosePort();
 void RequestLowranceAbort();
 // Waits for the reply to the command just sent (for the number, when one is given); false
-// after the time-out or an abort, each with its message.
+// after the time-out or an abort, each with its message. The route and trail replies carry
+// no number, so a reply the receiver sends twice is told by when it comes: the replies on
+// the line behind the one taken (for a reply without a number, also those that begin
+// within a short watch) are read too, and when one of them answers the same request with
+// other data, which of the two is the answer cannot be told: false, with its message.
 bool LowranceReadReply(unsigned char command, const std::string& operation, int number = -1);
+// Reads and passes over the replies that arrived unasked since the last one was taken
+// (each one begun is read whole); false, with the message of two different replies and
+// `EarlierReplyInDoubt` set, when one of them answers the last request with other data.
+// Every request is sent after it.
+bool LowrancePassOverUnaskedReplies();
 bool LowranceVerifyChecksum();
 // False, with its message, when the reply holds fewer data bytes than its record needs.
 bool LowranceVerifyLength(std::size_t bytes);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,6 +82,18 @@ protected:
         for (const sim::LowranceRequest& r : receiver.requests)
             if (r.command == command) numbers.push_back(static_cast<unsigned char>(r.data[0]));
         return numbers;
+    }
+    // The reply to the request of the commands with this index (from 0) goes out twice.
+    void CopyReply(std::vector<int> commands, int index, LowranceReceiver::Copy copy)
+    {
+        wire->device = [this, commands, index, copy](std::string_view bytes) {
+            int before = 0;
+            for (int command : commands) before += static_cast<int>(Requests(command).size());
+            const int command = bytes.size() > 2 ? static_cast<unsigned char>(bytes[2]) : -1;
+            if (before == index && std::find(commands.begin(), commands.end(), command) != commands.end())
+                receiver.replyCopy = copy;
+            return receiver.Feed(bytes);
+        };
     }
 
     std::shared_ptr<sim::SimWire> wire = std::make_shared<sim::SimWire>();
@@ -268,12 +281,16 @@ TEST_F(LowranceCommandsTest, TrailComesInBlocksOfForty)
         EXPECT_EQ(hooks.status[0], "Track Received (" + std::to_string(deltas + 1) + ") Points");
     }
 
-    // Sent back, the plot point limit cuts it.
+    // Sent back, the plot point limit cuts it, after a question that says so.
     core::TheSettings().TrackPointCapacity = 50;
     receiver.trailDeltas.clear();
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {platform::ModalResult::Ok};
     gps::LowranceSendTrack();
     EXPECT_EQ(receiver.trailDeltas.size(), 49u);
-    EXPECT_EQ(hooks.status[0], "Track Sent (50) Points");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Only the first 50 of 81 Track Points fit into the GPS "
+                                                        "(50 Points). Send them?"});
+    EXPECT_EQ(hooks.status[0], "Track Sent (50) Points (31 skipped)");
 }
 
 // The receiver's trail as points in its metres: the origin, then each change added.
@@ -455,6 +472,229 @@ TEST_F(LowranceCommandsTest, AFailedStepEndsTheCommandWithItsText)
     EXPECT_EQ(hooks.status[0], "Get Waypoint Error - 1 Waypoints taken");
     EXPECT_EQ(Requests(0x03).size(), 3u);
     EXPECT_FALSE(wire->open);
+}
+
+// Degrees east in -180..180, to 5 decimals, of an easting that may run on beyond 180.
+double WrappedLon5(std::int64_t easting)
+{
+    double lon = Lon5(easting);
+    while (lon > 180) lon -= 360;
+    while (lon < -180) lon += 360;
+    return std::nearbyint(lon * 1e5) / 1e5;
+}
+
+TEST_F(LowranceCommandsTest, ATrailAcross180DegreesGoesTheShortWay)
+{
+    const struct {
+        const char* what;
+        double firstLon, step;  // degrees east between points
+        int points;
+    } cases[] = {
+        {"eastward", 179.8, 0.01, 41},
+        {"westward", -179.7, -0.015, 41},
+        // The size of the plot point limit: nothing pushed out.
+        {"eastward at the limit", 178.0, 0.002, 2000},
+    };
+    for (const auto& c : cases) {
+        data::ClearAllTracks(false);
+        core::TheSettings().TrackPointCapacity = c.points;
+        std::vector<double> lons;
+        for (int k = 0; k < c.points; ++k) {
+            double lon = c.firstLon + c.step * k;
+            lon = lon > 180 ? lon - 360 : lon < -180 ? lon + 360 : lon;
+            lons.push_back(std::nearbyint(lon * 1e5) / 1e5);
+            ASSERT_NE(data::AddTrackPoint(1, 0, 40000.0, core::NoAltitude, lons.back(), -17.5), nullptr);
+        }
+        data::TrackTable[1].PointCount = c.points;
+        dialogs.asked.clear();
+        receiver.trailDeltas.clear();
+        gps::LowranceSendTrack();
+        EXPECT_TRUE(dialogs.Texts().empty()) << c.what;
+        EXPECT_EQ(hooks.status[0], "Track Sent (" + std::to_string(c.points) + ") Points") << c.what;
+        const auto back = TrailPoints(receiver);
+        ASSERT_EQ(back.size(), lons.size()) << c.what;
+        for (std::size_t k = 0; k < back.size(); ++k) {
+            EXPECT_EQ(WrappedLon5(back[k].second), lons[k]) << c.what << " " << k;
+            if (k > 0) {
+                EXPECT_LT(std::abs(back[k].second - back[k - 1].second), 2000) << c.what << " " << k;
+            }
+        }
+
+        // Received again, the points are where they were, in -180..180.
+        dialogs.messageAnswers = {platform::ModalResult::Yes};
+        gps::LowranceGetTrack();
+        ASSERT_EQ(data::TrackTable[1].PointCount, c.points) << c.what;
+        std::size_t k = 0;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next, ++k)
+            EXPECT_DOUBLE_EQ(p->Lon, lons[k]) << c.what << " " << k;
+    }
+}
+
+TEST_F(LowranceCommandsTest, TrailRoundTripsOfEverySize)
+{
+    core::TheSettings().TrackPointCapacity = 65536;
+    for (const int points : {1, 2, 2000, 65536}) {
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        std::vector<std::pair<double, double>> track;  // lat, lon to 5 decimals
+        for (int k = 0; k < points; ++k) {
+            track.emplace_back(std::nearbyint((45 + 0.0005 * (k % 7) - 0.0001 * (k % 1000)) * 1e5) / 1e5,
+                               std::nearbyint((-70 + 0.00123 * k) * 1e5) / 1e5);
+            ASSERT_NE(data::AddTrackPoint(1, 0, 40000.0, core::NoAltitude, track.back().second, track.back().first),
+                      nullptr);
+        }
+        data::TrackTable[1].PointCount = points;
+        gps::LowranceSendTrack();
+        EXPECT_EQ(hooks.status[0], "Track Sent (" + std::to_string(points) + ") Points") << points;
+        const auto onReceiver = TrailPoints(receiver);
+        ASSERT_EQ(onReceiver.size(), track.size()) << points;
+        for (std::size_t k = 0; k < track.size(); ++k) {
+            ASSERT_EQ(Lat5(onReceiver[k].first), track[k].first) << points << " " << k;
+            ASSERT_EQ(Lon5(onReceiver[k].second), track[k].second) << points << " " << k;
+        }
+        if (points == 1) continue;  // a trail of no changes comes back as an empty one
+        dialogs.messageAnswers = {platform::ModalResult::Yes};
+        gps::LowranceGetTrack();
+        ASSERT_EQ(data::TrackTable[1].PointCount, points);
+        std::size_t k = 0;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next, ++k) {
+            ASSERT_EQ(p->Lat, track[k].first) << points << " " << k;
+            ASSERT_EQ(p->Lon, track[k].second) << points << " " << k;
+        }
+        EXPECT_EQ(hooks.status[0], "Track Received (" + std::to_string(points) + ") Points") << points;
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This will clear the Track Points from Track 1"});
+    }
+}
+
+TEST_F(LowranceCommandsTest, StepsThatWouldPassTheLimitAreNamedBeforeSending)
+{
+    // 2,000 points, the second one degree east of the first (110946 m: four changes, so
+    // three steps are added): the steps would take the last three points past the limit.
+    core::TheSettings().TrackPointCapacity = 2000;
+    for (int k = 0; k < 2000; ++k)
+        ASSERT_NE(data::AddTrackPoint(1, 0, 40000.0, core::NoAltitude, k == 0 ? 8.0 : 9.0 + k * 0.001, 34.4), nullptr);
+    data::TrackTable[1].PointCount = 2000;
+    const std::string question =
+        "Only the first 1997 of 2000 Track Points fit into the GPS (2000 Points, 3 of them "
+        "added where a change is too long for one step). Send them?";
+
+    gps::LowranceSendTrack();  // the question closed: nothing is sent
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
+    EXPECT_TRUE(Requests(0x14).empty());
+    EXPECT_TRUE(Requests(0x15).empty());
+
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {platform::ModalResult::Ok};
+    gps::LowranceSendTrack();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
+    const auto back = TrailPoints(receiver);
+    ASSERT_EQ(back.size(), 2000u);
+    // The last point on the receiver is track point 1997, whole.
+    EXPECT_EQ(Lon5(back.back().second), std::nearbyint((9.0 + 1996 * 0.001) * 1e5) / 1e5);
+    EXPECT_EQ(hooks.status[0], "Track Sent (2000) Points (3 skipped)");
+}
+
+// A route as the receiver holds it: count, name, waypoint numbers.
+std::string RouteRecord(const std::string& name, std::vector<int> numbers)
+{
+    std::string padded = name;
+    padded.resize(13, '\0');
+    std::string rec = LowranceReceiver::Le(static_cast<std::int64_t>(numbers.size()), 1) + padded;
+    for (int n : numbers) rec += LowranceReceiver::Le(n, 2);
+    return rec;
+}
+
+TEST_F(LowranceCommandsTest, ARouteReplySentTwiceShiftsNothing)
+{
+    using Copy = LowranceReceiver::Copy;
+    const struct {
+        const char* what;
+        int request;  // the route request (from 0) whose reply goes out twice
+        Copy copy;
+        int taken;  // routes kept; 3: all, and the download succeeds
+    } cases[] = {
+        {"the copy waits before the next request", 1, Copy::AtOnce, 3},
+        {"the copy at the very end", 2, Copy::AtOnce, 3},
+        // Two replies to the second request, the first a copy of route 1: which answers it
+        // cannot be told.
+        {"the copy comes with the next reply", 0, Copy::Late, 1},
+    };
+    const std::vector<std::string> names = {"NORTH", "SOUTH", "WEST"};
+    for (const auto& c : cases) {
+        receiver.requests.clear();
+        dialogs.asked.clear();
+        data::UpdateRouteFileButton(true);  // the routes of the case before count as saved
+        for (int n = 0; n < 3; ++n)
+            receiver.routeRecords[n] = RouteRecord(names[static_cast<std::size_t>(n)], {n, n + 3});
+        CopyReply({0x05}, c.request, c.copy);
+        dialogs.messageAnswers = {platform::ModalResult::Ok};
+        gps::LowranceGetRoutes();
+        for (int n = 1; n <= 3; ++n) {
+            const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(n)];
+            if (n <= c.taken) {
+                EXPECT_EQ(r.Name, names[static_cast<std::size_t>(n - 1)]) << c.what << " route " << n;
+                ASSERT_EQ(r.RoutePointCount, 2) << c.what << " route " << n;
+                EXPECT_EQ(r.Wprr[1].WaypointNumber, n) << c.what << " route " << n;
+            } else {
+                EXPECT_EQ(r.RoutePointCount, 0) << c.what << " route " << n;
+            }
+        }
+        if (c.taken == 3) {
+            EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"}) << c.what;
+            EXPECT_EQ(hooks.status[0], "Routes Received") << c.what;
+        } else {
+            EXPECT_EQ(dialogs.Texts().back(), "The GPS sent two different replies to one request") << c.what;
+            EXPECT_EQ(hooks.status[0], "Get Route Error - " + std::to_string(c.taken) + " Routes taken") << c.what;
+        }
+        EXPECT_FALSE(wire->open);
+    }
+}
+
+TEST_F(LowranceCommandsTest, ATrailBlockReplySentTwiceShiftsNothing)
+{
+    using Copy = LowranceReceiver::Copy;
+    const struct {
+        const char* what;
+        int request;  // the reply to the trail information (0) or to points request n goes out twice
+        Copy copy;
+        bool alike;  // every change the same, so that the blocks' replies are equal
+        int points;  // track points kept; 86: all, and the download succeeds
+    } cases[] = {
+        {"the copy waits before the next request", 1, Copy::AtOnce, false, 86},
+        {"the copy at the very end", 3, Copy::AtOnce, false, 86},
+        {"the trail information comes again with the first block", 0, Copy::Late, false, 86},
+        // Equal replies: whichever answers, the points are the same.
+        {"the copy of an equal block comes with the next one", 1, Copy::Late, true, 86},
+        // Which of two different replies answers the second block cannot be told: the
+        // origin and the first block are kept.
+        {"the copy comes with the next block", 1, Copy::Late, false, 41},
+    };
+    for (const auto& c : cases) {
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        receiver.requests.clear();
+        receiver.trailNorthing = sim::SimMercatorNorthing(-41.3);
+        receiver.trailEasting = sim::SimMercatorEasting(174.8);
+        receiver.trailDeltas.clear();
+        for (int k = 0; k < 85; ++k) receiver.trailDeltas.emplace_back(c.alike ? 7 : k - 40, c.alike ? -9 : 3 * k);
+        const auto original = TrailPoints(receiver);
+        CopyReply({0x12, 0x13}, c.request, c.copy);
+        gps::LowranceGetTrack();
+        ASSERT_EQ(data::TrackTable[1].PointCount, c.points) << c.what;
+        std::size_t k = 0;
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next, ++k) {
+            EXPECT_DOUBLE_EQ(p->Lat, Lat5(original[k].first)) << c.what << " " << k;
+            EXPECT_DOUBLE_EQ(p->Lon, Lon5(original[k].second)) << c.what << " " << k;
+        }
+        if (c.points == 86) {
+            EXPECT_TRUE(dialogs.Texts().empty()) << c.what;
+            EXPECT_EQ(hooks.status[0], "Track Received (86) Points") << c.what;
+        } else {
+            EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The GPS sent two different replies to one request"})
+                << c.what;
+            EXPECT_EQ(hooks.status[0], "Get Track Points Error - 41 Track Points taken") << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -304,6 +304,49 @@ TEST_F(LowranceSimTest, DamagedAndStrayRepliesAreHandled)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Data returned from the GPS is incomplete"});
 }
 
+TEST_F(LowranceSimTest, RepliesWaitingBeforeARequestArePassedOver)
+{
+    using sim::LowranceReceiver;
+    const auto routeReply = [](int number, const std::string& record) {
+        return LowranceReceiver::Reply(0x05, "\x05" + LowranceReceiver::Le(number, 2) + record);
+    };
+    const std::string north = std::string("\x01NORTH", 6) + std::string(8, '\0') + LowranceReceiver::Le(4, 2);
+    const std::string south = std::string("\x01SOUTH", 6) + std::string(8, '\0') + LowranceReceiver::Le(9, 2);
+    receiver.routeRecords[0] = north;
+    receiver.routeRecords[1] = south;
+    const struct {
+        const char* what;
+        std::string waiting;  // on the line after route 1 was taken
+        bool inDoubt;         // the two replies to route 1's request differ
+    } cases[] = {
+        {"a copy of the reply taken", routeReply(0, north), false},
+        {"a reply to another command", LowranceReceiver::Reply(0x08, "\x08\x03\x00"), false},
+        {"noise", Bytes({0x00, 0x81, 0xFE}), false},
+        {"a route reply with other data", routeReply(0, south), true},
+    };
+    Open();
+    for (const auto& c : cases) {
+        dialogs.asked.clear();
+        gps::LowranceRoute first, second;
+        ASSERT_TRUE(gps::LowranceGetRoute(0, first)) << c.what;
+        ASSERT_EQ(first.Waypoints, std::vector<int>{4}) << c.what;
+        wire->toHost += c.waiting;
+        const std::size_t sent = receiver.requests.size();
+        EXPECT_EQ(gps::LowranceGetRoute(1, second), !c.inDoubt) << c.what;
+        EXPECT_EQ(gps::LowranceLink().EarlierReplyInDoubt, c.inDoubt) << c.what;
+        EXPECT_TRUE(wire->toHost.empty()) << c.what;
+        if (c.inDoubt) {
+            // Nothing more is asked: the transfer stops.
+            EXPECT_EQ(receiver.requests.size(), sent) << c.what;
+            EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The GPS sent two different replies to one request"})
+                << c.what;
+        } else {
+            EXPECT_EQ(second.Waypoints, std::vector<int>{9}) << c.what;
+            EXPECT_TRUE(dialogs.Texts().empty()) << c.what;
+        }
+    }
+}
+
 TEST_F(LowranceSimTest, AbortEndsTheWaitAndShortWritesFail)
 {
     gps::InitLowranceLink();

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/track_store.h"
 #include "gps/lowrance_link.h"
 #include "gps/serial_link.h"
 #include "gps/ui/sim_gps_windows.h"
@@ -163,6 +164,29 @@ TEST_F(LowranceMenuTest, MergeEventsByPositionKeepsThePlacesAlreadyHeld)
     EXPECT_NEAR(std::max(lats[0], lats[1]), 45.75, 1e-4);
     EXPECT_NEAR(data::EventTable[2].Lat, 45.5, 1e-9);
     for (auto& e : data::EventTable) e = data::ClearedEvent();
+}
+
+TEST_F(LowranceMenuTest, SendTrackSaysWhenNotEveryPointFits)
+{
+    core::TheSettings().TrackPointCapacity = 4;
+    for (int k = 0; k < 5; ++k) ASSERT_NE(data::AddTrackPoint(1, 0, 45000.0, 0, 7.0 + k * 0.001, 46.0), nullptr);
+    data::TrackTable[1].PointCount = 5;
+    const std::string question = "Only the first 4 of 5 Track Points fit into the GPS (4 Points). Send them?";
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Cancel);
+    ASSERT_TRUE(core::RunCommand("SendPlotTrailtoGPS1Click"));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
+    std::size_t trailPoints = 0;
+    server.WithLock([&] { trailPoints = receiver.trailDeltas.size(); });
+    EXPECT_EQ(trailPoints, 0u);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    ASSERT_TRUE(core::RunCommand("SendPlotTrailtoGPS1Click"));
+    server.WithLock([&] { trailPoints = receiver.trailDeltas.size() + 1; });
+    EXPECT_EQ(trailPoints, 4u);
+    EXPECT_EQ(form->StatusText(0), "Track Sent (4) Points (1 skipped)");
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+    data::ClearAllTracks(false);
 }
 
 }  // namespace
