@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cctype>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace gps {
@@ -86,11 +87,113 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
     ShowTransferStatus(NumberedText("Waypoint", slot, "Received") + " *");
 }
 
-void EndWaypointDownload(int skipped)
+// A waypoint sentence's record: the first 6 characters of its identifier field.
+std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw(line, 6, "X").substr(0, 6); }
+
+// The receiver repeats its text output. A pass runs from the first sentence read until a
+// record comes again. When sentences were damaged in it, the next pass is read for them:
+// each sentence of that pass is placed by the last record before it that the first pass
+// holds. What is damaged in both passes is named.
+struct RepeatedOutput {
+    std::vector<std::string> lines;  // each record's sentence once, in the order read
+    int lost = 0;                    // sentences damaged in both passes
+    std::string missing;             // lines "2 after HOME": where they stood
+};
+enum class OutputRead { Whole, Failed, Refused };
+
+// head: the sentences whose damage loses a record. key: a record's identity and name.
+// accept: sees each new record; false refuses the output (it told the user why).
+OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* head,
+                              const std::function<std::string(const std::string&)>& key,
+                              const std::function<bool(const std::string&, const std::string&)>& accept,
+                              RepeatedOutput& out)
+{
+    struct Gap {
+        std::size_t start, count;  // the places of the damaged sentences in the first pass
+        std::string after;         // the record before them
+        std::size_t found = 0;     // sentences read in their places in the second pass
+    };
+    std::vector<Gap> gaps;
+    std::map<std::string, std::size_t> place;  // the records of the first pass
+    std::set<std::string> inPass, taken;
+    int pass = 0;
+    std::size_t places = 0;             // first pass: sentences so far, damaged ones included
+    std::size_t anchor = 0, since = 0;  // second pass: the last known record's place, sentences after it
+    std::string line, last;
+    for (;;) {
+        if (!read(line)) return OutputRead::Failed;
+        const std::vector<std::string>& heads = MlrLink().DamagedHeads;
+        const auto damaged = static_cast<std::size_t>(std::count(heads.begin(), heads.end(), head));
+        const std::string k = key(line);
+        // Damage before the first record read is the end of a pass: read again at its end.
+        if (pass == 1 && damaged > 0) {
+            if (!gaps.empty() && gaps.back().start + gaps.back().count == places)
+                gaps.back().count += damaged;
+            else
+                gaps.push_back({places, damaged, last});
+            places += damaged;
+        }
+        since += damaged;
+        if (pass > 0 && inPass.contains(k)) {  // the output came round
+            if (pass == 2 || gaps.empty()) break;
+            pass = 2;
+            inPass.clear();
+            anchor = place[k];
+            since = 0;
+        } else if (pass == 2) {
+            const std::size_t at = anchor + since + 1;
+            const auto known = place.find(k);
+            if (known == place.end()) {  // a record the first pass lost: in the last gap up to here
+                for (auto g = gaps.rbegin(); g != gaps.rend(); ++g)
+                    if (g->start <= at) {
+                        ++g->found;
+                        break;
+                    }
+                ++since;
+            } else {  // known: it may stand where a damaged sentence repeated a record
+                for (Gap& g : gaps)
+                    if (at >= g.start && at < g.start + g.count) ++g.found;
+                anchor = known->second;
+                since = 0;
+            }
+        } else {
+            pass = 1;
+            place.emplace(k, places++);
+            last = k;
+        }
+        inPass.insert(k);
+        if (!taken.contains(k)) {
+            if (!accept(line, k)) return OutputRead::Refused;
+            taken.insert(k);
+            out.lines.push_back(line);
+        }
+    }
+    for (const Gap& g : gaps) {
+        if (g.found >= g.count) continue;
+        const std::size_t lost = g.count - g.found;
+        out.lost += static_cast<int>(lost);
+        out.missing += "\r\n" + std::to_string(lost) + " " + TransferText("after") + " " + core::TrimBlanks(g.after);
+    }
+    return OutputRead::Whole;
+}
+
+// The end of a text download: its status, with a message naming the records lost.
+void ShowTextDownloadEnd(const std::string& done, const RepeatedOutput& out, const char* lostRecords)
+{
+    ShowTransferStatus(WithDamagedSentences(done, out.lost));
+    if (out.lost > 0) platform::ShowMessage(TransferText(lostRecords) + out.missing);
+}
+
+// text: what the text download read, with the sentences it lost.
+void EndWaypointDownload(int skipped, const RepeatedOutput* text = nullptr)
 {
     RefreshReceivedWaypoints();
-    ShowTransferStatus(WithDamagedSentences(WithSkipped("Waypoints Received", skipped), MlrLink().DamagedSentences));
     data::UpdateWaypointFileButton(false);
+    if (text)
+        ShowTextDownloadEnd(WithSkipped("Waypoints Received", skipped), *text,
+                            "Waypoints damaged in two passes of the GPS output, not received:");
+    else
+        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
 }
 
 // The failure text of a fast download with the records it stored before: "Get Waypoint
@@ -166,16 +269,21 @@ std::vector<std::string_view> FrameRecords(const std::string& frame, std::size_t
     return records;
 }
 
-// Runs a fast dump; every frame of records goes to the handler. False after a failed read.
+// Runs a fast dump; every frame of records goes to the handler once the bytes after it
+// showed that it ended where its length said: the start of the next frame, or nothing
+// more (the line fell silent, or Stop was pressed). False after a failed read.
 bool FastDump(const char* request, char recordKind, bool (*read)(std::string&),
               const std::function<void(const std::string&)>& handle)
 {
     if (!MlrStartFastDump(request)) return false;
-    std::string frame;
+    std::string frame, pending;
     for (;;) {
-        if (!read(frame)) return false;
+        const bool ok = read(frame);
+        if (!pending.empty() && MlrLink().FrameBeforeEnded) handle(pending);
+        pending.clear();
+        if (!ok) return false;
         const MlrFrameKind kind = ClassifyMlrFrame(frame, recordKind);
-        if (kind == MlrFrameKind::Records) handle(frame);
+        if (kind == MlrFrameKind::Records) pending = frame;
         if (kind == MlrFrameKind::End) break;
     }
     return MlrEndFastDump();
@@ -197,21 +305,21 @@ void MlrGetWaypoints()
     TransferFrame f = Frame("", true);
     ClearWaypointsFirst(f);
     RunTransfer(f, [] {
-        // The receiver repeats its output: reading ends when the first record comes again.
-        std::map<std::string, std::string> lines;
-        std::string first, line;
-        for (int count = 1;; ++count) {
-            if (!MlrReadWaypointText(line)) return GetWaypointError();
-            const std::string key = core::GetCommaFieldRaw(line, 6, "X").substr(0, 6);
+        RepeatedOutput out;
+        int count = 0;
+        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, "$GPWPL", WaypointKey,
+                                                  [&](const std::string&, const std::string& key) {
             if (IsRecordKey(key, "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
-                return;
+                return false;
             }
-            if (key == first) break;
-            if (first.empty()) first = key;
-            lines.emplace(core::UpperCaseText(key), line);
-            ShowTransferStatus(NumberedText("Waypoint", count, "Received") + " *");
-        }
+            ShowTransferStatus(NumberedText("Waypoint", ++count, "Received") + " *");
+            return true;
+        }, out);
+        if (got == OutputRead::Failed) return GetWaypointError();
+        if (got == OutputRead::Refused) return;
+        std::map<std::string, std::string> lines;  // in name order, each name once
+        for (const std::string& line : out.lines) lines.emplace(core::UpperCaseText(WaypointKey(line)), line);
         int slot = 0, skipped = 0;
         for (const auto& [key, sentence] : lines) {
             const std::string l = sentence.substr(0, sentence.rfind('*'));
@@ -228,7 +336,7 @@ void MlrGetWaypoints()
             }
             StoreWaypoint(slot, lat, lon, name, comment, symbol, core::NoAltitude, platform::GetClock().Now());
         }
-        EndWaypointDownload(skipped);
+        EndWaypointDownload(skipped, &out);
     });
 }
 
@@ -291,22 +399,24 @@ void GetTrackText(bool profile)
 {
     RunTransfer(Frame("", true), [profile] {
         const char* pattern = profile ? "PD" : "TR";
-        std::map<std::string, std::string> lines;
-        std::string first, line;
-        for (int count = 1;; ++count) {
-            if (!(profile ? MlrReadMapProfileText(line) : MlrReadTrackText(line)))
-                return ShowTransferStatus(TransferText(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
-            const std::string key = core::TrimBlanks(core::GetCommaFieldRaw(line, 6, "X").substr(0, 6));
-            if (!IsRecordKey(key, pattern)) {
+        auto key = [](const std::string& line) { return core::TrimBlanks(WaypointKey(line)); };
+        RepeatedOutput out;
+        int count = 0;
+        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, "$GPWPL", key,
+                                                  [&](const std::string&, const std::string& k) {
+            if (!IsRecordKey(k, pattern)) {
                 platform::ShowMessage(TransferText(profile ? "Please configure the GPS Data Output to MAP PROFILE"
-                                                  : "Please configure the GPS Data Output to TRACK"));
-                return;
+                                                           : "Please configure the GPS Data Output to TRACK"));
+                return false;
             }
-            if (key == first) break;
-            if (first.empty()) first = key;
-            lines.emplace(key, line);
-            ShowTransferStatus(TransferText(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(count));
-        }
+            ShowTransferStatus(TransferText(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(++count));
+            return true;
+        }, out);
+        if (got == OutputRead::Failed)
+            return ShowTransferStatus(TransferText(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
+        if (got == OutputRead::Refused) return;
+        std::map<std::string, std::string> lines;  // in record order
+        for (const std::string& line : out.lines) lines.emplace(key(line), line);
         const double now = platform::GetClock().Now();
         std::vector<TrackPoint> points;
         for (const auto& [key, sentence] : lines) {
@@ -338,7 +448,9 @@ void GetTrackText(bool profile)
             points.push_back(p);
         }
         ReplaceTrackOne(points);
-        ShowTransferStatus(WithDamagedSentences(TransferText("Track Received"), MlrLink().DamagedSentences));
+        ShowTextDownloadEnd(TransferText("Track Received"), out,
+                            profile ? "Map Profile Points damaged in two passes of the GPS output, not received:"
+                                    : "Track Points damaged in two passes of the GPS output, not received:");
     });
 }
 
@@ -356,22 +468,31 @@ void MlrGetRoutes(int route)
         f.confirmed = [] { data::ClearRoutes(); };
     }
     RunTransfer(f, [&] {
+        // A route sentence is known by its route and sentence number, a waypoint by its name.
+        auto key = [](const std::string& line) {
+            return line.starts_with("$GPRTE") ? TransferText("Route") + " " + core::GetCommaField(line, 5, "") + "/" +
+                                                    core::GetCommaField(line, 3, "")
+                                              : core::TrimBlanks(WaypointKey(line));
+        };
+        RepeatedOutput out;
+        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, "$GPRTE", key,
+                                                  [](const std::string& line, const std::string&) {
+            if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
+                platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
+                return false;
+            }
+            if (line.starts_with("$GPRTE"))
+                ShowTransferStatus(TransferText("Route") + " " + core::GetCommaField(line, 5, "").substr(0, 8) + " " +
+                                   TransferText("Received") + " *");
+            return true;
+        }, out);
+        if (got != OutputRead::Whole) return;
         // By route text, then by sentence number: "10" comes after "9".
         std::map<std::pair<std::string, int>, std::string> sentences;
-        std::string first, line;
-        for (;;) {
-            if (!MlrReadRouteText(line)) return;
-            if (line.starts_with("$GPWPL") && IsRecordKey(core::GetCommaFieldRaw(line, 6, "X").substr(0, 6), "TR")) {
-                platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
-                return;
-            }
-            if (line == first) break;
-            if (first.empty()) first = line;
-            if (!line.starts_with("$GPRTE")) continue;
-            const std::string number = core::GetCommaField(line, 5, "").substr(0, 8);
-            sentences.emplace(std::pair(number, core::GetCommaInt(line, 3, 0)), line);
-            ShowTransferStatus(TransferText("Route") + " " + number + " " + TransferText("Received") + " *");
-        }
+        for (const std::string& line : out.lines)
+            if (line.starts_with("$GPRTE"))
+                sentences.emplace(std::pair(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0)),
+                                  line);
         ReceivedRoutes routes(all, route);
         for (const auto& [key, sentence] : sentences) {
             const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
@@ -386,9 +507,9 @@ void MlrGetRoutes(int route)
             }
         }
         data::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(WithDamagedSentences(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()),
-                                                MlrLink().DamagedSentences));
         data::StoreOverview().RefreshOverview();
+        ShowTextDownloadEnd(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()), out,
+                            "Route sentences damaged in two passes of the GPS output, not received:");
     });
 }
 

@@ -69,12 +69,10 @@ bool IsRecordHeader(std::string_view bytes, char recordKind)
            bytes[3] == 1 && bytes[4] == 0;
 }
 
-// A whole frame of records holds no start of another frame (bytes of the next frame
-// taken for the end of this one) and only latitudes within 90 degrees.
-bool RecordsSound(std::string_view frame, char recordKind)
+// A whole frame of records taken at the wrong length shows itself in latitudes beyond
+// 90 degrees; where a frame ends is told by its length alone, never by record bytes.
+bool LatitudesPossible(std::string_view frame, char recordKind)
 {
-    for (std::size_t i = 1; i + 5 <= frame.size(); ++i)
-        if (IsRecordHeader(frame.substr(i), recordKind)) return false;
     const std::size_t size = recordKind == 'W' ? kMlrWaypointRecordSize : kMlrTrackRecordSize;
     const std::size_t latitude = recordKind == 'W' ? 10 : 6;
     constexpr std::int32_t kRightAngle = 1 << 30;  // 90 degrees in units of 360 / 2^32
@@ -83,6 +81,37 @@ bool RecordsSound(std::string_view frame, char recordKind)
         if (lat > kRightAngle || lat < -kRightAngle) return false;
     }
     return true;
+}
+
+// Where the awaited sentences on a line start ("$" + a marker); every start but the last
+// is a sentence cut short by the next one.
+std::vector<std::size_t> SentenceStarts(const std::string& line, const MlrLinkState& s)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1))
+        for (const std::string* marker : {&s.StartMarker, &s.EndMarker})
+            if (marker->size() == 6 && line.compare(at, 6, *marker) == 0) {
+                starts.push_back(at);
+                break;
+            }
+    return starts;
+}
+
+// A received line: its sound sentence is accepted, the others are listed as damaged.
+void TakeLine(const std::string& line, MlrLinkState& s)
+{
+    const std::vector<std::size_t> starts = SentenceStarts(line, s);
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) s.DamagedHeads.push_back(line.substr(starts[i], 6));
+    if (starts.empty()) return;
+    const std::string sentence = line.substr(starts.back());
+    const std::string head = sentence.substr(0, 6);
+    // A waypoint needs its identifier field, a route sentence its route number.
+    if (SoundSentence(sentence, head == "$GPRTE" ? 5 : 6)) {
+        s.Received = sentence;
+        s.ReceiveState = 0;
+    } else {
+        s.DamagedHeads.push_back(head);
+    }
 }
 
 void ShowDamaged()
@@ -162,7 +191,6 @@ bool MlrOpenPort(bool useNmeaBaud)
 {
     ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
-    MlrLink().DamagedSentences = 0;
     const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
                                                                         : core::TheSettings().GpsBaudRate;
     if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
@@ -189,17 +217,12 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     const std::size_t recordSize = recordKind == 'W' ? kMlrWaypointRecordSize : kMlrTrackRecordSize;
     s.ReceiveState = 1;
     s.Received.clear();
-    if (binary && s.Silent) {
-        s.ReceiveState = 0;
-        ShowFailureTo(operationText);
-        return false;
-    }
-    std::string buffer;
-    // Bytes read before they were wanted: the next frame's start, or what followed a
-    // false start when resynchronising.
-    std::string replay = binary ? std::exchange(s.Carry, std::string()) : std::string();
-    // Once a frame was read the next one follows at once: nothing may stand between them.
-    const bool strict = !replay.empty();
+    s.DamagedHeads.clear();
+    // After a frame the next one follows at once: nothing may stand between them. Before
+    // the first, noise and false starts are passed over.
+    const bool strict = std::exchange(s.FrameBefore, false);
+    s.FrameBeforeEnded = true;
+    std::string buffer, replay;  // replay: bytes after a false start, read again
     bool overlong = false, damaged = false;
     std::size_t expected = 0;  // the length of the frame under way, once known
     for (;;) {
@@ -214,17 +237,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             core::WaitMilliseconds(kPollMs);
         } else if (!binary) {
             if (b == '\n') {
-                const std::string sentence = ReceivedSentence(buffer);
-                const std::string head = sentence.substr(0, 6);
-                if (!overlong && (head == s.StartMarker || head == s.EndMarker)) {
-                    // A waypoint needs its identifier field, a route sentence its route number.
-                    if (SoundSentence(sentence, head == "$GPRTE" ? 5 : 6)) {
-                        s.Received = sentence;
-                        s.ReceiveState = 0;
-                    } else {
-                        ++s.DamagedSentences;
-                    }
-                }
+                if (!overlong) TakeLine(buffer, s);
                 buffer.clear();
                 overlong = false;
             } else if (b != '\r') {
@@ -234,33 +247,27 @@ bool MlrReceive(const std::string& operationText, char recordKind)
                 }
                 if (!overlong) buffer += static_cast<char>(b);
             }
-        } else if (!buffer.empty() || b == kFrameStart) {  // noise before the first frame is dropped
+        } else if (buffer.empty() && b != kFrameStart) {
+            if (strict) {  // the frame before did not end where its length said
+                damaged = true;
+                s.FrameBeforeEnded = false;
+            }  // before the first frame: noise, dropped
+        } else {
             buffer += static_cast<char>(b);
-            if (expected != 0 && buffer.size() > expected) {
-                // The byte after a whole frame must start the next one.
-                if (b != kFrameStart || !RecordsSound(std::string_view(buffer).substr(0, expected), recordKind)) {
-                    damaged = true;
-                } else {
-                    s.Received = buffer.substr(0, expected);
-                    s.Carry = buffer.substr(expected);
-                    s.ReceiveState = 0;
-                }
-            } else if (expected == 0) {
+            if (expected == 0) {
                 switch (ClassifyMlrFrame(buffer, recordKind)) {
                 case MlrFrameKind::Records:
                     expected = 6 + static_cast<unsigned char>(buffer[5]) * recordSize + 4;
                     break;
                 case MlrFrameKind::Start:
+                case MlrFrameKind::End:
                     expected = buffer.size();
-                    break;
-                case MlrFrameKind::End:  // the last frame: nothing follows it
-                    s.Received = buffer;
-                    s.ReceiveState = 0;
                     break;
                 case MlrFrameKind::Other:
                     if (buffer.size() < 13) break;  // not told yet
                     if (strict) {
                         damaged = true;
+                        s.FrameBeforeEnded = false;
                     } else {  // a false start: resynchronised at the next frame start
                         const std::size_t next = buffer.find(static_cast<char>(kFrameStart), 1);
                         replay = (next == std::string::npos ? std::string() : buffer.substr(next)) + replay;
@@ -269,8 +276,19 @@ bool MlrReceive(const std::string& operationText, char recordKind)
                     break;
                 }
             }
+            if (expected != 0 && buffer.size() == expected) {
+                if (LatitudesPossible(buffer, recordKind)) {
+                    s.Received = buffer;
+                    s.ReceiveState = 0;
+                    s.FrameBefore = true;
+                } else {
+                    damaged = true;
+                }
+            }
         }
-        const bool timedOut = std::llabs(clock.TickCount() - start) > kReadTimeoutMs;
+        // A line or frame that came whole is handed over even when Stop was pressed or
+        // the time ran out with it: the next read reports those.
+        if (s.ReceiveState == 0) return true;
         if (s.Abort) {
             platform::Dialogs().MessageDlg(core::ResourceString("GPS Transfer Aborted at User Request"),
                                            platform::MsgDlgType::Information, platform::mbOK,
@@ -283,16 +301,8 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             ShowDamaged();
             return false;
         }
-        if (s.ReceiveState == 0) return true;
-        if (timedOut) {
+        if (std::llabs(clock.TickCount() - start) > kReadTimeoutMs) {
             s.ReceiveState = 0;
-            // A whole frame that nothing followed is handed over; the silence fails the next read.
-            if (binary && expected != 0 && buffer.size() == expected &&
-                RecordsSound(std::string_view(buffer), recordKind)) {
-                s.Received = buffer;
-                s.Silent = true;
-                return true;
-            }
             ShowFailureTo(operationText);
             return false;
         }
@@ -339,8 +349,7 @@ bool MlrSendFactoryReset() { return Write("$PML4,\r\n", "Communicate with the GP
 
 bool MlrStartFastDump(const char* request)
 {
-    MlrLink().Carry.clear();
-    MlrLink().Silent = false;
+    MlrLink().FrameBefore = false;
     if (!Write(request, "Communicate with the GPS")) return false;
     core::WaitMilliseconds(100);
     MlrClosePort();

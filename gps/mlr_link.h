@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gps {
 
@@ -37,9 +38,14 @@ struct MlrLinkState {
     std::string Received;     // the accepted line or frame
     int ReceiveState = 0;
     bool Abort = false;
-    int DamagedSentences = 0;  // since the port opened: awaited sentences that were not sound
-    std::string Carry;         // the start of the frame that followed the last one read
-    bool Silent = false;       // the line fell silent after a whole frame: the next read fails
+    // Text: the heads ("$GPWPL", "$GPRTE") of the awaited sentences that the last read
+    // passed over as not sound, in the order they came.
+    std::vector<std::string> DamagedHeads;
+    // Binary: a frame was handed over and the next read checks what follows it.
+    bool FrameBefore = false;
+    // Binary, after each read: false when the bytes after the frame handed over before
+    // did not start a frame, so that frame did not end where its length said.
+    bool FrameBeforeEnded = true;
 };
 
 // What a fast-dump frame is: records of the kind asked for ('W' or 'T'), the 13-byte
@@ -55,12 +61,14 @@ void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();
 void RequestMlrAbort();
-// The reader. Text mode: one sound sentence (SoundSentence, taken from its "$" on)
-// starting with the start or end marker; one that is not sound is skipped and counted in
-// DamagedSentences. Binary mode: one whole frame of the record kind ('W' or 'T'), or a
-// DEBUT or FIN frame. Frames come back to back, so a frame is handed over only once the
-// next one starts right after it (or the line falls silent); a frame whose length or
-// records cannot be right fails the read with "The Data returned from the GPS is damaged".
+// The reader. Text mode: one sound sentence (SoundSentence) starting with the start or
+// end marker, taken from the last "$" that starts one: a "$" inside a name or comment is
+// text, and an earlier sentence start on the line is a sentence cut short. Sentences
+// that are not sound are passed over and listed in DamagedHeads. Binary mode: one whole
+// frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed over as soon
+// as it is whole by its own length; the bytes after it must start the next frame (see
+// FrameBeforeEnded). A frame that cannot be right fails the read with "The Data
+// returned from the GPS is damaged".
 bool MlrReceive(const std::string& operationText, char recordKind);
 bool MlrReadWaypointText(std::string& line);
 bool MlrReadRouteText(std::string& line);

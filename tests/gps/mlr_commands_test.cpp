@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <termios.h>
 
 namespace {
@@ -38,14 +41,16 @@ protected:
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
         // The receiver sends its text output over and over while the line is open, or
-        // its fast dump once the line runs at 38,400 baud.
+        // its fast dump once the line runs at 38,400 baud; the user may press Stop.
         core::SetWaitHook([this](int ms) {
             clock.Sleep(ms);
             if (!wire->open) return;
             if (output == "fast")
-                wire->toHost += receiver.Idle(wire->baud);
+                wire->toHost += receiver.Idle(wire->baud, clock.ticks);
             else if (wire->toHost.empty())
                 wire->toHost = receiver.TextCycle(output);
+            if (stopAfterMs >= 0 && receiver.dumpStartedAt >= 0 && clock.ticks >= receiver.dumpStartedAt + stopAfterMs)
+                gps::RequestMlrAbort();
         });
     }
     void TearDown() override
@@ -61,6 +66,15 @@ protected:
     sim::SimPortInstall install{wire};
     sim::MlrReceiver receiver;
     std::string output = "wpts";
+    int stopAfterMs = -1;  // >= 0: Stop is pressed this long after the fast dump began
+
+    std::vector<std::string> StoredNames() const
+    {
+        std::vector<std::string> names;
+        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+            if (data::IsUsedSlot(data::WaypointTable[k])) names.push_back(data::WaypointTable[k].Name);
+        return names;
+    }
 };
 
 TEST_F(MlrCommandsTest, TextDownloadStopsWhenTheOutputRepeats)
@@ -80,9 +94,10 @@ TEST_F(MlrCommandsTest, TextDownloadStopsWhenTheOutputRepeats)
     EXPECT_EQ(hooks.status[0], "Waypoints Received");
 }
 
-// Line noise on the text output: a sentence whose checksum fails or that was cut short
-// is skipped and counted; junk in front of a sound sentence does not lose it.
-TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndCounted)
+// Line noise in every pass of the text output: a sentence whose checksum fails or that
+// was cut short is skipped, counted and named by the record before it; junk in front of
+// a sound sentence does not lose it.
+TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndNamed)
 {
     receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0", "GPWPL,0200.000,N,00100.000,E,B     0",
                               "GPWPL,0300.000,N,00100.000,E,C     0", "GPWPL,0400.000,N,00100.000,E,D     0",
@@ -101,6 +116,9 @@ TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndCounted)
             names.push_back(data::WaypointTable[static_cast<std::size_t>(k)].Name);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "F"}));
     EXPECT_EQ(hooks.status[0], "Waypoints Received (3 damaged sentences skipped)");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Waypoints damaged in two passes of the GPS output, not "
+                                                         "received:\r\n1 after A\r\n2 after C"}));
+    dialogs.asked.clear();
 
     // The track by text counts its own the same way.
     receiver.textTrack = {"GPWPL,0100.000,N,00100.000,E,TR00010A--------------------",
@@ -110,6 +128,129 @@ TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndCounted)
     gps::MlrGetTrack();
     EXPECT_EQ(data::TrackTable[1].PointCount, 1);
     EXPECT_EQ(hooks.status[0], "Track Received (1 damaged sentences skipped)");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Track Points damaged in two passes of the GPS output, not "
+                                                         "received:\r\n1 after TR0001"}));
+}
+
+// The receiver repeats its output, so a sentence damaged in one pass is had again from
+// the next; only one damaged in both passes is lost, and a message names where it stood.
+// A "$" inside a name is part of the name.
+TEST_F(MlrCommandsTest, WaypointsDamagedInOnePassAreReadFromTheNext)
+{
+    std::vector<std::string> bodies, all;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = i == 4 ? "HO$E" : (i < 10 ? "W0" : "W") + std::to_string(i);
+        bodies.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E," + (name + "      ").substr(0, 6) +
+                         "0");
+        all.push_back(name);
+    }
+    std::string badSum = sim::NmeaLine(bodies[6]);
+    badSum[badSum.find("1600")] = '7';  // a changed digit under the old checksum
+    std::string dollarBad = sim::NmeaLine(bodies[4]);
+    dollarBad[dollarBad.find("1400")] = '5';
+    const std::string cut = "$GPWPL,1600.000,N,00100.000,E\r\n";
+    const std::string runTogether = "$GPWPL,1600.000,N,001";  // its line end lost: the next sentence follows on
+    auto without = [&](std::vector<std::size_t> lost) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (std::find(lost.begin(), lost.end(), i) == lost.end()) names.push_back(all[i]);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string lostText = "Waypoints damaged in two passes of the GPS output, not received:";
+    struct Case {
+        const char* what;
+        std::map<std::size_t, std::string> noise;
+        int passes;  // the passes that carry the noise, -1 every one
+        std::vector<std::size_t> lost;
+        std::string status, message;
+    } cases[] = {
+        {"clean, with a $ in a name", {}, -1, {}, "Waypoints Received", ""},
+        {"checksum fails once", {{6, badSum}}, 1, {}, "Waypoints Received", ""},
+        {"cut short once", {{6, cut}}, 1, {}, "Waypoints Received", ""},
+        {"run into the next sentence once", {{6, runTogether}}, 1, {}, "Waypoints Received", ""},
+        {"the first and the last damaged once", {{0, cut}, {11, badSum}}, 1, {}, "Waypoints Received", ""},
+        {"checksum fails in every pass", {{6, badSum}}, -1, {6}, "Waypoints Received (1 damaged sentences skipped)",
+         lostText + "\r\n1 after W05"},
+        {"the sentence with the $ damaged in every pass", {{4, dollarBad}}, -1, {4},
+         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W03"},
+        {"the first and the last damaged in every pass", {{0, cut}, {11, cut}}, -1, {0, 11},
+         "Waypoints Received (2 damaged sentences skipped)", lostText + "\r\n2 after W10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = bodies;
+        receiver.damagedText = c.noise;
+        receiver.damagedPasses = c.passes;
+        gps::MlrGetWaypoints();
+        EXPECT_EQ(StoredNames(), without(c.lost));
+        EXPECT_EQ(hooks.status[0], c.status);
+        EXPECT_EQ(dialogs.Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+// The track and the routes by text read the next pass the same way; a damaged waypoint
+// sentence loses nothing of the routes.
+TEST_F(MlrCommandsTest, TrackAndRoutesDamagedInOnePassAreReadFromTheNext)
+{
+    const std::vector<std::string> track = {"GPWPL,0100.000,N,00100.000,E,TR00010A--------------------",
+                                            "GPWPL,0100.000,N,00200.000,E,TR00020A--------------------",
+                                            "GPWPL,0100.000,N,00300.000,E,TR00030A--------------------"};
+    const std::vector<std::string> waypoints = {"GPWPL,0100.000,N,00100.000,E,A     0",
+                                                "GPWPL,0200.000,N,00100.000,E,B     0"};
+    const std::vector<std::string> routes = {"GPRTE,2,1,C,02,A     ,B     ", "GPRTE,2,2,C,02,A     ",
+                                             "GPRTE,1,1,C,03,B     "};
+    auto badChecksum = [](const std::string& body) {
+        std::string line = sim::NmeaLine(body);
+        line[line.size() - 3] ^= 1;
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::string output;
+        std::size_t damaged;  // index in the output pass: waypoints first, then routes
+        int passes;
+        int points;          // track points, or route 2's points and route 3's
+        std::string status, message;
+    } cases[] = {
+        {"track point damaged once", "track", 1, 1, 3, "Track Received", ""},
+        {"track point damaged in every pass", "track", 1, -1, 2, "Track Received (1 damaged sentences skipped)",
+         "Track Points damaged in two passes of the GPS output, not received:\r\n1 after TR0001"},
+        {"route sentence damaged once", "wpts", 3, 1, 4, "Routes Received", ""},
+        {"route sentence damaged in every pass", "wpts", 3, -1, 3, "Routes Received (1 damaged sentences skipped)",
+         "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after Route 02/1"},
+        {"waypoint sentence damaged in every pass", "wpts", 1, -1, 4, "Routes Received", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearRoutes();
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textTrack = track;
+        receiver.textWaypoints = waypoints;
+        receiver.textRoutes = routes;
+        const std::vector<std::string> pass = c.output == "track" ? track : std::vector<std::string>{
+                                                  waypoints[0], waypoints[1], routes[0], routes[1], routes[2]};
+        receiver.damagedText = {{c.damaged, badChecksum(pass[c.damaged])}};
+        receiver.damagedPasses = c.passes;
+        output = c.output;
+        if (c.output == "track") {
+            gps::MlrGetTrack();
+            EXPECT_EQ(data::TrackTable[1].PointCount, c.points);
+        } else {
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+            EXPECT_EQ(data::RouteTable[2].RoutePointCount + data::RouteTable[3].RoutePointCount, c.points);
+        }
+        EXPECT_EQ(hooks.status[0], c.status);
+        std::vector<std::string> messages = dialogs.Texts();
+        if (c.output != "track") messages.erase(messages.begin());  // the question before the routes are cleared
+        EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(MlrCommandsTest, TrackOutputAsksForTheOtherSetting)
@@ -203,6 +344,118 @@ TEST_F(MlrCommandsTest, FastWaypointFramesCutShortAreRefusedAndTheKeptOnesCounte
         EXPECT_EQ(hooks.status[0], "Get Waypoint Error (" + std::to_string(c.kept) + " kept)");
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The Data returned from the GPS is damaged"}));
         EXPECT_FALSE(wire->open);
+    }
+}
+
+// A frame is whole at its own length (6 + n records + 4): each read ends there and the
+// next read's 10 s start then. At Stop and at a time-out every whole frame is kept and
+// the status says how many; a frame half in is not.
+TEST_F(MlrCommandsTest, FastDumpsKeepEveryWholeFrame)
+{
+    using Silence = sim::MlrReceiver::Silence;
+    std::vector<Silence> trickle;  // the first frame of 2 waypoints (54 bytes) over about 5 s, then 5.5 s of silence
+    for (std::size_t b = 1; b < 54; ++b) trickle.push_back({1, b, 95});
+    trickle.push_back({2, 0, 5500});
+    struct Case {
+        const char* what;
+        char kind;
+        int records, perFrame;
+        std::vector<Silence> silences;
+        int stallAfterFrames;  // -1: the dump ends with its FIN frame
+        int stopAfterMs;       // -1: Stop is not pressed
+        int kept;
+        std::string status, message;
+    } cases[] = {
+        {"stalled waypoint dump, stopped", 'W', 10, 10, {}, 1, 3000, 10, "Get Waypoint Error (10 kept)",
+         "GPS Transfer Aborted at User Request"},
+        {"stalled track dump, stopped", 'T', 30, 10, {}, 3, 3000, 30, "Get Track Point Error (30 kept)",
+         "GPS Transfer Aborted at User Request"},
+        {"stalled track dump, timed out", 'T', 30, 10, {}, 3, -1, 30, "Get Track Point Error (30 kept)",
+         "Failure to Get TrackPoint from the GPS"},
+        {"stopped with a frame half in", 'W', 10, 5, {{2, 40, 20000}}, -1, 3000, 5, "Get Waypoint Error (5 kept)",
+         "GPS Transfer Aborted at User Request"},
+        {"a trickled frame, then 5.5 s of silence", 'W', 4, 2, trickle, -1, -1, 4, "Waypoints Received", ""},
+        {"pauses of up to 8 s between and inside frames", 'T', 8, 2,
+         {{1, 0, 8000}, {2, 0, 8000}, {3, 20, 8000}, {3, 21, 40}, {3, 33, 1200}, {4, 5, 300}, {5, 0, 7900}}, -1, -1, 8,
+         "Track Received", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        std::vector<std::string>& records = c.kind == 'W' ? receiver.waypointRecords : receiver.trackRecords;
+        for (int i = 0; i < c.records; ++i)
+            records.push_back(c.kind == 'W' ? sim::MlrWaypointRecord("W" + std::to_string(i), 100, 45.5, i, 100)
+                                            : sim::MlrTrackRecord(86400, 45.5, i, 100, false));
+        receiver.recordsPerFrame = static_cast<std::size_t>(c.perFrame);
+        receiver.silences = c.silences;
+        receiver.stopAfterFrames = c.stallAfterFrames;
+        stopAfterMs = c.stopAfterMs;
+        output = "fast";
+        std::vector<double> longitudes;
+        if (c.kind == 'W') {
+            gps::MlrGetWaypointsFast();
+            for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+                if (data::IsUsedSlot(data::WaypointTable[k])) longitudes.push_back(data::WaypointTable[k].Lon);
+        } else {
+            gps::MlrGetTrackFast();
+            for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) longitudes.push_back(p->Lon);
+        }
+        EXPECT_EQ(longitudes.size(), static_cast<std::size_t>(c.kept));
+        for (std::size_t i = 0; i < longitudes.size(); ++i) EXPECT_NEAR(longitudes[i], static_cast<double>(i), 1e-6);
+        EXPECT_EQ(hooks.status[0], c.status);
+        EXPECT_EQ(dialogs.Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_FALSE(wire->open);
+    }
+}
+
+// Where a frame ends comes from its length, never from record bytes: a waypoint at
+// 2227.3 m (altitude 00 57 01, the unused byte 0) or a track point at 2150.5 m (00 54 01,
+// flag 0) whose longitude ends in 0x8B carries the bytes of a frame header.
+TEST_F(MlrCommandsTest, RecordBytesThatReadLikeAFrameHeaderAreData)
+{
+    const double lon = 0x0C00008B * (360.0 / 4294967296.0);
+    for (const char kind : {'W', 'T'}) {
+        SCOPED_TRACE(kind);
+        data::ClearWaypoints(true);
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        const std::uint32_t decimetres = kind == 'W' ? 22273 : 21505;
+        for (int i = 0; i < 12; ++i) {
+            const double x = i == 5 ? lon : i;
+            const std::uint32_t dm = i == 5 ? decimetres : 100;
+            if (kind == 'W')
+                receiver.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), 100, 45.5, x, dm));
+            else
+                receiver.trackRecords.push_back(sim::MlrTrackRecord(86400, 45.5, x, dm, false));
+        }
+        receiver.recordsPerFrame = 6;
+        output = "fast";
+        double foundLon = 0, foundFeet = 0;
+        int count = 0;
+        if (kind == 'W') {
+            gps::MlrGetWaypointsFast();
+            count = static_cast<int>(StoredNames().size());
+            foundLon = data::WaypointTable[6].Lon;
+            foundFeet = data::WaypointTable[6].Altitude;
+            EXPECT_EQ(hooks.status[0], "Waypoints Received");
+        } else {
+            gps::MlrGetTrackFast();
+            count = data::TrackTable[1].PointCount;
+            const data::TTrackPointRec* p = data::TrackTable[1].Head;
+            for (int i = 0; i < 5 && p; ++i) p = p->Next;
+            ASSERT_NE(p, nullptr);
+            foundLon = p->Lon;
+            foundFeet = p->Altitude;
+            EXPECT_EQ(hooks.status[0], "Track Received");
+        }
+        EXPECT_EQ(count, 12);
+        EXPECT_NEAR(foundLon, lon, 1e-9);
+        EXPECT_NEAR(foundFeet, decimetres / 10.0 / 0.3048, 1e-3);
+        EXPECT_TRUE(dialogs.Texts().empty());
     }
 }
 

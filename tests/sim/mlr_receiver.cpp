@@ -72,36 +72,49 @@ std::string MlrReceiver::Feed(std::string_view bytes)
     return {};
 }
 
-std::string MlrReceiver::Idle(int baud)
+std::string MlrReceiver::Idle(int baud, std::int64_t nowMs)
 {
     currentBaud = baud;
-    if (!pendingDump_ || baud != 38400) return {};
-    const std::vector<std::string>& records = pendingDump_ == 'W' ? waypointRecords : trackRecords;
-    std::string out = MlrDebutFrame();
-    int frames = 0;
-    for (std::size_t i = 0; i < records.size(); i += recordsPerFrame, ++frames) {
-        if (frames == stopAfterFrames) {
-            pendingDump_ = 0;
-            return out;
+    if (pendingDump_ && baud == 38400) {
+        const std::vector<std::string>& records = pendingDump_ == 'W' ? waypointRecords : trackRecords;
+        std::vector<std::string> frames = {MlrDebutFrame()};
+        auto stopped = [&] { return static_cast<int>(frames.size()) - 1 == stopAfterFrames; };
+        for (std::size_t i = 0; i < records.size() && !stopped(); i += recordsPerFrame) {
+            const std::size_t end = std::min(records.size(), i + recordsPerFrame);
+            std::string frame = MlrFrame(pendingDump_, std::vector<std::string>(
+                                                           records.begin() + static_cast<std::ptrdiff_t>(i),
+                                                           records.begin() + static_cast<std::ptrdiff_t>(end)));
+            if (static_cast<int>(frames.size()) - 1 == cutFrame) frame.erase(cutAt, cutBytes);
+            frames.push_back(frame);
         }
-        const std::size_t end = std::min(records.size(), i + recordsPerFrame);
-        std::string frame = MlrFrame(pendingDump_, std::vector<std::string>(
-                                                       records.begin() + static_cast<std::ptrdiff_t>(i),
-                                                       records.begin() + static_cast<std::ptrdiff_t>(end)));
-        if (frames == cutFrame) frame.erase(cutAt, cutBytes);
-        out += frame;
+        if (!stopped()) frames.push_back(MlrFinFrame());
+        dumpStartedAt = nowMs;
+        std::int64_t at = nowMs;
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            for (std::size_t b = 0; b < frames[f].size(); ++b) {
+                for (const Silence& s : silences)
+                    if (s.frame == f && s.at == b) at += s.ms;
+                dump_ += frames[f][b];
+                due_.push_back(at);
+            }
+        pendingDump_ = 0;
     }
-    pendingDump_ = 0;
-    return out + MlrFinFrame();
+    std::size_t n = 0;
+    while (n < due_.size() && due_[n] <= nowMs) ++n;
+    std::string out = dump_.substr(0, n);
+    dump_.erase(0, n);
+    due_.erase(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(n));
+    return out;
 }
 
-std::string MlrReceiver::TextCycle(const std::string& output) const
+std::string MlrReceiver::TextCycle(const std::string& output)
 {
     std::string out;
     std::size_t index = 0;
+    const bool noisy = damagedPasses < 0 || passes_++ < damagedPasses;
     auto send = [&](const std::vector<std::string>& bodies) {
         for (const std::string& b : bodies) {
-            const auto noise = damagedText.find(index++);
+            const auto noise = noisy ? damagedText.find(index++) : damagedText.end();
             out += noise != damagedText.end() ? noise->second : NmeaLine(b);
         }
     };

@@ -26,11 +26,11 @@ class MlrReceiver {
 public:
     // Bytes from the host; the receiver answers nothing directly.
     std::string Feed(std::string_view bytes);
-    // What the receiver sends unasked at the given line speed: the pending fast dump once
-    // the line runs at 38,400 baud.
-    std::string Idle(int baud);
+    // What the receiver sends unasked at the given line speed by the time nowMs: the
+    // pending fast dump once the line runs at 38,400 baud, with its silences.
+    std::string Idle(int baud, std::int64_t nowMs = 0);
     // One pass of the text output for the data-output setting ("wpts", "track", "other").
-    std::string TextCycle(const std::string& output) const;
+    std::string TextCycle(const std::string& output);
 
     std::vector<std::string> waypointRecords, trackRecords;         // 22- and 18-byte records
     std::vector<std::string> textWaypoints, textRoutes, textTrack;  // sentence bodies
@@ -43,13 +43,25 @@ public:
     int stopAfterFrames = -1;  // >= 0: the dump stops after this many record frames (no FIN)
     int cutFrame = -1;         // >= 0: this record frame (from 0) loses bytes on the line
     std::size_t cutAt = 0, cutBytes = 0;
+    // The dump's pace: the line stays silent for ms before byte `at` of frame `frame`
+    // (frames counted from the DEBUT frame, 0).
+    struct Silence {
+        std::size_t frame, at;
+        int ms;
+    };
+    std::vector<Silence> silences;
+    std::int64_t dumpStartedAt = -1;  // the time the dump began
     // Line noise in the text output: the sentence of that index in a pass (from 0) goes
-    // out as these bytes.
+    // out as these bytes, in the first damagedPasses passes (-1: in every pass).
     std::map<std::size_t, std::string> damagedText;
+    int damagedPasses = -1;
 
 private:
     std::string partial_;
     char pendingDump_ = 0;
+    std::string dump_;                // the dump's bytes not yet sent
+    std::vector<std::int64_t> due_;   // the time each of them goes out
+    int passes_ = 0;
 };
 
 }  // namespace sim
