@@ -15,6 +15,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/ui/nmea_simulator_window.h"
+#include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
 #include "tests/support/demo_map_fixture.h"
@@ -155,6 +156,74 @@ TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
         EXPECT_TRUE(map.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
         for (const QRect& other : placed) EXPECT_FALSE(other.intersects(at));
         placed.push_back(at);
+    }
+}
+
+// Point Control, made at start-up before the main window shows, opens at its first showing
+// where it covers none of the main window's read-outs: on the map, or beside the main window
+// when the map is too small for it. Closed and opened again, it is where it was.
+TEST_F(WindowBehaviour, PointControlOpensClearOfTheReadOuts)
+{
+    QAbstractButton* toggle = form->Button("bShowPointControl");
+    ASSERT_TRUE(toggle);
+    for (const QSize mainSize : {QSize(780, 580), QSize(360, 330)}) {
+        SCOPED_TRACE(mainSize.width());
+        platform::ProfileDocument settings = platform::ProfileDocument::Load(core::SettingsFilePath());
+        settings.EraseSection("Point Control");  // a first opening
+        settings.Save(core::SettingsFilePath());
+        form->hide();
+        form->setGeometry(QRect(QPoint(0, 0), mainSize));
+        QWidget* window = core::GetForm("fmPointControl");
+        ASSERT_TRUE(window);
+        form->show();
+        QCoreApplication::processEvents();
+        toggle->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        const QRect at = window->frameGeometry();
+        EXPECT_TRUE(MapArea().contains(at) || !form->frameGeometry().intersects(at))
+            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        toggle->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        toggle->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft());
+        toggle->click();
+        delete window;  // made afresh, as at the next start
+    }
+}
+
+// A window opens where it was closed, to the pixel, however often it is reopened: the place
+// kept is the frame's, and the frame comes back there (not the client area).
+TEST_F(WindowBehaviour, ToolWindowsReopenWhereTheyWereClosed)
+{
+    struct Case {
+        const char* item;
+        const char* form;
+        const char* section;
+    };
+    const Case kCases[] = {{"SoftwareSimulator1", "fmMMsimulator", "NMEA Simulator"},
+                           {"NameSearch1", "fmNameSearch", "Name Search"}};
+    const QPoint place(60, 90);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.form);
+        core::WriteIniInteger(c.section, "Left", place.x());
+        core::WriteIniInteger(c.section, "Top", place.y());
+        QAction* item = form->Item(c.item);
+        ASSERT_TRUE(item);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            item->trigger();
+            QCoreApplication::processEvents();
+            QWidget* window = core::FindForm(c.form);
+            ASSERT_TRUE(window && window->isVisible());
+            EXPECT_EQ(window->frameGeometry().topLeft(), place) << "opening " << cycle;
+            EXPECT_NE(window->geometry().topLeft(), place) << "the client area lies inside the frame";
+            item->trigger();  // closes and keeps the place
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QPoint(core::ReadIniInteger(c.section, "Left", -1), core::ReadIniInteger(c.section, "Top", -1)),
+                      place);
+        }
     }
 }
 
