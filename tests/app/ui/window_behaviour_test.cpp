@@ -101,6 +101,18 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
                                                  << other->objectName().toStdString();
             }
         }
+        // The roll button of a window that rolls up covers none of its controls.
+        if (const QWidget* roll = window->findChild<QWidget*>("RollButton"); roll && roll->isVisibleTo(window)) {
+            const QRect button(roll->mapTo(window, QPoint(0, 0)), roll->size());
+            for (const QWidget* other : window->findChildren<QWidget*>()) {
+                if (other == roll || !other->isVisibleTo(window) ||
+                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
+                      qobject_cast<const QComboBox*>(other) || qobject_cast<const QLabel*>(other)))
+                    continue;
+                EXPECT_FALSE(button.intersects(QRect(other->mapTo(window, QPoint(0, 0)), other->size())))
+                    << "the roll button over " << other->objectName().toStdString();
+            }
+        }
         window->hide();
     }
 }
