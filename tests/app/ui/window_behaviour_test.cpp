@@ -1,8 +1,9 @@
-// What a user meets around the main window: windows owned by it and placed beside the map,
-// large enough for their controls; the simulator keeping its settings when reopened; the
-// configuration window leaving the recent maps alone; help usable over a modal dialog;
-// the zoom box taking a typed zoom; the read-out following a map change; normal colours
-// after night vision.
+// What a user meets around the main window: windows owned by it and placed beside the map
+// (or beside the main window when the map is too small), large enough for their controls,
+// reopened where they were closed; file dialogs that never start in the settings folder;
+// the simulator keeping its settings when reopened; the configuration window leaving the
+// recent maps alone; help usable over a modal dialog; the zoom box taking a typed zoom; the
+// read-out following a map change; normal colours after night vision.
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/install_map_window.h"
