@@ -366,7 +366,9 @@ bool Configuration::WriteSettings()
         }
     }
     // A port is its number, as on Windows, or a serial device ("/dev/ttyUSB0", "ttyUSB0").
-    for (const auto& [label, text] : {std::pair{"Com Port", &b.configComPort}, std::pair{"Auto Pilot Com Port", &b.cfgapComPort}}) {
+    const std::pair<const char*, const std::string*> ports[] = {{"Com Port", &b.configComPort},
+                                                               {"Auto Pilot Com Port", &b.cfgapComPort}};
+    for (const auto& [label, text] : ports) {
         int ignored = 0;
         if (core::TryStrToInt(*text, ignored) || !platform::ResolveComPortText(*text).empty()) continue;
         platform::ShowMessage(core::ResourceString(label) + ": " + core::ConversionError(*text).what());
@@ -378,6 +380,18 @@ bool Configuration::WriteSettings()
     if (!ProfileDocument::TryLoad(path, doc)) {
         platform::ShowMessage(platform::ProfileWriteError(path).what());
         return false;
+    }
+
+    // A device named by its path that is not there (or is no device) is kept, since it may be
+    // plugged in later, but the user hears of it now rather than at Start.
+    for (const auto& [label, text] : ports) {
+        int ignored = 0;
+        if (core::TryStrToInt(*text, ignored)) continue;
+        const std::string device = platform::ResolveComPortText(*text);
+        if (!platform::NamesSerialDevice(device))
+            Warn(core::ResourceString(label) + ": " + device + "\r\n" +
+                 core::ResourceString("is not a serial device of this computer. The setting is kept, for a device "
+                                      "that is plugged in later."));
     }
 
     // Capacities beyond what the program holds.

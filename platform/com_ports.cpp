@@ -9,6 +9,8 @@
 #include <fstream>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -55,6 +57,12 @@ void ClearComPortDevices()
 {
     std::lock_guard<std::mutex> guard(tableLock);
     for (auto& entry : configured) entry.clear();
+}
+
+bool NamesSerialDevice(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 std::vector<std::string> ListSerialDevices()

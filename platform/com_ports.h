@@ -25,6 +25,10 @@ std::string ComPortDevicePath(int port);
 // a bare device name under /dev. Empty when the text names no port.
 std::string ResolveComPortText(const std::string& text);
 
+// True when the path names a device a serial link can be opened on (a character device:
+// a serial port, a USB adapter, a pseudo-terminal); the device is not opened.
+bool NamesSerialDevice(const std::string& path);
+
 // Serial devices present, in the default order. Built-in UART nodes count only when the
 // kernel found a port behind them.
 std::vector<std::string> ListSerialDevices();

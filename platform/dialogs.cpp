@@ -1,6 +1,11 @@
 // The dialog service registry and the engine side of file dialogs.
 #include "platform/dialogs.h"
 
+#include "platform/program_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
 namespace platform {
 
 namespace {
@@ -46,8 +51,20 @@ void FileDialog::SetInitialDir(const std::string& folder)
     initialDir_ = value;
 }
 
+std::string FileDialogStartFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string settings = UserConfigFolder();
+    const bool settingsFolder = !settings.empty() && fs::equivalent(folder, settings, error);
+    if (!folder.empty() && fs::is_directory(folder, error) && !settingsFolder) return folder;
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/";
+}
+
 bool FileDialog::Execute()
 {
+    SetInitialDir(FileDialogStartFolder(initialDir_));
     ChosenFiles.clear();
     FileDialogAnswer answer = Dialogs().RunFileDialog(*this);
     if (!answer.accepted || answer.files.empty()) return false;

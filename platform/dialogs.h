@@ -50,13 +50,19 @@ struct FileDialog {
     void SetInitialDir(const std::string& folder);
     const std::string& InitialDir() const { return initialDir_; }
 
-    // Shows the dialog through the installed service; false when cancelled (FilterIndex
-    // and FileName keep their values then, ChosenFiles stays empty).
+    // Shows the dialog through the installed service, in the folder FileDialogStartFolder
+    // gives for InitialDir (which then holds it); false when cancelled (FilterIndex and
+    // FileName keep their values then, ChosenFiles stays empty).
     bool Execute();
 
 private:
     std::string initialDir_;
 };
+
+// The folder a file dialog opens in: the folder asked for when it is there, else the
+// user's home folder; never the user's configuration folder, which holds the settings and
+// none of the user's files. Execute starts every file dialog by this rule.
+std::string FileDialogStartFolder(const std::string& folder);
 
 // What the service answers for one file dialog.
 struct FileDialogAnswer {

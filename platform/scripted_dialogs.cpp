@@ -40,6 +40,7 @@ void ScriptedDialogs::ShowMessage(const std::string& text) { asked.push_back({"s
 FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
 {
     asked.push_back({"file", dialog.Title});
+    fileFolders.push_back(dialog.InitialDir());
     if (fileAnswers.empty()) return FileDialogAnswer{false, {}, dialog.FilterIndex};
     FileDialogAnswer a = fileAnswers.front();
     fileAnswers.pop_front();

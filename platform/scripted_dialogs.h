@@ -26,6 +26,7 @@ public:
     std::deque<std::string> folderAnswers;       // empty: cancelled
     std::deque<std::string> inputAnswers;        // empty: cancelled
     std::vector<Asked> asked;
+    std::vector<std::string> fileFolders;  // the folder each file dialog started in, in order
 
     // Convenience: queue a file dialog that accepts the given names.
     void AcceptFile(const std::string& name, int filterIndex = 1);

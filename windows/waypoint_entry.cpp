@@ -129,12 +129,21 @@ std::string HemisphereOr(const std::string& letter, const char* fallback)
     return letter.empty() ? fallback : letter.substr(0, 1);
 }
 
+// Position fields whose minutes box has its column header: the position's format
+// replaces the window's "Minutes" only where there is a caption to replace.
+geodesy::TLatLonEdits CaptionedEdits()
+{
+    geodesy::TLatLonEdits edits;
+    edits.MinutesLabel = core::ResourceString("Minutes");
+    return edits;
+}
+
 }  // namespace
 
 WaypointEntry NewWaypointEntry(int datumIndex)
 {
     WaypointEntry entry;
-    geodesy::TLatLonEdits edits;
+    geodesy::TLatLonEdits edits = CaptionedEdits();
     geodesy::ShowLatLonInEdits("lat", edits, 0);
     entry.MinutesCaption = edits.MinutesLabel;
     entry.SymbolIndex = data::SymbolToIconIndex(core::TheSettings().DefaultWaypointSymbol);
@@ -157,7 +166,7 @@ WaypointEntry WaypointEntryFromSlot(int n)
         entry.Altitude = core::TrimBlanks(core::FormatFixed(shown, 10, 0));
     }
     entry.SymbolIndex = data::SymbolToIconIndex(w.Symbol);
-    geodesy::TLatLonEdits lat, lon;
+    geodesy::TLatLonEdits lat = CaptionedEdits(), lon;
     geodesy::ShowLatLonInEdits("lat", lat, w.Lat);
     geodesy::ShowLatLonInEdits("lon", lon, w.Lon);
     entry.LatDeg = lat.Degrees;

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSocketNotifier>
+#include <QPointer>
 
 #include <csignal>
 #include <cerrno>
@@ -62,27 +63,68 @@ void RequestEndSession(int)
 }
 
 // The session ends (log-out, kill): as on Windows, a minimized window is restored and
-// closed as the user would close it, questions about unsaved work included.
-void WatchForEndOfSession(TfmMainForm* main)
-{
-    if (endSessionPipe[0] < 0 && ::pipe2(endSessionPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::perror("trovim: the end of the session cannot be watched for");
-        return;
+// closed as the user would close it, questions about unsaved work included. Watched for
+// from before the first window shows; a modal window (a start page, a message) is closed
+// first so that nothing waits for a user who is gone, and an end asked for during start-up
+// closes the main window once start-up has made it.
+class EndOfSession {
+public:
+    void Watch()
+    {
+        requested_ = false;
+        main_ = nullptr;
+        if (endSessionPipe[0] < 0 && ::pipe2(endSessionPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            std::perror("trovim: the end of the session cannot be watched for");
+            return;
+        }
+        notifier_ = std::make_unique<QSocketNotifier>(endSessionPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Requested(); });
+        struct sigaction action {};
+        action.sa_handler = RequestEndSession;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
     }
-    auto* notifier = new QSocketNotifier(endSessionPipe[0], QSocketNotifier::Read, main);
-    QObject::connect(notifier, &QSocketNotifier::activated, main, [main] {
+    bool IsRequested() const { return requested_; }
+    // Start-up is over: the main window takes the request from here on.
+    void StartedUp(TfmMainForm* main)
+    {
+        main_ = main;
+        if (requested_) Close();
+    }
+    void Stop()
+    {
+        notifier_.reset();
+        main_ = nullptr;
+    }
+
+private:
+    void Requested()
+    {
         char bytes[16];
         while (::read(endSessionPipe[0], bytes, sizeof bytes) > 0) {
         }
-        if (main->isMinimized()) main->showNormal();
-        main->close();
-    });
-    struct sigaction action {};
-    action.sa_handler = RequestEndSession;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
-}
+        requested_ = true;
+        // A window that will not close (a message without a Cancel) is left to the main
+        // window's close.
+        for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget()) {
+            modal->close();
+            if (modal->isVisible()) break;
+        }
+        if (main_) Close();
+    }
+    void Close()
+    {
+        if (main_->isMinimized()) main_->showNormal();
+        main_->close();
+    }
+
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QPointer<TfmMainForm> main_;
+    bool requested_ = false;
+};
+
+EndOfSession endOfSession;
 
 void WriteCallLog(const char* path, const std::vector<std::string>& calls)
 {
@@ -441,6 +483,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     core::TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
     core::LoadLocalizedDefaults();
 
+    endOfSession.Watch();
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
     splash->show();
     QCoreApplication::processEvents();
@@ -474,7 +517,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
         main->show();
     InitialiseObjectStores(steps);
 
-    if (ProgramFileExists("startup.html")) {
+    if (ProgramFileExists("startup.html") && !endOfSession.IsRequested()) {
         splash->hide();
         steps.ShowHelpTopic("startup", "startup.html", "", false);
         main->SetControlVisible("StartupDetails1", true);
@@ -506,19 +549,21 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     OpenStartupMap(steps, params);
     splash.reset();
 
-    steps.ShowHelpTopic("start", "conduse.html", "", false);
-    steps.ShowHelpTopic("getstart", "getstart.html", "", false);
+    // The start pages wait for the user: none is shown once the session is ending.
+    for (const auto& [kind, page] : {std::pair{"start", "conduse.html"}, std::pair{"getstart", "getstart.html"}})
+        if (!endOfSession.IsRequested()) steps.ShowHelpTopic(kind, page, "", false);
     for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) LoadCommandLineDataFile(steps, kind, params);
     RunSwitchActions(steps);
     main->InstallLoadSubmenu();
 
-    WatchForEndOfSession(main);
     core::Startup().StartingUp = false;
+    endOfSession.StartedUp(main);
     return main;
 }
 
 void ShutDownMainWindow()
 {
+    endOfSession.Stop();
     StopProgramLink();
     core::FreeAllForms();
     core::FreeFileDialogs();
@@ -537,8 +582,10 @@ int RunProgram(int argc, char** argv)
     platform::SetExecutablePath(argc > 0 ? argv[0] : "");
     ProgramStart start;
     for (int i = 1; i < argc; ++i) start.params.emplace_back(argv[i]);
-    if (!StartMainWindow(start)) return 1;
-    const int result = QApplication::exec();
+    const TfmMainForm* main = StartMainWindow(start);
+    if (!main) return 1;
+    // A session that ended during start-up has closed the main window already.
+    const int result = main->isVisible() ? QApplication::exec() : 0;
     ShutDownMainWindow();
     return result;
 }

@@ -12,9 +12,12 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -63,6 +66,30 @@ QPointer<TfmMainForm>& PlacementMain()
     return main;
 }
 
+// A window larger than the map goes beside the main window (right, left, below, above)
+// where the screen has room, so that it covers none of the main window's read-outs.
+bool PlaceBesideMainWindow(const QWidget* main, int width, int height, int& left, int& top, const QWidget* self)
+{
+    const QScreen* screen = main->screen();
+    if (!screen) return false;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = main->frameGeometry();
+    const QRect places[] = {
+        QRect(frame.right() + 1 + kMargin, frame.top(), width, height),
+        QRect(frame.left() - kMargin - width, frame.top(), width, height),
+        QRect(frame.left(), frame.bottom() + 1 + kMargin, width, height),
+        QRect(frame.left(), frame.top() - kMargin - height, width, height),
+    };
+    for (const QRect& place : places) {
+        if (!room.contains(place) || !Free(place, main, self)) continue;
+        GivenPlaces().push_back(place);
+        left = place.left();
+        top = place.top();
+        return true;
+    }
+    return false;
+}
+
 bool PlaceBesideMap(int width, int height, int& left, int& top, const QWidget* self = nullptr)
 {
     const QPointer<TfmMainForm>& main = PlacementMain();
@@ -70,7 +97,8 @@ bool PlaceBesideMap(int width, int height, int& left, int& top, const QWidget* s
     const QWidget* map = main->ScrollBox1;
     if (!map) return false;
     const QRect area(map->mapToGlobal(QPoint(0, 0)), map->size());
-    if (area.width() < width + 2 * kMargin || area.height() < height + 2 * kMargin) return false;
+    if (area.width() < width + 2 * kMargin || area.height() < height + 2 * kMargin)
+        return PlaceBesideMainWindow(main, width, height, left, top, self);
     for (int right = area.right() - kMargin; right - width >= area.left() + kMargin; right -= width + kMargin)
         for (int y = area.top() + kMargin; y + height <= area.bottom() - kMargin; y += kMargin * 2) {
             const QRect place(right - width + 1, y, width, height);
@@ -90,16 +118,32 @@ bool PlaceBesideMap(int width, int height, int& left, int& top, const QWidget* s
 
 // At the first show: controls left or above the window moved in, the window grown to
 // hold them all, placed beside the map unless it has a place of its own, and pulled
-// inside the screen.
+// inside the screen. The place is the frame's: it is checked again once the window is
+// drawn and its frame is known.
 class FirstShowFit final : public QObject {
 public:
     explicit FirstShowFit(QWidget* form) : QObject(form), form_(form) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == form_ && event->type() == QEvent::Show) {
+        if (watched != form_) return false;
+        if (event->type() == QEvent::Show && !place_) {
             Fit();
-            deleteLater();
+            if (!form_->testAttribute(Qt::WA_Moved)) {
+                deleteLater();
+                return false;
+            }
+            place_ = form_->pos();
+            // A resize or move while the frame is not known yet puts the client area where
+            // the frame belongs (the window creeping up by its title bar at every opening):
+            // the place is said to be the frame's once more.
+            if (QWindow* handle = form_->windowHandle()) handle->setFramePosition(*place_);
+        } else if (event->type() == QEvent::Paint && place_) {
+            QTimer::singleShot(0, this, [this, place = *place_] {
+                if (form_->frameGeometry().topLeft() != place) form_->move(place);
+                deleteLater();
+            });
+            place_.reset();
         }
         return false;
     }
@@ -140,6 +184,7 @@ private:
     }
 
     QWidget* form_;
+    std::optional<QPoint> place_;
 };
 
 // The right-hand panel holds docked windows one under another without a layout: it is

@@ -9,7 +9,8 @@ class TfmMainForm;
 
 // The rule for windows without a saved place: down the right-hand edge of the map, then
 // the next column to the left, clear of the windows shown and of the places given to
-// other windows before. The main window also becomes the owner of the windows CreateForm makes.
+// other windows before; a window larger than the map goes beside the main window. The main
+// window also becomes the owner of the windows CreateForm makes.
 void InstallFormPlacement(TfmMainForm& main);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -16,6 +17,8 @@
 #include "data/elevation_source.h"
 #include "mapview/ui/map_frame.h"
 #include "platform/ui/qt_text.h"
+
+#include <algorithm>
 
 namespace elevation {
 namespace {
@@ -53,13 +56,17 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     grid->addWidget(cFileName, 1, 0, 1, 2);
     grid->addWidget(new QLabel(tr("Resolution"), body), 2, 0);
     grid->addWidget(cResolution, 2, 1);
+    WinRoller1 = new core::TWinRoller(this);
+    WinRoller1->SetEnabled(true);
+    // The roll button sits in the top right-hand corner: the unit box keeps clear of it.
+    QMargins margins = grid->contentsMargins();
+    margins.setRight(std::max(margins.right(), WinRoller1->Button()->width() + 4));
+    grid->setContentsMargins(margins);
     body->adjustSize();
     grid->setGeometry(body->rect());  // the controls take their places now, not at the first show
     setMinimumWidth(body->width());
     resize(body->size());
 
-    WinRoller1 = new core::TWinRoller(this);
-    WinRoller1->SetEnabled(true);
     // Rolled up, the window keeps the elevation box whole: it lies below the layout's
     // margin, so its bottom (not its height) sets what remains.
     WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);

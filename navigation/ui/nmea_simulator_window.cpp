@@ -89,6 +89,7 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
         core::ShowHelpTopic("html", "nmea_simulator.html", "", true);
     });
 
+    adjustSize();  // the place is kept on the screen by the window's own size, not a default one
     core::FormBounds place =
         core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);

@@ -3,6 +3,8 @@
 
 #include <sys/syscall.h>
 
+#include <csignal>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,6 +32,11 @@ bool WaitsForEvents(long long pid)
     long number = -1;
     if (!(syscall >> number)) return false;
     return number == SYS_poll || number == SYS_ppoll;
+}
+
+bool StartedUp(long long pid)
+{
+    return CatchesSignal(pid, SIGTERM) && WaitsForEvents(pid);
 }
 
 }  // namespace testsupport

@@ -127,6 +127,7 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
 
     roller_ = new core::TWinRoller(this);
     roller_->SetEnabled(true);
+    roller_->SetVisible(false);  // bRoll rolls the window: the corner button would lie over it
     const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
     move(place.Left, place.Top);
 

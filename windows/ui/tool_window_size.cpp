@@ -21,6 +21,7 @@ ToolWindowSize::ToolWindowSize(QWidget& window, std::string section)
     : window_(window), section_(std::move(section)), roller_(new core::TWinRoller(&window))
 {
     roller_->SetEnabled(true);
+    roller_->SetVisible(false);  // the window's own roll button rolls it: the corner button would lie over it
     const core::FormBounds place =
         core::RestoreFormPosition({window.x(), window.y(), window.width(), window.height()}, section_, 100, 100);
     window.move(place.Left, place.Top);

@@ -229,6 +229,16 @@ TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_TRUE(gps::GpsPortIsOpen());
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    // A path that is no serial device (not there yet, or a plain file) is kept with a warning.
+    for (const std::string& path : {iniPath + ".no-device", iniPath}) {
+        saveWith([&](TfmConfig& form) { form.ui->configComPort->SetText(QString::fromStdString(path)); });
+        ASSERT_EQ(dialogs.Texts().size(), 1u) << path;
+        EXPECT_EQ(dialogs.Texts()[0].rfind("Com Port: " + path + "\r\nis not a serial device", 0), 0u)
+            << dialogs.Texts()[0];
+        EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("GPS Communication", "Com Port", ""), path);
+        dialogs.asked.clear();
+    }
+    saveWith([&](TfmConfig& form) { form.ui->configComPort->SetText(QString::fromStdString(receiver.DevicePath())); });
     // Text that names no port is still refused.
     QTimer::singleShot(0, [] {
         auto* form = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());

@@ -2,7 +2,8 @@
 // the demo map: Print opens the print dialog, the list printed to the PDF file it names holds
 // the names as written (read back with poppler's pdftotext); with no printer and no file, or
 // with a printer that does not start the job, the user is told that nothing was printed; a
-// cancelled dialog prints nothing.
+// cancelled dialog prints nothing. The three windows close once printed, and stay open when
+// nothing was.
 #include "data/object_tables.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/startup_demo_fixture.h"
@@ -41,12 +42,14 @@ struct ListPrintCommandTest : testsupport::StartupDemoMapTest {
         platform::InstallPrintDialog({});
         StartupDemoMapTest::TearDown();
     }
-    // Runs the command, then in its window selects every route there is, presses Print and closes it.
+    // Runs the command, then in its window selects every route there is, presses Print and
+    // closes it when it stayed open (openAfterPrint tells).
     void PressPrint(const ListPrintCommand& command)
     {
-        OnNext<QDialog>([](QDialog& window) {
+        OnNext<QDialog>([this](QDialog& window) {
             if (auto* all = window.findChild<QPushButton*>("bSelectall")) all->click();
             window.findChild<QPushButton*>("bPrint")->click();
+            openAfterPrint = window.isVisible();
             window.close();
         });
         ASSERT_TRUE(core::RunCommand(command.handler));
@@ -63,6 +66,7 @@ struct ListPrintCommandTest : testsupport::StartupDemoMapTest {
     }
 
     int shown = 0;
+    bool openAfterPrint = false;
 };
 
 TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
@@ -76,6 +80,7 @@ TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
         AnswerPrintDialog(pdf);
         PressPrint(command);
         EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(openAfterPrint) << "the three list windows close once printed";
         ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
         const std::string text = testsupport::ToolOutput("pdftotext -layout '" + pdf + "' -");
         EXPECT_NE(text.find(command.title), std::string::npos) << text;
@@ -93,6 +98,7 @@ TEST_F(ListPrintCommandTest, NothingPrintedIsToldAndACancelPrintsNothing)
         dialogs.asked.clear();
         AnswerPrintDialog("");
         PressPrint(command);
+        EXPECT_TRUE(openAfterPrint) << "kept open to try again";
         EXPECT_EQ(
             dialogs.Texts(),
             std::vector<std::string>{"Nothing was printed: there is no printer, and no file was chosen to print to."});

@@ -130,7 +130,7 @@ TEST(MovingMapRun, ReceiverLogIsLoggedAndFollowedOnTheDemoMap)
     process.start(program, {QStringLiteral(TROVIM_SOURCE_DIR "/resources/demo/demo.map"), "/MMSTART"});
     ASSERT_TRUE(process.waitForStarted(10000));
     QDeadlineTimer deadline(60000);
-    while (process.state() == QProcess::Running && !testsupport::CatchesSignal(process.processId(), SIGTERM) &&
+    while (process.state() == QProcess::Running && !testsupport::StartedUp(process.processId()) &&
            !deadline.hasExpired())
         QThread::msleep(50);
     ASSERT_EQ(process.state(), QProcess::Running);

@@ -46,7 +46,7 @@ TEST(ProgramInstall, InstalledProgramOpensItsDemoMapOnAFirstStart)
     program.start(folder.filePath("trovim"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     QDeadlineTimer deadline(60000);
-    while (program.state() == QProcess::Running && !testsupport::CatchesSignal(program.processId(), SIGTERM) &&
+    while (program.state() == QProcess::Running && !testsupport::StartedUp(program.processId()) &&
            !deadline.hasExpired())
         QThread::msleep(50);
     ASSERT_EQ(program.state(), QProcess::Running) << "the program ended during start-up";

@@ -68,16 +68,23 @@ struct ProgramRun : ::testing::Test {
         ASSERT_TRUE(QFile::copy(QStringLiteral(TROVIM_PROGRAM), program));
     }
 
-    // Starts the program, ends the session once it is running and returns the call log.
-    // The settings file (settingsName) first gets the start pages of the help switched
-    // off: they are modal windows that nobody would close.
+    // When the session ends: once the program runs (the start pages of the help switched
+    // off: they are modal windows that nobody would close), or with the start pages on, as
+    // soon as the program catches the signal or once it waits in the first start page.
+    enum class SessionEnd { Running, AtFirstCatch, InStartPage };
+
+    // Starts the program, ends the session and returns the call log; the settings file
+    // (settingsName) gets the start pages switched off for a session that ends running.
     std::vector<std::string> RunSession(const QStringList& arguments = {},
-                                        const QString& settingsName = QStringLiteral("trovim.ini"))
+                                        const QString& settingsName = QStringLiteral("trovim.ini"),
+                                        SessionEnd when = SessionEnd::Running)
     {
-        QFile settings(programDir.filePath(settingsName));
-        EXPECT_TRUE(settings.open(QIODevice::Append));
-        settings.write("[Help]\r\nShow Start=0\r\nGetting Started=0\r\n");
-        settings.close();
+        if (when == SessionEnd::Running) {
+            QFile settings(programDir.filePath(settingsName));
+            EXPECT_TRUE(settings.open(QIODevice::Append));
+            settings.write("[Help]\r\nShow Start=0\r\nGetting Started=0\r\n");
+            settings.close();
+        }
 
         const QString logPath = outside.filePath("calls.txt");
         QFile::remove(logPath);
@@ -92,9 +99,12 @@ struct ProgramRun : ::testing::Test {
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
         QDeadlineTimer deadline(60000);
-        while (process.state() == QProcess::Running && !testsupport::CatchesSignal(process.processId(), SIGTERM)
-               && !deadline.hasExpired())
-            QThread::msleep(50);
+        const auto ready = [&process, when] {
+            return when == SessionEnd::AtFirstCatch ? testsupport::CatchesSignal(process.processId(), SIGTERM)
+                                                    : testsupport::StartedUp(process.processId());
+        };
+        while (process.state() == QProcess::Running && !ready() && !deadline.hasExpired())
+            QThread::msleep(when == SessionEnd::AtFirstCatch ? 1 : 50);
         EXPECT_EQ(process.state(), QProcess::Running) << "the program ended during start-up";
         process.terminate();  // SIGTERM: the session ends
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -148,6 +158,22 @@ TEST_F(ProgramRun, FirstStartCreatesWindowsInOrderAndTheSessionEndWritesTheSetti
     EXPECT_EQ(ini.at("recent files").at("count"), "0");
     // Nothing lands in the configuration folder while the program folder can be written.
     EXPECT_FALSE(QFileInfo::exists(outside.filePath("config")));
+}
+
+// A session that ends at any moment of start-up, a start page waiting for the user
+// included, ends through the close path: the settings are written and the program is not
+// killed by the signal.
+TEST_F(ProgramRun, SessionEndDuringStartUpGoesThroughTheClosePath)
+{
+    for (const SessionEnd when : {SessionEnd::AtFirstCatch, SessionEnd::InStartPage}) {
+        SCOPED_TRACE(when == SessionEnd::AtFirstCatch ? "at once" : "in the start page");
+        QFile::remove(programDir.filePath("trovim.ini"));
+        const std::vector<std::string> log = RunSession({}, QStringLiteral("trovim.ini"), when);
+        ExpectInOrder(log, {"CreateForm(fmMainForm)", "StopMovingMap()",
+                            "WriteSettings(" + programDir.filePath("trovim.ini").toStdString() + ")",
+                            "CloseAllHtmlHelp()"});
+        EXPECT_TRUE(ReadIni(programDir.filePath("trovim.ini")).count("system"));
+    }
 }
 
 TEST_F(ProgramRun, SecondStartReadsTheSettingsBack)

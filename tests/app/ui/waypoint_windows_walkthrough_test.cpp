@@ -107,6 +107,9 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
         // Added in degrees.
         view.DisplayMode = "DEG";
         OnNext<TfmAddEditWp>([](TfmAddEditWp& d) {
+            // The minutes boxes have their column header.
+            EXPECT_FALSE(d.ui->LatMin->GetLabelCaption().trimmed().isEmpty());
+            EXPECT_TRUE(d.ui->LatMin->Caption().Label()->isVisible());
             d.ui->Name->setText("AAA DEG");
             d.ui->LatDeg->setText("45");
             d.ui->LatMin->setText("18");

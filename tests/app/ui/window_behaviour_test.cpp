@@ -1,11 +1,13 @@
-// What a user meets around the main window: windows owned by it and placed beside the map,
-// large enough for their controls; the simulator keeping its settings when reopened; the
-// configuration window leaving the recent maps alone; help usable over a modal dialog;
-// the zoom box taking a typed zoom; the read-out following a map change; normal colours
-// after night vision.
+// What a user meets around the main window: windows owned by it and placed beside the map
+// (or beside the main window when the map is too small), large enough for their controls,
+// reopened where they were closed; file dialogs that never start in the settings folder;
+// the simulator keeping its settings when reopened; the configuration window leaving the
+// recent maps alone; help usable over a modal dialog; the zoom box taking a typed zoom; the
+// read-out following a map change; normal colours after night vision.
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/install_map_window.h"
+#include "app/ui/startup_steps.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -15,6 +17,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/ui/nmea_simulator_window.h"
+#include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
 #include "tests/support/demo_map_fixture.h"
@@ -99,6 +102,18 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
                                                  << other->objectName().toStdString();
             }
         }
+        // The roll button of a window that rolls up covers none of its controls.
+        if (const QWidget* roll = window->findChild<QWidget*>("RollButton"); roll && roll->isVisibleTo(window)) {
+            const QRect button(roll->mapTo(window, QPoint(0, 0)), roll->size());
+            for (const QWidget* other : window->findChildren<QWidget*>()) {
+                if (other == roll || !other->isVisibleTo(window) ||
+                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
+                      qobject_cast<const QComboBox*>(other) || qobject_cast<const QLabel*>(other)))
+                    continue;
+                EXPECT_FALSE(button.intersects(QRect(other->mapTo(window, QPoint(0, 0)), other->size())))
+                    << "the roll button over " << other->objectName().toStdString();
+            }
+        }
         window->hide();
     }
 }
@@ -155,6 +170,74 @@ TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
         EXPECT_TRUE(map.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
         for (const QRect& other : placed) EXPECT_FALSE(other.intersects(at));
         placed.push_back(at);
+    }
+}
+
+// Point Control, made at start-up before the main window shows, opens at its first showing
+// where it covers none of the main window's read-outs: on the map, or beside the main window
+// when the map is too small for it. Closed and opened again, it is where it was.
+TEST_F(WindowBehaviour, PointControlOpensClearOfTheReadOuts)
+{
+    QAbstractButton* toggle = form->Button("bShowPointControl");
+    ASSERT_TRUE(toggle);
+    for (const QSize mainSize : {QSize(780, 580), QSize(360, 330)}) {
+        SCOPED_TRACE(mainSize.width());
+        platform::ProfileDocument settings = platform::ProfileDocument::Load(core::SettingsFilePath());
+        settings.EraseSection("Point Control");  // a first opening
+        settings.Save(core::SettingsFilePath());
+        form->hide();
+        form->setGeometry(QRect(QPoint(0, 0), mainSize));
+        QWidget* window = core::GetForm("fmPointControl");
+        ASSERT_TRUE(window);
+        form->show();
+        QCoreApplication::processEvents();
+        toggle->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        const QRect at = window->frameGeometry();
+        EXPECT_TRUE(MapArea().contains(at) || !form->frameGeometry().intersects(at))
+            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        toggle->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        toggle->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft());
+        toggle->click();
+        delete window;  // made afresh, as at the next start
+    }
+}
+
+// A window opens where it was closed, to the pixel, however often it is reopened: the place
+// kept is the frame's, and the frame comes back there (not the client area).
+TEST_F(WindowBehaviour, ToolWindowsReopenWhereTheyWereClosed)
+{
+    struct Case {
+        const char* item;
+        const char* form;
+        const char* section;
+    };
+    const Case kCases[] = {{"SoftwareSimulator1", "fmMMsimulator", "NMEA Simulator"},
+                           {"NameSearch1", "fmNameSearch", "Name Search"}};
+    const QPoint place(60, 90);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.form);
+        core::WriteIniInteger(c.section, "Left", place.x());
+        core::WriteIniInteger(c.section, "Top", place.y());
+        QAction* item = form->Item(c.item);
+        ASSERT_TRUE(item);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            item->trigger();
+            QCoreApplication::processEvents();
+            QWidget* window = core::FindForm(c.form);
+            ASSERT_TRUE(window && window->isVisible());
+            EXPECT_EQ(window->frameGeometry().topLeft(), place) << "opening " << cycle;
+            EXPECT_NE(window->geometry().topLeft(), place) << "the client area lies inside the frame";
+            item->trigger();  // closes and keeps the place
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QPoint(core::ReadIniInteger(c.section, "Left", -1), core::ReadIniInteger(c.section, "Top", -1)),
+                      place);
+        }
     }
 }
 
@@ -267,6 +350,50 @@ TEST_F(WindowBehaviour, TrackImportDialogsStartWhereTheUsersFilesAre)
     dialogs.CancelFile();
     ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
     EXPECT_EQ(core::FileDialogs().LoadIGCtrack.InitialDir(), data);
+}
+
+// An installed program keeps its settings in the user's configuration folder, and the data
+// and map folders default to it: their file dialogs start in the user's home folder then,
+// and in the data folder once that is one of the user's own.
+TEST_F(WindowBehaviour, NoFileDialogStartsInTheSettingsFolder)
+{
+    const std::string root = dir.path().toStdString();
+    const std::string settings = root + "/settings", home = root + "/home", data = root + "/data";
+    for (const std::string& f : {settings, home, data}) QDir().mkpath(QString::fromStdString(f));
+    platform::SetUserConfigFolder(settings);
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
+    auto readConfiguration = [this, &settings](const std::string& dataFolder) {
+        core::WriteIniString("System", "Data File Path", dataFolder);
+        core::WriteIniString("System", "Map File Path", settings);
+        app::StartupStepsOf().CreateFileDialogs();
+        app::StartupStepsOf().ReadConfiguration(*form);
+    };
+    // Opened from the main window's menus and cancelled.
+    auto startFolders = [this](std::initializer_list<const char*> items) {
+        dialogs.fileFolders.clear();
+        for (const char* item : items) {
+            QAction* action = form->Item(item);
+            ASSERT_TRUE(action) << item;
+            const std::size_t before = dialogs.fileFolders.size();
+            action->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialogs.fileFolders.size(), before + 1) << item << " opened no file dialog";
+        }
+    };
+    const auto kItems = {"LoadMap",           "LoadBitmap1",        "LoadWayPoints1",
+                         "LoadEvents1",       "LoadPlotTrail1",     "LoadRoutesfromFile1",
+                         "LoadPointsfromFileMulti2", "ImportWaypointsfromTextFile1"};
+    readConfiguration(settings);
+    startFolders(kItems);
+    EXPECT_EQ(dialogs.fileFolders, std::vector<std::string>(kItems.size(), home));
+
+    readConfiguration(data);
+    startFolders({"LoadWayPoints1", "LoadRoutesfromFile1"});
+    EXPECT_EQ(dialogs.fileFolders, (std::vector<std::string>{data, data}));
+
+    qputenv("HOME", savedHome);
+    platform::SetUserConfigFolder("");
 }
 
 TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)
