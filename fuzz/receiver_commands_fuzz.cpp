@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (pick) {
         case 0:
             gps::LowranceGetWaypoints();
-            gps::LowranceSendWaypoints("wplist");
+            gps::LowranceSendWaypoints("");
             break;
         case 1: gps::LowranceMergeWaypoints("position", "map mf"); break;
         case 2: gps::LowranceMergeWaypoints("name", ""); break;
