@@ -3,7 +3,9 @@
 // the client's text; vehicle reports run with tracking on in a scratch folder. The codes
 // that open, save or search files by a name in the text run only when the text names no
 // folder, drive or parent, from inside the scratch folder: nothing is read, written or
-// indexed outside it.
+// indexed outside it. What follows the text after "\n@@\n" is the content of the file the
+// code reads: the map, waypoint, route, track or point file it names, or a map in the
+// folder whose best map code 6007 looks for.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +13,12 @@
 #include <unistd.h>
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
+#include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
+#include "fuzz/small_bitmap.h"
 #include "data/track_store.h"
+#include "mapview/map_index.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/program_interface_commands.h"
@@ -32,6 +38,36 @@ bool NamesFile(int code)
     for (int c : {101, 102, 110, 116, 120, 121, 130, 6007})
         if (c == code) return true;
     return false;
+}
+
+// The tab field of the text that names the file a code reads (0: the whole text), -1 for
+// codes that read no file by name.
+int ReadFileField(int code, bool posted)
+{
+    switch (code) {
+        case 101:
+        case 110: return posted ? 0 : 1;
+        case 116: return posted ? -1 : 1;
+        case 120: return 2;
+        case 130: return posted ? -1 : 2;
+        default: return -1;
+    }
+}
+
+// Writes the file the code reads; its name, empty when none was written.
+std::string WriteReadFile(int code, bool posted, const std::string& text, std::string_view content)
+{
+    if (code == 6007) {
+        const std::string map = "fuzz.map";
+        if (!WriteFuzzFile(map, content)) return {};
+        mapview::MarkMapIndexOutOfDate();  // as after any map the program writes
+        return map;
+    }
+    const int field = ReadFileField(code, posted);
+    if (field < 0) return {};
+    const std::string name = field == 0 ? core::TrimBlanks(text) : core::GetTabField(text, field, "");
+    if (core::IsBlank(name)) return {};
+    return WriteFuzzFile(name, content) ? name : std::string();
 }
 
 // A name that stays inside the current folder: no separator, drive or parent.
@@ -56,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FillIdleStoreHooks();
         core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFilePath = folder;
         std::filesystem::current_path(folder);
+        WriteFuzzFile(folder + "/map.bmp", SmallBitmapBytes());
         navigation::InstallProgramInterfaceCommands(nullptr);
         navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
         api.SendApiReply = [](int, const std::string&) {};
@@ -67,13 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         started = true;
     }
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::vector<std::string_view> parts = FuzzParts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const std::string text(parts[0]);
     const unsigned pick = data[0];
+    const bool posted = pick % 2 == 1;
     constexpr unsigned copyCount = sizeof kCopyDataCodes / sizeof kCopyDataCodes[0];
     constexpr unsigned postedCount = sizeof kPostedCodes / sizeof kPostedCodes[0];
-    const int code = pick % 2 == 0 ? kCopyDataCodes[(pick / 2) % copyCount] : kPostedCodes[(pick / 2) % postedCount];
+    const int code = posted ? kPostedCodes[(pick / 2) % postedCount] : kCopyDataCodes[(pick / 2) % copyCount];
     if (NamesFile(code) && !StaysInFolder(text)) return 0;
-    if (pick % 2 == 0) {
+    const std::string readFile = parts.size() > 1 ? WriteReadFile(code, posted, text, parts[1]) : std::string();
+    if (!posted) {
         navigation::RunApiCommand(code, text);
     } else {
         clipboard = text;
@@ -81,6 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     dialogs.asked.clear();
     navigation::ClearAvlObjects();
-    for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
+    for (int t = 1; t <= data::TrackCount; ++t)
+        if (const auto& slot = data::TrackTable[std::size_t(t)]; slot.Head || !slot.TrackFile.empty())
+            data::ClearTrack(t, false);
+    std::error_code ignored;
+    if (!readFile.empty()) std::filesystem::remove(readFile, ignored);
     return 0;
 }

@@ -71,13 +71,17 @@ std::string JoinLines(const std::vector<std::string>& lines)
 
 // The folder index is synced before its rename, so that a crash leaves the old one or the
 // new one whole; the rename need not be durable, as either names index files that are
-// checked before use.
+// checked before use. One that cannot be written stays as it was (or missing: the searches
+// then tell the user there is no index), and the next scan tries again.
 void WriteFolderIndex(const std::string& path, const std::vector<std::string>& lines)
 {
-    data::AtomicFileWriter writer(path);
-    writer.SkipFolderSync();
-    writer.Write(JoinLines(lines));
-    writer.Commit();
+    try {
+        data::AtomicFileWriter writer(path);
+        writer.SkipFolderSync();
+        writer.Write(JoinLines(lines));
+        writer.Commit();
+    } catch (const data::FileWriteError&) {
+    }
 }
 
 // A folder's index file is a cache, renamed into place without a sync: a file that a crash
@@ -269,6 +273,16 @@ using FolderIndex = std::vector<std::string>;
 std::string LineFolder(const std::string& line) { return core::GetCommaField(line, 1, ""); }
 std::string LineIndexFile(const std::string& line) { return core::GetCommaField(line, 2, ""); }
 
+// The index files are ours only inside "System Files": a line of a foreign or hand-edited
+// folder index that names any other file is dropped, and that file neither written nor
+// deleted.
+bool OwnIndexFile(const std::string& programFolder, const std::string& file)
+{
+    const fs::path path = fs::path(file).lexically_normal();
+    return path.parent_path() == fs::path(SystemFilesFolder(programFolder)).lexically_normal() &&
+           Upper(path.extension().string()) == ".NDX1";
+}
+
 FolderIndex LoadFolderIndex(const std::string& path)
 {
     FolderIndex lines;
@@ -316,10 +330,14 @@ struct FolderIndexLines {
     std::map<std::string, std::string> files;
     std::multiset<std::string> named;
 
-    explicit FolderIndexLines(FolderIndex loaded) : lines(std::move(loaded))
+    FolderIndexLines(const std::string& programFolder, FolderIndex loaded) : lines(std::move(loaded))
     {
-        for (const std::string& line : lines) {
+        for (std::string& line : lines) {
             if (line.empty() || line[0] == '*') continue;
+            if (!OwnIndexFile(programFolder, LineIndexFile(line))) {
+                line = "*";  // the folder gets an index file of our own
+                continue;
+            }
             files.emplace(Upper(LineFolder(line)), LineIndexFile(line));
             named.insert(LineIndexFile(line));
         }
@@ -349,7 +367,11 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
         if (dir.fd >= 0 && block.sizes[i] && data::ReadStatedFileAt(dir.fd, block.names[i], *block.sizes[i], bytes))
             IndexMapFile(block.folder + "/" + block.names[i], bytes, datums, out);
     AppendLine(out, IndexEnd);
-    WriteIndexFile(indexFile, out);
+    // An index that cannot be written stays out of date and is tried again by the next scan.
+    try {
+        WriteIndexFile(indexFile, out);
+    } catch (const data::FileWriteError&) {
+    }
 }
 
 void FreeFolderLines(const std::string& folder, FolderIndexLines& index)
@@ -551,7 +573,7 @@ void PruneMapFolderIndex(const std::string& programFolder)
     if (!ReadLines(path, lines)) return;
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
-        if (line.empty() || line[0] == '*') continue;
+        if (line.empty() || line[0] == '*' || !OwnIndexFile(programFolder, LineIndexFile(line))) continue;
         if (core::DirectoryExists(LineFolder(line))) {
             kept.push_back(line);
         } else {
@@ -581,7 +603,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     RemoveStaleIndexFiles(programFolder);
 
     const FolderIndex loaded = LoadFolderIndex(indexPath);
-    FolderIndexLines index(loaded);
+    FolderIndexLines index(programFolder, loaded);
     std::vector<FolderBlock> blocks;
     ScanMapFolder(folder, subFolders, blocks);
     DatumNames datums;

@@ -180,6 +180,53 @@ TEST_F(MapIndexTest, RescansRewriteOnlyChangedFoldersAfterThePause)
     EXPECT_FALSE(fs::exists(outerIndex));
 }
 
+// A folder index from elsewhere (another program folder, a hand edit) that names files
+// outside our "System Files": a scan writes its own index files instead, and neither the
+// scan nor the start-up pruning writes or deletes a file such a line names.
+TEST_F(MapIndexTest, FilesThatAForeignFolderIndexNamesAreNeverWrittenOrDeleted)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    const fs::path outside = root / "precious.txt", gone = root / "kept.ndx1";
+    const fs::path sneaky = fs::path(IndexFile("..")) / "escape.ndx1";
+    Write(outside, "keep me");
+    Write(gone, "keep me too");
+    Write(sneaky, "and me");
+    const std::string foreign = maps.string() + "," + outside.string() + "\r\n" + (root / "Gone").string() + "," +
+                                gone.string() + "\r\n" + (root / "Old").string() + "," + sneaky.string() + "\r\n";
+    const auto untouched = [&] {
+        EXPECT_EQ(Slurp(outside), "keep me");
+        EXPECT_EQ(Slurp(gone), "keep me too");
+        EXPECT_EQ(Slurp(sneaky), "and me");
+    };
+    Write(IndexFile("MapFolderIndex.fdx1"), foreign);
+    Update();
+    untouched();
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")),
+              "*\r\n*\r\n*\r\n" + maps.string() + "," + IndexFile("Maps.ndx1") + "\r\n");
+    EXPECT_NE(Slurp(IndexFile("Maps.ndx1")).find("/a.map"), std::string::npos);
+
+    Write(IndexFile("MapFolderIndex.fdx1"), foreign);
+    PruneMapFolderIndex(program);
+    untouched();
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), "");
+}
+
+// A "System Files" that cannot hold files (here a file of that name) leaves the maps
+// unindexed: the scan goes on, and the search says there is no index.
+TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    Write(program + "/System Files", "not a folder");
+    EXPECT_NO_THROW(Update());
+    EXPECT_NO_THROW(PruneMapFolderIndex(program));
+    MapSearchQuery query;
+    query.folder = maps.string();
+    query.lat = 51;
+    query.datum = geodesy::Wgs84DatumIndex;
+    EXPECT_TRUE(SearchMapIndex(program, query).empty());
+    EXPECT_EQ(MapIndex().BestMapFile, "");
+}
+
 // Index files are written through temporaries that a killed scan leaves behind: the next
 // scan removes those older than the program, once for all index files, and leaves other
 // files and a younger one (a scan still running in another instance) alone.

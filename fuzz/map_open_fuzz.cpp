@@ -1,0 +1,90 @@
+// Fuzz target: map data files as the program meets them by name. The first byte picks the
+// path, the rest is the file:
+//  0  File > Load Map opens it (its image line, the image search, the reader), then File >
+//     Import Map Features adds its features and comments to the map it opened;
+//  1  it lies in a searched map folder, which the map search index scans and indexes;
+//  2  it is the folder index "MapFolderIndex.fdx1" of the map search, pruned at start-up,
+//     brought up to date by a scan and searched; "%SCRATCH%" in it stands for the scratch
+//     folder, whose name changes from run to run.
+// Everything lives in a scratch folder, which holds a small image for the maps to name.
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "data/map_opening.h"
+#include "fuzz/answering_dialogs.h"
+#include "fuzz/fuzz_files.h"
+#include "fuzz/idle_store_hooks.h"
+#include "fuzz/small_bitmap.h"
+#include "mapview/map_index.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void SearchEveryWay(const std::string& program, const std::string& maps)
+{
+    std::vector<mapview::MapPolygonRecord> outlines;
+    for (mapview::MapSearchMode mode :
+         {mapview::MapSearchMode::BestMap, mapview::MapSearchMode::ListMaps, mapview::MapSearchMode::CollectOutlines}) {
+        mapview::MapSearchQuery query;
+        query.mode = mode;
+        query.folder = maps;
+        query.datum = 118;
+        query.lat = 49.5;
+        query.lon = 11.0;
+        query.viewArea = {{-180, -90}, {180, -90}, {180, 90}, {-180, 90}};
+        query.outlines = &outlines;
+        mapview::SearchMapIndex(program, query);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static AnsweringDialogs dialogs;
+    static const std::string& folder = FuzzScratchFolder("mapopen");
+    static const std::string maps = folder + "/Maps";
+    static const bool started = [] {
+        app::ResetAllState();
+        FillIdleStoreHooks();
+        std::filesystem::create_directories(maps);
+        WriteFuzzFile(maps + "/map.bmp", SmallBitmapBytes());
+        core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFilePath = folder;
+        dialogs.saveFile = folder + "/saved.map";
+        dialogs.folder = folder;
+        return true;
+    }();
+    (void)started;
+    if (size == 0) return 0;
+    const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string mapFile = maps + "/input.map";
+    mapview::ResetMapIndexState();
+    switch (data[0] % 3) {
+        case 0:
+            if (!WriteFuzzFile(mapFile, file)) return 0;
+            dialogs.openFile = mapFile;
+            data::OpenMap(mapFile);
+            data::ImportMapFeaturesFromMapFile();
+            break;
+        case 1:
+            if (!WriteFuzzFile(mapFile, file)) return 0;
+            mapview::UpdateMapSearchIndex(folder, maps, false);
+            SearchEveryWay(folder, maps);
+            break;
+        default: {
+            std::filesystem::create_directories(folder + "/System Files");
+            std::string index(file);
+            for (std::size_t at; (at = index.find("%SCRATCH%")) != std::string::npos;) index.replace(at, 9, folder);
+            if (!WriteFuzzFile(mapview::MapFolderIndexFile(folder), index)) return 0;
+            mapview::PruneMapFolderIndex(folder);
+            mapview::UpdateMapSearchIndex(folder, maps, true);
+            SearchEveryWay(folder, maps);
+            break;
+        }
+    }
+    return 0;
+}

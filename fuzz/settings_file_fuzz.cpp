@@ -1,0 +1,67 @@
+// Fuzz target: the settings file as the program reads it at start-up: every key into the
+// configuration and what its value sets beyond it (units, datums, capacities, ports, the
+// receiver make and model), the user tool bar and the recent map files. The input is the
+// file; the windows the reading tells are stood in for by what they keep of it.
+#include "app/configuration.h"
+#include "app/program_state.h"
+#include "core/globals.h"
+#include "core/key_commands.h"
+#include "core/recent_files.h"
+#include "core/settings_store.h"
+#include "fuzz/answering_dialogs.h"
+#include "fuzz/fuzz_files.h"
+#include "fuzz/idle_store_hooks.h"
+#include "platform/profile_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+core::TMRUManager recentMaps;
+
+void JoinConfigHooks(app::ConfigHooks& hooks)
+{
+    hooks.MapViewButtonUp = [] {};
+    hooks.SetScrollLineStep = [](int) {};
+    hooks.PlaceMainWindow = [](bool) {};
+    hooks.ShowMapFindLockDir = [](bool) {};
+    hooks.ShowAutoLogChecks = [](bool, bool) {};
+    hooks.ShowAlwaysCheckForNewMap = [](bool) {};
+    hooks.SetGpsDebugLog = [](bool, bool) {};
+    hooks.LoadRecentFiles = [](const platform::ProfileDocument& settings) { recentMaps.LoadFromIni(settings); };
+    hooks.LoadGarminZoomRanges = [] { return std::vector<std::string>{"0.2 mi", "1 mi", "5 mi"}; };
+    hooks.LoadLowranceZoomRanges = [] { return std::vector<std::string>{"0.1 mi", "2 mi"}; };
+    hooks.ApplyReceiverMenus = [](const std::string&, const std::string&) {};
+    hooks.ApplySymbolSet = [] {};
+    hooks.PortInUse = [] { return false; };
+    hooks.ClosePorts = [] {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static AnsweringDialogs dialogs;
+    static const std::string& folder = FuzzScratchFolder("settings");
+    static const bool started = [] {
+        app::ResetAllState();
+        FillIdleStoreHooks();
+        dialogs.folder = folder;
+        return true;
+    }();
+    (void)started;
+    core::TheProgramFiles().ProgramFolder = folder;
+    if (!WriteFuzzFile(folder + "/" + core::TheProgramFiles().IniFileName,
+                       std::string_view(reinterpret_cast<const char*>(data), size)))
+        return 0;
+    core::TheSettings().FirstSettingsRead = true;
+    app::Configuration config;
+    JoinConfigHooks(config.hooks);
+    config.ReadSettings();
+    core::ReadUserToolbarSettings(platform::ProfileDocument::Load(core::SettingsFilePath()));
+    recentMaps.Clear();
+    return 0;
+}
