@@ -69,6 +69,13 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return out;
 }
 
+// Kept for the message at the end of the scan; the first failure says the most.
+void NoteIndexWriteError(const std::string& what)
+{
+    std::string& error = MapIndex().IndexWriteError;
+    if (error.empty()) error = what;
+}
+
 // The folder index is synced before its rename, so that a crash leaves the old one or the
 // new one whole; the rename need not be durable, as either names index files that are
 // checked before use. One that cannot be written stays as it was (or missing: the searches
@@ -80,7 +87,8 @@ void WriteFolderIndex(const std::string& path, const std::vector<std::string>& l
         writer.SkipFolderSync();
         writer.Write(JoinLines(lines));
         writer.Commit();
-    } catch (const data::FileWriteError&) {
+    } catch (const data::FileWriteError& e) {
+        NoteIndexWriteError(e.what());
     }
 }
 
@@ -370,7 +378,8 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
     // An index that cannot be written stays out of date and is tried again by the next scan.
     try {
         WriteIndexFile(indexFile, out);
-    } catch (const data::FileWriteError&) {
+    } catch (const data::FileWriteError& e) {
+        NoteIndexWriteError(e.what());
     }
 }
 
@@ -595,6 +604,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
         std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs)
         return;
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
+    state.IndexWriteError.clear();
     const std::string folder = WithoutTrailingSlash(Slashes(root));
     state.ScanRoot = folder + "/";
     state.ScanSubFolders = subFolders;
@@ -618,6 +628,11 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
     state.LastIndexUpdateTime = platform::GetClock().TickCount();
     data::StoreStatus().ProcessMessages();
+    if (!state.IndexWriteError.empty() && state.IndexWriteError != state.ReportedIndexWriteError) {
+        state.ReportedIndexWriteError = state.IndexWriteError;
+        platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" +
+                              state.IndexWriteError);
+    }
 }
 
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)

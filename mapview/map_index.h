@@ -32,6 +32,10 @@ struct MapIndexState {
     bool ScanSubFolders = false;
     std::string BestMapFile{};
     double BestMapScale = NoBestMapScale;
+    // The first index write that failed in the running scan, and the last one the user was
+    // told of: a folder that cannot be written is reported once, not at every scan.
+    std::string IndexWriteError{};
+    std::string ReportedIndexWriteError{};
 };
 MapIndexState& MapIndex();
 void ResetMapIndexState();

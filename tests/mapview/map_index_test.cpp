@@ -218,6 +218,11 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
     Write(program + "/System Files", "not a folder");
     EXPECT_NO_THROW(Update());
+    // The user is told once, not at every scan of a folder that stays unwritable.
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0].rfind("The Map Search Index could not be saved\n\n", 0), 0u) << dialogs.Texts()[0];
+    EXPECT_NO_THROW(Update());
+    EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_NO_THROW(PruneMapFolderIndex(program));
     MapSearchQuery query;
     query.folder = maps.string();
