@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// libFuzzer's defaults stop an input at 2 GB of memory; its time-outs are set per
-// campaign, and none of the kept inputs needs more than a fraction of this limit here.
+// libFuzzer's defaults stop an input at 2 GB of memory. Its time-outs are set per campaign;
+// here an input gets far longer than any kept one takes (a whole target replays in a second).
 constexpr rlim_t kMemoryLimitBytes = rlim_t{2048} << 20;
 constexpr unsigned kSecondsPerInput = 20;
 
@@ -42,6 +42,7 @@ void OnFatalSignal(int signal)
     Say(") on ");
     Say(g_running);
     Say("\n");
+    std::signal(SIGABRT, SIG_DFL);
     std::signal(signal, SIG_DFL);
     std::raise(signal == SIGALRM ? SIGABRT : signal);
 }
