@@ -45,8 +45,10 @@ int DefaultRouteColor(int route)
 
 void ClearRouteTable(double now)
 {
-    RouteRecord& first = RouteTable[0];
-    for (int p = 1; p <= RoutePointSlots; ++p) first.Wprr[p] = ClearedRoutePoint(now);
+    // Every route download and route file load empties all 25,755 points, and nearly all
+    // of them are empty already: a point that differs from an emptied one only in its
+    // date gets the date, which costs a fraction of assigning its strings again.
+    const RouteWpRecord cleared = ClearedRoutePoint(now);
     for (int r = 0; r <= MaxRouteNumber; ++r) {
         RouteRecord& route = RouteTable[r];
         RouteColor[r] = DefaultRouteColor(r);
@@ -54,7 +56,11 @@ void ClearRouteTable(double now)
         route.Name = "R" + std::to_string(r);
         route.Description.clear();
         route.RoutePointCount = 0;
-        if (r > 0) route.Wprr = first.Wprr;
+        for (int p = 1; p <= RoutePointSlots; ++p) {
+            RouteWpRecord& point = route.Wprr[p];
+            point.Date = now;
+            if (point != cleared) point = cleared;
+        }
     }
 }
 

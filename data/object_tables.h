@@ -82,6 +82,8 @@ struct RouteWpRecord {
     int BackColor = 0x00FFFF;
     std::string Description;
     float Altitude = core::NoAltitude;
+
+    bool operator==(const RouteWpRecord&) const = default;
 };
 
 struct RouteRecord {

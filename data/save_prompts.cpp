@@ -51,6 +51,7 @@ void ConfirmReplaceTrack(int track)
 {
     if (track < 1 || track > data::TrackCount) return;
     auto& slot = data::TrackTable[track];
+    if (slot.TrackSaved) return;  // clearing every track asks nothing: no prompt text to build
     const std::string first = core::ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " " +
                               core::ResourceString("has changes which have not been Saved");
     SaveOrDecline(first, "Save the Track File?", slot.TrackSaved, [&] { data::WriteTrackFile(track, slot.TrackFile); });

@@ -5,8 +5,7 @@
 #include "elevation/dem_files.h"
 #include "elevation/dem_scan.h"
 #include "elevation/elevation_lookup.h"
-
-#include <unistd.h>
+#include "fuzz/scratch_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const int selector = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    const fs::path root = fs::temp_directory_path() / ("trovim_dem_fuzz_" + std::to_string(::getpid()));
+    const fs::path root = fs::path(FuzzScratchFolder()) / "dem";
     fs::remove_all(root);
     const int kinds[] = {kGtopo30, kGlobe, kUsaDem24K, kUsaDem250, kGridAscii, kMsiPlanet, kDted};
     const int kind = kinds[selector % 7];

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string indexFile = FuzzScratchFile(data, size, ".ndx1");
     if (indexFile.empty()) return 0;
-    const std::string program = "/tmp/trovim_fuzz_index_" + std::to_string(::getpid());
+    const std::string program = FuzzScratchFolder() + "/program";
     static const bool folderIndexWritten = [&program, &indexFile] {
         std::filesystem::create_directories(program + "/System Files");
         std::ofstream(mapview::MapFolderIndexFile(program)) << "/fuzz/Maps," << indexFile << "\r\n";

@@ -9,22 +9,12 @@
 #include <string_view>
 
 #include "core/globals.h"
-#include "gps/nmea_host.h"
+#include "fuzz/moving_map_nmea_host.h"
 #include "gps/nmea_input.h"
-#include "tests/support/nmea_host_stub.h"
-
-namespace {
-struct Host : testsupport::NmeaHostStub {
-    std::string panel;
-    bool MovingMapOn() override { return true; }
-    std::string StatusPanelText(int) override { return panel; }
-    void SetStatusPanelText(int, const std::string& t) override { panel = t.substr(0, 200); }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Host host;
+    static MovingMapNmeaHost host;
     gps::InstallNmeaInputHost(&host);
     gps::ResetState();
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,15 +1,30 @@
-// Readers that open files by name get each fuzz input through one scratch file per process.
+// Readers that open files by name get each fuzz input through files in one scratch folder
+// per process, under the temporary folder; the replay removes it when it ends.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+
+inline const std::string& FuzzScratchFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path f =
+            std::filesystem::temp_directory_path() / ("trovim_fuzz_" + std::to_string(::getpid()));
+        std::error_code ignored;
+        std::filesystem::create_directories(f, ignored);
+        return f.string();
+    }();
+    return folder;
+}
 
 // Name of the scratch file now holding the input, empty when it could not be written.
 inline std::string FuzzScratchFile(const std::uint8_t* data, std::size_t size, const char* extension)
 {
-    const std::string name = "/tmp/trovim_fuzz_" + std::to_string(::getpid()) + extension;
+    const std::string name = FuzzScratchFolder() + "/input" + extension;
     std::FILE* f = std::fopen(name.c_str(), "wb");
     if (!f) return {};
     std::fwrite(data, 1, size, f);

@@ -10,6 +10,7 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "fuzz/idle_store_hooks.h"
+#include "fuzz/scratch_file.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_link.h"
 #include "gps/magellan_link.h"
@@ -28,7 +29,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace fuzzinput {
 
@@ -114,7 +114,7 @@ inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::si
         app::ResetAllState();
         platform::InstallDialogs(&dialogs);
         FillIdleStoreHooks();
-        const std::string f = "/tmp/trovim_fuzz_gps_" + std::to_string(::getpid());
+        const std::string f = FuzzScratchFolder() + "/gps";
         std::filesystem::create_directories(f);
         return f;
     }();

@@ -4,6 +4,7 @@
 // a scratch folder; no plug-in is ever loaded.
 #include "core/globals.h"
 #include "fuzz/idle_store_hooks.h"
+#include "fuzz/scratch_file.h"
 #include "images/map_image_loader.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
@@ -14,13 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::string folder = [] {
         FillIdleStoreHooks();
-        const std::string f = "/tmp/trovim_fuzz_settings_" + std::to_string(::getpid());
+        const std::string f = FuzzScratchFolder() + "/settings";
         std::filesystem::create_directories(f);
         return f;
     }();

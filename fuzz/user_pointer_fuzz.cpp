@@ -1,16 +1,16 @@
 // Feeds arbitrary bytes to the user pointer file reader and turns the shape it gives
 // into the rotated pointer outline.
+#include "fuzz/scratch_file.h"
 #include "navigation/pointer_shapes.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string folder = "/tmp/trovim_fuzz_pointer_" + std::to_string(::getpid());
+    static const std::string folder = FuzzScratchFolder() + "/pointer";
     std::filesystem::create_directories(folder);
     std::FILE* f = std::fopen((folder + "/userPointer1.dat").c_str(), "wb");
     if (!f) return 0;

@@ -432,8 +432,9 @@ void GetTrackText(bool profile)
                 if (altitude != "------" && core::TryStrToInt(core::TrimBlanks(altitude), metres) && metres != -9999)
                     p.altitude = metres * 3.2808;
                 if (time != "------" && date != "------") {
+                    // A field cut short by the end of the identifier reads as unknown.
                     auto two = [](const std::string& t, std::size_t at) {
-                        return core::StrToIntDef(t.substr(at, 2), -1);
+                        return t.size() >= at + 2 ? core::StrToIntDef(t.substr(at, 2), -1) : -1;
                     };
                     double day = 0, clock = 0;
                     if (!data::EncodeDayNumber(2000 + two(date, 4), two(date, 2), two(date, 0), 0, 0, 0, day))

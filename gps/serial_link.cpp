@@ -13,6 +13,7 @@
 #include "gps/main_thread_dispatch.h"
 #include "platform/com_ports.h"
 #include "platform/dialogs.h"
+#include "platform/profile_file.h"
 #include "platform/serial_port.h"
 
 #include <algorithm>
@@ -65,9 +66,9 @@ std::string OwnDevice(int portIndex, bool forAutopilot)
 }
 
 // The device a "Com Port" setting names, or empty for a port number ("3", "COM3").
-std::string NamedDevice(const char* section)
+std::string NamedDevice(const platform::ProfileDocument& settings, const char* section)
 {
-    const std::string text = core::TrimBlanks(core::ReadIniString(section, "Com Port", ""));
+    const std::string text = core::TrimBlanks(settings.ReadString(section, "Com Port", ""));
     const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (text.empty() || number || core::UpperCaseText(text).starts_with("COM")) return {};
     return platform::ResolveComPortText(text);
@@ -222,13 +223,15 @@ int CommMode() { return core::TheSettings().SerialDriver == 1 ? 1 : 2; }
 
 void LoadComPortTable()
 {
+    // Every port open reads the table: one parse of the settings file serves its eleven values.
+    const platform::ProfileDocument settings = platform::ProfileDocument::Load(core::SettingsFilePath());
     for (int port = 1; port <= 9; ++port) {
-        const std::string device = core::ReadIniString(platform::kSerialPortsSection, platform::ComPortKey(port), "");
+        const std::string device = settings.ReadString(platform::kSerialPortsSection, platform::ComPortKey(port), "");
         if (!device.empty()) platform::SetComPortDevice(port, device);
     }
     OwnDriver& own = Own();
-    own.gpsDevice = NamedDevice("GPS Communication");
-    own.autopilotDevice = NamedDevice("AutoPilot Communication");
+    own.gpsDevice = NamedDevice(settings, "GPS Communication");
+    own.autopilotDevice = NamedDevice(settings, "AutoPilot Communication");
     Cp2().DevicePath = own.gpsDevice;
     ApCp2().DevicePath = own.autopilotDevice;
 }

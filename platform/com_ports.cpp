@@ -67,21 +67,25 @@ bool NamesSerialDevice(const std::string& path)
 
 std::vector<std::string> ListSerialDevices()
 {
-    std::vector<std::string> result;
-    for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
-        std::vector<std::pair<long, std::string>> found;
-        if (DIR* dir = opendir("/dev")) {
-            while (const dirent* entry = readdir(dir)) {
+    // Every port open asks: one pass over /dev sorts the nodes into their kinds.
+    static constexpr std::array<const char*, 3> kPrefixes = {"ttyS", "ttyUSB", "ttyACM"};
+    std::array<std::vector<std::pair<long, std::string>>, kPrefixes.size()> found;
+    if (DIR* dir = opendir("/dev")) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            for (std::size_t kind = 0; kind < kPrefixes.size(); ++kind) {
                 long number = 0;
-                const std::string name = entry->d_name;
-                if (!NumberedName(name, prefix, number)) continue;
-                if (std::string(prefix) == "ttyS" && !UartPresent(name)) continue;
-                found.emplace_back(number, name);
+                if (!NumberedName(name, kPrefixes[kind], number)) continue;
+                if (kind == 0 && !UartPresent(name)) continue;
+                found[kind].emplace_back(number, name);
             }
-            closedir(dir);
         }
-        std::sort(found.begin(), found.end());
-        for (const auto& f : found) result.push_back("/dev/" + f.second);
+        closedir(dir);
+    }
+    std::vector<std::string> result;
+    for (auto& kind : found) {
+        std::sort(kind.begin(), kind.end());
+        for (const auto& f : kind) result.push_back("/dev/" + f.second);
     }
     return result;
 }

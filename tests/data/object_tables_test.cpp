@@ -51,4 +51,43 @@ TEST_F(ObjectTablesTest, EmptiedSlotValues)
     for (int r = 0; r <= 100; ++r) EXPECT_EQ(data::DefaultRouteColor(r), expected[r % 7]) << r;
 }
 
+// Points holding a whole record, a single field, or nothing: all come out as emptied
+// points of the new date, at the first and last slots of the first and last routes too.
+TEST_F(ObjectTablesTest, EmptyingTheRouteTableEmptiesEveryPointWithTheDate)
+{
+    data::RouteWpRecord& full = data::RouteTable[0].Wprr[1];
+    full.WaypointNumber = 12;
+    full.Name = "Bridge";
+    full.Description = std::string(40, 'd');  // beyond the short-string buffer
+    full.State = 2, full.Symbol = 9, full.Lat = 48.1, full.Lon = 11.5, full.Altitude = 1500;
+    full.DisplayFormat = full.PointerDirection = full.GarminDisplayFormat = 3;
+    full.ForeColor = 0x123456, full.BackColor = 0x654321;
+    data::RouteTable[100].Wprr[255].Altitude = 10;
+    data::RouteTable[57].Wprr[128].BackColor = 0;
+    data::RouteTable[57].Name = "Coast";
+    data::RouteTable[57].Description = "along the coast";
+    data::RouteTable[57].RoutePointCount = 128;
+    data::RouteColor[57] = 0x00FFFF;
+    data::RouteShown[57] = 0;
+
+    data::ClearRouteTable(45000.25);
+
+    for (int r = 0; r <= data::MaxRouteNumber; ++r) {
+        const data::RouteRecord& route = data::RouteTable[r];
+        EXPECT_EQ(route.Name, "R" + std::to_string(r));
+        EXPECT_EQ(route.Description, "");
+        EXPECT_EQ(route.RoutePointCount, 0);
+        EXPECT_EQ(data::RouteColor[r], data::DefaultRouteColor(r));
+        EXPECT_EQ(data::RouteShown[r], 1);
+        for (int p = 1; p <= data::RoutePointSlots; ++p) {
+            const data::RouteWpRecord& w = route.Wprr[p];
+            const bool emptied = w.WaypointNumber == 0 && w.Name.empty() && w.Description.empty() && w.State == 0 &&
+                                 w.Symbol == 0 && w.Lat == 0 && w.Lon == 0 && w.Date == 45000.25 &&
+                                 w.DisplayFormat == 0 && w.PointerDirection == 0 && w.GarminDisplayFormat == 0 &&
+                                 w.ForeColor == 0 && w.BackColor == 0x00FFFF && w.Altitude == -777.0f;
+            ASSERT_TRUE(emptied) << "route " << r << " point " << p;
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,127 @@
+// The fuzz targets' entry points built with the ordinary compiler, as regression tests:
+//   fuzz_replay <target> [folder or file]...
+// runs the empty input (as libFuzzer does first), then every file of the given folders
+// (the target's seed corpus and its kept findings) in name order, in one process as a
+// fuzzing run would. An unjoined seam, a crash, an input that runs longer than the time
+// limit or asks for more memory than a fuzzing run allows stops the replay with the
+// target's and the input's names.
+#include "fuzz/replay_entries.h"
+#include "fuzz/scratch_file.h"
+#include "platform/hook.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// libFuzzer's defaults stop an input at 2 GB of memory. Its time-outs are set per campaign;
+// here an input gets far longer than any kept one takes (a whole target replays in a second).
+constexpr rlim_t kMemoryLimitBytes = rlim_t{2048} << 20;
+constexpr unsigned kSecondsPerInput = 20;
+
+// What runs now, for the report of a signal (written with write(2) only).
+char g_running[1024] = "";
+
+void Say(const char* text) { (void)!::write(STDERR_FILENO, text, std::strlen(text)); }
+
+void OnFatalSignal(int signal)
+{
+    Say("fuzz_replay: stopped (");
+    Say(signal == SIGALRM ? "time limit" : strsignal(signal));
+    Say(") on ");
+    Say(g_running);
+    Say("\n");
+    std::signal(SIGABRT, SIG_DFL);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal == SIGALRM ? SIGABRT : signal);
+}
+
+void CatchFatalSignals()
+{
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM}) std::signal(s, OnFatalSignal);
+}
+
+void SetRunning(const std::string& target, const std::string& input)
+{
+    std::snprintf(g_running, sizeof g_running, "%s input %s", target.c_str(), input.c_str());
+}
+
+std::vector<fs::path> InputsOf(const std::vector<std::string>& places)
+{
+    std::vector<fs::path> inputs;
+    for (const std::string& place : places) {
+        if (fs::is_regular_file(place)) {
+            inputs.emplace_back(place);
+        } else if (fs::is_directory(place)) {
+            std::vector<fs::path> files;
+            for (const fs::directory_entry& e : fs::directory_iterator(place))
+                if (e.is_regular_file()) files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            inputs.insert(inputs.end(), files.begin(), files.end());
+        }
+        // A target may have no kept findings: a missing folder holds nothing to replay.
+    }
+    return inputs;
+}
+
+const fuzzreplay::Entry* Find(const std::string& name)
+{
+    for (const fuzzreplay::Entry& e : fuzzreplay::Entries())
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: fuzz_replay <target> [folder or file]...\ntargets:");
+    for (const fuzzreplay::Entry& e : fuzzreplay::Entries()) std::fprintf(stderr, " %s", e.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return Usage();
+    const std::string target = argv[1];
+    const fuzzreplay::Entry* entry = Find(target);
+    if (!entry) return Usage();
+
+    platform::SetUnjoinedCallsLogged(false);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory takes far more address space
+    const rlimit memory{kMemoryLimitBytes, kMemoryLimitBytes};
+    ::setrlimit(RLIMIT_AS, &memory);
+#endif
+    CatchFatalSignals();
+
+    // Like libFuzzer, never a null pointer, even for no bytes.
+    static const std::uint8_t kNoBytes = 0;
+    SetRunning(target, "(empty)");
+    ::alarm(kSecondsPerInput);
+    entry->run(&kNoBytes, 0);
+    const std::vector<fs::path> inputs = InputsOf({argv + 2, argv + argc});
+    for (const fs::path& input : inputs) {
+        std::ifstream in(input, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        SetRunning(target, input.string());
+        ::alarm(kSecondsPerInput);
+        entry->run(bytes.empty() ? &kNoBytes : bytes.data(), bytes.size());
+    }
+    ::alarm(0);
+    std::error_code ignored;
+    fs::remove_all(FuzzScratchFolder(), ignored);
+    std::printf("%s: %zu inputs and the empty one replayed\n", target.c_str(), inputs.size());
+    return 0;
+}
