@@ -2,6 +2,7 @@
 // checksum rule, the fix values, depth sentences and files, and the exchange file.
 #include "gps/nmea_input.h"
 #include "core/globals.h"
+#include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/distance_bearing.h"
 #include "data/map_calibration.h"
@@ -809,7 +810,6 @@ void ProcessPvtFix(double lat, double lon, double speedKmh, double course, doubl
 {
     FixState& state = FixStateOf();
     try {
-        NmeaInputHost& host = NmeaHost();
         state.AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
         state.MagVar = VariationAt(lat, lon);
         const double magneticCourse = Into360(course - state.MagVar);
