@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "platform/clock.h"
+#include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 
@@ -696,9 +697,9 @@ bool DirectoryExists(const std::string& path)
 // ---------------------------------------------------------------- timing
 
 namespace {
-std::function<void(int)>& WaitHook()
+platform::Hook<void(int)>& WaitHook()
 {
-    static std::function<void(int)> hook;
+    static platform::Hook<void(int)> hook{"SetWaitHook"};
     return hook;
 }
 }  // namespace
@@ -714,7 +715,7 @@ void WaitMilliseconds(int milliseconds)
         const std::int64_t remaining = milliseconds - (clock.TickCount() - start);
         if (remaining <= 0) return;
         // The hook blocks in the event loop for at most the time left: no spinning.
-        // Without an event loop (engine use) the wait sleeps.
+        // Without an event loop (engine use, tests of the engines) the wait sleeps.
         if (WaitHook()) WaitHook()(static_cast<int>(remaining));
         else clock.Sleep(static_cast<int>(remaining));
     }
