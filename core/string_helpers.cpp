@@ -6,6 +6,7 @@
 #include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -705,6 +706,9 @@ platform::Hook<void(int)>& WaitHook()
 }  // namespace
 
 void SetWaitHook(std::function<void(int milliseconds)> hook) { WaitHook() = std::move(hook); }
+// Waits sleep on the program's clock again until the windows' start-up hands them to the
+// event loop: a fake clock never moves during a real-time wait.
+const platform::StateReset waitHookReset{"core/string_helpers wait hook", [] { SetWaitHook(nullptr); }};
 
 void WaitMilliseconds(int milliseconds)
 {

@@ -17,6 +17,7 @@
 #include "gps/receiver_drivers.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,7 @@ FixState& FixStateOf()
 }
 
 void ResetState() { FixStateOf() = FixState{}; }
+const platform::StateReset nmeaInputReset{"gps/nmea_input", ResetState};
 
 namespace {
 
