@@ -217,7 +217,8 @@ int TrailNumber()
 {
     int trail = 0;
     if (core::TheSettings().GpsTrackCount > 1) {
-        const int asked = trailAsker();
+        // Without a window to ask (a transfer run by the engine alone) the first trail is taken.
+        const int asked = trailAsker ? trailAsker() : 1;
         if (asked <= 0) return -1;
         trail = asked - 1;
     }
