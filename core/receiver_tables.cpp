@@ -220,8 +220,7 @@ std::vector<std::string> GarminSymbolSetList()
                                 "Garmin eTrex Legend", "Garmin eTrex Vista", "Garmin Street Pilot", "Garmin Symbols"})
         list.push_back(ResourceString(caption));
     for (const GarminSymbolSet& set : ReadGarminSymbolSets(GarminSymbolSetsPath()))
-        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + a temporary string.
-        list.push_back(std::string("*").append(Truncated(set.Name, 200)));
+        list.push_back("*" + Truncated(set.Name, 200));
     return list;
 }
 

@@ -14,8 +14,7 @@ namespace core {
 std::string ToolbarLists::DisplayText(int entry)
 {
     const std::string name = TrimBlanks(KeyCommandTable[entry].Name);
-    // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + a temporary string.
-    return name == ResourceString("Unassigned") ? std::string(" ").append(ResourceString("Separator")) : name;
+    return name == ResourceString("Unassigned") ? " " + ResourceString("Separator") : name;
 }
 
 void ToolbarLists::SortAvailable()

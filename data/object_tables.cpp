@@ -53,8 +53,7 @@ void ClearRouteTable(double now)
         RouteRecord& route = RouteTable[r];
         RouteColor[r] = DefaultRouteColor(r);
         RouteShown[r] = 1;
-        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + a temporary string.
-        route.Name = std::string("R").append(std::to_string(r));
+        route.Name = "R" + std::to_string(r);
         route.Description.clear();
         route.RoutePointCount = 0;
         if (r > 0) route.Wprr = first.Wprr;
