@@ -4,6 +4,7 @@
 
 #include "core/string_helpers.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 namespace core {
 
@@ -117,6 +118,7 @@ void InitGlobalsImpl()
 }  // namespace
 
 void InitGlobals() { InitGlobalsImpl(); }
+const platform::StateReset globalsReset{"core/globals", InitGlobals, platform::ResetStage::Settings};
 
 void LoadLocalizedDefaults()
 {

@@ -6,6 +6,7 @@
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
+#include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 
@@ -19,9 +20,9 @@ namespace {
 int gScreenWidth = 1024;
 int gScreenHeight = 768;
 
-FormPlacementRule& PlacementRule()
+platform::Hook<bool(int width, int height, int& left, int& top)>& PlacementRule()
 {
-    static FormPlacementRule rule;
+    static platform::Hook<bool(int width, int height, int& left, int& top)> rule{"SetFormPlacementRule"};
     return rule;
 }
 
@@ -138,6 +139,7 @@ FormBounds RestoreFormPosition(const FormBounds& current, const std::string& sec
     const auto doc = platform::ProfileDocument::Load(SettingsFilePath());
     const WindowPlaceKeys place = WindowPlace(section.c_str());
     FormBounds b = current;
+    // Without a rule (no main window: the engines and their tests) the default place is taken.
     if (!doc.ValueExists(place.Left.section, place.Left.name) && !doc.ValueExists(place.Top.section, place.Top.name) &&
         PlacementRule() && PlacementRule()(current.Width, current.Height, defaultLeft, defaultTop))
         return FormBounds{defaultLeft, defaultTop, current.Width, current.Height};

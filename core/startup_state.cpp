@@ -1,5 +1,6 @@
 // State of start-up and of the main window.
 #include "core/startup_state.h"
+#include "platform/state_reset.h"
 
 namespace core {
 
@@ -8,5 +9,6 @@ StartupState startupState;
 }
 
 void ResetStartupState() { detail::startupState = StartupState{}; }
+const platform::StateReset startupStateReset{"core/startup_state", ResetStartupState};
 
 }  // namespace core

@@ -3,8 +3,10 @@
 
 #include "core/globals.h"
 #include "platform/clock.h"
+#include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -696,14 +698,17 @@ bool DirectoryExists(const std::string& path)
 // ---------------------------------------------------------------- timing
 
 namespace {
-std::function<void(int)>& WaitHook()
+platform::Hook<void(int)>& WaitHook()
 {
-    static std::function<void(int)> hook;
+    static platform::Hook<void(int)> hook{"SetWaitHook"};
     return hook;
 }
 }  // namespace
 
 void SetWaitHook(std::function<void(int milliseconds)> hook) { WaitHook() = std::move(hook); }
+// Waits sleep on the program's clock again until the windows' start-up hands them to the
+// event loop: a fake clock never moves during a real-time wait.
+const platform::StateReset waitHookReset{"core/string_helpers wait hook", [] { SetWaitHook(nullptr); }};
 
 void WaitMilliseconds(int milliseconds)
 {
@@ -714,7 +719,7 @@ void WaitMilliseconds(int milliseconds)
         const std::int64_t remaining = milliseconds - (clock.TickCount() - start);
         if (remaining <= 0) return;
         // The hook blocks in the event loop for at most the time left: no spinning.
-        // Without an event loop (engine use) the wait sleeps.
+        // Without an event loop (engine use, tests of the engines) the wait sleeps.
         if (WaitHook()) WaitHook()(static_cast<int>(remaining));
         else clock.Sleep(static_cast<int>(remaining));
     }

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ void ResetState()
     detail::mapCalibration = MapCalibration{};
     geodesy::ResetMapProjection();
 }
+const platform::StateReset mapCalibrationReset{"data/map_calibration", ResetState};
 
 double ManualMagneticVariation()
 {

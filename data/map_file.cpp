@@ -34,6 +34,7 @@
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace data {
 
@@ -787,5 +788,6 @@ MapFileState mapFileState;
 }
 
 void ResetMapFileState() { detail::mapFileState = MapFileState{}; }
+const platform::StateReset mapFileReset{"data/map_file", ResetMapFileState};
 
 }  // namespace data

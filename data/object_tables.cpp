@@ -3,6 +3,8 @@
 
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "platform/clock.h"
+#include "platform/state_reset.h"
 
 namespace data {
 
@@ -63,6 +65,18 @@ void ClearRouteTable(double now)
         }
     }
 }
+
+namespace {
+void EmptyObjectTables()
+{
+    for (auto& w : WaypointTable) w = ClearedWaypoint();
+    for (auto& e : EventTable) e = ClearedEvent();
+    for (auto& f : MapFeatureTable) f = ClearedMapFeature();
+    for (auto& c : MapCommentTable) c = MapComments{};
+    ClearRouteTable(platform::GetClock().Now());
+}
+const platform::StateReset objectTablesReset{"data/object_tables", EmptyObjectTables, platform::ResetStage::Stores};
+}  // namespace
 
 bool IsReservedWaypointNumber(int n)
 {

@@ -10,6 +10,7 @@
 #include "data/point_sets.h"
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
+#include "platform/state_reset.h"
 
 #include <fstream>
 
@@ -144,6 +145,7 @@ SearchCircle& SearchCircleState()
 }
 
 void ResetSearchCircle() { SearchCircleState() = {}; }
+const platform::StateReset searchCircleReset{"data/place_names search circle", ResetSearchCircle};
 
 double DistanceUnitMetres(const std::string& unit)
 {
@@ -163,6 +165,7 @@ NameSearchMark& NameSearchMarkState()
 }
 
 void ResetNameSearchMark() { NameSearchMarkState() = {}; }
+const platform::StateReset nameSearchMarkReset{"data/place_names name search mark", ResetNameSearchMark};
 
 bool SetPlacePosition(const std::string& namesPath, int index, double lat, double lon)
 {

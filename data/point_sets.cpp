@@ -7,6 +7,7 @@
 #include "data/object_stores.h"
 #include "data/map_object_control.h"
 #include "geodesy/datum_conversion.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <new>
@@ -154,6 +155,15 @@ void ClearAllMapPointSets()
 {
     for (int s = 1; s <= MapPointSetCount; ++s) ClearMapPointSet(s);
 }
+
+namespace {
+void EmptyPointSetStore()
+{
+    ClearAllPointSets(false);
+    ClearAllMapPointSets();
+}
+const platform::StateReset pointSetsReset{"data/point_sets", EmptyPointSetStore, platform::ResetStage::Stores};
+}  // namespace
 
 void InitPointSetLists()
 {

@@ -24,6 +24,7 @@
 #include "data/map_calibration.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,6 +365,7 @@ TextFileExchangeState& TextFileState()
 }
 
 void ResetTextFileState() { TextFileState() = {}; }
+const platform::StateReset textExchangeFileReset{"data/text_exchange_file", ResetTextFileState};
 
 TextFileWindows& TextFileWindowHooks()
 {

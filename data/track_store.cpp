@@ -17,6 +17,7 @@
 #include "geodesy/datum_conversion.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -454,6 +455,17 @@ void InitTrackFlags()
 {
     for (auto& s : TrackTable) s.TrackSaved = true;
 }
+
+namespace {
+// Every track empty, without questions: the flags say saved first.
+void EmptyTrackStore()
+{
+    InitTrackFlags();
+    ClearAllTracks(false);
+    ClearAllMapTracks();
+}
+const platform::StateReset trackStoreReset{"data/track_store", EmptyTrackStore, platform::ResetStage::Stores};
+}  // namespace
 
 double TrackLength(int track)
 {

@@ -9,6 +9,7 @@
 
 #include "geodesy/datums.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 namespace elevation {
 namespace {
@@ -64,6 +65,7 @@ void ResetDemState()
     FreeDemList(state);
     state = DemState{};
 }
+const platform::StateReset demFilesReset{"elevation/dem_files", ResetDemState};
 
 void CloseDemFiles(DemState& dem)
 {

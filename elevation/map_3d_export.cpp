@@ -13,6 +13,7 @@
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "geodesy/distance_bearing.h"
+#include "platform/state_reset.h"
 
 namespace elevation {
 namespace {
@@ -67,6 +68,7 @@ std::string PointTexts(const data::PointRecord& p)
 Section3DState& Section3D() { return section; }
 
 void ResetSection3DState() { section = Section3DState{}; }
+const platform::StateReset map3dExportReset{"elevation/map_3d_export", ResetSection3DState};
 
 void Map3DRange::Add(int metres)
 {

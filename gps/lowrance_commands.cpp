@@ -20,6 +20,7 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/hook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int kLastReservable = 255;  // the reserved range is a set of numbers 0..255
 
-TrailNumberAsker trailAsker;
+platform::Hook<int()> trailAsker{"SetLowranceTrailNumberAsker"};
 
 // The end text, with the receiver's records that the tables could not take.
 std::string WithSkipped(const std::string& text, int skipped)
@@ -216,6 +217,7 @@ int TrailNumber()
 {
     int trail = 0;
     if (core::TheSettings().GpsTrackCount > 1) {
+        // Without a window to ask (a transfer run by the engine alone) the first trail is taken.
         const int asked = trailAsker ? trailAsker() : 1;
         if (asked <= 0) return -1;
         trail = asked - 1;

@@ -1,13 +1,15 @@
 // The installed user-interface dispatcher.
 #include "gps/main_thread_dispatch.h"
 
+#include "platform/hook.h"
+
 #include <mutex>
 
 namespace gps {
 
 namespace {
 std::mutex dispatcherLock;
-UiThreadDispatcher installed;
+platform::Hook<void(std::function<void()>)> installed{"SetUiThreadDispatcher"};
 }  // namespace
 
 void SetUiThreadDispatcher(UiThreadDispatcher dispatcher)
@@ -18,15 +20,16 @@ void SetUiThreadDispatcher(UiThreadDispatcher dispatcher)
 
 void RunOnUiThread(std::function<void()> fn)
 {
-    UiThreadDispatcher d;
     {
+        // Held while the dispatcher queues the call: the window side may remove it meanwhile.
         std::lock_guard<std::mutex> guard(dispatcherLock);
-        d = installed;
+        // Without an event loop (the engines' tests) the call runs at once on this thread.
+        if (installed) {
+            installed(std::move(fn));
+            return;
+        }
     }
-    if (d)
-        d(std::move(fn));
-    else
-        fn();
+    fn();
 }
 
 }  // namespace gps

@@ -2,6 +2,7 @@
 // checksum rule, the fix values, depth sentences and files, and the exchange file.
 #include "gps/nmea_input.h"
 #include "core/globals.h"
+#include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/distance_bearing.h"
 #include "data/map_calibration.h"
@@ -16,6 +17,7 @@
 #include "gps/receiver_drivers.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +38,7 @@ FixState& FixStateOf()
 }
 
 void ResetState() { FixStateOf() = FixState{}; }
+const platform::StateReset nmeaInputReset{"gps/nmea_input", ResetState};
 
 namespace {
 
@@ -809,7 +812,6 @@ void ProcessPvtFix(double lat, double lon, double speedKmh, double course, doubl
 {
     FixState& state = FixStateOf();
     try {
-        NmeaInputHost& host = NmeaHost();
         state.AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
         state.MagVar = VariationAt(lat, lon);
         const double magneticCourse = Into360(course - state.MagVar);

@@ -9,6 +9,7 @@
 #include "images/image_error.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
+#include "platform/state_reset.h"
 
 #include <sys/stat.h>
 
@@ -101,6 +102,7 @@ void ResetState()
     LoadedImageState() = LoadedImage{};
     RikMap() = RikMapState{};
 }
+const platform::StateReset mapImageLoaderReset{"images/map_image_loader", ResetState};
 
 Bitmap CreateBlankMapImage()
 {

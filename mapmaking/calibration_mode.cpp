@@ -28,6 +28,7 @@
 #include "mapmaking/image_import.h"
 #include "mapmaking/import_support.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace mapmaking {
 
@@ -36,6 +37,7 @@ CalibrationModeState calibrationModeState;
 }
 
 void ResetCalibrationModeState() { detail::calibrationModeState = CalibrationModeState{}; }
+const platform::StateReset calibrationModeReset{"mapmaking/calibration_mode", ResetCalibrationModeState};
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "mapmaking/chart_header.h"
 #include "mapmaking/import_support.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace mapmaking {
 
@@ -239,6 +240,7 @@ std::string AbsolutePath(const std::string& path)
 
 TChartImportState& ChartImportState() { return chartState; }
 void ResetChartImportState() { chartState = TChartImportState{}; }
+const platform::StateReset chartImportReset{"mapmaking/chart_import", ResetChartImportState};
 
 int ImportChartToMap(const std::string& chartFileName, const std::string& mapFolderIn, bool interactive,
                      int shiftDatumIndex)

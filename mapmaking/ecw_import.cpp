@@ -14,6 +14,7 @@
 #include "mapmaking/import_support.h"
 #include "mapmaking/map_set_import.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace mapmaking {
 
@@ -106,6 +107,7 @@ void WarnOfImpreciseSheets(const std::string& baseName)
 
 TEcwImportState& EcwImportState() { return ecwState; }
 void ResetEcwImportState() { ecwState = TEcwImportState{}; }
+const platform::StateReset ecwImportReset{"mapmaking/ecw_import", ResetEcwImportState};
 
 bool EcwImportAvailable() { return images::EcwLibrary() != nullptr; }
 

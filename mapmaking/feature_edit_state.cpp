@@ -4,6 +4,7 @@
 
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
+#include "platform/state_reset.h"
 
 namespace mapmaking {
 
@@ -42,6 +43,7 @@ void ResetFeatureEditState()
     state = FeatureEditState{};
     state.MapCreateDatum = geodesy::FindDatumIndex("WGS 84");
 }
+const platform::StateReset featureEditStateReset{"mapmaking/feature_edit_state", ResetFeatureEditState};
 
 bool FeatureListRow::IsNameFeature() const
 {

@@ -6,6 +6,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "platform/state_reset.h"
 
 namespace mapmaking {
 
@@ -52,6 +53,7 @@ const std::array<const char*, GridKindCount>& GridKindNames()
 
 TImportDefaults& ImportDefaults() { return defaults; }
 void ResetImportDefaults() { defaults = TImportDefaults{}; }
+const platform::StateReset importDefaultsReset{"mapmaking/import_defaults", ResetImportDefaults};
 
 TImportDefaultsSettings ReadImportDefaultsSettings()
 {

@@ -7,6 +7,7 @@
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
+#include "platform/state_reset.h"
 
 namespace mapview {
 
@@ -76,5 +77,6 @@ DistanceToolState distanceToolState;
 }
 
 void ResetDistanceToolState() { detail::distanceToolState = DistanceToolState{}; }
+const platform::StateReset distanceToolReset{"mapview/distance_tool", ResetDistanceToolState};
 
 }  // namespace mapview

@@ -17,6 +17,7 @@
 #include "mapview/distance_tool.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace mapview {
 
@@ -273,5 +274,6 @@ MapClickState mapClickState;
 }
 
 void ResetMapClickState() { detail::mapClickState = MapClickState{}; }
+const platform::StateReset mapClickActionsReset{"mapview/map_click_actions", ResetMapClickState};
 
 }  // namespace mapview

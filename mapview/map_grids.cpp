@@ -14,6 +14,7 @@
 #include "geodesy/national_grids.h"
 #include "geodesy/position_text.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -413,6 +414,7 @@ int PrintFontSize(const GridArea& area, GridTextMeasure& measure, int size)
 
 GridState& Grids() { return gridState; }
 void ResetGridState() { gridState = GridState{}; }
+const platform::StateReset mapGridsReset{"mapview/map_grids", ResetGridState};
 
 void BuildGridClipPolygon(bool clipToNeatLine, bool convertDatum)
 {

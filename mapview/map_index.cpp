@@ -27,6 +27,7 @@
 #include "geodesy/datums.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace mapview {
 
@@ -567,6 +568,7 @@ MapIndexState& MapIndex()
 }
 
 void ResetMapIndexState() { MapIndex() = MapIndexState{}; }
+const platform::StateReset mapIndexReset{"mapview/map_index", ResetMapIndexState};
 
 std::string MapFolderIndexFile(const std::string& programFolder)
 {

@@ -4,6 +4,7 @@
 
 #include "images/map_image_loader.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace mapview {
 
@@ -173,6 +174,7 @@ void ResetNightVisionState()
     tablesSaved = false;
     savedOverview = {};
 }
+const platform::StateReset nightVisionReset{"mapview/night_vision", ResetNightVisionState};
 
 int WindowIntensity(int mapPercent) { return mapPercent + (100 - mapPercent) / 2; }
 

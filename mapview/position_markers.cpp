@@ -3,6 +3,7 @@
 #include "data/map_pixel.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 
@@ -15,6 +16,7 @@ PositionMarkers& ThePositionMarkers()
 }
 
 void ResetPositionMarkers() { ThePositionMarkers() = {}; }
+const platform::StateReset positionMarkersReset{"mapview/position_markers", ResetPositionMarkers};
 
 void SetPlottedPosition(double lat, double lon)
 {

@@ -14,6 +14,7 @@
 #include "gps/serial_link.h"
 #include "navigation/moving_map.h"
 #include "platform/clock.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@ TAutopilotState& AutopilotStateOf()
 }
 
 void ResetAutopilotState() { AutopilotStateOf() = {}; }
+const platform::StateReset autopilotReset{"navigation/autopilot", ResetAutopilotState};
 
 std::string NmeaChecksum(const std::string& text)
 {

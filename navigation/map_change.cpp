@@ -19,6 +19,7 @@
 #include "mapview/map_index.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
+#include "navigation/navigation.h"
 
 namespace navigation {
 
@@ -116,7 +117,11 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
         StopMovingMap();
         return false;
     }
-    MapChange().ConvertNavigationOrigin(oldDatum, core::TheMapSession().SourceDatumIndex);
+    // The navigation origin and the leg start move from the old map's datum to the new one's.
+    const int newDatum = core::TheMapSession().SourceDatumIndex;
+    TNavigationState& nav = NavigationStateOf();
+    geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
+    geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
     if (!core::TheMapSession().KeepMapObjects) {
         data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
         restoreTrackState();

@@ -30,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -366,6 +367,7 @@ TMovingMapState& MovingMapStateOf()
 }
 
 void ResetState() { MovingMapStateOf() = TMovingMapState{}; }
+const platform::StateReset movingMapReset{"navigation/moving_map", ResetState};
 
 void LoadUserPointer(int n)
 {

@@ -1,5 +1,6 @@
 // The seams' single instances.
 #include "navigation/moving_map_seams.h"
+#include "platform/state_reset.h"
 
 namespace navigation {
 
@@ -39,6 +40,7 @@ void ResetProgramInterfaceState()
     api.MapClickNotify = api.MapDoubleClickNotify = api.ObjectClickReports = api.PositionReportsOn = false;
     api.Odometers = {};
 }
+const platform::StateReset movingMapSeamsReset{"navigation/moving_map_seams", ResetProgramInterfaceState};
 
 void ResetSeams()
 {

@@ -14,8 +14,6 @@ namespace navigation {
 // core::Unknown) opens a better map for the position and reports whether it switched.
 struct MapChangeHooks {
     platform::Hook<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap{"MapChangeHooks.FindBetterMap"};
-    // The navigation origin moves from the old map's datum to the new one's.
-    platform::Hook<void(int oldDatum, int newDatum)> ConvertNavigationOrigin{"MapChangeHooks.ConvertNavigationOrigin"};
 };
 
 // Navigation: read-outs of speed and course, the start points of a leg and a navigation,

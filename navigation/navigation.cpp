@@ -16,6 +16,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/clock.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,7 @@ TNavigationState& NavigationStateOf()
 }
 
 void ResetNavigationState() { NavigationStateOf() = {}; }
+const platform::StateReset navigationReset{"navigation/navigation", ResetNavigationState};
 
 namespace {
 const platform::HostWatch watchedNavigationView{"InstallNavigationView", installedView};

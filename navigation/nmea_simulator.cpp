@@ -9,6 +9,7 @@
 #include "data/track_dates.h"
 #include "gps/nmea_input.h"
 #include "navigation/moving_map.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,7 @@ TSimulatorState& SimulatorStateOf()
 }
 
 void ResetSimulatorState() { SimulatorStateOf() = TSimulatorState{}; }
+const platform::StateReset nmeaSimulatorReset{"navigation/nmea_simulator", ResetSimulatorState};
 
 std::string SimSentenceChecksum(const std::string& text)
 {

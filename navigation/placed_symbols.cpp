@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/string_helpers.h"
+#include "platform/state_reset.h"
 
 namespace navigation {
 
@@ -12,6 +13,7 @@ TAvlState avlState;
 
 TAvlState& AvlStateOf() { return avlState; }
 void ResetAvlState() { avlState = {}; }
+const platform::StateReset placedSymbolsReset{"navigation/placed_symbols", ResetAvlState};
 
 int NewAvlObject(const std::string& name, const std::string& labelText)
 {

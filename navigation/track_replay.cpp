@@ -10,6 +10,7 @@
 #include "navigation/map_change.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/clock.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -64,6 +65,7 @@ TReplayState& ReplayStateOf()
 }
 
 void ResetReplayState() { ReplayStateOf() = TReplayState{}; }
+const platform::StateReset trackReplayReset{"navigation/track_replay", ResetReplayState};
 
 void ClearReplayedPosition()
 {

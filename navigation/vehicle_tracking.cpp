@@ -24,6 +24,7 @@
 #include "navigation/vehicle_targets.h"
 #include "platform/clock.h"
 #include "platform/profile_file.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 #include <cstdio>
@@ -234,6 +235,7 @@ TrackingTargets trackingTargets;
 
 TMultiTrackState& MultiTrackStateOf() { return state; }
 void ResetMultiTrackState() { state = {}; }
+const platform::StateReset vehicleTrackingReset{"navigation/vehicle_tracking", ResetMultiTrackState};
 
 namespace {
 const platform::HostWatch watchedVehicleTrackingView{"InstallVehicleTrackingView", installedView};

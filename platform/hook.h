@@ -67,6 +67,8 @@ public:
     }
 
     bool Filled() const override { return static_cast<bool>(f_); }
+    // The filler in place, for a filler that wraps it and hands on what it does not take.
+    const Function& Filler() const { return f_; }
     // For the few callers where nobody listening is a real state; they say why.
     explicit operator bool() const { return Filled(); }
 

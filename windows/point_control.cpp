@@ -2,6 +2,7 @@
 #include "windows/point_control.h"
 
 #include "data/point_sets.h"
+#include "platform/state_reset.h"
 
 namespace windows {
 
@@ -11,6 +12,7 @@ PointControlState state;
 
 PointControlState& PointControl() { return state; }
 void ResetPointControlState() { state = {}; }
+const platform::StateReset pointControlReset{"windows/point_control", ResetPointControlState};
 
 PointSetRowCells PointSetRow(int set)
 {

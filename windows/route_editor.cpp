@@ -8,6 +8,7 @@
 #include "data/object_tables.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber;
 
 RouteEditorState& RouteEditor() { return state; }
 void ResetRouteEditorState() { state = {}; }
+const platform::StateReset routeEditorReset{"windows/route_editor", ResetRouteEditorState};
 
 int FirstListedRoute()
 {

@@ -3,6 +3,7 @@
 
 #include "core/string_helpers.h"
 #include "data/track_store.h"
+#include "platform/state_reset.h"
 
 #include <vector>
 
@@ -14,6 +15,7 @@ TrackControlState state;
 
 TrackControlState& TrackControl() { return state; }
 void ResetTrackControlState() { state = {}; }
+const platform::StateReset trackControlReset{"windows/track_control", ResetTrackControlState};
 
 TrackRowCells TrackRow(int track)
 {

@@ -12,7 +12,6 @@
 #include "app/ui/navigation_pane_host.h"
 #include "data/map_calibration.h"
 #include "elevation/map_3d_export.h"
-#include "geodesy/datum_conversion.h"
 #include "geodesy/distance_bearing.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
@@ -59,11 +58,6 @@ TGpsLink::TGpsLink(TfmMainForm& form)
     navigation::InstallMapPaneHost(pane_.get());
     navigation::ConnectMovingMap();
     navigation::ConnectNavigation();
-    navigation::MapChange().ConvertNavigationOrigin = [](int oldDatum, int newDatum) {
-        navigation::TNavigationState& nav = navigation::NavigationStateOf();
-        geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
-        geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
-    };
     // The regional map window follows the fixes while it is open.
     navigation::RegionalMap().ShowGpsPosition = [](int datum, double lat, double lon) {
         if (auto* regional = dynamic_cast<navigation::TfmRegMap*>(core::FindForm("fmRegMap")))
@@ -84,7 +78,6 @@ TGpsLink::~TGpsLink()
     navigation::CloseMovingMapInput();
     navigation::DisconnectNavigation();
     navigation::DisconnectMovingMap();
-    navigation::MapChange().ConvertNavigationOrigin = nullptr;
     navigation::RegionalMap() = {};
     navigation::Viewer3D() = {};
     if (&navigation::MapPaneHostOf() == pane_.get()) navigation::InstallMapPaneHost(nullptr);

@@ -318,11 +318,11 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     QObject::connect(form.ZoomCombo, &QComboBox::textActivated, pane, [pane] { pane->ZoomComboChange(); });
 
     mapview::MapDisplayOptions& options = pane->Options();
-    options.ShowTracks = [&form] { return Checked(form, "MenuShowTrack"); };
-    options.ShowPoints = [&form] { return Checked(form, "ShowPointsonMap1"); };
+    auto tracksShown = [&form] { return Checked(form, "MenuShowTrack"); };
+    auto pointsShown = [&form] { return Checked(form, "ShowPointsonMap1"); };
+    options.ShowTracks = tracksShown;
     options.ShowRoutes = [&form] { return Checked(form, "PlotRoutesonMap1"); };
     options.ShowProximityZones = [&form] { return Checked(form, "ViewWaypointProximityZones1"); };
-    options.CalibrationPanelVisible = [] { return mapmaking::CalibrationMode().CalPanelActive; };
     options.SelectionModeOn = [&form] {
         for (const char* item : {"MarkWaypoints1", "MarkEvents1", "SelectTrackPoints1"})
             if (const QAction* a = form.Item(item); a && a->isChecked()) return true;
@@ -350,12 +350,12 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
         [&objects](QPainter& p, const mapview::OverlayContext& c) { objects.PaintTracks(p, c); }, true);
     pane->SetOverlay(
         mapview::OverlaySlot::PointSets,
-        [&objects, &options](QPainter& p, const mapview::OverlayContext& c) {
+        [&objects, pointsShown](QPainter& p, const mapview::OverlayContext& c) {
             // Sets are not drawn while a waypoint file is being read.
-            if (!data::WaypointsLoading) objects.PaintPointSets(p, !options.ShowPoints || options.ShowPoints(), c);
+            if (!data::WaypointsLoading) objects.PaintPointSets(p, pointsShown(), c);
         },
         true);
-    mapview::InstallGridOverlay(pane->Renderer(), options.CalibrationPanelVisible);
+    mapview::InstallGridOverlay(pane->Renderer(), [] { return mapmaking::CalibrationMode().CalPanelActive; });
     // Outside calibration mode the marks overlay labels the map's points when asked to.
     pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::PaintCalibrationMarks);
     pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {
@@ -375,8 +375,8 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     };
     distance.RepaintMap = [&form] { form.Map3->update(); };
 
-    mapview::ClickHooks().TracksShown = options.ShowTracks;
-    mapview::ClickHooks().PointsShown = options.ShowPoints;
+    mapview::ClickHooks().TracksShown = tracksShown;
+    mapview::ClickHooks().PointsShown = pointsShown;
     mapview::ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
     mapview::ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) {
         pane->MarkSnappedTrackPoint(lat, lon);

@@ -131,11 +131,12 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
 
     // The box tool of Point Control makes set 1's points inside the box active.
     mapview::MapDisplayOptions& options = pane.Options();
-    auto selecting = options.SelectionModeOn;
+    auto selecting = options.SelectionModeOn.Filler();
     options.SelectionModeOn = [selecting] {
+        // The option this one wraps, which other tools may leave unset.
         return windows::PointControl().PointBoxSelectMode || (selecting && selecting());
     };
-    auto selected = options.AreaSelected;
+    auto selected = options.AreaSelected.Filler();
     mapview::MapObjectsLayer& objects = pane.Objects();
     options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
         if (!windows::PointControl().PointBoxSelectMode) {

@@ -158,11 +158,12 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
 
     // The box tools of Track Control select track 1's points; other boxes go on as before.
     mapview::MapDisplayOptions& options = pane.Options();
-    auto selecting = options.SelectionModeOn;
+    auto selecting = options.SelectionModeOn.Filler();
     options.SelectionModeOn = [selecting] {
+        // The option this one wraps, which other tools may leave unset.
         return windows::TrackControl().BoxTool != 0 || (selecting && selecting());
     };
-    auto selected = options.AreaSelected;
+    auto selected = options.AreaSelected.Filler();
     mapview::MapObjectsLayer& objects = pane.Objects();
     options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
         const int tool = windows::TrackControl().BoxTool;

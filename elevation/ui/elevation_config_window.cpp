@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "elevation/dem_files.h"
@@ -112,7 +113,9 @@ void TfmElevConfig::bSaveClick()
     FreeDemList(Dem());
     Dem().DemScanDone = false;
     RunDemScan();
-    if (s.Display && core::TheMapSession().MapLoaded && ShowElevationWindow) ShowElevationWindow();
+    // The elevation read-out opens at once when it is to be shown over a loaded map.
+    if (s.Display && core::TheMapSession().MapLoaded)
+        if (QWidget* display = core::GetForm("fmElevationDisplay")) display->show();
     accept();
 }
 

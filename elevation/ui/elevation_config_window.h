@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -21,8 +20,6 @@ public:
     ~TfmElevConfig() override;
 
     std::unique_ptr<Ui::fmElevConfig> ui;
-    // Opens the elevation window after a save (the program installs it; a map must be loaded).
-    static inline std::function<void()> ShowElevationWindow;
 
 public slots:
     void FormCreate();

@@ -1,12 +1,9 @@
-// The program's elevation source: the DEM lookup on the settings, and the elevation window.
+// The program's elevation source: the DEM lookup on the settings, shown in the elevation window.
 #include "elevation/ui/elevation_install.h"
 
-#include "core/globals.h"
-#include "core/ui/form_registry.h"
 #include "data/elevation_source.h"
 #include "elevation/elevation_lookup.h"
 #include "elevation/ui/dem_scan_window.h"
-#include "elevation/ui/elevation_config_window.h"
 #include "elevation/ui/elevation_display_window.h"
 
 namespace elevation {
@@ -38,9 +35,6 @@ void InstallElevation()
 {
     data::InstallElevationSource(&source);
     InstallDemScanRunner(RunDemScan);
-    TfmElevConfig::ShowElevationWindow = [] {
-        if (QWidget* display = core::GetForm("fmElevationDisplay")) display->show();
-    };
 }
 
 }  // namespace elevation

@@ -1,5 +1,5 @@
 // Puts the elevation subsystem behind the seams the lower layers call: the elevation source
-// of data/, the scan runner of the lookup (with its progress window) and the windows.
+// of data/ and the scan runner of the lookup (with its progress window).
 #pragma once
 
 namespace elevation {

@@ -204,7 +204,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
     const int width = in.Grid.Columns * in.Grid.Delta, height = in.Grid.Rows * in.Grid.Delta;
     in.SectionImage = [&](std::string& image) {
         if (core::TheSettings().ElevationSettings.SmallImageSection &&
-            double(width) * height < kMaxSectionImagePixels && WriteSectionImage) {
+            double(width) * height < kMaxSectionImagePixels) {
             const std::string scratch =
                 (core::TheProgramFiles().TempFolder.empty() ? core::TheProgramFiles().ProgramFolder
                                                            : core::TheProgramFiles().TempFolder) +

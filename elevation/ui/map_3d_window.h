@@ -2,9 +2,10 @@
 // Create 3D Map command that checks the section and runs it.
 #pragma once
 
+#include "platform/hook.h"
+
 #include <QDialog>
 
-#include <functional>
 #include <string>
 
 class QProgressBar;
@@ -31,9 +32,9 @@ public:
     std::string WrittenFile;  // the ".3d1" written, empty when none
 
     // Writes the section image (left, top, width, height in image pixels) to the file; the
-    // map image writer installs it. Without one no image is appended.
-    static inline std::function<bool(int left, int top, int width, int height, const std::string& file)>
-        WriteSectionImage;
+    // map image writer installs it. False: no image is appended.
+    static inline platform::Hook<bool(int left, int top, int width, int height, const std::string& file)>
+        WriteSectionImage{"TfmElevMapCreate.WriteSectionImage"};
 
 public slots:
     void Timer1Timer();

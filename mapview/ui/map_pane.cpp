@@ -449,7 +449,7 @@ void MapPane::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoi
     if (button == Qt::LeftButton) {
         MapDownX = p.x();
         MapDownY = p.y();
-        if (!(keys & Qt::ControlModifier) && Options().SelectionModeOn && Options().SelectionModeOn()) {
+        if (!(keys & Qt::ControlModifier) && Options().SelectionModeOn()) {
             mapFrame_.Map3->grabMouse();
             SelectionBoxActive = true;
             SelectionAnchor = SelectionCorner = p;
@@ -531,7 +531,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
         return;
     }
-    if (SelectionBoxActive && Options().SelectionModeOn && Options().SelectionModeOn()) {
+    if (SelectionBoxActive && Options().SelectionModeOn()) {
         SelectionCorner = p;
         mapFrame_.Map3->update();
     } else if ((buttons & Qt::LeftButton) && !objects_->Dragging() &&
@@ -592,7 +592,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     MapMouseDown = false;
     const QPoint p = PanePixel(at);
     const QPoint image = ImagePixel(p);
-    const bool selecting = Options().SelectionModeOn && Options().SelectionModeOn();
+    const bool selecting = Options().SelectionModeOn();
     if (SelectionBoxActive && selecting && button == Qt::LeftButton) {
         SelectionCorner = p;
         mapFrame_.Map3->releaseMouse();
@@ -606,10 +606,8 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
             outline[std::size_t(2 * i)] = lat(corners[i]);
             outline[std::size_t(2 * i + 1)] = lon(corners[i]);
         }
-        // Only the tool that draws the box sets what it does with it.
-        if (Options().AreaSelected) Options().AreaSelected(outline);
-        // As above: only the tool that draws the box sets it.
-        if (Options().BoxDrawn) Options().BoxDrawn(a.x(), a.y(), c.x(), c.y());
+        Options().AreaSelected(outline);
+        Options().BoxDrawn(a.x(), a.y(), c.x(), c.y());
         mapFrame_.Map3->update();
         return;
     }

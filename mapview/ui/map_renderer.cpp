@@ -12,6 +12,7 @@
 #include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane_links.h"
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/night_vision_palette.h"
 #include "mapview/ui/object_symbols.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr QRgb kMarginColour = 0xFFF0F0F0;
 
 int Round(double value) { return core::RoundHalfEven(value); }
-
-bool Check(const std::function<bool()>& hook) { return !hook || hook(); }
 
 // Draws the bitmap in the colour mode in force: an 8-bit bitmap through its recoloured table,
 // a 24-bit view of a KVF2, ECW or MrSID image through recoloured copies of its lines.
@@ -201,7 +200,7 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         at = {Round(x / scaleX), Round(y / scaleY)};
         return true;
     };
-    if (Check(options_.ShowTracks)) {
+    if (options_.ShowTracks()) {
         for (int t = 1; t <= data::TrackCount; ++t) {
             const data::TTrackSlot& track = data::TrackTable[std::size_t(t)];
             if (!track.TrackShown || !track.Head) continue;
@@ -237,8 +236,7 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
     }
     painter.setBrush(Qt::NoBrush);
-    // Only the overview of the main map draws more over itself.
-    if (overviewOverlay_) overviewOverlay_(painter, scaleX, scaleY);
+    overviewOverlay_(painter, scaleX, scaleY);
 }
 
 bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,
@@ -275,9 +273,8 @@ void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
 
 void MapRenderer::PaintMarks(QPainter& painter, const MapViewState& state)
 {
-    if (state.ownImage) return;
-    if (Check(options_.CalibrationPanelVisible) && options_.CalibrationPanelVisible) return;
-    if (Check(options_.ShowProximityZones)) objects_.PaintProximityCircles(painter);
+    if (state.ownImage || MapPaneLinksOf().CalibrationPanelVisible()) return;
+    if (options_.ShowProximityZones()) objects_.PaintProximityCircles(painter);
 }
 
 OverlayContext MapRenderer::ContextOf(const MapViewState& state)
@@ -313,19 +310,21 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     const PaneView& view = state.view;
     const OverlayContext context = ContextOf(state);
     auto run = [&](OverlaySlot slot) { RunOverlay(painter, slot, context); };
+    // A window's own map has no menu of options: it draws the overlays it set.
+    auto shown = [&](const platform::Hook<bool()>& option) { return state.ownImage || option(); };
     run(OverlaySlot::MapOutlines);
     run(OverlaySlot::MarkedPositionCross);
     run(OverlaySlot::DistanceBearingLine);
     run(OverlaySlot::MapCreateTileGrid);
     run(OverlaySlot::ElevationSection);
     // The map's own tracks, the user's and the moving map's line on from track 1 follow the one setting.
-    if (Check(options_.ShowTracks)) {
+    if (shown(options_.ShowTracks)) {
         run(OverlaySlot::MapTracks);
         run(OverlaySlot::UserTracks);
         run(OverlaySlot::LiveTrackTail);
     }
     run(OverlaySlot::PointSets);
-    if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
+    if (shown(options_.ShowRoutes)) run(OverlaySlot::Routes);
     run(OverlaySlot::NavigationMarks);
     run(OverlaySlot::PositionMarkers);
     run(OverlaySlot::CompassRose);
@@ -362,16 +361,15 @@ void MapRenderer::PaintTargetOverlays(QPainter& painter, const MapViewState& sta
     const bool print = context.target == DrawTarget::Print;
     const bool colour = !state.print || state.print->colourObjects;
     const int h = state.view.h, v = state.view.v;
-    if (!(Check(options_.CalibrationPanelVisible) && options_.CalibrationPanelVisible) &&
-        Check(options_.ShowProximityZones))
+    if (!MapPaneLinksOf().CalibrationPanelVisible() && options_.ShowProximityZones())
         objects_.PaintProximityCircles(painter, context);
     run(OverlaySlot::DistanceBearingLine);
     if (print) run(OverlaySlot::Grids);
     run(OverlaySlot::MapTracks);
     if (print)
         for (int n = 1; n <= data::MapCommentSlots; ++n) DrawMapCommentToCanvas(h, v, painter, n, colour);
-    if (Check(options_.ShowTracks)) run(OverlaySlot::UserTracks);
-    if (Check(options_.ShowRoutes)) run(OverlaySlot::Routes);
+    if (options_.ShowTracks()) run(OverlaySlot::UserTracks);
+    if (options_.ShowRoutes()) run(OverlaySlot::Routes);
     if (!print) run(OverlaySlot::Grids);
     run(OverlaySlot::PointSets);
     run(OverlaySlot::CompassRose);

@@ -7,6 +7,7 @@
 #include "mapview/image_blit.h"
 #include "mapview/map_grids.h"
 #include "mapview/view_reads.h"
+#include "platform/hook.h"
 
 #include <QImage>
 #include <QPoint>
@@ -44,16 +45,18 @@ struct OverlayContext {
 };
 using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
 
-// Menu checks that decide what the overlays draw (menu items found by name; true when
-// the item does not exist).
+// The main window's menu checks that decide what the overlays of the loaded map draw, and
+// its box selection. A window's own map (index and regional map) has no such menu: it
+// draws the overlays it set.
 struct MapDisplayOptions {
-    std::function<bool()> ShowTracks, ShowPoints, ShowRoutes, ShowProximityZones;
-    std::function<bool()> CalibrationPanelVisible;
-    std::function<bool()> SelectionModeOn;    // a box selection mode is on
+    platform::Hook<bool()> ShowTracks{"MapDisplayOptions.ShowTracks"};
+    platform::Hook<bool()> ShowRoutes{"MapDisplayOptions.ShowRoutes"};
+    platform::Hook<bool()> ShowProximityZones{"MapDisplayOptions.ShowProximityZones"};
+    platform::Hook<bool()> SelectionModeOn{"MapDisplayOptions.SelectionModeOn"};  // a box selection mode is on
     // The box selection ended: its outline as five lat/lon corners.
-    std::function<void(const std::array<double, 10>& outline)> AreaSelected;
+    platform::Hook<void(const std::array<double, 10>& outline)> AreaSelected{"MapDisplayOptions.AreaSelected"};
     // The same box as image pixels at 100 %, anchor then corner, as drawn.
-    std::function<void(int x1, int y1, int x2, int y2)> BoxDrawn;
+    platform::Hook<void(int x1, int y1, int x2, int y2)> BoxDrawn{"MapDisplayOptions.BoxDrawn"};
 };
 
 // A printout's view: one strip of the image at 100 %, its pixels read at full resolution
@@ -144,7 +147,7 @@ private:
     MapDisplayOptions options_;
     std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
     std::array<bool, std::size_t(OverlaySlot::Count)> allTargets_{};
-    OverviewPainter overviewOverlay_;
+    platform::Hook<void(QPainter&, double scaleX, double scaleY)> overviewOverlay_{"SetOverviewOverlay"};
     struct PaintKey {
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;

@@ -153,7 +153,10 @@ inline std::vector<std::uint8_t> RowKvf(int width, int height, int bits, const P
                 std::uint8_t(pixel(x, y) << (8 - bits * (x % perByte + 1)));
         }
         offsets.push_back(std::uint32_t(b.size()));
-        b.put(compress ? Deflate(row) : row);
+        if (compress)
+            b.put(Deflate(row));
+        else
+            b.put(row);
     }
     offsets.push_back(std::uint32_t(b.size()));
     const std::uint32_t table = std::uint32_t(b.size());

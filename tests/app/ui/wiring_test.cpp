@@ -232,13 +232,14 @@ const std::map<std::string, std::string> kSeamsFilledLater = {
 const std::set<std::string> kInstallersNotSeams = {
     "InstallClock",          "InstallDialogs",        "InstallStartupSteps",      "InstallElevationSource",
     "InstallMapImagePlaces", "InstallLibraryOpener",  "InstallSerialPortFactory", "InstallPrintDialog",
-    "InstallEcwBackend",     "InstallMrSidBackend",   "InstallRmlBackend",        "SetWaitHook",
+    "InstallEcwBackend",     "InstallMrSidBackend",   "InstallRmlBackend",
     "SetBulkValueRunner",    "SetHelpWindowOwner",    "InstallVehicleWindow",
     "SetUnsaved",            "SetReader",
 };
 
 // Every seam the sources declare (the names given to hook slots and host watches), and the
 // installers of the headers that take a host or a callable without one, reported as such.
+// A declaration may run over two lines; a callable may come under a type alias.
 struct SourceSeams {
     std::set<std::string> declared;
     std::vector<std::string> installersWithoutSeam;
@@ -248,13 +249,20 @@ struct SourceSeams {
 const SourceSeams& DeclaredSeams()
 {
     static const SourceSeams found = [] {
-        static const QRegularExpression named(R"re((?:Hook<.*?>\s+\w+\s*\{|HostWatch\s+\w+\s*\{|\w+_\()"([\w.]+)")re");
-        static const QRegularExpression installer(
-            R"re(\bvoid\s+((?:Install|Set)\w+)\(\s*([\w:]+\s*\*|std::function|[\w:]*(?:Hook|Opener|Factory|Runner|Merger|Source|Sink|Links)\b))re");
+        static const QRegularExpression named(
+            R"re((?:Hook<[^;{}]*?>\s+\w+\s*\{|HostWatch\s+\w+\s*\{|\w+_\()\s*"([\w.]+)")re");
+        static const QRegularExpression alias(R"re(\busing\s+(\w+)\s*=\s*std::function\b)re");
         SourceSeams seams;
-        for (const QString& text : ProductSources({"*.h", "*.cpp"}))
+        const std::vector<QString> sources = ProductSources({"*.h", "*.cpp"});
+        QStringList callables{"std::function"};
+        for (const QString& text : sources) {
             for (const QRegularExpressionMatch& m : named.globalMatch(text))
                 seams.declared.insert(m.captured(1).toStdString());
+            for (const QRegularExpressionMatch& m : alias.globalMatch(text)) callables << "(?:\\w+::)*" + m.captured(1);
+        }
+        const QRegularExpression installer(
+            R"re(\bvoid\s+((?:Install|Set)\w+)\(\s*([\w:]+\s*\*|(?:)re" + callables.join('|') +
+            R"re()\b|[\w:]*(?:Hook|Opener|Factory|Runner|Merger|Source|Sink|Links)\b))re");
         std::set<std::string> installers;
         for (const QString& text : ProductSources({"*.h"}))
             for (const QRegularExpressionMatch& m : installer.globalMatch(text)) {

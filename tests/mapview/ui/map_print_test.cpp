@@ -37,6 +37,9 @@ protected:
     {
         app::ResetAllState();
         platform::InstallDialogs(&dialogs);
+        // The main window's menu shows every kind of object.
+        MapDisplayOptions& options = renderer.Options();
+        options.ShowTracks = options.ShowRoutes = options.ShowProximityZones = [] { return true; };
         ASSERT_TRUE(image.Create(3000, 2000, 24));
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {

@@ -232,6 +232,9 @@ TEST_F(PrintObjectsTest, PrintedTrackLinesAreTheirWidthInMillimetresAtAnyResolut
     std::fill(map.pixels.begin(), map.pixels.end(), 255);
     BandView bandView{band};
     MapRenderer renderer{bandView, layer};
+    // The main window's menu shows every kind of object.
+    MapDisplayOptions& options = renderer.Options();
+    options.ShowTracks = options.ShowRoutes = options.ShowProximityZones = [] { return true; };
     renderer.SetOverlay(
         OverlaySlot::UserTracks, [this](QPainter& p, const OverlayContext& c) { layer.PaintTracks(p, c); }, true);
     MapPrintScene scene;
@@ -279,6 +282,9 @@ TEST_F(PrintObjectsTest, ObjectsPrintedToScaleLieTheirGroundDistanceApartOnPaper
     std::fill(map.pixels.begin(), map.pixels.end(), 255);
     BandView bandView{band};
     MapRenderer renderer{bandView, layer};
+    // The main window's menu shows every kind of object.
+    MapDisplayOptions& options = renderer.Options();
+    options.ShowTracks = options.ShowRoutes = options.ShowProximityZones = [] { return true; };
     MapPrintScene scene;
     scene.imageFileName = "scale.png";
     scene.imageWidth = 1000, scene.imageHeight = 800;
