@@ -64,7 +64,7 @@ void EmptyStores()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static AnsweringDialogs dialogs;
-    static const std::string& folder = FuzzScratchFolder("foreign");
+    static const std::string folder = FuzzScratchSubfolder("foreign");
     static const bool started = [] {
         app::ResetAllState();
         JoinWindows();

@@ -3,13 +3,14 @@
 // with its world file) gets them from one input, cut at each "\n@@\n".
 #pragma once
 
+#include "fuzz/scratch_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 inline constexpr std::string_view FuzzPartSeparator = "\n@@\n";
@@ -24,18 +25,6 @@ inline std::vector<std::string_view> FuzzParts(std::string_view input)
         if (cut == std::string_view::npos) return parts;
         input.remove_prefix(cut + FuzzPartSeparator.size());
     }
-}
-
-// "/tmp/trovim_fuzz_<name>_<process>", created empty on the first call.
-inline const std::string& FuzzScratchFolder(const char* name)
-{
-    static const std::string folder = [name] {
-        const std::string f = "/tmp/trovim_fuzz_" + std::string(name) + "_" + std::to_string(::getpid());
-        std::filesystem::remove_all(f);
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
 }
 
 // Writes the bytes as the file; false when it could not be written.

@@ -10,24 +10,17 @@
 #include "core/globals.h"
 #include "data/map_file.h"
 #include "fuzz/scratch_file.h"
+#include "fuzz/small_bitmap.h"
 
 namespace {
 
 constexpr const char* MapPath = "/nonexistent/trovim-fuzz/x.map";
 
-// An 8 x 8 24-bit bitmap, every pixel grey.
+// The small bitmap, written once as a scratch file.
 std::string SmallImage()
 {
     static const std::string name = [] {
-        constexpr int edge = 8, rowBytes = edge * 3;
-        std::string b = "BM";
-        const auto put = [&b](std::uint32_t v, int bytes) {
-            for (int i = 0; i < bytes; ++i) b += char(v >> (8 * i));
-        };
-        put(54 + edge * rowBytes, 4), put(0, 4), put(54, 4);
-        put(40, 4), put(edge, 4), put(edge, 4), put(1, 2), put(24, 2), put(0, 4), put(edge * rowBytes, 4);
-        put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-        b.append(std::size_t(edge * rowBytes), char(0x80));
+        const std::string b = SmallBitmapBytes();
         return FuzzScratchFile(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), ".bmp");
     }();
     return name;

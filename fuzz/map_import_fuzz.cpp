@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static AnsweringDialogs dialogs;
     static AcceptingImportWindows windows;
-    static const std::string& folder = FuzzScratchFolder("import");
+    static const std::string folder = FuzzScratchSubfolder("import");
     static const bool started = [] {
         app::ResetAllState();
         FillIdleStoreHooks();

@@ -46,7 +46,7 @@ void SearchEveryWay(const std::string& program, const std::string& maps)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static AnsweringDialogs dialogs;
-    static const std::string& folder = FuzzScratchFolder("mapopen");
+    static const std::string folder = FuzzScratchSubfolder("mapopen");
     static const std::string maps = folder + "/Maps";
     static const bool started = [] {
         app::ResetAllState();

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -81,11 +80,7 @@ bool StaysInFolder(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static platform::ScriptedDialogs dialogs;
-    static const std::string folder = [] {
-        const std::string f = "/tmp/trovim_fuzz_api_" + std::to_string(::getpid());
-        std::filesystem::create_directories(f);
-        return f;
-    }();
+    static const std::string folder = FuzzScratchSubfolder("api");
     static std::string clipboard;
     static bool started = false;
     if (!started) {

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static AnsweringDialogs dialogs;
-    static const std::string& folder = FuzzScratchFolder("receiver");
+    static const std::string folder = FuzzScratchSubfolder("receiver");
     if (size == 0) return 0;
     const unsigned pick = data[0] % 12;
     fuzzinput::StartReceiverRun(pick == 11 ? "garmin" : "lowrance", data + 1, size - 1);

@@ -21,6 +21,17 @@ inline const std::string& FuzzScratchFolder()
     return folder;
 }
 
+// A folder of the caller's own inside the scratch folder, emptied and made on each call:
+// callers keep it in a static, so that is once per process.
+inline std::string FuzzScratchSubfolder(const std::string& name)
+{
+    const std::string f = FuzzScratchFolder() + "/" + name;
+    std::error_code ignored;
+    std::filesystem::remove_all(f, ignored);
+    std::filesystem::create_directories(f, ignored);
+    return f;
+}
+
 // Name of the scratch file now holding the input, empty when it could not be written.
 inline std::string FuzzScratchFile(const std::uint8_t* data, std::size_t size, const char* extension)
 {

@@ -45,7 +45,7 @@ void JoinConfigHooks(app::ConfigHooks& hooks)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static AnsweringDialogs dialogs;
-    static const std::string& folder = FuzzScratchFolder("settings");
+    static const std::string folder = FuzzScratchSubfolder("settings");
     static const bool started = [] {
         app::ResetAllState();
         FillIdleStoreHooks();
