@@ -2,7 +2,6 @@
 
 #include "data/track_store.h"
 #include "elevation/map_3d_export.h"
-#include "geodesy/datum_conversion.h"
 #include "mapmaking/feature_edit_state.h"
 #include "navigation/map_pane_host.h"
 #include "navigation/moving_map.h"
@@ -61,12 +60,6 @@ void JoinMovingMap(navigation::MovingMapHost& host, navigation::MapPaneHost& pan
     navigation::InstallMapPaneHost(&pane);
     navigation::ConnectMovingMap();
     navigation::ConnectNavigation();
-    // The receiver link's own joins, which live in its window class.
-    Join(navigation::MapChange().ConvertNavigationOrigin, [](int oldDatum, int newDatum) {
-        navigation::TNavigationState& nav = navigation::NavigationStateOf();
-        geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
-        geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
-    });
     // The regional map window is closed: the program shows it nothing.
     Join(navigation::RegionalMap().ShowGpsPosition, [](int, double, double) {});
     Join(navigation::Viewer3D().WantsPositions, [] {
@@ -83,7 +76,6 @@ void LeaveMovingMap()
     navigation::CloseMovingMapInput();
     navigation::DisconnectNavigation();
     navigation::DisconnectMovingMap();
-    navigation::MapChange().ConvertNavigationOrigin = nullptr;
     navigation::RegionalMap() = {};
     navigation::Viewer3D() = {};
     navigation::InstallMapPaneHost(nullptr);

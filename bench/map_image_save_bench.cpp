@@ -154,6 +154,7 @@ void BM_PngSave(benchmark::State& state)
                 mapview::MapObjectsLayer objects;
                 bench::JoinMapObjectsPainting(objects);
                 mapview::MapRenderer renderer(view, objects);
+                bench::JoinDisplayOptions(renderer.Options());
                 const int strips = mapview::WriteMapImageFile(renderer, ours, 250, 0, 0, 0, 0);
                 _exit(strips == (height + 249) / 250 ? 0 : 1);
             }

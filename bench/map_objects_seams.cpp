@@ -3,6 +3,7 @@
 #include "bench/bench_support.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane_links.h"
+#include "mapview/ui/map_renderer.h"
 #include "navigation/moving_map.h"
 #include "windows/track_control.h"
 #include "windows/ui/area_calc_window.h"
@@ -21,6 +22,12 @@ void JoinMapObjectsPainting(mapview::MapObjectsLayer& layer)
     Join(hooks.MovingMapRunning, [] { return navigation::MovingMapStateOf().MovingMapOn; });
     // No benchmark replays a track, and the program then answers "no stretch".
     Join(hooks.ReplayStretch, [](data::TTrackPointRec*&, data::TTrackPointRec*&) { return 0; });
+}
+
+void JoinDisplayOptions(mapview::MapDisplayOptions& options)
+{
+    for (platform::Hook<bool()>* shown : {&options.ShowTracks, &options.ShowRoutes, &options.ShowProximityZones})
+        Join(*shown, [] { return true; });
 }
 
 }  // namespace bench

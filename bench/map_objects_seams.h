@@ -4,6 +4,7 @@
 
 namespace mapview {
 class MapObjectsLayer;
+struct MapDisplayOptions;
 }
 
 namespace bench {
@@ -11,5 +12,9 @@ namespace bench {
 // As the map pane, Track Control, the area window and the receiver link fill them when the
 // program starts; the pointer and route-building seams stay empty (no benchmark clicks).
 void JoinMapObjectsPainting(mapview::MapObjectsLayer& layer);
+
+// The main window's View menu with every layer ticked, so the benchmarks measure the
+// fullest paint; the selection seams stay empty (no benchmark drags a box).
+void JoinDisplayOptions(mapview::MapDisplayOptions& options);
 
 }  // namespace bench

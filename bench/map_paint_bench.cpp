@@ -131,9 +131,7 @@ struct View {
         pane = {range / 2 - kViewW / 2, range / 2 - kViewH / 2, kViewW, kViewH, range, range};
         scene.layer.SetViewport({zoom, pane.h, pane.v, kViewW, kViewH});
         images::LoadedImageState().loaded = true;
-        // Everything the main window's menu can show is shown.
-        mapview::MapDisplayOptions& options = renderer.Options();
-        options.ShowTracks = options.ShowRoutes = options.ShowProximityZones = [] { return true; };
+        bench::JoinDisplayOptions(renderer.Options());
         renderer.SetOverlay(mapview::OverlaySlot::UserTracks,
                             [&scene](QPainter& painter, const mapview::OverlayContext&) { scene.layer.PaintTracks(painter); });
     }

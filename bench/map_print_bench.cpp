@@ -94,6 +94,7 @@ void BM_MapPrint(benchmark::State& state)
     mapview::MapObjectsLayer layer;
     bench::JoinMapObjectsPainting(layer);
     mapview::MapRenderer renderer{bandView, layer};
+    bench::JoinDisplayOptions(renderer.Options());
     mapview::MapPrintScene map;
     map.imageFileName = scene.path;
     map.imageWidth = map.imageHeight = kSide;
