@@ -5,6 +5,7 @@
 // Every import writes its map file into the scratch folder; the import windows accept.
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "data/atomic_file.h"
 #include "fuzz/answering_dialogs.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
@@ -27,6 +28,15 @@ public:
 };
 
 enum Import { Drg, Cal, Bsb, Nos, ImportCount };
+
+// The program's import commands report a map file that cannot be written; so does this.
+void ImportChart(const std::string& chart, const std::string& folder)
+{
+    try {
+        mapmaking::ImportChartToMap(chart, folder, false, 0);
+    } catch (const data::FileWriteError&) {
+    }
+}
 
 }  // namespace
 
@@ -66,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Bsb: {
             const std::string chart = folder + "/input.kap";
             WriteFuzzPart(chart, parts, 0);
-            mapmaking::ImportChartToMap(chart, folder, false, 0);
+            ImportChart(chart, folder);
             break;
         }
         case Nos: {
             const std::string chart = folder + "/input.nos";
             WriteFuzzPart(chart, parts, 0);
             WriteFuzzPart(folder + "/input.geo", parts, 1);
-            mapmaking::ImportChartToMap(chart, folder, false, 0);
+            ImportChart(chart, folder);
             break;
         }
         case ImportCount: break;

@@ -34,8 +34,9 @@ bool Contains(const std::string& text, std::string_view key) { return text.find(
 std::string MakeSafeFileName(const std::string& text)
 {
     std::string safe = text;
+    // A control character (a NUL cuts the name the system sees) is no part of a file name.
     for (char& c : safe)
-        if (std::string_view(":.*\\/<>").find(c) != std::string_view::npos) c = ' ';
+        if (std::string_view(":.*\\/<>").find(c) != std::string_view::npos || (c >= 0 && c < ' ')) c = ' ';
     return safe;
 }
 

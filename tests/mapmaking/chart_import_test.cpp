@@ -118,6 +118,7 @@ TEST_F(ChartImport, MapFileNamedAfterTheChart)
     EXPECT_TRUE(core::FileExists(dir.File("odd - A B C.map")));
     EXPECT_EQ(core::TheMapSession().MapName, "A:B/C");
     EXPECT_EQ(MakeSafeFileName("a:b.c*d\\e/f<g>h"), "a b c d e f g h");
+    EXPECT_EQ(MakeSafeFileName(std::string("a\0b\tc\r\nd", 8)), "a b c  d");
 
     // The map file names the chart as its image and reopens calibrated on the chart's points.
     ASSERT_TRUE(data::ReadMapFile(dir.File("12221_1 - CHESAPEAKE BAY.map"), ""));
