@@ -18,6 +18,7 @@
 #include "fuzz/small_bitmap.h"
 #include "data/track_store.h"
 #include "mapview/map_index.h"
+#include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/program_interface_commands.h"
@@ -95,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         api.WriteClipboard = [](const std::string& text) { clipboard = text; };
         navigation::MultiTrackStateOf().LogVehiclesToFile = false;
         navigation::MultiTrackStateOf().LoadVehicleList = false;
+        // The receiver link's start-up join: a followed vehicle off the map searches for a better one.
+        navigation::ConnectMovingMap();
         navigation::StartMultiTrack();
         started = true;
     }
