@@ -719,8 +719,7 @@ void WaitMilliseconds(int milliseconds)
         const std::int64_t remaining = milliseconds - (clock.TickCount() - start);
         if (remaining <= 0) return;
         // The hook blocks in the event loop for at most the time left: no spinning.
-        // Without an event loop (engine use, tests of the engines) the wait sleeps.
-        if (WaitHook()) WaitHook()(static_cast<int>(remaining));
+        if (WaitHook()) WaitHook()(static_cast<int>(remaining));  // no event loop (engine use): the wait sleeps
         else clock.Sleep(static_cast<int>(remaining));
     }
 }

@@ -176,8 +176,7 @@ void TXBase::Next()
     if (!table_) throw EXBaseException("Data File Not Open");
     if (recno_ >= recordCount_) return;
     bool allow = true;
-    // A table event without a handler lets the change go ahead.
-    if (OnChanging) OnChanging(*this, allow);
+    if (OnChanging) OnChanging(*this, allow);  // no handler: the change goes ahead
     if (!allow) return;
     ++recno_;
     ReadRecord();

@@ -178,8 +178,7 @@ private:
             return;
         }
         ++processed;
-        // A scan without the elevation window shows no progress.
-        if (progress_.Step) progress_.Step(path.filename().string(), processed);
+        if (progress_.Step) progress_.Step(path.filename().string(), processed);  // no window: no progress shown
         const std::string name = path.string();
         if (kind == kMsiPlanet) {
             ReadMsiPlanetIndex(path);

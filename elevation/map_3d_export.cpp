@@ -51,8 +51,7 @@ int ObjectMetres(float altitudeFeet, double lat, double lon, const std::function
 std::string Pixel(const std::function<bool(double, double, int&, int&)>& pixelOf, double lat, double lon)
 {
     int x = 0, y = 0;
-    // An export without a loaded map has no pixels: they stay 0,0.
-    if (pixelOf) pixelOf(lat, lon, x, y);
+    if (pixelOf) pixelOf(lat, lon, x, y);  // no loaded map: the pixel stays 0,0
     return std::to_string(x) + "," + std::to_string(y);
 }
 

@@ -77,8 +77,7 @@ bool TCommPort::Open()
     readThread_ = std::thread([this] { ReadThreadLoop(); });
     writeThread_ = std::thread([this] { WriteThreadLoop(); });
     open_ = true;
-    // A port event without a handler is allowed, as on every component.
-    if (OnOpen) OnOpen();
+    if (OnOpen) OnOpen();  // no handler: allowed, as on every component
     return true;
 }
 
@@ -99,8 +98,7 @@ void TCommPort::Close()
         sendBuffer_.clear();
     }
     open_ = false;
-    // A port event without a handler is allowed, as on every component.
-    if (OnClose) OnClose();
+    if (OnClose) OnClose();  // no handler: allowed, as on every component
 }
 
 void TCommPort::ReadThreadLoop()

@@ -35,8 +35,7 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
             platform::MessageDlg(core::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
                                  frame.yesNo ? platform::mbYesNo : platform::mbOKCancel);
         if (answer != platform::ModalResult::Ok && answer != platform::ModalResult::Yes) return false;
-        // Each transfer gives only the steps it has.
-        if (frame.confirmed) frame.confirmed();
+        if (frame.confirmed) frame.confirmed();  // each transfer gives only the steps it has
     }
     TransferView& view = CurrentTransferView();
     data::StoreStatus().ProcessMessages();
@@ -54,14 +53,12 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
     try {
         body();
     } catch (...) {
-        // Each transfer gives only the steps it has.
-        if (frame.close) frame.close();
+        if (frame.close) frame.close();  // each transfer gives only the steps it has
         if (frame.stopWindow) view.ShowStopWindow(false);
         restore();
         throw;
     }
-    // As above.
-    if (frame.close) frame.close();
+    if (frame.close) frame.close();  // each transfer gives only the steps it has
     if (frame.stopWindow) view.ShowStopWindow(false);
     restore();
     if (frame.redraw) data::StoreMapView().RedrawMapObjects();

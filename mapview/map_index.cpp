@@ -544,8 +544,7 @@ private:
         const std::string entry = prefix_.empty() ? name : prefix_ + "/" + name;
         listed_.push_back(entry);
         ++listedInFile_;
-        // A search without a window lists nothing on the way.
-        if (q_.onListed) q_.onListed(entry, listedInFile_);
+        if (q_.onListed) q_.onListed(entry, listedInFile_);  // a search without a window lists nothing on the way
         data::StoreStatus().ProcessMessages();
     }
 

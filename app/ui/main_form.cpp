@@ -354,13 +354,11 @@ void TfmMainForm::WheelStep(Qt::Orientation axis, bool forward)
                            ScrollBox1->ClientHeight())
             return;
         int pos = ScrollBox1->vPosition();
-        // A scroll box event without a handler is allowed, as on every control.
-        if (ScrollBox1->OnVScroll) ScrollBox1->OnVScroll(ScrollBox1, code, pos);
+        if (ScrollBox1->OnVScroll) ScrollBox1->OnVScroll(ScrollBox1, code, pos);  // no handler: allowed
         ScrollBox1->setVPosition(ScrollBox1->vPosition() + (forward ? step : -step));
     } else {
         int pos = ScrollBox1->hPosition();
-        // A scroll box event without a handler is allowed, as on every control.
-        if (ScrollBox1->OnHScroll) ScrollBox1->OnHScroll(ScrollBox1, code, pos);
+        if (ScrollBox1->OnHScroll) ScrollBox1->OnHScroll(ScrollBox1, code, pos);  // no handler: allowed
         ScrollBox1->setHPosition(ScrollBox1->hPosition() + (forward ? step : -step));
         Map3->update();
     }

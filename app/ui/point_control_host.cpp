@@ -140,8 +140,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     mapview::MapObjectsLayer& objects = pane.Objects();
     options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
         if (!windows::PointControl().PointBoxSelectMode) {
-            // The option this one wraps, which other tools may leave unset.
-            if (selected) selected(outline);
+            if (selected) selected(outline);  // the wrapped option, which other tools may leave unset
             return;
         }
         objects.ShowPointControlsInArea(1, BoxOutlineToArea(outline));

@@ -168,8 +168,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
         const int tool = windows::TrackControl().BoxTool;
         if (tool == 0) {
-            // The option this one wraps, which other tools may leave unset.
-            if (selected) selected(outline);
+            if (selected) selected(outline);  // the wrapped option, which other tools may leave unset
             return;
         }
         const auto area = BoxOutlineToArea(outline);

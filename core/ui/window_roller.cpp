@@ -62,14 +62,12 @@ void TWinRoller::SetRoller(bool value)
         savedMinimum_ = window_->minimumSize();
         savedMaximum_ = window_->maximumSize();
         window_->setFixedHeight(RolledHeight());
-        // A window that does not care about rolling leaves the event unset.
-        if (OnRoller) OnRoller(this, TRollerMode::rmRolledUp);
+        if (OnRoller) OnRoller(this, TRollerMode::rmRolledUp);  // a window that ignores rolling leaves it unset
     } else {
         window_->setMinimumSize(savedMinimum_);
         window_->setMaximumSize(savedMaximum_);
         window_->resize(window_->width(), unrolledSize_.height());
-        // As above: the event may be unset.
-        if (OnRoller) OnRoller(this, TRollerMode::rmUnrolled);
+        if (OnRoller) OnRoller(this, TRollerMode::rmUnrolled);  // a window that ignores rolling leaves it unset
     }
     DrawRollButton();
 }

@@ -50,8 +50,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
                     const MapPrintScene& scene, const MapPrintHost& host)
 {
     auto status = [&host](const std::string& text) {
-        // A print without a status line (the clipboard, an image) shows no progress.
-        if (host.Status) host.Status(text);
+        if (host.Status) host.Status(text);  // clipboard and image prints show no progress
     };
     auto aborted = [&host] { return host.Aborted && host.Aborted(); };
     int printed = 0;

@@ -198,8 +198,7 @@ void TScrollBox1::scrollContentsBy(int dx, int dy)
             child->move(child->pos() + QPoint(dx, dy));
     }
     viewport()->update();
-    // A scroll box event without a handler is allowed, as on every control.
-    if (OnScrolled) OnScrolled();
+    if (OnScrolled) OnScrolled();  // no handler: allowed, as on every control
 }
 
 void TScrollBox1::resizeEvent(QResizeEvent* event)

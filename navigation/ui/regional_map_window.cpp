@@ -65,13 +65,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QAbstractScrollArea::resizeEvent(event);
-        // Events without a handler are allowed, as on every control.
-        if (Resized) Resized();
+        if (Resized) Resized();  // no handler: allowed, as on every control
     }
     void scrollContentsBy(int, int) override
     {
-        // Events without a handler are allowed, as on every control.
-        if (Scrolled) Scrolled();
+        if (Scrolled) Scrolled();  // no handler: allowed, as on every control
     }
     bool viewportEvent(QEvent* event) override
     {
