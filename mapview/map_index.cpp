@@ -286,11 +286,9 @@ using FolderIndex = std::vector<std::string>;
 bool IsOwnIndexFileName(std::string_view name)
 {
     constexpr std::string_view ending = ".NDX1";
+    const std::string text(name);
     return name != "." && name != ".." && name.size() >= ending.size() &&
-           Upper(std::string(name.substr(name.size() - ending.size()))) == ending &&
-           std::none_of(name.begin(), name.end(), [](char c) {
-               return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-           });
+           Upper(text.substr(text.size() - ending.size())) == ending && core::BlankFileNameBreaks(text) == text;
 }
 
 // A folder index line: the searched folder, a comma, and the full path of its index file,
@@ -387,13 +385,11 @@ struct FolderIndexLines {
     }
 
     // "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it. A
-    // control character or backslash in the last name becomes a blank, so that the name
+    // control character or separator in the last name becomes a blank, so that the name
     // reads back as our own.
     std::string NewIndexFileName(const std::string& folder) const
     {
-        std::string base = fs::path(folder).filename().string();
-        for (char& c : base)
-            if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        const std::string base = core::BlankFileNameBreaks(fs::path(folder).filename().string());
         const auto taken = [this](const std::string& name) {
             struct stat st {};
             return named.contains(name) ||
