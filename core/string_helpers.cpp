@@ -683,6 +683,13 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension)
     return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
+std::string BlankFileNameBreaks(std::string text)
+{
+    for (char& c : text)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};

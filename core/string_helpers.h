@@ -109,6 +109,10 @@ std::string ExtractFileName(const std::string& path);
 std::string ExtractFileDir(const std::string& path);
 // The path with the extension of its name part (from the last ".") replaced or added.
 std::string ChangeFileExt(const std::string& path, const std::string& extension);
+// The text with each folder separator ('/', '\') and control character made a blank: a part
+// of a file name taken from a file's content then stays in its folder and reaches the
+// system whole (a NUL would cut it).
+std::string BlankFileNameBreaks(std::string text);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

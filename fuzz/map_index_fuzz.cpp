@@ -3,20 +3,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fuzz/scratch_file.h"
+#include "fuzz/fuzz_files.h"
 #include "mapview/map_index.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string indexFile = FuzzScratchFile(data, size, ".ndx1");
-    if (indexFile.empty()) return 0;
+    // The search reads only index files in the program's "System Files".
     const std::string program = FuzzScratchFolder() + "/program";
+    const std::string indexFile = program + "/System Files/input.ndx1";
     static const bool folderIndexWritten = [&program, &indexFile] {
         std::filesystem::create_directories(program + "/System Files");
         std::ofstream(mapview::MapFolderIndexFile(program)) << "/fuzz/Maps," << indexFile << "\r\n";
         return true;
     }();
     (void)folderIndexWritten;
+    if (!WriteFuzzFile(indexFile, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     std::vector<mapview::MapPolygonRecord> outlines;
     for (mapview::MapSearchMode mode :
          {mapview::MapSearchMode::BestMap, mapview::MapSearchMode::ListMaps, mapview::MapSearchMode::CollectOutlines}) {

@@ -5,8 +5,11 @@
 //  1  it lies in a searched map folder, which the map search index scans and indexes;
 //  2  it is the folder index "MapFolderIndex.fdx1" of the map search, pruned at start-up,
 //     brought up to date by a scan and searched; "%SCRATCH%" in it stands for the scratch
-//     folder, whose name changes from run to run.
-// Everything lives in a scratch folder, which holds a small image for the maps to name.
+//     folder, whose name changes from run to run. The folder index must then hold only lines
+//     naming an index file inside "System Files" by a plain name: any other line is foreign
+//     and is dropped, and the file it names is neither written nor deleted.
+// Everything lives in a scratch folder, which holds a small image for the maps to name; an
+// input after which that image is gone or changed stops the target.
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "data/map_opening.h"
@@ -16,13 +19,50 @@
 #include "fuzz/small_bitmap.h"
 #include "mapview/map_index.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace {
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "map_open_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each line of the folder index is freed (empty or beginning with "*") or a folder, a comma
+// and an index file of ours: the program's "System Files", "/" and a name without a
+// separator or control character; no line holds a NUL.
+void ExpectOnlyOwnIndexFiles(const std::string& program)
+{
+    const std::string own = "," + program + "/System Files/";
+    const std::string index = FileBytes(mapview::MapFolderIndexFile(program));
+    std::size_t start = 0;
+    for (std::size_t end; (end = index.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = index.substr(start, end - start);
+        const std::size_t at = line.rfind(own);
+        const std::string name = at == std::string::npos ? std::string() : line.substr(at + own.size());
+        const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos &&
+                           std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < ' '; }) &&
+                           line.find('\0') == std::string::npos;
+        if (!line.empty() && line[0] != '*' && !plain) Fail("the folder index kept a foreign line: " + line);
+    }
+    if (start != index.size()) Fail("the folder index ends without a line end");
+}
 
 void SearchEveryWay(const std::string& program, const std::string& maps)
 {
@@ -46,13 +86,14 @@ void SearchEveryWay(const std::string& program, const std::string& maps)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static AnsweringDialogs dialogs;
+    static const std::string image = SmallBitmapBytes();
     static const std::string folder = FuzzScratchSubfolder("mapopen");
     static const std::string maps = folder + "/Maps";
     static const bool started = [] {
         app::ResetAllState();
         FillIdleStoreHooks();
         std::filesystem::create_directories(maps);
-        WriteFuzzFile(maps + "/map.bmp", SmallBitmapBytes());
+        WriteFuzzFile(maps + "/map.bmp", image);
         core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFilePath = folder;
         dialogs.saveFile = folder + "/saved.map";
         dialogs.folder = folder;
@@ -81,10 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t at; (at = index.find("%SCRATCH%")) != std::string::npos;) index.replace(at, 9, folder);
             if (!WriteFuzzFile(mapview::MapFolderIndexFile(folder), index)) return 0;
             mapview::PruneMapFolderIndex(folder);
+            ExpectOnlyOwnIndexFiles(folder);
             mapview::UpdateMapSearchIndex(folder, maps, true);
+            ExpectOnlyOwnIndexFiles(folder);
             SearchEveryWay(folder, maps);
             break;
         }
     }
+    if (FileBytes(maps + "/map.bmp") != image) Fail("Maps/map.bmp was deleted or written");
     return 0;
 }

@@ -334,7 +334,8 @@ void NameFromMetadata(ImageImport& im)
         g.Title += g.ScaleText + " (" + im.baseName + ")";
     }
     if (!core::IsBlank(safeTitle))
-        im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + g.ScaleText + ".map";
+        im.mapFile =
+            MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + core::BlankFileNameBreaks(g.ScaleText) + ".map";
     if (im.titleKnown) core::TheMapSession().MapName = core::Truncated(g.Title, 50);
 }
 

@@ -166,7 +166,8 @@ void ScanMapFolder(const std::string& folder, bool subFolders, std::vector<Folde
                                   ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
                                    ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode));
             if (isFolder) {
-                if (subFolders) subs.push_back(name);
+                // A line break in a folder's name would break its line of the folder index.
+                if (subFolders && name.find_first_of("\r\n") == std::string::npos) subs.push_back(name);
             } else if (IsMapFileName(name)) {
                 block.names.push_back(name);
             }
@@ -279,17 +280,54 @@ void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& d
 
 using FolderIndex = std::vector<std::string>;
 
-std::string LineFolder(const std::string& line) { return core::GetCommaField(line, 1, ""); }
-std::string LineIndexFile(const std::string& line) { return core::GetCommaField(line, 2, ""); }
-
-// The index files are ours only inside "System Files": a line of a foreign or hand-edited
-// folder index that names any other file is dropped, and that file neither written nor
-// deleted.
-bool OwnIndexFile(const std::string& programFolder, const std::string& file)
+// An index file of ours is named by a plain file name inside "System Files": no folder
+// separator, no control character (a NUL would cut the name the system sees), not "." or
+// "..", and the index file ending.
+bool IsOwnIndexFileName(std::string_view name)
 {
-    const fs::path path = fs::path(file).lexically_normal();
-    return path.parent_path() == fs::path(SystemFilesFolder(programFolder)).lexically_normal() &&
-           Upper(path.extension().string()) == ".NDX1";
+    constexpr std::string_view ending = ".NDX1";
+    const std::string text(name);
+    return name != "." && name != ".." && name.size() >= ending.size() &&
+           Upper(text.substr(text.size() - ending.size())) == ending && core::BlankFileNameBreaks(text) == text;
+}
+
+// A folder index line: the searched folder, a comma, and the full path of its index file,
+// which is our "System Files" folder, "/" and the index file's name.
+struct IndexLine {
+    std::string folder;
+    std::string file;  // the plain name inside "System Files"
+};
+
+// The line as written by the scan; none for a freed line and for a line of a foreign or
+// hand-edited folder index that names anything else, which is dropped: the file it names is
+// neither read, written nor deleted. The index file's name is taken after the last comma
+// before our folder, so that a comma in a folder's path (the program's included) does not
+// split the line.
+std::optional<IndexLine> ParseIndexLine(const std::string& systemFiles, std::string_view line)
+{
+    if (line.empty() || line[0] == '*' || line.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::string marker = "," + systemFiles + "/";
+    const std::size_t at = line.rfind(marker);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view name = line.substr(at + marker.size());
+    if (!IsOwnIndexFileName(name)) return std::nullopt;
+    return IndexLine{std::string(line.substr(0, at)), std::string(name)};
+}
+
+std::string IndexLineText(const std::string& systemFiles, const IndexLine& line)
+{
+    return line.folder + "," + systemFiles + "/" + line.file;
+}
+
+// Deletes an index file of ours by its name in the open "System Files" folder, never by a
+// path that could be walked again through links; a link put in its place is left alone, and
+// so is what it leads to.
+void RemoveOwnIndexFile(const OpenFolder& systemFiles, const std::string& name)
+{
+    struct stat st {};
+    if (systemFiles.fd >= 0 && ::fstatat(systemFiles.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+        ::unlinkat(systemFiles.fd, name.c_str(), 0);
 }
 
 FolderIndex LoadFolderIndex(const std::string& path)
@@ -299,17 +337,6 @@ FolderIndex LoadFolderIndex(const std::string& path)
     std::sort(lines.begin(), lines.end(), CaseInsensitiveLess);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;
-}
-
-// "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it.
-std::string NewIndexFileName(const std::string& programFolder, const std::string& folder,
-                             const std::multiset<std::string>& named)
-{
-    const std::string base = SystemFilesFolder(programFolder) + "/" + fs::path(folder).filename().string();
-    const auto taken = [&named](const std::string& file) { return named.contains(file) || core::FileExists(file); };
-    std::string file = base + ".ndx1";
-    for (int n = 1; taken(file); ++n) file = base + "_" + std::to_string(n) + ".ndx1";
-    return file;
 }
 
 bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std::int32_t checksum)
@@ -332,36 +359,57 @@ bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std
 }
 
 // The folder index while a scan changes it: its lines, the index file of each folder by
-// upper-case folder (first line wins), and the index files its lines name (freed lines
-// name none).
+// upper-case folder, and the index files its lines name (freed lines name none), with our
+// "System Files" folder open.
 struct FolderIndexLines {
+    std::string systemFiles;
+    OpenFolder systemFilesFolder;
     FolderIndex lines;
     std::map<std::string, std::string> files;
-    std::multiset<std::string> named;
+    std::set<std::string> named;
 
-    FolderIndexLines(const std::string& programFolder, FolderIndex loaded) : lines(std::move(loaded))
+    // A foreign line is freed, and so is a second line of a folder or of an index file: the
+    // folder gets an index file of its own, which no other folder's index overwrites.
+    FolderIndexLines(const std::string& programFolder, FolderIndex loaded)
+        : systemFiles(SystemFilesFolder(programFolder)), systemFilesFolder(systemFiles), lines(std::move(loaded))
     {
         for (std::string& line : lines) {
             if (line.empty() || line[0] == '*') continue;
-            if (!OwnIndexFile(programFolder, LineIndexFile(line))) {
-                line = "*";  // the folder gets an index file of our own
+            const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
+            if (!own || named.contains(own->file) || !files.emplace(Upper(own->folder), own->file).second) {
+                line = "*";
                 continue;
             }
-            files.emplace(Upper(LineFolder(line)), LineIndexFile(line));
-            named.insert(LineIndexFile(line));
+            named.insert(own->file);
         }
+    }
+
+    // "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it. A
+    // control character or separator in the last name becomes a blank, so that the name
+    // reads back as our own.
+    std::string NewIndexFileName(const std::string& folder) const
+    {
+        const std::string base = core::BlankFileNameBreaks(fs::path(folder).filename().string());
+        const auto taken = [this](const std::string& name) {
+            struct stat st {};
+            return named.contains(name) ||
+                   ::fstatat(systemFilesFolder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        };
+        std::string name = base + ".ndx1";
+        for (int n = 1; taken(name); ++n) name = base + "_" + std::to_string(n) + ".ndx1";
+        return name;
     }
 };
 
-void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, FolderIndexLines& index,
-                    DatumNames& datums)
+void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumNames& datums)
 {
-    std::string& indexFile = index.files[Upper(block.folder)];
-    if (indexFile.empty()) {
-        indexFile = NewIndexFileName(programFolder, block.folder, index.named);
-        index.lines.push_back(block.folder + "," + indexFile);
-        index.named.insert(indexFile);
+    std::string& indexName = index.files[Upper(block.folder)];
+    if (indexName.empty()) {
+        indexName = index.NewIndexFileName(block.folder);
+        index.lines.push_back(IndexLineText(index.systemFiles, {block.folder, indexName}));
+        index.named.insert(indexName);
     }
+    const std::string indexFile = index.systemFiles + "/" + indexName;
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
     data::StoreStatus().SetStatusText(
         0, core::ResourceString("Indexing Maps") + " - " + fs::path(block.folder).filename().string());
@@ -377,6 +425,7 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
             IndexMapFile(block.folder + "/" + block.names[i], bytes, datums, out);
     AppendLine(out, IndexEnd);
     // An index that cannot be written stays out of date and is tried again by the next scan.
+    // The write renames a new file over the name: a link in its place is replaced, not followed.
     try {
         WriteIndexFile(indexFile, out);
     } catch (const data::FileWriteError& e) {
@@ -386,15 +435,14 @@ void IndexMapFolder(const std::string& programFolder, const FolderBlock& block, 
 
 void FreeFolderLines(const std::string& folder, FolderIndexLines& index)
 {
-    if (index.files.erase(Upper(folder)) == 0) return;
-    for (std::string& line : index.lines) {
-        if (line.empty() || line[0] == '*' || !SameText(LineFolder(line), folder)) continue;
-        const std::string file = LineIndexFile(line);
-        std::error_code ec;
-        fs::remove(file, ec);
-        index.named.erase(index.named.find(file));
-        line = "*";
-    }
+    const auto freed = index.files.find(Upper(folder));
+    if (freed == index.files.end()) return;
+    RemoveOwnIndexFile(index.systemFilesFolder, freed->second);
+    index.named.erase(freed->second);
+    const std::string line = IndexLineText(index.systemFiles, {folder, freed->second});
+    index.files.erase(freed);
+    for (std::string& l : index.lines)
+        if (SameText(l, line)) l = "*";
 }
 
 // Clears a flag however the scope ends.
@@ -581,15 +629,16 @@ void PruneMapFolderIndex(const std::string& programFolder)
     const std::string path = MapFolderIndexFile(programFolder);
     std::vector<std::string> lines;
     if (!ReadLines(path, lines)) return;
+    const std::string systemFiles = SystemFilesFolder(programFolder);
+    const OpenFolder systemFilesFolder(systemFiles);
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
-        if (line.empty() || line[0] == '*' || !OwnIndexFile(programFolder, LineIndexFile(line))) continue;
-        if (core::DirectoryExists(LineFolder(line))) {
+        const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
+        if (!own) continue;
+        if (core::DirectoryExists(own->folder))
             kept.push_back(line);
-        } else {
-            std::error_code ec;
-            fs::remove(LineIndexFile(line), ec);
-        }
+        else
+            RemoveOwnIndexFile(systemFilesFolder, own->file);
     }
     WriteFolderIndex(path, kept);
 }
@@ -621,7 +670,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     for (const FolderBlock& block : blocks) {
         if (state.StopRequested) break;
         if (block.checksum)
-            IndexMapFolder(programFolder, block, index, datums);
+            IndexMapFolder(block, index, datums);
         else
             FreeFolderLines(block.folder, index);
     }
@@ -657,14 +706,15 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
         platform::ShowMessage(core::ResourceString("No Map Search Index Files"));
         return listed;
     }
+    const std::string systemFiles = SystemFilesFolder(programFolder);
     for (const std::string& line : lines) {
         if (state.StopRequested) break;
-        if (line.empty() || line[0] == '*') continue;
-        const std::string lineFolder = LineFolder(line);
-        const bool same = SameText(lineFolder, folder);
-        if (!same && !(query.subFolders && Upper(lineFolder).rfind(folderUpper, 0) == 0)) continue;
-        const std::string prefix = same ? std::string() : ".." + lineFolder.substr(folder.size());
-        IndexFileReader(query, lat, lon, prefix, listed).Read(LineIndexFile(line));
+        const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
+        if (!own) continue;
+        const bool same = SameText(own->folder, folder);
+        if (!same && !(query.subFolders && Upper(own->folder).rfind(folderUpper, 0) == 0)) continue;
+        const std::string prefix = same ? std::string() : ".." + own->folder.substr(folder.size());
+        IndexFileReader(query, lat, lon, prefix, listed).Read(systemFiles + "/" + own->file);
     }
     return listed;
 }

@@ -46,7 +46,8 @@ std::string MapFolderIndexFile(const std::string& programFolder);
 // A map file was written: the next scan ignores the one-minute pause.
 void MarkMapIndexOutOfDate();
 
-// Start-up: drops freed lines and lines of folders that are gone (deleting their index files).
+// Start-up: drops freed lines, lines naming anything but an index file of ours in "System
+// Files", and lines of folders that are gone (deleting their index files).
 void PruneMapFolderIndex(const std::string& programFolder);
 
 // Brings the index of root (and its sub-folders) up to date; at most once a minute while

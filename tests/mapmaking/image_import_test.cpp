@@ -228,6 +228,21 @@ TEST_F(ImageImport, UsgsSheetWithMetadata)
     EXPECT_TRUE(data::Calibration().CalPoints[3].x.empty());
 }
 
+// The scale that the metadata gives becomes part of the map file's name: a separator or
+// control character in it becomes a blank, and the map file stays in the map folder.
+TEST_F(ImageImport, ScaleTextFromMetadataStaysInTheMapFileName)
+{
+    REQUIRE_TOOLS("gdal_create");
+    const std::string tif = Sheet("sheet.tif", "EPSG:4326", "-122.2 37.6 -122.1 37.5", 200, 150, "-co TFW=YES");
+    const std::filesystem::path parent = std::filesystem::path(dir.Path()).parent_path();
+    std::filesystem::create_directory(dir.File("Sheet (1"));  // a folder the name could walk through
+    dir.Write("sheet.fgd", "Title: Sheet\nSource_Scale_Denominator: 1/../../X\x01Y\n");
+    ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
+    EXPECT_TRUE(core::FileExists(dir.File("Sheet (1 .. .. X Y).map")));
+    EXPECT_FALSE(std::filesystem::exists(parent / "X\x01Y).map"));
+    std::filesystem::remove(parent / "X\x01Y).map");
+}
+
 TEST_F(ImageImport, ResultsWithoutGeoreferenceOrZone)
 {
     dir.Write("plain.png", "not even a png");

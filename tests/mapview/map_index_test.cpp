@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/program_state.h"
@@ -181,34 +182,120 @@ TEST_F(MapIndexTest, RescansRewriteOnlyChangedFoldersAfterThePause)
 }
 
 // A folder index from elsewhere (another program folder, a hand edit) that names files
-// outside our "System Files": a scan writes its own index files instead, and neither the
-// scan nor the start-up pruning writes or deletes a file such a line names.
+// outside our "System Files": neither a scan (which writes the index of a folder with maps
+// and deletes that of a folder without) nor the start-up pruning (which deletes the index
+// of a folder that is gone) writes or deletes a file such a line names. The line is
+// dropped, and the sound lines beside it are still used.
 TEST_F(MapIndexTest, FilesThatAForeignFolderIndexNamesAreNeverWrittenOrDeleted)
 {
     Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
-    const fs::path outside = root / "precious.txt", gone = root / "kept.ndx1";
-    const fs::path sneaky = fs::path(IndexFile("..")) / "escape.ndx1";
-    Write(outside, "keep me");
-    Write(gone, "keep me too");
-    Write(sneaky, "and me");
-    const std::string foreign = maps.string() + "," + outside.string() + "\r\n" + (root / "Gone").string() + "," +
-                                gone.string() + "\r\n" + (root / "Old").string() + "," + sneaky.string() + "\r\n";
-    const auto untouched = [&] {
-        EXPECT_EQ(Slurp(outside), "keep me");
-        EXPECT_EQ(Slurp(gone), "keep me too");
-        EXPECT_EQ(Slurp(sneaky), "and me");
+    fs::create_directories(maps / "Empty");
+    const std::string system = program + "/System Files";
+    fs::create_directories(root / "linked");
+    fs::create_directories(system);
+    fs::create_directory_symlink(root / "linked", system + "/d");
+    std::string up;
+    for (int i = 0; i < 40; ++i) up += "/..";
+    struct Case {
+        const char* what;
+        std::string named;   // the index file the line names
+        fs::path reached;    // the file the system would act on
+    } cases[] = {
+        {"absolute path", (root / "precious.ndx1").string(), root / "precious.ndx1"},
+        {"..", system + "/../escape.ndx1", program + "/escape.ndx1"},
+        {"NUL", (root / "map.bmp").string() + '\0' + up + system + "/z.ndx1", root / "map.bmp"},
+        {"NUL before our folder", (root / "map2.bmp").string() + std::string(1, '\0') + "," + system + "/z.ndx1",
+         root / "map2.bmp"},
+        {"symlinked folder and ..", system + "/d/../x.ndx1", root / "x.ndx1"},
+        {"symlinked folder", system + "/d/y.ndx1", root / "linked" / "y.ndx1"},
+        {"not an index file", system + "/settings.ini", system + "/settings.ini"},
     };
-    Write(IndexFile("MapFolderIndex.fdx1"), foreign);
-    Update();
-    untouched();
-    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")),
-              "*\r\n*\r\n*\r\n" + maps.string() + "," + IndexFile("Maps.ndx1") + "\r\n");
-    EXPECT_NE(Slurp(IndexFile("Maps.ndx1")).find("/a.map"), std::string::npos);
+    for (const Case& c : cases)
+        for (const fs::path& folder : {maps, maps / "Empty", root / "Gone"}) {
+            SCOPED_TRACE(std::string(c.what) + " for " + folder.string());
+            // Sound lines beside it, in their sorted order: a folder index of ours from an earlier run.
+            const std::string sound = (root / "Gone2").string() + "," + IndexFile("Old.ndx1") + "\r\n" +
+                                      maps.string() + "," + IndexFile("Kept.ndx1") + "\r\n";
+            const std::string foreign = folder.string() + "," + c.named + "\r\n" + sound;
+            const auto untouched = [&] {
+                EXPECT_EQ(Slurp(c.reached), "keep me") << c.reached;
+                EXPECT_EQ(Slurp(IndexFile("z.ndx1")), "keep me");
+                EXPECT_TRUE(fs::is_symlink(system + "/d"));
+            };
+            const auto reset = [&] {
+                Write(c.reached, "keep me");
+                Write(IndexFile("z.ndx1"), "keep me");
+                Write(IndexFile("Old.ndx1"), "old index");
+                Write(IndexFile("MapFolderIndex.fdx1"), foreign);
+            };
 
-    Write(IndexFile("MapFolderIndex.fdx1"), foreign);
+            reset();
+            MarkMapIndexOutOfDate();
+            Update();
+            untouched();
+            // The sound line of the maps folder is used: its index file is written, no new one.
+            EXPECT_NE(Slurp(IndexFile("Kept.ndx1")).find("/a.map"), std::string::npos);
+            EXPECT_FALSE(fs::exists(IndexFile("Maps.ndx1")));
+            EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), "*\r\n" + sound);
+
+            reset();
+            PruneMapFolderIndex(program);
+            untouched();
+            // The index file of the folder that is gone is deleted with its line.
+            EXPECT_FALSE(fs::exists(IndexFile("Old.ndx1")));
+            EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), maps.string() + "," + IndexFile("Kept.ndx1") + "\r\n");
+            fs::remove(IndexFile("Kept.ndx1"));
+        }
+}
+
+// An index file of ours whose name holds a link: a scan's write replaces the link, and
+// neither the scan nor the pruning deletes the link or what it leads to.
+TEST_F(MapIndexTest, AnIndexFileThatIsALinkIsNeverFollowed)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    fs::create_directories(maps / "Empty");
+    const std::pair<fs::path, const char*> lines[] = {{maps, "a.ndx1"}, {maps / "Empty", "b.ndx1"}, {root / "Gone", "c.ndx1"}};
+    fs::create_directories(program + "/System Files");
+    std::string index;
+    for (const auto& [folder, name] : lines) {
+        Write(root / name, "keep me");
+        fs::create_symlink(root / name, IndexFile(name));
+        index += folder.string() + "," + IndexFile(name) + "\r\n";
+    }
+    Write(IndexFile("MapFolderIndex.fdx1"), index);
+    Update();
     PruneMapFolderIndex(program);
-    untouched();
-    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), "");
+    for (const auto& [folder, name] : lines) EXPECT_EQ(Slurp(root / name), "keep me") << name;
+    EXPECT_FALSE(fs::is_symlink(IndexFile("a.ndx1")));
+    EXPECT_NE(Slurp(IndexFile("a.ndx1")).find("/a.map"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(IndexFile("b.ndx1")));
+    EXPECT_TRUE(fs::is_symlink(IndexFile("c.ndx1")));
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")), maps.string() + "," + IndexFile("a.ndx1") + "\r\n");
+}
+
+// Folder names that the index line or the index file's name treats specially: a comma (in
+// the program folder too), a control character and a line break. A rescan finds the lines
+// it wrote and leaves no second index file behind; the maps are found.
+TEST_F(MapIndexTest, FolderNamesWithSpecialCharactersKeepTheirIndexFile)
+{
+    program = (root / "my,prog").string();
+    const std::string box = Box(-1, 50, 1, 52) + "MM1B,5\r\n";
+    Write(maps / "a,b" / "x.map", MapText("X", "WGS 84", "Reserved 1", box));
+    Write(maps / "c\x01" "d" / "y.map", MapText("Y", "WGS 84", "Reserved 1", box));
+    Write(maps / "e\nf" / "z.map", MapText("Z", "WGS 84", "Reserved 1", box));
+    for (int scan = 0; scan < 2; ++scan) {
+        MarkMapIndexOutOfDate();
+        Update();
+    }
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(program + "/System Files")) files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<std::string>{"MapFolderIndex.fdx1", "a,b.ndx1", "c d.ndx1"}));
+    MapSearchQuery query;
+    query.mode = MapSearchMode::ListMaps;
+    query.folder = maps.string();
+    query.datum = geodesy::Wgs84DatumIndex;
+    query.lat = 51;
+    EXPECT_EQ(SearchMapIndex(program, query), (std::vector<std::string>{"../a,b/x.map", "../c\x01" "d/y.map"}));
 }
 
 // A "System Files" that cannot hold files (here a file of that name) leaves the maps

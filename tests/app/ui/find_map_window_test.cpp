@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/program_state.h"
 #include "core/globals.h"
@@ -168,6 +169,45 @@ TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
     gps::FixStateOf().Lat = 10.0;  // nowhere near a map
     ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
+}
+
+// The scan that a Find Map command runs over a foreign folder index in "System Files":
+// lines that walk out of it through a NUL or a linked folder inside are dropped, and neither
+// the index write for the folder with maps nor the removal for the folder without touches
+// the file they reach; the map is still found.
+TEST_F(FindMapCommandsTest, AScanOverAForeignFolderIndexWritesAndDeletesNothingOutside)
+{
+    TempFolder maps, outside;
+    core::TheProgramFiles().MapFilePath = maps.Path();
+    maps.Write("image.png", "x");
+    maps.Write("a.map", GoldenMap());
+    maps.Write("Empty/notes.txt", "no maps here");
+    outside.Write("map.bmp", "keep me");
+    outside.Write("x.ndx1", "keep me too");
+    outside.Write("linked/y.ndx1", "and me");
+    const std::string system = core::TheProgramFiles().ProgramFolder + "/System Files";
+    std::filesystem::create_directories(system);
+    std::filesystem::create_directory_symlink(outside.File("linked"), system + "/d");
+    std::string up;
+    for (int i = 0; i < 40; ++i) up += "/..";
+    const std::string nul = outside.File("map.bmp") + '\0' + up + system + "/z.ndx1";
+    const std::string up1 = system + "/d/../x.ndx1", down = system + "/d/y.ndx1";
+    for (const auto& [withMaps, without] : {std::pair{nul, up1}, std::pair{up1, nul}, std::pair{down, down}}) {
+        std::ofstream(mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder), std::ios::binary)
+            << maps.Path() << "," << withMaps << "\r\n"
+            << maps.File("Empty") << "," << without << "\r\n";
+        mapview::MarkMapIndexOutOfDate();
+        platform::ScriptedDialogs dialogs;
+        core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
+        gps::FixStateOf().Lat = 49.5;
+        gps::FixStateOf().Lon = 11.0;
+        ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+        EXPECT_EQ(ReadFileBytes(outside.File("map.bmp")), "keep me");
+        EXPECT_EQ(ReadFileBytes(outside.File("x.ndx1")), "keep me too");
+        EXPECT_EQ(ReadFileBytes(outside.File("linked/y.ndx1")), "and me");
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, maps.File("a.map"));
+        core::TheMapSession().CurrentMapFile.clear();
+    }
 }
 
 // The searches beyond the loaded map's edges say which way they look.

@@ -213,4 +213,41 @@ TEST_F(ProgramRun, LanguageFileBesideTheProgramNamesTheSettingsFile)
     EXPECT_FALSE(QFileInfo::exists(programDir.filePath("trovim.ini")));
 }
 
+// A folder index from elsewhere in "System Files": the start-up pruning deletes the index
+// files of our own of folders that are gone and nothing a foreign line names, however the
+// line walks out of "System Files" (a path elsewhere, "..", a NUL before a path back in, a
+// linked folder inside).
+TEST_F(ProgramRun, AForeignMapFolderIndexDeletesNothingAtStartUp)
+{
+    const QString system = QFileInfo(programDir.path()).canonicalFilePath() + "/System Files";
+    const QString out = outside.path();
+    ASSERT_TRUE(QDir().mkpath(system) && QDir().mkpath(out + "/linked") && QDir().mkpath(out + "/Maps"));
+    ASSERT_TRUE(QFile::link(out + "/linked", system + "/d"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QStringList victims = {out + "/precious.ndx1", programDir.filePath("escape.ndx1"), out + "/map.bmp",
+                                 out + "/x.ndx1", system + "/z.ndx1"};
+    for (const QString& victim : victims) write(victim, "keep me");
+    write(system + "/Old.ndx1", "index of a folder that is gone");
+    const QByteArray gone = (out + "/Gone,").toUtf8(), kept = (out + "/Maps," + system + "/Kept.ndx1\r\n").toUtf8();
+    write(system + "/MapFolderIndex.fdx1",
+          gone + victims[0].toUtf8() + "\r\n" + gone + (system + "/../escape.ndx1\r\n").toUtf8() + gone +
+              (out + "/map.bmp").toUtf8() + QByteArray(1, '\0') + QByteArray("/..").repeated(40) +
+              (system + "/z.ndx1\r\n").toUtf8() + gone + (system + "/d/../x.ndx1\r\n").toUtf8() +
+              (out + "/Gone2," + system + "/Old.ndx1\r\n").toUtf8() + kept);
+
+    ExpectInOrder(RunSession(), {"PruneMapFolderIndex()"});
+    for (const QString& victim : victims) {
+        QFile file(victim);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == "keep me") << victim.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(system + "/Old.ndx1"));
+    QFile index(system + "/MapFolderIndex.fdx1");
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_EQ(index.readAll(), kept);
+}
+
 #endif  // TROVIM_PROGRAM
