@@ -62,7 +62,8 @@ std::uint8_t MaptechPixel(const std::uint8_t* header, float lat, float lon, std:
     std::memcpy(&north, header + 158, 4);
     std::memcpy(&west, header + 166, 4);
     const auto pixel = [](double minutes) {
-        return std::int32_t(std::clamp(std::nearbyint(minutes * 10), -2e9, 2e9));
+        const double p = std::nearbyint(minutes * 10);
+        return std::isnan(p) ? 0 : std::int32_t(std::clamp(p, -2e9, 2e9));
     };
     *x = pixel(double(west) - lon);
     *y = pixel(double(north) - lat);
