@@ -3,7 +3,8 @@
 // waypoints and track, IGC, CompeGPS, the text exchange waypoints and track, the waypoints
 // and event marks of a Lowrance data file, MapInfo with its ".mid" and MapGen, the GDM
 // track on the clipboard, a place-name table with its ".types", a POI set, and the own
-// waypoint and event files appended to the stores and the waypoints appended to a file).
+// waypoint and event files read and appended to the stores, the waypoints also appended
+// to the file).
 // The first byte picks the format, the rest is the file; a file with companions has them
 // as the parts of the rest cut at "\n@@\n" (a shapefile or POI set: ".shp", ".shx" and
 // ".dbf"; MapInfo: ".mif" and ".mid"; place names: ".names" and ".types"). The user goes
@@ -164,11 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             data::OpenPoiShapefile(path);
             break;
         case OwnWaypoints:
+            data::ReadWaypointFile(path);
             data::AppendWaypointsFromFile(false);
             data::AppendWaypointsFromFile(true);
             data::AppendWaypointsToFile();
             break;
-        case OwnEvents: data::AppendEventsFromFile(); break;
+        case OwnEvents:
+            data::ReadEventFile(path);
+            data::AppendEventsFromFile();
+            break;
         case FormatCount: break;
     }
     EmptyStores();
