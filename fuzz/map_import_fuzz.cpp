@@ -7,7 +7,8 @@
 // The outside libraries are stood in for by fakes that take what they report from the
 // input: the Maptech library's header record is the chart's first 512 bytes; the RIK
 // engine's resolution, scale and extent (X min, Y min, X max, Y max) are the numbers of
-// the RIK file's text. An NZT input is one tile a line, "<row folder>/<file name>".
+// the RIK file's text (a map of more than 4 pieces a side is left out). An NZT input is
+// one tile a line, "<row folder>/<file name>".
 // Every import writes its map files into the scratch folder; the import windows accept.
 #include "app/program_state.h"
 #include "core/globals.h"
@@ -15,6 +16,7 @@
 #include "fuzz/answering_dialogs.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
+#include "images/rik_map.h"
 #include "mapmaking/chart_import.h"
 #include "mapmaking/image_import.h"
 #include "mapmaking/import_support.h"
@@ -27,6 +29,7 @@
 #include "platform/rik_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -71,16 +74,22 @@ std::uint8_t MaptechPixel(const std::uint8_t* header, float lat, float lon, std:
 }
 
 // ---- the RIK engine: the RIK file's text holds the six numbers it reports
-double rikValues[6] = {};
+std::array<double, 6> RikNumbers(const std::string& text)
+{
+    std::array<double, 6> values{};
+    std::istringstream numbers(text);
+    for (double& v : values)
+        if (!(numbers >> v)) v = 0;
+    return values;
+}
+std::array<double, 6> rikValues{};
 int RikOpenApp(const char*) { return 1; }
 int RikSetRIKin(const char* file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::istringstream numbers(text.str());
-    for (double& v : rikValues)
-        if (!(numbers >> v)) v = 0;
+    rikValues = RikNumbers(text.str());
     return 1;
 }
 int RikSetBMPut(const char*) { return 1; }
@@ -242,6 +251,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case Rik: {
+            // The import writes a map file for each piece of 504000 pixels, as many as the
+            // engine's extent gives (up to 4000 a side); the target keeps to maps of a few.
+            const std::array<double, 6> v = RikNumbers(std::string(parts.front()));
+            int width = 0, height = 0;
+            if (images::RikImageSize(v[0], v[2], v[3], v[4], v[5], width, height) &&
+                std::max(width, height) > 4 * mapmaking::kRikPieceStep)
+                break;
             const std::string rik = folder + "/input.rik";
             WriteFuzzPart(rik, parts, 0);
             mapmaking::ImportRikFile(rik, folder + "/maps");
