@@ -102,9 +102,9 @@ double RikYmax() { return rikValues[5]; }
 int RikSetArea(double, double, double, double) { return 1; }
 int RikGetMap() { return 0; }
 
-class FakeLibrary final : public platform::SharedLibrary {
+class FakeImportLibrary final : public platform::SharedLibrary {
 public:
-    explicit FakeLibrary(std::vector<std::pair<std::string, void*>> symbols) : symbols_(std::move(symbols)) {}
+    explicit FakeImportLibrary(std::vector<std::pair<std::string, void*>> symbols) : symbols_(std::move(symbols)) {}
     void* Symbol(const std::string& name) override
     {
         for (const auto& [n, address] : symbols_)
@@ -120,7 +120,7 @@ void InstallFakeLibraries()
 {
     platform::InstallLibraryOpener([](const std::string& name) -> std::unique_ptr<platform::SharedLibrary> {
         if (name == images::RmlLibraryName)
-            return std::make_unique<FakeLibrary>(std::vector<std::pair<std::string, void*>>{
+            return std::make_unique<FakeImportLibrary>(std::vector<std::pair<std::string, void*>>{
                 {"GetRMLheader", reinterpret_cast<void*>(&MaptechHeader)},
                 {"GetPCXheader", reinterpret_cast<void*>(&MaptechHeader)},
                 {"LL2XY", reinterpret_cast<void*>(&MaptechPixel)}});
@@ -134,7 +134,7 @@ void InstallFakeLibraries()
             std::vector<std::pair<std::string, void*>> symbols;
             for (std::size_t i = 0; i < std::size(entries); ++i)
                 symbols.emplace_back(platform::kRikEngineSymbols[i], entries[i]);
-            return std::make_unique<FakeLibrary>(std::move(symbols));
+            return std::make_unique<FakeImportLibrary>(std::move(symbols));
         }
         return nullptr;
     });
