@@ -1,13 +1,14 @@
 // Fuzz target: the settings file as the program reads it at start-up: every key into the
 // configuration and what its value sets beyond it (units, datums, capacities, ports, the
-// receiver make and model), the user tool bar and the recent map files. The input is the
-// file; the windows the reading tells are stood in for by what they keep of it.
+// receiver make and model), the user tool bar as the bar and its customisation window read
+// it (and the window writes it back), and the recent map files. The input is the file; the
+// windows the reading tells are stood in for by what they keep of it.
 #include "app/configuration.h"
 #include "app/program_state.h"
 #include "core/globals.h"
-#include "core/key_commands.h"
 #include "core/recent_files.h"
 #include "core/settings_store.h"
+#include "core/toolbar_lists.h"
 #include "fuzz/answering_dialogs.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
@@ -61,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::Configuration config;
     JoinConfigHooks(config.hooks);
     config.ReadSettings();
-    core::ReadUserToolbarSettings(platform::ProfileDocument::Load(core::SettingsFilePath()));
+    platform::ProfileDocument settings = platform::ProfileDocument::Load(core::SettingsFilePath());
+    core::ToolbarLists toolbar;
+    toolbar.Read(settings);
+    toolbar.Write(settings);
     recentMaps.Clear();
     return 0;
 }
