@@ -127,7 +127,12 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     bHelp = ui_->bHelp;
     bClose = ui_->bClose;
     cMapFilePath2 = ui_->cMapFilePath2;
-    (new core::TWinRoller(this))->SetEnabled(true);
+    auto* roller = new core::TWinRoller(this);
+    roller->SetEnabled(true);
+    // The roll button sits in the top right-hand corner: the tool bar's last button keeps clear of it.
+    QMargins margins = ui_->panelLayout->contentsMargins();
+    margins.setRight(std::max(margins.right(), roller->Button()->width() + 4));
+    ui_->panelLayout->setContentsMargins(margins);
     PaintBox1 = new PaintBox(*this, ScrollBox1->viewport());
     ScrollBox1->AddClientAligned(PaintBox1);
     ScrollBox1->setEraseBackground(true);

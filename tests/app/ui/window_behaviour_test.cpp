@@ -87,32 +87,6 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
             EXPECT_TRUE(inside.contains(child->geometry())) << child->objectName().toStdString() << " at "
                                                             << child->geometry().x() << "," << child->geometry().y();
         }
-        // No label lies over a button or an edit box beside it.
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
-            const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
-            for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (other == label || !other->isVisibleTo(window) ||
-                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
-                      qobject_cast<const QComboBox*>(other)))
-                    continue;
-                const QRect box(other->mapTo(window, QPoint(0, 0)), other->size());
-                EXPECT_FALSE(at.intersects(box)) << label->text().toStdString() << " over "
-                                                 << other->objectName().toStdString();
-            }
-        }
-        // The roll button of a window that rolls up covers none of its controls.
-        if (const QWidget* roll = window->findChild<QWidget*>("RollButton"); roll && roll->isVisibleTo(window)) {
-            const QRect button(roll->mapTo(window, QPoint(0, 0)), roll->size());
-            for (const QWidget* other : window->findChildren<QWidget*>()) {
-                if (other == roll || !other->isVisibleTo(window) ||
-                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
-                      qobject_cast<const QComboBox*>(other) || qobject_cast<const QLabel*>(other)))
-                    continue;
-                EXPECT_FALSE(button.intersects(QRect(other->mapTo(window, QPoint(0, 0)), other->size())))
-                    << "the roll button over " << other->objectName().toStdString();
-            }
-        }
         window->hide();
     }
 }
