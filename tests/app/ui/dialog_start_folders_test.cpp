@@ -66,7 +66,6 @@ void Browse(QWidget* box)
 TEST_F(DialogStartFolders, EveryFileDialogAndFolderBoxStartsInTheUsersFolder)
 {
     core::WriteIniString("System", "Data File Path", data);
-    core::WriteIniString("System", "Last Data File Path", settings);
     core::WriteIniString("System", "Map File Path", settings);
     core::WriteIniString("System", "Last Map File Path", maps);
     core::WriteIniString("System", "Last Image File Path", settings);
@@ -89,12 +88,12 @@ TEST_F(DialogStartFolders, EveryFileDialogAndFolderBoxStartsInTheUsersFolder)
         {"LoadBitmap1", nullptr, nullptr, nullptr, {home}},
         {"ColorImage1", nullptr, nullptr, nullptr, {home}},
         {"BlackWhiteImage1", nullptr, nullptr, nullptr, {home}},
-        {"LoadWayPoints1", nullptr, nullptr, nullptr, {home}},
-        {"LoadEvents1", nullptr, nullptr, nullptr, {home}},
-        {"LoadPlotTrail1", nullptr, nullptr, nullptr, {home}},
-        {"LoadRoutesfromFile1", nullptr, nullptr, nullptr, {home}},
-        {"LoadPointsfromFileMulti2", nullptr, nullptr, nullptr, {home}},
-        {"ImportWaypointsfromTextFile1", nullptr, nullptr, nullptr, {home}},
+        {"LoadWayPoints1", nullptr, nullptr, nullptr, {data}},
+        {"LoadEvents1", nullptr, nullptr, nullptr, {data}},
+        {"LoadPlotTrail1", nullptr, nullptr, nullptr, {data}},
+        {"LoadRoutesfromFile1", nullptr, nullptr, nullptr, {data}},
+        {"LoadPointsfromFileMulti2", nullptr, nullptr, nullptr, {data}},
+        {"ImportWaypointsfromTextFile1", nullptr, nullptr, nullptr, {data}},
         {"ChangeTrackLogFileName1", "cLogFile", "bBrowse", nullptr, {home}},
         {"AllDRGMapsfromCD1", "DRGpath", nullptr, "", {home}},
         {"AllDRGMapsfromCD1", "MapPath", nullptr, "data", {data}},
