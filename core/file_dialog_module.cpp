@@ -41,16 +41,20 @@ const std::uint32_t kOpenOptions = ofFileMustExist | ofEnableSizing;
 
 std::string UserFilesFolder(std::initializer_list<std::string> preferred)
 {
-    const std::string settings = platform::UserConfigFolder();
-    auto usable = [&settings](const std::string& folder) {
+    auto usable = [](const std::string& folder) {
         return !IsBlank(folder) && DirectoryExists(folder) && platform::IsFolderWritable(folder) &&
-               (settings.empty() || folder != settings);
+               !platform::IsSettingsFolder(folder);
     };
     for (const std::string& folder : preferred)
         if (usable(folder)) return folder;
     if (usable(TheProgramFiles().DataFilePath)) return TheProgramFiles().DataFilePath;
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
+}
+
+std::string FolderBoxFolder(const std::string& folder, std::initializer_list<std::string> preferred)
+{
+    return platform::IsSettingsFolder(folder) ? UserFilesFolder(preferred) : folder;
 }
 
 namespace {

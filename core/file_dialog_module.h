@@ -59,6 +59,11 @@ void FreeFileDialogs();
 // that cannot be written, such as a read-only program folder.
 std::string UserFilesFolder(std::initializer_list<std::string> preferred);
 
+// The folder a folder box shows for its stored or default folder: that folder as it
+// stands (blank, or not there yet, it is still what the user set or may create), unless it
+// is the settings folder; then UserFilesFolder(preferred).
+std::string FolderBoxFolder(const std::string& folder, std::initializer_list<std::string> preferred = {});
+
 // The start-folder setters that the settings code calls: the data-file dialogs of the
 // module get the folder (no-op while the module does not exist).
 void SetDataDialogsFolder(const std::string& folder);

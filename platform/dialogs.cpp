@@ -51,22 +51,45 @@ void FileDialog::SetInitialDir(const std::string& folder)
     initialDir_ = value;
 }
 
-std::string FileDialogStartFolder(const std::string& folder)
+std::string FileDialog::StartFolder() const
 {
-    namespace fs = std::filesystem;
+    const std::string folder = std::filesystem::path(FileName).parent_path().string();
+    return folder.empty() ? initialDir_ : folder;
+}
+
+bool IsSettingsFolder(const std::string& folder)
+{
     std::error_code error;
     const std::string settings = UserConfigFolder();
-    const bool settingsFolder = !settings.empty() && fs::equivalent(folder, settings, error);
-    if (!folder.empty() && fs::is_directory(folder, error) && !settingsFolder) return folder;
+    return !settings.empty() && !folder.empty() && std::filesystem::equivalent(folder, settings, error);
+}
+
+std::string FileDialogStartFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error) && !IsSettingsFolder(folder)) return folder;
     const char* home = std::getenv("HOME");
     return home && *home ? home : "/";
+}
+
+bool SelectFolder(const std::string& title, std::string& folder)
+{
+    std::string chosen = FileDialogStartFolder(folder);
+    if (!Dialogs().SelectFolder(title, chosen)) return false;
+    folder = chosen;
+    return true;
 }
 
 bool FileDialog::Execute()
 {
     SetInitialDir(FileDialogStartFolder(initialDir_));
     ChosenFiles.clear();
-    FileDialogAnswer answer = Dialogs().RunFileDialog(*this);
+    FileDialog shown = *this;
+    const std::filesystem::path preset(FileName);
+    const std::string presetFolder = preset.parent_path().string();
+    if (!presetFolder.empty() && FileDialogStartFolder(presetFolder) != presetFolder)
+        shown.FileName = preset.filename().string();
+    FileDialogAnswer answer = Dialogs().RunFileDialog(shown);
     if (!answer.accepted || answer.files.empty()) return false;
     ChosenFiles = answer.files;
     FileName = ChosenFiles.front();

@@ -49,20 +49,32 @@ struct FileDialog {
 
     void SetInitialDir(const std::string& folder);
     const std::string& InitialDir() const { return initialDir_; }
+    // The folder the dialog shows first: the folder of FileName when it names one (a
+    // dialog opens where its preset file is), else InitialDir.
+    std::string StartFolder() const;
 
     // Shows the dialog through the installed service, in the folder FileDialogStartFolder
-    // gives for InitialDir (which then holds it); false when cancelled (FilterIndex and
-    // FileName keep their values then, ChosenFiles stays empty).
+    // gives for InitialDir (which then holds it); a preset FileName keeps its folder only
+    // when that passes the same rule, else the dialog gets its bare name. False when
+    // cancelled (FilterIndex and FileName keep their values then, ChosenFiles stays empty).
     bool Execute();
 
 private:
     std::string initialDir_;
 };
 
-// The folder a file dialog opens in: the folder asked for when it is there, else the
-// user's home folder; never the user's configuration folder, which holds the settings and
-// none of the user's files. Execute starts every file dialog by this rule.
+// True when the folder is the user's configuration folder, however spelled: it holds the
+// settings and none of the user's files.
+bool IsSettingsFolder(const std::string& folder);
+
+// The folder a file dialog or folder picker opens in: the folder asked for when it is
+// there, else the user's home folder; never the settings folder. Execute starts every file
+// dialog and SelectFolder every folder picker by this rule.
 std::string FileDialogStartFolder(const std::string& folder);
+
+// The folder picker of the installed service, opened in FileDialogStartFolder(folder);
+// folder takes the choice, and keeps its value when the picker is cancelled (false).
+bool SelectFolder(const std::string& title, std::string& folder);
 
 // What the service answers for one file dialog.
 struct FileDialogAnswer {
@@ -79,8 +91,11 @@ public:
                                    const std::string& caption = {}) = 0;
     // A plain information box with an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The file dialog and the folder picker, opened where they are told; the program
+    // calls them through FileDialog::Execute and platform::SelectFolder, which apply the
+    // start-folder rule.
     virtual FileDialogAnswer RunFileDialog(const FileDialog& dialog) = 0;
-    // Folder picker; false when cancelled.
+    // Folder picker starting in folder; false when cancelled.
     virtual bool SelectFolder(const std::string& title, std::string& folder) = 0;
     // A one-line input box; false when cancelled.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;

@@ -40,7 +40,7 @@ void ScriptedDialogs::ShowMessage(const std::string& text) { asked.push_back({"s
 FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
 {
     asked.push_back({"file", dialog.Title});
-    fileFolders.push_back(dialog.InitialDir());
+    startFolders.push_back(dialog.StartFolder());
     if (fileAnswers.empty()) return FileDialogAnswer{false, {}, dialog.FilterIndex};
     FileDialogAnswer a = fileAnswers.front();
     fileAnswers.pop_front();
@@ -50,6 +50,7 @@ FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
 bool ScriptedDialogs::SelectFolder(const std::string& title, std::string& folder)
 {
     asked.push_back({"folder", title});
+    startFolders.push_back(folder);
     if (folderAnswers.empty()) return false;
     folder = folderAnswers.front();
     folderAnswers.pop_front();

@@ -26,7 +26,8 @@ public:
     std::deque<std::string> folderAnswers;       // empty: cancelled
     std::deque<std::string> inputAnswers;        // empty: cancelled
     std::vector<Asked> asked;
-    std::vector<std::string> fileFolders;  // the folder each file dialog started in, in order
+    // The folder each file dialog or folder picker started in, in order.
+    std::vector<std::string> startFolders;
 
     // Convenience: queue a file dialog that accepts the given names.
     void AcceptFile(const std::string& name, int filterIndex = 1);

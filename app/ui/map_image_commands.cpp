@@ -36,11 +36,10 @@ void SaveMapToImageFile(bool twoColours)
         return;
     }
     if (!core::ExistingFileDialogs() || !fmMainForm) return;
-    const platform::FileDialogAnswer answer =
-        platform::Dialogs().RunFileDialog(core::ExistingFileDialogs()->SaveBitmap);
-    if (!answer.accepted || answer.files.empty()) return;
+    platform::FileDialog& dialog = core::ExistingFileDialogs()->SaveBitmap;
+    if (!dialog.Execute()) return;
     QCoreApplication::processEvents();
-    mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), answer.files.front(), 250, 0, 0, 0, 0,
+    mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), dialog.FileName, 250, 0, 0, 0, 0,
                                twoColours);
     data::MakeProgramFolderCurrent();
 }

@@ -89,6 +89,14 @@ void RegisterPlaceholderForm(const std::string& name, const std::string& caption
 
 bool FormClassRegistered(const std::string& name) { return Factories().count(UpperCaseText(name)) != 0; }
 
+std::vector<std::string> BuiltFormNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Factories())
+        if (PlaceholderNames().count(name) == 0) names.push_back(name);
+    return names;
+}
+
 bool FormBuilt(const std::string& name)
 {
     return FormClassRegistered(name) && PlaceholderNames().count(UpperCaseText(name)) == 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -26,6 +27,8 @@ void RegisterFormClass(const std::string& name)
 // An empty window with the caption, standing in for a window a later subsystem builds.
 void RegisterPlaceholderForm(const std::string& name, const std::string& caption);
 bool FormClassRegistered(const std::string& name);
+// The upper-cased names of the classes registered with their real window.
+std::vector<std::string> BuiltFormNames();
 // Registered with its real window, not the placeholder (which is never shown).
 bool FormBuilt(const std::string& name);
 

@@ -132,7 +132,7 @@ void TPathEditLabel::Browse()
 {
     std::string path = platform::FromQString(text());
     if (folder_) {
-        if (platform::Dialogs().SelectFolder(platform::FromQString(DialogTitle), path))
+        if (platform::SelectFolder(platform::FromQString(DialogTitle), path))
             setText(platform::ToQString(path));
         return;
     }

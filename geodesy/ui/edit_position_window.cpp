@@ -132,9 +132,9 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     LatDeg = Edit(group1, "LatDeg", "Deg", "posint", 3, {10, 36, 40, 20});
     LatMin = Edit(group1, "LatMin", "Minutes", "posfloatspace", 12, {56, 36, 100, 20});
     LatNS = Combo(group1, "LatNS", "N/S", {Tr("N"), Tr("S")}, {162, 36, 45, 20});
-    LongDeg = Edit(group1, "LongDeg", "", "posint", 3, {10, 76, 40, 20});
-    LongMin = Edit(group1, "LongMin", "", "posfloatspace", 12, {56, 76, 100, 20});
-    LongEW = Combo(group1, "LongEW", "E/W", {Tr("E"), Tr("W")}, {162, 76, 45, 20});
+    LongDeg = Edit(group1, "LongDeg", "", "posint", 3, {10, 80, 40, 20});
+    LongMin = Edit(group1, "LongMin", "", "posfloatspace", 12, {56, 80, 100, 20});
+    LongEW = Combo(group1, "LongEW", "E/W", {Tr("E"), Tr("W")}, {162, 80, 45, 20});
     GroupBox2 = new QGroupBox(Tr(" UTM "), this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(8, 124, 314, 70);

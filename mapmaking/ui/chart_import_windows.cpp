@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -35,6 +36,8 @@ TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     DRGpath = new FolderEdit(tr("Image File Path"), this);
     MapPath = new FolderEdit(tr("Map File Path"), this);
+    DRGpath->setObjectName("DRGpath");
+    MapPath->setObjectName("MapPath");
     form->addRow(tr("Image File Path"), DRGpath);
     form->addRow(tr("Map File Path"), MapPath);
     layout->addLayout(form);
@@ -61,8 +64,10 @@ TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
     connect(bOptions, &QPushButton::clicked, this, &TfmBSBImport::bOptionsClick);
 
     ChartImportState().BsbShiftDatumIndex = 0;
-    DRGpath->SetText(core::ReadIniString(Section, "BSB File Path", core::TheProgramFiles().ProgramFolder));
-    MapPath->SetText(core::ReadSetting(core::ImportMapFolder(Section), core::TheProgramFiles().MapFileFolder));
+    const core::ProgramFiles& files = core::TheProgramFiles();
+    DRGpath->SetText(core::FolderBoxFolder(core::ReadIniString(Section, "BSB File Path", files.ProgramFolder)));
+    MapPath->SetText(core::FolderBoxFolder(core::ReadSetting(core::ImportMapFolder(Section), files.MapFileFolder),
+                                           {files.MapFilePath}));
 }
 
 void TfmBSBImport::bImportClick()

@@ -22,7 +22,7 @@ FolderEdit::FolderEdit(const QString& title, QWidget* parent) : QWidget(parent),
     layout->addWidget(browse);
     connect(browse, &QToolButton::clicked, this, [this] {
         std::string folder = Text();
-        if (platform::Dialogs().SelectFolder(platform::FromQString(title_), folder)) SetText(folder);
+        if (platform::SelectFolder(platform::FromQString(title_), folder)) SetText(folder);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -33,6 +34,8 @@ TfmImportDRG::TfmImportDRG(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     DRGpath = new FolderEdit(tr("Image File Path"), this);
     MapPath = new FolderEdit(tr("Map File Path"), this);
+    DRGpath->setObjectName("DRGpath");
+    MapPath->setObjectName("MapPath");
     form->addRow(tr("Image File Path"), DRGpath);
     form->addRow(tr("Map File Path"), MapPath);
     layout->addLayout(form);
@@ -59,8 +62,10 @@ TfmImportDRG::TfmImportDRG(QWidget* parent) : QDialog(parent)
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("drgmaps.html", "#import_cd"); });
 
-    MapPath->SetText(core::ReadIniString(Section, "Map Path", core::TheProgramFiles().MapFileFolder));
-    DRGpath->SetText(core::ReadIniString(Section, "DRG Path", ""));
+    const core::ProgramFiles& files = core::TheProgramFiles();
+    MapPath->SetText(
+        core::FolderBoxFolder(core::ReadIniString(Section, "Map Path", files.MapFileFolder), {files.MapFilePath}));
+    DRGpath->SetText(core::FolderBoxFolder(core::ReadIniString(Section, "DRG Path", "")));
     cUseGeotiff->setChecked(UseGeoTiffSetting());
 }
 

@@ -62,7 +62,7 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
     cbPolyMapCalibration->setObjectName("cbPolyMapCalibration");
     cbPolyMapCalibration->setToolTip(Tr("Use a non-linear Polynomial Calibration for Map") + "\n" +
                                      Tr("if number of Calibration points is 7 or more"));
-    cbPolyMapCalibration->setGeometry(8, 240, 300, 20);
+    cbPolyMapCalibration->setGeometry(8, 262, 300, 20);  // clear of the BSB group beside it
     auto* cUseWpx = new QGroupBox(Tr(" BSB Calibration "), this);
     cUseWpx->setObjectName("cUseWpx");
     cUseWpx->setGeometry(216, 184, 196, 70);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "data/object_stores.h"
 #include "mapmaking/map_folder_import.h"
@@ -50,7 +51,8 @@ TfmImportKivMaps::TfmImportKivMaps(QWidget* parent) : QDialog(parent)
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
 
     SrcMapPath->SetText("/");  // the root of the file system stands for the first drive
-    DestMapPath->SetText(core::TheProgramFiles().MapFileFolder);
+    const core::ProgramFiles& files = core::TheProgramFiles();
+    DestMapPath->SetText(core::FolderBoxFolder(files.MapFileFolder, {files.MapFilePath}));
 }
 
 void TfmImportKivMaps::bImportClick()

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -57,8 +58,10 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
         core::ShowHelpTopic(member.helpKind, member.helpPage, "", true);
     });
 
-    QVpath->SetText(core::ReadIniString(member.section, member.sourceKey, core::TheProgramFiles().ProgramFolder));
-    MapPath->SetText(core::ReadSetting(core::ImportMapFolder(member.section), core::TheProgramFiles().MapFileFolder));
+    const core::ProgramFiles& files = core::TheProgramFiles();
+    QVpath->SetText(core::FolderBoxFolder(core::ReadIniString(member.section, member.sourceKey, files.ProgramFolder)));
+    MapPath->SetText(core::FolderBoxFolder(core::ReadSetting(core::ImportMapFolder(member.section), files.MapFileFolder),
+                                           {files.MapFilePath}));
 }
 
 void TfmMapSetImport::bImportClick() { RunMapSetImport(member_, QVpath->Text(), MapPath->Text()); }

@@ -4,6 +4,7 @@
 #include "core/ui/function_keys.h"
 #include "core/unknown_values.h"
 
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -41,6 +42,13 @@ namespace mapview {
 namespace {
 
 const char* const kSection = "Index Map";
+
+// The search folder a folder asked for becomes: that folder, but the folder of the last
+// map opened in place of the settings folder, which holds no maps.
+std::string SearchFolderShown(const std::string& folder)
+{
+    return core::FolderBoxFolder(folder, {core::TheProgramFiles().MapFileFolder});
+}
 
 // The hourglass while a long step runs.
 class Hourglass {
@@ -119,7 +127,12 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     bHelp = ui_->bHelp;
     bClose = ui_->bClose;
     cMapFilePath2 = ui_->cMapFilePath2;
-    (new core::TWinRoller(this))->SetEnabled(true);
+    auto* roller = new core::TWinRoller(this);
+    roller->SetEnabled(true);
+    // The roll button sits in the top right-hand corner: the tool bar's last button keeps clear of it.
+    QMargins margins = ui_->panelLayout->contentsMargins();
+    margins.setRight(std::max(margins.right(), roller->Button()->width() + 4));
+    ui_->panelLayout->setContentsMargins(margins);
     PaintBox1 = new PaintBox(*this, ScrollBox1->viewport());
     ScrollBox1->AddClientAligned(PaintBox1);
     ScrollBox1->setEraseBackground(true);
@@ -156,7 +169,8 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     Creating = true;
     const core::FormBounds b = core::RestoreFormBounds(kSection, 372, 300);
     setGeometry(b.Left, b.Top, b.Width, b.Height);
-    SearchPath = core::ReadIniString(kSection, "Map Search path", core::TheProgramFiles().MapFilePath);
+    SearchPath =
+        SearchFolderShown(core::ReadIniString(kSection, "Map Search path", core::TheProgramFiles().MapFilePath));
     settingFolderText_ = true;
     cMapFilePath2->setText(platform::ToQString(SearchPath));
     settingFolderText_ = false;
@@ -529,7 +543,7 @@ void TfmIndexMap::cLockClick()
 
 void TfmIndexMap::bMapFilepathClick()
 {
-    SearchPath = core::TheProgramFiles().MapFilePath;
+    SearchPath = SearchFolderShown(core::TheProgramFiles().MapFilePath);
     cMapFilePath2->setEnabled(true);
     settingFolderText_ = true;
     cMapFilePath2->setText(platform::ToQString(SearchPath));

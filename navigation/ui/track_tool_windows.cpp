@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,10 +200,13 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
     layout->addWidget(bChange, 2, 0);
     layout->addWidget(bCancel, 2, 1);
     connect(bBrowse, &QPushButton::clicked, this, [this] {
-        const QString name =
-            QFileDialog::getSaveFileName(this, windowTitle(), cLogFile->text(), tr("Track Files (*.plt)"), nullptr,
-                                         QFileDialog::DontConfirmOverwrite);
-        if (!name.isEmpty()) cLogFile->setText(name);
+        // The log is appended to, so an existing file is no question.
+        platform::FileDialog dialog;
+        dialog.kind = platform::FileDialog::Kind::Save;
+        dialog.Title = platform::FromQString(windowTitle());
+        dialog.Filter = "Track Files (*.plt)|*.plt";
+        dialog.FileName = platform::FromQString(cLogFile->text());
+        if (dialog.Execute()) cLogFile->setText(platform::ToQString(dialog.FileName));
     });
     connect(bChange, &QPushButton::clicked, this, &TfmTrackLogFile::bChangeClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -143,7 +143,7 @@ FileDialogAnswer QtDialogs::RunFileDialog(const FileDialog& dialog)
     FileDialogAnswer answer;
     answer.filterIndex = dialog.FilterIndex;
 
-    QFileDialog box(QApplication::activeWindow(), ToQString(dialog.Title), ToQString(dialog.InitialDir()));
+    QFileDialog box(QApplication::activeWindow(), ToQString(dialog.Title), ToQString(dialog.StartFolder()));
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open) {

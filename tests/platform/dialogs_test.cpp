@@ -1,8 +1,15 @@
 // File dialog settings and the scripted dialog service.
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -49,4 +56,56 @@ TEST(Dialogs, WithoutAServiceQuestionsAreCancelled)
 {
     EXPECT_EQ(MessageDlg("Save?", MsgDlgType::Confirmation, mbYesNoCancel), ModalResult::Cancel);
     EXPECT_EQ(MessageDlg("Save?", MsgDlgType::Confirmation, mbYesNo), ModalResult::No);
+}
+
+// A dialog starts in the folder of its preset file only where a dialog may start: not in
+// a folder that is gone, nor in the settings folder; a cancelled dialog keeps the preset.
+// The folder picker starts by the same rule and leaves the folder as it was on cancel.
+TEST(FileDialog, StartsByTheRuleWhateverItsPresetFileNameHolds)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("dialogs_test_" + std::to_string(::getpid()));
+    const std::string settings = (root / "settings").string(), home = (root / "home").string(),
+                      own = (root / "own").string();
+    for (const std::string& f : {settings, home, own}) fs::create_directories(f);
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    SetUserConfigFolder(settings);
+
+    struct Case {
+        std::string initialDir, fileName, start;
+    } cases[] = {
+        {own, "x.plt", own},
+        {settings, "x.plt", home},
+        {own, own + "/x.plt", own},
+        {"", settings + "/x.plt", home},
+        {own, settings + "/x.plt", own},
+        {own, (root / "gone").string() + "/x.plt", own},
+        {(root / "gone").string(), "", home},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs script;
+        FileDialog d;
+        d.SetInitialDir(c.initialDir);
+        d.FileName = c.fileName;
+        EXPECT_FALSE(d.Execute());
+        EXPECT_EQ(script.startFolders, std::vector<std::string>{c.start}) << c.initialDir << " " << c.fileName;
+        EXPECT_EQ(d.FileName, c.fileName);
+    }
+
+    ScriptedDialogs script;
+    for (std::string folder : {settings, own, std::string()}) {
+        const std::string before = folder;
+        EXPECT_FALSE(SelectFolder("Folder", folder));
+        EXPECT_EQ(folder, before);
+    }
+    script.folderAnswers.push_back(own);
+    std::string folder = settings;
+    EXPECT_TRUE(SelectFolder("Folder", folder));
+    EXPECT_EQ(folder, own);
+    EXPECT_EQ(script.startFolders, (std::vector<std::string>{home, own, home, home}));
+
+    SetUserConfigFolder("");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    fs::remove_all(root);
 }

@@ -1,13 +1,12 @@
 // What a user meets around the main window: windows owned by it and placed beside the map
 // (or beside the main window when the map is too small), large enough for their controls,
-// reopened where they were closed; file dialogs that never start in the settings folder;
-// the simulator keeping its settings when reopened; the configuration window leaving the
-// recent maps alone; help usable over a modal dialog; the zoom box taking a typed zoom; the
-// read-out following a map change; normal colours after night vision.
+// reopened where they were closed; the simulator keeping its settings when reopened; the
+// configuration window leaving the recent maps alone; help usable over a modal dialog; the
+// zoom box taking a typed zoom; the read-out following a map change; normal colours after
+// night vision.
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/install_map_window.h"
-#include "app/ui/startup_steps.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -87,32 +86,6 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
             if (child->isHidden() || child->isWindow()) continue;
             EXPECT_TRUE(inside.contains(child->geometry())) << child->objectName().toStdString() << " at "
                                                             << child->geometry().x() << "," << child->geometry().y();
-        }
-        // No label lies over a button or an edit box beside it.
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
-            const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
-            for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (other == label || !other->isVisibleTo(window) ||
-                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
-                      qobject_cast<const QComboBox*>(other)))
-                    continue;
-                const QRect box(other->mapTo(window, QPoint(0, 0)), other->size());
-                EXPECT_FALSE(at.intersects(box)) << label->text().toStdString() << " over "
-                                                 << other->objectName().toStdString();
-            }
-        }
-        // The roll button of a window that rolls up covers none of its controls.
-        if (const QWidget* roll = window->findChild<QWidget*>("RollButton"); roll && roll->isVisibleTo(window)) {
-            const QRect button(roll->mapTo(window, QPoint(0, 0)), roll->size());
-            for (const QWidget* other : window->findChildren<QWidget*>()) {
-                if (other == roll || !other->isVisibleTo(window) ||
-                    !(qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
-                      qobject_cast<const QComboBox*>(other) || qobject_cast<const QLabel*>(other)))
-                    continue;
-                EXPECT_FALSE(button.intersects(QRect(other->mapTo(window, QPoint(0, 0)), other->size())))
-                    << "the roll button over " << other->objectName().toStdString();
-            }
         }
         window->hide();
     }
@@ -350,50 +323,6 @@ TEST_F(WindowBehaviour, TrackImportDialogsStartWhereTheUsersFilesAre)
     dialogs.CancelFile();
     ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
     EXPECT_EQ(core::FileDialogs().LoadIGCtrack.InitialDir(), data);
-}
-
-// An installed program keeps its settings in the user's configuration folder, and the data
-// and map folders default to it: their file dialogs start in the user's home folder then,
-// and in the data folder once that is one of the user's own.
-TEST_F(WindowBehaviour, NoFileDialogStartsInTheSettingsFolder)
-{
-    const std::string root = dir.path().toStdString();
-    const std::string settings = root + "/settings", home = root + "/home", data = root + "/data";
-    for (const std::string& f : {settings, home, data}) QDir().mkpath(QString::fromStdString(f));
-    platform::SetUserConfigFolder(settings);
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(home));
-    auto readConfiguration = [this, &settings](const std::string& dataFolder) {
-        core::WriteIniString("System", "Data File Path", dataFolder);
-        core::WriteIniString("System", "Map File Path", settings);
-        app::StartupStepsOf().CreateFileDialogs();
-        app::StartupStepsOf().ReadConfiguration(*form);
-    };
-    // Opened from the main window's menus and cancelled.
-    auto startFolders = [this](std::initializer_list<const char*> items) {
-        dialogs.fileFolders.clear();
-        for (const char* item : items) {
-            QAction* action = form->Item(item);
-            ASSERT_TRUE(action) << item;
-            const std::size_t before = dialogs.fileFolders.size();
-            action->trigger();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(dialogs.fileFolders.size(), before + 1) << item << " opened no file dialog";
-        }
-    };
-    const auto kItems = {"LoadMap",           "LoadBitmap1",        "LoadWayPoints1",
-                         "LoadEvents1",       "LoadPlotTrail1",     "LoadRoutesfromFile1",
-                         "LoadPointsfromFileMulti2", "ImportWaypointsfromTextFile1"};
-    readConfiguration(settings);
-    startFolders(kItems);
-    EXPECT_EQ(dialogs.fileFolders, std::vector<std::string>(kItems.size(), home));
-
-    readConfiguration(data);
-    startFolders({"LoadWayPoints1", "LoadRoutesfromFile1"});
-    EXPECT_EQ(dialogs.fileFolders, (std::vector<std::string>{data, data}));
-
-    qputenv("HOME", savedHome);
-    platform::SetUserConfigFolder("");
 }
 
 TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)

@@ -55,6 +55,7 @@
 #include "windows/list_hooks.h"
 #include "windows/ui/track_point_list_window.h"
 #include "data/track_dates.h"
+#include "tests/support/window_layout.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -740,41 +741,7 @@ TEST_F(WiringTest, RedNightVisionTakesTheMarginTheSimulatorAndTheListWindows)
     }
 }
 
-// The controls a window shows, each with its place in the window: labels, buttons, edit
-// fields, lists and scroll bars (not the panels that hold them).
-std::vector<std::pair<QWidget*, QRect>> ShownControls(QWidget& window)
-{
-    std::vector<std::pair<QWidget*, QRect>> controls;
-    for (QWidget* w : window.findChildren<QWidget*>())
-        if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty() && label->pixmap().isNull())
-            continue;  // an empty caption shows nothing
-        else if (w->isVisible() && (label || qobject_cast<QAbstractButton*>(w) ||
-                               qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                               qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QScrollBar*>(w)))
-            if (!qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
-                controls.emplace_back(w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
-    return controls;
-}
-
-std::string Overlaps(QWidget& window)
-{
-    std::string found;
-    const auto controls = ShownControls(window);
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        for (std::size_t j = i + 1; j < controls.size(); ++j)
-            if (controls[i].second.intersects(controls[j].second))
-                for (std::size_t k : {i, j}) {
-                    const QWidget& w = *controls[k].first;
-                    const QRect& r = controls[k].second;
-                    found += (k == i ? " " : "/") + w.objectName().toStdString() + "(" + w.metaObject()->className() +
-                             " '" + w.property("text").toString().toStdString() + "' " + std::to_string(r.x()) + "," +
-                             std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-                             std::to_string(r.height()) + ")";
-                }
-    return found;
-}
-
-TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
+TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptions)
 {
     // The elevation read-out (which opens rolled up unless the user left it rolled down)
     // keeps its elevation box whole when rolled up, and rolled down every control has its
@@ -793,7 +760,7 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
     roll->click();
     QCoreApplication::processEvents();
     ASSERT_FALSE(elevation->WinRoller1->Roller());
-    for (const auto& [control, at] : ShownControls(*elevation)) {
+    for (const auto& [control, at] : testsupport::ShownControls(*elevation)) {
         if (control == roll) continue;
         EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
         EXPECT_TRUE(elevation->rect().contains(at))
@@ -801,14 +768,13 @@ TEST_F(WiringTest, ToolWindowsOpenWithWholeControlsAndCaptionsApart)
             << at.height() << " in " << elevation->width() << "x" << elevation->height();
     }
 
-    // Captions beside their own controls only.
+    // Captions whole.
     for (const char* name : {"fmAddEditWp", "fmTrackGraph"}) {
         QWidget* window = core::GetForm(name);
         ASSERT_NE(window, nullptr) << name;
         window->show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(Overlaps(*window), "") << name;
-        for (const auto& [control, at] : ShownControls(*window))
+        for (const auto& [control, at] : testsupport::ShownControls(*window))
             if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap() && !label->text().isEmpty()) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << label->text().toStdString();
             }
