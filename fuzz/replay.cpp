@@ -23,6 +23,12 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizers abort after their report, so that the input is named as for a crash.
+extern "C" const char* __asan_default_options() { return "abort_on_error=1"; }
+extern "C" const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
