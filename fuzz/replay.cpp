@@ -65,13 +65,14 @@ void SetRunning(const std::string& target, const std::string& input)
     std::snprintf(g_running, sizeof g_running, "%s input %s", target.c_str(), input.c_str());
 }
 
-// The files of the places in name order, each once; false (with a message) at a place
-// that is missing or a folder without files.
+// The files of the places in name order, each once, by absolute paths (a target may change
+// the working folder); false (with a message) at a place that is missing or a folder
+// without files.
 bool CollectInputs(const std::vector<std::string>& places, std::vector<fs::path>& inputs)
 {
     for (const std::string& place : places) {
         if (fs::is_regular_file(place)) {
-            inputs.push_back(fs::path(place).lexically_normal());
+            inputs.push_back(fs::absolute(place).lexically_normal());
             continue;
         }
         if (!fs::is_directory(place)) {
@@ -80,7 +81,7 @@ bool CollectInputs(const std::vector<std::string>& places, std::vector<fs::path>
         }
         const std::size_t before = inputs.size();
         for (const fs::directory_entry& e : fs::directory_iterator(place))
-            if (e.is_regular_file()) inputs.push_back(e.path().lexically_normal());
+            if (e.is_regular_file()) inputs.push_back(fs::absolute(e.path()).lexically_normal());
         if (inputs.size() == before) {
             std::fprintf(stderr, "fuzz_replay: %s holds no inputs\n", place.c_str());
             return false;
