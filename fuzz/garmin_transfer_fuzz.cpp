@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    fuzzinput::StartReceiverRun("garmin", data + 1, size - 1);
+    fuzzinput::StartReceiverRun("garmin", data + 1, size - 1, fuzzinput::Serving::AllAtOnce);
     switch (data[0] % 6) {
         case 0:
             if (gps::OpenGpsSerial()) gps::GarminReadProductData();

@@ -1,6 +1,7 @@
 // Fuzz target: receiver bytes through the Lowrance reply reader (resynchronisation,
 // header checks, lengths) and the record decoders of every get operation, on a port
-// that serves the input.
+// that puts the input on the line once the request is sent (the get passes over what
+// waits there before it asks).
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "gps/lowrance_link.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (!initialised || size < 1) return 0;
     gps::ResetLowranceLinkState();
-    fuzzinput::ReceiverBytes().assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    fuzzinput::ServeInput({reinterpret_cast<const char*>(data) + 1, size - 1}, fuzzinput::Serving::RepliesToRequests);
     gps::LowranceWaypoint w;
     gps::LowranceRoute r;
     int symbol = 0, deltas = 0;

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    fuzzinput::StartReceiverRun("magellan", data + 1, size - 1);
+    fuzzinput::StartReceiverRun("magellan", data + 1, size - 1, fuzzinput::Serving::AllAtOnce);
     static const char* const kHeaders[] = {"$PMGNWPL", "$PMGNTRK", "$PMGNRTE", "$PMGNVER", "$PMGNCSM"};
     switch (data[0] % 5) {
         case 0:

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    fuzzinput::StartReceiverRun("mlr", data + 1, size - 1);
+    fuzzinput::StartReceiverRun("mlr", data + 1, size - 1, fuzzinput::Serving::AllAtOnce);
     switch (data[0] % 7) {
         case 0:
             gps::MlrGetWaypoints();

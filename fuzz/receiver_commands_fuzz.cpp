@@ -2,7 +2,9 @@
 // stores, the merges, the deletes, and the uploads of what a download brought, which read
 // the receiver's replies) and through the Garmin almanac download, whose save dialog is
 // given a file in the scratch folder. The first byte picks the command, the rest is what
-// the receiver sends.
+// the receiver sends: its replies, each put on the line by the program's next request
+// (fuzzinput::kReplySeparator between them).
+#include "core/globals.h"
 #include "fuzz/answering_dialogs.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/serial_fuzz_input.h"
@@ -18,12 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string folder = FuzzScratchSubfolder("receiver");
     if (size == 0) return 0;
     const unsigned pick = data[0] % 12;
-    fuzzinput::StartReceiverRun(pick == 11 ? "garmin" : "lowrance", data + 1, size - 1);
+    fuzzinput::StartReceiverRun(pick == 11 ? "garmin" : "lowrance", data + 1, size - 1,
+                                fuzzinput::Serving::RepliesToRequests);
     // The receiver run installs its own user; this one also answers the save dialogs.
     platform::InstallDialogs(&dialogs);
     dialogs.saveFile = folder + "/saved.txt";
     dialogs.folder = folder;
     gps::SetLowranceTrailNumberAsker([] { return 1; });
+    // Only the first waypoint reserved: a few received waypoints reach the sends and deletes
+    // of both kinds (by default the first 20 are reserved).
+    core::TheSettings().ReservedWaypointRange = {1, 1};
     switch (pick) {
         case 0:
             gps::LowranceGetWaypoints();

@@ -1,10 +1,12 @@
 // The fuzz targets' entry points built with the ordinary compiler, as regression tests:
 //   fuzz_replay <target> [folder or file]...
 // runs the empty input (as libFuzzer does first), then every file of the given folders
-// (the target's seed corpus and its kept findings) in name order, in one process as a
-// fuzzing run would. An unjoined seam, a crash, an input that runs longer than the time
-// limit or asks for more memory than a fuzzing run allows stops the replay with the
-// target's and the input's names.
+// (the target's seed corpus and its kept findings) and every file given in name order,
+// each once, in one process as a fuzzing run would. A folder or file given that is
+// missing, or a folder without files, fails the replay before it runs: seeds and findings
+// that are gone would otherwise pass as nothing to replay. An unjoined seam, a crash, an
+// input that runs longer than the time limit or asks for more memory than a fuzzing run
+// allows stops the replay with the target's and the input's names.
 #include "fuzz/replay_entries.h"
 #include "fuzz/scratch_file.h"
 #include "platform/hook.h"
@@ -20,6 +22,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizers abort after their report, so that the input is named as for a crash.
+extern "C" const char* __asan_default_options() { return "abort_on_error=1"; }
+extern "C" const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
+#endif
 
 namespace {
 
@@ -57,22 +65,31 @@ void SetRunning(const std::string& target, const std::string& input)
     std::snprintf(g_running, sizeof g_running, "%s input %s", target.c_str(), input.c_str());
 }
 
-std::vector<fs::path> InputsOf(const std::vector<std::string>& places)
+// The files of the places in name order, each once, by absolute paths (a target may change
+// the working folder); false (with a message) at a place that is missing or a folder
+// without files.
+bool CollectInputs(const std::vector<std::string>& places, std::vector<fs::path>& inputs)
 {
-    std::vector<fs::path> inputs;
     for (const std::string& place : places) {
         if (fs::is_regular_file(place)) {
-            inputs.emplace_back(place);
-        } else if (fs::is_directory(place)) {
-            std::vector<fs::path> files;
-            for (const fs::directory_entry& e : fs::directory_iterator(place))
-                if (e.is_regular_file()) files.push_back(e.path());
-            std::sort(files.begin(), files.end());
-            inputs.insert(inputs.end(), files.begin(), files.end());
+            inputs.push_back(fs::absolute(place).lexically_normal());
+            continue;
         }
-        // A target may have no kept findings: a missing folder holds nothing to replay.
+        if (!fs::is_directory(place)) {
+            std::fprintf(stderr, "fuzz_replay: %s is missing\n", place.c_str());
+            return false;
+        }
+        const std::size_t before = inputs.size();
+        for (const fs::directory_entry& e : fs::directory_iterator(place))
+            if (e.is_regular_file()) inputs.push_back(fs::absolute(e.path()).lexically_normal());
+        if (inputs.size() == before) {
+            std::fprintf(stderr, "fuzz_replay: %s holds no inputs\n", place.c_str());
+            return false;
+        }
     }
-    return inputs;
+    std::sort(inputs.begin(), inputs.end());
+    inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+    return true;
 }
 
 const fuzzreplay::Entry* Find(const std::string& name)
@@ -98,6 +115,8 @@ int main(int argc, char** argv)
     const std::string target = argv[1];
     const fuzzreplay::Entry* entry = Find(target);
     if (!entry) return Usage();
+    std::vector<fs::path> inputs;
+    if (!CollectInputs({argv + 2, argv + argc}, inputs)) return 1;
 
     platform::SetUnjoinedCallsLogged(false);
 #ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory takes far more address space
@@ -111,7 +130,6 @@ int main(int argc, char** argv)
     SetRunning(target, "(empty)");
     ::alarm(kSecondsPerInput);
     entry->run(&kNoBytes, 0);
-    const std::vector<fs::path> inputs = InputsOf({argv + 2, argv + argc});
     for (const fs::path& input : inputs) {
         std::ifstream in(input, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

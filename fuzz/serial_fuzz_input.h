@@ -1,7 +1,10 @@
-// The receiver fuzz targets serve their input as the receiver's bytes on the serial port;
-// what the program sends is dropped. Every read, and every look at an empty line, moves the
-// fake clock on, so that time-outs and resends come after a bounded number of steps and a
-// run stays fast.
+// The receiver fuzz targets serve their input as the receiver's bytes on the serial port:
+// all of it on the line at once, or split into replies of which each comes on the line only
+// after the program's next write, as a receiver answers a request (a link that passes over
+// what waits on the line before it asks would otherwise read every reply before its
+// request). What the program sends is dropped. Every read, and every look at an empty line,
+// moves the fake clock on, so that time-outs and resends come after a bounded number of
+// steps and a run stays fast.
 #pragma once
 
 #include "app/program_state.h"
@@ -25,18 +28,50 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace fuzzinput {
 
-// The bytes still to be received.
+// The bytes on the line, still to be read.
 inline std::string& ReceiverBytes()
 {
     static std::string bytes;
     return bytes;
+}
+
+// The replies still to come: the program's next write puts the first on the line.
+inline std::deque<std::string>& PendingReplies()
+{
+    static std::deque<std::string> replies;
+    return replies;
+}
+
+enum class Serving { AllAtOnce, RepliesToRequests };
+
+// What stands between two replies of an input served as replies.
+inline constexpr std::string_view kReplySeparator = "<next>";
+
+// Serves the input: all on the line now, or split at each separator into replies
+// (the first comes on the line with the first write).
+inline void ServeInput(std::string_view input, Serving serving)
+{
+    ReceiverBytes().clear();
+    PendingReplies().clear();
+    if (serving == Serving::AllAtOnce) {
+        ReceiverBytes() = input;
+        return;
+    }
+    for (;;) {
+        const std::size_t end = input.find(kReplySeparator);
+        PendingReplies().emplace_back(input.substr(0, end));
+        if (end == std::string_view::npos) return;
+        input.remove_prefix(end + kReplySeparator.size());
+    }
 }
 
 class InputPort final : public platform::SerialPort {
@@ -68,7 +103,14 @@ public:
         input.erase(0, static_cast<std::size_t>(n));
         return n;
     }
-    int Write(const unsigned char*, int count) override { return count; }
+    int Write(const unsigned char*, int count) override
+    {
+        if (count > 0 && std::this_thread::get_id() == owner_ && !PendingReplies().empty()) {
+            ReceiverBytes() += PendingReplies().front();
+            PendingReplies().pop_front();
+        }
+        return count;
+    }
     // A silent receiver: the polling loops wait out their time-outs in a few steps.
     int BytesWaiting() override
     {
@@ -106,7 +148,7 @@ public:
 // fills are emptied again before every run): a fake clock, the input port as the only
 // serial port serving the given bytes, the make, a loaded map (transfers want one) and a
 // scratch program folder for the logs and records a transfer writes.
-inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::size_t size)
+inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::size_t size, Serving serving)
 {
     static platform::FakeClock clock;
     static AgreeingDialogs dialogs;
@@ -137,7 +179,7 @@ inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::si
     core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
     platform::InstallClock(&clock);
     platform::InstallSerialPortFactory([] { return std::make_unique<InputPort>(); });
-    ReceiverBytes().assign(reinterpret_cast<const char*>(data), size);
+    ServeInput({reinterpret_cast<const char*>(data), size}, serving);
 }
 
 }  // namespace fuzzinput

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    fuzzinput::StartReceiverRun("silva", data + 1, size - 1);
+    fuzzinput::StartReceiverRun("silva", data + 1, size - 1, fuzzinput::Serving::AllAtOnce);
     core::TheSettings().GpsBaudRate = data[0] & 0x80 ? gps::kSilvaFastBaud : 4800;
     switch (data[0] % 4) {
         case 0:

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static FeedingView view;
     static DecodingSink sink;
-    fuzzinput::StartReceiverRun("nmea", data, 0);  // the port stays silent
+    fuzzinput::StartReceiverRun("nmea", data, 0, fuzzinput::Serving::AllAtOnce);  // the port stays silent
     Pending().assign(reinterpret_cast<const char*>(data), size);
     gps::InstallWplDownloadView(&view);
     gps::InstallReceivedLineSink(&sink);
