@@ -97,7 +97,7 @@ std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw
 // inside a pass proves nothing. A pass runs from the first sound sentence read until that
 // sentence comes again and the sentences after it bear out that the output came round.
 // When sentences were damaged in it, the next pass is read for them. What is damaged in
-// both passes is named by the record before it in the second pass.
+// both passes is named by the record before it.
 struct RepeatedOutput {
     std::vector<std::string> lines;  // each record's sentence once, in the order read
     int lost = 0;                    // sentences damaged in both passes
@@ -117,14 +117,18 @@ enum class Round { No, Maybe, Yes };
 
 // Whether the pass that began at `from` came round at `at` (a place where its first
 // sentence came again), by what was read so far: the sentences from `at` on repeat those
-// from `from` (a damaged one may be any), a sound one after the first bears it out, and no
-// other place in the pass begins as they do. A whole pass read again bears it out too.
+// from `from` (one damaged in the pass may be any), a sound one after the first bears it
+// out, and no other place in the pass begins as they do. A whole pass read again bears it
+// out too.
 Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at)
 {
     const std::size_t span = items.size() - 1 - at;
     bool borne = false;
     for (std::size_t j = 0; j <= span; ++j) {
-        if (!Alike(items[at + j], items[from + j])) return Round::No;
+        // A damaged sentence proves nothing where the pass holds a sound one: it may be a
+        // record that the pass lacks, as well as that one.
+        if (!Alike(items[at + j], items[from + j]) || (items[at + j].damaged && !items[from + j].damaged))
+            return Round::No;
         if (j > 0 && !items[at + j].damaged && !items[from + j].damaged) borne = true;
     }
     if (!borne) return Round::Maybe;
@@ -140,15 +144,20 @@ Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::siz
 // The places of the records that each pass holds once and in the same order as the other
 // (the longest such run): between them the passes are compared.
 std::vector<std::pair<std::size_t, std::size_t>> SharedPlaces(const std::vector<OutputItem>& items,
-                                                              std::size_t second, std::size_t end)
+                                                              std::size_t from1, std::size_t end1, std::size_t from2,
+                                                              std::size_t end2)
 {
     std::unordered_map<std::string, std::pair<int, std::size_t>> first, next;  // count, place
-    for (std::size_t i = 0; i < end; ++i) {
-        if (items[i].damaged) continue;
-        auto& seen = i < second ? first[items[i].line] : next[items[i].line];
-        ++seen.first;
-        seen.second = i;
-    }
+    auto count = [&](std::size_t from, std::size_t end, auto& seen) {
+        for (std::size_t i = from; i < end; ++i) {
+            if (items[i].damaged) continue;
+            auto& at = seen[items[i].line];
+            ++at.first;
+            at.second = i;
+        }
+    };
+    count(from1, end1, first);
+    count(from2, end2, next);
     std::vector<std::pair<std::size_t, std::size_t>> both;
     for (const auto& [line, seen] : first) {
         const auto other = next.find(line);
@@ -177,19 +186,49 @@ std::vector<std::pair<std::size_t, std::size_t>> SharedPlaces(const std::vector<
     return run;
 }
 
-// What the second pass [second, end) still lacks: between two places both passes share,
-// each damaged sentence of the second pass is lost unless the first pass held there a
-// record that the second pass did not show sound.
-void NameLosses(const std::vector<OutputItem>& items, std::size_t second, std::size_t end,
-                const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
+// The damaged sentences of [from, to) that matter, as runs after the record before each
+// (`after` holds the record before `from`, and ends as the last one read).
+std::vector<std::pair<int, std::string>> DamagedRuns(const std::vector<OutputItem>& items, std::size_t from,
+                                                     std::size_t to, std::string& after,
+                                                     const std::function<std::string(const std::string&)>& key)
 {
-    std::unordered_map<std::string, int> unshown;  // copies of a line that the second pass did not show
-    for (std::size_t i = 0; i < end; ++i)
-        if (!items[i].damaged) unshown[items[i].line] += i < second ? 1 : -1;
-    std::vector<std::pair<std::size_t, std::size_t>> places = SharedPlaces(items, second, end);
-    places.emplace_back(second, end);  // the ends of both passes
-    std::size_t from1 = 0, from2 = second;
-    std::string after;
+    std::vector<std::pair<int, std::string>> runs;
+    bool inRun = false;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!items[i].damaged) {
+            after = key(items[i].line);
+            inRun = false;
+        } else if (items[i].counts) {
+            if (!inRun) runs.emplace_back(0, after);
+            inRun = true;
+            ++runs.back().first;
+        }
+    }
+    return runs;
+}
+
+// What is lost of the first pass [first, firstEnd) and the second [second, end), each
+// damaged sentence named by the record before it. Between two places both passes share,
+// a damaged sentence of the second pass is lost unless the first pass held there a record
+// that the second did not show sound. And a damaged sentence of the first pass is lost
+// unless a record new in the second pass may be it, even where it moved out of the second
+// pass's reach; these are named by their place in the first.
+void NameLosses(const std::vector<OutputItem>& items, std::size_t first, std::size_t firstEnd, std::size_t second,
+                std::size_t end, const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
+{
+    std::unordered_map<std::string, int> unshown;  // copies of a line that the second pass did not show (below 0: new)
+    for (std::size_t i = first; i < firstEnd; ++i)
+        if (!items[i].damaged) ++unshown[items[i].line];
+    for (std::size_t i = second; i < end; ++i)
+        if (!items[i].damaged) --unshown[items[i].line];
+    int unrecovered = 0;  // damaged in the first pass, more than the second brought new
+    for (std::size_t i = first; i < firstEnd; ++i) unrecovered += items[i].damaged && items[i].counts ? 1 : 0;
+    for (const auto& [line, copies] : unshown) unrecovered += std::min(copies, 0);
+    std::vector<std::pair<std::size_t, std::size_t>> places = SharedPlaces(items, first, firstEnd, second, end);
+    places.emplace_back(firstEnd, end);  // the ends of both passes
+    std::vector<std::pair<int, std::string>> lost, firstRuns;  // named losses; the first pass's damaged runs
+    std::size_t from1 = first, from2 = second;
+    std::string after1, after2;
     for (const auto& [to1, to2] : places) {
         int credit = 0;
         for (std::size_t i = from1; i < to1; ++i) {
@@ -200,28 +239,30 @@ void NameLosses(const std::vector<OutputItem>& items, std::size_t second, std::s
                 ++credit;
             }
         }
-        std::vector<std::pair<std::size_t, std::string>> runs;  // damaged sentences after a record
-        bool inRun = false;
-        for (std::size_t i = from2; i < to2; ++i) {
-            if (!items[i].damaged) {
-                after = key(items[i].line);
-                inRun = false;
-            } else if (items[i].counts) {
-                if (!inRun) runs.emplace_back(0, after);
-                inRun = true;
-                ++runs.back().first;
-            }
+        for (const auto& run : DamagedRuns(items, from1, to1, after1, key)) firstRuns.push_back(run);
+        for (auto [count, where] : DamagedRuns(items, from2, to2, after2, key)) {
+            const int taken = std::min(count, credit);
+            credit -= taken;
+            if (count > taken) lost.emplace_back(count - taken, where);
         }
-        for (auto& [count, where] : runs) {
-            const std::size_t taken = std::min<std::size_t>(count, static_cast<std::size_t>(credit));
-            credit -= static_cast<int>(taken);
-            if (count == taken) continue;
-            out.lost += static_cast<int>(count - taken);
-            out.missing += "\r\n" + std::to_string(count - taken) + " " + TransferText("after") + " " + core::TrimBlanks(where);
-        }
-        if (to2 < end) after = key(items[to2].line);
+        if (to1 < firstEnd) after1 = key(items[to1].line);
+        if (to2 < end) after2 = key(items[to2].line);
         from1 = to1 + 1;
         from2 = to2 + 1;
+    }
+    int named = 0;
+    for (const auto& [count, where] : lost) named += count;
+    // The first pass's losses beyond those, by their places in it from its end back.
+    for (auto run = firstRuns.rbegin(); run != firstRuns.rend() && named < unrecovered; ++run) {
+        const int more = std::min(run->first, unrecovered - named);
+        const auto same = std::find_if(lost.begin(), lost.end(), [&](const auto& l) { return l.second == run->second; });
+        if (same != lost.end()) same->first += more;
+        else lost.emplace_back(more, run->second);
+        named += more;
+    }
+    for (const auto& [count, where] : lost) {
+        out.lost += count;
+        out.missing += "\r\n" + std::to_string(count) + " " + TransferText("after") + " " + core::TrimBlanks(where);
     }
 }
 
@@ -234,10 +275,20 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
                               RepeatedOutput& out)
 {
     std::vector<OutputItem> items;  // from the first sound sentence on: damage before it is the end of a pass
-    std::vector<std::size_t> returns;  // places where the pass's first sentence came again
-    std::size_t from = 0, second = 0;  // the start of the pass being read; of the second pass (0: none yet)
+    // Every place of the pass's first sentence may begin the pass, and every later one end
+    // it: a sentence sent twice, or an output that changed after it, proves the earlier
+    // ones wrong. (start, end) pairs not yet proven wrong:
+    std::vector<std::pair<std::size_t, std::size_t>> rounds;
+    std::vector<std::size_t> places;      // where the pass's first sentence stands
+    std::size_t firstFrom = 0, firstEnd = 0;  // the first pass, once read
+    bool second = false;
     std::set<std::string> taken;
     std::string line;
+    // A new place of the first sentence: it may end the pass from each earlier one.
+    auto placed = [&](std::size_t at) {
+        for (std::size_t from : places) rounds.emplace_back(from, at);
+        places.push_back(at);
+    };
     for (;;) {
         if (!read(line)) return OutputRead::Failed;
         if (!items.empty())
@@ -247,31 +298,32 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
             if (!accept(line, key(line))) return OutputRead::Refused;
             out.lines.push_back(line);
         }
-        if (items.size() - 1 > from && line == items[from].line) returns.push_back(items.size() - 1);
-        for (std::size_t r = 0; r < returns.size();) {
-            const Round round = CameRound(items, from, returns[r]);
-            if (round == Round::No) {
-                returns.erase(returns.begin() + static_cast<std::ptrdiff_t>(r));
+        if (places.empty() || line == items[places.front()].line) placed(items.size() - 1);
+        for (std::size_t r = 0; r < rounds.size();) {
+            const auto [from, end] = rounds[r];
+            const Round round = CameRound(items, from, end);
+            if (round != Round::Yes) {
+                if (round == Round::No) rounds.erase(rounds.begin() + static_cast<std::ptrdiff_t>(r));
+                else ++r;
                 continue;
             }
-            if (round == Round::Maybe) {
-                ++r;
-                continue;
-            }
-            const std::size_t end = returns[r];
-            if (second > 0) {
-                NameLosses(items, second, end, key, out);
+            if (second) {
+                NameLosses(items, firstFrom, firstEnd, from, end, key, out);
                 return OutputRead::Whole;
             }
-            if (std::none_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(end),
+            if (std::none_of(items.begin() + static_cast<std::ptrdiff_t>(from),
+                             items.begin() + static_cast<std::ptrdiff_t>(end),
                              [](const OutputItem& i) { return i.damaged && i.counts; }))
                 return OutputRead::Whole;
-            // Read the next pass for what was damaged: the places where its first sentence
-            // came again among what was read beyond are weighed afresh.
-            from = second = end;
-            returns.clear();
-            for (std::size_t i = from + 1; i < items.size(); ++i)
-                if (!items[i].damaged && items[i].line == items[from].line) returns.push_back(i);
+            // Read the next pass for what was damaged, from where this one came round; what
+            // was read beyond is weighed afresh.
+            firstFrom = from;
+            firstEnd = end;
+            second = true;
+            rounds.clear();
+            places.clear();
+            for (std::size_t i = end; i < items.size(); ++i)
+                if (!items[i].damaged && (places.empty() || items[i].line == items[end].line)) placed(i);
             r = 0;
         }
     }

@@ -292,6 +292,8 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
     auto lostDollar = [](const std::string& b) { return sim::NmeaLine(b).substr(1); };
     std::vector<std::string> moved = plain;  // W06 goes to the end of the waypoints
     std::rotate(moved.begin() + 6, moved.begin() + 7, moved.end());
+    std::vector<std::string> first = plain;  // W00 and W01 go to the middle, out of the second pass
+    std::rotate(first.begin(), first.begin() + 2, first.begin() + 8);
     std::vector<std::string> newBefore = plain;  // a waypoint came in just before W06
     newBefore.insert(newBefore.begin() + 6, body("NEW", 20));
     const std::string lostText = "Waypoints damaged in two passes of the GPS output, not received:";
@@ -322,6 +324,8 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
         {"a sentence sent twice, output starting after it", plain, 5, 0, {4}, {}, {}, -1, {}, names(plain),
          "Waypoints Received", ""},
         {"the first sentence sent twice", plain, 0, 0, {0}, {}, {}, -1, {}, names(plain), "Waypoints Received", ""},
+        {"a name used twice, sentences without checksums", output({2, 8}), 5, 0, {}, {}, {}, -1, {},
+         names(output({2, 8})), "Waypoints Received", ""},
         {"a damaged head once", plain, 0, 0, {}, {{6, damagedHead(plain[6])}}, {}, 1, {}, names(plain),
          "Waypoints Received", ""},
         {"a lost $ once", plain, 2, 0, {}, {{6, lostDollar(plain[6])}}, {}, 1, {}, names(plain),
@@ -336,6 +340,10 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
         {"damaged in both passes, a new waypoint before it in the second", plain, 0, 0, {}, {},
          {{plain[6], lostDollar(plain[6])}}, -1, newBefore, names(newBefore, {"W06"}),
          "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after NEW"},
+        {"two damaged in both passes, moved out of the second", plain, 0, 0, {}, {},
+         {{plain[0], damagedHead(plain[0])}, {plain[1], lostDollar(plain[1])}}, -1, first,
+         names(plain, {"W00", "W01"}), "Waypoints Received (2 damaged sentences skipped)",
+         lostText + "\r\n2 after W11"},
         {"damaged in the first pass, moved and whole in the second", plain, 0, 0, {}, {},
          {{plain[6], damagedHead(plain[6])}}, 1, moved, names(plain), "Waypoints Received", ""},
     };
@@ -348,12 +356,13 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
         receiver.textRoutes = {"GPRTE,1,1,C,01,W00   ,W01   "};
         receiver.startAt = c.startAt;
         receiver.startCut = c.startCut;
+        receiver.withoutChecksums = std::string(c.what).ends_with("without checksums");
         receiver.sentTwice = c.twice;
         receiver.damagedText = c.damaged;
         receiver.damagedBodies = c.damagedBody;
         receiver.damagedPasses = c.passes;
         if (!c.later.empty()) {
-            receiver.changeAtPass = 1;
+            receiver.changeAtPass = c.later == first ? 2 : 1;
             receiver.changedWaypoints = c.later;
         }
         gps::MlrGetWaypoints();
@@ -448,19 +457,26 @@ TEST_F(MlrCommandsTest, TextRoutesAreStoredOnceTheOutputRepeats)
 // A route of more than nine sentences keeps its points in sentence order (10 after 9).
 TEST_F(MlrCommandsTest, RouteSentencesAreOrderedByNumber)
 {
-    receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0"};
-    std::vector<std::string> expected;
-    for (int t = 1; t <= 11; ++t) {
-        const std::string name = "P" + std::to_string(t);
-        receiver.textRoutes.push_back("GPRTE,11," + std::to_string(t) + ",C,05," + name);
-        expected.push_back(name);
+    for (const int sentences : {10, 11, 100}) {
+        SCOPED_TRACE(sentences);
+        data::ClearRoutes();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0"};
+        std::vector<std::string> expected;
+        for (int t = 1; t <= sentences; ++t) {
+            const std::string name = "P" + std::to_string(t);
+            receiver.textRoutes.push_back("GPRTE," + std::to_string(sentences) + "," + std::to_string(t) + ",C,05," +
+                                          name);
+            expected.push_back(name);
+        }
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        gps::MlrGetRoutes(-1);
+        const data::RouteRecord& route = data::RouteTable[5];
+        std::vector<std::string> names;
+        for (int p = 1; p <= route.RoutePointCount; ++p) names.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(hooks.status[0], "Routes Received");
     }
-    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-    gps::MlrGetRoutes(-1);
-    const data::RouteRecord& route = data::RouteTable[5];
-    std::vector<std::string> names;
-    for (int p = 1; p <= route.RoutePointCount; ++p) names.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
-    EXPECT_EQ(names, expected);
 }
 
 // Fast dumps through the simulated receiver on the in-process line.

@@ -120,6 +120,7 @@ std::string MlrReceiver::TextCycle(const std::string& output)
             const auto bodyNoise = noisy ? damagedBodies.find(b) : damagedBodies.end();
             std::string sent = noise != damagedText.end()           ? noise->second
                                : bodyNoise != damagedBodies.end() ? bodyNoise->second
+                               : withoutChecksums                   ? "$" + b + "\r\n"
                                                                   : NmeaLine(b);
             if (std::find(sentTwice.begin(), sentTwice.end(), at) != sentTwice.end()) sent += sent;
             if (pass > 0 || at >= startAt) out += sent;

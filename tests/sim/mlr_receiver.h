@@ -60,6 +60,7 @@ public:
     // The output as the host finds it: the first pass begins at this sentence, cut into
     // by this many bytes (the line opened in the middle of a sentence).
     std::size_t startAt = 0, startCut = 0;
+    bool withoutChecksums = false;  // every sentence goes out as "$" + body + CR LF
     // Sentences (by index in a pass) that go out twice in a row.
     std::vector<std::size_t> sentTwice;
     // From this pass on (counted from 0) the receiver's waypoints are these.
