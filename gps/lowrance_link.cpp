@@ -272,20 +272,24 @@ constexpr int kUntilComplete = -1;
 constexpr int kRepeatWatchMs = 20;
 
 // Feeds the port's bytes to the parser until its reply is whole, within the reply time-out.
-// With a watch time (not kUntilComplete) it also ends once no reply has begun, no byte
-// waits and the watch time has passed.
+// With a watch time (not kUntilComplete) it also ends once no byte waits and the watch
+// time has passed: since the start, or since the last byte of a reply begun. A reply
+// goes out at the line's pace, so one that falls silent that long was a stray byte or
+// noise: waiting out the reply time-out for its rest would stall the request behind it.
 ReadEnd ReadInto(LowranceReplyParser& parser, int watchMs, std::string& raw)
 {
     platform::Clock& clock = platform::GetClock();
     const std::int64_t start = clock.TickCount();
+    std::int64_t lastByte = start;
     for (;;) {
         if (GpsBytesWaiting()) {
             const int b = ReadGpsByte();
             if (b >= 0) {
+                lastByte = clock.TickCount();
                 if (linkState.DebugOn) raw += static_cast<char>(b);
                 if (parser.Feed(static_cast<unsigned char>(b))) return ReadEnd::Complete;
             }
-        } else if (watchMs != kUntilComplete && !parser.Started() && clock.TickCount() - start >= watchMs) {
+        } else if (watchMs != kUntilComplete && clock.TickCount() - (parser.Started() ? lastByte : start) >= watchMs) {
             return ReadEnd::Idle;
         } else {
             core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks

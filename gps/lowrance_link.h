@@ -113,13 +113,15 @@ void RequestLowranceAbort();
 // after the time-out or an abort, each with its message. The route and trail replies carry
 // no number, so a reply the receiver sends twice is told by when it comes: the replies on
 // the line behind the one taken (for a reply without a number, also those that begin
-// within a short watch) are read too, and when one of them answers the same request with
-// other data, which of the two is the answer cannot be told: false, with its message.
+// within a short watch and go on without a pause as long) are read too, and when one of
+// them answers the same request with other data, which of the two is the answer cannot
+// be told: false, with its message.
 bool LowranceReadReply(unsigned char command, const std::string& operation, int number = -1);
-// Reads and passes over the replies that arrived unasked since the last one was taken
-// (each one begun is read whole); false, with the message of two different replies and
-// `EarlierReplyInDoubt` set, when one of them answers the last request with other data.
-// Every request is sent after it.
+// Reads and passes over the replies that arrived unasked since the last one was taken,
+// only as far as bytes already wait, so that a stray byte never holds up the request (a
+// reply whose rest has not come yet is noise to the next read); false, with the message
+// of two different replies and `EarlierReplyInDoubt` set, when one of them answers the
+// last request with other data. Every request is sent after it.
 bool LowrancePassOverUnaskedReplies();
 bool LowranceVerifyChecksum();
 // False, with its message, when the reply holds fewer data bytes than its record needs.

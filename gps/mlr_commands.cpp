@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
-#include <map>
+#include <functional>
 #include <set>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace gps {
@@ -90,10 +92,12 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
 // A waypoint sentence's record: the first 6 characters of its identifier field.
 std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw(line, 6, "X").substr(0, 6); }
 
-// The receiver repeats its text output. A pass runs from the first sentence read until a
-// record comes again. When sentences were damaged in it, the next pass is read for them:
-// each sentence of that pass is placed by the last record before it that the first pass
-// holds. What is damaged in both passes is named.
+// The receiver repeats its text output. A record is its whole line: two records may share
+// a name, and the receiver may send one sentence twice, so a line that comes again
+// inside a pass proves nothing. A pass runs from the first sound sentence read until that
+// sentence comes again and the sentences after it bear out that the output came round.
+// When sentences were damaged in it, the next pass is read for them. What is damaged in
+// both passes is named by the record before it.
 struct RepeatedOutput {
     std::vector<std::string> lines;  // each record's sentence once, in the order read
     int lost = 0;                    // sentences damaged in both passes
@@ -101,80 +105,228 @@ struct RepeatedOutput {
 };
 enum class OutputRead { Whole, Failed, Refused };
 
-// head: the sentences whose damage loses a record. key: a record's identity and name.
-// accept: sees each new record; false refuses the output (it told the user why).
-OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* head,
+struct OutputItem {
+    std::string line;      // empty when damaged
+    bool damaged = false;
+    bool counts = true;    // a damaged sentence whose loss matters to this download
+};
+
+bool Alike(const OutputItem& a, const OutputItem& b) { return a.damaged || b.damaged || a.line == b.line; }
+
+enum class Round { No, Maybe, Yes };
+
+// Whether the pass that began at `from` came round at `at` (a place where its first
+// sentence came again), by what was read so far: the sentences from `at` on repeat those
+// from `from` (one damaged in the pass may be any), a sound one after the first bears it
+// out, and no other place in the pass begins as they do. A whole pass read again bears it
+// out too.
+Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at)
+{
+    const std::size_t span = items.size() - 1 - at;
+    bool borne = false;
+    for (std::size_t j = 0; j <= span; ++j) {
+        // A damaged sentence proves nothing where the pass holds a sound one: it may be a
+        // record that the pass lacks, as well as that one.
+        if (!Alike(items[at + j], items[from + j]) || (items[at + j].damaged && !items[from + j].damaged))
+            return Round::No;
+        if (j > 0 && !items[at + j].damaged && !items[from + j].damaged) borne = true;
+    }
+    if (!borne) return Round::Maybe;
+    if (span >= at - from) return Round::Yes;
+    for (std::size_t q = from + 1; q < at; ++q) {
+        std::size_t j = 0;
+        while (j <= span && Alike(items[q + j], items[from + j])) ++j;
+        if (j > span) return Round::Maybe;
+    }
+    return Round::Yes;
+}
+
+// The places of the records that each pass holds once and in the same order as the other
+// (the longest such run): between them the passes are compared.
+std::vector<std::pair<std::size_t, std::size_t>> SharedPlaces(const std::vector<OutputItem>& items,
+                                                              std::size_t from1, std::size_t end1, std::size_t from2,
+                                                              std::size_t end2)
+{
+    std::unordered_map<std::string, std::pair<int, std::size_t>> first, next;  // count, place
+    auto count = [&](std::size_t from, std::size_t end, auto& seen) {
+        for (std::size_t i = from; i < end; ++i) {
+            if (items[i].damaged) continue;
+            auto& at = seen[items[i].line];
+            ++at.first;
+            at.second = i;
+        }
+    };
+    count(from1, end1, first);
+    count(from2, end2, next);
+    std::vector<std::pair<std::size_t, std::size_t>> both;
+    for (const auto& [line, seen] : first) {
+        const auto other = next.find(line);
+        if (seen.first == 1 && other != next.end() && other->second.first == 1)
+            both.emplace_back(seen.second, other->second.second);
+    }
+    std::sort(both.begin(), both.end());
+    // Longest run increasing in the second pass too: ends[k] is the smallest end of a run
+    // of k + 1, before[i] the entry ahead of i in its run.
+    std::vector<std::size_t> ends, before(both.size());
+    for (std::size_t i = 0; i < both.size(); ++i) {
+        const auto k = std::lower_bound(ends.begin(), ends.end(), i, [&](std::size_t e, std::size_t x) {
+            return both[e].second < both[x].second;
+        });
+        before[i] = k == ends.begin() ? i : *(k - 1);
+        if (k == ends.end()) ends.push_back(i);
+        else *k = i;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> run;
+    if (ends.empty()) return run;
+    for (std::size_t i = ends.back();; i = before[i]) {
+        run.push_back(both[i]);
+        if (before[i] == i) break;
+    }
+    std::reverse(run.begin(), run.end());
+    return run;
+}
+
+// The damaged sentences of [from, to) that matter, as runs after the record before each
+// (`after` holds the record before `from`, and ends as the last one read).
+std::vector<std::pair<int, std::string>> DamagedRuns(const std::vector<OutputItem>& items, std::size_t from,
+                                                     std::size_t to, std::string& after,
+                                                     const std::function<std::string(const std::string&)>& key)
+{
+    std::vector<std::pair<int, std::string>> runs;
+    bool inRun = false;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!items[i].damaged) {
+            after = key(items[i].line);
+            inRun = false;
+        } else if (items[i].counts) {
+            if (!inRun) runs.emplace_back(0, after);
+            inRun = true;
+            ++runs.back().first;
+        }
+    }
+    return runs;
+}
+
+// What is lost of the first pass [first, firstEnd) and the second [second, end), each
+// damaged sentence named by the record before it. Between two places both passes share,
+// a damaged sentence of the second pass is lost unless the first pass held there a record
+// that the second did not show sound. And a damaged sentence of the first pass is lost
+// unless a record new in the second pass may be it, even where it moved out of the second
+// pass's reach; these are named by their place in the first.
+void NameLosses(const std::vector<OutputItem>& items, std::size_t first, std::size_t firstEnd, std::size_t second,
+                std::size_t end, const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
+{
+    std::unordered_map<std::string, int> unshown;  // copies of a line that the second pass did not show (below 0: new)
+    for (std::size_t i = first; i < firstEnd; ++i)
+        if (!items[i].damaged) ++unshown[items[i].line];
+    for (std::size_t i = second; i < end; ++i)
+        if (!items[i].damaged) --unshown[items[i].line];
+    int unrecovered = 0;  // damaged in the first pass, more than the second brought new
+    for (std::size_t i = first; i < firstEnd; ++i) unrecovered += items[i].damaged && items[i].counts ? 1 : 0;
+    for (const auto& [line, copies] : unshown) unrecovered += std::min(copies, 0);
+    std::vector<std::pair<std::size_t, std::size_t>> places = SharedPlaces(items, first, firstEnd, second, end);
+    places.emplace_back(firstEnd, end);  // the ends of both passes
+    std::vector<std::pair<int, std::string>> lost, firstRuns;  // named losses; the first pass's damaged runs
+    std::size_t from1 = first, from2 = second;
+    std::string after1, after2;
+    for (const auto& [to1, to2] : places) {
+        int credit = 0;
+        for (std::size_t i = from1; i < to1; ++i) {
+            if (items[i].damaged) continue;
+            int& copies = unshown[items[i].line];
+            if (copies > 0) {
+                --copies;
+                ++credit;
+            }
+        }
+        for (const auto& run : DamagedRuns(items, from1, to1, after1, key)) firstRuns.push_back(run);
+        for (auto [count, where] : DamagedRuns(items, from2, to2, after2, key)) {
+            const int taken = std::min(count, credit);
+            credit -= taken;
+            if (count > taken) lost.emplace_back(count - taken, where);
+        }
+        if (to1 < firstEnd) after1 = key(items[to1].line);
+        if (to2 < end) after2 = key(items[to2].line);
+        from1 = to1 + 1;
+        from2 = to2 + 1;
+    }
+    int named = 0;
+    for (const auto& [count, where] : lost) named += count;
+    // The first pass's losses beyond those, by their places in it from its end back.
+    for (auto run = firstRuns.rbegin(); run != firstRuns.rend() && named < unrecovered; ++run) {
+        const int more = std::min(run->first, unrecovered - named);
+        const auto same = std::find_if(lost.begin(), lost.end(), [&](const auto& l) { return l.second == run->second; });
+        if (same != lost.end()) same->first += more;
+        else lost.emplace_back(more, run->second);
+        named += more;
+    }
+    for (const auto& [count, where] : lost) {
+        out.lost += count;
+        out.missing += "\r\n" + std::to_string(count) + " " + TransferText("after") + " " + core::TrimBlanks(where);
+    }
+}
+
+// otherHead: the head of the sentences that this download does not read, whose damage
+// loses nothing. key: a record's name. accept: sees each new record; false refuses the
+// output (it told the user why).
+OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
                               const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
                               RepeatedOutput& out)
 {
-    struct Gap {
-        std::size_t start, count;  // the places of the damaged sentences in the first pass
-        std::string after;         // the record before them
-        std::size_t found = 0;     // sentences read in their places in the second pass
+    std::vector<OutputItem> items;  // from the first sound sentence on: damage before it is the end of a pass
+    // Every place of the pass's first sentence may begin the pass, and every later one end
+    // it: a sentence sent twice, or an output that changed after it, proves the earlier
+    // ones wrong. (start, end) pairs not yet proven wrong:
+    std::vector<std::pair<std::size_t, std::size_t>> rounds;
+    std::vector<std::size_t> places;      // where the pass's first sentence stands
+    std::size_t firstFrom = 0, firstEnd = 0;  // the first pass, once read
+    bool second = false;
+    std::set<std::string> taken;
+    std::string line;
+    // A new place of the first sentence: it may end the pass from each earlier one.
+    auto placed = [&](std::size_t at) {
+        for (std::size_t from : places) rounds.emplace_back(from, at);
+        places.push_back(at);
     };
-    std::vector<Gap> gaps;
-    std::map<std::string, std::size_t> place;  // the records of the first pass
-    std::set<std::string> inPass, taken;
-    int pass = 0;
-    std::size_t places = 0;             // first pass: sentences so far, damaged ones included
-    std::size_t anchor = 0, since = 0;  // second pass: the last known record's place, sentences after it
-    std::string line, last;
     for (;;) {
         if (!read(line)) return OutputRead::Failed;
-        const std::vector<std::string>& heads = MlrLink().DamagedHeads;
-        const auto damaged = static_cast<std::size_t>(std::count(heads.begin(), heads.end(), head));
-        const std::string k = key(line);
-        // Damage before the first record read is the end of a pass: read again at its end.
-        if (pass == 1 && damaged > 0) {
-            if (!gaps.empty() && gaps.back().start + gaps.back().count == places)
-                gaps.back().count += damaged;
-            else
-                gaps.push_back({places, damaged, last});
-            places += damaged;
-        }
-        since += damaged;
-        if (pass > 0 && inPass.contains(k)) {  // the output came round
-            if (pass == 2 || gaps.empty()) break;
-            pass = 2;
-            inPass.clear();
-            anchor = place[k];
-            since = 0;
-        } else if (pass == 2) {
-            const std::size_t at = anchor + since + 1;
-            const auto known = place.find(k);
-            if (known == place.end()) {  // a record the first pass lost: in the last gap up to here
-                for (auto g = gaps.rbegin(); g != gaps.rend(); ++g)
-                    if (g->start <= at) {
-                        ++g->found;
-                        break;
-                    }
-                ++since;
-            } else {  // known: it may stand where a damaged sentence repeated a record
-                for (Gap& g : gaps)
-                    if (at >= g.start && at < g.start + g.count) ++g.found;
-                anchor = known->second;
-                since = 0;
-            }
-        } else {
-            pass = 1;
-            place.emplace(k, places++);
-            last = k;
-        }
-        inPass.insert(k);
-        if (!taken.contains(k)) {
-            if (!accept(line, k)) return OutputRead::Refused;
-            taken.insert(k);
+        if (!items.empty())
+            for (const std::string& head : MlrLink().DamagedHeads) items.push_back({"", true, head != otherHead});
+        items.push_back({line, false, true});
+        if (taken.insert(line).second) {
+            if (!accept(line, key(line))) return OutputRead::Refused;
             out.lines.push_back(line);
         }
+        if (places.empty() || line == items[places.front()].line) placed(items.size() - 1);
+        for (std::size_t r = 0; r < rounds.size();) {
+            const auto [from, end] = rounds[r];
+            const Round round = CameRound(items, from, end);
+            if (round != Round::Yes) {
+                if (round == Round::No) rounds.erase(rounds.begin() + static_cast<std::ptrdiff_t>(r));
+                else ++r;
+                continue;
+            }
+            if (second) {
+                NameLosses(items, firstFrom, firstEnd, from, end, key, out);
+                return OutputRead::Whole;
+            }
+            if (std::none_of(items.begin() + static_cast<std::ptrdiff_t>(from),
+                             items.begin() + static_cast<std::ptrdiff_t>(end),
+                             [](const OutputItem& i) { return i.damaged && i.counts; }))
+                return OutputRead::Whole;
+            // Read the next pass for what was damaged, from where this one came round; what
+            // was read beyond is weighed afresh.
+            firstFrom = from;
+            firstEnd = end;
+            second = true;
+            rounds.clear();
+            places.clear();
+            for (std::size_t i = end; i < items.size(); ++i)
+                if (!items[i].damaged && (places.empty() || items[i].line == items[end].line)) placed(i);
+            r = 0;
+        }
     }
-    for (const Gap& g : gaps) {
-        if (g.found >= g.count) continue;
-        const std::size_t lost = g.count - g.found;
-        out.lost += static_cast<int>(lost);
-        out.missing += "\r\n" + std::to_string(lost) + " " + TransferText("after") + " " + core::TrimBlanks(g.after);
-    }
-    return OutputRead::Whole;
 }
 
 // The end of a text download: its status, with a message naming the records lost.
@@ -307,7 +459,7 @@ void MlrGetWaypoints()
     RunTransfer(f, [] {
         RepeatedOutput out;
         int count = 0;
-        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, "$GPWPL", WaypointKey,
+        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, "$GPRTE", WaypointKey,
                                                   [&](const std::string&, const std::string& key) {
             if (IsRecordKey(key, "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
@@ -318,8 +470,10 @@ void MlrGetWaypoints()
         }, out);
         if (got == OutputRead::Failed) return GetWaypointError();
         if (got == OutputRead::Refused) return;
-        std::map<std::string, std::string> lines;  // in name order, each name once
-        for (const std::string& line : out.lines) lines.emplace(core::UpperCaseText(WaypointKey(line)), line);
+        // In name order without regard to case; two records of one name are both kept.
+        std::set<std::pair<std::string, std::string>> lines;
+        for (const std::string& line : out.lines)
+            lines.emplace(core::UpperCaseText(WaypointKey(line) + "," + line), line);
         int slot = 0, skipped = 0;
         for (const auto& [key, sentence] : lines) {
             const std::string l = sentence.substr(0, sentence.rfind('*'));
@@ -402,7 +556,7 @@ void GetTrackText(bool profile)
         auto key = [](const std::string& line) { return core::TrimBlanks(WaypointKey(line)); };
         RepeatedOutput out;
         int count = 0;
-        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, "$GPWPL", key,
+        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, "$GPRTE", key,
                                                   [&](const std::string&, const std::string& k) {
             if (!IsRecordKey(k, pattern)) {
                 platform::ShowMessage(TransferText(profile ? "Please configure the GPS Data Output to MAP PROFILE"
@@ -415,7 +569,7 @@ void GetTrackText(bool profile)
         if (got == OutputRead::Failed)
             return ShowTransferStatus(TransferText(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
         if (got == OutputRead::Refused) return;
-        std::map<std::string, std::string> lines;  // in record order
+        std::set<std::pair<std::string, std::string>> lines;  // in record order
         for (const std::string& line : out.lines) lines.emplace(key(line), line);
         const double now = platform::GetClock().Now();
         std::vector<TrackPoint> points;
@@ -476,7 +630,7 @@ void MlrGetRoutes(int route)
                                               : core::TrimBlanks(WaypointKey(line));
         };
         RepeatedOutput out;
-        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, "$GPRTE", key,
+        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, "$GPWPL", key,
                                                   [](const std::string& line, const std::string&) {
             if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
@@ -489,13 +643,12 @@ void MlrGetRoutes(int route)
         }, out);
         if (got != OutputRead::Whole) return;
         // By route text, then by sentence number: "10" comes after "9".
-        std::map<std::pair<std::string, int>, std::string> sentences;
+        std::set<std::tuple<std::string, int, std::string>> sentences;  // two different sentences of one number both kept
         for (const std::string& line : out.lines)
             if (line.starts_with("$GPRTE"))
-                sentences.emplace(std::pair(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0)),
-                                  line);
+                sentences.emplace(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0), line);
         ReceivedRoutes routes(all, route);
-        for (const auto& [key, sentence] : sentences) {
+        for (const auto& [byRoute, byNumber, sentence] : sentences) {
             const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
                                       ? sentence.substr(0, sentence.size() - 3)
                                       : sentence;

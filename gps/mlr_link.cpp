@@ -97,10 +97,43 @@ std::vector<std::size_t> SentenceStarts(const std::string& line, const MlrLinkSt
     return starts;
 }
 
-// A received line: its sound sentence is accepted, the others are listed as damaged.
+// Text that holds what only a sentence holds: a field separator or a sentence start. Bytes
+// of noise without them are no sentence.
+bool SentenceLike(std::string_view text)
+{
+    if (text.find(',') != std::string_view::npos) return true;
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
+        if (at + 1 < text.size() && std::isupper(static_cast<unsigned char>(text[at + 1]))) return true;
+    return false;
+}
+
+// A whole sentence of a kind not read here: "$", five letters or digits, a comma, and a
+// checksum that holds.
+bool SoundOtherSentence(std::string_view text)
+{
+    const std::size_t at = text.find('$');
+    if (at == std::string_view::npos) return false;
+    const std::string sentence(text.substr(at));
+    if (sentence.size() < 7 || sentence[6] != ',') return false;
+    for (std::size_t i = 1; i < 6; ++i)
+        if (!std::isupper(static_cast<unsigned char>(sentence[i])) && !std::isdigit(static_cast<unsigned char>(sentence[i])))
+            return false;
+    const std::size_t star = sentence.rfind('*');
+    return star != std::string::npos && star + 3 == sentence.size() && SoundSentence(sentence, 0);
+}
+
+// A received line: its sound awaited sentence is accepted and a sound sentence of another
+// kind passed over. Whatever else on it has the form of a sentence is damaged, whatever
+// its head says ("$GPWQL", or the "$" lost), and listed by its first six characters
+// from its "$".
 void TakeLine(const std::string& line, MlrLinkState& s)
 {
     const std::vector<std::size_t> starts = SentenceStarts(line, s);
+    const std::string_view before = std::string_view(line).substr(0, starts.empty() ? line.size() : starts.front());
+    if (SentenceLike(before) && !SoundOtherSentence(before)) {
+        const std::size_t dollar = before.find('$');
+        s.DamagedHeads.emplace_back(before.substr(dollar == std::string_view::npos ? 0 : dollar, 6));
+    }
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) s.DamagedHeads.push_back(line.substr(starts[i], 6));
     if (starts.empty()) return;
     const std::string sentence = line.substr(starts.back());
@@ -237,7 +270,8 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             core::WaitMilliseconds(kPollMs);
         } else if (!binary) {
             if (b == '\n') {
-                if (!overlong) TakeLine(buffer, s);
+                if (overlong) s.DamagedHeads.emplace_back();  // no sentence is that long: run together or noise
+                else TakeLine(buffer, s);
                 buffer.clear();
                 overlong = false;
             } else if (b != '\r') {

@@ -38,8 +38,9 @@ struct MlrLinkState {
     std::string Received;     // the accepted line or frame
     int ReceiveState = 0;
     bool Abort = false;
-    // Text: the heads ("$GPWPL", "$GPRTE") of the awaited sentences that the last read
-    // passed over as not sound, in the order they came.
+    // Text: the heads (first six characters from the "$", empty for a line too long to
+    // be one) of the damaged sentences that the last read passed over, in the order they
+    // came: those that are not sound, whatever their head says.
     std::vector<std::string> DamagedHeads;
     // Binary: a frame was handed over and the next read checks what follows it.
     bool FrameBefore = false;
@@ -63,8 +64,10 @@ void MlrClosePort();
 void RequestMlrAbort();
 // The reader. Text mode: one sound sentence (SoundSentence) starting with the start or
 // end marker, taken from the last "$" that starts one: a "$" inside a name or comment is
-// text, and an earlier sentence start on the line is a sentence cut short. Sentences
-// that are not sound are passed over and listed in DamagedHeads. Binary mode: one whole
+// text, and an earlier sentence start on the line is a sentence cut short. Sound
+// sentences of other kinds and bytes of noise are passed over; every other line or part
+// of one (a failed checksum, a damaged head, a lost "$") is a damaged sentence, passed
+// over and listed in DamagedHeads. Binary mode: one whole
 // frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed over as soon
 // as it is whole by its own length; the bytes after it must start the next frame (see
 // FrameBeforeEnded). A frame that cannot be right fails the read with "The Data

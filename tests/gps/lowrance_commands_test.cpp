@@ -566,6 +566,55 @@ TEST_F(LowranceCommandsTest, TrailRoundTripsOfEverySize)
     }
 }
 
+// Line noise behind every reply waits on the line before the next request. At 9,600 baud
+// with every byte taking its time on the line, the downloads take no longer than on a
+// clean line but for the noise bytes' own time.
+TEST_F(LowranceCommandsTest, StrayBytesBeforeRequestsCostOnlyTheirLineTime)
+{
+    core::TheSettings().GpsBaudRate = 9600;
+    wire->wireTime = true;
+    for (int k = 0; k < 10; ++k) receiver.waypointRecords[k] = Wpt(k, "W" + std::to_string(k), 1.5 + k, 2.5);
+    receiver.trailNorthing = sim::SimMercatorNorthing(45.0);
+    receiver.trailEasting = sim::SimMercatorEasting(8.0);
+    receiver.trailDeltas.assign(85, {10, -20});  // three blocks: 40, 40, 5
+    // The time of the waypoint and the trail download, and the replies they took.
+    auto downloads = [&](const std::string& noise) {
+        data::ClearWaypoints(true);
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        receiver.requests.clear();
+        receiver.noiseAfterReply = noise;
+        const std::int64_t start = clock.ticks;
+        gps::LowranceGetWaypoints();
+        EXPECT_EQ(hooks.status[0], "Waypoints Received");
+        gps::LowranceGetTrack();
+        EXPECT_EQ(hooks.status[0], "Track Received (86) Points");
+        EXPECT_EQ(data::TrackTable[1].PointCount, 86);
+        EXPECT_EQ(data::WaypointTable[10].Name, "W9");
+        EXPECT_TRUE(dialogs.Texts().empty());
+        return std::pair(clock.ticks - start, receiver.requests.size());
+    };
+    const auto [clean, replies] = downloads("");
+    const struct {
+        const char* what;
+        std::string noise;
+    } cases[] = {
+        {"a stray sync byte", "\x55"},
+        {"the first two bytes of a reply", "\x55\x81"},
+        {"a points reply's header whose data never comes",
+         LowranceReceiver::Reply(0x13, std::string(164, '\0')).substr(0, 8)},
+        {"noise without a sync byte", std::string("\0\xFF\x81", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [took, count] = downloads(c.noise);
+        ASSERT_EQ(count, replies);
+        // 10 bits a byte, and a millisecond a reply for the clock's whole steps.
+        const double lineMs = static_cast<double>(c.noise.size() * replies) * 10000.0 / 9600 + replies;
+        EXPECT_LE(static_cast<double>(took), static_cast<double>(clean) + lineMs);
+    }
+}
+
 TEST_F(LowranceCommandsTest, StepsThatWouldPassTheLimitAreNamedBeforeSending)
 {
     // 2,000 points, the second one degree east of the first (110946 m: four changes, so

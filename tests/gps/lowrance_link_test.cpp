@@ -322,6 +322,9 @@ TEST_F(LowranceSimTest, RepliesWaitingBeforeARequestArePassedOver)
         {"a copy of the reply taken", routeReply(0, north), false},
         {"a reply to another command", LowranceReceiver::Reply(0x08, "\x08\x03\x00"), false},
         {"noise", Bytes({0x00, 0x81, 0xFE}), false},
+        // Only what waits is read: the request goes out at once, not after the reply time-out.
+        {"a stray sync byte", Bytes({0x55}), false},
+        {"a reply's header whose data never comes", routeReply(0, north).substr(0, 8), false},
         {"a route reply with other data", routeReply(0, south), true},
     };
     Open();
@@ -332,7 +335,9 @@ TEST_F(LowranceSimTest, RepliesWaitingBeforeARequestArePassedOver)
         ASSERT_EQ(first.Waypoints, std::vector<int>{4}) << c.what;
         wire->toHost += c.waiting;
         const std::size_t sent = receiver.requests.size();
+        const std::int64_t start = clock.ticks;
         EXPECT_EQ(gps::LowranceGetRoute(1, second), !c.inDoubt) << c.what;
+        EXPECT_LT(clock.ticks - start, 100) << c.what;
         EXPECT_EQ(gps::LowranceLink().EarlierReplyInDoubt, c.inDoubt) << c.what;
         EXPECT_TRUE(wire->toHost.empty()) << c.what;
         if (c.inDoubt) {

@@ -253,6 +253,169 @@ TEST_F(MlrCommandsTest, TrackAndRoutesDamagedInOnePassAreReadFromTheNext)
     }
 }
 
+// A pass ends only when the output came round, never at a record that repeats inside one
+// cycle: a name used twice (the program's own upload cuts "BRIDGE1" and "BRIDGE2" to
+// "BRIDGE"), a sentence sent twice in a row, with the line opened at different records.
+// Damage is known whatever the sentence's head says, and what is damaged in both passes
+// is named where it stood in the second, even when it moved or a new record came in.
+TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
+{
+    auto body = [](const std::string& name, int place) {
+        return "GPWPL," + std::to_string(1000 + place * 100) + ".000,N,00100.000,E," + (name + "      ").substr(0, 6) +
+               "0";
+    };
+    // Twelve waypoints W00..W11; `twice` gives the names that two of them share.
+    auto output = [&](std::vector<std::size_t> twice) {
+        std::vector<std::string> bodies;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const bool shared = std::find(twice.begin(), twice.end(), i) != twice.end();
+            bodies.push_back(body(shared ? "BRIDGE" : "W" + std::string(i < 10 ? "0" : "") + std::to_string(i),
+                                  static_cast<int>(i)));
+        }
+        return bodies;
+    };
+    auto names = [](const std::vector<std::string>& bodies, std::vector<std::string> lost = {}) {
+        std::vector<std::string> n;
+        for (const std::string& b : bodies) {
+            const std::string name = core::TrimBlanks(b.substr(29, 6));
+            if (std::find(lost.begin(), lost.end(), name) == lost.end()) n.push_back(name);
+        }
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    const std::vector<std::string> plain = output({});
+    auto damagedHead = [](const std::string& b) {
+        std::string line = sim::NmeaLine(b);
+        line.replace(1, 5, "GPWQL");
+        return line;
+    };
+    auto lostDollar = [](const std::string& b) { return sim::NmeaLine(b).substr(1); };
+    std::vector<std::string> moved = plain;  // W06 goes to the end of the waypoints
+    std::rotate(moved.begin() + 6, moved.begin() + 7, moved.end());
+    std::vector<std::string> first = plain;  // W00 and W01 go to the middle, out of the second pass
+    std::rotate(first.begin(), first.begin() + 2, first.begin() + 8);
+    std::vector<std::string> newBefore = plain;  // a waypoint came in just before W06
+    newBefore.insert(newBefore.begin() + 6, body("NEW", 20));
+    const std::string lostText = "Waypoints damaged in two passes of the GPS output, not received:";
+    struct Case {
+        const char* what;
+        std::vector<std::string> bodies;
+        std::size_t startAt, startCut;
+        std::vector<std::size_t> twice;                  // sentences sent twice in a row
+        std::map<std::size_t, std::string> damaged;      // by place in the pass
+        std::map<std::string, std::string> damagedBody;  // by sentence, wherever it stands
+        int passes;                                      // the passes that carry the damage, -1 every one
+        std::vector<std::string> later;                  // the waypoints from the second pass on
+        std::vector<std::string> stored;
+        std::string status, message;
+    } cases[] = {
+        {"a name used twice early", output({1, 3}), 0, 0, {}, {}, {}, -1, {}, names(output({1, 3})),
+         "Waypoints Received", ""},
+        {"a name used twice early, output starting at the second", output({1, 3}), 3, 0, {}, {}, {}, -1, {},
+         names(output({1, 3})), "Waypoints Received", ""},
+        {"a name used twice in the middle, the line opened inside the second", output({5, 6}), 6, 9, {}, {}, {}, -1,
+         {}, names(output({5, 6})), "Waypoints Received", ""},
+        {"a name used twice late", output({9, 11}), 10, 0, {}, {}, {}, -1, {}, names(output({9, 11})),
+         "Waypoints Received", ""},
+        {"the first and the last share a name", output({0, 11}), 11, 0, {}, {}, {}, -1, {}, names(output({0, 11})),
+         "Waypoints Received", ""},
+        {"a sentence sent twice, output starting at it", plain, 4, 0, {4}, {}, {}, -1, {}, names(plain),
+         "Waypoints Received", ""},
+        {"a sentence sent twice, output starting after it", plain, 5, 0, {4}, {}, {}, -1, {}, names(plain),
+         "Waypoints Received", ""},
+        {"the first sentence sent twice", plain, 0, 0, {0}, {}, {}, -1, {}, names(plain), "Waypoints Received", ""},
+        {"a name used twice, sentences without checksums", output({2, 8}), 5, 0, {}, {}, {}, -1, {},
+         names(output({2, 8})), "Waypoints Received", ""},
+        {"a damaged head once", plain, 0, 0, {}, {{6, damagedHead(plain[6])}}, {}, 1, {}, names(plain),
+         "Waypoints Received", ""},
+        {"a lost $ once", plain, 2, 0, {}, {{6, lostDollar(plain[6])}}, {}, 1, {}, names(plain),
+         "Waypoints Received", ""},
+        {"a damaged head in every pass", plain, 0, 0, {}, {{6, damagedHead(plain[6])}}, {}, -1, {},
+         names(plain, {"W06"}), "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
+        {"a lost $ in every pass", plain, 0, 0, {}, {{6, lostDollar(plain[6])}}, {}, -1, {}, names(plain, {"W06"}),
+         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
+        {"damaged in both passes, moved between them", plain, 0, 0, {}, {}, {{plain[6], damagedHead(plain[6])}}, -1,
+         moved, names(plain, {"W06"}), "Waypoints Received (1 damaged sentences skipped)",
+         lostText + "\r\n1 after W11"},
+        {"damaged in both passes, a new waypoint before it in the second", plain, 0, 0, {}, {},
+         {{plain[6], lostDollar(plain[6])}}, -1, newBefore, names(newBefore, {"W06"}),
+         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after NEW"},
+        {"two damaged in both passes, moved out of the second", plain, 0, 0, {}, {},
+         {{plain[0], damagedHead(plain[0])}, {plain[1], lostDollar(plain[1])}}, -1, first,
+         names(plain, {"W00", "W01"}), "Waypoints Received (2 damaged sentences skipped)",
+         lostText + "\r\n2 after W11"},
+        {"damaged in the first pass, moved and whole in the second", plain, 0, 0, {}, {},
+         {{plain[6], damagedHead(plain[6])}}, 1, moved, names(plain), "Waypoints Received", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = c.bodies;
+        receiver.textRoutes = {"GPRTE,1,1,C,01,W00   ,W01   "};
+        receiver.startAt = c.startAt;
+        receiver.startCut = c.startCut;
+        receiver.withoutChecksums = std::string(c.what).ends_with("without checksums");
+        receiver.sentTwice = c.twice;
+        receiver.damagedText = c.damaged;
+        receiver.damagedBodies = c.damagedBody;
+        receiver.damagedPasses = c.passes;
+        if (!c.later.empty()) {
+            receiver.changeAtPass = c.later == first ? 2 : 1;
+            receiver.changedWaypoints = c.later;
+        }
+        gps::MlrGetWaypoints();
+        std::vector<std::string> stored = StoredNames();
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(hooks.status[0], c.status);
+        EXPECT_EQ(dialogs.Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+// Routes read whole past waypoints that share a name and a route sentence sent twice,
+// wherever the output starts, and are stored at their full length.
+TEST_F(MlrCommandsTest, RoutesReadWholePastRepeatsInsideACycle)
+{
+    std::vector<std::string> route1, expected1;
+    for (int t = 1; t <= 3; ++t) {
+        std::string body = "GPRTE,3," + std::to_string(t) + ",C,01";
+        for (int p = 0; p < 5; ++p) {
+            const std::string name = "P" + std::to_string(t) + std::to_string(p);
+            body += "," + name;
+            expected1.push_back(name);
+        }
+        route1.push_back(body);
+    }
+    const std::vector<std::string> waypoints = {"GPWPL,0100.000,N,00100.000,E,BRIDGE0", "GPWPL,0200.000,N,00100.000,E,A     0",
+                                                "GPWPL,0300.000,N,00100.000,E,BRIDGE0"};
+    const std::vector<std::string> routes = {route1[0], route1[1], route1[2], "GPRTE,1,1,C,02,A     ,BRIDGE"};
+    struct Case {
+        std::size_t startAt;
+        std::vector<std::size_t> twice;
+    } cases[] = {{0, {}}, {2, {}}, {3, {}}, {4, {}}, {6, {}}, {4, {4}}, {5, {4}}, {0, {2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startAt * 10 + (c.twice.empty() ? 0 : c.twice[0] + 1));
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = waypoints;
+        receiver.textRoutes = routes;
+        receiver.startAt = c.startAt;
+        receiver.sentTwice = c.twice;
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        gps::MlrGetRoutes(-1);
+        std::vector<std::string> names;
+        for (int p = 1; p <= data::RouteTable[1].RoutePointCount; ++p)
+            names.push_back(data::RouteTable[1].Wprr[static_cast<std::size_t>(p)].Name);
+        EXPECT_EQ(names, expected1);
+        EXPECT_EQ(data::RouteTable[2].RoutePointCount, 2);
+        EXPECT_EQ(hooks.status[0], "Routes Received");
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"});
+    }
+}
+
 TEST_F(MlrCommandsTest, TrackOutputAsksForTheOtherSetting)
 {
     receiver.textTrack = {"GPWPL,0300.000,N,00100.000,E,TR0001"};
@@ -294,19 +457,26 @@ TEST_F(MlrCommandsTest, TextRoutesAreStoredOnceTheOutputRepeats)
 // A route of more than nine sentences keeps its points in sentence order (10 after 9).
 TEST_F(MlrCommandsTest, RouteSentencesAreOrderedByNumber)
 {
-    receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0"};
-    std::vector<std::string> expected;
-    for (int t = 1; t <= 11; ++t) {
-        const std::string name = "P" + std::to_string(t);
-        receiver.textRoutes.push_back("GPRTE,11," + std::to_string(t) + ",C,05," + name);
-        expected.push_back(name);
+    for (const int sentences : {10, 11, 100}) {
+        SCOPED_TRACE(sentences);
+        data::ClearRoutes();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0"};
+        std::vector<std::string> expected;
+        for (int t = 1; t <= sentences; ++t) {
+            const std::string name = "P" + std::to_string(t);
+            receiver.textRoutes.push_back("GPRTE," + std::to_string(sentences) + "," + std::to_string(t) + ",C,05," +
+                                          name);
+            expected.push_back(name);
+        }
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        gps::MlrGetRoutes(-1);
+        const data::RouteRecord& route = data::RouteTable[5];
+        std::vector<std::string> names;
+        for (int p = 1; p <= route.RoutePointCount; ++p) names.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(hooks.status[0], "Routes Received");
     }
-    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-    gps::MlrGetRoutes(-1);
-    const data::RouteRecord& route = data::RouteTable[5];
-    std::vector<std::string> names;
-    for (int p = 1; p <= route.RoutePointCount; ++p) names.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
-    EXPECT_EQ(names, expected);
 }
 
 // Fast dumps through the simulated receiver on the in-process line.

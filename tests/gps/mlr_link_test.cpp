@@ -79,6 +79,41 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
     EXPECT_EQ(line.substr(0, 6), "$GPRTE");
 }
 
+// Inside a download every line that fails its checksum or cannot be read is a damaged
+// sentence, whatever its head says; sound sentences of other kinds and bytes of noise
+// without a sentence's form are not.
+TEST_F(MlrLinkTest, DamagedSentencesWhateverTheirHead)
+{
+    const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
+    std::string badDigit = wpl;
+    badDigit[8] = '2';
+    std::string damagedHead = wpl;
+    damagedHead.replace(1, 5, "GPWQL");
+    const struct {
+        const char* what;
+        std::string before;  // on the line ahead of a sound waypoint sentence
+        std::vector<std::string> damaged;
+    } cases[] = {
+        {"a failed checksum", badDigit, {"$GPWPL"}},
+        {"a damaged head", damagedHead, {"$GPWQL"}},
+        {"the $ lost", wpl.substr(1), {"GPWPL,"}},
+        {"a damaged head without a checksum", "$GPWQL,0100.000,N,00100.000,E,A     0\r\n", {"$GPWQL"}},
+        {"a route sentence with a failed checksum", sim::NmeaLine("GPRTE,1,1,C,01,A").replace(7, 1, "2"), {"$GPRTE"}},
+        {"a line far too long", std::string(300, 'x') + "\r\n", {""}},
+        {"a sound sentence of another kind", sim::NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,,,140704,,"), {}},
+        {"a sound route sentence", sim::NmeaLine("GPRTE,1,1,C,01,A"), {}},
+        {"bytes of noise", "\x7f\x13\r\n#$%\r\n\r\n", {}},
+    };
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    for (const auto& c : cases) {
+        wire->toHost = c.before + wpl;
+        std::string line;
+        ASSERT_TRUE(gps::MlrReadWaypointText(line)) << c.what;
+        EXPECT_EQ(line + "\r\n", wpl) << c.what;
+        EXPECT_EQ(gps::MlrLink().DamagedHeads, c.damaged) << c.what;
+    }
+}
+
 TEST_F(MlrLinkTest, WrongOutputTimesOutWithItsHint)
 {
     ASSERT_TRUE(gps::MlrOpenPort(false));

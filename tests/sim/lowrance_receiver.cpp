@@ -192,7 +192,7 @@ std::string LowranceReceiver::Answer(const LowranceRequest& r)
     if (replyCopy == Copy::AtOnce) out += reply;
     if (replyCopy == Copy::Late) lateCopy_ = reply;
     replyCopy = Copy::None;
-    return out + reply;
+    return out + reply + noiseAfterReply;
 }
 
 std::int32_t SimMercatorNorthing(double lat)

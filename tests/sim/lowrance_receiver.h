@@ -47,6 +47,10 @@ public:
     int trailShortBy = 0;         // a points reply with this many changes fewer than asked; the
                                   // receiver goes on after the last change it sent
 
+    // Line noise that follows every reply, so that it waits on the line before the next
+    // request (kept until cleared).
+    std::string noiseAfterReply;
+
     std::vector<LowranceRequest> requests;  // every whole request received
     std::vector<int> trailPointRequests;    // the count of each points request
 

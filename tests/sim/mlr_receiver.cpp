@@ -111,22 +111,30 @@ std::string MlrReceiver::TextCycle(const std::string& output)
 {
     std::string out;
     std::size_t index = 0;
-    const bool noisy = damagedPasses < 0 || passes_++ < damagedPasses;
+    const int pass = passes_++;
+    const bool noisy = damagedPasses < 0 || pass < damagedPasses;
     auto send = [&](const std::vector<std::string>& bodies) {
         for (const std::string& b : bodies) {
-            const auto noise = noisy ? damagedText.find(index++) : damagedText.end();
-            out += noise != damagedText.end() ? noise->second : NmeaLine(b);
+            const std::size_t at = index++;
+            const auto noise = noisy ? damagedText.find(at) : damagedText.end();
+            const auto bodyNoise = noisy ? damagedBodies.find(b) : damagedBodies.end();
+            std::string sent = noise != damagedText.end()           ? noise->second
+                               : bodyNoise != damagedBodies.end() ? bodyNoise->second
+                               : withoutChecksums                   ? "$" + b + "\r\n"
+                                                                  : NmeaLine(b);
+            if (std::find(sentTwice.begin(), sentTwice.end(), at) != sentTwice.end()) sent += sent;
+            if (pass > 0 || at >= startAt) out += sent;
         }
     };
     if (output == "wpts") {
-        send(textWaypoints);
+        send(changeAtPass >= 0 && pass >= changeAtPass ? changedWaypoints : textWaypoints);
         send(textRoutes);
     } else if (output == "track") {
         send(textTrack);
     } else {
         out += NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,");
     }
-    return out;
+    return pass == 0 ? out.substr(std::min(startCut, out.size())) : out;
 }
 
 }  // namespace sim

@@ -55,6 +55,17 @@ public:
     // out as these bytes, in the first damagedPasses passes (-1: in every pass).
     std::map<std::size_t, std::string> damagedText;
     int damagedPasses = -1;
+    // The same by the sentence's body, wherever it stands in the pass.
+    std::map<std::string, std::string> damagedBodies;
+    // The output as the host finds it: the first pass begins at this sentence, cut into
+    // by this many bytes (the line opened in the middle of a sentence).
+    std::size_t startAt = 0, startCut = 0;
+    bool withoutChecksums = false;  // every sentence goes out as "$" + body + CR LF
+    // Sentences (by index in a pass) that go out twice in a row.
+    std::vector<std::size_t> sentTwice;
+    // From this pass on (counted from 0) the receiver's waypoints are these.
+    int changeAtPass = -1;
+    std::vector<std::string> changedWaypoints;
 
 private:
     std::string partial_;
