@@ -355,7 +355,8 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
             if (!data::WaypointsLoading) objects.PaintPointSets(p, pointsShown(), c);
         },
         true);
-    mapview::InstallGridOverlay(pane->Renderer(), [] { return mapmaking::CalibrationMode().CalPanelActive; });
+    mapview::CalibrationPanelOpen() = [] { return mapmaking::CalibrationMode().CalPanelActive; };
+    mapview::InstallGridOverlay(pane->Renderer());
     // Outside calibration mode the marks overlay labels the map's points when asked to.
     pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::PaintCalibrationMarks);
     pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {
