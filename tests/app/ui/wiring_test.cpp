@@ -76,6 +76,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -586,6 +587,24 @@ TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
     const int middleY = main->ScrollBox1->vPosition() + main->ScrollBox1->ClientHeight() / 2;
     EXPECT_NEAR(middleX, 600, 2);
     EXPECT_NEAR(middleY, 450, 2);
+}
+
+// While the main window runs, the end of the session closes it; once it is shut down the
+// signals do what they did before (here: end the test program, as on Ctrl-C).
+TEST_F(WiringTest, ShutDownGivesTheSignalsBack)
+{
+    auto handlers = [] {
+        std::vector<void (*)(int)> now;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction action {};
+            ::sigaction(sig, nullptr, &action);
+            now.push_back(action.sa_handler);
+        }
+        return now;
+    };
+    for (auto handler : handlers()) EXPECT_NE(handler, SIG_DFL);
+    app::ShutDownMainWindow();
+    for (auto handler : handlers()) EXPECT_EQ(handler, SIG_DFL);
 }
 
 TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
