@@ -5,20 +5,20 @@
 
 namespace app {
 
-BoxSelectionTools& BoxTools()
+BoxSelectionHooks& BoxSelection()
 {
-    static BoxSelectionTools tools;
-    return tools;
+    static BoxSelectionHooks hooks;
+    return hooks;
 }
 
 void InstallBoxSelection(mapview::MapDisplayOptions& options)
 {
     options.SelectionModeOn = [] {
-        BoxSelectionTools& tools = BoxTools();
+        BoxSelectionHooks& tools = BoxSelection();
         return tools.PointToolOn() || tools.TrackToolOn() || tools.MarkingOn();
     };
     options.AreaSelected = [](const std::array<double, 10>& outline) {
-        BoxSelectionTools& tools = BoxTools();
+        BoxSelectionHooks& tools = BoxSelection();
         const BoxArea area = BoxOutlineToArea(outline);
         if (tools.PointToolOn())
             tools.PointToolBox(area);

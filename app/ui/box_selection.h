@@ -18,19 +18,19 @@ namespace app {
 
 using BoxArea = std::array<data::PolyPoint, 4>;
 
-struct BoxSelectionTools {
+struct BoxSelectionHooks {
     // Point Control's box tool: set 1's points inside become active.
-    platform::Hook<bool()> PointToolOn{"BoxSelectionTools.PointToolOn"};
-    platform::Hook<void(const BoxArea& area)> PointToolBox{"BoxSelectionTools.PointToolBox"};
+    platform::Hook<bool()> PointToolOn{"BoxSelectionHooks.PointToolOn"};
+    platform::Hook<void(const BoxArea& area)> PointToolBox{"BoxSelectionHooks.PointToolBox"};
     // Track Control's box tools: track 1's points or its sections inside.
-    platform::Hook<bool()> TrackToolOn{"BoxSelectionTools.TrackToolOn"};
-    platform::Hook<void(const BoxArea& area)> TrackToolBox{"BoxSelectionTools.TrackToolBox"};
+    platform::Hook<bool()> TrackToolOn{"BoxSelectionHooks.TrackToolOn"};
+    platform::Hook<void(const BoxArea& area)> TrackToolBox{"BoxSelectionHooks.TrackToolBox"};
     // The Select menu's marking of waypoints, events or track points, and the 3D section's
     // box (drawn by the map's BoxDrawn).
-    platform::Hook<bool()> MarkingOn{"BoxSelectionTools.MarkingOn"};
-    platform::Hook<void(const BoxArea& area)> MarkingBox{"BoxSelectionTools.MarkingBox"};
+    platform::Hook<bool()> MarkingOn{"BoxSelectionHooks.MarkingOn"};
+    platform::Hook<void(const BoxArea& area)> MarkingBox{"BoxSelectionHooks.MarkingBox"};
 };
-BoxSelectionTools& BoxTools();
+BoxSelectionHooks& BoxSelection();
 
 // Fills the map's selection options with the dispatcher.
 void InstallBoxSelection(mapview::MapDisplayOptions& options);

@@ -131,8 +131,8 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     };
 
     // The box tool of Point Control makes set 1's points inside the box active.
-    BoxTools().PointToolOn = [] { return windows::PointControl().PointBoxSelectMode; };
-    BoxTools().PointToolBox = [&objects = pane.Objects()](const BoxArea& area) {
+    BoxSelection().PointToolOn = [] { return windows::PointControl().PointBoxSelectMode; };
+    BoxSelection().PointToolBox = [&objects = pane.Objects()](const BoxArea& area) {
         objects.ShowPointControlsInArea(1, area);
     };
 }

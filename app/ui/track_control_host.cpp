@@ -158,8 +158,8 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
     };
 
     // The box tools of Track Control show track 1's points (tool 1) or its sections inside.
-    BoxTools().TrackToolOn = [] { return windows::TrackControl().BoxTool != 0; };
-    BoxTools().TrackToolBox = [&objects = pane.Objects()](const BoxArea& area) {
+    BoxSelection().TrackToolOn = [] { return windows::TrackControl().BoxTool != 0; };
+    BoxSelection().TrackToolBox = [&objects = pane.Objects()](const BoxArea& area) {
         if (windows::TrackControl().BoxTool == 1)
             objects.ShowTrackPointControlsInArea(1, area);
         else

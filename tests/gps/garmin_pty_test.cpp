@@ -46,7 +46,6 @@ protected:
         core::TheSettings().GpsBaudRate = 9600;
         core::TheSettings().WaypointNameLength = 10;
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
-        gps::ResetGarminLinkState();
         data::ClearAllTracks(false);
     }
     void TearDown() override

@@ -40,7 +40,6 @@ protected:
         core::TheSettings().NumRouteWaypoints = 50;
         core::TheSettings().GpsTrackCount = 1;
         core::TheSettings().ReservedWaypointRange = {5, 6};
-        gps::ResetLowranceLinkState();
         gps::SetLowranceTrailNumberAsker({});
         data::ClearAllTracks(false);
         receiver.waypoints = 10;

@@ -35,7 +35,6 @@ protected:
         core::TheSettings().NumRoutes = 2;
         core::TheSettings().GpsTrackCount = 1;
         core::TheSettings().ReservedWaypointRange = {200, 210};
-        gps::ResetLowranceLinkState();
         data::ClearAllTracks(false);
         receiver.waypoints = 5;
         receiver.events = 5;

@@ -67,12 +67,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        navigation::ResetSeams();
-        navigation::ResetState();
-        navigation::ResetAvlState();
-        navigation::ResetMultiTrackState();
-        gps::ResetState();
-        gps::ResetNmeaInput();
         ResetTracks();
         core::TheProgramFiles().ProgramFolder = folder.string();
         core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
@@ -98,8 +92,6 @@ protected:
         platform::ClearComPortDevices();
         navigation::InstallProgramInterfaceCommands(nullptr);
         gps::InstallNmeaInputHost(nullptr);
-        navigation::ResetSeams();
-        navigation::ResetState();
         ResetTracks();
         ObjectStoreTest::TearDown();
     }

@@ -95,7 +95,6 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     FixHost host;
     gps::InstallNmeaInputHost(&host);
     gps::PositionSubscription fixes(gps::ReceiverPositions(), [&host](const gps::Fix& f) { host.Take(f); });
-    gps::ResetNmeaInput();
     gps::ReceivedLineBridge bridge;
     QObject::connect(&bridge, &gps::ReceivedLineBridge::lineReceived,
                      [](const QByteArray& l) { gps::ProcessNmeaLine(l.toStdString()); });

@@ -52,7 +52,6 @@ protected:
         core::TheMapSession().MapImageWidth = 1000;
         core::TheMapSession().MapImageHeight = 800;
         data::ClearCalibrationPoints(data::MaxCalPoints);
-        data::ResetProjectionParams();
         data::Calibration().MapDatumName = "WGS 84";
         data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "0", "10", "0");

@@ -46,7 +46,6 @@ protected:
         core::TheMapSession().MapImageHeight = 800;
         core::TheMapSession().ZoomPercent = 100;
         data::ClearCalibrationPoints(data::MaxCalPoints);
-        data::ResetProjectionParams();
         data::Calibration().MapDatumName = "WGS 84";
         data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
