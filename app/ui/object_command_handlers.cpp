@@ -225,8 +225,12 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
     app::ObjectMarkHooks().ShowMarked = [&pane](data::MapObjectControl& control, bool marked) {
         ShowMarked(pane, control, marked);
     };
-    app::BoxSelection().MarkingOn = [&host] { return SelectModeOn(host) != 0 || elevation::Section3D().SectionSelectMode; };
-    app::BoxSelection().MarkingBox = [&host](const app::BoxArea& area) { app::MarkObjectsInArea(area, SelectModeOn(host)); };
+    app::BoxSelection().MarkingOn = [&host] {
+        return SelectModeOn(host) != 0 || elevation::Section3D().SectionSelectMode;
+    };
+    app::BoxSelection().MarkingBox = [&host](const app::BoxArea& area) {
+        app::MarkObjectsInArea(area, SelectModeOn(host));
+    };
     auto listHooks = std::make_shared<ListWindowHooks>(pane, host);
     windows::InstallListHooks(listHooks.get());
 

@@ -29,14 +29,16 @@ const std::map<std::string, std::string> kOwnersWithoutReset = {
     {"platform/program_folder", "the program's own folder: set once by the program's main and each test program's"},
     {"platform/library_loader", "counts the changes of the library opener, which the loaded libraries compare with"},
     {"core/command_registry", "the command handlers: each subsystem registers its own as the program starts"},
-    {"core/ui/form_registry", "the window classes registered as the program starts, and the windows they made "
-                              "(core::FreeAllForms frees them)"},
+    {"core/ui/form_registry",
+     "the window classes registered as the program starts, and the windows they made "
+     "(core::FreeAllForms frees them)"},
     {"app/ui/startup", "the process's start: its folder, its end-of-session pipe and the call log of its steps"},
     {"app/ui/status_bar", "the status bar's hooks, joined by the main window"},
     {"gps/position_source", "the subscriptions of live windows and links: each subscriber ends its own"},
     {"elevation/ui/elevation_install", "the elevation source the start-up installs, which keeps no values"},
-    {"mapview/ui/night_vision_palette", "the palette kept while night vision is on: night vision's own reset "
-                                        "(mapview/night_vision) gives it back"},
+    {"mapview/ui/night_vision_palette",
+     "the palette kept while night vision is on: night vision's own reset "
+     "(mapview/night_vision) gives it back"},
     {"geodesy/projection_binding", "the set-up each projection routine last had, redone when its inputs change"},
     {"geodesy/projection_binding_proj", "projection objects and the last ellipsoid's eccentricity: caches"},
     {"data/map_pixel", "the map projection looked up by its name, again when the name changes: a cache"},
@@ -65,7 +67,8 @@ std::string Blanked(const std::string& text)
             out += ' ';
             continue;
         }
-        if (c == 'R' && i + 1 < n && text[i + 1] == '"' && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])))) {
+        if (c == 'R' && i + 1 < n && text[i + 1] == '"' &&
+            (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])))) {
             const std::size_t open = text.find('(', i + 2);
             if (open != std::string::npos) {
                 const std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
@@ -86,8 +89,10 @@ std::string Blanked(const std::string& text)
             while (i < n && text[i] != '\n') i += text[i] == '\\' ? 2 : 1;
             continue;
         }
-        if (c == '\n') lineStart = true;
-        else if (!std::isspace(static_cast<unsigned char>(c))) lineStart = false;
+        if (c == '\n')
+            lineStart = true;
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            lineStart = false;
         out += c;
         ++i;
     }
@@ -131,8 +136,10 @@ std::pair<std::string, char> Head(std::string_view declaration)
     int angles = 0;
     for (std::size_t i = 0; i < declaration.size(); ++i) {
         const char c = declaration[i];
-        if (c == '<') ++angles;
-        else if (c == '>' && angles > 0) --angles;
+        if (c == '<')
+            ++angles;
+        else if (c == '>' && angles > 0)
+            --angles;
         else if (angles == 0 && (c == '=' || c == '{' || c == '(' || c == '[' || c == ','))
             return {Trimmed(declaration.substr(0, i)), c};
     }
@@ -145,9 +152,12 @@ std::string OutsideAngles(std::string_view s)
     std::string out;
     int angles = 0;
     for (char c : s) {
-        if (c == '<') ++angles;
-        else if (c == '>' && angles > 0) --angles;
-        else if (angles == 0) out += c;
+        if (c == '<')
+            ++angles;
+        else if (c == '>' && angles > 0)
+            --angles;
+        else if (angles == 0)
+            out += c;
     }
     return out;
 }
@@ -171,8 +181,8 @@ bool HoldsState(const std::string& head)
     for (const std::string& w : words)
         if (w == "const" || w == "constexpr" || w == "operator" || w == "return" || w == "typename") return false;
     if (top.find_first_of("*&") != std::string::npos) return false;
-    for (const char* link : {"QPointer<", "unique_ptr<", "shared_ptr<", "weak_ptr<", "span<", "Hook<", "HostWatch",
-                             "StateReset", "mutex"})
+    for (const char* link :
+         {"QPointer<", "unique_ptr<", "shared_ptr<", "weak_ptr<", "span<", "Hook<", "HostWatch", "StateReset", "mutex"})
         if (head.find(link) != std::string::npos) return false;
     if (head.find("atomic<") != std::string::npos && head.find('*') != std::string::npos) return false;
     const std::string& name = words.back();
@@ -180,8 +190,9 @@ bool HoldsState(const std::string& head)
     if (name.starts_with("idle") || name.starts_with("default") ||
         (name.starts_with("no") && name.size() > 2 && std::isupper(static_cast<unsigned char>(name[2]))))
         return false;
-    if (type.starts_with("Idle") || EndsWithAny(type, {"Host", "Hooks", "Links", "View", "Windows", "Sink", "Runner",
-                                                       "Factory", "Opener", "Dialogs", "Clock", "Steps", "Owner", "Standin"}))
+    if (type.starts_with("Idle") ||
+        EndsWithAny(type, {"Host", "Hooks", "Links", "View", "Windows", "Sink", "Runner", "Factory", "Opener",
+                           "Dialogs", "Clock", "Steps", "Owner", "Standin"}))
         return false;
     return true;
 }
@@ -211,8 +222,10 @@ std::size_t BlockEnd(const std::string& t, std::size_t open)
 {
     int depth = 0;
     for (std::size_t i = open; i < t.size(); ++i) {
-        if (t[i] == '{') ++depth;
-        else if (t[i] == '}' && --depth == 0) return i;
+        if (t[i] == '{')
+            ++depth;
+        else if (t[i] == '}' && --depth == 0)
+            return i;
     }
     return t.size() - 1;
 }
@@ -234,8 +247,8 @@ bool OpensNamespace(const std::string& statement)
 
 bool OpensClass(const std::string& statement)
 {
-    const std::string s = StartsWithWord(statement, "template") ? Trimmed(statement.substr(statement.find('>') + 1))
-                                                                 : statement;
+    const std::string s =
+        StartsWithWord(statement, "template") ? Trimmed(statement.substr(statement.find('>') + 1)) : statement;
     for (const char* key : {"class", "struct", "union", "enum"})
         if (StartsWithWord(s, key)) return s.find('=') == std::string::npos && s.find('(') == std::string::npos;
     return false;
@@ -249,7 +262,9 @@ std::vector<std::string> StateDeclarations(const std::string& text)
     std::vector<Scope> scopes;
     std::vector<std::string> found;
     std::string statement;
-    const auto atNamespaceLevel = [&] { return std::all_of(scopes.begin(), scopes.end(), [](Scope s) { return s == Scope::Namespace; }); };
+    const auto atNamespaceLevel = [&] {
+        return std::all_of(scopes.begin(), scopes.end(), [](Scope s) { return s == Scope::Namespace; });
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
         if (c == '{') {
@@ -263,8 +278,10 @@ std::vector<std::string> StateDeclarations(const std::string& text)
             StaticsIn(std::string_view(t).substr(i, end - i), found);
             // A function's body (its parameters come before any '=') ends its statement; an
             // initializer's block is part of it.
-            if (FunctionHeader(s)) statement.clear();
-            else statement += "{}";
+            if (FunctionHeader(s))
+                statement.clear();
+            else
+                statement += "{}";
             i = end;
         } else if (c == '}') {
             if (!scopes.empty()) scopes.pop_back();

@@ -77,7 +77,7 @@ TEST_F(LowrancePtyTest, EverythingSentComesBack)
     gps::LowranceSendTrack();
     ASSERT_EQ(hooks.status[0], "Track Sent (45) Points");
 
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     data::ClearAllTracks(false);
     dialogs.messageAnswers = {platform::ModalResult::Ok};  // clearing the routes
     gps::LowranceGetWaypoints();

@@ -113,7 +113,7 @@ TEST_F(MagellanPtyTest, WaypointsAndTracksRoundTripThroughTheReceiver)
         return 0;
     });
 
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     data::ClearAllTracks(false);
     gps::MagellanGetWaypoints();
     gps::MagellanGetTrack();

@@ -268,7 +268,7 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
         {0x10033, "", {"3.95.2"}},  // only the low 16 bits are the code
     };
     for (const CodeCase& c : cases) {
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         navigation::StopMovingMap();
         navigation::StopMultiTrack();
         if (c.before) c.before(folder.string());

@@ -179,7 +179,8 @@ TEST(GpsWindows, StopButtonRequestsTheAbortOfTheConfiguredMake)
         platform::ResetRegisteredState();
         core::TheSettings().GpsMake = configured;
         stop.bStop->click();
-        for (const auto& [make, set] : flags) EXPECT_EQ(set(), std::string(make) == configured) << configured << " " << make;
+        for (const auto& [make, set] : flags)
+            EXPECT_EQ(set(), std::string(make) == configured) << configured << " " << make;
     }
 }
 

@@ -45,7 +45,6 @@ class ObjectsLayer : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         core::TheSettings().SymbolSetName = "";
         core::TheMapSession().SourceDatumIndex = 0;
         core::TheMapSession().MapImageKind = "normal";
@@ -64,7 +63,6 @@ protected:
     void TearDown() override
     {
         layer.reset();
-        testsupport::ResetObjectTables();
         for (auto& t : data::TrackTable) data::FreeTrackPoints(t.Head, t.Tail), t = data::TTrackSlot{};
         core::TheMapSession().ZoomPercent = 100;
     }

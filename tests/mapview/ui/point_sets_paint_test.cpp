@@ -36,7 +36,6 @@ class PointSetsPaint : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
         core::TheMapSession().SourceDatumIndex = 0;
@@ -56,7 +55,6 @@ protected:
         layer.reset();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
-        testsupport::ResetObjectTables();
         core::TheMapSession().ZoomPercent = 100;
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)

@@ -37,7 +37,6 @@ class PrintObjectsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
         core::TheSettings().SymbolSetName = "";
         core::TheMapSession().SourceDatumIndex = 0;
@@ -56,7 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
         core::TheProgramFiles().ProgramFolder.clear();
     }
