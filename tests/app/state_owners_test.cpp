@@ -42,8 +42,8 @@ const std::map<std::string, std::string> kOwnersWithoutReset = {
     {"geodesy/projection_binding", "the set-up each projection routine last had, redone when its inputs change"},
     {"geodesy/projection_binding_proj", "projection objects and the last ellipsoid's eccentricity: caches"},
     {"data/map_pixel", "the map projection looked up by its name, again when the name changes: a cache"},
-    {"mapview/ui/symbol_store", "the symbol pictures read from the resources once: a cache"},
-    {"mapview/ui/track_painter", "the screen runs of the tracks at the last zoom: a cache"},
+    {"mapview/ui/symbol_store", "the pictures of the symbol set in use, read again when the set or folder changes"},
+    {"mapview/ui/track_painter", "the screen runs of the tracks last painted and their zoom: a cache"},
     {"navigation/ui/symbol_bitmaps", "scaled symbol pictures: a cache"},
 };
 
