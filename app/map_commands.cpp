@@ -21,6 +21,7 @@
 #include "data/blank_map.h"
 #include "mapview/map_index.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@
 namespace app {
 
 TFindMapMarker FindMapMarker;
+const platform::StateReset mapCommandsReset{"app/map_commands", [] { FindMapMarker = {}; }};
 
 const char* const LargeMapPrintMessage =
     "For Printing of large maps, the Zoom Level of the Map must be set to a value of 25% or larger";

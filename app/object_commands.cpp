@@ -19,10 +19,12 @@
 #include "geodesy/distance_bearing.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace app {
 
 int MarkedObjectKind = 0;
+const platform::StateReset objectCommandsReset{"app/object_commands", [] { MarkedObjectKind = 0; }};
 
 MarkHooks& ObjectMarkHooks()
 {

@@ -4,10 +4,12 @@
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "app/object_commands.h"
+#include "platform/state_reset.h"
 
 namespace app {
 
 bool SimulatorStartPending = false;
+const platform::StateReset toolModesReset{"app/tool_modes", [] { SimulatorStartPending = false; }};
 
 namespace {
 

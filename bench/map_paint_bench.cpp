@@ -218,7 +218,8 @@ void BM_GridPaint(benchmark::State& state)
     core::TheMapSession().PositionFormat = "utm";
     core::TheMapSession().MapImageWidth = core::TheMapSession().MapImageHeight = kSide;
     mapview::BuildGridClipPolygon(false, false);
-    mapview::InstallGridOverlay(view.renderer, {});
+    mapview::CalibrationPanelOpen() = [] { return false; };  // the bench opens no calibration panel
+    mapview::InstallGridOverlay(view.renderer);
     for (auto _ : state) view.Paint();
     const double grids = MedianSeconds([&] { view.Paint(); }, 15);
     state.counters["plain_ms"] = plain * 1e3;

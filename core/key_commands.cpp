@@ -7,12 +7,15 @@
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "platform/profile_file.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 
 namespace core {
 
 std::array<TKeyCommandRec, KeyCommandCount + 1> KeyCommandTable;
+// Empty until first used, then filled in the language in use.
+const platform::StateReset keyCommandsReset{"core/key_commands", [] { KeyCommandTable = {}; }};
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,10 @@ namespace {
 
 int gScreenWidth = 1024;
 int gScreenHeight = 768;
+const platform::StateReset screenSizeReset{"core/settings_store screen", [] {
+    gScreenWidth = 1024;
+    gScreenHeight = 768;
+}};
 
 platform::Hook<bool(int width, int height, int& left, int& top)>& PlacementRule()
 {

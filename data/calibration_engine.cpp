@@ -21,11 +21,13 @@
 #include "data/calibration_points.h"
 #include "data/map_calibration.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace data {
 
 bool MapPolyCal = false;
 bool MapAutoCalOnly = false;
+const platform::StateReset calibrationEngineReset{"data/calibration_engine", [] { MapPolyCal = MapAutoCalOnly = false; }};
 
 namespace {
 

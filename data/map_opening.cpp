@@ -24,10 +24,12 @@
 #include "data/blank_map.h"
 #include "data/map_calibration.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace data {
 
 bool MapOpening = false;
+const platform::StateReset mapOpeningReset{"data/map_opening", [] { MapOpening = false; }};
 
 namespace {
 

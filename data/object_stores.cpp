@@ -19,6 +19,7 @@
 #include "geodesy/datum_conversion.h"
 #include "data/calibration_engine.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -427,6 +428,7 @@ struct CalibrationBackup {
     bool autoCalOnly = false;
 };
 CalibrationBackup calibrationBackup;
+const platform::StateReset objectStoresReset{"data/object_stores", [] { calibrationBackup = {}; }};
 
 }  // namespace
 

@@ -66,7 +66,6 @@ void ClearRouteTable(double now)
     }
 }
 
-namespace {
 void EmptyObjectTables()
 {
     for (auto& w : WaypointTable) w = ClearedWaypoint();
@@ -76,7 +75,6 @@ void EmptyObjectTables()
     ClearRouteTable(platform::GetClock().Now());
 }
 const platform::StateReset objectTablesReset{"data/object_tables", EmptyObjectTables, platform::ResetStage::Stores};
-}  // namespace
 
 bool IsReservedWaypointNumber(int n)
 {

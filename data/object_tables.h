@@ -154,6 +154,10 @@ int DefaultRouteColor(int route);
 // number, all shown, every point cleared with the given date.
 void ClearRouteTable(double now);
 
+// Every waypoint, event, map feature and map comment slot emptied (without freeing their
+// controls) and the route table emptied: the tables as the program starts.
+void EmptyObjectTables();
+
 // The waypoint numbers kept for map features ([Waypoints] reserved range).
 bool IsReservedWaypointNumber(int n);
 

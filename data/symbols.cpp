@@ -6,12 +6,18 @@
 #include "core/symbol_sets.h"
 #include "data/object_tables.h"
 #include "platform/clock.h"
+#include "platform/state_reset.h"
 
 namespace data {
 namespace {
 
 std::span<const TGarminSymbolShown> garminTable;
 int iconCount = -1;
+// The receiver's symbol table is published again by its owner's reset (gps/garmin_symbols).
+const platform::StateReset symbolsReset{"data/symbols", [] {
+    garminTable = {};
+    iconCount = -1;
+}};
 
 constexpr int kGarminWaypointSymbol = 70;  // "Waypoint"
 

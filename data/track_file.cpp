@@ -16,6 +16,7 @@
 #include "geodesy/datums.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 #include <filesystem>
@@ -25,6 +26,7 @@
 namespace data {
 
 int TrackFileTrailNumber = 1;
+const platform::StateReset trackFileReset{"data/track_file", [] { TrackFileTrailNumber = 1; }};
 
 namespace {
 

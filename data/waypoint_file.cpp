@@ -16,12 +16,14 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <sstream>
 
 namespace data {
 
 bool WaypointsLoading = false;
+const platform::StateReset waypointFileReset{"data/waypoint_file", [] { WaypointsLoading = false; }};
 
 namespace {
 

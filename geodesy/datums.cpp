@@ -10,6 +10,7 @@
 
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 namespace geodesy {
 
@@ -182,6 +183,8 @@ TDatumRec DatumTable[MaxDatumIndex + 1] = {
 };
 
 int DatumCount = BuiltInDatumCount;
+// The rows past the built-in ones are the user's datums, read again when the program starts.
+const platform::StateReset datumsReset{"geodesy/datums", [] { DatumCount = BuiltInDatumCount; }};
 
 namespace {
 

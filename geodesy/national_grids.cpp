@@ -17,10 +17,12 @@
 #include "geodesy/datums.h"
 #include "geodesy/projection_binding.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/state_reset.h"
 
 namespace geodesy {
 
 int NtfFranceDatumIndex = 82;
+const platform::StateReset nationalGridsReset{"geodesy/national_grids", [] { NtfFranceDatumIndex = 82; }};
 
 namespace {
 

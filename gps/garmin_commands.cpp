@@ -135,7 +135,6 @@ void EndWaypointDownload(const Download& d, int skipped)
 void InitGarminLink()
 {
     ResetGarminLinkState();
-    SetTransferAbortRequest("garmin", RequestGarminAbort);
     ResetGarminSymbolTable();
     LoadGarminSymbolNames(core::TheProgramFiles().ProgramFolder + "/GarminSymbolNames.dat");
 }

@@ -9,6 +9,7 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,6 +187,7 @@ GarminLinkState& GarminLink()
 }
 
 void ResetGarminLinkState() { GarminLink() = GarminLinkState{}; }
+const platform::StateReset garminLinkReset{"gps/garmin_link", ResetGarminLinkState};
 
 std::string_view GarminReceivedData()
 {

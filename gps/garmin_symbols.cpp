@@ -6,6 +6,7 @@
 #include "core/symbol_sets.h"
 #include "data/atomic_file.h"
 #include "data/symbols.h"
+#include "platform/state_reset.h"
 
 #include <array>
 #include <filesystem>
@@ -195,6 +196,7 @@ void ResetGarminSymbolTable()
     for (const BuiltInRow& r : kRows) table.push_back({1, r.Number, r.Code, r.Icon, r.Name});
     PublishGarminSymbolTable();
 }
+const platform::StateReset garminSymbolsReset{"gps/garmin_symbols", ResetGarminSymbolTable};
 
 void PublishGarminSymbolTable()
 {

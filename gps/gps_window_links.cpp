@@ -3,23 +3,21 @@
 #include "platform/hook.h"
 
 #include "core/globals.h"
-
-#include <map>
+#include "gps/receiver_drivers.h"
+#include "platform/state_reset.h"
 
 namespace gps {
 
 bool NmeaWindowShowsInput = false;
 bool NmeaWindowShowsOutput = false;
 bool RmcInputOnly = false;
+const platform::StateReset gpsWindowLinksReset{"gps/gps_window_links", [] {
+    NmeaWindowShowsInput = NmeaWindowShowsOutput = RmcInputOnly = false;
+}};
 
 namespace {
 NmeaTrafficView* trafficView = nullptr;
 FixStatusView* fixView = nullptr;
-std::map<std::string, std::function<void()>>& AbortRequests()
-{
-    static std::map<std::string, std::function<void()>> requests;
-    return requests;
-}
 }  // namespace
 
 namespace {
@@ -50,15 +48,10 @@ const platform::HostWatch watchedFixStatusView{"InstallFixStatusView", fixView};
 void InstallFixStatusView(FixStatusView* view) { fixView = view; }
 FixStatusView* CurrentFixStatusView() { return fixView; }
 
-void SetTransferAbortRequest(const std::string& make, std::function<void()> request)
-{
-    AbortRequests()[make] = std::move(request);
-}
-
 void RequestTransferAbortOfMake(const std::string& make)
 {
-    const auto it = AbortRequests().find(make);
-    if (it != AbortRequests().end() && it->second) it->second();
+    const ReceiverDriver* driver = FindReceiverDriver(make);
+    if (driver && driver->requestAbort) driver->requestAbort();
 }
 
 }  // namespace gps

@@ -38,9 +38,7 @@ public:
 void InstallFixStatusView(FixStatusView* view);  // nullptr: the window is closed
 FixStatusView* CurrentFixStatusView();
 
-// ---- stop-transfer button: each receiver protocol registers its abort request under
-// its make keyword ("garmin", "lowrance", "magellan", "mlr", "silva").
-void SetTransferAbortRequest(const std::string& make, std::function<void()> request);
+// ---- stop-transfer button: the abort request of the make's row of the driver table.
 // Requests the abort of the make's transfer; a make without one ("nmea") does nothing.
 void RequestTransferAbortOfMake(const std::string& make);
 

@@ -12,6 +12,7 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -212,6 +213,7 @@ void LowranceReplyParser::Resync(std::size_t from)
 
 LowranceLinkState& LowranceLink() { return linkState; }
 void ResetLowranceLinkState() { linkState = LowranceLinkState{}; }
+const platform::StateReset lowranceLinkReset{"gps/lowrance_link", ResetLowranceLinkState};
 
 void InitLowranceLink()
 {
@@ -220,7 +222,6 @@ void InitLowranceLink()
     linkState.DebugOn = debugOn || std::filesystem::exists(core::TheProgramFiles().ProgramFolder + "/lowdebug.dat");
     if (linkState.DebugOn && !std::filesystem::exists(LowranceDebugLogPath()))
         std::ofstream(LowranceDebugLogPath(), std::ios::binary);
-    SetTransferAbortRequest("lowrance", RequestLowranceAbort);
 }
 
 bool LowranceOpenPort(bool useNmeaBaud)

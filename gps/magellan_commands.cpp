@@ -99,7 +99,6 @@ void DeleteOnReceiver(const char* question, void (*command)())
 void InitMagellanLink()
 {
     ResetMagellanLinkState();
-    SetTransferAbortRequest("magellan", RequestMagellanAbort);
 }
 
 int CountCommas(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), ',')); }

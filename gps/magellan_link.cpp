@@ -12,6 +12,7 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,6 +227,7 @@ MagellanLinkState& MagellanLink()
 }
 
 void ResetMagellanLinkState() { MagellanLink() = MagellanLinkState{}; }
+const platform::StateReset magellanLinkReset{"gps/magellan_link", ResetMagellanLinkState};
 
 bool MagellanOpenPort(bool useNmeaBaud)
 {

@@ -10,6 +10,7 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -213,11 +214,11 @@ MlrLinkState& MlrLink()
 }
 
 void ResetMlrLinkState() { MlrLink() = MlrLinkState{}; }
+const platform::StateReset mlrLinkReset{"gps/mlr_link", ResetMlrLinkState};
 
 void InitMlrLink()
 {
     ResetMlrLinkState();
-    SetTransferAbortRequest("mlr", RequestMlrAbort);
 }
 
 bool MlrOpenPort(bool useNmeaBaud)

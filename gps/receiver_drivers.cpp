@@ -6,6 +6,9 @@
 #include "core/string_helpers.h"
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
+#include "gps/lowrance_link.h"
+#include "gps/magellan_link.h"
+#include "gps/mlr_link.h"
 #include "gps/garmin_sequences.h"
 #include "gps/lowrance_commands.h"
 #include "gps/magellan_commands.h"
@@ -13,6 +16,7 @@
 #include "gps/nmea_host.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
+#include "gps/silva_link.h"
 #include "gps/silva_commands.h"
 #include "gps/wpl_transfer.h"
 #include "platform/dialogs.h"
@@ -100,21 +104,22 @@ const std::vector<ReceiverDriver>& ReceiverDrivers()
     static const std::vector<ReceiverDriver> drivers = {
         {Make("garmin"), OpenGarminReceiver, CloseGarminReceiver, DecodeGarminLine, GarminSendWaypoints,
          GarminSendSingleWaypoint, Reporting<GarminSendRoute>, GarminGetRoute, GarminMergeWaypoints, nullptr,
-         MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false},
+         RequestGarminAbort, MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false},
         {Make("lowrance"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, LowranceSendWaypoints,
          LowranceSendSingleWaypoint, LowranceSendSelectedRoute, LowranceGetSelectedRoute, LowranceMergeWaypoints,
-         LowranceMergeEvents, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false, false, false, true},
+         LowranceMergeEvents, RequestLowranceAbort, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false,
+         false, false, true},
         {Make("magellan"), OpenNmeaReceiver, NothingToClose, ProcessNmeaLine, MagellanSendWaypoints,
          MagellanSendSingleWaypoint, Reporting<MagellanSendRoutes>, Reporting<MagellanGetRoutes>, nullptr, nullptr,
-         MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false},
+         RequestMagellanAbort, MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false},
         {Make("mlr"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, MlrSendWaypoints, MlrSendSingleWaypoint,
-         Reporting<MlrSendRoutes>, Reporting<MlrGetRoutes>, nullptr, nullptr, MK::NumberNameOrPosition, SS::None,
-         SS::Garmin, false, false, false, false},
+         Reporting<MlrSendRoutes>, Reporting<MlrGetRoutes>, nullptr, nullptr, RequestMlrAbort,
+         MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false},
         {Make("silva"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, SilvaSendWaypoints, SilvaSendSingleWaypoint,
-         Reporting<SilvaSendRoutes>, Reporting<SilvaGetRoutes>, nullptr, nullptr, MK::NumberNameOrPosition,
-         SS::None, SS::Garmin, false, false, false, false},
+         Reporting<SilvaSendRoutes>, Reporting<SilvaGetRoutes>, nullptr, nullptr, RequestSilvaAbort,
+         MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false},
         {Make("nmea"), OpenNmeaReceiver, NothingToClose, DecodeNmeaOnlyLine, SendWplWaypoints, nullptr, nullptr,
-         nullptr, nullptr, nullptr, MK::NumberNameOrPosition, SS::None, SS::None, false, true, false, false},
+         nullptr, nullptr, nullptr, nullptr, MK::NumberNameOrPosition, SS::None, SS::None, false, true, false, false},
     };
     return drivers;
 }

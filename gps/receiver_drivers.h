@@ -36,6 +36,8 @@ struct ReceiverDriver {
     bool (*getRoute)(int route);  // into the (already emptied) route
     void (*mergeWaypoints)(const std::string& key, const std::string& discard);  // nullptr: none
     void (*mergeEvents)(const std::string& key, const std::string& discard);     // nullptr: none
+    // Asks the running transfer to stop at its next step; nullptr: the make has none.
+    void (*requestAbort)();
     MergeKeys mergeKeys;
     SimulatedScreen simScreen;
     SimulatedScreen simZoomRanges;

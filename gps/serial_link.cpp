@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/serial_port.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <atomic>
@@ -362,6 +363,20 @@ bool GpsBytesWaiting()
 }
 
 void ResetReceivedLine() { receiveAssembler.Reset(); }
+
+namespace {
+// The reading stopped, no part line kept and the port settings of a first start. The
+// ports are not touched: each is made from the serial port factory in place at its first
+// use (a test's double), and whoever opens one closes it.
+void ResetSerialLink()
+{
+    JoinReadThread();
+    OwnPortSettings = {};
+    receiveAssembler.Reset();
+    framing = static_cast<int>(LineFraming::Nmea);
+}
+const platform::StateReset serialLinkReset{"gps/serial_link", ResetSerialLink};
+}  // namespace
 
 void StartReadThread()
 {

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <cctype>
 #include <cmath>
@@ -199,13 +200,13 @@ SilvaLinkState& SilvaLink()
 }
 
 void ResetSilvaLinkState() { SilvaLink() = SilvaLinkState{}; }
+const platform::StateReset silvaLinkReset{"gps/silva_link", ResetSilvaLinkState};
 
 void InitSilvaLink()
 {
     ResetSilvaLinkState();
     SilvaLink().Debug = platform::FileExistsNoCase(core::TheProgramFiles().ProgramFolder, "silvadebug.dat");
     if (SilvaLink().Debug) std::ofstream(SilvaDebugLogPath(), std::ios::binary | std::ios::trunc);
-    SetTransferAbortRequest("silva", RequestSilvaAbort);
 }
 
 void RequestSilvaAbort() { SilvaLink().Abort = true; }

@@ -14,6 +14,7 @@
 #include "gps/transfer_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <fstream>
@@ -28,6 +29,7 @@ constexpr std::size_t kMaxWplLine = 250;
 
 WplDownloadView* installedView = nullptr;
 bool limitWarned = false;
+const platform::StateReset wplTransferReset{"gps/wpl_transfer", [] { limitWarned = false; }};
 
 double WplDegrees(const std::string& field, std::size_t degreeDigits)
 {

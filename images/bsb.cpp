@@ -6,6 +6,7 @@
 #include "images/image_error.h"
 #include "images/region_copy.h"
 #include "images/screen.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -16,6 +17,10 @@ namespace images {
 
 TBsbPolynomial BsbWPX{}, BsbWPY{}, BsbPWX{}, BsbPWY{};
 double BsbCPH = 0.0;
+const platform::StateReset bsbReset{"images/bsb", [] {
+    BsbWPX = BsbWPY = BsbPWX = BsbPWY = {};
+    BsbCPH = 0.0;
+}};
 
 namespace {
 

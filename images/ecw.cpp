@@ -5,6 +5,7 @@
 #include "images/screen.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,8 @@
 
 namespace images {
 
-std::string EcwLibraryName = "libncsecw.so";
+constexpr const char* kEcwLibrary = "libncsecw.so";
+std::string EcwLibraryName = kEcwLibrary;
 
 namespace {
 
@@ -89,6 +91,10 @@ private:
 
 EcwBackend* installed = nullptr;
 bool forcedMissing = false;
+const platform::StateReset ecwReset{"images/ecw", [] {
+    EcwLibraryName = kEcwLibrary;
+    forcedMissing = false;
+}};
 
 // The library is missing: the message, and the operation fails.
 bool Missing()

@@ -1,10 +1,12 @@
 // The reason of the last failed image read.
 #include "images/image_error.h"
+#include "platform/state_reset.h"
 
 namespace images {
 
 namespace {
 std::string lastError;
+const platform::StateReset imageErrorReset{"images/image_error", [] { lastError.clear(); }};
 }
 
 void SetImageError(const std::string& reason) { lastError = reason; }

@@ -5,6 +5,7 @@
 #include "images/image_error.h"
 #include "images/pixel_unpack.h"
 #include "images/screen.h"
+#include "platform/state_reset.h"
 
 #include <zlib.h>
 
@@ -15,6 +16,7 @@
 namespace images {
 
 double KvfDisplayPercent = 100.0;
+const platform::StateReset kvfReset{"images/kvf", [] { KvfDisplayPercent = 100.0; }};
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "images/image_error.h"
 #include "platform/dialogs.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 namespace images {
 
 double Kvf2DisplayPercent = 9999.0;
+const platform::StateReset kvf2Reset{"images/kvf2", [] { Kvf2DisplayPercent = 9999.0; }};
 
 namespace {
 

@@ -1,7 +1,6 @@
 // LoadMapImage and the import plug-ins.
 #include "images/map_image_loader.h"
 #include "platform/hook.h"
-#include "images/rik_map.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -100,7 +99,6 @@ void ResetState()
 {
     CloseAllReaders();
     LoadedImageState() = LoadedImage{};
-    RikMap() = RikMapState{};
 }
 const platform::StateReset mapImageLoaderReset{"images/map_image_loader", ResetState};
 

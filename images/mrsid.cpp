@@ -6,6 +6,7 @@
 #include "images/screen.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,8 @@
 
 namespace images {
 
-std::string MrSidLibraryName = "libKivMrSid.so";
+constexpr const char* kMrSidLibrary = "libKivMrSid.so";
+std::string MrSidLibraryName = kMrSidLibrary;
 TMrSidImage MrSidImage;
 bool MrSidScrollBars = false;
 
@@ -66,6 +68,12 @@ private:
 
 MrSidBackend* installed = nullptr;
 bool forcedMissing = false;
+const platform::StateReset mrSidReset{"images/mrsid", [] {
+    MrSidLibraryName = kMrSidLibrary;
+    MrSidImage = {};
+    MrSidScrollBars = false;
+    forcedMissing = false;
+}};
 
 // Copies a strip onto the bitmap at (column, row 0), lines adjusted.
 void Place(const Bitmap& strip, Bitmap& bitmap, int column, const ColourMode* mode)

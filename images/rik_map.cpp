@@ -9,6 +9,7 @@
 #include "images/view_tiles.h"
 #include "platform/dialogs.h"
 #include "platform/rik_engine.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,6 +28,7 @@ RikMapState& RikMap()
     static RikMapState state;
     return state;
 }
+const platform::StateReset rikMapReset{"images/rik_map", [] { RikMap() = RikMapState{}; }};
 
 bool RikImageSize(double resolution, double xMin, double yMin, double xMax, double yMax, int& width, int& height)
 {

@@ -8,6 +8,7 @@
 #include "images/pcx.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,7 +17,8 @@
 
 namespace images {
 
-std::string RmlLibraryName = "libkivpcx.so";
+constexpr const char* kRmlLibrary = "libkivpcx.so";
+std::string RmlLibraryName = kRmlLibrary;
 TRmlState RmlState;
 
 namespace {
@@ -70,6 +72,11 @@ private:
 
 RmlBackend* installed = nullptr;
 bool forcedMissing = false;
+const platform::StateReset rmlReset{"images/rml", [] {
+    RmlLibraryName = kRmlLibrary;
+    RmlState = {};
+    forcedMissing = false;
+}};
 
 bool IsRml(const std::string& name) { return core::UpperCaseText(name).find(".RML") != std::string::npos; }
 

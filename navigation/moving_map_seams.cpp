@@ -50,5 +50,6 @@ void ResetSeams()
     Viewer3D() = {};
     RegionalMap() = {};
 }
+const platform::StateReset seamsReset{"navigation/moving_map_seams hooks", ResetSeams};
 
 }  // namespace navigation

@@ -1,5 +1,6 @@
 // Port-number mapping: configured table first, then the devices the kernel lists.
 #include "platform/com_ports.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,10 @@ namespace {
 
 std::mutex tableLock;
 std::array<std::string, 10> configured;  // index = port number
+const StateReset comPortsReset{"platform/com_ports", [] {
+    std::lock_guard<std::mutex> guard(tableLock);
+    configured = {};
+}};
 
 std::string ExpandDevice(const std::string& device)
 {

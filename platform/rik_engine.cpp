@@ -3,12 +3,15 @@
 
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
+#include "platform/state_reset.h"
 
 #include <array>
 
 namespace platform {
 
-std::string RikEngineLibraryName = "librikengine.so";
+constexpr const char* kRikEngineLibrary = "librikengine.so";
+std::string RikEngineLibraryName = kRikEngineLibrary;
+const StateReset rikEngineReset{"platform/rik_engine", [] { RikEngineLibraryName = kRikEngineLibrary; }};
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/vehicle_tracking.h"
 #include "app/ui/object_properties_command.h"
+#include "app/ui/box_selection.h"
 #include "app/ui/point_control_host.h"
 #include "app/ui/program_link.h"
 #include "app/ui/regional_map_link.h"
@@ -323,11 +324,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     options.ShowTracks = tracksShown;
     options.ShowRoutes = [&form] { return Checked(form, "PlotRoutesonMap1"); };
     options.ShowProximityZones = [&form] { return Checked(form, "ViewWaypointProximityZones1"); };
-    options.SelectionModeOn = [&form] {
-        for (const char* item : {"MarkWaypoints1", "MarkEvents1", "SelectTrackPoints1"})
-            if (const QAction* a = form.Item(item); a && a->isChecked()) return true;
-        return elevation::Section3D().SectionSelectMode;
-    };
+    app::InstallBoxSelection(options);
     options.BoxDrawn = [](int x1, int y1, int x2, int y2) {
         if (elevation::Section3D().SectionSelectMode) elevation::SetElevationSection(x1, y1, x2, y2);
     };
@@ -355,7 +352,8 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
             if (!data::WaypointsLoading) objects.PaintPointSets(p, pointsShown(), c);
         },
         true);
-    mapview::InstallGridOverlay(pane->Renderer(), [] { return mapmaking::CalibrationMode().CalPanelActive; });
+    mapview::CalibrationPanelOpen() = [] { return mapmaking::CalibrationMode().CalPanelActive; };
+    mapview::InstallGridOverlay(pane->Renderer());
     // Outside calibration mode the marks overlay labels the map's points when asked to.
     pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::PaintCalibrationMarks);
     pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {

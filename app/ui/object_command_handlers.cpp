@@ -1,6 +1,7 @@
 // Object popup commands and the box selection's marks on the map pane.
 #include "app/ui/object_command_handlers.h"
 
+#include "app/ui/box_selection.h"
 #include "app/ui/find_map_window.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/nearest_waypoints_window.h"
@@ -15,6 +16,7 @@
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
+#include "elevation/map_3d_export.h"
 #include "gps/receiver_drivers.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -223,8 +225,10 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
     app::ObjectMarkHooks().ShowMarked = [&pane](data::MapObjectControl& control, bool marked) {
         ShowMarked(pane, control, marked);
     };
-    pane.Options().AreaSelected = [&host](const std::array<double, 10>& outline) {
-        const auto area = app::BoxOutlineToArea(outline);
+    app::BoxSelection().MarkingOn = [&host] {
+        return SelectModeOn(host) != 0 || elevation::Section3D().SectionSelectMode;
+    };
+    app::BoxSelection().MarkingBox = [&host](const app::BoxArea& area) {
         app::MarkObjectsInArea(area, SelectModeOn(host));
     };
     auto listHooks = std::make_shared<ListWindowHooks>(pane, host);

@@ -2,6 +2,7 @@
 #include "app/ui/point_control_host.h"
 
 #include "app/object_commands.h"
+#include "app/ui/box_selection.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
@@ -130,20 +131,9 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     };
 
     // The box tool of Point Control makes set 1's points inside the box active.
-    mapview::MapDisplayOptions& options = pane.Options();
-    auto selecting = options.SelectionModeOn.Filler();
-    options.SelectionModeOn = [selecting] {
-        // The option this one wraps, which other tools may leave unset.
-        return windows::PointControl().PointBoxSelectMode || (selecting && selecting());
-    };
-    auto selected = options.AreaSelected.Filler();
-    mapview::MapObjectsLayer& objects = pane.Objects();
-    options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
-        if (!windows::PointControl().PointBoxSelectMode) {
-            if (selected) selected(outline);  // the wrapped option, which other tools may leave unset
-            return;
-        }
-        objects.ShowPointControlsInArea(1, BoxOutlineToArea(outline));
+    BoxSelection().PointToolOn = [] { return windows::PointControl().PointBoxSelectMode; };
+    BoxSelection().PointToolBox = [&objects = pane.Objects()](const BoxArea& area) {
+        objects.ShowPointControlsInArea(1, area);
     };
 }
 

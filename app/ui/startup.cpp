@@ -35,6 +35,7 @@
 #include <QSocketNotifier>
 #include <QPointer>
 
+#include <array>
 #include <csignal>
 #include <cerrno>
 #include <cmath>
@@ -66,7 +67,9 @@ void RequestEndSession(int)
 // closed as the user would close it, questions about unsaved work included. Watched for
 // from before the first window shows; a modal window (a start page, a message) is closed
 // first so that nothing waits for a user who is gone, and an end asked for during start-up
-// closes the main window once start-up has made it.
+// closes the main window once start-up has made it. Once the main window is shut down the
+// signals do again what they did before (a test program that started the main window ends
+// on Ctrl-C).
 class EndOfSession {
 public:
     void Watch()
@@ -77,13 +80,16 @@ public:
             std::perror("trovim: the end of the session cannot be watched for");
             return;
         }
+        Drain();  // a request of an earlier start that came after its end
         notifier_ = std::make_unique<QSocketNotifier>(endSessionPipe[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Requested(); });
+        if (watching_) return;
         struct sigaction action {};
         action.sa_handler = RequestEndSession;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+        watching_ = true;
     }
     bool IsRequested() const { return requested_; }
     // Start-up is over: the main window takes the request from here on.
@@ -94,16 +100,25 @@ public:
     }
     void Stop()
     {
+        if (watching_)
+            for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+        watching_ = false;
         notifier_.reset();
         main_ = nullptr;
     }
 
 private:
-    void Requested()
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+
+    static void Drain()
     {
         char bytes[16];
         while (::read(endSessionPipe[0], bytes, sizeof bytes) > 0) {
         }
+    }
+    void Requested()
+    {
+        Drain();
         requested_ = true;
         // A window that will not close (a message without a Cancel) is left to the main
         // window's close.
@@ -122,6 +137,8 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     QPointer<TfmMainForm> main_;
     bool requested_ = false;
+    bool watching_ = false;
+    std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
 EndOfSession endOfSession;

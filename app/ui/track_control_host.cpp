@@ -2,6 +2,7 @@
 #include "app/ui/track_control_host.h"
 
 #include "app/object_commands.h"
+#include "app/ui/box_selection.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
@@ -156,23 +157,10 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewTpActive) data::FreeControl(point->Control);
     };
 
-    // The box tools of Track Control select track 1's points; other boxes go on as before.
-    mapview::MapDisplayOptions& options = pane.Options();
-    auto selecting = options.SelectionModeOn.Filler();
-    options.SelectionModeOn = [selecting] {
-        // The option this one wraps, which other tools may leave unset.
-        return windows::TrackControl().BoxTool != 0 || (selecting && selecting());
-    };
-    auto selected = options.AreaSelected.Filler();
-    mapview::MapObjectsLayer& objects = pane.Objects();
-    options.AreaSelected = [selected, &objects](const std::array<double, 10>& outline) {
-        const int tool = windows::TrackControl().BoxTool;
-        if (tool == 0) {
-            if (selected) selected(outline);  // the wrapped option, which other tools may leave unset
-            return;
-        }
-        const auto area = BoxOutlineToArea(outline);
-        if (tool == 1)
+    // The box tools of Track Control show track 1's points (tool 1) or its sections inside.
+    BoxSelection().TrackToolOn = [] { return windows::TrackControl().BoxTool != 0; };
+    BoxSelection().TrackToolBox = [&objects = pane.Objects()](const BoxArea& area) {
+        if (windows::TrackControl().BoxTool == 1)
             objects.ShowTrackPointControlsInArea(1, area);
         else
             objects.ShowTrackSegmentControls(area);

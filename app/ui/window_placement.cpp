@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
 #include "platform/ui/help_browser.h"
+#include "platform/state_reset.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -41,6 +42,11 @@ std::vector<QRect>& DeferredPlaces()
     static std::vector<QRect> deferred;
     return deferred;
 }
+
+const platform::StateReset windowPlacementReset{"app/ui/window_placement", [] {
+    GivenPlaces().clear();
+    DeferredPlaces().clear();
+}};
 
 // True (and forgotten) when a place in the list has this top-left corner.
 bool ForgetPlace(std::vector<QRect>& places, QPoint topLeft)

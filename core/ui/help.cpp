@@ -7,6 +7,7 @@
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
 #include "platform/ui/qt_text.h"
+#include "platform/state_reset.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -81,6 +82,7 @@ void ResetHelpState()
     delete helpForm.data();
     platform::CloseHelpWindows();
 }
+const platform::StateReset helpReset{"core/ui/help", ResetHelpState};
 
 std::string HelpFolderOf(const std::string& helpFileName)
 {

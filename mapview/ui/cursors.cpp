@@ -3,6 +3,7 @@
 #include "mapview/ui/cursors.h"
 
 #include "mapview/ui/map_frame.h"
+#include "platform/state_reset.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -13,6 +14,7 @@
 namespace mapview {
 
 int SavedMapCursor = crDefault;
+const platform::StateReset cursorsReset{"mapview/ui/cursors", [] { SavedMapCursor = crDefault; }};
 
 namespace {
 

@@ -348,12 +348,19 @@ GridArea GridAreaFor(const OverlayContext& c)
     return area;
 }
 
-void InstallGridOverlay(MapRenderer& renderer, std::function<bool()> calibrationPanelOpen)
+platform::Hook<bool()>& CalibrationPanelOpen()
+{
+    static platform::Hook<bool()> panelOpen{"GridOverlay.CalibrationPanelOpen"};
+    return panelOpen;
+}
+
+void InstallGridOverlay(MapRenderer& renderer)
 {
     renderer.SetOverlay(
         OverlaySlot::Grids,
-        [open = std::move(calibrationPanelOpen), grids = std::make_shared<GridPainter>()](
-            QPainter& painter, const OverlayContext& c) { grids->Paint(painter, GridAreaFor(c), open && open()); },
+        [grids = std::make_shared<GridPainter>()](QPainter& painter, const OverlayContext& c) {
+            grids->Paint(painter, GridAreaFor(c), CalibrationPanelOpen()());
+        },
         true);
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "mapview/map_grids.h"
+#include "platform/hook.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,7 +36,10 @@ private:
 };
 // The area of the grids for a renderer target.
 GridArea GridAreaFor(const OverlayContext& context);
-// Installs the Grids overlay; calibrationPanelOpen may be empty (never open).
-void InstallGridOverlay(MapRenderer& renderer, std::function<bool()> calibrationPanelOpen);
+// Whether the calibration panel is open (the grids leave its corner of the map free): the
+// program fills it, for every renderer with the Grids overlay.
+platform::Hook<bool()>& CalibrationPanelOpen();
+// Installs the Grids overlay.
+void InstallGridOverlay(MapRenderer& renderer);
 
 }  // namespace mapview

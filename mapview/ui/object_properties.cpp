@@ -1,30 +1,20 @@
 #include "mapview/ui/object_properties.h"
 
-#include <map>
-
 namespace mapview {
-namespace {
-std::map<data::MapObjectKind, PropertiesHandler>& Handlers()
-{
-    static std::map<data::MapObjectKind, PropertiesHandler> handlers;
-    return handlers;
-}
-}  // namespace
 
-void SetPropertiesHandler(data::MapObjectKind kind, PropertiesHandler handler)
+ObjectPropertiesHooks& ObjectProperties()
 {
-    if (handler)
-        Handlers()[kind] = std::move(handler);
-    else
-        Handlers().erase(kind);
+    static ObjectPropertiesHooks hooks;
+    return hooks;
 }
 
 bool ShowObjectProperties(data::MapObjectKind kind, int slot)
 {
-    const auto found = Handlers().find(kind);
-    if (found == Handlers().end()) return false;
-    found->second(slot);
-    return true;
+    switch (kind) {
+        case data::MapObjectKind::Waypoint: ObjectProperties().Waypoint(slot); return true;
+        case data::MapObjectKind::Event: ObjectProperties().Event(slot); return true;
+        default: return false;
+    }
 }
 
 }  // namespace mapview

@@ -1,17 +1,19 @@
-// The property windows of the objects on the map, one handler per object kind: the map's
-// popup "Properties" and the list windows open an object's window through here.
+// The property windows of the waypoints and events on the map, which their list windows
+// open too: the map's popup "Properties" opens an object's window through here.
 #pragma once
 
 #include "data/map_object_control.h"
-
-#include <functional>
+#include "platform/hook.h"
 
 namespace mapview {
 
-using PropertiesHandler = std::function<void(int slot)>;
-// Installs (or, with an empty handler, removes) the window of one kind.
-void SetPropertiesHandler(data::MapObjectKind kind, PropertiesHandler handler);
-// Opens the window of the object; false when its kind has none.
+// The windows of the kinds that have one here, each opened on the object's slot.
+struct ObjectPropertiesHooks {
+    platform::Hook<void(int slot)> Waypoint{"ObjectPropertiesHooks.Waypoint"};
+    platform::Hook<void(int slot)> Event{"ObjectPropertiesHooks.Event"};
+};
+ObjectPropertiesHooks& ObjectProperties();
+// Opens the window of the object; false when its kind has none here.
 bool ShowObjectProperties(data::MapObjectKind kind, int slot);
 
 }  // namespace mapview

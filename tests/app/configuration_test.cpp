@@ -25,7 +25,6 @@ protected:
     }
     void TearDown() override
     {
-        gps::ResetGarminSymbolTable();  // the reading chose the symbols of the configured set
         SettingsFolderTest::TearDown();
     }
     platform::ScriptedDialogs dialogs;
@@ -303,7 +302,6 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
     withMap.ReadSettings();
     EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLat0, -41.0);
     EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridY0, 10000000.0);
-    data::ResetProjectionParams();
 }
 
 TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)

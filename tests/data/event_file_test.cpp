@@ -45,7 +45,7 @@ TEST_F(EventFileTest, WritesAndReadsTheGoldenFile)
     data::WriteEventFile(false, true);
     EXPECT_EQ(ReadFile(TempPath("sel.evt")), Fixture("events_golden.evt"));
 
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     WriteFile(TempPath("in.evt"), Fixture("events_golden.evt"));
     data::ReadEventFile(TempPath("in.evt"));
     EXPECT_DOUBLE_EQ(EventTable[3].Lat, 51.477928);

@@ -55,7 +55,6 @@ protected:
     void TearDown() override
     {
         data::TextFileWindowHooks() = {};
-        data::ResetTextFileState();
         data::ClearAllTracks(false);
         ObjectStoreTest::TearDown();
     }

@@ -40,7 +40,7 @@ TEST_F(StoreHelpersTest, FreeSlotsCountsAndReservedNumbers)
         {0, 0, 3, 3, -1, 3},            // full
     };
     for (const Case& c : cases) {
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         core::TheSettings().ReservedWaypointRange = {c.lower, c.upper};
         core::TheSettings().WaypointCapacity = c.capacity;
         for (int n = 1; n <= c.usedUpTo; ++n) Use(n);
@@ -59,7 +59,7 @@ TEST_F(StoreHelpersTest, ZeroZeroIsFreeButOneZeroAxisIsUsed)
     EXPECT_EQ(data::CountWaypoints(), 2);
     EXPECT_TRUE(data::AnyWaypoints());
     core::TheSettings().WaypointCapacity = 1;
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     Use(400);
     EXPECT_EQ(data::CountWaypoints(), 0);
     EXPECT_TRUE(data::AnyWaypoints());  // every slot counts here

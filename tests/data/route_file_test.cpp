@@ -71,7 +71,7 @@ TEST_F(RouteFileTest, WritesAndReadsTheGoldenFile)
     EXPECT_EQ(core::TheMapSession().RouteFileName, TempPath("out.rte"));
     EXPECT_EQ(hooks.status[0], "Routes Saved");
 
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     data::RouteColor[5] = 0;
     data::ReadRouteFile(TempPath("out.rte"));
     EXPECT_EQ(RouteTable[2].Name, "Coast, south run");  // cut to 16 on writing

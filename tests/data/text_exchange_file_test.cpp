@@ -155,13 +155,11 @@ protected:
         ObjectStoreTest::SetUp();
         core::TheMapSession().SourceDatumIndex = Wgs84;
         core::TheSettings().WaypointCapacity = 1000;
-        data::ResetTextFileState();
         data::ClearAllTracks(false);
     }
     void TearDown() override
     {
         data::TextFileWindowHooks() = {};
-        data::ResetTextFileState();
         data::ClearAllTracks(false);
         ObjectStoreTest::TearDown();
     }

@@ -113,9 +113,7 @@ protected:
     {
         if (root.empty()) GTEST_SKIP() << "gdal_translate is not installed";
         app::ResetAllState();
-        ResetDemState();
     }
-    void TearDown() override { ResetDemState(); }
 
     DemDataSets Only(int kind, const std::string& folder)
     {

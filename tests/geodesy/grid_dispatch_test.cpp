@@ -61,10 +61,7 @@ TEST(GridDispatch, NamesAndCaptions) {
     EXPECT_EQ(ProjectionKey("Transverse Mercator"), "Trans");
 }
 
-class ProjectionDispatch : public testing::Test {
-protected:
-    void TearDown() override { data::ResetProjectionParams(); }
-};
+class ProjectionDispatch : public testing::Test {};
 
 TEST_F(ProjectionDispatch, KeysMatchExactlyAndReadTheMapSettings) {
     double x = 5, y = 5;

@@ -31,8 +31,6 @@ protected:
         core::TheSettings().GpsMake = "garmin";
         core::TheSettings().WaypointNameLength = 10;
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
-        gps::ResetGarminLinkState();
-        gps::ResetGarminSymbolTable();
         data::ClearAllTracks(false);
         Use(sim::ModernProduct());
     }

@@ -46,7 +46,6 @@ protected:
         core::TheSettings().GpsBaudRate = 9600;
         core::TheSettings().WaypointNameLength = 10;
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
-        gps::ResetGarminLinkState();
         data::ClearAllTracks(false);
     }
     void TearDown() override
@@ -127,7 +126,7 @@ TEST_F(GarminPtyTest, WaypointsAndTracksRoundTripThroughTheReceiver)
     for (sim::Product product : {sim::ModernProduct(), sim::OldProduct()}) {
         SCOPED_TRACE(product.description);
         Serve(product);
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         data::ClearAllTracks(false);
         data::WayPoints& w = data::WaypointTable[4];
         w.Name = "CAMP";
@@ -149,7 +148,7 @@ TEST_F(GarminPtyTest, WaypointsAndTracksRoundTripThroughTheReceiver)
             r.tracks = track;
         });
 
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         gps::GarminGetWaypoints();
         EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
         EXPECT_EQ(data::WaypointTable[1].Description, "LAKE SHORE");
@@ -176,7 +175,7 @@ TEST_F(GarminPtyTest, RoutesRoundTripWithAndWithoutLinks)
     for (sim::Product product : {sim::ModernProduct(), sim::OldProduct()}) {
         SCOPED_TRACE(product.description);
         Serve(product);
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         core::TheSettings().NumRoutes = 5;
         core::TheSettings().NumRouteWaypoints = 50;
         const char* names[] = {"", "A", "B", "C"};
@@ -200,7 +199,7 @@ TEST_F(GarminPtyTest, RoutesRoundTripWithAndWithoutLinks)
         const std::vector<sim::Packet> route = Stored({29, 30, 98});
         server->WithReceiver([&](sim::GarminReceiver& r) { r.routes = route; });
 
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         dialogs.messageAnswers = {platform::ModalResult::Ok};
         gps::GarminGetRoutes();
         const data::RouteRecord& r = data::RouteTable[2];

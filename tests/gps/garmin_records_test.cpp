@@ -77,7 +77,6 @@ struct DecodeCase {
 
 TEST(GarminWaypointRecords, DecodeLayoutsOfTheTables)
 {
-    gps::ResetGarminSymbolTable();
     const DecodeCase cases[] = {
         {"D100", sim::D100("CAMP", 45.5, -122.25, "NEAR RIVER"), "CAMP", "NEAR RIVER", 70, -1, -777.0f},
         {"D103", sim::D103("HUT", -33.8, 151.2, "", 6, 2), "HUT", "", 2, 2, -777.0f},
@@ -111,7 +110,6 @@ TEST(GarminWaypointRecords, DecodeLayoutsOfTheTables)
 
 TEST(GarminWaypointRecords, EncodeMatchesTheTableLayouts)
 {
-    gps::ResetGarminSymbolTable();
     gps::GarminWaypointValues w;
     w.Name = "camp";
     w.Comment = "near river";
@@ -150,7 +148,6 @@ TEST(GarminWaypointRecords, EncodeMatchesTheTableLayouts)
 
 TEST(GarminSymbols, ConversionsBySymbolSet)
 {
-    gps::ResetGarminSymbolTable();
     EXPECT_EQ(gps::GarminSymbolTable().size(), 119u);
     EXPECT_EQ(gps::GarminCodeToSymbol(8255, "garmin"), 117);
     EXPECT_EQ(gps::SymbolToGarminCode(117, "garmin"), 8255);
@@ -170,7 +167,6 @@ TEST(GarminSymbols, ConversionsBySymbolSet)
 
 TEST(GarminSymbols, NamesFileRenamesKnownCodes)
 {
-    gps::ResetGarminSymbolTable();
     const std::string path = ::testing::TempDir() + "GarminSymbolNames.dat";
     {
         std::ofstream out(path);
@@ -181,7 +177,6 @@ TEST(GarminSymbols, NamesFileRenamesKnownCodes)
     EXPECT_EQ(table[static_cast<std::size_t>(gps::GarminSymbolTableIndex(8255))].Name, "Cache");
     EXPECT_EQ(table[static_cast<std::size_t>(gps::GarminSymbolTableIndex(18))].Name, "AAA");
     std::remove(path.c_str());
-    gps::ResetGarminSymbolTable();
 }
 
 TEST(GarminRouteAndTrackRecords, BothDirections)

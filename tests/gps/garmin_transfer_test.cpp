@@ -37,8 +37,6 @@ protected:
         core::TheSettings().WaypointNameLength = 10;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
-        gps::ResetGarminLinkState();
-        gps::ResetGarminSymbolTable();
         Use(sim::ModernProduct());
     }
     void TearDown() override

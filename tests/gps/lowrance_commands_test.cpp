@@ -40,7 +40,6 @@ protected:
         core::TheSettings().NumRouteWaypoints = 50;
         core::TheSettings().GpsTrackCount = 1;
         core::TheSettings().ReservedWaypointRange = {5, 6};
-        gps::ResetLowranceLinkState();
         gps::SetLowranceTrailNumberAsker({});
         data::ClearAllTracks(false);
         receiver.waypoints = 10;
@@ -136,7 +135,7 @@ TEST_F(LowranceCommandsTest, MergeRules)
         {"name", "mf", {"HOME", "NEAR", "", ""}},
     };
     for (const auto& c : cases) {
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         PutWaypoint(1, "HOME", 10.0, 20.0);
         PutWaypoint(2, "NEAR", -1.0, -1.0);
         receiver.waypointRecords.clear();
@@ -222,7 +221,7 @@ TEST_F(LowranceCommandsTest, EventsAreRenumberedFromZeroAndComeBack)
     // The receiver claims more events than the table holds: the rest is skipped and counted.
     receiver.eventCount = 12;
     receiver.eventRecords.resize(12, Evt(5, 5, 1));
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     gps::LowranceGetEvents();
     EXPECT_NEAR(data::EventTable[1].Lat, 1, 1.1e-5);
     EXPECT_EQ(data::EventTable[2].Symbol, 5);
@@ -388,7 +387,7 @@ TEST_F(LowranceCommandsTest, RepliesAreCheckedAgainstWhatWasAsked)
         {"a reply too short for its record", Copy::None, 1, 2},
     };
     for (const auto& c : cases) {
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         dialogs.asked.clear();
         receiver.requests.clear();
         for (int n = 0; n < 10; ++n)

@@ -103,7 +103,6 @@ protected:
         core::TheSettings().GpsMake = "lowrance";
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
-        gps::ResetLowranceLinkState();
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
     void TearDown() override
@@ -389,7 +388,6 @@ TEST_F(LowranceSimTest, TrafficLogWhenTheMarkerFileExists)
     EXPECT_EQ(text.str().rfind("\r\nRequest to GPS to Initialise comms\r\n55 81 0D 00 00 00 00 1D - \r\n", 0), 0u);
     EXPECT_NE(text.str().find("\r\nGPS response\r\n55 81 0D 03 00 00 00 1A - \r\n"), std::string::npos);
     std::remove((core::TheProgramFiles().ProgramFolder + "/lowdebug.dat").c_str());
-    gps::ResetLowranceLinkState();
     core::TheProgramFiles().ProgramFolder = saved;
 }
 

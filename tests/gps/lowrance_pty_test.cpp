@@ -35,7 +35,6 @@ protected:
         core::TheSettings().NumRoutes = 2;
         core::TheSettings().GpsTrackCount = 1;
         core::TheSettings().ReservedWaypointRange = {200, 210};
-        gps::ResetLowranceLinkState();
         data::ClearAllTracks(false);
         receiver.waypoints = 5;
         receiver.events = 5;
@@ -78,7 +77,7 @@ TEST_F(LowrancePtyTest, EverythingSentComesBack)
     gps::LowranceSendTrack();
     ASSERT_EQ(hooks.status[0], "Track Sent (45) Points");
 
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     data::ClearAllTracks(false);
     dialogs.messageAnswers = {platform::ModalResult::Ok};  // clearing the routes
     gps::LowranceGetWaypoints();

@@ -40,7 +40,6 @@ protected:
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
             core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
         core::TheMapSession().SourceDatumIndex = 118;
-        gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
         platform::SetComPortDevice(1, server.DevicePath());
     }
@@ -114,7 +113,7 @@ TEST_F(MagellanPtyTest, WaypointsAndTracksRoundTripThroughTheReceiver)
         return 0;
     });
 
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     data::ClearAllTracks(false);
     gps::MagellanGetWaypoints();
     gps::MagellanGetTrack();

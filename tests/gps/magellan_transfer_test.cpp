@@ -35,7 +35,6 @@ protected:
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -"))
             core::TheSettings().WaypointNameChars.set(static_cast<unsigned char>(c));
         core::TheMapSession().SourceDatumIndex = 118;
-        gps::ResetMagellanLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }

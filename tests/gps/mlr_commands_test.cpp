@@ -37,7 +37,6 @@ protected:
         core::TheSettings().GpsBaudRate = 4800;
         core::TheSettings().WaypointNameLength = 8;
         core::TheMapSession().SourceDatumIndex = 118;
-        gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
         // The receiver sends its text output over and over while the line is open, or
@@ -717,7 +716,6 @@ protected:
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().GpsBaudRate = 9600;
         core::TheMapSession().SourceDatumIndex = 118;
-        gps::ResetMlrLinkState();
         data::ClearAllTracks(false);
     }
     void TearDown() override

@@ -47,7 +47,6 @@ protected:
         core::TheSettings().GpsBaudRate = 4800;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
-        gps::ResetMlrLinkState();
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
     void TearDown() override
@@ -160,7 +159,6 @@ TEST(MlrPty, FastDumpReopensAtBothSpeeds)
     core::TheSettings().SerialDriver = 1;
     core::TheSettings().GpsComPort = 1;
     core::TheSettings().GpsBaudRate = 9600;
-    gps::ResetMlrLinkState();
     sim::MlrReceiver receiver;
     for (int i = 0; i < 300; ++i)
         receiver.waypointRecords.push_back(sim::MlrWaypointRecord("W" + std::to_string(i), 0, 45.5, -122.25, 100));

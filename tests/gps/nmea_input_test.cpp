@@ -70,7 +70,6 @@ class NmeaInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gps::ResetState();
         // The map's entered variation stands for the variation model.
         data::Calibration().MapMagVariationText = {"11", "0", "E"};
         gps::InstallNmeaInputHost(&host);
@@ -79,7 +78,6 @@ protected:
         platform::InstallClock(&clock);
         clock.now = 45000.5;
         clock.utcOffset = 0;
-        gps::ResetNmeaInput();
         gps::FixState& fixState = gps::FixStateOf();
         fixState.DataLampColour = fixState.FixLampColour = core::clBlack;  // the lamps blink from line to line
         fixState.DepthSeen = false;

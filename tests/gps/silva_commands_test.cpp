@@ -35,7 +35,6 @@ protected:
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().GpsBaudRate = 4800;
         core::TheMapSession().SourceDatumIndex = 118;
-        gps::ResetSilvaLinkState();
         data::ClearAllTracks(false);
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }

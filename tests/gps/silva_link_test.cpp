@@ -66,7 +66,6 @@ protected:
         core::TheSettings().GpsBaudRate = 4800;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
-        gps::ResetSilvaLinkState();
         wire->device = [this](std::string_view bytes) { return receiver.Feed(bytes); };
     }
     void TearDown() override
@@ -244,7 +243,6 @@ protected:
     }
     void TearDown() override
     {
-        gps::ResetSilvaLinkState();
         std::filesystem::remove_all(core::TheProgramFiles().ProgramFolder);
         core::TheProgramFiles().ProgramFolder = saved;
         SilvaLinkTest::TearDown();

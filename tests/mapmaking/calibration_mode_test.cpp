@@ -27,10 +27,6 @@ class CalibrationModeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::InitGlobals();
-        data::ResetState();
-        data::ResetMapFileState();
-        ResetCalibrationModeState();
         core::FreeFileDialogs();
         core::FileDialogs();
         core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFileFolder = dir.Path();
@@ -38,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        ResetCalibrationModeState();
         core::FreeFileDialogs();
     }
     // "Load and Calibrate Map Image" with scan.png chosen.

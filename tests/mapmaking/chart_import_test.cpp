@@ -44,7 +44,6 @@ protected:
         app::ResetAllState();
         core::FileDialogs();
         core::TheProgramFiles().ProgramFolder = dir.Path();
-        ResetChartImportState();
         InstallImportWindows(&options);
     }
     void TearDown() override { InstallImportWindows(nullptr); }

@@ -13,8 +13,6 @@ class MoveCalibrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::InitGlobals();
-        data::ResetState();
         auto set = [](int n, const char* x, const char* y, const char* lat, const char* lon) {
             data::TCalPoint& p = data::Calibration().CalPoints[static_cast<std::size_t>(n)];
             p.x = x, p.y = y, p.latdeg = lat, p.latmin = "0", p.latns = "N", p.longdeg = lon, p.longmin = "0",

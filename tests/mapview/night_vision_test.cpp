@@ -34,7 +34,6 @@ struct NightVision : ::testing::Test {
     void SetUp() override
     {
         InstallNightVisionHost(&windows);
-        images::ResetState();
         images::LoadedImageState().bitmap = images::CreateGreyDib(4, 4);
         images::LoadedImageState().bitmap.palette[7] = {50, 200, 100};
         ForgetMapPalette();
@@ -43,7 +42,6 @@ struct NightVision : ::testing::Test {
     {
         RestoreNormalColours();
         InstallNightVisionHost(nullptr);
-        images::ResetState();
     }
 };
 

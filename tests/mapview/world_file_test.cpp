@@ -138,7 +138,6 @@ TEST_F(WorldFile, DegreeMapFarCornerWithinAHundredthOfAPixel)
 {
     core::TheMapSession().MapImageWidth = 1200, core::TheMapSession().MapImageHeight = 900;
     data::ClearCalibrationPoints(data::MaxCalPoints);
-    data::ResetProjectionParams();
     data::Calibration().MapDatumName = "WGS 84";
     data::Calibration().MapProjectionName = "Latitude/Longitude";
     auto set = [](int n, int x, int y, const char* latDeg, const char* latMin, const char* lonDeg) {

@@ -63,7 +63,6 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        ResetSeams();
         platform::InstallClock(&clock);
         clock.ticks = 100000;
         core::TheProgramFiles().ProgramFolder = program.Path();
@@ -84,7 +83,6 @@ protected:
     void TearDown() override
     {
         StopMovingMap();
-        ResetSeams();
         for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
         platform::InstallClock(nullptr);
     }

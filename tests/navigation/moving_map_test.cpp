@@ -90,10 +90,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        navigation::ResetState();
-        navigation::ResetSeams();
-        navigation::ResetSimulatorState();
-        gps::ResetState();
         ClearTracks();
         navigation::InstallMovingMapHost(&map);
         navigation::InstallMapPaneHost(&map);
@@ -118,8 +114,6 @@ protected:
         navigation::StopMovingMap();
         navigation::InstallMovingMapHost(nullptr);
         navigation::InstallMapPaneHost(nullptr);
-        navigation::ResetState();
-        navigation::ResetSeams();
         ClearTracks();
         ObjectStoreTest::TearDown();
     }

@@ -55,9 +55,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        navigation::ResetSimulatorState();
     }
-    void TearDown() override { navigation::ResetSimulatorState(); }
     navigation::TSimulatorState sim;
 };
 
@@ -190,7 +188,6 @@ TEST_F(NmeaSimulatorTest, TickFeedsTheNmeaInput)
     } host;
     platform::FakeClock clock;
     platform::InstallClock(&clock);
-    gps::ResetState();
     gps::InstallNmeaInputHost(&host);
     std::vector<gps::Fix> fixes;
     gps::PositionSubscription subscription(gps::ReceiverPositions(), [&](const gps::Fix& f) { fixes.push_back(f); });
@@ -212,7 +209,6 @@ TEST_F(NmeaSimulatorTest, TickFeedsTheNmeaInput)
     EXPECT_TRUE(fixes.empty());
     navigation::MovingMapStateOf().MovingMapOn = true;
     navigation::SimulatorTick();
-    navigation::ResetState();
     navigation::InstallMapPaneHost(nullptr);
     gps::InstallNmeaInputHost(nullptr);
     platform::InstallClock(nullptr);

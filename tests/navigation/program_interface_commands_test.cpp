@@ -67,12 +67,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        navigation::ResetSeams();
-        navigation::ResetState();
-        navigation::ResetAvlState();
-        navigation::ResetMultiTrackState();
-        gps::ResetState();
-        gps::ResetNmeaInput();
         ResetTracks();
         core::TheProgramFiles().ProgramFolder = folder.string();
         core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
@@ -98,8 +92,6 @@ protected:
         platform::ClearComPortDevices();
         navigation::InstallProgramInterfaceCommands(nullptr);
         gps::InstallNmeaInputHost(nullptr);
-        navigation::ResetSeams();
-        navigation::ResetState();
         ResetTracks();
         ObjectStoreTest::TearDown();
     }
@@ -276,7 +268,7 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
         {0x10033, "", {"3.95.2"}},  // only the low 16 bits are the code
     };
     for (const CodeCase& c : cases) {
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         navigation::StopMovingMap();
         navigation::StopMultiTrack();
         if (c.before) c.before(folder.string());

@@ -46,18 +46,12 @@ protected:
         core::TheSettings().DistanceUnit = "Kilometers";
         core::TheSettings().SpeedUnit = "KPH";
         core::TheSettings().AltitudeUnit = "Feet";
-        gps::ResetState();
-        navigation::ResetState();
-        navigation::ResetSeams();
-        navigation::ResetReplayState();
         data::ClearTrack(3, false);
     }
     void TearDown() override
     {
         data::ClearTrack(3, false);
         data::TrackTable[3] = {};
-        navigation::ResetReplayState();
-        navigation::ResetSeams();
         platform::InstallClock(nullptr);
     }
     // Points 0.01 degree of latitude apart (1.112 km), one minute apart.

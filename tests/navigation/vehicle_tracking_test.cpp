@@ -63,8 +63,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        navigation::ResetMultiTrackState();
-        navigation::ResetSeams();
         ResetTracks();
         core::TheProgramFiles().ProgramFolder = folder.string();
         core::TheMapSession().SourceDatumIndex = core::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
@@ -79,7 +77,6 @@ protected:
         navigation::StopMultiTrack();
         navigation::InstallVehicleTrackingView(nullptr);
         navigation::InstallMapPaneHost(nullptr);
-        navigation::ResetSeams();
         ResetTracks();
         ObjectStoreTest::TearDown();
     }

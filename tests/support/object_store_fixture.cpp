@@ -11,15 +11,6 @@
 
 namespace testsupport {
 
-void ResetObjectTables()
-{
-    for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-    for (auto& e : data::EventTable) e = data::ClearedEvent();
-    for (auto& f : data::MapFeatureTable) f = data::ClearedMapFeature();
-    for (auto& c : data::MapCommentTable) c = data::MapComments{};
-    data::ClearRouteTable(platform::GetClock().Now());
-}
-
 void InstallRecordingHooks(RecordingHooks* hooks)
 {
     data::InstallStoreStatusHooks(hooks);
@@ -35,7 +26,6 @@ void ObjectStoreTest::SetUp()
     core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
     core::TheSettings().ReservedWaypointRange = {0, 0};
     core::TheSettings().SymbolSetName = "garmin";
-    ResetObjectTables();
     InstallRecordingHooks(&hooks);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::temp_directory_path() /
@@ -47,7 +37,6 @@ void ObjectStoreTest::SetUp()
 
 void ObjectStoreTest::TearDown()
 {
-    ResetObjectTables();
     InstallRecordingHooks(nullptr);
     platform::InstallClock(nullptr);
     std::filesystem::current_path(savedCurrentFolder);

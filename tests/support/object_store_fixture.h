@@ -83,9 +83,6 @@ public:
 // Installs the recorder as every store interface it implements; nullptr uninstalls.
 void InstallRecordingHooks(RecordingHooks* hooks);
 
-// Empties every object table (without releasing controls).
-void ResetObjectTables();
-
 class ObjectStoreTest : public ::testing::Test {
 protected:
     void SetUp() override;

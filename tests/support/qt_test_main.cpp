@@ -1,5 +1,6 @@
 // Entry point of the window test programs: one offscreen QApplication for all tests, the
 // run in a program folder of its own.
+#include "tests/support/reset_between_tests.h"
 #include "tests/support/test_program_folder.h"
 
 #include <QApplication>
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::ResetStateBeforeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -20,11 +20,9 @@ protected:
     {
         SettingsFolderTest::SetUp();
         core::TheProgramFiles().ProgramFolder = folder;
-        gps::ResetGarminSymbolTable();
     }
     void TearDown() override
     {
-        gps::ResetGarminSymbolTable();
         SettingsFolderTest::TearDown();
     }
     // The Garmin codes of the offered entries.

@@ -88,7 +88,7 @@ TEST_F(WaypointListEngine, SortOrdersByNameAndRoutesAndTargetFollowTheirWaypoint
     };
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.title);
-        testsupport::ResetObjectTables();
+        data::EmptyObjectTables();
         core::TheSettings().ReservedWaypointRange = c.reserved;
         for (const auto& [n, name] : c.names) Put(n, name);
         // A route through every waypoint and the navigation target on the last one.
@@ -122,7 +122,7 @@ TEST_F(WaypointListEngine, SortKeepsAThousandWaypointsAndAFreedNamedSlot)
     EXPECT_EQ(listHooks.calls, std::vector<std::string>{"renumber 1"});
 
     // A deleted waypoint keeps its name, so its free slot sorts among the named ones.
-    testsupport::ResetObjectTables();
+    data::EmptyObjectTables();
     Put(1, "B");
     Put(2, "A");
     Put(3, "C");

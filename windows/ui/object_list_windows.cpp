@@ -10,10 +10,10 @@ namespace windows {
 
 void InstallObjectPropertyWindows()
 {
-    mapview::SetPropertiesHandler(data::MapObjectKind::Event,
-                                  [](int slot) { ShowEventPropertiesDialog(slot, QApplication::activeWindow()); });
-    mapview::SetPropertiesHandler(data::MapObjectKind::Waypoint,
-                                  [](int slot) { ShowWaypointPropertiesDialog(slot, QApplication::activeWindow()); });
+    mapview::ObjectProperties().Event = [](int slot) { ShowEventPropertiesDialog(slot, QApplication::activeWindow()); };
+    mapview::ObjectProperties().Waypoint = [](int slot) {
+        ShowWaypointPropertiesDialog(slot, QApplication::activeWindow());
+    };
 }
 
 }  // namespace windows

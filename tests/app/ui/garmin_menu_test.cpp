@@ -42,7 +42,6 @@ struct GarminMenuTest : ::testing::Test {
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, receiver.DevicePath());
-        gps::ResetGarminLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open

@@ -49,7 +49,6 @@ struct LowranceMenuTest : ::testing::Test {
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
-        gps::ResetLowranceLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open

@@ -106,7 +106,6 @@ protected:
         navigation::StopMovingMap();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        mapview::ResetDistanceToolState();
         DemoMapTest::TearDown();
         platform::InstallClock(nullptr);
     }

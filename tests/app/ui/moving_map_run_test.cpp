@@ -136,7 +136,9 @@ TEST(MovingMapRun, ReceiverLogIsLoggedAndFollowedOnTheDemoMap)
     ASSERT_EQ(process.state(), QProcess::Running);
     while (!HoldsDevice(process.processId(), pty.DevicePath()) && !deadline.hasExpired()) QThread::msleep(20);
     ASSERT_TRUE(HoldsDevice(process.processId(), pty.DevicePath())) << "the moving map did not open the port";
-    QThread::msleep(500);  // the port's set-up (it purges what came before) is done by then
+    // The port's set-up (it purges what came before) is over once the main thread that opened
+    // it waits for events again.
+    while (!testsupport::WaitsForEvents(process.processId()) && !deadline.hasExpired()) QThread::msleep(2);
 
     // Each second's pair goes out once the previous fix is through: faster than real time,
     // yet never into a fix still being processed (the program drops those, as it should).

@@ -30,7 +30,6 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
     void SetUp() override
     {
         DemoMapTest::SetUp();
-        navigation::ResetSeams();
         path = Path("Trovimapper");
         ASSERT_TRUE(app::StartProgramLink(path));
         app::InstallClickNotifications(*pane);
@@ -40,7 +39,6 @@ struct ProgramLinkTest : testsupport::DemoMapTest {
     void TearDown() override
     {
         app::StopProgramLink();
-        navigation::ResetSeams();
         DemoMapTest::TearDown();
     }
     std::unique_ptr<ApiRawClient> Registered()

@@ -41,7 +41,6 @@ struct SentenceReceiverMenuTest : ::testing::Test {
         core::TheSettings().SerialDriver = 1;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
-        gps::ResetMagellanLinkState();
         form = std::make_unique<app::TfmMainForm>();
         form->show();
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open

@@ -45,7 +45,6 @@ protected:
         core::FreeFileDialogs();
         core::ForgetFormClasses();
         platform::InstallDialogs(nullptr);
-        gps::ResetGarminSymbolTable();
         SettingsFolderTest::TearDown();
     }
     void WriteSettings(const std::function<void(platform::ProfileDocument&)>& fill)

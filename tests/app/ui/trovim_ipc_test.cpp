@@ -30,19 +30,15 @@ struct IpcRun {
 struct TrovimIpcTest : ::testing::Test {
     void SetUp() override
     {
-        navigation::ResetSeams();
         path = dir.path() + "/Trovimapper";
         ASSERT_TRUE(app::StartProgramLink(path.toStdString()));
         core::Startup().StartingUp = false;
-        navigation::ResetAvlState();
         mapFolder = core::TheProgramFiles().MapFilePath;
         core::TheProgramFiles().MapFilePath = "/karten/Z\xFCrich \xB0";
     }
     void TearDown() override
     {
         app::StopProgramLink();
-        navigation::ResetSeams();
-        navigation::ResetAvlState();
         core::TheProgramFiles().MapFilePath = mapFolder;
         core::Startup().StartingUp = false;
     }

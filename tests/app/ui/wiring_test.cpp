@@ -77,6 +77,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -589,6 +590,24 @@ TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
     EXPECT_NEAR(middleY, 450, 2);
 }
 
+// While the main window runs, the end of the session closes it; once it is shut down the
+// signals do what they did before (here: end the test program, as on Ctrl-C).
+TEST_F(WiringTest, ShutDownGivesTheSignalsBack)
+{
+    auto handlers = [] {
+        std::vector<void (*)(int)> now;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction action {};
+            ::sigaction(sig, nullptr, &action);
+            now.push_back(action.sa_handler);
+        }
+        return now;
+    };
+    for (auto handler : handlers()) EXPECT_NE(handler, SIG_DFL);
+    app::ShutDownMainWindow();
+    for (auto handler : handlers()) EXPECT_EQ(handler, SIG_DFL);
+}
+
 TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
 {
     mapview::NightVisionOn = true;
@@ -842,4 +861,65 @@ TEST_F(WiringTest, TheDistanceToolDrawsItsLegWhileItsButtonIsDown)
     EXPECT_NE(QColor(shown().pixel(middle)), QColor(Qt::red));
     main->Button("bGPScenter2")->setChecked(true);
     EXPECT_EQ(QColor(shown().pixel(middle)), QColor(Qt::red));
+}
+
+// A box drawn over the map goes to the one tool that is on, whichever window set it:
+// Point Control's box tool, Track Control's, or the Select menu's marking.
+TEST_F(WiringTest, ABoxOverTheMapGoesToTheToolThatIsOn)
+{
+    main->resize(1200, 800);
+    main->show();
+    data::WaypointTable[1] = {};
+    data::WaypointTable[1].Name = "BOX";
+    data::WaypointTable[1].Lat = 45.3;
+    data::WaypointTable[1].Lon = -29.5;
+    data::StoreMapView().RedrawMapObjects();
+    data::TTrackPointRec* trackPoint = data::AddTrackPoint(1, 1, 45000, -777, -29.5, 45.3);
+    ASSERT_NE(trackPoint, nullptr);
+    data::TrackTable[1].PointCount = 1;
+    data::PointRecord* setPoint = data::AddPoint(1, "BOX", "", 0, 0, "", "", -29.5, 45.3);
+    ASSERT_NE(setPoint, nullptr);
+    data::PointSetTable[1].PointCount = 1;
+    const QPoint at = PanePixelOf(45.3, -29.5);
+    QCoreApplication::processEvents();
+    auto drawBox = [this, at] {
+        for (auto [type, to] : {std::pair{QEvent::MouseButtonPress, at - QPoint(40, 40)},
+                                {QEvent::MouseMove, at + QPoint(40, 40)},
+                                {QEvent::MouseButtonRelease, at + QPoint(40, 40)}}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, QPointF(to), main->Map3->mapToGlobal(QPointF(to)), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(main->Map3, &event);
+        }
+    };
+    auto button = [](const char* window, const char* name) {
+        QWidget* form = core::GetForm(window);
+        auto* b = form ? form->findChild<QAbstractButton*>(name) : nullptr;
+        EXPECT_NE(b, nullptr) << window << "." << name;
+        return b;
+    };
+
+    // Point Control's box tool: the set point inside is shown, nothing else.
+    QAbstractButton* pointTool = button("fmPointControl", "bDragPoints");
+    ASSERT_NE(pointTool, nullptr);
+    pointTool->click();
+    drawBox();
+    EXPECT_NE(setPoint->Control, nullptr);
+    EXPECT_EQ(trackPoint->Control, nullptr);
+    EXPECT_NE(data::WaypointTable[1].Selected, 1);
+    pointTool->click();
+
+    // Track Control's box tool: the track point inside is shown.
+    QAbstractButton* trackTool = button("fmTrackControl", "bDragPoints");
+    ASSERT_NE(trackTool, nullptr);
+    trackTool->click();
+    drawBox();
+    EXPECT_NE(trackPoint->Control, nullptr);
+    EXPECT_NE(data::WaypointTable[1].Selected, 1);
+    trackTool->click();
+
+    // The Select menu's waypoint marking: the waypoint inside is marked.
+    main->Item("MarkWaypoints1")->trigger();
+    drawBox();
+    EXPECT_EQ(data::WaypointTable[1].Selected, 1);
 }

@@ -25,14 +25,12 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        core::ResetHelpState();
         core::Help().ViewerWaitMilliseconds = 2000;
         // The program folder holds the help folder; the settings stay in the test's folder.
         platform::SetExecutableFolder(TROVIM_SOURCE_DIR "/resources/help");
     }
     void TearDown() override
     {
-        core::ResetHelpState();
         SettingsFolderTest::TearDown();
     }
     // Runs action on every modal window that opens while body runs, then closes it.

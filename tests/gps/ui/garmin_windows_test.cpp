@@ -52,8 +52,6 @@ protected:
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         platform::InstallClock(&clock);
         platform::InstallDialogs(&dialogs);
-        gps::ResetGarminLinkState();
-        gps::ResetGarminSymbolTable();
         wire->device = [this](std::string_view b) { return receiver.Feed(b); };
         savedFolder = core::TheProgramFiles().ProgramFolder;
         folder = std::filesystem::temp_directory_path() / ("garmin_windows_" + std::to_string(::getpid()));

@@ -8,11 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "gps/garmin_link.h"
 #include "gps/gps_window_links.h"
+#include "gps/lowrance_link.h"
+#include "gps/magellan_link.h"
+#include "gps/mlr_link.h"
+#include "gps/silva_link.h"
 #include "gps/nmea_host.h"
 #include "gps/position_source.h"
 #include "gps/nmea_input.h"
@@ -23,6 +29,7 @@
 #include "gps/ui/received_line_bridge.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/state_reset.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
 #include "tests/support/nmea_host_stub.h"
@@ -88,7 +95,6 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     FixHost host;
     gps::InstallNmeaInputHost(&host);
     gps::PositionSubscription fixes(gps::ReceiverPositions(), [&host](const gps::Fix& f) { host.Take(f); });
-    gps::ResetNmeaInput();
     gps::ReceivedLineBridge bridge;
     QObject::connect(&bridge, &gps::ReceivedLineBridge::lineReceived,
                      [](const QByteArray& l) { gps::ProcessNmeaLine(l.toStdString()); });
@@ -157,19 +163,25 @@ TEST(GpsWindows, TrafficWindowListsByItsMenuChoice)
 
 TEST(GpsWindows, StopButtonRequestsTheAbortOfTheConfiguredMake)
 {
-    int garminAborts = 0;
-    gps::SetTransferAbortRequest("garmin", [&] { ++garminAborts; });
     gps::TfmGPSstop stop;
     stop.MapAreaLeftAndStatusTop = [] { return QPoint(40, 700); };
     stop.show();
     EXPECT_EQ(stop.pos(), QPoint(45, 700 - 34 - 25));
-    core::TheSettings().GpsMake = "nmea";
-    stop.bStop->click();
-    EXPECT_EQ(garminAborts, 0);
-    core::TheSettings().GpsMake = "garmin";
-    stop.bStop->click();
-    EXPECT_EQ(garminAborts, 1);
-    gps::SetTransferAbortRequest("garmin", nullptr);
+    // Each make's own abort flag, set by the button only while that make is configured.
+    const std::vector<std::pair<const char*, std::function<bool()>>> flags = {
+        {"garmin", [] { return gps::GarminLink().Abort; }},
+        {"lowrance", [] { return gps::LowranceLink().AbortRequested; }},
+        {"magellan", [] { return gps::MagellanLink().UserAbort; }},
+        {"mlr", [] { return gps::MlrLink().Abort; }},
+        {"silva", [] { return gps::SilvaLink().Abort; }},
+    };
+    for (const char* configured : {"nmea", "garmin", "lowrance", "magellan", "mlr", "silva"}) {
+        platform::ResetRegisteredState();
+        core::TheSettings().GpsMake = configured;
+        stop.bStop->click();
+        for (const auto& [make, set] : flags)
+            EXPECT_EQ(set(), std::string(make) == configured) << configured << " " << make;
+    }
 }
 
 }  // namespace

@@ -36,16 +36,11 @@ class CalibrationWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::InitGlobals();
-        data::ResetState();
-        data::ResetMapFileState();
-        ResetCalibrationModeState();
         data::MapAutoCalOnly = data::MapPolyCal = false;
         core::TheProgramFiles().ProgramFolder = dir.Path();
         core::TheSettings().RegionHemisphereNS = "N";
         core::TheSettings().RegionHemisphereEW = "E";
     }
-    void TearDown() override { ResetCalibrationModeState(); }
     template <class W>
     static std::string Text(const QWidget& window, const char* name)
     {
@@ -62,7 +57,6 @@ protected:
 
 TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorDefaults)
 {
-    data::ResetProjectionParams();
     LoadCalPanelFromMap(CalibrationMode().CalPanel);
     {
         TfmProjectionSetup som("Space");

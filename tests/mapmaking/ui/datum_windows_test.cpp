@@ -52,8 +52,6 @@ class DatumWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::InitGlobals();
-        ResetCalibrationModeState();
         for (auto& w : data::WaypointTable) w = data::WayPoints{};
         core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         core::TheMapSession().LatLonFormat = "d";
@@ -61,7 +59,6 @@ protected:
     void TearDown() override
     {
         for (auto& w : data::WaypointTable) w = data::WayPoints{};
-        ResetCalibrationModeState();
     }
     static void Waypoint(int slot, const char* name, double lat, double lon)
     {

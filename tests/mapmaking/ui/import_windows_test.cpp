@@ -55,8 +55,6 @@ protected:
         app::ResetAllState();
         core::FileDialogs();
         core::TheProgramFiles().ProgramFolder = dir.Path();
-        ResetImportDefaults();
-        ResetChartImportState();
     }
     testing_support::TempFolder dir;
     platform::ScriptedDialogs dialogs;

@@ -218,8 +218,6 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     EXPECT_EQ(image.pixel(x + 44, y), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(x + 17, y), qRgb(0, 0, 255));   // the crosshair's end
     EXPECT_EQ(image.pixel(x + 19, y), qRgb(255, 255, 255));
-    ResetPositionMarkers();
-    data::ResetSearchCircle();
     core::TheMapSession().ZoomPercent = zoom;
     data::MapFile().MapMetresPerPixelX = metres;
 }

@@ -45,14 +45,12 @@ class ObjectsLayer : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         core::TheSettings().SymbolSetName = "";
         core::TheMapSession().SourceDatumIndex = 0;
         core::TheMapSession().MapImageKind = "normal";
         core::TheMapSession().MapImageWidth = 1000;
         core::TheMapSession().MapImageHeight = 800;
         data::ClearCalibrationPoints(data::MaxCalPoints);
-        data::ResetProjectionParams();
         data::Calibration().MapDatumName = "WGS 84";
         data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "0", "10", "0");
@@ -65,7 +63,6 @@ protected:
     void TearDown() override
     {
         layer.reset();
-        testsupport::ResetObjectTables();
         for (auto& t : data::TrackTable) data::FreeTrackPoints(t.Head, t.Tail), t = data::TTrackSlot{};
         core::TheMapSession().ZoomPercent = 100;
     }

@@ -36,13 +36,11 @@ class PointSetsPaint : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
         core::TheMapSession().SourceDatumIndex = 0;
         core::TheMapSession().MapImageWidth = 1000, core::TheMapSession().MapImageHeight = 800;
         data::ClearCalibrationPoints(data::MaxCalPoints);
-        data::ResetProjectionParams();
         data::Calibration().MapDatumName = "WGS 84";
         data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
@@ -57,7 +55,6 @@ protected:
         layer.reset();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
-        testsupport::ResetObjectTables();
         core::TheMapSession().ZoomPercent = 100;
     }
     static void SetPoint(int n, int x, int y, const char* latDeg, const char* lonDeg)

@@ -37,7 +37,6 @@ class PrintObjectsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
         core::TheSettings().SymbolSetName = "";
         core::TheMapSession().SourceDatumIndex = 0;
@@ -46,7 +45,6 @@ protected:
         core::TheMapSession().MapImageHeight = 800;
         core::TheMapSession().ZoomPercent = 100;
         data::ClearCalibrationPoints(data::MaxCalPoints);
-        data::ResetProjectionParams();
         data::Calibration().MapDatumName = "WGS 84";
         data::Calibration().MapProjectionName = "Latitude/Longitude";
         SetPoint(1, 0, 0, "50", "10");
@@ -57,7 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        testsupport::ResetObjectTables();
         data::ClearAllTracks(false);
         core::TheProgramFiles().ProgramFolder.clear();
     }

@@ -28,7 +28,6 @@ class RoutePaint : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::ResetObjectTables();
         data::ClearRouteTable(0);
         for (int r = 0; r <= data::MaxRouteNumber; ++r) data::RouteShown[r] = 0;
         core::TheSettings().NumRouteWaypoints = 50;
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        testsupport::ResetObjectTables();
         core::TheMapSession().ZoomPercent = 100;
     }
     // Waypoint slot w at image pixel (x, y).

@@ -38,15 +38,6 @@ protected:
         app::ResetAllState();
         ASSERT_TRUE(folder.isValid());
         core::TheProgramFiles().ProgramFolder = folder.path().toStdString();
-        navigation::ResetState();
-        navigation::ResetSimulatorState();
-        navigation::ResetReplayState();
-    }
-    void TearDown() override
-    {
-        navigation::ResetState();
-        navigation::ResetSimulatorState();
-        navigation::ResetReplayState();
     }
     QTemporaryDir folder;  // the program folder: window places are saved there
     platform::ScriptedDialogs dialogs;

@@ -32,8 +32,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        navigation::ResetAvlState();
-        navigation::ResetMultiTrackState();
         navigation::ForgetSymbolBitmaps();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         core::TheMapSession().ZoomPercent = 100;
@@ -45,7 +43,6 @@ protected:
     {
         navigation::UninstallVehicleWindow();
         window.reset();
-        navigation::ResetAvlState();
         for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
         ObjectStoreTest::TearDown();
     }

@@ -64,9 +64,7 @@ struct GisWindowsTest : ::testing::Test {
         data::ClearAllPointSets(false);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         data::SetChooseShapeFieldsHook(nullptr);
-        data::ResetSearchCircle();
         mapview::ClickHooks() = {};
-        data::ResetNameSearchMark();
         app::ResetAllState();
     }
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }

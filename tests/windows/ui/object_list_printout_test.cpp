@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        testsupport::ResetObjectTables();
         core::TheMapSession().LatLonFormat = "d";
         core::TheSettings().WaypointCapacity = 1000;
         core::TheSettings().EventCapacity = 1000;
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        testsupport::ResetObjectTables();
         app::ResetAllState();
     }
     // The printout's text laid out as on paper, and its page count.

@@ -39,8 +39,6 @@ protected:
         core::TheSettings().WaypointNameLength = 10;
         core::TheSettings().NumRoutes = 3;
         core::TheSettings().NumRouteWaypoints = 50;
-        gps::ResetGarminLinkState();
-        gps::ResetLowranceLinkState();
         for (int w = 1; w <= 4; ++w) {
             data::WayPoints& wp = data::WaypointTable[static_cast<std::size_t>(w)];
             wp.Name = "WP" + std::to_string(w);

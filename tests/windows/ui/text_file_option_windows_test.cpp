@@ -38,11 +38,9 @@ struct TextFileWindowsTest : ::testing::Test {
         app::ResetAllState();
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         core::TheProgramFiles().IniFileName = "trovim.ini";
-        data::ResetTextFileState();
     }
     void TearDown() override
     {
-        data::ResetTextFileState();
         app::ResetAllState();
     }
 };
