@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -106,18 +107,29 @@ protected:
         form->move(0, 0);
         WaitUntilFramed(form);
     }
-    // Under a window manager the frame comes a moment after the window shows; offscreen
-    // there is none.
+    // Under a window manager the frame comes a moment after the window shows, and the window
+    // may still be moved once its frame is known: the frame is taken once it has settled.
+    // Offscreen there is no frame.
     static void WaitUntilFramed(const QWidget* window)
     {
+        QCoreApplication::processEvents();
+        if (QGuiApplication::platformName() == "offscreen") return;
         testsupport::ProcessUntil(
             [window] {
                 const QWindow* handle = window->windowHandle();
-                return QGuiApplication::platformName() == "offscreen" ||
-                       (handle && handle->isExposed() && window->frameGeometry() != window->geometry());
+                return handle && handle->isExposed() && window->frameGeometry() != window->geometry();
             },
             3000);
-        QCoreApplication::processEvents();
+        QRect last = window->frameGeometry();
+        QElapsedTimer still;
+        still.start();
+        testsupport::ProcessUntil(
+            [window, &last, &still] {
+                if (window->frameGeometry() != last) still.restart();
+                last = window->frameGeometry();
+                return still.elapsed() >= 150;
+            },
+            3000);
     }
     // The menus, the tool bars and the position read-outs, on the screen.
     std::vector<QRect> Bars() const
@@ -179,7 +191,8 @@ TEST_F(WindowPlacement, MenuWindowsReopenWhereTheyClosedClearOfTheBars)
             const std::optional<QRect> frame = OpenAndClose(w);
             ASSERT_TRUE(frame) << w.item << " opened no window at round " << round;
             if (!first) first = frame;
-            EXPECT_EQ(Where(*frame), Where(*first)) << "round " << round;
+            EXPECT_EQ(frame->topLeft(), first->topLeft())
+                << "round " << round << ": " << Where(*frame) << ", first " << Where(*first);
         }
         const QRect at = *first;
         const std::string where = Where(at);
