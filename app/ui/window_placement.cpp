@@ -150,7 +150,7 @@ QPoint CentredPlace(const QWidget* form)
 // At the first show: controls left or above the window moved in and the window grown to
 // hold them all; then placed (in the middle of the screen, at its own place, where it
 // last closed, or beside the map) and pulled inside the screen. The place is the frame's:
-// it is checked again once the window is drawn and its frame is known. At every hiding
+// it is checked again until the window's frame is known. At every hiding
 // the frame's place is kept for the next window of that name.
 class PlaceKeeper final : public QObject {
 public:
@@ -179,12 +179,13 @@ public:
             }
             return true;
         case QEvent::Paint:
-            if (place_) {
+        case QEvent::Move:
+            if (place_ && !checkPending_) {
+                checkPending_ = true;
                 QTimer::singleShot(0, this, [this] {
-                    const QPoint place = centred_ ? CentredPlace(form_) : *place_;
-                    if (form_->frameGeometry().topLeft() != place) form_->move(place);
+                    checkPending_ = false;
+                    CheckFramePlace();
                 });
-                place_.reset();
             }
             return false;
         case QEvent::Hide:
@@ -214,6 +215,17 @@ private:
         // frame belongs (the window creeping down by its title bar at every opening): the
         // place is said to be the frame's once more.
         if (QWindow* handle = form_->windowHandle()) handle->setFramePosition(*place_);
+    }
+
+    // The window system may place the client area where the frame belongs, and tells the
+    // frame only some time after the window shows: the place is checked until the frame is
+    // known (a few times where there is none).
+    void CheckFramePlace()
+    {
+        if (!place_) return;
+        const QPoint place = centred_ ? CentredPlace(form_) : *place_;
+        if (form_->frameGeometry().topLeft() != place) form_->move(place);
+        if (form_->frameGeometry() != form_->geometry() || ++frameChecks_ >= 3) place_.reset();
     }
 
     // True when a window of this name closed before in this run: it is back there.
@@ -261,6 +273,8 @@ private:
     bool shown_ = false;
     bool delivering_ = false;
     bool centred_ = false;
+    bool checkPending_ = false;
+    int frameChecks_ = 0;
     std::optional<QPoint> place_;
 };
 
