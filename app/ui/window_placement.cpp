@@ -150,8 +150,8 @@ QPoint CentredPlace(const QWidget* form)
 // At the first show: controls left or above the window moved in and the window grown to
 // hold them all; then placed (in the middle of the screen, at its own place, where it
 // last closed, or beside the map) and pulled inside the screen. The place is the frame's:
-// it is checked again until the window's frame is known. At every hiding
-// the frame's place is kept for the next window of that name.
+// it is checked again until the window's frame is known. At every hiding the frame's place
+// is kept for the next window of that name.
 class PlaceKeeper final : public QObject {
 public:
     PlaceKeeper(QWidget* form, bool ruleGiven) : QObject(form), form_(form), ruleGiven_(ruleGiven)
@@ -218,14 +218,22 @@ private:
     }
 
     // The window system may place the client area where the frame belongs, and tells the
-    // frame only some time after the window shows: the place is checked until the frame is
-    // known (a few times where there is none).
+    // frame only some time after the window shows: once the frame is known its place is
+    // checked (at once where windows have no frames, as the main window shows).
     void CheckFramePlace()
     {
         if (!place_) return;
+        const QWidget* main = PlacementMain();
+        const bool framesDrawn = main && main->frameGeometry() != main->geometry();
+        if (framesDrawn && form_->frameGeometry() == form_->geometry()) {
+            // Not framed yet: moving now would take the client area for the frame.
+            if (++frameWaits_ < 40) QTimer::singleShot(50, this, [this] { CheckFramePlace(); });
+            else place_.reset();
+            return;
+        }
         const QPoint place = centred_ ? CentredPlace(form_) : *place_;
         if (form_->frameGeometry().topLeft() != place) form_->move(place);
-        if (form_->frameGeometry() != form_->geometry() || ++frameChecks_ >= 3) place_.reset();
+        place_.reset();
     }
 
     // True when a window of this name closed before in this run: it is back there.
@@ -274,7 +282,7 @@ private:
     bool delivering_ = false;
     bool centred_ = false;
     bool checkPending_ = false;
-    int frameChecks_ = 0;
+    int frameWaits_ = 0;
     std::optional<QPoint> place_;
 };
 
