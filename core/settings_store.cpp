@@ -114,6 +114,10 @@ FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int d
     b.Top = read(place.Top, place.Top.def);
     b.Width = read(place.Width, w);
     b.Height = read(place.Height, h);
+    // No place kept yet: the rule's place, as for RestoreFormPosition.
+    if (!doc.ValueExists(place.Left.section, place.Left.name) && !doc.ValueExists(place.Top.section, place.Top.name) &&
+        PlacementRule())
+        PlacementRule()(b.Width, b.Height, b.Left, b.Top);
     if (b.Left < 0 || b.Left > gScreenWidth) b.Left = 100;
     if (b.Top < 0 || b.Top > gScreenHeight) b.Top = 100;
     if (b.Width < 0) b.Width = 200;

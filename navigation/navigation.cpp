@@ -113,6 +113,14 @@ void NavigationStateChanged(bool navigating)
 }
 NavigationView& NavigationViewOf() { return installedView ? *installedView : idleView; }
 
+void ShowNavigationChoice()
+{
+    if (NavigationViewOf().NavControlOpen()) NavigationViewOf().RefreshNavControl();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    MovingMapStateOf().LastPointerX = core::NoPixel;
+}
+
 void ResetRouteLegState()
 {
     TNavigationState& n = NavigationStateOf();

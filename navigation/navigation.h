@@ -99,6 +99,9 @@ bool NavigationActive();
 void SetNavigationStateHook(std::function<void(bool navigating)> hook);
 // A navigation window started or ended navigation: menu items and map follow.
 void NavigationStateChanged(bool navigating);
+// After the window choosing a route or a waypoint to navigate to has closed: the navigation
+// control, the map and the overview show the choice, and the pointer is worked out anew.
+void ShowNavigationChoice();
 
 // ---- the route windows
 // "nnn - name * description" of every route whose first point holds a waypoint; empty

@@ -71,8 +71,10 @@ void RegisterProgramForms()
     for (auto [handler, form] : {std::pair{"DatumList1Click", "fmDatumList"}, std::pair{"Configuration1Click", "fmConfig"},
                                  std::pair{"bInfoClick", "fmInfoView"}, std::pair{"About1Click", "AboutBox"}})
         core::RegisterOpenFormCommand(handler, form, true);
-    core::RegisterCommand("WaypointfromaList1Click",
-                          [] { core::OpenFormCommand("fmSetWpRoute", false, "Navigate to Waypoint"); });
+    core::RegisterCommand("WaypointfromaList1Click", [] {
+        core::OpenFormCommand("fmSetWpRoute", true, "Navigate to Waypoint");
+        navigation::ShowNavigationChoice();
+    });
 }
 
 }  // namespace app

@@ -451,11 +451,13 @@ void TfmMainForm::RegisterWindowCommands()
     core::RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
     core::RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
+        core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
         dialog.exec();
         BuildUserToolbar();
     });
     core::RegisterCommand("AssignFunctionKeys1Click", [this] {
         TfmFKeys dialog(this);
+        core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
         dialog.exec();
     });
 }

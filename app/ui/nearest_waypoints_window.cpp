@@ -29,8 +29,6 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     setObjectName("fmNearest");
     setWindowTitle(tr("Select Nearest Waypoints"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const core::FormBounds place = core::RestoreFormPosition({100, 100, 280, 180}, kSection, 100, 100);
-    move(place.Left, place.Top);
     auto* form = new QFormLayout(this);
     auto* source = new QHBoxLayout;
     cWpName = new QComboBox(this);
@@ -65,6 +63,12 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     connect(bRefreshWp, &QPushButton::clicked, this, [this] { FillSourceList(); });
     connect(bProject, &QPushButton::clicked, this, [this] { bProjectClick(); });
     connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
+    // Placed once its controls are laid out: the place is kept on the screen for the size
+    // the window shows at.
+    const QSize size = sizeHint();
+    const core::FormBounds place =
+        core::RestoreFormPosition({100, 100, size.width(), size.height()}, kSection, 100, 100);
+    move(place.Left, place.Top);
 }
 
 void TfmNearest::FillSourceList()

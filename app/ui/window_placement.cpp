@@ -1,4 +1,4 @@
-// Ownership, first size and default place of the program's windows.
+// Ownership, first size and place of the program's windows.
 #include "app/ui/window_placement.h"
 
 #include "app/ui/main_form.h"
@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,44 +28,53 @@ namespace {
 
 constexpr int kMargin = 8;
 
-// Places given to windows that had no saved place, so that two windows opened together
-// do not land on one another.
-std::vector<QRect>& GivenPlaces()
+// The dialogs and tool windows that open in the middle of the screen, by form name.
+bool OpensCentred(const QWidget* form)
 {
-    static std::vector<QRect> given;
+    static const QStringList names = {
+        "fmConfig",      "fmInfoView",   "fmDatumList",     "AboutBox",       "fmFKeys",
+        "fmSetWpRoute",  "fmNMEAout",    "fmQVimport",      "fmMaptechImport", "fmECWimport",
+        "fmBSBoptions",  "fmMapImage",   "fmShpFields",     "fmExportWp",     "fmExportTrack",
+        "fmImportWp",    "fmPlotNumber", "fmGetString",     "fmPoiSymbol",    "fmAppendPoints",
+        "fmElevScanDems",
+    };
+    return names.contains(form->objectName(), Qt::CaseInsensitive);
+}
+
+QString FormKey(const QWidget* form) { return form->objectName().toUpper(); }
+
+// Where each window's frame was when it last closed in this run, by form name: most
+// windows are freed when they close, and the next one made comes back there.
+std::map<QString, QPoint>& ClosedPlaces()
+{
+    static std::map<QString, QPoint> places;
+    return places;
+}
+
+// Places the rule gave while a window was being made or shown (before the main window
+// showed, the caller's default place is left as it was): such a window is placed again at
+// its first showing, once its size and the windows around it are known.
+std::vector<QPoint>& RulePlaces()
+{
+    static std::vector<QPoint> places;
+    return places;
+}
+
+// True when the window stands at a place the rule gave. The list is emptied: the rule runs
+// only while the window it serves is made or shown, so an older entry belongs to a window
+// that was never placed by this owner.
+bool TakeRulePlace(const QWidget* form)
+{
+    std::vector<QPoint>& places = RulePlaces();
+    const bool given = std::find(places.begin(), places.end(), form->pos()) != places.end();
+    places.clear();
     return given;
 }
 
-// The default places left to windows made before the main window showed (the map's place
-// was not known then): they are placed beside the map when they first show.
-std::vector<QRect>& DeferredPlaces()
-{
-    static std::vector<QRect> deferred;
-    return deferred;
-}
-
 const platform::StateReset windowPlacementReset{"app/ui/window_placement", [] {
-    GivenPlaces().clear();
-    DeferredPlaces().clear();
+    ClosedPlaces().clear();
+    RulePlaces().clear();
 }};
-
-// True (and forgotten) when a place in the list has this top-left corner.
-bool ForgetPlace(std::vector<QRect>& places, QPoint topLeft)
-{
-    const auto it = std::find_if(places.begin(), places.end(), [topLeft](const QRect& r) { return r.topLeft() == topLeft; });
-    if (it == places.end()) return false;
-    places.erase(it);
-    return true;
-}
-
-bool Free(const QRect& place, const QWidget* main, const QWidget* self)
-{
-    for (const QRect& given : GivenPlaces())
-        if (given.intersects(place)) return false;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != main && w != self && w->isVisible() && w->frameGeometry().intersects(place)) return false;
-    return true;
-}
 
 QPointer<TfmMainForm>& PlacementMain()
 {
@@ -72,89 +82,175 @@ QPointer<TfmMainForm>& PlacementMain()
     return main;
 }
 
-// A window larger than the map goes beside the main window (right, left, below, above)
-// where the screen has room, so that it covers none of the main window's read-outs.
-bool PlaceBesideMainWindow(const QWidget* main, int width, int height, int& left, int& top, const QWidget* self)
+// The size of the window's frame; before the window system has framed it, its client size
+// with the main window's frame margins.
+QSize FrameSize(const QWidget* form)
 {
-    const QScreen* screen = main->screen();
-    if (!screen) return false;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = main->frameGeometry();
-    const QRect places[] = {
-        QRect(frame.right() + 1 + kMargin, frame.top(), width, height),
-        QRect(frame.left() - kMargin - width, frame.top(), width, height),
-        QRect(frame.left(), frame.bottom() + 1 + kMargin, width, height),
-        QRect(frame.left(), frame.top() - kMargin - height, width, height),
-    };
-    for (const QRect& place : places) {
-        if (!room.contains(place) || !Free(place, main, self)) continue;
-        GivenPlaces().push_back(place);
-        left = place.left();
-        top = place.top();
-        return true;
-    }
-    return false;
+    QSize size = form->frameGeometry().size();
+    if (size == form->size())
+        if (const QWidget* main = PlacementMain(); main && main != form)
+            size += main->frameGeometry().size() - main->size();
+    return size;
 }
 
-bool PlaceBesideMap(int width, int height, int& left, int& top, const QWidget* self = nullptr)
+bool Free(const QRect& place, const QWidget* main, const QWidget* self)
 {
-    const QPointer<TfmMainForm>& main = PlacementMain();
-    if (!main || !main->isVisible() || width <= 0 || height <= 0) return false;
-    const QWidget* map = main->ScrollBox1;
-    if (!map) return false;
-    const QRect area(map->mapToGlobal(QPoint(0, 0)), map->size());
-    if (area.width() < width + 2 * kMargin || area.height() < height + 2 * kMargin)
-        return PlaceBesideMainWindow(main, width, height, left, top, self);
-    for (int right = area.right() - kMargin; right - width >= area.left() + kMargin; right -= width + kMargin)
-        for (int y = area.top() + kMargin; y + height <= area.bottom() - kMargin; y += kMargin * 2) {
-            const QRect place(right - width + 1, y, width, height);
-            if (!Free(place, main, self)) continue;
-            GivenPlaces().push_back(place);
-            left = place.left();
-            top = place.top();
-            return true;
-        }
-    // The map is full: start again from its top right-hand corner.
-    GivenPlaces().clear();
-    left = area.right() - kMargin - width + 1;
-    top = area.top() + kMargin;
-    GivenPlaces().push_back(QRect(left, top, width, height));
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w != self && w->isVisible() && w->frameGeometry().intersects(place)) return false;
     return true;
 }
 
-// At the first show: controls left or above the window moved in, the window grown to
-// hold them all, placed beside the map unless it has a place of its own, and pulled
-// inside the screen. The place is the frame's: it is checked again once the window is
-// drawn and its frame is known.
-class FirstShowFit final : public QObject {
+// A window larger than the map goes beside the main window (right, left, below, above)
+// where the screen has room, so that it covers none of the main window's read-outs.
+std::optional<QPoint> PlaceBesideMainWindow(const QWidget* main, QSize size, const QWidget* self)
+{
+    const QScreen* screen = main->screen();
+    if (!screen) return std::nullopt;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = main->frameGeometry();
+    const QRect places[] = {
+        QRect(QPoint(frame.right() + 1 + kMargin, frame.top()), size),
+        QRect(QPoint(frame.left() - kMargin - size.width(), frame.top()), size),
+        QRect(QPoint(frame.left(), frame.bottom() + 1 + kMargin), size),
+        QRect(QPoint(frame.left(), frame.top() - kMargin - size.height()), size),
+    };
+    for (const QRect& place : places)
+        if (room.contains(place) && Free(place, main, self)) return place.topLeft();
+    return std::nullopt;
+}
+
+// The frame's place beside the map for a window of that frame size; none while the main
+// window does not show.
+std::optional<QPoint> PlaceBesideMap(QSize size, const QWidget* self)
+{
+    const QPointer<TfmMainForm>& main = PlacementMain();
+    if (!main || !main->isVisible() || size.isEmpty() || !main->ScrollBox1) return std::nullopt;
+    const QWidget* map = main->ScrollBox1;
+    const QRect area(map->mapToGlobal(QPoint(0, 0)), map->size());
+    // The map's top right-hand corner, below the read-outs: where a window goes when no
+    // place is free.
+    const QPoint corner(std::max(area.left(), area.right() - kMargin - size.width() + 1), area.top() + kMargin);
+    if (area.width() < size.width() + 2 * kMargin || area.height() < size.height() + 2 * kMargin) {
+        if (const auto beside = PlaceBesideMainWindow(main, size, self)) return beside;
+        return corner;
+    }
+    for (int right = area.right() - kMargin; right - size.width() >= area.left() + kMargin;
+         right -= size.width() + kMargin)
+        for (int y = area.top() + kMargin; y + size.height() <= area.bottom() - kMargin; y += kMargin * 2) {
+            const QRect place(QPoint(right - size.width() + 1, y), size);
+            if (Free(place, main, self)) return place.topLeft();
+        }
+    return corner;
+}
+
+// The frame's place in the middle of the screen.
+QPoint CentredPlace(const QWidget* form)
+{
+    const QScreen* screen = form->screen();
+    if (!screen) return form->pos();
+    const QRect room = screen->availableGeometry();
+    const QSize frame = FrameSize(form);
+    return room.topLeft() + QPoint((room.width() - frame.width()) / 2, (room.height() - frame.height()) / 2);
+}
+
+// At the first show: controls left or above the window moved in and the window grown to
+// hold them all; then placed (in the middle of the screen, at its own place, where it
+// last closed, or beside the map) and pulled inside the screen. The place is the frame's:
+// it is checked again until the window's frame is known. At every hiding the frame's place
+// is kept for the next window of that name.
+class PlaceKeeper final : public QObject {
 public:
-    explicit FirstShowFit(QWidget* form) : QObject(form), form_(form) {}
+    PlaceKeeper(QWidget* form, bool ruleGiven) : QObject(form), form_(form), ruleGiven_(ruleGiven)
+    {
+        form->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != form_) return false;
-        if (event->type() == QEvent::Show && !place_) {
-            Fit();
-            if (!form_->testAttribute(Qt::WA_Moved)) {
-                deleteLater();
-                return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (delivering_) return false;
+            // The window's own show handler runs first: it may move the window to the place
+            // kept in its settings, or to the one the rule gives.
+            delivering_ = true;
+            QCoreApplication::sendEvent(form_, event);
+            delivering_ = false;
+            if (!shown_) {
+                shown_ = true;
+                PlaceAtFirstShow();
+            } else if (TakeRulePlace(form_)) {
+                // Shown again with no place of its own: where it was.
+                PlaceWhereItClosed();
             }
-            place_ = form_->pos();
-            // A resize or move while the frame is not known yet puts the client area where
-            // the frame belongs (the window creeping up by its title bar at every opening):
-            // the place is said to be the frame's once more.
-            if (QWindow* handle = form_->windowHandle()) handle->setFramePosition(*place_);
-        } else if (event->type() == QEvent::Paint && place_) {
-            QTimer::singleShot(0, this, [this, place = *place_] {
-                if (form_->frameGeometry().topLeft() != place) form_->move(place);
-                deleteLater();
-            });
-            place_.reset();
+            return true;
+        case QEvent::Paint:
+        case QEvent::Move:
+            if (place_ && !checkPending_) {
+                checkPending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    checkPending_ = false;
+                    CheckFramePlace();
+                });
+            }
+            return false;
+        case QEvent::Hide:
+            if (shown_ && !form_->objectName().isEmpty())
+                ClosedPlaces()[FormKey(form_)] = form_->frameGeometry().topLeft();
+            return false;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
+    void PlaceAtFirstShow()
+    {
+        Fit();
+        const bool ruleGiven = TakeRulePlace(form_) || ruleGiven_;
+        centred_ = OpensCentred(form_);
+        if (centred_) {
+            form_->move(CentredPlace(form_));
+        } else if ((ruleGiven || !form_->testAttribute(Qt::WA_Moved)) && !PlaceWhereItClosed()) {
+            if (const auto place = PlaceBesideMap(FrameSize(form_), form_)) form_->move(*place);
+        }
+        KeepOnScreen();
+        if (!form_->testAttribute(Qt::WA_Moved)) return;  // the window system places it
+        place_ = form_->pos();
+        // A resize or move while the frame is not known yet puts the client area where the
+        // frame belongs (the window creeping down by its title bar at every opening): the
+        // place is said to be the frame's once more.
+        if (QWindow* handle = form_->windowHandle()) handle->setFramePosition(*place_);
+    }
+
+    // The window system may place the client area where the frame belongs, and tells the
+    // frame only some time after the window shows: once the frame is known its place is
+    // checked (at once where windows have no frames, as the main window shows).
+    void CheckFramePlace()
+    {
+        if (!place_) return;
+        const QWidget* main = PlacementMain();
+        const bool framesDrawn = main && main->frameGeometry() != main->geometry();
+        if (framesDrawn && form_->frameGeometry() == form_->geometry()) {
+            // Not framed yet: moving now would take the client area for the frame.
+            if (++frameWaits_ < 40) QTimer::singleShot(50, this, [this] { CheckFramePlace(); });
+            else place_.reset();
+            return;
+        }
+        const QPoint place = centred_ ? CentredPlace(form_) : *place_;
+        if (form_->frameGeometry().topLeft() != place) form_->move(place);
+        place_.reset();
+    }
+
+    // True when a window of this name closed before in this run: it is back there.
+    bool PlaceWhereItClosed()
+    {
+        const auto closed = ClosedPlaces().find(FormKey(form_));
+        if (closed == ClosedPlaces().end()) return false;
+        form_->move(closed->second);
+        return true;
+    }
+
     void Fit()
     {
         QRect controls = form_->childrenRect();
@@ -170,26 +266,29 @@ private:
         if (form_->layout()) need = need.expandedTo(form_->minimumSizeHint());
         need = need.boundedTo(form_->maximumSize());
         if (need != form_->size()) form_->resize(need);
-        // A window that was given a place before its size was known, or none at all.
-        const bool givenPlace = ForgetPlace(GivenPlaces(), form_->pos()) || ForgetPlace(DeferredPlaces(), form_->pos());
-        if (givenPlace || !form_->testAttribute(Qt::WA_Moved)) {
-            int left = 0, top = 0;
-            if (PlaceBesideMap(form_->frameGeometry().width(), form_->frameGeometry().height(), left, top, form_))
-                form_->move(left, top);
-        }
-        if (const QScreen* screen = form_->screen()) {
-            const QRect area = screen->availableGeometry();
-            const QRect frame = form_->frameGeometry();
-            QPoint at = form_->pos();
-            if (frame.right() > area.right()) at.rx() -= frame.right() - area.right();
-            if (frame.bottom() > area.bottom()) at.ry() -= frame.bottom() - area.bottom();
-            at.rx() = std::max(at.x(), area.left());
-            at.ry() = std::max(at.y(), area.top());
-            if (at != form_->pos()) form_->move(at);
-        }
+    }
+
+    void KeepOnScreen()
+    {
+        const QScreen* screen = form_->screen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame(form_->pos(), FrameSize(form_));
+        QPoint at = frame.topLeft();
+        if (frame.right() > area.right()) at.rx() -= frame.right() - area.right();
+        if (frame.bottom() > area.bottom()) at.ry() -= frame.bottom() - area.bottom();
+        at.rx() = std::max(at.x(), area.left());
+        at.ry() = std::max(at.y(), area.top());
+        if (at != form_->pos()) form_->move(at);
     }
 
     QWidget* form_;
+    bool ruleGiven_;
+    bool shown_ = false;
+    bool delivering_ = false;
+    bool centred_ = false;
+    bool checkPending_ = false;
+    int frameWaits_ = 0;
     std::optional<QPoint> place_;
 };
 
@@ -242,12 +341,13 @@ public:
     {
         QWidget* main = PlacementMain();
         if (!form || !form->isWindow() || form == main) return;
+        const bool ruleGiven = TakeRulePlace(form);
         // Window managers keep a tool window (or a dialog) above its owner, never a plain one.
         Qt::WindowFlags flags = form->windowFlags();
         if (form->windowType() == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
         QWidget* owner = form->parentWidget() ? form->parentWidget() : main;
         if (owner && (owner != form->parentWidget() || flags != form->windowFlags())) form->setParent(owner, flags);
-        form->installEventFilter(new FirstShowFit(form));
+        new PlaceKeeper(form, ruleGiven);
     }
 };
 
@@ -261,17 +361,18 @@ MainWindowOwner& Owner()
 
 void InstallFormPlacement(TfmMainForm& main)
 {
-    GivenPlaces().clear();
-    DeferredPlaces().clear();
+    ClosedPlaces().clear();
+    RulePlaces().clear();
     PlacementMain() = &main;
     platform::SetHelpWindowOwner(&main);
     core::InstallFormOwner(&Owner());
     core::SetFormPlacementRule([](int width, int height, int& left, int& top) {
-        if (const QPointer<TfmMainForm>& m = PlacementMain(); m && !m->isVisible()) {
-            DeferredPlaces().emplace_back(left, top, width, height);
-            return true;
+        if (const auto place = PlaceBesideMap(QSize(width, height), nullptr)) {
+            left = place->x();
+            top = place->y();
         }
-        return PlaceBesideMap(width, height, left, top);
+        RulePlaces().emplace_back(left, top);
+        return true;
     });
     QObject::connect(&main, &QObject::destroyed, [] {
         core::SetFormPlacementRule(nullptr);

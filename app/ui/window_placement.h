@@ -7,10 +7,13 @@ namespace app {
 
 class TfmMainForm;
 
-// The rule for windows without a saved place: down the right-hand edge of the map, then
-// the next column to the left, clear of the windows shown and of the places given to
-// other windows before; a window larger than the map goes beside the main window. The main
-// window also becomes the owner of the windows CreateForm makes.
+// Where a window opens: the dialogs and tool windows that belong in the middle of the
+// screen open there; a window with a place of its own (kept in the settings) opens at it;
+// any other window opens where it was when it last closed in this run, and the first time
+// down the right-hand edge of the map, then the next column to the left, clear of the
+// windows shown. A window larger than the map goes beside the main window, and where the
+// screen has no room there, over the map's top right-hand corner: never over the tool bar
+// or the read-outs. The main window also becomes the owner of the windows CreateForm makes.
 void InstallFormPlacement(TfmMainForm& main);
 
 }  // namespace app

@@ -61,7 +61,9 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
     core::FillColorCombo(*ui->cBackColor, false);
 
     const core::FormBounds bounds = core::RestoreFormBounds(kSection, 536, 265);
-    setGeometry(bounds.Left, bounds.Top, std::max(200, bounds.Width), std::max(200, bounds.Height));
+    // The place kept is the frame's (x, y), the size the client area's.
+    resize(std::max(200, bounds.Width), std::max(200, bounds.Height));
+    move(bounds.Left, bounds.Top);
     SelectText(ui->cDistanceUnit, core::ReadIniString(kSection, "Distance Unit", "Meters"));
     SelectText(ui->cTimeUnit, core::ReadIniString(kSection, "Time Unit", "Hours"));
     SelectText(ui->cYunit, core::ReadIniString(kSection, "Altitude Unit", "Meters"));

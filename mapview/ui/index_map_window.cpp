@@ -168,7 +168,9 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
 
     Creating = true;
     const core::FormBounds b = core::RestoreFormBounds(kSection, 372, 300);
-    setGeometry(b.Left, b.Top, b.Width, b.Height);
+    // The place kept is the frame's (x, y), the size the client area's.
+    resize(b.Width, b.Height);
+    move(b.Left, b.Top);
     SearchPath =
         SearchFolderShown(core::ReadIniString(kSection, "Map Search path", core::TheProgramFiles().MapFilePath));
     settingFolderText_ = true;

@@ -39,7 +39,9 @@ TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(ScrollBox1);
     layout->addWidget(bPrint);
     const core::FormBounds b = core::RestoreFormBounds(kPlace, 400, 400);
-    setGeometry(b.Left, b.Top, b.Width, b.Height);
+    // The place kept is the frame's (x, y), the size the client area's.
+    resize(b.Width, b.Height);
+    move(b.Left, b.Top);
     connect(bPrint, &QPushButton::clicked, this, [this] {
         QPrinter printer;
         printer.setDocName("Legend");

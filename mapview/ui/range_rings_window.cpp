@@ -24,8 +24,6 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     setObjectName("fmRangeRings");
     setWindowTitle(tr("Range Rings Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const core::FormBounds place = core::RestoreFormPosition({100, 100, 260, 220}, "Range Rings", 100, 100);
-    move(place.Left, place.Top);
     auto* form = new QFormLayout(this);
     cRingsOn = new QCheckBox(tr("Rings On"), this);
     cRingsOn->setObjectName("cRingsOn");
@@ -71,6 +69,12 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     connect(cRadiusUnit, &QComboBox::currentTextChanged, this, [this] { RadiusChanged(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     creating_ = false;
+    // Placed once its controls are laid out: the place is kept on the screen for the size
+    // the window shows at.
+    const QSize size = sizeHint();
+    const core::FormBounds place =
+        core::RestoreFormPosition({100, 100, size.width(), size.height()}, "Range Rings", 100, 100);
+    move(place.Left, place.Top);
 }
 
 void TfmRangeRings::Changed()

@@ -124,8 +124,10 @@ void RegisterWindowsAndCommands()
     core::RegisterToggleFormCommand("NavigationControl1Click", "fmNavControl", "Navigation Control");
     core::RegisterToggleFormCommand("SoftwareSimulator1Click", "fmMMsimulator", "NMEA Simulator");
     core::RegisterToggleFormCommand("TrackReplayControl1Click", "fmTrackReplay", "Track Replay Control");
-    core::RegisterCommand("AlongaRoute1Click",
-                          [] { core::OpenFormCommand("fmSetActiveRoute", false, "Set Active Route"); });
+    core::RegisterCommand("AlongaRoute1Click", [] {
+        core::OpenFormCommand("fmSetActiveRoute", true, "Set Active Route");
+        ShowNavigationChoice();
+    });
 }
 
 }  // namespace navigation

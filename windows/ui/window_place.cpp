@@ -14,7 +14,11 @@ namespace windows {
 
 void RestoreWindowPlace(QWidget* window, const std::string& section)
 {
-    const core::FormBounds current{window->x(), window->y(), window->width(), window->height()};
+    // A window not sized yet takes its size hint when it shows: the place is kept on the
+    // screen for that size, not for the size it has before (which moved a window saved near
+    // the right-hand edge of the screen at every opening).
+    const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    const core::FormBounds current{window->x(), window->y(), size.width(), size.height()};
     const core::FormBounds place = core::RestoreFormPosition(current, section, 100, 100);
     window->move(place.Left, place.Top);
 }

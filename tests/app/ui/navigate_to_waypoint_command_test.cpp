@@ -1,5 +1,5 @@
-// "Waypoint from a List" opens "Navigate to Waypoint": the used waypoints by number, and
-// Set making the chosen one the only target of navigation.
+// "Waypoint from a List" opens "Navigate to Waypoint" modally: the used waypoints by number,
+// and Set making the chosen one the only target of navigation.
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
@@ -11,12 +11,16 @@
 #include "windows/ui/navigate_to_waypoint_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -34,12 +38,22 @@ struct NavigateToWaypointCommand : testsupport::MainFormTest {
         wp.Name = name;
         wp.Description = description;
     }
-    static windows::TfmSetWpRoute* Open()
+    // Runs the command; act works the window in its modal loop, as a user would.
+    static QPointer<windows::TfmSetWpRoute> Open(std::function<void(windows::TfmSetWpRoute&)> act)
     {
+        QPointer<windows::TfmSetWpRoute> opened;
+        bool seen = false;
+        QTimer::singleShot(0, [&opened, &seen, act] {
+            auto* window = dynamic_cast<windows::TfmSetWpRoute*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(window && window->objectName() == "fmSetWpRoute") << "not opened modally";
+            opened = window;
+            seen = true;
+            act(*window);
+        });
         EXPECT_TRUE(core::RunCommand("WaypointfromaList1Click"));
-        auto* window = dynamic_cast<windows::TfmSetWpRoute*>(core::FindForm("fmSetWpRoute"));
-        EXPECT_TRUE(window && window->isVisible());
-        return window;
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(opened && opened->isVisible()) << "the command returns once the window closed";
+        return opened;
     }
     static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
@@ -58,19 +72,19 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
     n.LegStartLat = n.LegStartLon = n.OriginLat = n.OriginLon = 1;
     n.LegPassed = n.Arrived = true;
 
-    QPointer<windows::TfmSetWpRoute> window = Open();
-    ASSERT_TRUE(window);
-    ASSERT_EQ(window->WpList->count(), 3);
-    EXPECT_EQ(window->WpList->item(0)->text(), "0007 - BUOY * Red one");
-    EXPECT_EQ(window->WpList->item(1)->text(), "0012 - PIER");
-    EXPECT_EQ(window->WpList->item(2)->text(), "1000 - LAST");
+    QPointer<windows::TfmSetWpRoute> window = Open([](windows::TfmSetWpRoute& w) {
+        ASSERT_EQ(w.WpList->count(), 3);
+        EXPECT_EQ(w.WpList->item(0)->text(), "0007 - BUOY * Red one");
+        EXPECT_EQ(w.WpList->item(1)->text(), "0012 - PIER");
+        EXPECT_EQ(w.WpList->item(2)->text(), "1000 - LAST");
 
-    window->bSet->click();  // nothing chosen: nothing changes, the window stays
-    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 31);
-    EXPECT_TRUE(window->isVisible());
+        w.bSet->click();  // nothing chosen: nothing changes, the window stays
+        EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 31);
+        EXPECT_TRUE(w.isVisible());
 
-    window->WpList->setCurrentRow(1);
-    window->bSet->click();
+        w.WpList->setCurrentRow(1);
+        w.bSet->click();
+    });
     EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 12);
     EXPECT_EQ(core::TheSettings().ActiveRouteNumber, -1);
     EXPECT_EQ(core::TheSettings().ActiveRouteLeg, 1);
@@ -95,10 +109,10 @@ TEST_F(NavigateToWaypointCommand, SetMakesTheChosenWaypointTheOnlyTarget)
 TEST_F(NavigateToWaypointCommand, CancelLeavesNavigationAlone)
 {
     AddWaypoint(5, "HOME", "");
-    QPointer<windows::TfmSetWpRoute> window = Open();
-    ASSERT_TRUE(window);
-    window->WpList->setCurrentRow(0);
-    window->bCancel->click();
+    QPointer<windows::TfmSetWpRoute> window = Open([](windows::TfmSetWpRoute& w) {
+        w.WpList->setCurrentRow(0);
+        w.bCancel->click();
+    });
     DeleteClosed();
     EXPECT_FALSE(window);
     EXPECT_EQ(core::TheSettings().NavTargetWaypoint, -1);

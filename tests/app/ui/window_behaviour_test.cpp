@@ -16,7 +16,6 @@
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 #include "navigation/ui/nmea_simulator_window.h"
-#include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
 #include "tests/support/demo_map_fixture.h"
@@ -146,40 +145,38 @@ TEST_F(WindowBehaviour, WindowsWithoutASavedPlaceOpenBesideTheMapApart)
     }
 }
 
-// Point Control, made at start-up before the main window shows, opens at its first showing
-// where it covers none of the main window's read-outs: on the map, or beside the main window
-// when the map is too small for it. Closed and opened again, it is where it was.
-TEST_F(WindowBehaviour, PointControlOpensClearOfTheReadOuts)
+// Point Control, made before the main window shows, opens at its first showing where it
+// covers none of the main window's read-outs: on the map, or beside the main window when
+// the map is too small for it. Closed and opened again, it is where it was. Each main window
+// size is a run of its own.
+class PointControlFirstOpening : public WindowBehaviour, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(PointControlFirstOpening, ClearOfTheReadOuts)
 {
     QAbstractButton* toggle = form->Button("bShowPointControl");
     ASSERT_TRUE(toggle);
-    for (const QSize mainSize : {QSize(780, 580), QSize(360, 330)}) {
-        SCOPED_TRACE(mainSize.width());
-        platform::ProfileDocument settings = platform::ProfileDocument::Load(core::SettingsFilePath());
-        settings.EraseSection("Point Control");  // a first opening
-        settings.Save(core::SettingsFilePath());
-        form->hide();
-        form->setGeometry(QRect(QPoint(0, 0), mainSize));
-        QWidget* window = core::GetForm("fmPointControl");
-        ASSERT_TRUE(window);
-        form->show();
-        QCoreApplication::processEvents();
-        toggle->click();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(window->isVisible());
-        const QRect at = window->frameGeometry();
-        EXPECT_TRUE(MapArea().contains(at) || !form->frameGeometry().intersects(at))
-            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
-        toggle->click();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(window->isVisible());
-        toggle->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft());
-        toggle->click();
-        delete window;  // made afresh, as at the next start
-    }
+    form->hide();
+    form->setGeometry(QRect(QPoint(0, 0), GetParam()));
+    QWidget* window = core::GetForm("fmPointControl");
+    ASSERT_TRUE(window);
+    form->show();
+    QCoreApplication::processEvents();
+    toggle->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    const QRect at = window->frameGeometry();
+    EXPECT_TRUE(MapArea().contains(at) || !form->frameGeometry().intersects(at))
+        << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    toggle->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    toggle->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft());
+    toggle->click();
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindowSizes, PointControlFirstOpening, ::testing::Values(QSize(780, 580), QSize(360, 330)));
 
 // A window opens where it was closed, to the pixel, however often it is reopened: the place
 // kept is the frame's, and the frame comes back there (not the client area).

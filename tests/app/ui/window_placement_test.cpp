@@ -1,0 +1,224 @@
+// Where the windows of the menus open, through the main window as start-up builds it: each
+// opened and closed six times from its menu item comes back to the same place; the ones
+// that belong in the middle of the screen are there; none covers the menus, the tool bar or
+// the position read-outs. Run under a window manager (QT_QPA_PLATFORM=xcb) the same walk
+// checks the frames the window manager draws.
+#include "core/settings_store.h"
+#include "core/ui/form_registry.h"
+#include "tests/support/event_waits.h"
+#include "tests/support/startup_demo_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MenuWindow {
+    const char* item;
+    const char* form;
+    bool centred;
+};
+
+// Every window a menu item opens (with the demo map loaded, no receiver attached).
+constexpr MenuWindow kMenuWindows[] = {
+    {"ChangeImageFile1", "fmMapImage", true},
+    {"AllDRGMapsfromCD1", "fmImportDRG", false},
+    {"AllBSBChartsfromCD1", "fmBSBImport", false},
+    {"MaptechRMLorPCXCharts1", "fmMaptechImport", true},
+    {"QuoVadisNavigatorMaps1", "fmQVimport", true},
+    {"ECWMaps1", "fmECWimport", true},
+    {"TrovimappermapFilesfromCD1", "fmImportKivMaps", false},
+    {"FromArcInfoE00Files1", "fmE00File", false},
+    {"Points1", "fmShpFileWp", false},
+    {"PolylinesPolygons1", "fmShpFile", false},
+    {"PrintWaypointList1", "fmPrintWp", false},
+    {"PrintEventList1", "fmPrintEv", false},
+    {"PrintRouteList1", "fmPrintRoute", false},
+    {"PrintMapImage1", "fmPrintDRG", false},
+    {"Configuration1", "fmConfig", true},
+    {"CustomizeToolbar1", "fmCustToolbar", false},
+    {"AssignFunctionKeys1", "fmFKeys", true},
+    {"MarkingControl1", "fmMarkControl", false},
+    {"MarkNearestWaypoints1", "fmNearest", false},
+    {"WaypointList1", "fmWpView", false},
+    {"EventList1", "fmEvView", false},
+    {"MapFeatureList1", "fmMfList", false},
+    {"MapCommentList1", "fmMcList", false},
+    {"WaypointDistances1", "fmWpDistance", false},
+    {"DistanceDisplay1", "fmDistanceDisplay", false},
+    {"Routes1", "fmRoutes", false},
+    {"TrackControl1", "fmTrackControl", false},
+    {"TrackReplayControl1", "fmTrackReplay", false},
+    {"TrackMoveControl1", "fmTrackMove", false},
+    {"TrackFilterControl1", "fmTrackFilter", false},
+    {"TrackProfile1", "fmTrackGraph", false},
+    {"TrackReverse1", "fmTrackReverse", false},
+    {"DatumList1", "fmDatumList", true},
+    {"IndexMap1", "fmIndexMap", false},
+    {"MapView1", "fmMapView", false},
+    {"Grids1", "fmGridConfig", false},
+    {"FromEnteredPosition1", "fmEditPosition", false},
+    {"NameSearch1", "fmNameSearch", false},
+    {"AreaCalculation1", "fmAreaCalc", false},
+    {"projectNewWaypoint2", "fmProjectWp", false},
+    {"GPSFixData1", "fmGPSfix", false},
+    {"ShowNMEA1", "fmNMEAout", true},
+    {"SoftwareSimulator1", "fmMMsimulator", false},
+    {"ChangeTrackLogFileName1", "fmTrackLogFile", false},
+    {"RangeRingsSetup1", "fmRangeRings", false},
+    {"RegionalMap1", "fmRegMap", false},
+    {"AlongaRoute2", "fmSetActiveRoute", false},
+    {"WaypointfromaList2", "fmSetWpRoute", true},
+    {"ElevationControl1", "fmElevControl", false},
+    {"ShowElevationDisplay1", "fmElevationDisplay", false},
+    {"ElevationConfiguration1", "fmElevConfig", false},
+    {"MergeWaypointsfromGPS1", "fmMergeWp", false},
+    {"MergeEventsfromGPS1", "fmMergeEv", false},
+    {"ManageVazoRaduPOIs1", "fmPOI", false},
+    {"MapCreate2", "fmMapCreate", false},
+    {"MapCreateConfiguration1", "fmMapCrConfig", false},
+    {"About1", "AboutBox", true},
+    // Last: opened after every other window came and went.
+    {"PointControl1", "fmPointControl", false},
+};
+
+std::string Where(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+class WindowPlacement : public testsupport::StartupDemoMapTest {
+protected:
+    void SetUp() override
+    {
+        StartupDemoMapTest::SetUp();
+        form->move(0, 0);
+        WaitUntilFramed(form);
+    }
+    // Under a window manager the frame comes a moment after the window shows, and the window
+    // may still be moved once its frame is known: the frame is taken once it has settled.
+    // Offscreen there is no frame.
+    static void WaitUntilFramed(const QWidget* window)
+    {
+        QCoreApplication::processEvents();
+        if (QGuiApplication::platformName() == "offscreen") return;
+        testsupport::ProcessUntil(
+            [window] {
+                const QWindow* handle = window->windowHandle();
+                return handle && handle->isExposed() && window->frameGeometry() != window->geometry();
+            },
+            3000);
+        QRect last = window->frameGeometry();
+        QElapsedTimer still;
+        still.start();
+        testsupport::ProcessUntil(
+            [window, &last, &still] {
+                if (window->frameGeometry() != last) still.restart();
+                last = window->frameGeometry();
+                return still.elapsed() >= 150;
+            },
+            3000);
+    }
+    // The menus, the tool bars and the position read-outs, on the screen.
+    std::vector<QRect> Bars() const
+    {
+        std::vector<QRect> bars;
+        std::vector<const QWidget*> widgets{form->menuBar()};
+        for (const QToolBar* bar : form->findChildren<QToolBar*>()) widgets.push_back(bar);
+        for (const QWidget* w : widgets)
+            if (w->isVisible()) bars.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return bars;
+    }
+    // Opens the window from its menu item, takes its frame once it shows and closes it
+    // (with every other window the item opened). A modal window is handled in its own loop.
+    std::optional<QRect> OpenAndClose(const MenuWindow& w)
+    {
+        QAction* item = form->Item(w.item);
+        if (!item) return std::nullopt;
+        std::optional<QRect> frame;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [this, &frame, &w] {
+            QWidget* window = VisibleForm(w.form);
+            if (frame || !window) return;
+            WaitUntilFramed(window);
+            frame = window->frameGeometry();
+            CloseAllBut(window);
+            window->close();
+        });
+        poll.start(10);
+        item->trigger();
+        testsupport::ProcessUntil([&frame] { return frame.has_value(); }, 5000);
+        poll.stop();
+        CloseAllBut(nullptr);
+        // A window freed when it closes is gone before the next opening, as in the program.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frame;
+    }
+    static QWidget* VisibleForm(const char* name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+        return nullptr;
+    }
+    void CloseAllBut(const QWidget* keep) const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != form && w != keep && w->isVisible() && !w->inherits("QMenu")) w->close();
+    }
+};
+
+TEST_F(WindowPlacement, MenuWindowsReopenWhereTheyClosedClearOfTheBars)
+{
+    const QRect screen = form->screen()->availableGeometry();
+    const std::vector<QRect> bars = Bars();
+    ASSERT_FALSE(bars.empty());
+    for (const MenuWindow& w : kMenuWindows) {
+        SCOPED_TRACE(w.form);
+        std::optional<QRect> first;
+        for (int round = 0; round < 6; ++round) {
+            const std::optional<QRect> frame = OpenAndClose(w);
+            ASSERT_TRUE(frame) << w.item << " opened no window at round " << round;
+            if (!first) first = frame;
+            EXPECT_EQ(frame->topLeft(), first->topLeft())
+                << "round " << round << ": " << Where(*frame) << ", first " << Where(*first);
+        }
+        const QRect at = *first;
+        const std::string where = Where(at);
+        if (w.centred) {
+            EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 1) << where;
+            EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << where;
+            continue;
+        }
+        for (const QRect& bar : bars) EXPECT_FALSE(bar.intersects(at)) << where;
+    }
+}
+
+// A window with a place of its own in the settings opens there, to the pixel, and keeps it.
+TEST_F(WindowPlacement, FindMapsAtPositionOpensAtItsSavedPlace)
+{
+    const QPoint saved(200, 159);
+    core::WriteIniInteger("Find Map for Position", "Left", saved.x());
+    core::WriteIniInteger("Find Map for Position", "Top", saved.y());
+    const MenuWindow findMaps{"FromEnteredPosition1", "fmEditPosition", false};
+    for (int round = 0; round < 3; ++round) {
+        const std::optional<QRect> frame = OpenAndClose(findMaps);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(Where(*frame), Where(QRect(saved, frame->size()))) << "round " << round;
+        EXPECT_EQ(core::ReadIniInteger("Find Map for Position", "Left", -1), saved.x());
+        EXPECT_EQ(core::ReadIniInteger("Find Map for Position", "Top", -1), saved.y());
+    }
+}
+
+}  // namespace
