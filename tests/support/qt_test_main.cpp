@@ -1,6 +1,7 @@
 // Entry point of the window test programs: one offscreen QApplication for all tests, the
 // run in a program folder of its own.
 #include "tests/support/test_program_folder.h"
+#include "tests/support/unjoined_seams.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
+#ifndef TROVIM_TESTS_LOG_UNJOINED_SEAMS
+    testsupport::FailTestsOnUnjoinedSeams();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
