@@ -20,7 +20,7 @@
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "gps/nmea_input.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace app {
@@ -145,7 +145,7 @@ namespace app {
 namespace {
 
 // The main window's Find Map commands reach the window with their mode and position.
-class FindMapCommandsTest : public testsupport::MainFormTest {};
+class FindMapCommandsTest : public testsupport::ProgramTest {};
 
 TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
 {

@@ -11,7 +11,7 @@
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/main_form_as_built.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,7 +27,7 @@
 
 namespace {
 
-struct MainMenuFixture : testsupport::MainFormTest {
+struct MainMenuFixture : testsupport::MainFormAsBuiltTest {
     QAction* Item(const char* name) { return form->Item(name); }
 };
 

@@ -15,7 +15,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/mapcreate_test_files.h"
 #include "tests/support/lat_lon_map.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include "ui_fmMapCreate.h"
 
@@ -35,7 +35,7 @@ namespace {
 using namespace mapcreatetest;
 namespace fs = std::filesystem;
 
-struct MapCreateWindowTest : testsupport::MainFormTest {
+struct MapCreateWindowTest : testsupport::ProgramTest {
     platform::ScriptedDialogs dialogs;
     mapview::MapPane* pane = nullptr;
     mapmaking::TfmMapCreate* window = nullptr;
@@ -44,7 +44,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
 
     void SetUp() override
     {
-        MainFormTest::SetUp();
+        ProgramTest::SetUp();
         platform::InstallDialogs(&dialogs);
         pane = &app::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
@@ -86,7 +86,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
     void TearDown() override
     {
         platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     bool Locked() const

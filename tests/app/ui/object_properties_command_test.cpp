@@ -7,17 +7,17 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ObjectPropertiesCommandTest : testsupport::MainFormTest {
+struct ObjectPropertiesCommandTest : testsupport::ProgramTest {
     platform::ScriptedDialogs dialogs;
     void SetUp() override
     {
-        MainFormTest::SetUp();
+        ProgramTest::SetUp();
         platform::InstallDialogs(&dialogs);
         pane = &app::InstallMapWindow(*form);
     }
@@ -26,7 +26,7 @@ struct ObjectPropertiesCommandTest : testsupport::MainFormTest {
     {
         data::MapFeatureTable[3] = data::ClearedMapFeature();
         platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
 };
 

@@ -9,7 +9,7 @@
 #include "mapview/ui/object_symbols.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/lat_lon_map.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "windows/route_editor.h"
 
 #include <QAction>
@@ -20,12 +20,12 @@
 
 namespace {
 
-struct RouteOverlayTest : testsupport::MainFormTest {
+struct RouteOverlayTest : testsupport::ProgramTest {
     platform::ScriptedDialogs dialogs;
     mapview::MapPane* pane = nullptr;
     void SetUp() override
     {
-        MainFormTest::SetUp();
+        ProgramTest::SetUp();
         platform::InstallDialogs(&dialogs);
         pane = &app::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
@@ -46,7 +46,7 @@ struct RouteOverlayTest : testsupport::MainFormTest {
         data::ClearRouteTable(0);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
     QImage Overlays()
     {

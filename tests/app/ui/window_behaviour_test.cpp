@@ -20,7 +20,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -52,8 +52,6 @@ protected:
     void SetUp() override
     {
         DemoMapTest::SetUp();
-        app::RegisterProgramForms();
-        core::TheSettings().FirstSettingsRead = false;  // as after start-up
     }
     QRect MapArea() const
     {
@@ -79,7 +77,7 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
         QWidget* window = core::GetForm(name);
         ASSERT_TRUE(window);
         if (!window->isWindow()) continue;  // docked
-        EXPECT_EQ(window->parentWidget(), form.get());
+        EXPECT_EQ(window->parentWidget(), form);
         window->show();
         QCoreApplication::processEvents();
         const QRect inside = window->rect();
@@ -124,7 +122,7 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
 TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
 {
     auto keptAbove = [this](const QWidget* window) {
-        return window && window->parentWidget() == form.get() &&
+        return window && window->parentWidget() == form &&
                (window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog);
     };
     const std::pair<const char*, const char*> kCommands[] = {
@@ -398,7 +396,7 @@ TEST_F(WindowBehaviour, NoFileDialogStartsInTheSettingsFolder)
 
 TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)
 {
-    QDialog modal(form.get());
+    QDialog modal(form);
     modal.setWindowModality(Qt::ApplicationModal);
     modal.show();
     QCoreApplication::processEvents();
