@@ -103,6 +103,7 @@ inline void ProgramTest::SetUp()
 
 inline void ProgramTest::TearDown()
 {
+    if (savedCwd_.isEmpty()) return;  // skipped before the program started
     app::ShutDownMainWindow();
     form = nullptr;
     pane = nullptr;
