@@ -5,6 +5,7 @@
 // worked out here.
 #include "navigation/program_interface_commands.h"
 #include "core/unknown_values.h"
+#include "app/moving_map_link.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -69,6 +70,7 @@ protected:
         ObjectStoreTest::SetUp();
         navigation::ResetSeams();
         navigation::ResetState();
+        app::JoinMovingMapEngine();
         navigation::ResetAvlState();
         navigation::ResetMultiTrackState();
         gps::ResetState();
@@ -93,7 +95,7 @@ protected:
     void TearDown() override
     {
         navigation::StopMovingMap();
-        navigation::DisconnectMovingMap();
+        app::LeaveMovingMapEngine();
         navigation::StopMultiTrack();
         platform::ClearComPortDevices();
         navigation::InstallProgramInterfaceCommands(nullptr);

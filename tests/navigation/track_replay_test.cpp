@@ -3,6 +3,7 @@
 // logs nor moves the track log.
 #include "app/program_state.h"
 #include "navigation/track_replay.h"
+#include "app/moving_map_link.h"
 
 #include "core/globals.h"
 #include "data/track_store.h"
@@ -50,6 +51,7 @@ protected:
         navigation::ResetState();
         navigation::ResetSeams();
         navigation::ResetReplayState();
+        app::JoinMovingMapEngine();
         data::ClearTrack(3, false);
     }
     void TearDown() override
@@ -57,6 +59,7 @@ protected:
         data::ClearTrack(3, false);
         data::TrackTable[3] = {};
         navigation::ResetReplayState();
+        app::LeaveMovingMapEngine();
         navigation::ResetSeams();
         platform::InstallClock(nullptr);
     }
@@ -74,8 +77,6 @@ protected:
     platform::FakeClock clock;
     navigation::TReplayState replay;
     RecordingReplayView view;
-    // The moving map takes the receiver's positions, as the program connects it.
-    gps::PositionSubscription movingMap{gps::ReceiverPositions(), navigation::TakeFix};
 };
 
 TEST(ReplayInterval, SpeedsAndBounds)
