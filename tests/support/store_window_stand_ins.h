@@ -1,8 +1,9 @@
 // The track and point stores tell Track Control, Point Control and the map's show buttons
 // about changed tracks and point sets; the program joins those seams when it builds the
 // windows. Tests of the stores, the file formats, the transfers and the engines above
-// them build none of those windows, so the notices go to these stand-ins, which do
-// nothing; a test that looks at a notice puts its own recorder in its place.
+// them build none of those windows, and the tests of one list window build it without the
+// main window whose hosts join it, so the notices go to these stand-ins, which do nothing;
+// a test that looks at a notice puts its own recorder in its place.
 #pragma once
 
 #include "data/point_sets.h"
