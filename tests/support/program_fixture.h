@@ -105,6 +105,8 @@ inline void ProgramTest::TearDown()
 {
     if (savedCwd_.isEmpty()) return;  // skipped before the program started
     app::ShutDownMainWindow();
+    // The windows freed late go now, before the next test builds its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = nullptr;
     pane = nullptr;
     core::ForgetFormClasses();

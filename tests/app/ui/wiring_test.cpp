@@ -454,8 +454,10 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
                                                             "seam TrackStoreHooks.TurnOffActiveTrackPoints is empty"}));
     }
     // A call of the empty slot fails the test with the slot's name.
+    testing::internal::CaptureStderr();
     EXPECT_NONFATAL_FAILURE(data::TrackHooks().TurnOffActiveTrackPoints(),
                             "call of the unjoined seam TrackStoreHooks.TurnOffActiveTrackPoints");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("TrackStoreHooks.TurnOffActiveTrackPoints"), std::string::npos);
 }
 
 TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)
