@@ -213,7 +213,12 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         navigation::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
         navigation::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
-    mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
+    ConnectMovingMapToObjects(pane.Objects());
+}
+
+void ConnectMovingMapToObjects(mapview::MapObjectsLayer& objects)
+{
+    mapview::MapObjectsHooks& hooks = objects.Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
     hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {
         const navigation::TReplayState& replay = navigation::ReplayStateOf();

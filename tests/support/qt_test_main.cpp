@@ -1,5 +1,6 @@
 // Entry point of the window test programs: one offscreen QApplication for all tests, the
-// run in a program folder of its own.
+// run in a program folder of its own; a call of a seam that nothing joined fails the test
+// that made it.
 #include "tests/support/test_program_folder.h"
 #include "tests/support/unjoined_seams.h"
 
@@ -14,9 +15,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
-#ifndef TROVIM_TESTS_LOG_UNJOINED_SEAMS
     testsupport::FailTestsOnUnjoinedSeams();
-#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

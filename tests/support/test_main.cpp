@@ -1,4 +1,5 @@
-// Entry point of the engine test programs: each run in a program folder of its own.
+// Entry point of the engine test programs: each run in a program folder of its own, and a
+// call of a seam that nothing joined fails the test that made it.
 #include "tests/support/test_program_folder.h"
 #include "tests/support/unjoined_seams.h"
 
@@ -7,9 +8,7 @@
 int main(int argc, char** argv)
 {
     testsupport::TestProgramFolder folder(argv[0]);
-#ifndef TROVIM_TESTS_LOG_UNJOINED_SEAMS
     testsupport::FailTestsOnUnjoinedSeams();
-#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
