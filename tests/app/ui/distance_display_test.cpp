@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        app::InstallMapWindow(*form);
         core::TheSettings().DistanceUnit = "Kilometers";
         core::TheMapSession().SphericalDistances = true;
         form->Button("bDistanceDisplay")->click();

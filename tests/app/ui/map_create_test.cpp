@@ -36,8 +36,6 @@ using namespace mapcreatetest;
 namespace fs = std::filesystem;
 
 struct MapCreateWindowTest : testsupport::ProgramTest {
-    platform::ScriptedDialogs dialogs;
-    mapview::MapPane* pane = nullptr;
     mapmaking::TfmMapCreate* window = nullptr;
     fs::path product;
     double north0 = 0, east0 = 0;  // the region's origin
@@ -45,8 +43,6 @@ struct MapCreateWindowTest : testsupport::ProgramTest {
     void SetUp() override
     {
         ProgramTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        pane = &app::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
 
@@ -85,7 +81,6 @@ struct MapCreateWindowTest : testsupport::ProgramTest {
     }
     void TearDown() override
     {
-        platform::InstallDialogs(nullptr);
         ProgramTest::TearDown();
     }
 

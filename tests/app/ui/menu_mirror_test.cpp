@@ -14,10 +14,6 @@
 namespace {
 
 struct MenuMirrorTest : testsupport::DemoMapTest {
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-    }
     bool Down(const char* button) { return form->Button(button)->isChecked(); }
     bool Checked(const char* item) { return form->Item(item)->isChecked(); }
 };

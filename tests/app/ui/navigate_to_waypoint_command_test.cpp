@@ -22,10 +22,6 @@ namespace {
 
 struct NavigateToWaypointCommand : testsupport::ProgramTest {
     platform::ScriptedDialogs dialogs;
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-    }
     static void AddWaypoint(int slot, const char* name, const char* description)
     {
         data::WayPoints& wp = data::WaypointTable[slot];

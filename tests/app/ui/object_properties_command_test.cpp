@@ -14,18 +14,9 @@
 namespace {
 
 struct ObjectPropertiesCommandTest : testsupport::ProgramTest {
-    platform::ScriptedDialogs dialogs;
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        pane = &app::InstallMapWindow(*form);
-    }
-    mapview::MapPane* pane = nullptr;
     void TearDown() override
     {
         data::MapFeatureTable[3] = data::ClearedMapFeature();
-        platform::InstallDialogs(nullptr);
         ProgramTest::TearDown();
     }
 };

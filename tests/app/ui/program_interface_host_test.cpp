@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        app::InstallMapWindow(*form);
         navigation::ProgramInterface().SendApiReply = [this](int code, const std::string& text) {
             replies.push_back(std::to_string(code) + " " + text);
         };
@@ -35,7 +34,6 @@ protected:
     }
     void Run(int code, const std::string& text = {}) { navigation::RunApiCommand(code, text); }
 
-    platform::ScriptedDialogs dialogs;
     std::vector<std::string> replies;
 };
 

@@ -21,13 +21,9 @@
 namespace {
 
 struct RouteOverlayTest : testsupport::ProgramTest {
-    platform::ScriptedDialogs dialogs;
-    mapview::MapPane* pane = nullptr;
     void SetUp() override
     {
         ProgramTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        pane = &app::InstallMapWindow(*form);
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         data::ClearRouteTable(0);
@@ -45,7 +41,6 @@ struct RouteOverlayTest : testsupport::ProgramTest {
     {
         data::ClearRouteTable(0);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        platform::InstallDialogs(nullptr);
         ProgramTest::TearDown();
     }
     QImage Overlays()

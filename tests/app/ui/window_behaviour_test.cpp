@@ -49,10 +49,6 @@ namespace {
 
 class WindowBehaviour : public testsupport::DemoMapTest {
 protected:
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-    }
     QRect MapArea() const
     {
         return QRect(form->ScrollBox1->mapToGlobal(QPoint(0, 0)), form->ScrollBox1->size());
