@@ -55,6 +55,7 @@ protected:
 
 private:
     bool demoMap_;
+    bool entered_ = false;
     QString savedCwd_;
     std::string savedProgramFolder_;
 };
@@ -68,6 +69,7 @@ protected:
 
 inline void ProgramTest::SetUp()
 {
+    entered_ = true;
     savedCwd_ = QDir::currentPath();
     savedProgramFolder_ = platform::ExecutableFolder();
     // The user's data, configuration and program-interface socket in the program folder.
@@ -103,7 +105,7 @@ inline void ProgramTest::SetUp()
 
 inline void ProgramTest::TearDown()
 {
-    if (savedCwd_.isEmpty()) return;  // skipped before the program started
+    if (!entered_) return;  // skipped before the program started
     app::ShutDownMainWindow();
     // The windows freed late go now, before the next test builds its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
