@@ -10,7 +10,12 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
+#include "gps/garmin_link.h"
 #include "gps/receiver_drivers.h"
+#include "gps/serial_link.h"
+#include "gps/sim_gps_screen.h"
+#include "navigation/autopilot.h"
+#include "navigation/moving_map.h"
 #include "platform/com_ports.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -21,6 +26,23 @@
 #include <utility>
 
 namespace app {
+
+ConfigHooks ReceiverConfigHooks()
+{
+    ConfigHooks hooks;
+    hooks.SetGpsDebugLog = gps::SetGpsDebugLog;
+    hooks.LoadGarminZoomRanges = gps::LoadGarminZoomRanges;
+    hooks.LoadLowranceZoomRanges = gps::LoadLowranceZoomRanges;
+    hooks.PortInUse = [] { return gps::GpsPortIsOpen(); };
+    hooks.ClosePorts = [] {
+        const navigation::TMovingMapState& map = navigation::MovingMapStateOf();
+        // The moving map on the receiver stops: that closes its port and the autopilot's.
+        if (map.MovingMapOn && map.Input == navigation::MovingMapInput::Receiver) return navigation::StopMovingMap();
+        gps::CloseGpsPort();
+        navigation::ReleaseAutopilotPort();
+    };
+    return hooks;
+}
 
 namespace {
 

@@ -111,6 +111,11 @@ struct ConfigHooks {
     platform::Hook<void()> ClosePorts{"ConfigHooks.ClosePorts"};      // end the receiver link, release the autopilot port
 };
 
+// The hooks that work without windows: the receiver's debug log, the simulated screens'
+// zoom ranges, the port in use and closing the ports. The program's configuration adds
+// the main window's to them (app/ui/config_form.h).
+ConfigHooks ReceiverConfigHooks();
+
 // The engine of the configuration window: its state, the bulk read and write, and the
 // handlers whose logic the reading runs.
 class Configuration {

@@ -1,5 +1,6 @@
 #include "platform/hook.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -9,13 +10,14 @@ namespace platform {
 
 namespace {
 
-// A debug build stops on an unjoined call; a release build (the tests' too) logs it, and
-// the test of the real start-up turns stopping on.
+// A debug build stops on an unjoined call; a release build logs it, and the benchmarks,
+// the fuzz replays and the tests turn stopping on.
 #ifdef NDEBUG
 bool callsLogged = true;
 #else
 bool callsLogged = false;
 #endif
+std::atomic<UnjoinedCallReport> callReport{nullptr};
 
 // Left alive at exit: seams in static storage may end after this table would.
 struct Registry {
@@ -39,11 +41,14 @@ void Enter(const SeamRecord* seam)
 
 void SetUnjoinedCallsLogged(bool logged) { callsLogged = logged; }
 bool UnjoinedCallsLogged() { return callsLogged; }
+UnjoinedCallReport SetUnjoinedCallReport(UnjoinedCallReport report) { return callReport.exchange(report); }
 
 void UnjoinedCall(const char* name)
 {
     std::fprintf(stderr, "trovim: call of the unjoined seam %s\n", name);
-    if (!callsLogged) std::abort();
+    if (callsLogged) return;
+    if (const UnjoinedCallReport report = callReport.load()) return report(name);
+    std::abort();
 }
 
 SeamRecord::SeamRecord(const char* name) : name_(name) { Enter(this); }

@@ -15,10 +15,16 @@
 namespace platform {
 
 // Whether an unjoined call is logged and passed over (release builds) or stops the
-// program (debug builds, and the test of the real start-up).
+// program (debug builds, benchmarks, fuzz replays and tests).
 void SetUnjoinedCallsLogged(bool logged);
 bool UnjoinedCallsLogged();
-// Reports a call of `name`, which nothing filled: stops, or logs one line.
+// Where calls are not logged, the test programs stop by failing the test that made the
+// call, named after the seam, instead of ending the whole run; nullptr stops the program
+// again. Returns the report it replaces.
+using UnjoinedCallReport = void (*)(const char* name);
+UnjoinedCallReport SetUnjoinedCallReport(UnjoinedCallReport report);
+// Reports a call of `name`, which nothing filled: logs one line, then stops (or hands it
+// to the report) unless calls are logged.
 void UnjoinedCall(const char* name);
 
 // What the live seams are: a name ("Struct.Slot" or the installer's name) and whether

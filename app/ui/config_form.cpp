@@ -224,10 +224,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
 
 ConfigHooks ProgramConfigHooks(TfmMainForm* main)
 {
-    ConfigHooks hooks;
-    hooks.SetGpsDebugLog = gps::SetGpsDebugLog;
-    hooks.LoadGarminZoomRanges = gps::LoadGarminZoomRanges;
-    hooks.LoadLowranceZoomRanges = gps::LoadLowranceZoomRanges;
+    ConfigHooks hooks = ReceiverConfigHooks();
     hooks.ShowAlwaysCheckForNewMap = [](bool down) {
         if (QWidget* control = core::FindForm("fmMovingMapControl"))
             if (auto* button = control->findChild<QAbstractButton*>("bCheck4NewMap")) button->setChecked(down);
@@ -262,14 +259,6 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main)
     // A saved make or port takes effect at once: the make's menus, and no link left on the old port.
     hooks.ApplyReceiverMenus = [main](const std::string& make, const std::string& model) {
         main->ApplyReceiverMenus(make, model);
-    };
-    hooks.PortInUse = [] { return gps::GpsPortIsOpen(); };
-    hooks.ClosePorts = [] {
-        const navigation::TMovingMapState& map = navigation::MovingMapStateOf();
-        // The moving map on the receiver stops: that closes its port and the autopilot's.
-        if (map.MovingMapOn && map.Input == navigation::MovingMapInput::Receiver) return navigation::StopMovingMap();
-        gps::CloseGpsPort();
-        navigation::ReleaseAutopilotPort();
     };
     return hooks;
 }

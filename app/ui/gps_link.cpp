@@ -7,11 +7,11 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "app/gps_commands.h"
+#include "app/moving_map_link.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/navigation_pane_host.h"
 #include "data/map_calibration.h"
-#include "elevation/map_3d_export.h"
 #include "geodesy/distance_bearing.h"
 #include "gps/gps_window_links.h"
 #include "gps/nmea_input.h"
@@ -56,30 +56,18 @@ TGpsLink::TGpsLink(TfmMainForm& form)
     gps::InstallReceiverLinkHost(this);
     navigation::InstallMovingMapHost(this);
     navigation::InstallMapPaneHost(pane_.get());
-    navigation::ConnectMovingMap();
-    navigation::ConnectNavigation();
+    JoinMovingMapEngine();
     // The regional map window follows the fixes while it is open.
     navigation::RegionalMap().ShowGpsPosition = [](int datum, double lat, double lon) {
         if (auto* regional = dynamic_cast<navigation::TfmRegMap*>(core::FindForm("fmRegMap")))
             regional->ShowGpsPosition(datum, lat, lon);
     };
-    // Position reports go to a running 3D viewer; none runs unless one installed its channel.
-    navigation::Viewer3D().WantsPositions = [] {
-        elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D();
-        return viewer && viewer->ViewerPresent();
-    };
-    navigation::Viewer3D().SendTo3DViewer = [](const std::string& text) {
-        if (elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D()) viewer->Send(100, text);
-    };
 }
 
 TGpsLink::~TGpsLink()
 {
-    navigation::CloseMovingMapInput();
-    navigation::DisconnectNavigation();
-    navigation::DisconnectMovingMap();
+    LeaveMovingMapEngine();
     navigation::RegionalMap() = {};
-    navigation::Viewer3D() = {};
     if (&navigation::MapPaneHostOf() == pane_.get()) navigation::InstallMapPaneHost(nullptr);
     if (&navigation::MovingMapHostOf() == this) navigation::InstallMovingMapHost(nullptr);
     if (&gps::ReceiverLinkHostOf() == this) gps::InstallReceiverLinkHost(nullptr);
@@ -225,7 +213,12 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         navigation::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
         navigation::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
-    mapview::MapObjectsHooks& hooks = pane.Objects().Hooks();
+    ConnectMovingMapToObjects(pane.Objects());
+}
+
+void ConnectMovingMapToObjects(mapview::MapObjectsLayer& objects)
+{
+    mapview::MapObjectsHooks& hooks = objects.Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
     hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {
         const navigation::TReplayState& replay = navigation::ReplayStateOf();

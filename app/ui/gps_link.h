@@ -19,8 +19,9 @@ namespace gps {
 class ReceivedLineBridge;
 }
 namespace mapview {
+class MapObjectsLayer;
 class MapPane;
-}
+}  // namespace mapview
 
 namespace app {
 
@@ -75,5 +76,7 @@ private:
 // The map pane draws the replayed stretch of the track replay and knows when the moving
 // map runs.
 void ConnectMovingMapToPane(mapview::MapPane& pane);
+// The objects layer's part of it: the replayed stretch and whether the moving map runs.
+void ConnectMovingMapToObjects(mapview::MapObjectsLayer& objects);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/support/settings_fixture.h"
 #include "windows/symbol_lists.h"
+#include "tests/support/config_hooks_without_main_window.h"
 
 #include <sys/stat.h>
 
@@ -33,6 +34,7 @@ protected:
 TEST_F(ConfigurationTest, NoSettingsFileGivesTheTableDefaults)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.ReadSettings();
     EXPECT_TRUE(core::TheSettings().MainWindowMaximized);
     EXPECT_FALSE(core::TheSettings().FirstSettingsRead);
@@ -122,6 +124,7 @@ TEST_F(ConfigurationTest, HandWrittenFileIsReadByTheKeyTable)
 {
     WriteFile("trovim.ini", kHandWritten);
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.boxes.cDriveList = {{"C: system", false}, {"D: data", false}};
     bool placedMaximized = true;
     config.hooks.PlaceMainWindow = [&](bool maximized) { placedMaximized = maximized; };
@@ -185,6 +188,7 @@ TEST_F(ConfigurationTest, WriteThenReadGivesTheSameSettings)
 {
     WriteFile("trovim.ini", kHandWritten);
     Configuration first;
+    first.hooks = testsupport::ConfigHooksWithoutMainWindow();
     first.ReadSettings();
     std::filesystem::remove(iniPath);
     ASSERT_TRUE(first.WriteSettings());
@@ -202,6 +206,7 @@ TEST_F(ConfigurationTest, WriteThenReadGivesTheSameSettings)
     core::InitGlobals();
     core::TheProgramFiles().ProgramFolder = folder;
     Configuration second;
+    second.hooks = testsupport::ConfigHooksWithoutMainWindow();
     second.ReadSettings();
     const auto after = std::make_tuple(
         core::TheSettings().LoadLastMap, core::TheSettings().MapScrollIncrement, core::TheMapSession().PositionFormat,
@@ -220,6 +225,7 @@ TEST_F(ConfigurationTest, WriteThenReadGivesTheSameSettings)
 TEST_F(ConfigurationTest, KeysAreWrittenInTheirOrder)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.ReadSettings();
     ASSERT_TRUE(config.WriteSettings());
     EXPECT_EQ(KeyOrder("System"),
@@ -251,6 +257,7 @@ TEST_F(ConfigurationTest, KeysAreWrittenInTheirOrder)
 TEST_F(ConfigurationTest, BadBoxOrReadOnlyFileWritesNothing)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.ReadSettings();
     config.boxes.NumEv = "12x";
     EXPECT_FALSE(config.WriteSettings());
@@ -269,6 +276,7 @@ TEST_F(ConfigurationTest, BadBoxOrReadOnlyFileWritesNothing)
 TEST_F(ConfigurationTest, CapacitiesAreCutWhenSaving)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.ReadSettings();
     config.boxes.cGPSModel = "GPSMAP 176";
     config.GpsModelChange(true);
@@ -288,6 +296,7 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
               "[Maps]\r\nUser Grid Lat0=10\r\nUser Grid Lon0=20\r\nUser Grid K0=0.9996\r\n"
               "User Grid X0=500000\r\nUser Grid Y0=0\r\nUse Map User Grid=1\r\n");
     Configuration noMap;
+    noMap.hooks = testsupport::ConfigHooksWithoutMainWindow();
     noMap.ReadSettings();
     EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLat0, 10.0);
     EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridX0, 500000.0);
@@ -299,6 +308,7 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
     geodesy::MapProjection().ProjFalseEasting = 1600000.0;
     geodesy::MapProjection().ProjFalseNorthing = 10000000.0;
     Configuration withMap;
+    withMap.hooks = testsupport::ConfigHooksWithoutMainWindow();
     withMap.ReadSettings();
     EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridLat0, -41.0);
     EXPECT_DOUBLE_EQ(core::TheMapSession().UserGridY0, 10000000.0);
@@ -307,6 +317,7 @@ TEST_F(ConfigurationTest, MapUserGridIsCopiedOnlyFromALoadedMap)
 TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.boxes.configBaudRate = "4800";
     config.boxes.cGpsMake = "Garmin";
     config.GpsMakeChange();
@@ -346,6 +357,7 @@ TEST_F(ConfigurationTest, MakeAndModelChoicesFillTheBoxes)
 TEST_F(ConfigurationTest, BaudAndPortChecks)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.boxes.cGpsMake = "Magellan";
     config.boxes.configBaudRate = "19200";
     const std::pair<const char*, bool> models[] = {{"Map 330", true}, {"Meridian Gold", false}, {"SporTrak Pro", false}};

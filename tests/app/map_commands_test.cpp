@@ -14,6 +14,7 @@
 #include "mapview/map_index.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,14 @@ struct MapCommandFixture : ::testing::Test {
         std::filesystem::create_directories(dir);
         core::TheProgramFiles().ProgramFolder = dir.string();
         core::TheProgramFiles().IniFileName = "trovim.ini";
+        testsupport::JoinStoresWithoutWindows();
+        // No main window: its menus show the navigation state nowhere.
+        navigation::SetNavigationStateHook([](bool) {});
     }
     void TearDown() override
     {
+        navigation::SetNavigationStateHook(nullptr);
+        testsupport::LeaveStoresWithoutWindows();
         app::InstallDesktopHooks(nullptr);
         std::filesystem::remove_all(dir);
         app::ResetAllState();

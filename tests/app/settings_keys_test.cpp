@@ -6,6 +6,7 @@
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/support/config_hooks_without_main_window.h"
 
 #include <array>
 #include <tuple>
@@ -154,6 +155,7 @@ TEST_F(SettingKeysTest, EveryKeyComesBackFromAReadAndAWrite)
 {
     WriteFile("trovim.ini", kEveryKey);
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.boxes.cDriveList = {{"C: system", false}, {"D: data", false}, {"E: disc", false}};
     config.ReadSettings();
     std::filesystem::remove(iniPath);
@@ -221,6 +223,7 @@ TEST_F(SettingKeysTest, KeysOtherWindowsWriteAreReadAtStartUp)
               "GridAscii Active=1\r\n"
               "[Function Keys]\r\nF2=4\r\nF12=9\r\n");
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.ReadSettings();
     const core::Settings& s = core::TheSettings();
     EXPECT_EQ(std::tuple(core::TheMapSession().MapViewSize, core::TheProgramFiles().DataFileFolder,
@@ -250,6 +253,7 @@ TEST_F(SettingKeysTest, KeysOtherWindowsWriteAreReadAtStartUp)
 TEST_F(SettingKeysTest, DefaultWriteKeepsItsBytes)
 {
     Configuration config;
+    config.hooks = testsupport::ConfigHooksWithoutMainWindow();
     config.ReadSettings();
     ASSERT_TRUE(config.WriteSettings());
     std::string text = ReadFile(iniPath);

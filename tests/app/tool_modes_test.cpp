@@ -65,12 +65,15 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
+        // No map pane: the marks show on no control.
+        app::ObjectMarkHooks().ShowMarked = [](data::MapObjectControl&, bool) {};
         core::TheMapSession().MapToolMode = 0;
         core::TheMapSession().CursorLineMode = false;
         SimulatorStartPending = false;
     }
     void TearDown() override
     {
+        app::ObjectMarkHooks() = {};
         core::TheMapSession().MapToolMode = 0;
         core::TheMapSession().CursorLineMode = false;
         ObjectStoreTest::TearDown();

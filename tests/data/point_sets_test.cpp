@@ -3,6 +3,8 @@
 
 #include "data/map_object_control.h"
 
+#include "tests/support/store_window_stand_ins.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +16,16 @@ using data::PointSetTable;
 
 class PointSetTest : public ::testing::Test {
 protected:
-    void SetUp() override { data::ClearAllPointSets(false); }
-    void TearDown() override { data::ClearAllPointSets(false); }
+    void SetUp() override
+    {
+        testsupport::JoinStoresWithoutWindows();
+        data::ClearAllPointSets(false);
+    }
+    void TearDown() override
+    {
+        data::ClearAllPointSets(false);
+        testsupport::LeaveStoresWithoutWindows();
+    }
     static void Add(int set, const std::string& name)
     {
         ASSERT_NE(data::AddPoint(set, name, "", 0, 0, "", "", 1, 1), nullptr);

@@ -147,6 +147,8 @@ TEST_F(ShapefilePointsTest, UtmFileMadeByGdalImportsThroughTheGridOptions)
         o.DatumName = "WGS 84", o.PositionFormat = data::vpUtm, o.Zone = "56", o.Hemisphere = "S";
         return 999;
     });
+    // The user picks no field for the names.
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string&, std::string&) {});
     data::ShapefileImportChoice choice;
     choice.OnlyOnMap = false;
     data::ImportShapefiles({TempPath("utm.shp")}, true, choice);

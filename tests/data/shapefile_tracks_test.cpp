@@ -187,6 +187,8 @@ TEST_F(ShapefileTracksTest, GdalFilesInUtmAndPolygonsMatchShpdumpThroughCs2cs)
     Shapes utm = Shpdump(TempPath("utm.shp"));
     ASSERT_EQ(utm.size(), 2u);
     ToLonLat(utm, "+proj=utm +zone=56 +south +datum=WGS84");
+    // The user picks no field for the names.
+    data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string&, std::string&) {});
     AnswerOptions(data::vpUtm);
     EXPECT_EQ(data::ImportShapeFile(TempPath("utm.shp"), {1, 2, 0xFF0000}), 0);
     ExpectVertices(TrackVertices(1), Joined(utm, {0, 1}), 1e-5);  // the grid inverse keeps 5 decimals

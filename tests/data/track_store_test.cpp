@@ -7,6 +7,7 @@
 #include "geodesy/datums.h"
 #include "data/map_calibration.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,14 @@ protected:
         core::TheSettings().DistanceUnit = "Kilometers";
         core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
         core::TheProgramFiles().TimeZoneOffset = 0;
+        testsupport::JoinStoresWithoutWindows();
         data::ClearAllTracks(false);
     }
-    void TearDown() override { data::ClearAllTracks(false); }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
+    }
 
     // Appends a point east along the equator, x metres from 0 E, y metres north.
     static void Add(int track, double xMetres, double yMetres = 0, int segment = 0, double date = 0)

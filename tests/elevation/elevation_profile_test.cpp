@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "data/track_store.h"
 #include "elevation/elevation_profile.h"
+#include "tests/support/store_window_stand_ins.h"
 #include "tests/support/tool_output.h"
 
 namespace {
@@ -20,9 +21,14 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
+        testsupport::JoinStoresWithoutWindows();
         data::InitTrackLists();
     }
-    void TearDown() override { data::ClearAllTracks(false); }
+    void TearDown() override
+    {
+        data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
+    }
 
     static int Count(int track)
     {

@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "data/track_store.h"
 #include "elevation/track_filter_setup.h"
+#include "tests/support/store_window_stand_ins.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
+        testsupport::JoinStoresWithoutWindows();
         data::InitTrackLists();
         folder = fs::temp_directory_path() / ("flt-" + std::to_string(getpid()));
         fs::create_directories(folder);
@@ -25,6 +27,7 @@ protected:
     void TearDown() override
     {
         data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
         fs::remove_all(folder);
     }
     std::string Read(const fs::path& path)

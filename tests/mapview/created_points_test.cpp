@@ -7,6 +7,7 @@
 #include "data/track_store.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
+#include "mapview/distance_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,22 @@ protected:
         clock.now = 45000.5;  // 15 March 2023 12:00 local
         data::InitTrackLists();
         data::InitPointSetLists();
+        // The main window's side, which these tests do not build: no calibration point
+        // armed, no map click notification, the show-track and show-point items unchecked,
+        // the distance display hidden with its line loose, and nothing to repaint.
+        ClickHooks().CalibrationPointArmed = [](int) { return false; };
+        ClickHooks().MapClickNotify = [] { return false; };
+        ClickHooks().TracksShown = [] { return false; };
+        ClickHooks().PointsShown = [] { return false; };
+        ClickHooks().RepaintOverlays = [] {};
+        DistanceHooks().DistanceDisplayVisible = [] { return false; };
+        DistanceHooks().CursorLineAttached = [] { return false; };
+        DistanceHooks().RepaintMap = [] {};
     }
     void TearDown() override
     {
         ClickHooks() = {};
+        DistanceHooks() = {};
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
         ObjectStoreTest::TearDown();

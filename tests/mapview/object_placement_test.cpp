@@ -275,6 +275,7 @@ TEST(DistanceTool, OriginsLegsAndAttachedLine)
     double legMetres = 0;
     DistanceHooks().DistanceDisplayVisible = [&] { return visible; };
     DistanceHooks().CursorLineAttached = [&] { return attached; };
+    DistanceHooks().RepaintMap = [] {};  // no map window here to repaint
     DistanceHooks().ShowLeg = [&](const std::string& c, const std::string& t, double m) {
         caption = c, total = t, legMetres = m;
     };

@@ -2,6 +2,8 @@
 // adjacent maps, the 2 % rule of the periodic check, maps whose image is missing or whose
 // file cannot be read, and the coverage test of single map files.
 #include "navigation/map_change.h"
+#include "tests/support/store_window_stand_ins.h"
+#include "app/moving_map_link.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +80,15 @@ protected:
         // stand where the files put them.
         ASSERT_TRUE(images::PngSaveBitmap(maps.File("image.png"), images::CreateGreyDib(4000, 3000)));
         for (int k = 0; k < 3; ++k) maps.Write(Sheet(k), SheetText(4 + 2 * k, "10.0"));
-        InstallMapChange();
+        app::JoinMovingMapEngine();
+        testsupport::JoinStoresWithoutWindows();
     }
     void TearDown() override
     {
         StopMovingMap();
+        app::LeaveMovingMapEngine();
         for (int t = 1; t <= data::TrackCount; ++t) data::ClearTrack(t, false);
+        testsupport::LeaveStoresWithoutWindows();
         platform::InstallClock(nullptr);
     }
     static std::string Sheet(int k) { return "sheet" + std::to_string(k) + ".map"; }

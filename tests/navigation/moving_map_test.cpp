@@ -4,6 +4,7 @@
 // fixes, the distance line and display following the mouse again after a fix, and the
 // receiver's link opened for a run through a pseudo-terminal or a port that fails.
 #include "navigation/moving_map.h"
+#include "app/moving_map_link.h"
 
 #include "core/globals.h"
 #include "data/map_file.h"
@@ -93,6 +94,7 @@ protected:
         ClearTracks();
         navigation::InstallMovingMapHost(&map);
         navigation::InstallMapPaneHost(&map);
+        app::JoinMovingMapEngine();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap(52, 4, 51, 5, 1000, 1000));
         core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
         data::MapFile().MapBorderPointCount = 0;  // no neat line: every position is on the map
@@ -112,6 +114,7 @@ protected:
     void TearDown() override
     {
         navigation::StopMovingMap();
+        app::LeaveMovingMapEngine();
         navigation::InstallMovingMapHost(nullptr);
         navigation::InstallMapPaneHost(nullptr);
         ClearTracks();

@@ -5,6 +5,7 @@
 // worked out here.
 #include "navigation/program_interface_commands.h"
 #include "core/unknown_values.h"
+#include "app/moving_map_link.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -67,6 +68,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
+        app::JoinMovingMapEngine();
         ResetTracks();
         core::TheProgramFiles().ProgramFolder = folder.string();
         core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
@@ -87,7 +89,7 @@ protected:
     void TearDown() override
     {
         navigation::StopMovingMap();
-        navigation::DisconnectMovingMap();
+        app::LeaveMovingMapEngine();
         navigation::StopMultiTrack();
         platform::ClearComPortDevices();
         navigation::InstallProgramInterfaceCommands(nullptr);

@@ -3,6 +3,7 @@
 // logs nor moves the track log.
 #include "app/program_state.h"
 #include "navigation/track_replay.h"
+#include "app/moving_map_link.h"
 
 #include "core/globals.h"
 #include "data/track_store.h"
@@ -46,12 +47,14 @@ protected:
         core::TheSettings().DistanceUnit = "Kilometers";
         core::TheSettings().SpeedUnit = "KPH";
         core::TheSettings().AltitudeUnit = "Feet";
+        app::JoinMovingMapEngine();
         data::ClearTrack(3, false);
     }
     void TearDown() override
     {
         data::ClearTrack(3, false);
         data::TrackTable[3] = {};
+        app::LeaveMovingMapEngine();
         platform::InstallClock(nullptr);
     }
     // Points 0.01 degree of latitude apart (1.112 km), one minute apart.
@@ -68,8 +71,6 @@ protected:
     platform::FakeClock clock;
     navigation::TReplayState replay;
     RecordingReplayView view;
-    // The moving map takes the receiver's positions, as the program connects it.
-    gps::PositionSubscription movingMap{gps::ReceiverPositions(), navigation::TakeFix};
 };
 
 TEST(ReplayInterval, SpeedsAndBounds)

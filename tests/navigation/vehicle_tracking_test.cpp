@@ -3,6 +3,7 @@
 // step's map-search back-off, and client IDs that try to leave the program folder or to
 // add ini sections and keys.
 #include "navigation/vehicle_tracking.h"
+#include "app/moving_map_link.h"
 
 #include "core/globals.h"
 #include "data/map_file.h"
@@ -63,6 +64,7 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
+        app::JoinMovingMapEngine();
         ResetTracks();
         core::TheProgramFiles().ProgramFolder = folder.string();
         core::TheMapSession().SourceDatumIndex = core::TheMapSession().NmeaOutputDatumIndex = geodesy::Wgs84DatumIndex;
@@ -77,6 +79,7 @@ protected:
         navigation::StopMultiTrack();
         navigation::InstallVehicleTrackingView(nullptr);
         navigation::InstallMapPaneHost(nullptr);
+        app::LeaveMovingMapEngine();
         ResetTracks();
         ObjectStoreTest::TearDown();
     }
@@ -224,7 +227,7 @@ TEST_F(VehicleTrackingTest, UnsafeIdsStayInsideTheFolderAndTheirSections)
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"Mt - ___x - 2023-03-15.plt", "Mt - _s_ - 2023-03-15.plt",
                                                "Mt - a_b - 2023-03-15.plt", "Mt - x__k_v - 2023-03-15.plt",
-                                               "MultiTrack.ini"}));
+                                               "MultiTrack.ini", "System Files"}));  // the map search's index
 
     // A section name written by hand is made safe when it is read.
     WriteFile(Ini(), "[../up]\r\nID=x\r\n");

@@ -1,5 +1,8 @@
 #include "platform/hook.h"
 
+#include "tests/support/unjoined_seams.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +49,7 @@ TEST(Hook, AFilledSlotAnswersAndIsListedUnderItsName)
 TEST(Hook, AnEmptySlotStopsWithItsNameOrIsLoggedAndAnswersNothing)
 {
     const bool logged = platform::UnjoinedCallsLogged();
+    const platform::UnjoinedCallReport report = platform::SetUnjoinedCallReport(nullptr);
     Owner owner;
     platform::SetUnjoinedCallsLogged(false);
     EXPECT_DEATH(owner.Twice(1), "Owner.Twice");
@@ -54,6 +58,21 @@ TEST(Hook, AnEmptySlotStopsWithItsNameOrIsLoggedAndAnswersNothing)
     EXPECT_EQ(owner.Twice(1), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Owner.Twice"), std::string::npos);
     platform::SetUnjoinedCallsLogged(logged);
+    platform::SetUnjoinedCallReport(report);
+}
+
+// The test programs' own setting: the call fails the running test, by the seam's name.
+TEST(Hook, AnEmptySlotFailsTheTestThatCallsIt)
+{
+    static Owner owner;
+    const bool logged = platform::UnjoinedCallsLogged();
+    const platform::UnjoinedCallReport report = platform::SetUnjoinedCallReport(nullptr);
+    testsupport::FailTestsOnUnjoinedSeams();
+    testing::internal::CaptureStderr();
+    EXPECT_NONFATAL_FAILURE(owner.Twice(1), "call of the unjoined seam Owner.Twice");
+    testing::internal::GetCapturedStderr();
+    platform::SetUnjoinedCallsLogged(logged);
+    platform::SetUnjoinedCallReport(report);
 }
 
 TEST(Hook, AHostWatchIsFilledOnlyByAHostOtherThanTheIdleOne)

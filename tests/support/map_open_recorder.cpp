@@ -1,6 +1,8 @@
 // Recording map-opening hooks and temporary folders for the map file tests.
 #include "tests/support/map_open_recorder.h"
 
+#include "tests/support/store_window_stand_ins.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@ MapOpenRecorder::MapOpenRecorder()
     data::InstallMapViewHooks(this);
     data::InstallMapShellHooks(this);
     data::InstallMapImagePlaces(this);
+    testsupport::JoinStoresWithoutWindows();
 }
 
 MapOpenRecorder::~MapOpenRecorder()
@@ -22,6 +25,7 @@ MapOpenRecorder::~MapOpenRecorder()
     data::InstallMapViewHooks(nullptr);
     data::InstallMapShellHooks(nullptr);
     data::InstallMapImagePlaces(nullptr);
+    testsupport::LeaveStoresWithoutWindows();
 }
 
 void MapOpenRecorder::Record(const std::string& call)

@@ -1,5 +1,6 @@
 // Test stand-in for every window map opening asks: records the calls that matter to the
-// tests, and offers folders standing in for optical media.
+// tests, and offers folders standing in for optical media. It stands in for the track and
+// point lists that a map opening refreshes too (tests/support/store_window_stand_ins.h).
 #pragma once
 
 #include <functional>

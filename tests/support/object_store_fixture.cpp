@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "data/object_tables.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,7 @@ void ObjectStoreTest::SetUp()
     core::TheSettings().ReservedWaypointRange = {0, 0};
     core::TheSettings().SymbolSetName = "garmin";
     InstallRecordingHooks(&hooks);
+    JoinStoresWithoutWindows();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::temp_directory_path() /
              ("objects_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
@@ -38,6 +40,7 @@ void ObjectStoreTest::SetUp()
 void ObjectStoreTest::TearDown()
 {
     InstallRecordingHooks(nullptr);
+    LeaveStoresWithoutWindows();
     platform::InstallClock(nullptr);
     std::filesystem::current_path(savedCurrentFolder);
     std::filesystem::remove_all(folder);

@@ -1,7 +1,9 @@
 // Entry point of the window test programs: one offscreen QApplication for all tests, the
-// run in a program folder of its own.
+// run in a program folder of its own, with the program-wide state reset before each test;
+// a call of a seam that nothing joined fails the test that made it.
 #include "tests/support/reset_between_tests.h"
 #include "tests/support/test_program_folder.h"
+#include "tests/support/unjoined_seams.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
+    testsupport::FailTestsOnUnjoinedSeams();
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::ResetStateBeforeEachTest();
     return RUN_ALL_TESTS();

@@ -1,12 +1,16 @@
-// Entry point of the engine test programs: each run in a program folder of its own.
+// Entry point of the engine test programs: each run in a program folder of its own, with
+// the program-wide state reset before each test; a call of a seam that nothing joined fails
+// the test that made it.
 #include "tests/support/reset_between_tests.h"
 #include "tests/support/test_program_folder.h"
+#include "tests/support/unjoined_seams.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     testsupport::TestProgramFolder folder(argv[0]);
+    testsupport::FailTestsOnUnjoinedSeams();
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::ResetStateBeforeEachTest();
     return RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "data/track_store.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
+        testsupport::JoinStoresWithoutWindows();
         data::InitTrackLists();
         for (int i = 0; i < 3; ++i) {
             data::AddTrackPoint(4, i == 0, 0, -777, 10, 50 + i * 0.01);
@@ -29,6 +31,7 @@ protected:
     void TearDown() override
     {
         data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
         app::ResetAllState();
     }
     static long SecondsAfterTen(const data::TTrackPointRec* p) { return std::lround((p->Date - kTen) * 86400); }

@@ -27,6 +27,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 
+#include "tests/support/program_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -77,34 +78,15 @@ const GridCase kCases[] = {
      "+proj=longlat +ellps=airy", 410000, 190000, "SU", 400000, 100000, nullptr},
 };
 
-class CalibrationWalkthrough : public ::testing::TestWithParam<GridCase> {
+class CalibrationWalkthrough : public testsupport::ProgramTest, public ::testing::WithParamInterface<GridCase> {
 protected:
-    QTemporaryDir programDir, dataDir;
-    platform::ScriptedDialogs dialogs;
-    app::TfmMainForm* form = nullptr;
-    mapview::MapPane* pane = nullptr;
+    QTemporaryDir dataDir;
 
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
-        app::ResetAllState();
-        platform::SetExecutableFolder(programDir.path().toStdString());
-        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        core::TheProgramFiles().IniFileName = "trovim.ini";
-        app::RegisterProgramForms();
-        form = app::CreatePermanentWindows();
-        pane = &app::InstallMapWindow(*form);
+        ASSERT_TRUE(dataDir.isValid());
+        ProgramTest::SetUp();
         form->resize(900, 700);
-        form->show();
-        app::InitialiseObjectStores();
-    }
-    void TearDown() override
-    {
-        // The commands made the program folder current; it goes with the test.
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
-        core::FreeAllForms();
-        core::FreeFileDialogs();
-        app::ResetAllState();
     }
 
     // The scan's grid position of an image pixel: x runs east and y south, turned by the

@@ -6,6 +6,7 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/form_registry.h"
@@ -19,10 +20,12 @@
 #include "platform/ui/help_browser.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/gps_pty.h"
-#include "tests/support/settings_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include "ui_fmConfig.h"
 
+#include <fstream>
+#include <iterator>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -33,15 +36,28 @@ namespace {
 
 using namespace app;
 
-class ConfigFormTest : public SettingsFolderTest {
+class ConfigFormTest : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        SettingsFolderTest::SetUp();
+        ProgramTest::SetUp();
+        iniPath = core::SettingsFilePath();
     }
-    void TearDown() override
+    void WriteFile(const std::string& name, const std::string& text) const
     {
-        SettingsFolderTest::TearDown();
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+    // The settings read as start-up reads them, into the running main window.
+    void ReadSettingsAsStartUp() const
+    {
+        Configuration config;
+        config.hooks = ProgramConfigHooks(form);
+        config.ReadSettings();
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Picks the item as the user would.
     static void Pick(QComboBox* box, const QString& text)
@@ -51,7 +67,7 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    platform::ScriptedDialogs dialogs;
+    std::string iniPath;
 };
 
 TEST_F(ConfigFormTest, PagesHoldTheirControlsInOrder)
@@ -160,8 +176,6 @@ TEST_F(ConfigFormTest, SaveWritesWhatReadsBackAndCancelWritesNothing)
 
 TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
 {
-    RegisterProgramForms();
-    CreatePermanentWindows();
     int pages = 0;
     QTimer::singleShot(0, [&] {
         auto* form = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
@@ -176,11 +190,9 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
     EXPECT_EQ(pages, 10);
     QApplication::processEvents();
     EXPECT_FALSE(core::FormExists("fmConfig"));  // closing frees it
-    core::FreeAllForms();
-    core::FreeFileDialogs();
 
     core::InitGlobals();  // a restart reads the file afresh
-    Configuration().ReadSettings();
+    ReadSettingsAsStartUp();
     EXPECT_EQ(core::TheSettings().GpsMake, "lowrance");
     EXPECT_EQ(core::TheSettings().GpsMakeName, "Eagle");
     EXPECT_EQ(core::TheSettings().GpsModel, "Expedition");
@@ -198,10 +210,8 @@ TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
     ini.WriteString(platform::kSerialPortsSection, "COM1", receiver.DevicePath());
     ini.WriteString("GPS Communication", "Com Port", "1");
     ini.Save(iniPath);
-    RegisterProgramForms();
-    Configuration().ReadSettings();
-    TfmMainForm main;
-    main.show();
+    ReadSettingsAsStartUp();
+    TfmMainForm& main = *form;
     EXPECT_TRUE(main.Item("nmea_only1")->isVisible());
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_TRUE(gps::GpsPortIsOpen());
@@ -276,11 +286,12 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
 {
     const platform::MountedVolume root{"/", "", false, false, false}, cd{"/media/cdrom", "MAPS", true, true, false},
                                   share{"/mnt/share", "", false, false, true};
+    const std::string before = ReadFile(iniPath);
     std::vector<ConfigBoxes::DriveEntry> entries = DriveListEntries({root, cd});
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].Text, "C:  (/)***0");
     EXPECT_EQ(entries[1].Text, "D:  MAPS  (/media/cdrom)***2");
-    EXPECT_FALSE(std::filesystem::exists(iniPath));  // recorded only when saved
+    EXPECT_EQ(ReadFile(iniPath), before);  // recorded only when saved
     ASSERT_TRUE(RecordDriveLetters({root, cd}));
     // Another day the share is mounted first and the root is gone: the CD keeps D.
     entries = DriveListEntries({share, cd});
@@ -293,6 +304,7 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
     // The checked drives are the [Map Images] "Check Drives" letters.
     WriteFile("trovim.ini", ReadFile(iniPath) + "[Map Images]\r\nCheck Drives=E\r\n");
     Configuration config;
+    config.hooks = ProgramConfigHooks(form);
     config.boxes.cDriveList = DriveListEntries({share, cd});
     config.ReadSettings();
     EXPECT_FALSE(config.boxes.cDriveList[0].Checked);

@@ -7,7 +7,7 @@
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,17 +18,11 @@
 
 namespace {
 
-struct DataFileMenuFixture : testsupport::MainFormTest {
-    platform::ScriptedDialogs dialogs;
+struct DataFileMenuFixture : testsupport::ProgramTest {
     void SetUp() override
     {
-        MainFormTest::SetUp();
+        ProgramTest::SetUp();
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
-    }
-    void TearDown() override
-    {
-        form.reset();
-        MainFormTest::TearDown();
     }
     bool SaidNotAvailable() const
     {

@@ -2,12 +2,11 @@
 // an installed program: its settings live in the user's configuration folder, which is
 // then also its program folder, and older settings name that folder wherever a default
 // put it. None of them starts there; each starts in the user's folder it stands for.
-#include "app/ui/form_catalogue.h"
 #include "app/ui/startup_steps.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "platform/program_folder.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         DemoMapTest::SetUp();
-        app::RegisterProgramForms();
         for (const std::string& f : {home, data, maps}) QDir().mkpath(QString::fromStdString(f));
         platform::SetUserConfigFolder(settings);
         savedHome = qgetenv("HOME");

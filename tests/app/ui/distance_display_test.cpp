@@ -14,8 +14,8 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "navigation/ui/distance_display_window.h"
 #include "navigation/ui/track_tool_windows.h"
-#include "tests/support/demo_map_fixture.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -32,13 +32,11 @@ namespace {
 using navigation::TfmDistanceDisplay;
 using navigation::TfmLegDistance;
 
-class DistanceDisplay : public testsupport::MainFormTest {
+class DistanceDisplay : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        app::RegisterProgramForms();
-        app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
         core::TheSettings().DistanceUnit = "Kilometers";
         core::TheMapSession().SphericalDistances = true;
         form->Button("bDistanceDisplay")->click();
@@ -48,7 +46,7 @@ protected:
     void TearDown() override
     {
         mapview::DistanceHooks() = {};
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
     static std::string Shown(const core::TBoxLabel* box) { return box->Caption().toStdString(); }
     std::string Listed() const { return legs->Memo1->toPlainText().toStdString(); }
@@ -120,7 +118,6 @@ protected:
     void SetUp() override
     {
         DemoMapTest::SetUp();
-        app::RegisterProgramForms();
         form->Button("bDistanceDisplay")->click();
         display = core::GetForm<TfmDistanceDisplay>("fmDistanceDisplay");
         ASSERT_TRUE(pane->SelectZoomText("100"));

@@ -21,8 +21,9 @@
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "gps/nmea_input.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/map_open_recorder.h"
+#include "data/place_names.h"
 
 namespace app {
 namespace {
@@ -50,8 +51,16 @@ protected:
         core::TheMapSession().ImageLoaded = true;
         maps.Write("image.png", "x");
         maps.Write("Sub/image.png", "x");
+        // The map window's side: the position it is asked to centre on once a map opens.
+        data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
+            centred.emplace_back(lat, lon);
+        };
     }
-    void TearDown() override { platform::InstallClock(nullptr); }
+    void TearDown() override
+    {
+        data::NameSearchMapHooks() = {};
+        platform::InstallClock(nullptr);
+    }
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> out;
@@ -64,6 +73,7 @@ protected:
     platform::ScriptedDialogs dialogs;
     testing_support::MapOpenRecorder recorder;
     TfmGetMap1 window;
+    std::vector<std::pair<double, double>> centred;
 };
 
 TEST_F(FindMapWindowTest, OneMapInASubFolderOpensAtOnce)
@@ -72,6 +82,7 @@ TEST_F(FindMapWindowTest, OneMapInASubFolderOpensAtOnce)
     window.ShowMapsForPosition("cu", 49.5, 11.0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"../Sub/one.map"});
     EXPECT_EQ(core::TheMapSession().CurrentMapFile, maps.File("Sub/one.map"));
+    EXPECT_EQ(centred, (std::vector<std::pair<double, double>>{{49.5, 11.0}}));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowTitle().toStdString(), "Maps Available for Cursor Position");
 }
@@ -146,7 +157,7 @@ namespace app {
 namespace {
 
 // The main window's Find Map commands reach the window with their mode and position.
-class FindMapCommandsTest : public testsupport::MainFormTest {};
+class FindMapCommandsTest : public testsupport::ProgramTest {};
 
 TEST_F(FindMapCommandsTest, MovingMapPositionListsTheMapsThere)
 {

@@ -9,6 +9,7 @@
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,11 +32,13 @@ struct ForeignFileCommandsTest : ::testing::Test {
             true;
         core::ClearCommands();
         app::RegisterForeignFileCommands();
+        testsupport::JoinStoresWithoutWindows();
         data::ClearAllTracks(false);
     }
     void TearDown() override
     {
         data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
         data::TextFileWindowHooks() = {};
         core::ClearCommands();
         app::ResetAllState();

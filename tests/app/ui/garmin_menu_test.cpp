@@ -16,43 +16,39 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/event_waits.h"
+#include "core/string_helpers.h"
+#include "tests/support/program_fixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct GarminMenuTest : ::testing::Test {
-    QTemporaryDir dir;
-    platform::ScriptedDialogs dialogs;
+struct GarminMenuTest : testsupport::ProgramTest {
     sim::GarminPtyServer receiver{sim::ModernProduct()};
-    std::unique_ptr<app::TfmMainForm> form;
 
     // The program's pauses and the position stream run on the receiver's clock: no real
     // waits, and a time-out means the receiver stayed silent.
     void SetUp() override
     {
         platform::InstallClock(&receiver.UseFakeClock());
-        app::ResetAllState();
-        app::RegisterProgramForms();
-        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        ProgramTest::SetUp();
+        // Waits move the fake clock instead of the event loop's real time, which the fake
+        // clock would never see pass.
+        core::SetWaitHook(nullptr);
         core::TheSettings().GpsMake = "garmin";
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().SerialDriver = 1;
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, receiver.DevicePath());
-        form = std::make_unique<app::TfmMainForm>();
-        form->show();
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
     }
     void TearDown() override
     {
-        form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        app::ResetAllState();
+        ProgramTest::TearDown();
         platform::InstallClock(nullptr);
     }
 };

@@ -2,6 +2,7 @@
 // pseudo-terminal set as port 1, communication started and stopped through the menu
 // commands, NMEA sentences decoded into the fix and the fix window, with both serial
 // drivers; a port that cannot be opened; shut-down closing the port.
+#include "app/ui/config_form.h"
 #include "app/configuration.h"
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
@@ -20,6 +21,8 @@
 #include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
 #include "ui_fmGPSfix.h"
+#include "core/string_helpers.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -43,21 +46,18 @@ std::string Sentence(const std::string& body)
     return "$" + body + "*" + sum + "\r\n";
 }
 
-struct GpsLinkFixture : ::testing::TestWithParam<int> {
+struct GpsLinkFixture : testsupport::ProgramTest, ::testing::WithParamInterface<int> {
     platform::FakeClock clock;
-    QTemporaryDir dir;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TfmMainForm> form;
 
     // The port-open pauses pass on the fake clock; the sentences come through in real time
     // and the checks wait for them.
     void SetUp() override
     {
         platform::InstallClock(&clock);
-        app::ResetAllState();
-        app::RegisterProgramForms();
-        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
-        core::TheProgramFiles().IniFileName = "trovim.ini";
+        ProgramTest::SetUp();
+        // Waits move the fake clock instead of the event loop's real time, which the fake
+        // clock would never see pass.
+        core::SetWaitHook(nullptr);
         core::TheSettings().GpsMake = "nmea";
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().NmeaBaudRate = 4800;
@@ -66,16 +66,12 @@ struct GpsLinkFixture : ::testing::TestWithParam<int> {
         platform::ClearComPortDevices();
         gps::FixStateOf().FixLatitude = gps::FixStateOf().FixLongitude = gps::FixStateOf().FixSpeedKnots = 0;
         gps::FixStateOf().FixCourse = 777;
-        form = std::make_unique<app::TfmMainForm>();
-        form->show();
     }
     void TearDown() override
     {
-        if (QWidget* fix = core::FindForm("fmGPSfix")) delete fix;
-        form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        app::ResetAllState();
+        ProgramTest::TearDown();
         platform::InstallClock(nullptr);
     }
     void SetPort1(const std::string& device)
@@ -163,6 +159,7 @@ TEST_P(GpsLinkFixture, AMakeSettingThatNamesNoMakeIsNamedInTheMessage)
     ini.WriteString("GPS", "GPS Make", "nmea");  // the keyword, not the caption "NMEA only"
     ini.Save(core::SettingsFilePath());
     app::Configuration config;
+    config.hooks = app::ProgramConfigHooks(form);  // as start-up reads the settings
     config.ReadSettings();
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());

@@ -6,7 +6,7 @@
 // nothing was.
 #include "data/object_tables.h"
 #include "platform/ui/print_device.h"
-#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
 
 #include <QDialog>
@@ -24,10 +24,10 @@ constexpr ListPrintCommand kListPrintCommands[] = {{"PrintWaypointListClick", "W
                                                    {"PrintEventList1Click", "Event List"},
                                                    {"PrintRouteList1Click", "Route List"}};
 
-struct ListPrintCommandTest : testsupport::StartupDemoMapTest {
+struct ListPrintCommandTest : testsupport::DemoMapTest {
     void SetUp() override
     {
-        StartupDemoMapTest::SetUp();
+        DemoMapTest::SetUp();
         data::WayPoints& wp = data::WaypointTable[1];
         wp.Name = "Z\xFCrich";
         wp.Lat = 45.3, wp.Lon = -29.5;
@@ -40,7 +40,7 @@ struct ListPrintCommandTest : testsupport::StartupDemoMapTest {
     void TearDown() override
     {
         platform::InstallPrintDialog({});
-        StartupDemoMapTest::TearDown();
+        DemoMapTest::TearDown();
     }
     // Runs the command, then in its window selects every route there is, presses Print and
     // closes it when it stayed open (openAfterPrint tells).
@@ -74,7 +74,7 @@ TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
     if (!testsupport::HaveTool("pdftotext")) GTEST_SKIP() << "no poppler-utils";
     for (const ListPrintCommand& command : kListPrintCommands) {
         SCOPED_TRACE(command.handler);
-        const std::string pdf = DataPath("list.pdf");
+        const std::string pdf = Path("list.pdf");
         std::remove(pdf.c_str());
         shown = 0;
         AnswerPrintDialog(pdf);
@@ -105,13 +105,13 @@ TEST_F(ListPrintCommandTest, NothingPrintedIsToldAndACancelPrintsNothing)
 
         // A file that cannot be written: the printer does not start the job.
         dialogs.asked.clear();
-        AnswerPrintDialog(DataPath("no such folder/list.pdf"));
+        AnswerPrintDialog(Path("no such folder/list.pdf"));
         PressPrint(command);
         EXPECT_EQ(dialogs.Texts(),
                   std::vector<std::string>{"Nothing was printed: the printer did not start the document."});
 
         dialogs.asked.clear();
-        const std::string pdf = DataPath("cancelled.pdf");
+        const std::string pdf = Path("cancelled.pdf");
         AnswerPrintDialog(pdf, false);
         PressPrint(command);
         EXPECT_TRUE(dialogs.Texts().empty());

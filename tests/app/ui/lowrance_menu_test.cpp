@@ -1,6 +1,7 @@
 // The "Lowrance " menu and "Simulated GPS" as a user meets them: make "lowrance", the
 // simulated receiver's pseudo-terminal as port 1, the commands run by name; the simulated
 // screen follows waypoint changes and the tool-mode-4 click.
+#include "data/route_table.h"
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
@@ -19,6 +20,7 @@
 #include "windows/ui/merge_events_dialog.h"
 #include "tests/sim/lowrance_receiver.h"
 #include "tests/sim/pty_server.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,38 +33,32 @@
 
 namespace {
 
-struct LowranceMenuTest : ::testing::Test {
-    QTemporaryDir dir;
-    platform::ScriptedDialogs dialogs;
+struct LowranceMenuTest : testsupport::DemoMapTest {
     sim::LowranceReceiver receiver;
     sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }};
-    std::unique_ptr<app::TfmMainForm> form;
 
     void SetUp() override
     {
-        app::ResetAllState();
-        app::RegisterProgramForms();
-        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        DemoMapTest::SetUp();
+        // The tests fill the tables themselves: the demo map's waypoints, events and routes go.
+        data::ClearRoutes();
+        data::ClearEvents();
+        data::ClearWaypoints(true);
         core::TheSettings().GpsMake = "lowrance";
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().SerialDriver = 1;
         core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
-        form = std::make_unique<app::TfmMainForm>();
-        form->show();
-        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
         core::TheSettings().WaypointCapacity = 3;                 // after the window read its settings
         core::TheSettings().ReservedWaypointRange = {100, 120};
     }
     void TearDown() override
     {
         gps::SimGpsClose();
-        form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        app::ResetAllState();
+        DemoMapTest::TearDown();
     }
 };
 
@@ -89,7 +85,7 @@ TEST_F(LowranceMenuTest, WaypointCommandsReachTheReceiver)
         for (const sim::LowranceRequest& r : receiver.requests) sets += r.command == 0x04;
     });
     EXPECT_EQ(sets, 1);
-    EXPECT_EQ(dialogs.Texts().size(), 1u);  // the confirmation only
+    EXPECT_EQ(dialogs.Texts().size(), 1u) << testing::PrintToString(dialogs.Texts());  // the confirmation only
 }
 
 TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)

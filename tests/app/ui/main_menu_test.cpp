@@ -11,7 +11,8 @@
 #include "app/ui/main_form.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/main_form_as_built.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,7 +28,7 @@
 
 namespace {
 
-struct MainMenuFixture : testsupport::MainFormTest {
+struct MainMenuFixture : testsupport::MainFormAsBuiltTest {
     QAction* Item(const char* name) { return form->Item(name); }
 };
 
@@ -253,9 +254,13 @@ TEST_F(MainMenuFixture, UserToolbarItemKeepsItsChoiceForTheNextStart)
     }
 }
 
-TEST_F(MainMenuFixture, MapFileCommandsReachTheMapDataFile)
+// The map-file items of the program as it starts.
+struct MapFileItems : testsupport::ProgramTest {
+    QAction* Item(const char* name) { return form->Item(name); }
+};
+
+TEST_F(MapFileItems, ReachTheMapDataFile)
 {
-    platform::ScriptedDialogs dialogs;
     // Load Map File asks for a map data file (cancelled here).
     Item("LoadMap")->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);

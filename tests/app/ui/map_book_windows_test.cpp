@@ -11,7 +11,7 @@
 #include "mapmaking/ui/qmb_find_window.h"
 #include "mapview/distance_tool.h"
 #include "tests/support/map_data_text.h"
-#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "ui_fmCFStrack.h"
 #include "windows/ui/duz_track_window.h"
 
@@ -29,12 +29,12 @@ namespace {
 // 0.2 degrees round 35 S 139.3 E, on the demo image (1200 x 900).
 constexpr double kNorth = -34.9, kSouth = -35.1, kWest = 139.2, kEast = 139.4;
 
-class MapBookWindows : public testsupport::StartupDemoMapTest {
+class MapBookWindows : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        StartupDemoMapTest::SetUp();
-        sheet = DataPath("sheet.map");
+        DemoMapTest::SetUp();
+        sheet = Path("sheet.map");
         using testsupport::LatLonPointLine;
         std::ofstream(sheet, std::ios::binary) << testsupport::MapDataText(
             std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png", "WGS 84", "Latitude/Longitude",

@@ -15,7 +15,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/mapcreate_test_files.h"
 #include "tests/support/lat_lon_map.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include "ui_fmMapCreate.h"
 
@@ -35,18 +35,14 @@ namespace {
 using namespace mapcreatetest;
 namespace fs = std::filesystem;
 
-struct MapCreateWindowTest : testsupport::MainFormTest {
-    platform::ScriptedDialogs dialogs;
-    mapview::MapPane* pane = nullptr;
+struct MapCreateWindowTest : testsupport::ProgramTest {
     mapmaking::TfmMapCreate* window = nullptr;
     fs::path product;
     double north0 = 0, east0 = 0;  // the region's origin
 
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        pane = &app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
 
@@ -85,8 +81,7 @@ struct MapCreateWindowTest : testsupport::MainFormTest {
     }
     void TearDown() override
     {
-        platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     bool Locked() const

@@ -5,7 +5,7 @@
 #include "data/map_file.h"
 #include "mapview/ui/print_map_window.h"
 #include "platform/ui/print_device.h"
-#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
 
 #include <QComboBox>
@@ -21,11 +21,11 @@ namespace {
 
 using mapview::TfmPrintDRG;
 
-struct MapPrintCommandTest : testsupport::StartupDemoMapTest {
+struct MapPrintCommandTest : testsupport::DemoMapTest {
     void TearDown() override
     {
         platform::InstallPrintDialog({});
-        StartupDemoMapTest::TearDown();
+        DemoMapTest::TearDown();
     }
     // The Print Map window set to "Map - to Scale" at 1:scale, Print pressed, then closed.
     void PrintMapToScale(const char* scale)
@@ -42,7 +42,7 @@ struct MapPrintCommandTest : testsupport::StartupDemoMapTest {
     // A rendering of part of the PDF's first page at dpi (whole page when w = 0).
     QImage Render(const std::string& pdf, int dpi, int x = 0, int y = 0, int w = 0, int h = 0) const
     {
-        const std::string out = DataPath("render");
+        const std::string out = Path("render");
         std::string crop;
         if (w > 0)
             crop = " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " + std::to_string(w) + " -H " +
@@ -72,7 +72,7 @@ std::optional<std::pair<int, int>> Inked(const QImage& image, bool row, int at)
 TEST_F(MapPrintCommandTest, TheMapPrintsToScaleIntoAPdfFile)
 {
     if (!testsupport::HaveTool("pdfinfo") || !testsupport::HaveTool("pdftoppm")) GTEST_SKIP() << "no poppler-utils";
-    const std::string pdf = DataPath("map.pdf");
+    const std::string pdf = Path("map.pdf");
     int shown = 0;
     platform::InstallPrintDialog([&](QPrinter& printer, QWidget*) {
         ++shown;
@@ -119,7 +119,7 @@ TEST_F(MapPrintCommandTest, NothingIsPrintedWithoutAPrinterOrAFile)
               "Nothing was printed: there is no printer, and no file was chosen to print to.");
 
     dialogs.asked.clear();
-    const std::string pdf = DataPath("cancelled.pdf");
+    const std::string pdf = Path("cancelled.pdf");
     platform::InstallPrintDialog([&pdf](QPrinter& printer, QWidget*) {
         printer.setOutputFileName(QString::fromStdString(pdf));
         return false;  // the user's Cancel

@@ -5,7 +5,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,11 +14,6 @@
 namespace {
 
 struct MenuMirrorTest : testsupport::DemoMapTest {
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-        app::RegisterProgramForms();
-    }
     bool Down(const char* button) { return form->Button(button)->isChecked(); }
     bool Checked(const char* item) { return form->Item(item)->isChecked(); }
 };

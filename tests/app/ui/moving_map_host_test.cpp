@@ -22,7 +22,9 @@
 #include "platform/clock.h"
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
-#include "tests/support/demo_map_fixture.h"
+#include "core/string_helpers.h"
+#include "data/map_opening.h"
+#include "tests/support/program_fixture.h"
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
@@ -85,7 +87,9 @@ protected:
     {
         platform::InstallClock(&clock);
         DemoMapTest::SetUp();
-        app::RegisterProgramForms();
+        // Waits move the fake clock instead of the event loop's real time, which the fake
+        // clock would never see pass.
+        core::SetWaitHook(nullptr);
         core::TheSettings().GpsMake = "nmea";
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().NmeaBaudRate = 4800;
@@ -174,6 +178,7 @@ TEST_F(MovingMapHostTest, CursorZoomWindowFollowsThePositionUnlessAPlacementTool
     int x = 0, y = 0;
     ASSERT_TRUE(UniformSpot(demo, x, y));
     const QRgb expected = demo.pixel(x, y);
+    form->Button("bZoomWindow")->setChecked(false);  // as the settings left it at start
     form->Button("bZoomWindow")->click();
     auto* zoom = dynamic_cast<mapview::TfmZoom*>(core::FindForm("fmZoom"));
     ASSERT_TRUE(zoom && zoom->isVisible());

@@ -42,6 +42,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
 #include "ui_fmNameSearch.h"
 #include "windows/ui/adv_name_search_window.h"
@@ -71,22 +72,14 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-class NameSearchMapTest : public ::testing::Test {
+class NameSearchMapTest : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
         if (!testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "shapelib tools missing";
-        app::ResetAllState();
-        folder = programDir.path().toStdString();
-        platform::SetExecutableFolder(folder);
-        core::TheProgramFiles().ProgramFolder = folder;
-        core::TheProgramFiles().IniFileName = "trovim.ini";
-        app::RegisterProgramForms();
-        form = app::CreatePermanentWindows();
-        pane = &app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
+        folder = dir.path().toStdString();
         form->resize(900, 700);
-        form->show();
-        app::InitialiseObjectStores();
         // Two places on the demo island, on WGS 84.
         const std::string dbf = folder + "/places.dbf", q = "'" + dbf + "'";
         testsupport::ToolOutput("dbfcreate " + q +
@@ -96,13 +89,6 @@ protected:
         core::WriteIniString("Name Search", "Last File", "places.names");
         core::WriteIniString("Name Search", "Last Path", folder);
     }
-    void TearDown() override
-    {
-        core::FreeAllForms();
-        core::FreeFileDialogs();
-        app::ResetAllState();
-    }
-
     windows::TfmNameSearch* OpenSearchFor(const char* text)
     {
         EXPECT_TRUE(core::RunCommand("NameSearch1Click"));
@@ -132,11 +118,8 @@ protected:
         }
     }
 
-    QTemporaryDir programDir, mapsDir;
+    QTemporaryDir mapsDir;
     std::string folder;
-    platform::ScriptedDialogs dialogs;
-    app::TfmMainForm* form = nullptr;
-    mapview::MapPane* pane = nullptr;
 };
 
 TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOne)

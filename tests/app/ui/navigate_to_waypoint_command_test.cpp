@@ -7,7 +7,7 @@
 #include "data/object_tables.h"
 #include "navigation/navigation.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "windows/ui/navigate_to_waypoint_window.h"
 
 #include <QAction>
@@ -24,13 +24,8 @@
 
 namespace {
 
-struct NavigateToWaypointCommand : testsupport::MainFormTest {
+struct NavigateToWaypointCommand : testsupport::ProgramTest {
     platform::ScriptedDialogs dialogs;
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        app::RegisterProgramForms();
-    }
     static void AddWaypoint(int slot, const char* name, const char* description)
     {
         data::WayPoints& wp = data::WaypointTable[slot];

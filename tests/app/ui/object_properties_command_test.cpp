@@ -7,26 +7,17 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ObjectPropertiesCommandTest : testsupport::MainFormTest {
-    platform::ScriptedDialogs dialogs;
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        pane = &app::InstallMapWindow(*form);
-    }
-    mapview::MapPane* pane = nullptr;
+struct ObjectPropertiesCommandTest : testsupport::ProgramTest {
     void TearDown() override
     {
         data::MapFeatureTable[3] = data::ClearedMapFeature();
-        platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
 };
 

@@ -9,7 +9,7 @@
 #include "navigation/ui/vehicle_window.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/scripted_dialogs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,13 +18,11 @@
 
 namespace {
 
-class ProgramInterfaceHost : public testsupport::MainFormTest {
+class ProgramInterfaceHost : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        app::RegisterProgramForms();
-        app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
         navigation::ProgramInterface().SendApiReply = [this](int code, const std::string& text) {
             replies.push_back(std::to_string(code) + " " + text);
         };
@@ -32,11 +30,10 @@ protected:
     void TearDown() override
     {
         navigation::ProgramInterface().SendApiReply = nullptr;
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
     void Run(int code, const std::string& text = {}) { navigation::RunApiCommand(code, text); }
 
-    platform::ScriptedDialogs dialogs;
     std::vector<std::string> replies;
 };
 

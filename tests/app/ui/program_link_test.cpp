@@ -9,7 +9,7 @@
 #include "data/object_tables.h"
 #include "navigation/moving_map_seams.h"
 #include "tests/support/api_raw_client.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>

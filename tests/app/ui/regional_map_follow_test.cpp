@@ -23,6 +23,7 @@
 #include "navigation/ui/regional_map_window.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/regional_map_files.h"
 
 namespace {
@@ -36,22 +37,13 @@ double LatOfY(double y) { return 45.6 - y / 900.0 * 0.6; }
 int RegionalX(double lon) { return int(std::lround((lon + 32) * 80)); }
 int RegionalY(double lat) { return int(std::lround((47 - lat) * 100)); }
 
-class RegionalMapFollowTest : public ::testing::Test {
+class RegionalMapFollowTest : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        app::ResetAllState();
-        const std::string folder = programDir.path().toStdString();
-        platform::SetExecutableFolder(folder);
-        core::TheProgramFiles().ProgramFolder = folder;
-        core::TheProgramFiles().IniFileName = "trovim.ini";
-        app::RegisterProgramForms();
-        form = app::CreatePermanentWindows();
-        pane = &app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
+        const std::string folder = dir.path().toStdString();
         form->resize(900, 700);
-        form->show();
-        app::InitialiseObjectStores();
         ASSERT_EQ(data::OpenMap(kDemoMap), data::MapOpened);
         if (!testsupport::WriteRegionalTestMap(folder, "region", "", 47, -32, 44, -27)) GTEST_SKIP() << "convert";
         regionalFile = folder + "/region.map";
@@ -61,13 +53,6 @@ protected:
         ASSERT_NE(regional, nullptr);
         ASSERT_TRUE(regional->State().Loaded);
     }
-    void TearDown() override
-    {
-        core::FreeAllForms();
-        core::FreeFileDialogs();
-        app::ResetAllState();
-    }
-
     // Where the regional image must sit to have (lat, lon) in its middle.
     QPoint CentredOn(double lat, double lon) const
     {
@@ -83,10 +68,6 @@ protected:
         return CentredOn(LatOfY(y), LonOfX(x));
     }
 
-    QTemporaryDir programDir;
-    platform::ScriptedDialogs dialogs;
-    app::TfmMainForm* form = nullptr;
-    mapview::MapPane* pane = nullptr;
     navigation::TfmRegMap* regional = nullptr;
     std::string regionalFile;
 };

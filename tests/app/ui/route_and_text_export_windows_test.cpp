@@ -5,7 +5,7 @@
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "navigation/ui/navigation_windows.h"
-#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/text_file_option_windows.h"
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-struct ObjectWindowsTest : testsupport::StartupDemoMapTest {
+struct ObjectWindowsTest : testsupport::DemoMapTest {
     static std::vector<std::string> Lines(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -64,7 +64,7 @@ TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)
     const int trackPoints = data::TrackTable[1].PointCount;
     ASSERT_GT(trackPoints, 0);
 
-    const std::string wpFile = DataPath("wp.txt"), trackFile = DataPath("track.txt");
+    const std::string wpFile = Path("wp.txt"), trackFile = Path("track.txt");
     OnNext<windows::TfmExportWp>([](windows::TfmExportWp& options) {
         options.cbFormat->setCurrentText("Waypoint+");
         options.bOK->click();

@@ -9,7 +9,7 @@
 #include "mapview/ui/object_symbols.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/lat_lon_map.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "windows/route_editor.h"
 
 #include <QAction>
@@ -20,14 +20,10 @@
 
 namespace {
 
-struct RouteOverlayTest : testsupport::MainFormTest {
-    platform::ScriptedDialogs dialogs;
-    mapview::MapPane* pane = nullptr;
+struct RouteOverlayTest : testsupport::ProgramTest {
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        platform::InstallDialogs(&dialogs);
-        pane = &app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
         ASSERT_TRUE(testsupport::CalibrateLatLonMap());
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         data::ClearRouteTable(0);
@@ -45,8 +41,7 @@ struct RouteOverlayTest : testsupport::MainFormTest {
     {
         data::ClearRouteTable(0);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        platform::InstallDialogs(nullptr);
-        MainFormTest::TearDown();
+        ProgramTest::TearDown();
     }
     QImage Overlays()
     {

@@ -16,6 +16,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/magellan_receiver.h"
 #include "tests/sim/pty_server.h"
+#include "tests/support/program_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,34 +25,25 @@
 
 namespace {
 
-struct SentenceReceiverMenuTest : ::testing::Test {
-    QTemporaryDir dir;
-    platform::ScriptedDialogs dialogs;
+struct SentenceReceiverMenuTest : testsupport::ProgramTest {
     sim::MagellanReceiver receiver;
     sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }};
-    std::unique_ptr<app::TfmMainForm> form;
 
     void SetUp() override
     {
-        app::ResetAllState();
-        app::RegisterProgramForms();
-        core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
+        ProgramTest::SetUp();
         core::TheSettings().GpsMake = "magellan";
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().SerialDriver = 1;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, server.DevicePath());
-        form = std::make_unique<app::TfmMainForm>();
-        form->show();
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
     }
     void TearDown() override
     {
-        form.reset();
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
-        app::ResetAllState();
+        ProgramTest::TearDown();
     }
 };
 

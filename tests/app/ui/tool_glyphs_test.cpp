@@ -5,7 +5,7 @@
 #include "core/menu_tables.h"
 #include "app/ui/main_form.h"
 #include "app/ui/tool_glyphs.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/main_form_as_built.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -18,7 +18,7 @@
 
 namespace {
 
-struct ToolGlyphsFixture : testsupport::MainFormTest {
+struct ToolGlyphsFixture : testsupport::MainFormAsBuiltTest {
 };
 
 QImage Render(const QIcon& icon, int side, QIcon::Mode mode = QIcon::Normal)

@@ -7,7 +7,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "mapview/ui/map_scroll_box.h"
-#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,11 +19,11 @@
 
 namespace {
 
-class ToolWindowKeys : public testsupport::StartupDemoMapTest {
+class ToolWindowKeys : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        StartupDemoMapTest::SetUp();
+        DemoMapTest::SetUp();
         core::TheSettings().FunctionKeyCommands[5] = 64;  // "Other - Zoom 200%"
     }
     std::string Zoom() const { return form->ZoomCombo->currentText().toStdString(); }

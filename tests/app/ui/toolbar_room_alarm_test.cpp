@@ -9,7 +9,7 @@
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
 #include "tests/support/lat_lon_map.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,10 +25,10 @@
 
 namespace {
 
-struct ToolbarRoomFixture : testsupport::MainFormTest {
+struct ToolbarRoomFixture : testsupport::ProgramTest {
     void SetUp() override
     {
-        MainFormTest::SetUp();
+        ProgramTest::SetUp();
         form->resize(1000, 600);
         form->show();
     }

@@ -27,6 +27,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
 #include "ui_fmNameSearch.h"
 #include "ui_fmPOI.h"
@@ -119,34 +120,14 @@ std::map<int, FileWaypoint> ReadWaypointLines(const std::string& path, std::vect
     return out;
 }
 
-struct UserWalkthrough : ::testing::Test {
-    QTemporaryDir programDir, dataDir;
-    platform::ScriptedDialogs dialogs;
-    app::TfmMainForm* form = nullptr;
-    mapview::MapPane* pane = nullptr;
+struct UserWalkthrough : testsupport::ProgramTest {
+    QTemporaryDir dataDir;
 
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
-        app::ResetAllState();
-        platform::SetExecutableFolder(programDir.path().toStdString());
-        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        core::TheProgramFiles().IniFileName = "trovim.ini";
-        // What the entry routine does before the message loop.
-        app::RegisterProgramForms();
-        form = app::CreatePermanentWindows();
-        pane = &app::InstallMapWindow(*form);
+        ASSERT_TRUE(dataDir.isValid());
+        ProgramTest::SetUp();
         form->resize(900, 700);
-        form->show();
-        app::InitialiseObjectStores();
-        form->InstallLoadSubmenu();
-    }
-    void TearDown() override
-    {
-        core::FreeAllForms();
-        core::FreeFileDialogs();
-        core::TheMapSession().MapToolMode = 0;
-        app::ResetAllState();
     }
 
     static std::vector<int> Waypoints()

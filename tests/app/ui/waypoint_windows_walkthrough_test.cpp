@@ -25,6 +25,7 @@
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
+#include "tests/support/program_fixture.h"
 #include <QApplication>
 #include <QAction>
 #include <QComboBox>
@@ -49,41 +50,18 @@ using windows::TfmWpView;
 
 const std::string kDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
 
-struct WaypointWindowsWalkthrough : ::testing::Test {
-    QTemporaryDir programDir, dataDir;
-    platform::ScriptedDialogs dialogs;
-    app::TfmMainForm* form = nullptr;
-    mapview::MapPane* pane = nullptr;
+struct WaypointWindowsWalkthrough : testsupport::ProgramTest {
+    QTemporaryDir dataDir;
 
     void SetUp() override
     {
-        app::ResetAllState();
-        platform::SetExecutableFolder(programDir.path().toStdString());
-        core::TheProgramFiles().ProgramFolder = programDir.path().toStdString();
-        core::TheProgramFiles().IniFileName = "trovim.ini";
-        app::RegisterProgramForms();
-        form = app::CreatePermanentWindows();
-        pane = &app::InstallMapWindow(*form);
+        ProgramTest::SetUp();
         form->resize(900, 700);
-        form->show();
-        app::InitialiseObjectStores();
     }
     void TearDown() override
     {
         windows::SetBulkValueRunner({});
-        core::FreeAllForms();
-        core::FreeFileDialogs();
-        app::ResetAllState();
-    }
-    // Runs act on the next modal dialog of the given class.
-    template <class Dialog>
-    static void OnNext(std::function<void(Dialog&)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            act(*dialog);
-        });
+        ProgramTest::TearDown();
     }
     static int NumberOf(const std::string& name)
     {

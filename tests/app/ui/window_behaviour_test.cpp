@@ -18,7 +18,7 @@
 #include "navigation/ui/nmea_simulator_window.h"
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -47,12 +47,6 @@ namespace {
 
 class WindowBehaviour : public testsupport::DemoMapTest {
 protected:
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-        app::RegisterProgramForms();
-        core::TheSettings().FirstSettingsRead = false;  // as after start-up
-    }
     QRect MapArea() const
     {
         return QRect(form->ScrollBox1->mapToGlobal(QPoint(0, 0)), form->ScrollBox1->size());
@@ -77,7 +71,7 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
         QWidget* window = core::GetForm(name);
         ASSERT_TRUE(window);
         if (!window->isWindow()) continue;  // docked
-        EXPECT_EQ(window->parentWidget(), form.get());
+        EXPECT_EQ(window->parentWidget(), form);
         window->show();
         QCoreApplication::processEvents();
         const QRect inside = window->rect();
@@ -96,7 +90,7 @@ TEST_F(WindowBehaviour, WindowsAreOwnedAndHoldTheirControls)
 TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
 {
     auto keptAbove = [this](const QWidget* window) {
-        return window && window->parentWidget() == form.get() &&
+        return window && window->parentWidget() == form &&
                (window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog);
     };
     const std::pair<const char*, const char*> kCommands[] = {
@@ -324,7 +318,7 @@ TEST_F(WindowBehaviour, TrackImportDialogsStartWhereTheUsersFilesAre)
 
 TEST_F(WindowBehaviour, HelpTakesInputWhileAModalDialogIsOpen)
 {
-    QDialog modal(form.get());
+    QDialog modal(form);
     modal.setWindowModality(Qt::ApplicationModal);
     modal.show();
     QCoreApplication::processEvents();

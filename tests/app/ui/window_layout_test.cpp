@@ -1,8 +1,7 @@
 // Every window the program opens shows each of its controls whole: no control lies over
 // another, the corner roll button covers nothing and no caption runs into a box.
-#include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/window_layout.h"
 
 #include <QAction>
@@ -15,14 +14,7 @@
 
 namespace {
 
-class WindowLayout : public testsupport::DemoMapTest {
-protected:
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-        app::RegisterProgramForms();
-    }
-};
+class WindowLayout : public testsupport::DemoMapTest {};
 
 TEST_F(WindowLayout, NoControlCoversAnotherInAnyWindow)
 {

@@ -6,7 +6,7 @@
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
 #include "tests/support/event_waits.h"
-#include "tests/support/startup_demo_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,11 +99,11 @@ std::string Where(const QRect& r)
            std::to_string(r.height());
 }
 
-class WindowPlacement : public testsupport::StartupDemoMapTest {
+class WindowPlacement : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        StartupDemoMapTest::SetUp();
+        DemoMapTest::SetUp();
         form->move(0, 0);
         WaitUntilFramed(form);
     }

@@ -75,6 +75,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -336,8 +337,6 @@ protected:
         app::ResetAllState();
         core::FreeAllForms();
         core::ForgetFormClasses();
-        // Through the real start-up, a call of a slot that nothing filled stops the test.
-        platform::SetUnjoinedCallsLogged(false);
         // A first start shows questions (the missing help pages): the user closes them.
         qApp->installEventFilter(&closer);
         app::ProgramStart start;
@@ -349,7 +348,6 @@ protected:
     }
     void TearDown() override
     {
-        platform::SetUnjoinedCallsLogged(true);
         app::ShutDownMainWindow();
         core::ForgetFormClasses();
         app::ResetAllState();
@@ -457,8 +455,11 @@ TEST_F(WiringTest, TheChecksReportWhatIsTakenAway)
                                                             "seam InstallReceiverLinkHost is empty",
                                                             "seam TrackStoreHooks.TurnOffActiveTrackPoints is empty"}));
     }
-    // A call of the empty slot stops the program with the slot's name.
-    EXPECT_DEATH(data::TrackHooks().TurnOffActiveTrackPoints(), "TrackStoreHooks.TurnOffActiveTrackPoints");
+    // A call of the empty slot fails the test with the slot's name.
+    testing::internal::CaptureStderr();
+    EXPECT_NONFATAL_FAILURE(data::TrackHooks().TurnOffActiveTrackPoints(),
+                            "call of the unjoined seam TrackStoreHooks.TurnOffActiveTrackPoints");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("TrackStoreHooks.TurnOffActiveTrackPoints"), std::string::npos);
 }
 
 TEST_F(WiringTest, PropertiesOpenTheWindowOfTheObjectClickedOrDoubleClicked)

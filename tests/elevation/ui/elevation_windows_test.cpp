@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/ui/map_image_commands.h"
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -37,6 +38,7 @@
 #include "ui_fmElevConfig.h"
 #include "ui_fmMapProfile.h"
 #include "ui_fmTrackFilter.h"
+#include "tests/support/store_window_stand_ins.h"
 
 namespace {
 
@@ -50,11 +52,17 @@ struct ElevationWindowsTest : ::testing::Test {
         app::ResetAllState();
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         core::TheProgramFiles().IniFileName = "trovim.ini";
+        testsupport::JoinStoresWithoutWindows();
+        // The export's section image is the main window's map, as the program joins it;
+        // without a main window here, no section image is drawn.
+        app::RegisterMapImageCommands();
         data::InitTrackLists();
     }
     void TearDown() override
     {
         data::ClearAllTracks(false);
+        elevation::TfmElevMapCreate::WriteSectionImage = nullptr;
+        testsupport::LeaveStoresWithoutWindows();
         app::ResetAllState();
     }
     std::string Ini() const

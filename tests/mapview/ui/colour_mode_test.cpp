@@ -5,7 +5,8 @@
 
 #include "images/image_reader.h"
 #include "images/map_image_loader.h"
-#include "tests/support/demo_map_fixture.h"
+#include "data/map_opening.h"
+#include "tests/support/program_fixture.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 
 #include "core/settings_store.h"
 #include "geodesy/datums.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -12,7 +12,7 @@
 namespace mapview {
 namespace {
 
-class DisplayDatumWindow : public testsupport::MainFormTest {};
+class DisplayDatumWindow : public testsupport::ProgramTest {};
 
 TEST_F(DisplayDatumWindow, ListDoubleClickAndCancel)
 {

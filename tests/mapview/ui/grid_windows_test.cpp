@@ -5,7 +5,8 @@
 #include "core/settings_store.h"
 #include "core/ui/color_combo.h"
 #include "data/map_file.h"
-#include "tests/support/demo_map_fixture.h"
+#include "data/map_opening.h"
+#include "tests/support/program_fixture.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -13,7 +13,8 @@
 #include "core/ui/labelled_controls.h"
 #include "data/place_names.h"
 #include "mapview/ui/map_scroll_box.h"
-#include "tests/support/demo_map_fixture.h"
+#include "data/map_opening.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/map_data_text.h"
 
 #include <QAbstractButton>
@@ -65,7 +66,6 @@ protected:
                                         "World Index");
         core::WriteIniString("Index Map", "Last Map", indexMap);
         core::WriteIniString("Index Map", "Map Search path", maps);
-        app::RegisterProgramForms();
         data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
             centred.emplace_back(lat, lon);
         };

@@ -3,7 +3,7 @@
 #include "mapview/ui/legend_window.h"
 
 #include "core/globals.h"
-#include "tests/support/main_form_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,7 +13,7 @@
 namespace mapview {
 namespace {
 
-class LegendWindow : public testsupport::MainFormTest {
+class LegendWindow : public testsupport::ProgramTest {
 protected:
     std::string Path(const char* name) const { return dir.path().toStdString() + "/" + name; }
 };

@@ -10,7 +10,8 @@
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_renderer.h"
-#include "tests/support/demo_map_fixture.h"
+#include "data/map_opening.h"
+#include "tests/support/program_fixture.h"
 
 #include <QImage>
 #include <QPainter>

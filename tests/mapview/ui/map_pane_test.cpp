@@ -26,6 +26,7 @@
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/object_items.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +61,11 @@ QPoint PanePoint(const MapPane& pane, QPointF image)
             int(std::lround(image.y() * core::TheMapSession().ZoomPercent / 100)) - view.v};
 }
 
-class MapPaneTest : public testing::Test {
+class MapPaneTest : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        platform::InstallDialogs(&dialogs);
+        DemoMapTest::SetUp();
         // Each test starts from empty, saved tracks and saved objects: a track point or
         // waypoint clicked by an earlier test must not bring up an unsaved-data question.
         data::InitTrackFlags();
@@ -72,17 +73,7 @@ protected:
         core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
         core::TheMapSession().KeepMapObjects = false;
-        form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
-        form->show();
-        pane = &app::InstallMapWindow(*form);
-        ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        core::TheMapSession().MapToolMode = 0;
-        platform::InstallDialogs(nullptr);
     }
     static std::vector<int> Waypoints()
     {
@@ -108,9 +99,6 @@ protected:
         pane->MouseUp(Qt::LeftButton, keys, at);
     }
 
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TfmMainForm> form;
-    MapPane* pane = nullptr;
 };
 
 TEST_F(MapPaneTest, DemoMapOpensWithItsObjectsAndWritesBackUnchanged)

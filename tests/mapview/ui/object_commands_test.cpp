@@ -15,6 +15,7 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,32 +40,26 @@ QPoint ImagePixel(double lat, double lon)
     return {int(std::lround((lon + 30.0) * 1200.0)), int(std::lround((45.6 - lat) / 0.6 * 900.0))};
 }
 
-class ObjectCommandsUi : public testing::Test {
+class ObjectCommandsUi : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        platform::InstallDialogs(&dialogs);
-        // Empty, saved tracks and saved objects whatever an earlier test left: an object
-        // made here must not meet an unsaved-data question.
+        DemoMapTest::SetUp();
+        // Empty, saved tracks and saved objects: an object made here must not meet an
+        // unsaved-data question.
         data::InitTrackFlags();
         data::ClearAllTracks(false);
         core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
             true;
         core::TheMapSession().KeepMapObjects = false;
-        form = std::make_unique<app::TfmMainForm>();
         form->resize(900, 700);
-        form->show();
-        pane = &app::InstallMapWindow(*form);
-        ASSERT_EQ(data::OpenMap(kDemo), data::MapOpened);
         ASSERT_TRUE(pane->SelectZoomText("100"));
         pane->ZoomComboChange();
     }
     void TearDown() override
     {
         if (NightVisionOn) RestoreNormalColours();
-        form.reset();
-        core::TheMapSession().MapToolMode = 0;
-        platform::InstallDialogs(nullptr);
+        DemoMapTest::TearDown();
     }
     QPoint PanePoint(QPoint image) const
     {
@@ -84,9 +79,6 @@ protected:
         return 0;
     }
 
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TfmMainForm> form;
-    MapPane* pane = nullptr;
 };
 
 TEST_F(ObjectCommandsUi, ToolButtonsAndMirrorItemsKeepOneModeAndItsCursor)

@@ -26,6 +26,7 @@
 #include "mapview/ui/object_items.h"
 #include "tests/support/object_store_fixture.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/objects_layer_joins.h"
 
 namespace mapview {
 namespace {
@@ -58,11 +59,13 @@ protected:
         data::CalculateMapCalibration();
         ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
         layer = std::make_unique<MapObjectsLayer>();
+        testsupport::JoinObjectsLayerWithoutMainWindow(*layer);
         View(100, 0, 0);
     }
     void TearDown() override
     {
         layer.reset();
+        testsupport::LeaveObjectsLayerWithoutMainWindow();
         for (auto& t : data::TrackTable) data::FreeTrackPoints(t.Head, t.Tail), t = data::TTrackSlot{};
         core::TheMapSession().ZoomPercent = 100;
     }

@@ -4,7 +4,7 @@
 
 #include "core/units.h"
 #include "data/object_tables.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -20,6 +20,7 @@
 #include "mapview/ui/object_symbols.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/objects_layer_joins.h"
 
 namespace mapview {
 namespace {
@@ -48,11 +49,13 @@ protected:
         data::CalculateMapCalibration();
         ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
         layer = std::make_unique<MapObjectsLayer>();
+        testsupport::JoinObjectsLayerWithoutMainWindow(*layer);
         View(100, 0, 0);
     }
     void TearDown() override
     {
         layer.reset();
+        testsupport::LeaveObjectsLayerWithoutMainWindow();
         data::ClearAllPointSets(false);
         data::ClearAllMapPointSets();
         core::TheMapSession().ZoomPercent = 100;

@@ -19,6 +19,7 @@
 #include "mapview/ui/map_renderer.h"
 #include "mapview/view_reads.h"
 #include "platform/ui/print_device.h"
+#include "tests/support/objects_layer_joins.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,11 @@ protected:
         data::CalculateMapCalibration();
         ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '2');
         layer.SetViewport({100, 0, 0, 1000, 800});
+        testsupport::JoinObjectsLayerWithoutMainWindow(layer);
     }
     void TearDown() override
     {
+        testsupport::LeaveObjectsLayerWithoutMainWindow();
         data::ClearAllTracks(false);
         core::TheProgramFiles().ProgramFolder.clear();
     }

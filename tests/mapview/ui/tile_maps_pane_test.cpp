@@ -11,7 +11,8 @@
 #include "mapview/ui/create_map_view_window.h"
 #include "core/ui/form_registry.h"
 #include "platform/rik_engine.h"
-#include "tests/support/demo_map_fixture.h"
+#include "data/map_opening.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/fake_rik_engine.h"
 #include "tests/support/tool_output.h"
 

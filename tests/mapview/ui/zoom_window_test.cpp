@@ -5,7 +5,7 @@
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
 #include "images/map_image_loader.h"
-#include "tests/support/demo_map_fixture.h"
+#include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -46,7 +46,6 @@ TEST_F(ZoomWindow, FollowsTheMouseWhileShownAndStaysInside)
     QAbstractButton* button = form->Button("bZoomWindow");
     ASSERT_NE(button, nullptr);
     button->setChecked(true);
-    app::RegisterProgramForms();
     auto* zoom = dynamic_cast<TfmZoom*>(core::GetForm("fmZoom"));
     ASSERT_NE(zoom, nullptr);
     zoom->show();

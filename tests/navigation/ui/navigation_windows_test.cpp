@@ -1,6 +1,7 @@
 // The moving-map windows offscreen: control window values and the docked stack, the
 // simulator's buttons and start pick, replay speeds, track move kinds, reverse refusal
 // and the track log file name.
+#include "app/moving_map_link.h"
 #include "app/program_state.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/nmea_simulator_window.h"
@@ -16,6 +17,7 @@
 #include "navigation/nmea_simulator.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/nmea_host_stub.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +33,9 @@
 
 namespace {
 
+// The main window's menu items, which these tests do not build: none is checked.
+bool NoItemChecked(const std::string&) { return false; }
+
 class NavigationWindows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +43,13 @@ protected:
         app::ResetAllState();
         ASSERT_TRUE(folder.isValid());
         core::TheProgramFiles().ProgramFolder = folder.path().toStdString();
+        app::JoinMovingMapEngine();
+        testsupport::JoinStoresWithoutWindows();
+    }
+    void TearDown() override
+    {
+        testsupport::LeaveStoresWithoutWindows();
+        app::LeaveMovingMapEngine();
     }
     QTemporaryDir folder;  // the program folder: window places are saved there
     platform::ScriptedDialogs dialogs;
@@ -58,6 +70,7 @@ TEST_F(NavigationWindows, ControlWindowShowsTheSettings)
     navigation::TfmMovingMapControl::MainWindowLinks links;
     bool stopped = true;
     links.MovingMapStopped = [&] { return stopped; };
+    links.ItemChecked = NoItemChecked;
     auto* control = new navigation::TfmMovingMapControl(std::move(links));
     control->show();
     EXPECT_EQ(control->cbTrackUpdateDistance->currentText(), "0.5");
@@ -85,6 +98,8 @@ TEST_F(NavigationWindows, DockedStackAndRollUp)
     navigation::TfmMovingMapControl::MainWindowLinks links;
     links.DockPanel = &panel;
     links.NavigationWindow = [&]() -> QWidget* { return navOpen ? nav : nullptr; };
+    links.ItemChecked = NoItemChecked;
+    links.MovingMapStopped = [] { return true; };
     auto* control = new navigation::TfmMovingMapControl(std::move(links));
     EXPECT_EQ(control->parentWidget(), &panel);
     EXPECT_EQ(nav->y(), control->height());  // the navigation window sits below
@@ -110,6 +125,9 @@ TEST_F(NavigationWindows, DockedStackAndRollUp)
     navOpen = false;
     navigation::TfmMovingMapControl::MainWindowLinks alone;
     alone.DockPanel = &panel;
+    alone.NavigationWindow = []() -> QWidget* { return nullptr; };
+    alone.ItemChecked = NoItemChecked;
+    alone.MovingMapStopped = [] { return true; };
     auto* second = new navigation::TfmMovingMapControl(std::move(alone));
     second->close();
     EXPECT_TRUE(panel.isHidden());  // nothing left in the panel

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -64,6 +66,7 @@ protected:
         return canvas;
     }
     std::unique_ptr<navigation::TfmMultiTrack> window;
+    std::map<int, int> statusPanelWidths;
 };
 
 TEST_F(VehicleWindowTest, PlacedSymbolsAreDiscsOrBitmaps)
@@ -113,6 +116,10 @@ TEST_F(VehicleWindowTest, ReportListsTheVehicleAndPlacesItsSymbol)
         return window.get();
     };
     links.Objects = [&layer] { return &layer; };
+    // No main window: the window floats, and the status bar's panels are these widths.
+    links.DockPanel = []() -> QWidget* { return nullptr; };
+    links.PanelWidth = [this](int panel) { return statusPanelWidths[panel]; };
+    links.SetPanelWidth = [this](int panel, int width) { statusPanelWidths[panel] = width; };
     navigation::InstallVehicleWindow(std::move(links));
     navigation::MultiTrackStateOf().LogVehiclesToFile = false;
     navigation::StartMultiTrack();

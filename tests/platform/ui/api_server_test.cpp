@@ -290,7 +290,10 @@ TEST(ApiServerPlace, LeftoverSocketIsReplacedLiveOneIsNot)
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     close(fd);  // the file stays, nobody listens
 
-    platform::ApiServer first({});
+    // The first program is still starting: it answers every command with result 0.
+    platform::ApiServerHandlers starting;
+    starting.Ready = [] { return false; };
+    platform::ApiServer first(std::move(starting));
     std::string error;
     ASSERT_TRUE(first.Listen(path, error)) << error;
     platform::ApiServer second({});

@@ -30,6 +30,7 @@
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/shp_file_window.h"
 #include "windows/ui/shp_file_wp_window.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <QDockWidget>
 #include <QImage>
@@ -40,6 +41,8 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -54,6 +57,14 @@ struct GisWindowsTest : ::testing::Test {
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         core::TheSettings().ReservedWaypointRange = {0, 0};
         core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        testsupport::JoinStoresWithoutWindows();
+        // The map window's side of the name search: the positions it is asked to show.
+        data::NameSearchMapHooks().CentreMapOnPosition = [this](double lat, double lon) {
+            mapAsked.emplace_back("centre", lat, lon);
+        };
+        data::NameSearchMapHooks().ShowMapsContaining = [this](double lat, double lon) {
+            mapAsked.emplace_back("maps", lat, lon);
+        };
         data::ClearAllTracks(false);
         data::ClearAllPointSets(false);
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
@@ -65,9 +76,13 @@ struct GisWindowsTest : ::testing::Test {
         for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
         data::SetChooseShapeFieldsHook(nullptr);
         mapview::ClickHooks() = {};
+        data::NameSearchMapHooks() = {};
+        testsupport::LeaveStoresWithoutWindows();
         app::ResetAllState();
     }
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    std::vector<std::tuple<std::string, double, double>> mapAsked;
 };
 
 TEST_F(GisWindowsTest, E00WindowImportsIntoTheChosenSlotAndKeepsItsSettings)
@@ -172,6 +187,7 @@ TEST_F(GisWindowsTest, NameSearchFindsPlotsAndDocks)
 
     window->ui->bPlot->click();
     EXPECT_NEAR(data::NameSearchMarkState().Lat, -33.5, 1e-9);  // the found place is marked
+    EXPECT_EQ(mapAsked, (std::vector<std::tuple<std::string, double, double>>{{"maps", -33.5, 150.5}}));
 
     window->ui->bPoints->click();
     EXPECT_EQ(data::PointSetTable[1].PointCount, 2);
@@ -239,6 +255,9 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     window->ui->cTrackNo->setValue(6);
     window->ui->bFind->click();
     EXPECT_EQ(data::TrackTable[6].PointCount, 2);
+    ASSERT_EQ(mapAsked.size(), 1u);  // the map centres on the first reference
+    EXPECT_EQ(std::get<0>(mapAsked[0]), "centre");
+    EXPECT_NEAR(std::get<1>(mapAsked[0]), c.Lat, 1e-6);
     EXPECT_EQ(data::TrackTable[6].TrackStyle, 10);
     EXPECT_NEAR(data::TrackTable[6].Head->Lat, c.Lat, 1e-12);
     window->close();

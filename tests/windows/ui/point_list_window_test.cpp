@@ -11,6 +11,7 @@
 #include "data/point_sets.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/recording_list_hooks.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -31,6 +32,7 @@ protected:
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
+        testsupport::JoinStoresWithoutWindows();
         data::InitPointSetLists();
         data::PointSetTable[2].SetName = "WELLS";
         for (int i = 0; i < 4; ++i) {
@@ -45,6 +47,7 @@ protected:
     {
         window.reset();
         data::ClearAllPointSets(false);
+        testsupport::LeaveStoresWithoutWindows();
         platform::InstallDialogs(nullptr);
         app::ResetAllState();
     }

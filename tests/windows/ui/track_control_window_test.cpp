@@ -9,6 +9,7 @@
 #include "windows/track_control.h"
 #include "windows/ui/tool_window_size.h"
 #include "ui_fmTrackControl.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -26,14 +27,15 @@ protected:
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
+        testsupport::JoinStoresWithoutWindows();
         data::InitTrackLists();
         core::TheMapSession().SphericalDistances = true;
         core::TheSettings().DistanceUnit = "Kilometers";
     }
     void TearDown() override
     {
-        data::TrackHooks() = {};
         data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
         platform::InstallDialogs(nullptr);
         app::ResetAllState();
     }

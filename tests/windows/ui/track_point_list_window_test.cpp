@@ -8,6 +8,7 @@
 #include "data/track_store.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/recording_list_hooks.h"
+#include "tests/support/store_window_stand_ins.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ protected:
         core::TheProgramFiles().ProgramFolder = dir.path().toStdString();
         core::TheProgramFiles().IniFileName = "trovim.ini";
         platform::InstallDialogs(&dialogs);
+        testsupport::JoinStoresWithoutWindows();
         data::InitTrackLists();
         for (int i = 0; i < 6; ++i) {
             data::AddTrackPoint(3, i == 0, 45000 + i / 1440.0, -777, 10, 50 + i * 0.01);
@@ -41,6 +43,7 @@ protected:
     {
         window.reset();
         data::ClearAllTracks(false);
+        testsupport::LeaveStoresWithoutWindows();
         platform::InstallDialogs(nullptr);
         app::ResetAllState();
     }

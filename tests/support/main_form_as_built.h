@@ -1,5 +1,8 @@
-// A main window in a fresh program folder, with every program-wide state and window
-// registration reset before and after it.
+// The main window as its constructor builds it from the menu, tool-bar and file-panel
+// tables, in a fresh program folder, without the start-up that then shows, hides, checks
+// and labels its items by the settings and the files present: for the tests of those
+// tables only. A test that needs the main window as the program has it starts the program
+// (tests/support/program_fixture.h).
 #pragma once
 
 #include "app/program_state.h"
@@ -16,7 +19,7 @@
 
 namespace testsupport {
 
-class MainFormTest : public ::testing::Test {
+class MainFormAsBuiltTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
