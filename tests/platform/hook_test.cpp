@@ -20,6 +20,12 @@ struct Owner {
     platform::Hook<int(int)> Twice{"Owner.Twice"};
 };
 
+// Lives as long as the program (the failure check takes no locals), so under a name of its
+// own that the listing tests do not look for.
+struct LastingOwner {
+    platform::Hook<int(int)> Once{"LastingOwner.Once"};
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -64,12 +70,12 @@ TEST(Hook, AnEmptySlotStopsWithItsNameOrIsLoggedAndAnswersNothing)
 // The test programs' own setting: the call fails the running test, by the seam's name.
 TEST(Hook, AnEmptySlotFailsTheTestThatCallsIt)
 {
-    static Owner owner;
+    static LastingOwner owner;
     const bool logged = platform::UnjoinedCallsLogged();
     const platform::UnjoinedCallReport report = platform::SetUnjoinedCallReport(nullptr);
     testsupport::FailTestsOnUnjoinedSeams();
     testing::internal::CaptureStderr();
-    EXPECT_NONFATAL_FAILURE(owner.Twice(1), "call of the unjoined seam Owner.Twice");
+    EXPECT_NONFATAL_FAILURE(owner.Once(1), "call of the unjoined seam LastingOwner.Once");
     testing::internal::GetCapturedStderr();
     platform::SetUnjoinedCallsLogged(logged);
     platform::SetUnjoinedCallReport(report);

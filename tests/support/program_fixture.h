@@ -15,6 +15,7 @@
 #include "platform/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +59,9 @@ private:
     bool entered_ = false;
     QString savedCwd_;
     std::string savedProgramFolder_;
+    // The mouse is the screen's, not the program's: a test that moves it over the map would
+    // otherwise start the next program with the read-outs of that place.
+    QPoint savedCursor_;
 };
 
 // The main window as a first start leaves it: the shipped demo map open (1200 x 900
@@ -70,6 +74,7 @@ protected:
 inline void ProgramTest::SetUp()
 {
     entered_ = true;
+    savedCursor_ = QCursor::pos();
     savedCwd_ = QDir::currentPath();
     savedProgramFolder_ = platform::ExecutableFolder();
     // The user's data, configuration and program-interface socket in the program folder.
@@ -115,6 +120,7 @@ inline void ProgramTest::TearDown()
     app::ResetAllState();
     QDir::setCurrent(savedCwd_);
     platform::SetExecutableFolder(savedProgramFolder_);
+    QCursor::setPos(savedCursor_);
 }
 
 inline std::string ProgramTest::Path(const std::string& name) const
