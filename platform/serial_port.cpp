@@ -208,8 +208,7 @@ SerialPortFactory& Factory()
 
 std::unique_ptr<SerialPort> CreateSerialPort()
 {
-    // Tests put a port of their own here; the program opens real devices.
-    if (Factory()) return Factory()();
+    if (Factory()) return Factory()();  // a test's own port; the program opens real devices
     return std::make_unique<TermiosPort>();
 }
 
