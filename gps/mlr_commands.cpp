@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -99,7 +100,7 @@ std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw
 // When sentences were damaged in it, the next pass is read for them. What is damaged in
 // both passes is named by the record before it.
 struct RepeatedOutput {
-    std::vector<std::string> lines;  // each record's sentence once, in the order read
+    std::vector<std::string> lines;  // one cycle: each record's sentence once
     int lost = 0;                    // sentences damaged in both passes
     std::string missing;             // lines "2 after HOME": where they stood
 };
@@ -186,90 +187,102 @@ std::vector<std::pair<std::size_t, std::size_t>> SharedPlaces(const std::vector<
     return run;
 }
 
-// The damaged sentences of [from, to) that matter, as runs after the record before each
-// (`after` holds the record before `from`, and ends as the last one read).
-std::vector<std::pair<int, std::string>> DamagedRuns(const std::vector<OutputItem>& items, std::size_t from,
-                                                     std::size_t to, std::string& after,
-                                                     const std::function<std::string(const std::string&)>& key)
+// The sound lines of [from, to), each once, in the order read.
+void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size_t to, std::vector<std::string>& lines)
 {
-    std::vector<std::pair<int, std::string>> runs;
-    bool inRun = false;
-    for (std::size_t i = from; i < to; ++i) {
-        if (!items[i].damaged) {
-            after = key(items[i].line);
-            inRun = false;
-        } else if (items[i].counts) {
-            if (!inRun) runs.emplace_back(0, after);
-            inRun = true;
-            ++runs.back().first;
-        }
-    }
-    return runs;
+    std::set<std::string> seen(lines.begin(), lines.end());
+    for (std::size_t i = from; i < to; ++i)
+        if (!items[i].damaged && seen.insert(items[i].line).second) lines.push_back(items[i].line);
 }
 
-// What is lost of the first pass [first, firstEnd) and the second [second, end), each
-// damaged sentence named by the record before it. Between two places both passes share,
-// a damaged sentence of the second pass is lost unless the first pass held there a record
-// that the second did not show sound. And a damaged sentence of the first pass is lost
-// unless a record new in the second pass may be it, even where it moved out of the second
-// pass's reach; these are named by their place in the first.
-void NameLosses(const std::vector<OutputItem>& items, std::size_t first, std::size_t firstEnd, std::size_t second,
-                std::size_t end, const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
+// The output is the first pass [first, firstEnd), mended by the second [second, end): a
+// place damaged in the first is taken from the second, and what the second shows beyond
+// that (a record changed or added meanwhile) is not stored. The passes are compared
+// between the records that both hold once and in the same order. Where both hold as many
+// sentences between two of them, they are compared place by place: a place damaged in
+// both is lost, and a damaged copy of a record read sound is no loss. Where they hold
+// different numbers (a record came, went or moved, or was sent twice in one pass only), a
+// damaged place of the second pass is lost unless the first showed there a record that
+// the second does not show sound, and the records new in the second are taken where the
+// first was damaged; while damage of the first stays unmended, so are those new
+// elsewhere. Each loss is named by the record before it in the second pass. Answers how
+// many damaged places of the first pass neither the second pass nor a loss accounts for:
+// copies of a record sent twice, records gone since, or records moved out of the second
+// pass's reach, which only a further pass tells apart.
+int SettlePasses(const std::vector<OutputItem>& items, std::size_t first, std::size_t firstEnd, std::size_t second,
+                  std::size_t end, const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
 {
-    std::unordered_map<std::string, int> unshown;  // copies of a line that the second pass did not show (below 0: new)
+    std::set<std::string> shown1, shown2;
     for (std::size_t i = first; i < firstEnd; ++i)
-        if (!items[i].damaged) ++unshown[items[i].line];
+        if (!items[i].damaged) shown1.insert(items[i].line);
     for (std::size_t i = second; i < end; ++i)
-        if (!items[i].damaged) --unshown[items[i].line];
-    int unrecovered = 0;  // damaged in the first pass, more than the second brought new
-    for (std::size_t i = first; i < firstEnd; ++i) unrecovered += items[i].damaged && items[i].counts ? 1 : 0;
-    for (const auto& [line, copies] : unshown) unrecovered += std::min(copies, 0);
+        if (!items[i].damaged) shown2.insert(items[i].line);
+    std::vector<std::string> taken, spare;  // from the second pass; new there where the first was whole
+    std::vector<std::pair<int, std::string>> lost;
+    std::string after;  // the record before, in the second pass
+    auto lose = [&] {
+        if (!lost.empty() && lost.back().second == after) ++lost.back().first;
+        else lost.emplace_back(1, after);
+    };
+    auto counted = [](const OutputItem& i) { return i.damaged && i.counts; };
+    int unmended = 0;
     std::vector<std::pair<std::size_t, std::size_t>> places = SharedPlaces(items, first, firstEnd, second, end);
     places.emplace_back(firstEnd, end);  // the ends of both passes
-    std::vector<std::pair<int, std::string>> lost, firstRuns;  // named losses; the first pass's damaged runs
     std::size_t from1 = first, from2 = second;
-    std::string after1, after2;
     for (const auto& [to1, to2] : places) {
-        int credit = 0;
-        for (std::size_t i = from1; i < to1; ++i) {
-            if (items[i].damaged) continue;
-            int& copies = unshown[items[i].line];
-            if (copies > 0) {
-                --copies;
-                ++credit;
+        if (to1 - from1 == to2 - from2) {
+            for (std::size_t i1 = from1, i2 = from2; i1 < to1; ++i1, ++i2) {
+                if (!items[i2].damaged) after = key(items[i2].line);
+                if (!counted(items[i1])) continue;
+                if (!items[i2].damaged) taken.push_back(items[i2].line);
+                else if (items[i2].counts) lose();
+            }
+        } else {
+            int damaged1 = 0, unshown1 = 0;
+            std::set<std::string> seen;
+            for (std::size_t i = from1; i < to1; ++i) {
+                damaged1 += counted(items[i]) ? 1 : 0;
+                if (!items[i].damaged && !shown2.count(items[i].line) && seen.insert(items[i].line).second) ++unshown1;
+            }
+            std::vector<std::string> fresh;
+            for (std::size_t i = from2; i < to2; ++i) {
+                if (!items[i].damaged) {
+                    after = key(items[i].line);
+                    if (!shown1.count(items[i].line)) fresh.push_back(items[i].line);
+                } else if (items[i].counts && unshown1-- <= 0) {
+                    lose();
+                }
+            }
+            if (damaged1 > 0) {
+                unmended += std::max(0, damaged1 - static_cast<int>(fresh.size()));
+                taken.insert(taken.end(), fresh.begin(), fresh.end());
+            } else {
+                spare.insert(spare.end(), fresh.begin(), fresh.end());
             }
         }
-        for (const auto& run : DamagedRuns(items, from1, to1, after1, key)) firstRuns.push_back(run);
-        for (auto [count, where] : DamagedRuns(items, from2, to2, after2, key)) {
-            const int taken = std::min(count, credit);
-            credit -= taken;
-            if (count > taken) lost.emplace_back(count - taken, where);
-        }
-        if (to1 < firstEnd) after1 = key(items[to1].line);
-        if (to2 < end) after2 = key(items[to2].line);
+        if (to2 < end) after = key(items[to2].line);
         from1 = to1 + 1;
         from2 = to2 + 1;
     }
+    if (unmended > 0) taken.insert(taken.end(), spare.begin(), spare.end());
     int named = 0;
     for (const auto& [count, where] : lost) named += count;
-    // The first pass's losses beyond those, by their places in it from its end back.
-    for (auto run = firstRuns.rbegin(); run != firstRuns.rend() && named < unrecovered; ++run) {
-        const int more = std::min(run->first, unrecovered - named);
-        const auto same = std::find_if(lost.begin(), lost.end(), [&](const auto& l) { return l.second == run->second; });
-        if (same != lost.end()) same->first += more;
-        else lost.emplace_back(more, run->second);
-        named += more;
-    }
+    out.lines.clear();
+    TakeSound(items, first, firstEnd, out.lines);
+    std::set<std::string> stored(out.lines.begin(), out.lines.end());
+    for (const std::string& line : taken)
+        if (stored.insert(line).second) out.lines.push_back(line);
     for (const auto& [count, where] : lost) {
         out.lost += count;
         out.missing += "\r\n" + std::to_string(count) + " " + TransferText("after") + " " + core::TrimBlanks(where);
     }
+    return std::max(0, unmended - (unmended > 0 ? static_cast<int>(spare.size()) : 0) - named);
 }
 
-// otherHead: the head of the sentences that this download does not read, whose damage
-// loses nothing. key: a record's name. accept: sees each new record; false refuses the
-// output (it told the user why).
-OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
+// ownKind: the sentences that this download stores; a damaged sentence of another known
+// kind, with or without its "$", loses nothing. key: a record's name. accept: sees each new record;
+// false refuses the output (it told the user why). out.lines: one cycle of the output.
+OutputRead ReadRepeatedOutput(bool (*read)(std::string&), std::string_view ownKind,
                               const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
                               RepeatedOutput& out)
@@ -282,7 +295,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
     std::vector<std::size_t> places;      // where the pass's first sentence stands
     std::size_t firstFrom = 0, firstEnd = 0;  // the first pass, once read
     bool second = false;
-    std::set<std::string> taken;
+    std::map<std::pair<std::size_t, std::size_t>, std::pair<int, RepeatedOutput>> settlements;  // by second pass
+    std::set<std::string> seen;
     std::string line;
     // A new place of the first sentence: it may end the pass from each earlier one.
     auto placed = [&](std::size_t at) {
@@ -292,12 +306,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
     for (;;) {
         if (!read(line)) return OutputRead::Failed;
         if (!items.empty())
-            for (const std::string& head : MlrLink().DamagedHeads) items.push_back({"", true, head != otherHead});
+            for (const std::string& head : MlrLink().DamagedHeads)
+                items.push_back({"", true, MlrKnownSentenceName(head).empty() || MlrKnownSentenceName(head) == ownKind});
         items.push_back({line, false, true});
-        if (taken.insert(line).second) {
-            if (!accept(line, key(line))) return OutputRead::Refused;
-            out.lines.push_back(line);
-        }
+        if (seen.insert(line).second && !accept(line, key(line))) return OutputRead::Refused;
         if (places.empty() || line == items[places.front()].line) placed(items.size() - 1);
         for (std::size_t r = 0; r < rounds.size();) {
             const auto [from, end] = rounds[r];
@@ -308,13 +320,27 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const char* otherHead,
                 continue;
             }
             if (second) {
-                NameLosses(items, firstFrom, firstEnd, from, end, key, out);
-                return OutputRead::Whole;
+                // Damage of the first pass that the second does not account for is no loss
+                // only once the output showed the second pass whole once more.
+                auto settled = settlements.find(rounds[r]);
+                if (settled == settlements.end()) {
+                    RepeatedOutput mended;
+                    const int unexplained = SettlePasses(items, firstFrom, firstEnd, from, end, key, mended);
+                    settled = settlements.emplace(rounds[r], std::make_pair(unexplained, mended)).first;
+                }
+                if (settled->second.first == 0 || items.size() - 1 - end >= end - from) {
+                    out = settled->second.second;
+                    return OutputRead::Whole;
+                }
+                ++r;
+                continue;
             }
             if (std::none_of(items.begin() + static_cast<std::ptrdiff_t>(from),
                              items.begin() + static_cast<std::ptrdiff_t>(end),
-                             [](const OutputItem& i) { return i.damaged && i.counts; }))
+                             [](const OutputItem& i) { return i.damaged && i.counts; })) {
+                TakeSound(items, from, end, out.lines);
                 return OutputRead::Whole;
+            }
             // Read the next pass for what was damaged, from where this one came round; what
             // was read beyond is weighed afresh.
             firstFrom = from;
@@ -445,11 +471,28 @@ bool FastDump(const char* request, char recordKind, bool (*read)(std::string&),
 
 void DecodeMlrIdentifier(const std::string& field, std::string& name, int& symbol, std::string& comment)
 {
-    static const std::string symbols = "0123456789ABCDEFGHIJ";
     name = core::TrimTrailingBlanks(field.substr(0, 6));
-    const std::size_t at = field.size() > 6 ? symbols.find(field[6]) : std::string::npos;
+    const std::size_t at = field.size() > 6 ? kMlrSymbols.find(field[6]) : std::string_view::npos;
     symbol = at == std::string::npos ? -1 : static_cast<int>(at);
     comment = core::TrimTrailingBlanks(field.size() > 7 ? field.substr(7, 22) : "");
+}
+
+void DecodeMlrTrackFields(const std::string& field, double now, double& altitudeFeet, double& date)
+{
+    auto part = [&](std::size_t at) { return field.size() > at ? field.substr(at, 6) : std::string("------"); };
+    const std::string altitude = part(9), time = part(16), day = part(23);
+    int metres = -9999;
+    if (altitude != "------" && core::TryStrToInt(core::TrimBlanks(altitude), metres) && metres != -9999)
+        altitudeFeet = metres * 3.2808;
+    if (time == "------" || day == "------") return;
+    // A field cut short by the end of the identifier reads as unknown.
+    auto two = [](const std::string& t, std::size_t at) {
+        return t.size() >= at + 2 ? core::StrToIntDef(t.substr(at, 2), -1) : -1;
+    };
+    double whole = 0, clock = 0;
+    if (!data::EncodeDayNumber(2000 + two(day, 4), two(day, 2), two(day, 0), 0, 0, 0, whole)) whole = std::floor(now);
+    if (!data::EncodeDayNumber(1899, 12, 30, two(time, 0), two(time, 2), two(time, 4), clock)) clock = now - std::floor(now);
+    date = whole + clock;
 }
 
 void MlrGetWaypoints()
@@ -459,7 +502,7 @@ void MlrGetWaypoints()
     RunTransfer(f, [] {
         RepeatedOutput out;
         int count = 0;
-        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, "$GPRTE", WaypointKey,
+        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, "GPWPL", WaypointKey,
                                                   [&](const std::string&, const std::string& key) {
             if (IsRecordKey(key, "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
@@ -556,7 +599,7 @@ void GetTrackText(bool profile)
         auto key = [](const std::string& line) { return core::TrimBlanks(WaypointKey(line)); };
         RepeatedOutput out;
         int count = 0;
-        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, "$GPRTE", key,
+        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, "GPWPL", key,
                                                   [&](const std::string&, const std::string& k) {
             if (!IsRecordKey(k, pattern)) {
                 platform::ShowMessage(TransferText(profile ? "Please configure the GPS Data Output to MAP PROFILE"
@@ -578,26 +621,8 @@ void GetTrackText(bool profile)
             TrackPoint p{0, 0, now, core::NoAltitude, 0};
             DecodeMagellanPosition(l, p.lat, p.lon);
             const std::string id = core::GetCommaFieldRaw(l, 6, "X");
-            auto part = [&](std::size_t at) { return id.size() > at ? id.substr(at, 6) : std::string("------"); };
             p.newSegment = id.size() > 7 && id[7] == 'C' ? 1 : 0;
-            if (!profile) {
-                const std::string altitude = part(9), time = part(16), date = part(23);
-                int metres = -9999;
-                if (altitude != "------" && core::TryStrToInt(core::TrimBlanks(altitude), metres) && metres != -9999)
-                    p.altitude = metres * 3.2808;
-                if (time != "------" && date != "------") {
-                    // A field cut short by the end of the identifier reads as unknown.
-                    auto two = [](const std::string& t, std::size_t at) {
-                        return t.size() >= at + 2 ? core::StrToIntDef(t.substr(at, 2), -1) : -1;
-                    };
-                    double day = 0, clock = 0;
-                    if (!data::EncodeDayNumber(2000 + two(date, 4), two(date, 2), two(date, 0), 0, 0, 0, day))
-                        day = std::floor(now);
-                    if (!data::EncodeDayNumber(1899, 12, 30, two(time, 0), two(time, 2), two(time, 4), clock))
-                        clock = now - std::floor(now);
-                    p.date = day + clock;
-                }
-            }
+            if (!profile) DecodeMlrTrackFields(id, now, p.altitude, p.date);
             if (!data::IsUsedPosition(p.lat, p.lon)) continue;
             ToWorkingDatum(p.lat, p.lon);
             points.push_back(p);
@@ -630,7 +655,7 @@ void MlrGetRoutes(int route)
                                               : core::TrimBlanks(WaypointKey(line));
         };
         RepeatedOutput out;
-        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, "$GPWPL", key,
+        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, "GPRTE", key,
                                                   [](const std::string& line, const std::string&) {
             if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));

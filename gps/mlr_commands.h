@@ -26,5 +26,10 @@ void MlrResetGps();
 // A received identifier field: name (characters 1-6), symbol (7: "0"-"9", "A"-"J"; -1
 // otherwise) and comment (8-29), blanks at the end removed.
 void DecodeMlrIdentifier(const std::string& field, std::string& name, int& symbol, std::string& comment);
+// A track point's identifier field: the altitude in metres (characters 10-15) in feet, the
+// time hhmmss (17-22) and date ddmmyy (24-29) as a day number. A field that is "------"
+// leaves its value as it was; a time or date field cut short or unreadable reads as the
+// time or day of `now`.
+void DecodeMlrTrackFields(const std::string& field, double now, double& altitudeFeet, double& date);
 
 }  // namespace gps

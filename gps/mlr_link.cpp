@@ -12,8 +12,10 @@
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 namespace gps {
@@ -23,7 +25,6 @@ namespace {
 constexpr int kPollMs = 2;
 constexpr int kReadTimeoutMs = 10000;
 constexpr unsigned char kFrameStart = 0x8B;
-const char* const kSymbols = "0123456789ABCDEFGHIJ";
 
 std::int32_t BigEndian(std::string_view bytes, std::size_t count)
 {
@@ -84,18 +85,36 @@ bool LatitudesPossible(std::string_view frame, char recordKind)
     return true;
 }
 
-// Where the awaited sentences on a line start ("$" + a marker); every start but the last
-// is a sentence cut short by the next one.
-std::vector<std::size_t> SentenceStarts(const std::string& line, const MlrLinkState& s)
+// The heads of the sentences a receiver sends besides its records: a whole one is passed
+// over, and a damaged one hides none of them.
+constexpr std::string_view kOtherHeads[] = {"GPAAM", "GPALM", "GPAPA", "GPAPB", "GPBOD", "GPBWC", "GPBWR", "GPBWW",
+                                            "GPDBT", "GPDPT", "GPGGA", "GPGLL", "GPGRS", "GPGSA", "GPGST", "GPGSV",
+                                            "GPHDG", "GPHDM", "GPHDT", "GPMSK", "GPMSS", "GPRMA", "GPRMB", "GPRMC",
+                                            "GPVTG", "GPXTE", "GPZDA", "PMLR"};
+constexpr std::string_view kRecordHeads[] = {"GPWPL", "GPRTE"};
+
+// The letters or digits from `at` up to a comma, four to eight of them: the name in a
+// sentence's head, or empty.
+std::string_view HeadName(std::string_view line, std::size_t at)
 {
-    std::vector<std::size_t> starts;
-    for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1))
-        for (const std::string* marker : {&s.StartMarker, &s.EndMarker})
-            if (marker->size() == 6 && line.compare(at, 6, *marker) == 0) {
-                starts.push_back(at);
-                break;
-            }
-    return starts;
+    std::size_t end = at;
+    while (end < line.size() && end - at < 8 &&
+           (std::isupper(static_cast<unsigned char>(line[end])) || std::isdigit(static_cast<unsigned char>(line[end]))))
+        ++end;
+    return end - at >= 4 && end < line.size() && line[end] == ',' ? line.substr(at, end - at) : std::string_view();
+}
+
+// Where sentences start on a line: "$" and a head, or a known head whose "$" was lost (the
+// end of the line before it, or bytes of noise, ran it into this one).
+std::vector<std::size_t> SentenceHeads(std::string_view line)
+{
+    std::vector<std::size_t> heads;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '$' ? !HeadName(line, at + 1).empty()
+                            : (at == 0 || line[at - 1] != '$') && !MlrKnownSentenceName(HeadName(line, at)).empty())
+            heads.push_back(at);
+    }
+    return heads;
 }
 
 // Text that holds what only a sentence holds: a field separator or a sentence start. Bytes
@@ -108,43 +127,47 @@ bool SentenceLike(std::string_view text)
     return false;
 }
 
-// A whole sentence of a kind not read here: "$", five letters or digits, a comma, and a
-// checksum that holds.
-bool SoundOtherSentence(std::string_view text)
+// A sentence that ends where its checksum ends and whose checksum holds; without a
+// checksum only one that the line's end closes, with the fields its kind needs.
+bool WholeSentence(const std::string& sentence, bool lineEnds, int minFields)
 {
-    const std::size_t at = text.find('$');
-    if (at == std::string_view::npos) return false;
-    const std::string sentence(text.substr(at));
-    if (sentence.size() < 7 || sentence[6] != ',') return false;
-    for (std::size_t i = 1; i < 6; ++i)
-        if (!std::isupper(static_cast<unsigned char>(sentence[i])) && !std::isdigit(static_cast<unsigned char>(sentence[i])))
-            return false;
-    const std::size_t star = sentence.rfind('*');
-    return star != std::string::npos && star + 3 == sentence.size() && SoundSentence(sentence, 0);
+    const std::size_t star = sentence.find('*');
+    if (star == std::string::npos) return lineEnds && SoundSentence(sentence, minFields);
+    return star + 3 == sentence.size() && SoundSentence(sentence, minFields);
 }
 
-// A received line: its sound awaited sentence is accepted and a sound sentence of another
-// kind passed over. Whatever else on it has the form of a sentence is damaged, whatever
-// its head says ("$GPWQL", or the "$" lost), and listed by its first six characters
-// from its "$".
+// A received line. It is a sound sentence only when it holds exactly one: a whole
+// sentence of an awaited kind is accepted, a whole one of another known kind passed over.
+// Every other part of it that has the form of a sentence is damaged, and listed by its
+// first six characters: with its head when that head starts it, empty when bytes after
+// a checksum may hide the head of a sentence run into it.
 void TakeLine(const std::string& line, MlrLinkState& s)
 {
-    const std::vector<std::size_t> starts = SentenceStarts(line, s);
-    const std::string_view before = std::string_view(line).substr(0, starts.empty() ? line.size() : starts.front());
-    if (SentenceLike(before) && !SoundOtherSentence(before)) {
+    const std::vector<std::size_t> heads = SentenceHeads(line);
+    const std::string_view before = std::string_view(line).substr(0, heads.empty() ? line.size() : heads.front());
+    if (SentenceLike(before)) {
         const std::size_t dollar = before.find('$');
-        s.DamagedHeads.emplace_back(before.substr(dollar == std::string_view::npos ? 0 : dollar, 6));
+        s.DamagedHeads.emplace_back(heads.empty() ? before.substr(dollar == std::string_view::npos ? 0 : dollar, 6)
+                                                  : std::string_view());
     }
-    for (std::size_t i = 0; i + 1 < starts.size(); ++i) s.DamagedHeads.push_back(line.substr(starts[i], 6));
-    if (starts.empty()) return;
-    const std::string sentence = line.substr(starts.back());
-    const std::string head = sentence.substr(0, 6);
-    // A waypoint needs its identifier field, a route sentence its route number.
-    if (SoundSentence(sentence, head == "$GPRTE" ? 5 : 6)) {
-        s.Received = sentence;
-        s.ReceiveState = 0;
-    } else {
-        s.DamagedHeads.push_back(head);
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const bool last = i + 1 == heads.size();
+        const std::string sentence = line.substr(heads[i], last ? std::string::npos : heads[i + 1] - heads[i]);
+        const std::string head = sentence.substr(0, 6);
+        const bool dollar = sentence[0] == '$';
+        const bool awaited = dollar && (head == s.StartMarker || head == s.EndMarker);
+        // A waypoint needs its identifier field, a route sentence its route number.
+        if (WholeSentence(sentence, last, awaited ? (head == "$GPRTE" ? 5 : 6) : 0)) {
+            if (awaited && last) {
+                s.Received = sentence;
+                s.ReceiveState = 0;
+                continue;
+            }
+            if (!awaited && dollar && !MlrKnownSentenceName(sentence).empty()) continue;
+        }
+        const std::size_t star = sentence.find('*');
+        const bool trailing = star != std::string::npos && sentence.size() > star + 3;
+        s.DamagedHeads.push_back(trailing && last ? std::string() : head);
     }
 }
 
@@ -177,13 +200,23 @@ MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind)
     return MlrFrameKind::Other;
 }
 
+std::string_view MlrKnownSentenceName(std::string_view head)
+{
+    if (head.starts_with('$')) head.remove_prefix(1);
+    head = head.substr(0, head.find(','));
+    for (const auto& heads : {std::span<const std::string_view>(kRecordHeads), std::span<const std::string_view>(kOtherHeads)})
+        for (std::string_view name : heads)
+            if (name == head) return name;
+    return {};
+}
+
 std::int32_t MlrBigEndian32(std::string_view bytes) { return BigEndian(bytes, 4); }
 std::int32_t MlrBigEndian24(std::string_view bytes) { return BigEndian(bytes, 3); }
 std::int32_t MlrBigEndian16(std::string_view bytes) { return BigEndian(bytes, 2); }
 
 std::string MlrWaypointBody(const std::string& name, const std::string& comment, int symbol, double lat, double lon)
 {
-    const char symbolChar = symbol >= 0 && symbol <= 19 ? kSymbols[symbol] : '0';
+    const char symbolChar = symbol >= 0 && symbol < static_cast<int>(kMlrSymbols.size()) ? kMlrSymbols[static_cast<std::size_t>(symbol)] : '0';
     return "GPWPL," + FormatMagellanLatLon(lon, lat) + "," +
            MlrText(name.substr(0, static_cast<std::size_t>(std::max(core::TheSettings().WaypointNameLength, 0))), 6) +
            symbolChar + MlrText(core::TrimTrailingBlanks(comment.substr(0, 22)), 22);

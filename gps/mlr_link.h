@@ -23,6 +23,8 @@ std::string MlrWaypointBody(const std::string& name, const std::string& comment,
 std::string MlrRouteBody(int sentenceCount, int sentenceNumber, int routeNumber, const std::string (&names)[5]);
 std::string MlrMapProfileBody(int newSegment, double lat, double lon);
 
+// The identifier field's symbol character of symbols 0 to 19.
+inline constexpr std::string_view kMlrSymbols = "0123456789ABCDEFGHIJ";
 inline constexpr char kMlrFastWaypointRequest[] = "$PMLR,24,02,0301,039B\r\n";
 inline constexpr char kMlrFastTrackRequest[] = "$PMLR,24,02,0101,0399\r\n";
 inline constexpr char kMlrFastDumpEnd[] = "$PMLR,06,00,02A9\r\n";
@@ -38,9 +40,9 @@ struct MlrLinkState {
     std::string Received;     // the accepted line or frame
     int ReceiveState = 0;
     bool Abort = false;
-    // Text: the heads (first six characters from the "$", empty for a line too long to
-    // be one) of the damaged sentences that the last read passed over, in the order they
-    // came: those that are not sound, whatever their head says.
+    // Text: the damaged sentences that the last read passed over, in the order they came,
+    // each by its first six characters (with the "$" when it has one), or empty where a
+    // sentence's head may be hidden (bytes after a checksum, a line too long to be one).
     std::vector<std::string> DamagedHeads;
     // Binary: a frame was handed over and the next read checks what follows it.
     bool FrameBefore = false;
@@ -54,6 +56,9 @@ struct MlrLinkState {
 // by letters that a record's name may hold.
 enum class MlrFrameKind { Records, Start, End, Other };
 MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind);
+// The name of a known sentence (the records' own or another that receivers send) from
+// its head as it stands on a line, with or without its "$" and comma; empty for any other.
+std::string_view MlrKnownSentenceName(std::string_view head);
 MlrLinkState& MlrLink();
 void ResetMlrLinkState();
 
@@ -62,12 +67,12 @@ void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();
 void RequestMlrAbort();
-// The reader. Text mode: one sound sentence (SoundSentence) starting with the start or
-// end marker, taken from the last "$" that starts one: a "$" inside a name or comment is
-// text, and an earlier sentence start on the line is a sentence cut short. Sound
-// sentences of other kinds and bytes of noise are passed over; every other line or part
-// of one (a failed checksum, a damaged head, a lost "$") is a damaged sentence, passed
-// over and listed in DamagedHeads. Binary mode: one whole
+// The reader. Text mode: a line is accepted when it is exactly one whole sentence
+// starting with the start or end marker: its checksum, where it has one, holds and ends
+// the line, and no other sentence head stands in it (with or without its "$"; a "$"
+// inside a name or comment is text). Whole sentences of other known kinds and bytes of
+// noise are passed over; every other sentence or part of one is damaged, passed over
+// and listed in DamagedHeads. Binary mode: one whole
 // frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed over as soon
 // as it is whole by its own length; the bytes after it must start the next frame (see
 // FrameBeforeEnded). A frame that cannot be right fails the read with "The Data

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
+#include "data/track_dates.h"
 #include "data/track_store.h"
 #include "gps/mlr_link.h"
 #include "gps/serial_link.h"
@@ -50,6 +51,7 @@ protected:
                 wire->toHost = receiver.TextCycle(output);
             if (stopAfterMs >= 0 && receiver.dumpStartedAt >= 0 && clock.ticks >= receiver.dumpStartedAt + stopAfterMs)
                 gps::RequestMlrAbort();
+            if (giveUpAt >= 0 && clock.ticks >= giveUpAt) gps::RequestMlrAbort();
         });
     }
     void TearDown() override
@@ -66,6 +68,7 @@ protected:
     sim::MlrReceiver receiver;
     std::string output = "wpts";
     int stopAfterMs = -1;  // >= 0: Stop is pressed this long after the fast dump began
+    std::int64_t giveUpAt = -1;  // >= 0: Stop is pressed at this time, so that a download that never ends fails
 
     std::vector<std::string> StoredNames() const
     {
@@ -256,7 +259,7 @@ TEST_F(MlrCommandsTest, TrackAndRoutesDamagedInOnePassAreReadFromTheNext)
 // cycle: a name used twice (the program's own upload cuts "BRIDGE1" and "BRIDGE2" to
 // "BRIDGE"), a sentence sent twice in a row, with the line opened at different records.
 // Damage is known whatever the sentence's head says, and what is damaged in both passes
-// is named where it stood in the second, even when it moved or a new record came in.
+// is named where it stands in the later pass, even when it moved or a new record came in.
 TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
 {
     auto body = [](const std::string& name, int place) {
@@ -342,7 +345,7 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
         {"two damaged in both passes, moved out of the second", plain, 0, 0, {}, {},
          {{plain[0], damagedHead(plain[0])}, {plain[1], lostDollar(plain[1])}}, -1, first,
          names(plain, {"W00", "W01"}), "Waypoints Received (2 damaged sentences skipped)",
-         lostText + "\r\n2 after W11"},
+         lostText + "\r\n2 after W07"},
         {"damaged in the first pass, moved and whole in the second", plain, 0, 0, {}, {},
          {{plain[6], damagedHead(plain[6])}}, 1, moved, names(plain), "Waypoints Received", ""},
     };
@@ -412,6 +415,170 @@ TEST_F(MlrCommandsTest, RoutesReadWholePastRepeatsInsideACycle)
         EXPECT_EQ(data::RouteTable[2].RoutePointCount, 2);
         EXPECT_EQ(hooks.status[0], "Routes Received");
         EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"});
+    }
+}
+
+// Noise that a noisy line makes of the repeating output, in both downloads: two lines run
+// together at every kind of junction (the line end of one and the "$" of the next lost,
+// with or without junk between, the first whole or cut), a receiver without checksums
+// that mixes other sentences in, a list of one record, a sentence sent twice in one pass
+// only, and records edited between passes. Each ends with every record, stored once and
+// as the first pass read it, or with the loss counted and named; no sound download names
+// a loss.
+TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 6; ++i)
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,W0" + std::to_string(i) +
+                            "   0");
+    const std::vector<std::string> routes = {"GPRTE,2,1,C,01,W00   ,W01   ,W02   ,W03   ,W04   ",
+                                             "GPRTE,2,2,C,01,W05   ", "GPRTE,1,1,C,02,W03   ,W01   "};
+    const std::string home = "GPWPL,3339.888,S,15101.186,E,HOME  3";
+    auto bad = [](const std::string& body) {
+        std::string line = sim::NmeaLine(body);
+        line[line.size() - 3] ^= 1;
+        return line;
+    };
+    std::vector<std::string> w04Moved = waypoints;  // late in the pass: the first pass is settled before it comes
+    w04Moved[4].replace(6, 4, "1450");
+    std::vector<std::string> route2Changed = routes;
+    route2Changed[2] = "GPRTE,1,1,C,02,W04   ";
+    const std::string all = "W00 W01 W02 W03 W04 W05", routed = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01";
+    const std::string lostWaypoints = "Waypoints damaged in two passes of the GPS output, not received:";
+    const std::string lostRoutes = "Route sentences damaged in two passes of the GPS output, not received:";
+    struct Case {
+        const char* what;
+        char download = 'W';  // 'W' waypoints, 'R' routes
+        std::vector<std::size_t> run = {};  // pass index 0-5 waypoints, 6-8 route sentences
+        std::size_t cut = 0;
+        std::string junk = "";
+        int runPasses = 1;
+        std::size_t startAt = 0;
+        std::vector<std::map<std::size_t, std::string>> noise = {};
+        bool withoutChecksums = false;
+        std::map<std::size_t, std::string> other = {};
+        std::vector<std::string> changedWaypoints = {}, changedRoutes = {};
+        std::vector<std::string> only = {};  // the receiver holds only these waypoints
+        std::string stored = "", status = "", message = "";
+    } cases[] = {
+        {.what = "waypoint into waypoint at the pass's first", .run = {0}, .stored = all},
+        {.what = "waypoint into waypoint at the pass's second, junk between", .run = {1}, .junk = "\x13\x7f",
+         .stored = all},
+        {.what = "waypoint cut into waypoint", .run = {1}, .cut = 20, .stored = all},
+        {.what = "waypoint into waypoint at the first as read", .run = {2}, .startAt = 2, .stored = all},
+        {.what = "waypoint into route", .run = {5}, .stored = all},
+        {.what = "waypoint cut into route", .run = {5}, .cut = 25, .stored = all},
+        {.what = "route into the next pass's first waypoint", .run = {8}, .stored = all},
+        {.what = "route cut into waypoint, junk between", .run = {8}, .cut = 12, .junk = "\x7f", .stored = all},
+        {.what = "route into route", .run = {6}, .stored = all},
+        {.what = "waypoint into waypoint in every pass", .run = {1}, .runPasses = -1, .stored = "W00 W03 W04 W05",
+         .status = " (2 damaged sentences skipped)", .message = lostWaypoints + "\r\n2 after W00"},
+        {.what = "routes: waypoint into route", .download = 'R', .run = {5}, .stored = routed},
+        {.what = "routes: waypoint cut into route", .download = 'R', .run = {5}, .cut = 25, .stored = routed},
+        {.what = "routes: route into route", .download = 'R', .run = {6}, .stored = routed},
+        {.what = "routes: route into route, junk between", .download = 'R', .run = {6}, .junk = "\x13",
+         .stored = routed},
+        {.what = "routes: route cut into route", .download = 'R', .run = {6}, .cut = 30, .stored = routed},
+        {.what = "routes: route into the next pass's first waypoint", .download = 'R', .run = {8}, .stored = routed},
+        {.what = "routes: waypoint into waypoint at the pass's first", .download = 'R', .run = {0}, .stored = routed},
+        {.what = "routes: route into route in every pass", .download = 'R', .run = {6}, .runPasses = -1,
+         .stored = "01: | 02: W03 W01", .status = " (2 damaged sentences skipped)", .message = lostRoutes + "\r\n2 after W05"},
+        {.what = "no checksums, other sentences mixed in", .withoutChecksums = true,
+         .other = {{2, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}, {6, "GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,"}},
+         .stored = all},
+        {.what = "routes: no checksums, other sentences mixed in", .download = 'R', .withoutChecksums = true,
+         .other = {{0, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"}, {7, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}},
+         .stored = routed},
+        {.what = "one waypoint, a later copy damaged", .noise = {{}, {{0, bad(home)}}}, .only = {home},
+         .stored = "HOME"},
+        {.what = "one waypoint damaged in the second pass and the third", .noise = {{}, {{0, bad(home)}}, {{0, bad(home)}}},
+         .only = {home}, .stored = "HOME"},
+        {.what = "sent twice in the first pass only: a copy damaged there, a neighbour in the second",
+         .noise = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}, {{3, bad(waypoints[3])}}}, .stored = all},
+        {.what = "a waypoint edited between passes, a line damaged in the first", .noise = {{{2, bad(waypoints[2])}}},
+         .changedWaypoints = w04Moved, .stored = all},
+        {.what = "a waypoint edited between passes, a clean line", .changedWaypoints = w04Moved, .stored = all},
+        {.what = "routes: a route edited between passes, a line damaged in the first", .download = 'R',
+         .noise = {{{7, bad(routes[1])}}}, .changedRoutes = route2Changed, .stored = routed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = c.only.empty() ? waypoints : c.only;
+        receiver.textRoutes = c.only.empty() ? routes : std::vector<std::string>{};
+        receiver.runTogether = c.run;
+        receiver.runCut = c.cut;
+        receiver.runJunk = c.junk;
+        receiver.runPasses = c.runPasses;
+        receiver.startAt = c.startAt;
+        receiver.noiseByPass = c.noise;
+        receiver.withoutChecksums = c.withoutChecksums;
+        receiver.otherBefore = c.other;
+        if (!c.changedWaypoints.empty() || !c.changedRoutes.empty()) receiver.changeAtPass = 1;
+        receiver.changedWaypoints = c.changedWaypoints;
+        receiver.changedRoutes = c.changedRoutes;
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        std::string stored;
+        std::vector<std::string> messages;
+        if (c.download == 'W') {
+            gps::MlrGetWaypoints();
+            for (const std::string& name : StoredNames()) stored += (stored.empty() ? "" : " ") + name;
+            for (std::size_t k = 1; k < data::WaypointTable.size(); ++k) {  // each as the first pass read it
+                const data::WayPoints& w = data::WaypointTable[k];
+                if (data::IsUsedSlot(w) && w.Name.starts_with("W0")) {
+                    EXPECT_NEAR(w.Lat, 10 + (w.Name[2] - '0'), 1e-9) << w.Name;
+                    EXPECT_EQ(w.Description, "") << w.Name;
+                }
+            }
+            EXPECT_EQ(hooks.status[0], "Waypoints Received" + c.status);
+            messages = dialogs.Texts();
+        } else {
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+            for (int r : {1, 2}) {
+                stored += r == 1 ? "01:" : " | 02:";
+                const data::RouteRecord& route = data::RouteTable[static_cast<std::size_t>(r)];
+                for (int p = 1; p <= route.RoutePointCount; ++p) stored += " " + route.Wprr[static_cast<std::size_t>(p)].Name;
+            }
+            EXPECT_EQ(hooks.status[0], "Routes Received" + c.status);
+            messages = dialogs.Texts();
+            messages.erase(messages.begin());  // the question before the routes are cleared
+        }
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+// A track point's identifier: altitude, time and date, each "------" when absent; a time
+// or date cut short by the end of the identifier, or unreadable, is the time or day of now.
+TEST(MlrTrackFields, AltitudeTimeAndDateAsFarAsTheyReach)
+{
+    const std::string whole = "TR00010A-000123-083015-140704";
+    const double now = 45000.75;  // 15 Mar 2023, 18:00
+    double day = 0, time = 0;
+    data::EncodeDayNumber(2004, 7, 14, 0, 0, 0, day);
+    data::EncodeDayNumber(1899, 12, 30, 8, 30, 15, time);
+    const struct {
+        std::string field;
+        double altitude, date;  // -1: left as it was
+    } cases[] = {
+        {whole, 123 * 3.2808, day + time},
+        {whole.substr(0, 26), 123 * 3.2808, 45000 + time},  // the date cut to 3 characters
+        {whole.substr(0, 24), 123 * 3.2808, 45000 + time},  // to 1
+        {whole.substr(0, 23), 123 * 3.2808, -1},            // no date field at all
+        {"TR00010A-000123-0830AB-140704", 123 * 3.2808, day + 0.75},
+        {"TR00010A------------------------", -1, -1},
+        {"TR0001", -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        double altitude = -1, date = -1;
+        gps::DecodeMlrTrackFields(c.field, now, altitude, date);
+        EXPECT_NEAR(altitude, c.altitude, 1e-9);
+        EXPECT_NEAR(date, c.date, 1e-9);
     }
 }
 

@@ -79,8 +79,10 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
 }
 
 // Inside a download every line that fails its checksum or cannot be read is a damaged
-// sentence, whatever its head says; sound sentences of other kinds and bytes of noise
-// without a sentence's form are not.
+// sentence, whatever its head says, and so is each sentence of a line that holds more
+// than one, with or without its "$", or bytes after its checksum; whole sentences of
+// other known kinds, with or without a checksum, and bytes of noise without a
+// sentence's form are not.
 TEST_F(MlrLinkTest, DamagedSentencesWhateverTheirHead)
 {
     const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
@@ -88,6 +90,8 @@ TEST_F(MlrLinkTest, DamagedSentencesWhateverTheirHead)
     badDigit[8] = '2';
     std::string damagedHead = wpl;
     damagedHead.replace(1, 5, "GPWQL");
+    const std::string unended = wpl.substr(0, wpl.size() - 2);  // its line end lost
+    const std::string rmc = sim::NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,,,140704,,");
     const struct {
         const char* what;
         std::string before;  // on the line ahead of a sound waypoint sentence
@@ -102,6 +106,12 @@ TEST_F(MlrLinkTest, DamagedSentencesWhateverTheirHead)
         {"a sound sentence of another kind", sim::NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,,,140704,,"), {}},
         {"a sound route sentence", sim::NmeaLine("GPRTE,1,1,C,01,A"), {}},
         {"bytes of noise", "\x7f\x13\r\n#$%\r\n\r\n", {}},
+        {"bytes after the checksum", unended + "5\r\n", {""}},
+        {"a waypoint run into the next, its $ lost", unended + wpl.substr(1), {"$GPWPL", "GPWPL,"}},
+        {"a cut route sentence run into a waypoint", "$GPRTE,1,1,C,01,A" + wpl.substr(1), {"$GPRTE", "GPWPL,"}},
+        {"a whole waypoint run into another kind", unended + "GPRMC,083015,A\r\n", {"$GPWPL", "GPRMC,"}},
+        {"a sound sentence of another kind without a checksum", "$GPGGA,083015,4530.000,N\r\n", {}},
+        {"a sound sentence of another kind run into the waypoint", rmc.substr(0, rmc.size() - 2), {}},
     };
     ASSERT_TRUE(gps::MlrOpenPort(false));
     for (const auto& c : cases) {

@@ -113,22 +113,35 @@ std::string MlrReceiver::TextCycle(const std::string& output)
     std::size_t index = 0;
     const int pass = passes_++;
     const bool noisy = damagedPasses < 0 || pass < damagedPasses;
+    const bool running = runPasses < 0 || pass < runPasses;
+    auto line = [&](const std::string& body) { return withoutChecksums ? "$" + body + "\r\n" : NmeaLine(body); };
     auto send = [&](const std::vector<std::string>& bodies) {
         for (const std::string& b : bodies) {
             const std::size_t at = index++;
-            const auto noise = noisy ? damagedText.find(at) : damagedText.end();
-            const auto bodyNoise = noisy ? damagedBodies.find(b) : damagedBodies.end();
-            std::string sent = noise != damagedText.end()           ? noise->second
-                               : bodyNoise != damagedBodies.end() ? bodyNoise->second
-                               : withoutChecksums                   ? "$" + b + "\r\n"
-                                                                  : NmeaLine(b);
+            const std::string* noise = nullptr;
+            if (static_cast<std::size_t>(pass) < noiseByPass.size() && noiseByPass[pass].count(at))
+                noise = &noiseByPass[pass].at(at);
+            else if (noisy && damagedText.count(at))
+                noise = &damagedText.at(at);
+            else if (noisy && damagedBodies.count(b))
+                noise = &damagedBodies.at(b);
+            std::string sent = noise ? *noise : line(b);
             if (std::find(sentTwice.begin(), sentTwice.end(), at) != sentTwice.end()) sent += sent;
+            const auto other = otherBefore.find(at);
+            if (other != otherBefore.end()) sent = line(other->second) + sent;
+            if (dollarLost_ && !sent.empty() && sent[0] == '$') sent.erase(0, 1);
+            dollarLost_ = false;
+            if (running && std::find(runTogether.begin(), runTogether.end(), at) != runTogether.end()) {
+                sent.resize(runCut > 0 ? std::min(runCut, sent.size() - 2) : sent.size() - 2);
+                sent += runJunk;
+                dollarLost_ = true;
+            }
             if (pass > 0 || at >= startAt) out += sent;
         }
     };
     if (output == "wpts") {
-        send(changeAtPass >= 0 && pass >= changeAtPass ? changedWaypoints : textWaypoints);
-        send(textRoutes);
+        send(changeAtPass >= 0 && pass >= changeAtPass && !changedWaypoints.empty() ? changedWaypoints : textWaypoints);
+        send(changeAtPass >= 0 && pass >= changeAtPass && !changedRoutes.empty() ? changedRoutes : textRoutes);
     } else if (output == "track") {
         send(textTrack);
     } else {

@@ -57,15 +57,29 @@ public:
     int damagedPasses = -1;
     // The same by the sentence's body, wherever it stands in the pass.
     std::map<std::string, std::string> damagedBodies;
+    // Noise of single passes: in pass p (from 0) the sentence of that index goes out as
+    // noiseByPass[p] gives.
+    std::vector<std::map<std::size_t, std::string>> noiseByPass;
+    // A burst of noise that runs two sentences together: the line end after the sentence
+    // of each index (after the last one, the next pass's first follows) and the "$" of
+    // the sentence after it are lost, in the first runPasses passes (-1: every pass).
+    // The first keeps only runCut bytes (0: all of it), and runJunk stands between.
+    std::vector<std::size_t> runTogether;
+    int runPasses = 1;
+    std::size_t runCut = 0;
+    std::string runJunk;
+    // Sentences of other kinds (bodies) sent before the sentence of that index.
+    std::map<std::size_t, std::string> otherBefore;
     // The output as the host finds it: the first pass begins at this sentence, cut into
     // by this many bytes (the line opened in the middle of a sentence).
     std::size_t startAt = 0, startCut = 0;
     bool withoutChecksums = false;  // every sentence goes out as "$" + body + CR LF
     // Sentences (by index in a pass) that go out twice in a row.
     std::vector<std::size_t> sentTwice;
-    // From this pass on (counted from 0) the receiver's waypoints are these.
+    // From this pass on (counted from 0) the receiver's waypoints and routes are these
+    // (empty: as before).
     int changeAtPass = -1;
-    std::vector<std::string> changedWaypoints;
+    std::vector<std::string> changedWaypoints, changedRoutes;
 
 private:
     std::string partial_;
@@ -73,6 +87,7 @@ private:
     std::string dump_;                // the dump's bytes not yet sent
     std::vector<std::int64_t> due_;   // the time each of them goes out
     int passes_ = 0;
+    bool dollarLost_ = false;  // the next sentence loses its "$"
 };
 
 }  // namespace sim

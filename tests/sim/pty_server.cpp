@@ -1,9 +1,11 @@
 // The pseudo-terminal server of the simulated devices.
 #include "tests/sim/pty_server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -81,6 +83,13 @@ void PtyServer::Settle()
     while (Pass()) {
     }
     Readable(slaveKeep_);  // the answer reaches the program's queue now
+}
+
+std::size_t PtyServer::Unread() const
+{
+    int queued = 0;
+    ioctl(slaveKeep_, FIONREAD, &queued);
+    return outbox_.size() + static_cast<std::size_t>(std::max(queued, 0));
 }
 
 void PtyServer::Serve()

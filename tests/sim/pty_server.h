@@ -37,6 +37,9 @@ public:
     // Returns once the device has read and answered all the program wrote, and the
     // answer is in the program's receive queue (or the queue is full).
     void Settle();
+    // The bytes sent that the program has not read yet (a port opened anew drops them).
+    // Only from `respond`, `idle` or WithLock, which hold the server.
+    std::size_t Unread() const;
 
 private:
     void Serve();

@@ -1,6 +1,7 @@
-// The Magellan menu of the main window as a user meets it (make "magellan", the simulated
-// receiver's pseudo-terminal as port 1, the commands run by name), and a plain NMEA
-// receiver's $GPWPL line reaching the waypoint store while the moving map is off.
+// The Magellan and MLR menus of the main window as a user meets them (make "magellan" or
+// "mlr", the simulated receiver's pseudo-terminal as port 1, the commands run by name),
+// and a plain NMEA receiver's $GPWPL line reaching the waypoint store while the moving map
+// is off.
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
@@ -9,12 +10,14 @@
 #include "core/globals.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "gps/magellan_link.h"
 #include "gps/received_line_sink.h"
 #include "gps/serial_link.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/magellan_receiver.h"
+#include "tests/sim/mlr_receiver.h"
 #include "tests/sim/pty_server.h"
 #include "tests/support/program_fixture.h"
 
@@ -22,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -76,6 +81,69 @@ TEST_F(SentenceReceiverMenuTest, PlainNmeaWaypointLineIsStoredWhileTheMovingMapI
     while (w.Name.empty() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(w.Name, "HOME");
     EXPECT_NEAR(w.Lat, -33.5, 1e-9);
+}
+
+// An MLR receiver repeats its text output about once a second; the line runs two of its
+// sentences together once. Both downloads still bring every record.
+// An MLR receiver repeats its text output; here it sends the next cycle as soon as the
+// program read the last (a port opened anew drops what waited). The first cycle the
+// program reads runs two of its sentences together.
+struct MlrMenuTest : testsupport::ProgramTest {
+    sim::MlrReceiver receiver;
+    bool noisyNext = false;
+    sim::PtyServer server{[this](std::string_view bytes) { return receiver.Feed(bytes); }, [this] {
+                              if (server.Unread() > 0) return std::string();
+                              receiver.runPasses = std::exchange(noisyNext, false) ? -1 : 0;
+                              return receiver.TextCycle("wpts");
+                          }};
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        core::TheSettings().GpsMake = "mlr";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, server.DevicePath());
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        ProgramTest::TearDown();
+    }
+};
+
+TEST_F(MlrMenuTest, TextDownloadsBringEveryRecordPastSentencesRunTogether)
+{
+    auto noisyReceiver = [&] {
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = {"GPWPL,4530.000,N,12215.000,W,CAMP  3LAKE SHORE", "GPWPL,4531.000,N,12215.000,W,FORD  0",
+                                  "GPWPL,4532.000,N,12215.000,W,PEAK  0"};
+        receiver.textRoutes = {"GPRTE,2,1,C,01,CAMP  ,FORD  ", "GPRTE,2,2,C,01,PEAK  "};
+        receiver.runTogether = {1, 3};  // FORD into PEAK, and the route's first sentence into its second
+        noisyNext = true;  // a cycle waits already: the next one goes once the port is open
+    };
+    server.WithLock(noisyReceiver);
+    ASSERT_TRUE(core::RunCommand("GetWaypointsfromGPS2Click"));
+    std::vector<std::string> names;
+    for (int k = 1; k <= 4; ++k) names.push_back(data::WaypointTable[static_cast<std::size_t>(k)].Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"CAMP", "FORD", "PEAK", ""}));
+    EXPECT_EQ(data::WaypointTable[1].Description, "LAKE SHORE");
+    EXPECT_EQ(form->StatusText(0), "Waypoints Received");
+
+    server.WithLock(noisyReceiver);
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);  // clear the routes first
+    ASSERT_TRUE(core::RunCommand("GetRoutesfromGPS3Click"));
+    std::vector<std::string> points;
+    for (int p = 1; p <= data::RouteTable[1].RoutePointCount; ++p)
+        points.push_back(data::RouteTable[1].Wprr[static_cast<std::size_t>(p)].Name);
+    EXPECT_EQ(points, (std::vector<std::string>{"CAMP", "FORD", "PEAK"}));
+    EXPECT_EQ(form->StatusText(0), "Routes Received");
+    EXPECT_FALSE(gps::GpsPortIsOpen());
 }
 
 }  // namespace
