@@ -22,7 +22,7 @@ std::atomic<UnjoinedCallReport> callReport{nullptr};
 // Left alive at exit: seams in static storage may end after this table would.
 struct Registry {
     std::mutex lock;
-    std::set<const SeamRecord*> live;
+    std::set<SeamRecord*> live;
 };
 Registry& TheRegistry()
 {
@@ -30,7 +30,7 @@ Registry& TheRegistry()
     return *registry;
 }
 
-void Enter(const SeamRecord* seam)
+void Enter(SeamRecord* seam)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
@@ -59,6 +59,24 @@ SeamRecord::~SeamRecord()
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
     r.live.erase(this);
+}
+
+void EmptyAllSeams()
+{
+    Registry& r = TheRegistry();
+    std::set<SeamRecord*> seams;
+    {
+        std::lock_guard<std::mutex> hold(r.lock);
+        seams = r.live;
+    }
+    // Unlocked while a seam lets go of its filler, whose end may end other seams.
+    for (SeamRecord* seam : seams) {
+        {
+            std::lock_guard<std::mutex> hold(r.lock);
+            if (!r.live.contains(seam)) continue;
+        }
+        seam->Empty();
+    }
 }
 
 std::vector<SeamState> LiveSeams()

@@ -19,6 +19,7 @@
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
 #include "geodesy/national_grids.h"
+#include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/event_wait.h"
@@ -591,6 +592,9 @@ void ShutDownMainWindow()
         if (&StartupStepsOf() == callLog.get()) InstallStartupSteps(nullptr);
         callLog.reset();
     }
+    // What start-up joined goes with the windows it joined: no seam keeps a freed window's
+    // filler (the box selection its map pane), and a next start joins them all anew.
+    platform::EmptyAllSeams();
 }
 
 int RunProgram(int argc, char** argv)

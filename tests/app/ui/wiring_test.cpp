@@ -16,6 +16,7 @@
 #include "app/attachments.h"
 #include "app/object_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/box_selection.h"
 #include "app/ui/config_form.h"
 #include "app/ui/find_map_window.h"
 #include "app/ui/function_keys_form.h"
@@ -617,6 +618,17 @@ TEST_F(WiringTest, ShutDownGivesTheSignalsBack)
     for (std::size_t i = 0; i < running.size(); ++i) EXPECT_NE(running[i], signalsOnEntry[i]) << i;
     app::ShutDownMainWindow();
     EXPECT_EQ(SignalHandlers(), signalsOnEntry);
+}
+
+// Shut-down empties every seam that start-up filled: none keeps a filler of the windows it
+// freed (the box selection's tools held the map pane's objects), and a test that starts
+// the program after another sees only the joins its own start makes.
+TEST_F(WiringTest, ShutDownEmptiesEverySeamStartUpFilled)
+{
+    ASSERT_TRUE(app::BoxSelection().PointToolBox.Filled());
+    app::ShutDownMainWindow();
+    EXPECT_FALSE(app::BoxSelection().PointToolBox.Filled());
+    for (const platform::SeamState& seam : platform::LiveSeams()) EXPECT_FALSE(seam.filled) << seam.name;
 }
 
 TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
