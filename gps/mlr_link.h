@@ -57,7 +57,7 @@ MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind);
 MlrLinkState& MlrLink();
 void ResetMlrLinkState();
 
-// Start of the program: link state and the abort request of the stop button.
+// Start of the program: the link state.
 void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();
