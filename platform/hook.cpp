@@ -13,10 +13,13 @@ namespace {
 // A debug build stops on an unjoined call; a release build logs it, and the benchmarks,
 // the fuzz replays and the tests turn stopping on.
 #ifdef NDEBUG
-bool callsLogged = true;
+constexpr bool kCallsLoggedAtStart = true;
 #else
-bool callsLogged = false;
+constexpr bool kCallsLoggedAtStart = false;
 #endif
+// No reset: how each program's main (a test program's, a benchmark's) wants unjoined calls.
+bool callsLogged = kCallsLoggedAtStart;
+// No reset: set once by each test program's main.
 std::atomic<UnjoinedCallReport> callReport{nullptr};
 
 // Left alive at exit: seams in static storage may end after this table would.
@@ -26,7 +29,7 @@ struct Registry {
 };
 Registry& TheRegistry()
 {
-    static Registry* registry = new Registry;
+    static Registry* registry = new Registry;  // No reset: the live seams themselves
     return *registry;
 }
 

@@ -52,8 +52,10 @@ namespace app {
 
 namespace {
 
+// No reset: the folder the process was started from, set by each start
 std::string startFolder;
 // The signal handler writes a byte here; the event loop wakes for it, and sleeps otherwise.
+// No reset: opened once for the process; each start drains it
 int endSessionPipe[2] = {-1, -1};
 
 void RequestEndSession(int)
@@ -142,6 +144,7 @@ private:
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
+// No reset: watches the session's end from each start to its shut-down
 EndOfSession endOfSession;
 
 void WriteCallLog(const char* path, const std::vector<std::string>& calls)
@@ -456,9 +459,10 @@ void RunSwitchActions(StartupSteps& steps)
 
 namespace {
 // What StartMainWindow set up and ShutDownMainWindow takes down again.
+// No reset: what each start-up sets up and its shut-down takes down (these three)
 std::unique_ptr<platform::QtDialogs> qtDialogs;
-std::string callLogPath;
-std::unique_ptr<RecordingStartupSteps> callLog;
+std::string callLogPath;  // No reset: as above
+std::unique_ptr<RecordingStartupSteps> callLog;  // No reset: as above
 }  // namespace
 
 TfmMainForm* StartMainWindow(const ProgramStart& start)
