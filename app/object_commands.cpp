@@ -28,6 +28,7 @@ const platform::StateReset objectCommandsReset{"app/object_commands", [] { Marke
 
 MarkHooks& ObjectMarkHooks()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static MarkHooks hooks;
     return hooks;
 }

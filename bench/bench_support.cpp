@@ -1,13 +1,11 @@
 #include "bench/bench_support.h"
 
+#include "app/moving_map_link.h"
 #include "data/track_store.h"
-#include "elevation/map_3d_export.h"
 #include "mapmaking/feature_edit_state.h"
 #include "navigation/map_pane_host.h"
-#include "navigation/moving_map.h"
 #include "navigation/moving_map_host.h"
 #include "navigation/moving_map_seams.h"
-#include "navigation/navigation.h"
 #include "windows/track_control.h"
 
 #include <benchmark/benchmark.h>
@@ -58,26 +56,17 @@ void JoinMovingMap(navigation::MovingMapHost& host, navigation::MapPaneHost& pan
     JoinTrackStore();
     navigation::InstallMovingMapHost(&host);
     navigation::InstallMapPaneHost(&pane);
-    navigation::ConnectMovingMap();
-    navigation::ConnectNavigation();
+    app::JoinMovingMapEngine();
+    EmptyIfLeftEmpty(navigation::Viewer3D().WantsPositions);
+    EmptyIfLeftEmpty(navigation::Viewer3D().SendTo3DViewer);
     // The regional map window is closed: the program shows it nothing.
     Join(navigation::RegionalMap().ShowGpsPosition, [](int, double, double) {});
-    Join(navigation::Viewer3D().WantsPositions, [] {
-        elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D();
-        return viewer && viewer->ViewerPresent();
-    });
-    Join(navigation::Viewer3D().SendTo3DViewer, [](const std::string& text) {
-        if (elevation::Viewer3DChannel* viewer = elevation::InstalledViewer3D()) viewer->Send(100, text);
-    });
 }
 
 void LeaveMovingMap()
 {
-    navigation::CloseMovingMapInput();
-    navigation::DisconnectNavigation();
-    navigation::DisconnectMovingMap();
+    app::LeaveMovingMapEngine();
     navigation::RegionalMap() = {};
-    navigation::Viewer3D() = {};
     navigation::InstallMapPaneHost(nullptr);
     navigation::InstallMovingMapHost(nullptr);
 }

@@ -30,6 +30,13 @@ void Join(platform::Hook<Signature>& seam, Fill&& fill)
         seam = std::forward<Fill>(fill);
 }
 
+// Empties a seam that the program's own join filled, when the run leaves it empty.
+template <class Signature>
+void EmptyIfLeftEmpty(platform::Hook<Signature>& seam)
+{
+    if (LeftEmpty(seam.Name())) seam = nullptr;
+}
+
 // The track store's seams to Track Control, the map creation window and the on-map track
 // point controls, as the program's start-up fills them, with no window built.
 void JoinTrackStore();

@@ -12,6 +12,7 @@ namespace core {
 namespace {
 std::map<std::string, CommandHandler>& Handlers()
 {
+    // No reset: the handlers each subsystem registers as the program starts
     static std::map<std::string, CommandHandler> handlers;
     return handlers;
 }

@@ -58,6 +58,7 @@ std::string FolderBoxFolder(const std::string& folder, std::initializer_list<std
 }
 
 namespace {
+// No reset: the file dialogs made once; core::FreeFileDialogs frees them at shut-down
 FileDialogSet* created = nullptr;
 }
 

@@ -716,6 +716,9 @@ void SetWaitHook(std::function<void(int milliseconds)> hook) { WaitHook() = std:
 // Waits sleep on the program's clock again until the windows' start-up hands them to the
 // event loop: a fake clock never moves during a real-time wait.
 const platform::StateReset waitHookReset{"core/string_helpers wait hook", [] { SetWaitHook(nullptr); }};
+// The separator a test of another locale set goes back to the program's.
+const platform::StateReset decimalSeparatorReset{"core/string_helpers decimal separator",
+                                                 [] { DecimalSeparatorChar = '.'; }};
 
 void WaitMilliseconds(int milliseconds)
 {

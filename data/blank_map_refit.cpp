@@ -22,6 +22,7 @@ public:
     int ScrollHorizontal() override { return 0; }
     int ScrollVertical() override { return 0; }
 };
+// No reset: an idle stand-in, which keeps no values
 UnscrolledMap noBlankMapHooks;
 BlankMapHooks* blankMapHooks = nullptr;
 

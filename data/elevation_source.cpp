@@ -3,6 +3,7 @@
 
 namespace data {
 namespace {
+// No reset: the elevation source start-up installs, which keeps no values
 ElevationSource* installed = nullptr;
 }
 

@@ -43,6 +43,7 @@ public:
 // One installed implementation per interface, else its stand-in.
 template <typename Hooks, typename Standin>
 struct HookSlot {
+    // No reset: an idle stand-in, which keeps no values
     static inline Standin none;
     static inline Hooks* installed = nullptr;
     static Hooks& Get() { return installed ? *installed : none; }

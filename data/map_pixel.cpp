@@ -34,9 +34,10 @@ bool RoundPixel(long double value, int& pixel)
 // The map's projection, looked up by its name once and again only when the name changes.
 const geodesy::ProjectionEntry* MapProjection()
 {
+    // No reset: the projection looked up by its name, again when the name changes (these three)
     static std::string name;
-    static const geodesy::ProjectionEntry* entry = nullptr;
-    static bool found = false;
+    static const geodesy::ProjectionEntry* entry = nullptr;  // No reset: as above
+    static bool found = false;  // No reset: as above
     if (!found || name != data::Calibration().MapProjectionName) {
         name = data::Calibration().MapProjectionName;
         entry = geodesy::FindProjectionEntry(geodesy::ProjectionKey(name));

@@ -89,6 +89,7 @@ public:
 // One installed implementation per interface, else its idle one.
 template <typename Hooks, typename Idle>
 struct HookSlot {
+    // No reset: an idle stand-in, which keeps no values
     static inline Idle none;
     static inline Hooks* installed = nullptr;
     static Hooks& Get() { return installed ? *installed : none; }

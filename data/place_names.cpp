@@ -134,6 +134,7 @@ bool MakeWaypointFromPlace(const PlaceRecord& place, int databaseDatum)
 
 PlaceNameMapHooks& NameSearchMapHooks()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static PlaceNameMapHooks hooks;
     return hooks;
 }

@@ -369,6 +369,7 @@ const platform::StateReset textExchangeFileReset{"data/text_exchange_file", Rese
 
 TextFileWindows& TextFileWindowHooks()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static TextFileWindows hooks;
     return hooks;
 }

@@ -52,8 +52,10 @@ HeaderFacts CheckHeaderFitsFile(const std::string& path)
 
 // The library opens a table only under ".dbf" or ".DBF": a table kept under another extension
 // is reached by answering those names with its own file while it is being opened.
+// No reset: set only while a table is being opened (these two)
 thread_local const std::string* redirectBase = nullptr;
-thread_local const std::string* redirectPath = nullptr;
+thread_local const std::string* redirectPath = nullptr;  // No reset: as above
+// No reset: the file functions of the table library, filled once
 SAHooks defaultHooks;
 
 SAFile OpenRedirected(const char* filename, const char* access)

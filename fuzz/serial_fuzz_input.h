@@ -9,17 +9,10 @@
 
 #include "app/program_state.h"
 #include "core/globals.h"
-#include "data/object_stores.h"
-#include "data/object_tables.h"
-#include "data/track_store.h"
 #include "fuzz/idle_store_hooks.h"
 #include "fuzz/scratch_file.h"
 #include "geodesy/datums.h"
-#include "gps/garmin_link.h"
-#include "gps/magellan_link.h"
-#include "gps/mlr_link.h"
 #include "gps/serial_link.h"
-#include "gps/silva_link.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port.h"
@@ -144,34 +137,24 @@ public:
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
 };
 
-// Each run starts from the program's initial state (set once; the stores a download
-// fills are emptied again before every run): a fake clock, the input port as the only
-// serial port serving the given bytes, the make, a loaded map (transfers want one) and a
-// scratch program folder for the logs and records a transfer writes.
+// Each run starts from the program's initial state, as each test does: every registered
+// reset (the receiver links of every make among them, and the stores a download fills),
+// then a fake clock, the input port as the only serial port serving the given bytes, the
+// make, a loaded map (transfers want one) and a scratch program folder for the logs and
+// records a transfer writes.
 inline void StartReceiverRun(const char* make, const std::uint8_t* data, std::size_t size, Serving serving)
 {
     static platform::FakeClock clock;
     static AgreeingDialogs dialogs;
     static const std::string folder = [] {
-        app::ResetAllState();
-        platform::InstallDialogs(&dialogs);
-        FillIdleStoreHooks();
         const std::string f = FuzzScratchFolder() + "/gps";
         std::filesystem::create_directories(f);
         return f;
     }();
     gps::CloseGpsSerial();
-    gps::ResetGarminLinkState();
-    gps::ResetMagellanLinkState();
-    gps::ResetMlrLinkState();
-    gps::ResetSilvaLinkState();
-    if (data::AnyWaypoints()) data::ClearWaypoints(false);
-    data::ClearAllTracks(false);
-    for (const data::RouteRecord& route : data::RouteTable)
-        if (route.RoutePointCount != 0) {
-            data::ClearRouteTable(clock.Now());
-            break;
-        }
+    app::ResetAllState();
+    platform::InstallDialogs(&dialogs);
+    FillIdleStoreHooks();
     core::TheProgramFiles().ProgramFolder = folder;
     core::TheSettings().SerialDriver = 1;
     core::TheSettings().GpsMake = make;

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
 #include "platform/profile_file.h"
+#include "tests/support/config_hooks_without_main_window.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,22 +24,12 @@ namespace {
 
 core::TMRUManager recentMaps;
 
+// The configuration's hooks as its engine tests join them: the program's own that work
+// without windows, and stand-ins for the main window's; the recent maps are kept.
 void JoinConfigHooks(app::ConfigHooks& hooks)
 {
-    hooks.MapViewButtonUp = [] {};
-    hooks.SetScrollLineStep = [](int) {};
-    hooks.PlaceMainWindow = [](bool) {};
-    hooks.ShowMapFindLockDir = [](bool) {};
-    hooks.ShowAutoLogChecks = [](bool, bool) {};
-    hooks.ShowAlwaysCheckForNewMap = [](bool) {};
-    hooks.SetGpsDebugLog = [](bool, bool) {};
+    hooks = testsupport::ConfigHooksWithoutMainWindow();
     hooks.LoadRecentFiles = [](const platform::ProfileDocument& settings) { recentMaps.LoadFromIni(settings); };
-    hooks.LoadGarminZoomRanges = [] { return std::vector<std::string>{"0.2 mi", "1 mi", "5 mi"}; };
-    hooks.LoadLowranceZoomRanges = [] { return std::vector<std::string>{"0.1 mi", "2 mi"}; };
-    hooks.ApplyReceiverMenus = [](const std::string&, const std::string&) {};
-    hooks.ApplySymbolSet = [] {};
-    hooks.PortInUse = [] { return false; };
-    hooks.ClosePorts = [] {};
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
@@ -183,8 +185,14 @@ TDatumRec DatumTable[MaxDatumIndex + 1] = {
 };
 
 int DatumCount = BuiltInDatumCount;
-// The rows past the built-in ones are the user's datums, read again when the program starts.
-const platform::StateReset datumsReset{"geodesy/datums", [] { DatumCount = BuiltInDatumCount; }};
+// The rows as built in, which a reset puts back: the user datum's ellipsoid is set from the
+// settings, and the rows past the built-in ones are the user's datums, read again when the
+// program starts.
+const std::vector<TDatumRec> builtInDatumRows(std::begin(DatumTable), std::end(DatumTable));
+const platform::StateReset datumsReset{"geodesy/datums", [] {
+    std::copy(builtInDatumRows.begin(), builtInDatumRows.end(), DatumTable);
+    DatumCount = BuiltInDatumCount;
+}};
 
 namespace {
 

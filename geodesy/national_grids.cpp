@@ -149,6 +149,7 @@ private:
 };
 
 ProjProjections& Proj() {
+    // No reset: projection objects per thread: a cache
     thread_local ProjProjections projections;
     return projections;
 }

@@ -114,17 +114,20 @@ struct GctpRow {
 constexpr double D = kDegToRad;
 
 // Parameters: standard parallels 1 and 2, central meridian, origin latitude.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow lambertConformalConic{
     [](const SetupInputs& s) { return lamccforint(s.a, s.b, s.p[0] * D, s.p[1] * D, s.p[2] * D, s.p[3] * D, 0, 0); },
     lamccfor,
     [](const SetupInputs& s) { return lamccinvint(s.a, s.b, s.p[0] * D, s.p[1] * D, s.p[2] * D, s.p[3] * D, 0, 0); },
     lamccinv, 3, {}};
 // Centre latitude, centre longitude.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow lambertAzimuthal{[](const SetupInputs& s) { return lamazforint(s.a, s.p[1] * D, s.p[0] * D, 0, 0); }, lamazfor,
                          [](const SetupInputs& s) { return lamazinvint(s.a, s.p[1] * D, s.p[0] * D, 0, 0); }, lamazinv,
                          2, {}};
 // Standard parallels 1 and 2, central meridian, origin latitude. GCTP's mode 0 is the
 // one-parallel form: only the first standard parallel shapes the cone.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow equidistantConic{
     [](const SetupInputs& s) {
         return eqconforint(s.a, s.b, s.p[0] * D, s.p[0] * D, s.p[2] * D, s.p[3] * D, 0, 0, 0);
@@ -135,26 +138,32 @@ GctpRow equidistantConic{
     },
     eqconinv, 3, {}};
 // Central meridian.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow polyconic{[](const SetupInputs& s) { return polyforint(s.a, s.b, s.p[0] * D, 0, 0, 0); }, polyfor, nullptr,
                   nullptr, 1, {}};
 // Origin latitude, standard parallels 1 and 2, central meridian; an unset origin latitude
 // is refused: it would otherwise be used as the angle 777 degrees.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow albers{
     [](const SetupInputs& s) { return alberforint(s.a, s.b, s.p[1] * D, s.p[2] * D, s.p[3] * D, s.p[0] * D, 0, 0); },
     alberfor,
     [](const SetupInputs& s) { return alberinvint(s.a, s.b, s.p[1] * D, s.p[2] * D, s.p[3] * D, s.p[0] * D, 0, 0); },
     alberinv, 4, {}};
 // Central meridian.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow vanDerGrinten{[](const SetupInputs& s) { return vandgforint(s.a, s.p[0] * D, 0, 0); }, vandgfor,
                       [](const SetupInputs& s) { return vandginvint(s.a, s.p[0] * D, 0, 0); }, vandginv, 1, {}};
 // Height (metres), centre latitude, centre longitude.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow nearSidePerspective{
     [](const SetupInputs& s) { return gvnspforint(s.a, s.p[0], s.p[2] * D, s.p[1] * D, 0, 0); }, gvnspfor,
     [](const SetupInputs& s) { return gvnspinvint(s.a, s.p[0], s.p[2] * D, s.p[1] * D, 0, 0); }, gvnspinv, 3, {}};
 // Central meridian.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow wagnerIV{[](const SetupInputs& s) { return wivforint(s.a, s.p[0] * D, 0, 0); }, wivfor,
                  [](const SetupInputs& s) { return wivinvint(s.a, s.p[0] * D, 0, 0); }, wivinv, 1, {}};
 // Central meridian.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow robinson{[](const SetupInputs& s) { return robforint(s.a, s.p[0] * D, 0, 0); }, robfor,
                  [](const SetupInputs& s) { return robinvint(s.a, s.p[0] * D, 0, 0); }, robinv, 1,
                  {kRobinsonHalfWidth, std::numbers::pi / 2}};
@@ -169,6 +178,7 @@ bool LandsatNumbersValid(const SetupInputs& s)
     return true;
 }
 // Landsat satellite and path; every other orbit input is 0.
+// No reset: the set-up the projection routine last had, redone when its inputs change
 GctpRow spaceObliqueMercator{
     [](const SetupInputs& s) {
         if (!LandsatNumbersValid(s)) return -1L;

@@ -82,6 +82,7 @@ private:
 
 ProjCache& Cache()
 {
+    // No reset: projection objects: a cache
     static ProjCache cache;
     return cache;
 }
@@ -197,6 +198,7 @@ bool ProjMercatorForward(int datum, const ProjectionArgs&, double lat, double lo
     // as PROJ's asinh(tan phi) form), without PROJ's per-call set-up.
     double a, e2;
     GetDatumEllipsoidAE(datum, a, e2);
+    // No reset: the last ellipsoid's eccentricity: a cache
     static double lastE2 = 0, lastE = 0;
     if (e2 != lastE2) lastE2 = e2, lastE = std::sqrt(e2);
     const double phi = lat * kDegToRad;

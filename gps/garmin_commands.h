@@ -7,7 +7,8 @@
 
 namespace gps {
 
-// Start of the program: link state, abort request of the stop button, symbol names.
+// Start of the program: link state and symbol names (the stop button reaches the link
+// through the driver table).
 void InitGarminLink();
 
 void GarminGetWaypoints();

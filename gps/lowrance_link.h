@@ -102,8 +102,8 @@ struct LowranceLinkState {
 };
 LowranceLinkState& LowranceLink();
 void ResetLowranceLinkState();
-// At start: the traffic log is on when "lowdebug.dat" exists in the program folder, and an
-// empty "debug.log" is made when none exists; registers the stop button's abort.
+// At start: the link state; the traffic log is on when "lowdebug.dat" exists in the program
+// folder, and an empty "debug.log" is made when none exists.
 void InitLowranceLink();
 
 bool LowranceOpenPort(bool useNmeaBaud);

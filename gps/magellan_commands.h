@@ -7,7 +7,7 @@
 
 namespace gps {
 
-// Start of the program: link state and the abort request of the stop button.
+// Start of the program: the link state.
 void InitMagellanLink();
 
 void MagellanGetWaypoints();

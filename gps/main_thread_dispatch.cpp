@@ -8,6 +8,7 @@
 namespace gps {
 
 namespace {
+// No reset: a lock, free between tests
 std::mutex dispatcherLock;
 platform::Hook<void(std::function<void()>)> installed{"SetUiThreadDispatcher"};
 }  // namespace

@@ -62,7 +62,7 @@ std::string_view MlrKnownSentenceName(std::string_view head);
 MlrLinkState& MlrLink();
 void ResetMlrLinkState();
 
-// Start of the program: link state and the abort request of the stop button.
+// Start of the program: the link state.
 void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();

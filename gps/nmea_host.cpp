@@ -8,6 +8,7 @@ namespace gps {
 
 namespace {
 
+// No reset: an idle stand-in, which keeps no values
 IdleNmeaHost idleHost;
 std::atomic<NmeaInputHost*> installed{nullptr};
 }  // namespace

@@ -33,6 +33,7 @@ void PositionSource::Publish(const Fix& fix)
 
 PositionSource& ReceiverPositions()
 {
+    // No reset: the subscriptions of live windows and links; each subscriber ends its own
     static PositionSource source;
     return source;
 }

@@ -12,6 +12,7 @@ namespace gps {
 
 namespace {
 std::atomic<ReceivedLineSink*> installedSink{nullptr};
+// No reset: a lock, free between tests
 std::mutex logLock;
 }  // namespace
 

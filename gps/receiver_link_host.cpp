@@ -5,6 +5,7 @@
 namespace gps {
 
 namespace {
+// No reset: an idle stand-in, which keeps no values
 IdleReceiverLinkHost idleLink;
 ReceiverLinkHost* installedLink = nullptr;
 }  // namespace

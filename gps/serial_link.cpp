@@ -42,6 +42,8 @@ struct OwnDriver {
 
 OwnDriver& Own()
 {
+    // No reset: the ports the serial port factory in force makes at their first use; the
+    // link's reset (below) puts its settings back.
     static OwnDriver own;
     return own;
 }

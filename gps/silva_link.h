@@ -56,8 +56,8 @@ struct SilvaLinkState {
 };
 SilvaLinkState& SilvaLink();
 void ResetSilvaLinkState();
-// Start of the program: link state and the abort request of the stop button; the traffic
-// log is on, and "silva.txt" made empty, when "silvadebug.dat" is in the program folder.
+// Start of the program: the link state; the traffic log is on, and "silva.txt" made empty,
+// when "silvadebug.dat" is in the program folder.
 void InitSilvaLink();
 void RequestSilvaAbort();
 

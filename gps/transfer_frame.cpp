@@ -17,6 +17,7 @@ public:
     void EnableMakeMenu(bool) override {}
 };
 
+// No reset: an idle stand-in, which keeps no values
 NoTransferWindows idleView;
 TransferView* installedView = nullptr;
 }  // namespace

@@ -89,6 +89,7 @@ private:
     CloseFn close_ = nullptr;
 };
 
+// No reset: a test's stand-in library, installed and removed by the test
 EcwBackend* installed = nullptr;
 bool forcedMissing = false;
 const platform::StateReset ecwReset{"images/ecw", [] {

@@ -66,6 +66,7 @@ private:
     FreeFn free_ = nullptr;
 };
 
+// No reset: a test's stand-in library, installed and removed by the test
 MrSidBackend* installed = nullptr;
 bool forcedMissing = false;
 const platform::StateReset mrSidReset{"images/mrsid", [] {
@@ -111,6 +112,7 @@ MrSidBackend* MrSidLibrary()
         return nullptr;
     if (installed)
         return installed;
+    // No reset: loaded once; a test's stand-in takes its place (installed)
     static std::unique_ptr<LibraryBackend> library = [] {
         auto shared = platform::LoadSharedLibrary(MrSidLibraryName);
         auto backend = shared ? std::make_unique<LibraryBackend>(std::move(shared)) : nullptr;

@@ -70,6 +70,7 @@ private:
     FreeFn free_ = nullptr;
 };
 
+// No reset: a test's stand-in library, installed and removed by the test
 RmlBackend* installed = nullptr;
 bool forcedMissing = false;
 const platform::StateReset rmlReset{"images/rml", [] {

@@ -106,6 +106,7 @@ public:
     int ShowImportDefaults(const std::string&) override { return ImportDefaultsOk; }
     void ShowChartOptions() override {}
 };
+// No reset: an idle stand-in, which keeps no values
 NoImportWindows defaultWindows;
 ImportWindows* installedWindows = nullptr;
 }  // namespace

@@ -13,6 +13,7 @@
 #include "mapmaking/import_support.h"
 #include "mapmaking/map_set_import.h"
 #include "platform/library_loader.h"
+#include "platform/state_reset.h"
 
 namespace mapmaking {
 
@@ -50,6 +51,8 @@ private:
 };
 
 std::unique_ptr<MaptechLibrary> library;
+// Loaded again at the next import, through the library opener in force then.
+const platform::StateReset maptechImportReset{"mapmaking/maptech_import", [] { library.reset(); }};
 
 template <typename T>
 T At(const MaptechHeaderRecord& record, std::size_t offset)

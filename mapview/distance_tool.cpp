@@ -14,6 +14,7 @@ namespace mapview {
 
 DistanceToolHooks& DistanceHooks()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static DistanceToolHooks hooks;
     return hooks;
 }

@@ -24,6 +24,7 @@ namespace mapview {
 
 namespace {
 
+// No reset: seams only, which the test programs and shut-down empty
 ClickActionHooks hooks;
 
 void Repaint()

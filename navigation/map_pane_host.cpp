@@ -8,6 +8,7 @@ namespace navigation {
 
 namespace {
 
+// No reset: an idle stand-in, which keeps no values
 IdleMapPaneHost idlePane;
 MapPaneHost* installedPane = nullptr;
 

@@ -41,6 +41,7 @@ namespace navigation {
 
 namespace {
 
+// No reset: an idle stand-in, which keeps no values
 IdleMovingMapHost idleHost;
 MovingMapHost* installedHost = nullptr;
 
@@ -337,6 +338,7 @@ void FinishFix(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, bool 
 
 std::unique_ptr<gps::PositionSubscription>& Subscription()
 {
+    // No reset: the moving map's subscription, which its own disconnect ends
     static std::unique_ptr<gps::PositionSubscription> subscription;
     return subscription;
 }

@@ -45,6 +45,7 @@ public:
     void ShowSpeedReadout(const SpeedReadout&) override {}
 };
 
+// No reset: an idle stand-in, which keeps no values
 NoNavigationWindows idleView;
 
 bool IsWaypoint(int n) { return n >= 1 && n <= data::WaypointSlots; }

@@ -66,6 +66,7 @@ public:
     void ShowNavigating(bool) override {}
 };
 
+// No reset: an idle stand-in, which keeps no values
 NoWindows noWindows;
 ProgramInterfaceWindows* installedWindows = nullptr;
 

@@ -52,6 +52,7 @@ public:
     void ShowTracksOnMap() override {}
 };
 
+// No reset: an idle stand-in, which keeps no values
 NoVehicleWindow noView;
 VehicleTrackingView* installedView = nullptr;
 
@@ -181,7 +182,7 @@ int FreeSlot()
     return 0;
 }
 
-const char* kLogHeader = "Trovimapper Track Point File Version 2.0";
+constexpr const char* kLogHeader = "Trovimapper Track Point File Version 2.0";
 
 // The vehicle fields the vehicle property dialogs read and change.
 class TrackingTargets final : public VehicleTargets {
@@ -229,6 +230,7 @@ public:
         Vehicle(slot).TrackIt = trackIt;
     }
 };
+// No reset: the vehicle fields' adapter, which keeps no values
 TrackingTargets trackingTargets;
 
 }  // namespace

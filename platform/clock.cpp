@@ -38,7 +38,9 @@ public:
     }
 };
 
-RealClock realClock;
+RealClock realClock;  // No reset: the system's clock, which keeps no values
+// No reset: a test installs its fake clock before it runs the resets (its fixture's
+// members are made first) and removes it after; a reset would take it from under the test.
 Clock* installed = nullptr;
 
 }  // namespace

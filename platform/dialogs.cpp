@@ -31,7 +31,9 @@ public:
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
 };
 
+// No reset: an idle stand-in, which keeps no values
 SilentDialogs silentDialogs;
+// No reset: installed by each start-up or test's dialogs and removed by them
 DialogService* installed = nullptr;
 
 }  // namespace

@@ -13,24 +13,27 @@ namespace {
 // A debug build stops on an unjoined call; a release build logs it, and the benchmarks,
 // the fuzz replays and the tests turn stopping on.
 #ifdef NDEBUG
-bool callsLogged = true;
+constexpr bool kCallsLoggedAtStart = true;
 #else
-bool callsLogged = false;
+constexpr bool kCallsLoggedAtStart = false;
 #endif
+// No reset: how each program's main (a test program's, a benchmark's) wants unjoined calls.
+bool callsLogged = kCallsLoggedAtStart;
+// No reset: set once by each test program's main.
 std::atomic<UnjoinedCallReport> callReport{nullptr};
 
 // Left alive at exit: seams in static storage may end after this table would.
 struct Registry {
     std::mutex lock;
-    std::set<const SeamRecord*> live;
+    std::set<SeamRecord*> live;
 };
 Registry& TheRegistry()
 {
-    static Registry* registry = new Registry;
+    static Registry* registry = new Registry;  // No reset: the live seams themselves
     return *registry;
 }
 
-void Enter(const SeamRecord* seam)
+void Enter(SeamRecord* seam)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
@@ -59,6 +62,24 @@ SeamRecord::~SeamRecord()
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
     r.live.erase(this);
+}
+
+void EmptyAllSeams()
+{
+    Registry& r = TheRegistry();
+    std::set<SeamRecord*> seams;
+    {
+        std::lock_guard<std::mutex> hold(r.lock);
+        seams = r.live;
+    }
+    // Unlocked while a seam lets go of its filler, whose end may end other seams.
+    for (SeamRecord* seam : seams) {
+        {
+            std::lock_guard<std::mutex> hold(r.lock);
+            if (!r.live.contains(seam)) continue;
+        }
+        seam->Empty();
+    }
 }
 
 std::vector<SeamState> LiveSeams()

@@ -35,10 +35,17 @@ struct SeamState {
 };
 std::vector<SeamState> LiveSeams();
 
+// Empties every live seam: a hook slot holds nothing, a host slot its idle stand-in (or
+// nothing). Shut-down runs it, so that no seam keeps what the windows it freed filled it
+// with, and the test programs run it before each test, so that a test sees the joins it
+// makes and no other test's.
+void EmptyAllSeams();
+
 class SeamRecord {
 public:
     const char* Name() const { return name_; }
     virtual bool Filled() const = 0;
+    virtual void Empty() = 0;
 
 protected:
     explicit SeamRecord(const char* name);
@@ -73,6 +80,7 @@ public:
     }
 
     bool Filled() const override { return static_cast<bool>(f_); }
+    void Empty() override { f_ = nullptr; }
     // The filler in place, for a filler that wraps it and hands on what it does not take.
     const Function& Filler() const { return f_; }
     // For the few callers where nobody listening is a real state; they say why.
@@ -93,28 +101,34 @@ private:
 };
 
 // Lists a host pointer that a lower layer keeps, by its installer's name: filled while it
-// points at something other than its idle stand-in. Where the lower layer can run without
-// the window that hosts it, the idle stand-in is a real state; the wiring test still finds
-// the host that the real start-up leaves out.
+// points at something other than its idle stand-in, emptied by pointing it there (or at
+// nothing). Where the lower layer can run without the window that hosts it, the idle
+// stand-in is a real state; the wiring test still finds the host that the real start-up
+// leaves out.
 class HostWatch final : public SeamRecord {
 public:
     template <class Host, class Idle = Host>
-    HostWatch(const char* name, Host* const& slot, const Idle* idle = nullptr)
-        : SeamRecord(name), filled_([&slot, idle] { return slot != nullptr && slot != idle; })
+    HostWatch(const char* name, Host*& slot, Idle* idle = nullptr)
+        : SeamRecord(name),
+          filled_([&slot, idle] { return slot != nullptr && slot != idle; }),
+          empty_([&slot, idle] { slot = idle; })
     {
     }
     template <class Host, class Idle = Host>
-    HostWatch(const char* name, const std::atomic<Host*>& slot, const Idle* idle = nullptr)
+    HostWatch(const char* name, std::atomic<Host*>& slot, Idle* idle = nullptr)
         : SeamRecord(name), filled_([&slot, idle] {
               const Host* host = slot.load();
               return host != nullptr && host != idle;
-          })
+          }),
+          empty_([&slot, idle] { slot.store(idle); })
     {
     }
     bool Filled() const override { return filled_(); }
+    void Empty() override { empty_(); }
 
 private:
     std::function<bool()> filled_;
+    std::function<void()> empty_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/library_loader.h"
 
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
 #include <dlfcn.h>
 
@@ -52,6 +53,7 @@ std::unique_ptr<SharedLibrary> LoadSharedLibrary(const std::string& name)
 }
 
 namespace {
+// No reset: only ever counts up, so that a backend kept under an earlier opener is made anew.
 int generation = 0;
 }  // namespace
 
@@ -61,12 +63,20 @@ void InstallLibraryOpener(LibraryOpener opener)
     ++generation;
 }
 
+namespace {
+// A test's opener goes with the test: the libraries are opened from the system again, and
+// the kept backends made anew from them.
+const StateReset libraryLoaderReset{"platform/library_loader", [] {
+    if (Opener()) InstallLibraryOpener({});
+}};
+}  // namespace
+
 int LibraryOpenerGeneration() { return generation; }
 
 namespace {
 std::vector<std::function<void()>>& KeptLibraryReleases()
 {
-    static std::vector<std::function<void()>> releases;
+    static std::vector<std::function<void()>> releases;  // No reset: one per backend class, for the program's life
     return releases;
 }
 }  // namespace

@@ -40,8 +40,9 @@ void AddKeptLibraryRelease(std::function<void()> release);
 template <class Backend>
 Backend* KeptLibraryBackend(const std::string& name)
 {
+    // No reset: made anew whenever the opener changes (a reset removes a test's opener).
     static std::unique_ptr<Backend> backend;
-    static int loadedFor = -1;
+    static int loadedFor = -1;  // No reset: the opener generation the backend was made under
     static const bool releasable = (detail::AddKeptLibraryRelease([] {
         backend.reset();
         loadedFor = -1;

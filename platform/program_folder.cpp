@@ -1,6 +1,8 @@
 // Program, configuration and temporary folders, and case-insensitive file lookup.
 #include "platform/program_folder.h"
 
+#include "platform/state_reset.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -17,8 +19,10 @@ namespace {
 
 std::string& ExeFolderStore()
 {
-    static std::string folder;
-    return folder;
+    // No reset: the program's folder is the main's, or the test's, to set: a test sets its
+    // own and then runs the resets, which read it (core::InitGlobals), and puts it back after.
+    static std::string exeFolder;
+    return exeFolder;
 }
 
 std::string& ConfigFolderStore()
@@ -26,6 +30,9 @@ std::string& ConfigFolderStore()
     static std::string folder;
     return folder;
 }
+
+// The user's configuration folder is found again by each start-up.
+const StateReset programFolderReset{"platform/program_folder", [] { ConfigFolderStore().clear(); }};
 
 std::string WithoutTrailingSlash(std::string folder)
 {

@@ -65,8 +65,9 @@ std::unique_ptr<LibraryEngine> LoadEngine()
 // The engine object, forgotten when another library opener was installed since it was made.
 std::unique_ptr<LibraryEngine>& Engine()
 {
+    // No reset: made anew whenever the library opener changes (these two)
     static std::unique_ptr<LibraryEngine> engine;
-    static int loadedFor = LibraryOpenerGeneration();
+    static int loadedFor = LibraryOpenerGeneration();  // No reset: as above
     if (loadedFor != LibraryOpenerGeneration()) {
         loadedFor = LibraryOpenerGeneration();
         engine.reset();

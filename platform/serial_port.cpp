@@ -200,6 +200,7 @@ private:
 
 SerialPortFactory& Factory()
 {
+    // No reset: the serial port maker; a test's stand-in is installed and removed by the test
     static SerialPortFactory factory;
     return factory;
 }

@@ -7,6 +7,7 @@ namespace app {
 
 BoxSelectionHooks& BoxSelection()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static BoxSelectionHooks hooks;
     return hooks;
 }

@@ -108,6 +108,7 @@ private:
     std::vector<QAction*> givenUp_;
 };
 
+// No reset: set by each start-up to what it makes for the main window
 std::unique_ptr<MainFormCalibrationStrip> installed;
 
 }  // namespace

@@ -174,6 +174,7 @@ void TGpsLink::DrawDistanceLine(double lat1, double lon1, double lat2, double lo
 
 void ConnectMovingMapToPane(mapview::MapPane& pane)
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static navigation::OverlayLinks links;
     links.ReplayWindowVisible = [] {
         const QWidget* replay = core::FindForm("fmTrackReplay");

@@ -71,6 +71,7 @@ TfmMainForm& MainFormOf(mapview::MapPane& pane) { return dynamic_cast<TfmMainFor
 
 namespace {
 
+// No reset: set by each start-up to what it makes for the main window
 mapview::MapPane* installed = nullptr;
 
 // The loader's questions to the map window.
@@ -380,8 +381,11 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
         pane->MarkSnappedTrackPoint(lat, lon);
     };
 
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<PaneImageHost> imageHost;
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<PaneMapHooks> mapHooks;
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<FormMapShellHooks> shellHooks;
     imageHost = std::make_unique<PaneImageHost>(*pane);
     mapHooks = std::make_unique<PaneMapHooks>(*pane);
@@ -400,6 +404,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
         mapview::DistanceHooks().RepaintMap = nullptr;
     });
 
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static PaneLinks paneLinks;
     mapview::InstallMapPaneLinks(&paneLinks);
     QObject::connect(pane, &QObject::destroyed, [] { mapview::InstallMapPaneLinks(nullptr); });

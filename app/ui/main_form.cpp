@@ -55,6 +55,7 @@
 
 namespace app {
 
+// No reset: set by each start-up to what it makes for the main window
 TfmMainForm* fmMainForm = nullptr;
 
 namespace {

@@ -48,6 +48,7 @@ void MarkFilePanel(TfmMainForm& form, bool editing)
 
 void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static MapCreateShellHooks shellHooks;
     data::InstallStoreShellHooks(&shellHooks);
     data::TrackHooks().MapCreateTrackChanged = [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; };

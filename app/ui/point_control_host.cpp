@@ -97,6 +97,7 @@ private:
 
 void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static MainPointControlHost* host = nullptr;
     delete host;
     host = new MainPointControlHost(form);

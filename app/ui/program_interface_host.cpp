@@ -62,6 +62,7 @@ private:
     TfmMainForm& form_;
 };
 
+// No reset: set by each start-up to what it makes for the main window
 std::unique_ptr<MainWindowSide> side;
 
 }  // namespace

@@ -30,6 +30,7 @@ namespace app {
 
 namespace {
 
+// No reset: the program interface's server, which start-up starts and shut-down stops
 std::unique_ptr<platform::ApiServer> server;
 
 std::string ReadClipboardText() { return platform::FromQString(QGuiApplication::clipboard()->text()); }

@@ -56,6 +56,7 @@ private:
 
 void InstallRouteEditorHost(TfmMainForm& form)
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static MainRoutesHost* host = nullptr;
     delete host;
     host = new MainRoutesHost(form);

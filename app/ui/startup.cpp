@@ -19,6 +19,7 @@
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
 #include "geodesy/national_grids.h"
+#include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/ui/event_wait.h"
@@ -51,8 +52,10 @@ namespace app {
 
 namespace {
 
+// No reset: the folder the process was started from, set by each start
 std::string startFolder;
 // The signal handler writes a byte here; the event loop wakes for it, and sleeps otherwise.
+// No reset: opened once for the process; each start drains it
 int endSessionPipe[2] = {-1, -1};
 
 void RequestEndSession(int)
@@ -141,6 +144,7 @@ private:
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
+// No reset: watches the session's end from each start to its shut-down
 EndOfSession endOfSession;
 
 void WriteCallLog(const char* path, const std::vector<std::string>& calls)
@@ -455,9 +459,10 @@ void RunSwitchActions(StartupSteps& steps)
 
 namespace {
 // What StartMainWindow set up and ShutDownMainWindow takes down again.
+// No reset: what each start-up sets up and its shut-down takes down (these three)
 std::unique_ptr<platform::QtDialogs> qtDialogs;
-std::string callLogPath;
-std::unique_ptr<RecordingStartupSteps> callLog;
+std::string callLogPath;  // No reset: as above
+std::unique_ptr<RecordingStartupSteps> callLog;  // No reset: as above
 }  // namespace
 
 TfmMainForm* StartMainWindow(const ProgramStart& start)
@@ -591,6 +596,9 @@ void ShutDownMainWindow()
         if (&StartupStepsOf() == callLog.get()) InstallStartupSteps(nullptr);
         callLog.reset();
     }
+    // What start-up joined goes with the windows it joined: no seam keeps a freed window's
+    // filler (the box selection its map pane), and a next start joins them all anew.
+    platform::EmptyAllSeams();
 }
 
 int RunProgram(int argc, char** argv)

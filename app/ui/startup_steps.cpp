@@ -159,7 +159,9 @@ public:
     void FreeMapImageBitmap() override { images::LoadedImageState().bitmap.Clear(); }
 };
 
+// No reset: the program's own steps, which keep no values
 ProgramSteps programSteps;
+// No reset: the call log start-up installs and its shut-down removes
 StartupSteps* installed = nullptr;
 
 }  // namespace

@@ -14,6 +14,7 @@ QColor ToQColor(core::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >>
 
 StatusIndicators& Indicators()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static StatusIndicators indicators;
     return indicators;
 }

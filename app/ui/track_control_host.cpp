@@ -106,6 +106,7 @@ private:
 
 void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static MainTrackControlHost* host = nullptr;
     delete host;
     host = new MainTrackControlHost(form);

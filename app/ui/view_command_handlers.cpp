@@ -514,6 +514,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
 void RegisterMapWindowCommands(mapview::MapPane& pane)
 {
     app::TfmMainForm& form = app::MainFormOf(pane);
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static FormToolHost* host = nullptr;
     delete host;
     host = new FormToolHost(form);

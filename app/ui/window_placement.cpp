@@ -78,6 +78,7 @@ const platform::StateReset windowPlacementReset{"app/ui/window_placement", [] {
 
 QPointer<TfmMainForm>& PlacementMain()
 {
+    // No reset: set by each start-up to what it makes for the main window
     static QPointer<TfmMainForm> main;
     return main;
 }
@@ -353,6 +354,7 @@ public:
 
 MainWindowOwner& Owner()
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static MainWindowOwner owner;
     return owner;
 }

@@ -25,6 +25,7 @@ namespace {
 // Registered classes by upper-cased form name.
 std::map<std::string, FormFactory>& Factories()
 {
+    // No reset: the window classes registered as the program starts (core::ForgetFormClasses)
     static std::map<std::string, FormFactory> factories;
     return factories;
 }
@@ -32,6 +33,7 @@ std::map<std::string, FormFactory>& Factories()
 // Upper-cased names whose registered class is still the empty placeholder.
 std::set<std::string>& PlaceholderNames()
 {
+    // No reset: the names of the registered window classes (core::ForgetFormClasses)
     static std::set<std::string> names;
     return names;
 }
@@ -39,6 +41,7 @@ std::set<std::string>& PlaceholderNames()
 // Created windows in creation order; a freed window drops out by itself.
 std::vector<QPointer<QWidget>>& CreatedForms()
 {
+    // No reset: the windows made, which core::FreeAllForms frees
     static std::vector<QPointer<QWidget>> forms;
     return forms;
 }

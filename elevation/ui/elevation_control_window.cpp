@@ -32,6 +32,7 @@ namespace {
 
 constexpr const char* kSection = "Elevation Control";
 constexpr double kFeetPerMetre = 3.2808398950131233596;
+// No reset: the window while it is open, which it clears when it closes
 TfmElevControl* current = nullptr;
 
 void Repaint() { data::StoreMapView().RepaintMap(); }

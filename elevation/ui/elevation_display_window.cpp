@@ -24,6 +24,7 @@ namespace elevation {
 namespace {
 constexpr const char* kSection = "Elevation Display";
 constexpr double kFeetPerMetre = 3.2808398950131233596;
+// No reset: the window while it is open, which it clears when it closes
 TfmElevationDisplay* current = nullptr;
 }  // namespace
 

@@ -27,6 +27,7 @@ public:
     }
 };
 
+// No reset: the elevation source start-up installs, which keeps no values
 DemElevationSource source;
 
 }  // namespace

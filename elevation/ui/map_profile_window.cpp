@@ -24,6 +24,7 @@
 namespace elevation {
 namespace {
 constexpr const char* kSection = "Elevation Profile";
+// No reset: the window while it is open, which it clears when it closes
 TfmMapprofile* current = nullptr;
 }  // namespace
 

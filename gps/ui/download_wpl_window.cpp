@@ -50,6 +50,7 @@ public:
 
 void InstallDownloadWplWindow()
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static DownloadView view;
     InstallWplDownloadView(&view);
 }

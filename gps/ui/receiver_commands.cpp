@@ -53,6 +53,7 @@ public:
 
 void RegisterGarminCommands()
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static MainTransferView view;
     InstallTransferView(&view);
     SetGarminTrackNameAsker(AskGarminTrackName);
@@ -153,6 +154,7 @@ public:
 // down while it shows.
 void RegisterSimulatorCommands()
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static SimulatorHooks hooks;
     data::InstallStoreSimulatorHooks(&hooks);
     SetSimScreenClosedHook([] {

@@ -26,6 +26,7 @@ const QRect kZoomInKey(22, 160, 32, 18), kZoomOutKey(66, 160, 32, 18);
 const QColor kAqua(0, 255, 255);
 
 platform::Hook<QImage(int symbol)> symbolSource{"SetSimSymbolSource"};
+// No reset: the window while it is open, which it clears when it closes
 QPointer<SimGpsWindow> current;
 platform::Hook<void()> closedHook{"SetSimScreenClosedHook"};
 

@@ -32,6 +32,7 @@ namespace mapmaking {
 namespace {
 
 CalibrationFrame* installedFrame = nullptr;
+// No reset: the calibration panel while it is open
 std::unique_ptr<TfmCalpanel> panel;
 
 void RepaintMapPane()
@@ -155,6 +156,7 @@ TfmCalpanel* CalibrationPanel() { return panel.get(); }
 
 void RegisterCalibrationCommands()
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static QtCalibrationWindows windows;
     InstallCalibrationWindows(&windows);
     mapview::ClickActionHooks& hooks = mapview::ClickHooks();

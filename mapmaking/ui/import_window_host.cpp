@@ -48,6 +48,7 @@ int ShowVectorFileOptions(data::VectorFileKind kind, const std::string& fileName
 
 void InstallImportWindowHost()
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static QtImportWindows windows;
     InstallImportWindows(&windows);
     data::SetShowVectorOptionsHook(ShowVectorFileOptions);

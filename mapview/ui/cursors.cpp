@@ -20,6 +20,7 @@ namespace {
 
 std::map<int, QCursor>& CursorTable()
 {
+    // No reset: the cursors, made once
     static std::map<int, QCursor> table;
     return table;
 }

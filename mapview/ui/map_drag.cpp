@@ -13,6 +13,7 @@ namespace mapview {
 
 namespace {
 QPoint start(-1, -1);  // window pixel of the press, moved along for whole images
+// No reset: read only while a drag runs, which sets it at its start
 PaneView startView;     // the view when the drag began
 bool Pending() { return start != QPoint(-1, -1); }
 }  // namespace

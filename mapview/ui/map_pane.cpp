@@ -49,6 +49,7 @@ namespace mapview {
 
 namespace {
 
+// No reset: the map pane in front, which sets it when made and clears it when freed
 MapPane* activePane = nullptr;
 
 int Round(double value) { return core::RoundHalfEven(value); }

@@ -5,6 +5,7 @@
 namespace mapview {
 
 namespace {
+// No reset: an idle stand-in, which keeps no values
 IdleMapPaneLinks idleLinks;
 MapPaneLinks* installed = nullptr;
 }  // namespace

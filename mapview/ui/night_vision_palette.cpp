@@ -43,6 +43,7 @@ constexpr SlotRole kRoles[] = {
 
 std::optional<QPalette>& Original()
 {
+    // No reset: kept while night vision is on; night vision's own reset (mapview/night_vision) gives it back
     static std::optional<QPalette> original;
     return original;
 }
@@ -204,6 +205,7 @@ protected:
 
 SheetWatch& TheSheetWatch()
 {
+    // No reset: watches the style sheets set while night vision is on; keeps no values
     static SheetWatch watch;
     return watch;
 }
@@ -318,6 +320,7 @@ private:
 
 void InstallPaneNightVision(MapPane& pane)
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<PaneNightVisionHost> host;
     host = std::make_unique<PaneNightVisionHost>(pane);
     InstallNightVisionHost(host.get());

@@ -4,6 +4,7 @@ namespace mapview {
 
 ObjectPropertiesHooks& ObjectProperties()
 {
+    // No reset: seams only, which the test programs and shut-down empty
     static ObjectPropertiesHooks hooks;
     return hooks;
 }

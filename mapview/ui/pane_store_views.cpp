@@ -69,8 +69,11 @@ public:
 
 void InstallPaneStoreViews(MapPane& pane)
 {
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<PaneStoreHooks> storeHooks;
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<PaneBlankMapHooks> blankMapHooks;
+    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static OverviewStoreHooks overviewHooks;
     storeHooks = std::make_unique<PaneStoreHooks>(pane);
     blankMapHooks = std::make_unique<PaneBlankMapHooks>(pane);

@@ -102,6 +102,7 @@ QImage DrawnSymbol(int index)
 
 const SymbolPictures& CurrentSymbolPictures()
 {
+    // No reset: the pictures of the symbol set in use, read again when the set or folder changes
     static SymbolPictures store;
     if (store.set == core::TheSettings().SymbolSetName && store.folder == core::TheProgramFiles().ProgramFolder &&
         !store.pictures.empty())

@@ -29,6 +29,7 @@ constexpr int kNavy = 0x800000;
 // Cached map pixels are for one zoom; a new zoom empties the caches of both kinds of track.
 void KeepPixelCacheFor(double zoom)
 {
+    // No reset: the zoom of the runs below: a cache
     static double cachedZoom = -1;
     if (zoom == cachedZoom) return;
     cachedZoom = zoom;
@@ -260,6 +261,7 @@ private:
 
 TrackRuns& RunsOf(int track)
 {
+    // No reset: the screen runs of the tracks last painted: a cache
     static std::array<TrackRuns, data::TrackCount + 1> runs;
     return runs[std::size_t(track)];
 }

@@ -21,6 +21,7 @@ struct Entry {
     off_t size = 0;
     SymbolBitmap bitmap;
 };
+// No reset: scaled symbol pictures: a cache
 std::map<std::pair<std::string, SymbolFit>, Entry> cache;
 
 QImage WithoutColour(const QImage& image, QRgb transparent)

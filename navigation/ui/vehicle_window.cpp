@@ -43,6 +43,7 @@ constexpr int kMissingSide = 15;
 constexpr int kLargestSide = 49;
 constexpr int kParked = -32000;
 
+// No reset: seams only, which the test programs and shut-down empty
 VehicleWindowLinks links;
 
 // The bitmap of a vehicle's symbol; nullptr when it is missing or not a bare file name.
@@ -221,6 +222,7 @@ private:
     std::array<int, 3> savedWidths_{};
 };
 
+// No reset: the vehicle window's view, which the window fills and empties
 VehicleWindowView view;
 
 }  // namespace

@@ -43,6 +43,7 @@ AlarmSoundSink* installedSink = nullptr;
 AlarmSoundSink& Sink()
 {
     if (installedSink) return *installedSink;
+    // No reset: the sound device, which keeps no values
     static DeviceSoundSink device;
     return device;
 }

@@ -41,9 +41,10 @@ bool HelpPane::ShowPage(const std::string& folder, const std::string& page)
 
 namespace {
 
+// No reset: the help window while it is open (these three, which let go of freed windows)
 QPointer<QWidget> helpWindow;
-QPointer<HelpPane> helpPane;
-QPointer<QWidget> helpOwner;
+QPointer<HelpPane> helpPane;  // No reset: as above
+QPointer<QWidget> helpOwner;  // No reset: as above
 
 }  // namespace
 

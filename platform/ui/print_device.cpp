@@ -64,6 +64,7 @@ private:
 
 PrintDialogRunner& InstalledPrintDialog()
 {
+    // No reset: the print dialog; a test's stand-in is installed and removed by the test
     static PrintDialogRunner runner;
     return runner;
 }

@@ -1,9 +1,13 @@
-// Every unit of the product sources that holds program-wide mutable state registers the
-// reset of that state beside it (platform::StateReset), so the reset between tests and
-// runs leaves no owner out. The sources are read as text: variables at namespace scope
-// and static variables in functions, that are not const and are no link to an object
-// that another owner makes. The planted tree shows that the check finds a unit that
-// registers none.
+// Every program-wide variable of the product sources is put back by the reset its unit
+// registers (platform::StateReset), is a seam (which the test programs and shut-down empty,
+// platform::EmptyAllSeams), or says on its line, or in the comment right above it, why it
+// is not reset ("No reset: ..."). The sources are read as text, variable by variable:
+// variables at namespace scope, static members, and static variables in functions, that
+// the program can change. A const variable holds no state unless it owns what `new` made;
+// a pointer counts unless it is const itself; a reference only when it stands for what
+// `new` made. A variable is reset when its name is in its unit's registration of a reset
+// ("folder/name": the .h and the .cpp), or in a function of the unit that the registration
+// calls, in turn. The planted snippets show the check on text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,49 +27,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Units that hold such state and register no reset, and why.
-const std::map<std::string, std::string> kOwnersWithoutReset = {
-    {"platform/state_reset", "the registry of the resets itself"},
-    {"platform/hook", "how an unjoined call reports (each program's main sets it) and the list of live seams"},
-    {"platform/program_folder", "the program's own folder: set once by the program's main and each test program's"},
-    {"platform/library_loader", "counts the changes of the library opener, which the loaded libraries compare with"},
-    {"core/command_registry", "the command handlers: each subsystem registers its own as the program starts"},
-    {"core/ui/form_registry",
-     "the window classes registered as the program starts, and the windows they made "
-     "(core::FreeAllForms frees them)"},
-    {"app/ui/startup", "the process's start: its folder, its end-of-session pipe and the call log of its steps"},
-    {"app/ui/status_bar", "the status bar's hooks, joined by the main window"},
-    {"gps/position_source", "the subscriptions of live windows and links: each subscriber ends its own"},
-    {"elevation/ui/elevation_install", "the elevation source the start-up installs, which keeps no values"},
-    {"mapview/ui/night_vision_palette",
-     "the palette kept while night vision is on: night vision's own reset "
-     "(mapview/night_vision) gives it back"},
-    {"geodesy/projection_binding", "the set-up each projection routine last had, redone when its inputs change"},
-    {"geodesy/projection_binding_proj", "projection objects and the last ellipsoid's eccentricity: caches"},
-    {"data/map_pixel", "the map projection looked up by its name, again when the name changes: a cache"},
-    {"mapview/ui/symbol_store", "the pictures of the symbol set in use, read again when the set or folder changes"},
-    {"mapview/ui/track_painter", "the screen runs of the tracks last painted and their zoom: a cache"},
-    {"navigation/ui/symbol_bitmaps", "scaled symbol pictures: a cache"},
-};
+constexpr std::string_view kNoReset = "No reset:";
 
-// The source with comments, literals and preprocessor lines blanked: quotes stay as "".
+// The source with comments, literals and preprocessor lines blanked to spaces, at the
+// same places (a literal keeps its quotes), so that a place in it is a place in the source.
 std::string Blanked(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
+    std::string out = text;
     const std::size_t n = text.size();
+    const auto blank = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to && k < n; ++k)
+            if (out[k] != '\n') out[k] = ' ';
+    };
     bool lineStart = true;
     for (std::size_t i = 0; i < n;) {
         const char c = text[i];
         if (c == '/' && i + 1 < n && text[i + 1] == '/') {
-            i = text.find('\n', i);
-            if (i == std::string::npos) i = n;
+            const std::size_t end = std::min(text.find('\n', i), n);
+            blank(i, end);
+            i = end;
             continue;
         }
         if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-            const std::size_t end = text.find("*/", i + 2);
-            i = end == std::string::npos ? n : end + 2;
-            out += ' ';
+            const std::size_t close = text.find("*/", i + 2);
+            const std::size_t end = close == std::string::npos ? n : close + 2;
+            blank(i, end);
+            i = end;
             continue;
         }
         if (c == 'R' && i + 1 < n && text[i + 1] == '"' &&
@@ -72,28 +60,31 @@ std::string Blanked(const std::string& text)
             const std::size_t open = text.find('(', i + 2);
             if (open != std::string::npos) {
                 const std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
-                const std::size_t end = text.find(close, open);
-                i = end == std::string::npos ? n : end + close.size();
-                out += "\"\"";
+                const std::size_t at = text.find(close, open);
+                const std::size_t end = at == std::string::npos ? n : at + close.size();
+                blank(i + 2, end - 1);
+                i = end;
                 continue;
             }
         }
         if (c == '"' || (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]))))) {
             std::size_t j = i + 1;
             while (j < n && text[j] != c) j += text[j] == '\\' ? 2 : 1;
+            blank(i + 1, j);
             i = j + 1;
-            out += "\"\"";
             continue;
         }
         if (c == '#' && lineStart) {
-            while (i < n && text[i] != '\n') i += text[i] == '\\' ? 2 : 1;
+            std::size_t j = i;
+            while (j < n && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+            blank(i, j);
+            i = j;
             continue;
         }
         if (c == '\n')
             lineStart = true;
         else if (!std::isspace(static_cast<unsigned char>(c)))
             lineStart = false;
-        out += c;
         ++i;
     }
     return out;
@@ -108,6 +99,18 @@ std::string Trimmed(std::string_view s)
     return std::string(s.substr(a, s.find_last_not_of(" \t\n\r") - a + 1));
 }
 
+// The text with its runs of blanks (line ends among them) made one space.
+std::string OneLine(std::string_view s)
+{
+    std::string out;
+    for (char c : Trimmed(s)) {
+        const bool space = std::isspace(static_cast<unsigned char>(c));
+        if (space && !out.empty() && out.back() == ' ') continue;
+        out += space ? ' ' : c;
+    }
+    return out;
+}
+
 std::vector<std::string> Words(std::string_view s)
 {
     std::vector<std::string> words;
@@ -118,10 +121,16 @@ std::vector<std::string> Words(std::string_view s)
         }
         std::size_t j = i;
         while (j < s.size() && IsWordChar(s[j])) ++j;
-        words.emplace_back(s.substr(i, j - i));
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) words.emplace_back(s.substr(i, j - i));
         i = j;
     }
     return words;
+}
+
+bool HasWord(std::string_view s, std::string_view word)
+{
+    const std::vector<std::string> words = Words(s);
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 bool StartsWithWord(const std::string& s, std::string_view word)
@@ -129,9 +138,9 @@ bool StartsWithWord(const std::string& s, std::string_view word)
     return s.starts_with(word) && (s.size() == word.size() || !IsWordChar(s[word.size()]));
 }
 
-// A declaration's part before its initializer, array bound or parameter list, and the
-// character that ended it (0 at the end).
-std::pair<std::string, char> Head(std::string_view declaration)
+// Where a declaration's part before its initializer, array bound or parameter list ends,
+// and the character there (0 at the end).
+std::pair<std::size_t, char> HeadEnd(std::string_view declaration)
 {
     int angles = 0;
     for (std::size_t i = 0; i < declaration.size(); ++i) {
@@ -141,9 +150,9 @@ std::pair<std::string, char> Head(std::string_view declaration)
         else if (c == '>' && angles > 0)
             --angles;
         else if (angles == 0 && (c == '=' || c == '{' || c == '(' || c == '[' || c == ','))
-            return {Trimmed(declaration.substr(0, i)), c};
+            return {i, c};
     }
-    return {Trimmed(declaration), 0};
+    return {declaration.size(), 0};
 }
 
 // The text outside template arguments.
@@ -162,59 +171,78 @@ std::string OutsideAngles(std::string_view s)
     return out;
 }
 
-bool EndsWithAny(const std::string& word, std::initializer_list<std::string_view> endings)
-{
-    return std::any_of(endings.begin(), endings.end(), [&](std::string_view e) { return word.ends_with(e); });
-}
+// One variable that the program can change.
+struct Variable {
+    std::string name;
+    std::string head;     // its declaration up to the initializer, on one line
+    std::size_t from, to;  // its declaration's place in the file
+    bool seam = false;     // a hook slot (platform::Hook)
+};
 
-// Whether a variable declared by this head is program-wide mutable state. Not counted:
-// what is const; a link to an object that another owner makes and takes down (a pointer,
-// a reference, a view, a seam: the wiring test checks those); a lock; an idle stand-in
-// or an adapter that the program installs where a lower layer calls (keeps no values).
-bool HoldsState(const std::string& head)
+// The variable a declaration makes, if it is one the program can change: its head (before
+// the initializer) and the initializer.
+std::optional<Variable> ChangeableVariable(std::string_view head, std::string_view initializer)
 {
     const std::string top = OutsideAngles(head);
     std::vector<std::string> words = Words(top);
     const std::set<std::string> specifiers = {"static", "inline", "thread_local", "mutable", "constinit", "volatile"};
     std::erase_if(words, [&](const std::string& w) { return specifiers.contains(w); });
-    if (words.size() < 2) return false;  // no type and name: not a variable
+    if (words.size() < 2) return std::nullopt;  // no type and name: not a variable
     for (const std::string& w : words)
-        if (w == "const" || w == "constexpr" || w == "operator" || w == "return" || w == "typename") return false;
-    if (top.find_first_of("*&") != std::string::npos) return false;
-    for (const char* link :
-         {"QPointer<", "unique_ptr<", "shared_ptr<", "weak_ptr<", "span<", "Hook<", "HostWatch", "StateReset", "mutex"})
-        if (head.find(link) != std::string::npos) return false;
-    if (head.find("atomic<") != std::string::npos && head.find('*') != std::string::npos) return false;
-    const std::string& name = words.back();
-    const std::string& type = words[words.size() - 2];
-    if (name.starts_with("idle") || name.starts_with("default") ||
-        (name.starts_with("no") && name.size() > 2 && std::isupper(static_cast<unsigned char>(name[2]))))
-        return false;
-    if (type.starts_with("Idle") ||
-        EndsWithAny(type, {"Host", "Hooks", "Links", "View", "Windows", "Sink", "Runner", "Factory", "Opener",
-                           "Dialogs", "Clock", "Steps", "Owner", "Standin"}))
-        return false;
-    return true;
+        if (w == "operator" || w == "return" || w == "typename" || w == "delete" || w == "goto") return std::nullopt;
+    // Owns what `new` made: the initializer is a new expression or a make_unique/make_shared.
+    const std::string initialValue =
+        Trimmed(initializer.substr(std::min(initializer.find_first_not_of("={(* \t\n"), initializer.size())));
+    const bool made = StartsWithWord(initialValue, "new") || initialValue.starts_with("std::make_") ||
+                      initialValue.starts_with("make_");
+    const std::size_t star = top.rfind('*');
+    bool changeable;
+    if (HasWord(top, "constexpr"))
+        changeable = false;
+    else if (star != std::string::npos)
+        changeable = !HasWord(top.substr(star), "const") || made;  // a pointer, unless const itself
+    else if (top.find('&') != std::string::npos)
+        changeable = made;  // a reference stands for another variable, or for what new made
+    else
+        changeable = !HasWord(top, "const") || made;
+    if (!changeable) return std::nullopt;
+    Variable v;
+    v.name = words.back();
+    v.head = OneLine(head);
+    v.seam = head.find("Hook<") != std::string_view::npos;
+    return v;
 }
 
-// The static and thread-local variables declared in a block of function code.
-void StaticsIn(std::string_view body, std::vector<std::string>& found)
+bool OpensNamespace(const std::string& statement)
 {
-    for (std::size_t i = 0; i < body.size();) {
-        if (!IsWordChar(body[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < body.size() && IsWordChar(body[j])) ++j;
-        const std::string_view word = body.substr(i, j - i);
-        if ((word == "static" || word == "thread_local") && (i == 0 || !IsWordChar(body[i - 1]))) {
-            const std::size_t end = body.find_first_of(";{", j);
-            const auto [head, stop] = Head(body.substr(i, end == std::string_view::npos ? body.size() - i : end - i));
-            if (stop != '(' && HoldsState(head)) found.push_back(head);
-        }
-        i = j;
-    }
+    const std::vector<std::string> words = Words(statement);
+    if (words.empty()) return false;
+    if (words[0] == "extern" && statement.find('"') != std::string::npos) return true;
+    return words[0] == "namespace" || (words.size() > 1 && words[0] == "inline" && words[1] == "namespace");
+}
+
+bool OpensClass(const std::string& statement)
+{
+    const std::string s =
+        StartsWithWord(statement, "template") ? Trimmed(statement.substr(statement.find('>') + 1)) : statement;
+    for (const char* key : {"class", "struct", "union", "enum"})
+        if (StartsWithWord(s, key)) return s.find('=') == std::string::npos && s.find('(') == std::string::npos;
+    return false;
+}
+
+// The function a statement that opens a block heads, if it heads one: its name (the word
+// before its parameter list).
+std::optional<std::string> FunctionName(const std::string& statement)
+{
+    const std::string top = OutsideAngles(statement);
+    const std::size_t paren = top.find('(');
+    if (paren == std::string::npos) return std::nullopt;
+    const std::vector<std::string> words = Words(top.substr(0, paren));
+    // An '=' before the parameters is an initializer's, unless it names an operator.
+    const bool op = std::find(words.begin(), words.end(), "operator") != words.end();
+    if (paren > top.find('=') && !op) return std::nullopt;
+    if (words.empty()) return std::string();
+    return words.back();
 }
 
 // The end of the block that opens at `open`.
@@ -230,95 +258,209 @@ std::size_t BlockEnd(const std::string& t, std::size_t open)
     return t.size() - 1;
 }
 
-bool FunctionHeader(const std::string& statement)
+// What one source of a unit holds: its changeable variables, the bodies of its functions
+// by name, the text of the resets it registers and the host slots its seams watch.
+struct Source {
+    std::vector<Variable> variables;
+    std::multimap<std::string, std::string> bodies;
+    std::vector<std::string> resets;
+    std::set<std::string> watched;
+};
+
+// The arguments of a braced or parenthesized initializer, split at its top-level commas.
+std::vector<std::string> Arguments(std::string_view initializer)
 {
-    const std::string top = OutsideAngles(statement);
-    const std::size_t paren = top.find('(');
-    return paren != std::string::npos && paren < top.find('=');
+    std::vector<std::string> args(1);
+    int depth = 0;
+    for (char c : initializer) {
+        if (c == '(' || c == '{' || c == '[' || c == '<') {
+            if (depth++ == 0) continue;
+        } else if (c == ')' || c == '}' || c == ']' || c == '>') {
+            if (--depth == 0) continue;
+        } else if (c == ',' && depth == 1) {
+            args.emplace_back();
+            continue;
+        }
+        if (depth >= 1) args.back() += c;
+    }
+    return args;
 }
 
-bool OpensNamespace(const std::string& statement)
+// The static and thread-local variables declared in a block of function code at `at`.
+void StaticsIn(const std::string& t, std::size_t at, std::size_t end, std::vector<Variable>& found)
 {
-    const std::vector<std::string> words = Words(statement);
-    if (words.empty()) return false;
-    if (words[0] == "extern" && statement.find("\"\"") != std::string::npos) return true;
-    return words[0] == "namespace" || (words.size() > 1 && words[0] == "inline" && words[1] == "namespace");
+    for (std::size_t i = at; i < end;) {
+        if (!IsWordChar(t[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < end && IsWordChar(t[j])) ++j;
+        const std::string_view word = std::string_view(t).substr(i, j - i);
+        if ((word == "static" || word == "thread_local") && (i == 0 || !IsWordChar(t[i - 1]))) {
+            std::size_t stop = t.find(';', j);
+            if (stop == std::string::npos || stop > end) stop = end;
+            // A block in the initializer (a lambda's) is part of the declaration.
+            for (std::size_t k = j; k < stop; ++k)
+                if (t[k] == '{') {
+                    k = BlockEnd(t, k);
+                    stop = std::max(stop, std::min(t.find(';', k), end));
+                }
+            const std::string_view declaration = std::string_view(t).substr(i, stop - i);
+            const auto [headEnd, c] = HeadEnd(declaration);
+            if (c != '(' || declaration.find('=') < headEnd)
+                if (auto v = ChangeableVariable(declaration.substr(0, headEnd), declaration.substr(headEnd))) {
+                    v->from = i;
+                    v->to = stop;
+                    found.push_back(*v);
+                }
+            j = stop;
+        }
+        i = j;
+    }
 }
 
-bool OpensClass(const std::string& statement)
-{
-    const std::string s =
-        StartsWithWord(statement, "template") ? Trimmed(statement.substr(statement.find('>') + 1)) : statement;
-    for (const char* key : {"class", "struct", "union", "enum"})
-        if (StartsWithWord(s, key)) return s.find('=') == std::string::npos && s.find('(') == std::string::npos;
-    return false;
-}
-
-// The declarations of program-wide mutable state in one source.
-std::vector<std::string> StateDeclarations(const std::string& text)
+Source ReadSource(const std::string& text)
 {
     const std::string t = Blanked(text);
     enum class Scope { Namespace, Class };
     std::vector<Scope> scopes;
-    std::vector<std::string> found;
+    Source source;
     std::string statement;
+    std::size_t statementAt = 0;
     const auto atNamespaceLevel = [&] {
         return std::all_of(scopes.begin(), scopes.end(), [](Scope s) { return s == Scope::Namespace; });
     };
+    const auto startStatement = [&](std::size_t next) {
+        statement.clear();
+        statementAt = next;
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
+        if (statement.empty() && std::isspace(static_cast<unsigned char>(c))) {
+            statementAt = i + 1;
+            continue;
+        }
         if (c == '{') {
             const std::string s = Trimmed(statement);
             if (OpensNamespace(s) || OpensClass(s)) {
                 scopes.push_back(OpensNamespace(s) ? Scope::Namespace : Scope::Class);
-                statement.clear();
+                startStatement(i + 1);
                 continue;
             }
             const std::size_t end = BlockEnd(t, i);
-            StaticsIn(std::string_view(t).substr(i, end - i), found);
+            StaticsIn(t, i, end, source.variables);
             // A function's body (its parameters come before any '=') ends its statement; an
             // initializer's block is part of it.
-            if (FunctionHeader(s))
-                statement.clear();
-            else
-                statement += "{}";
+            if (const std::optional<std::string> name = FunctionName(s)) {
+                source.bodies.emplace(*name, t.substr(i, end - i + 1));
+                startStatement(end + 1);
+            } else {
+                statement += t.substr(i, end - i + 1);
+            }
             i = end;
         } else if (c == '}') {
             if (!scopes.empty()) scopes.pop_back();
-            statement.clear();
+            startStatement(i + 1);
         } else if (c == ';') {
             const std::string s = Trimmed(statement);
-            statement.clear();
-            const bool classStatic = !scopes.empty() && scopes.back() == Scope::Class && StartsWithWord(s, "static") &&
-                                     Words(s).size() > 1 && Words(s)[1] == "inline";
+            const std::size_t from = statementAt;
+            startStatement(i + 1);
+            const auto [headEnd, stop] = HeadEnd(s);
+            const std::string head = s.substr(0, headEnd), initializer = s.substr(headEnd);
+            if (HasWord(OutsideAngles(head), "StateReset")) source.resets.push_back(s);
+            // A host slot that a seam watches, and the idle stand-in it is emptied to.
+            if (HasWord(OutsideAngles(head), "HostWatch")) {
+                const std::vector<std::string> args = Arguments(initializer);
+                for (std::size_t a = 1; a < args.size() && a < 3; ++a)
+                    if (!Words(args[a]).empty()) source.watched.insert(Words(args[a]).back());
+            }
+            const bool classStatic = !scopes.empty() && scopes.back() == Scope::Class && StartsWithWord(s, "static");
             if (!atNamespaceLevel() && !classStatic) continue;
+            // A static member declared in its class is counted where it is defined, unless
+            // it is defined there (inline).
+            if (classStatic && !HasWord(head, "inline")) continue;
             bool declaration = true;
             for (const char* key : {"using", "typedef", "namespace", "template", "friend", "static_assert", "extern",
                                     "class", "struct", "enum", "union"})
                 if (StartsWithWord(s, key)) declaration = false;
-            const auto [head, stop] = Head(s);
-            if (declaration && stop != '(' && HoldsState(head)) found.push_back(head);
+            // A parameter list is a function's declaration; "T name(args)" with a type of
+            // the program is taken for one too.
+            if (!declaration || stop == '(') continue;
+            if (auto v = ChangeableVariable(head, initializer)) {
+                v->from = from;
+                v->to = i;
+                source.variables.push_back(*v);
+            }
         } else {
             statement += c;
         }
     }
-    return found;
+    return source;
 }
 
-bool RegistersReset(const std::string& text)
+// The names a unit's registered resets reach: the registrations' words and, in turn, the
+// words of each function of the unit they name.
+std::set<std::string> ResetReach(const std::vector<Source>& sources)
 {
-    const std::string t = Blanked(text);
-    for (std::size_t at = t.find("StateReset"); at != std::string::npos; at = t.find("StateReset", at + 1)) {
-        // "StateReset name{" or "StateReset name(": a registration, not the class itself.
-        std::size_t i = at + std::string_view("StateReset").size();
-        if (i < t.size() && IsWordChar(t[i])) continue;
-        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-        const std::size_t name = i;
-        while (i < t.size() && IsWordChar(t[i])) ++i;
-        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-        if (i > name && i < t.size() && (t[i] == '{' || t[i] == '(')) return true;
+    std::set<std::string> reached;
+    std::vector<std::string> pending;
+    for (const Source& s : sources)
+        for (const std::string& reset : s.resets)
+            for (std::string& w : Words(reset)) pending.push_back(std::move(w));
+    while (!pending.empty()) {
+        const std::string word = std::move(pending.back());
+        pending.pop_back();
+        if (!reached.insert(word).second) continue;
+        for (const Source& s : sources)
+            for (auto [at, end] = s.bodies.equal_range(word); at != end; ++at)
+                for (std::string& w : Words(at->second)) pending.push_back(std::move(w));
     }
-    return false;
+    return reached;
+}
+
+int LineOf(const std::string& text, std::size_t at)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// Whether the declaration's lines, or the comment lines right above it, say why it is not
+// reset.
+bool SaysWhyNotReset(const std::string& text, const Variable& v)
+{
+    std::size_t from = text.rfind('\n', v.from);
+    from = from == std::string::npos ? 0 : from + 1;
+    // The comment lines right above.
+    while (from > 0) {
+        const std::size_t above = text.rfind('\n', from - 2);
+        const std::size_t start = above == std::string::npos ? 0 : above + 1;
+        if (!Trimmed(std::string_view(text).substr(start, from - start)).starts_with("//")) break;
+        from = start;
+    }
+    std::size_t to = text.find('\n', v.to);
+    if (to == std::string::npos) to = text.size();
+    return std::string_view(text).substr(from, to - from).find(kNoReset) != std::string_view::npos;
+}
+
+// The variables of one unit (its sources' texts, by file name) that no registered reset
+// reaches, that are no seam and that do not say why: "file:line: declaration".
+std::vector<std::string> UnresetVariables(const std::map<std::string, std::string>& files)
+{
+    std::vector<Source> sources;
+    for (const auto& [name, text] : files) sources.push_back(ReadSource(text));
+    const std::set<std::string> reached = ResetReach(sources);
+    std::set<std::string> watched;
+    for (const Source& s : sources) watched.insert(s.watched.begin(), s.watched.end());
+    std::vector<std::string> found;
+    std::size_t i = 0;
+    for (const auto& [name, text] : files) {
+        for (const Variable& v : sources[i].variables) {
+            if (v.seam || watched.contains(v.name) || reached.contains(v.name) || SaysWhyNotReset(text, v)) continue;
+            found.push_back(name + ":" + std::to_string(LineOf(text, v.from)) + ": " + v.head);
+        }
+        ++i;
+    }
+    return found;
 }
 
 std::string Read(const fs::path& path)
@@ -329,37 +471,6 @@ std::string Read(const fs::path& path)
     return text.str();
 }
 
-// Each unit ("folder/name": its .h and .cpp) that holds state and registers no reset,
-// with the declarations found, one line per unit.
-std::vector<std::string> OwnersWithoutReset(const fs::path& root)
-{
-    struct Unit {
-        std::vector<std::string> state;
-        bool registers = false;
-    };
-    std::map<std::string, Unit> units;
-    for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
-                               "mapmaking", "windows", "elevation", "app"}) {
-        if (!fs::is_directory(root / folder)) continue;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
-            const fs::path& path = entry.path();
-            if (path.extension() != ".cpp" && path.extension() != ".h") continue;
-            const std::string text = Read(path);
-            Unit& unit = units[fs::relative(path, root).replace_extension().generic_string()];
-            for (std::string& s : StateDeclarations(text)) unit.state.push_back(std::move(s));
-            unit.registers = unit.registers || RegistersReset(text);
-        }
-    }
-    std::vector<std::string> owners;
-    for (const auto& [name, unit] : units) {
-        if (unit.state.empty() || unit.registers || kOwnersWithoutReset.contains(name)) continue;
-        std::string line = name + ":";
-        for (const std::string& s : unit.state) line += " [" + s + "]";
-        owners.push_back(line);
-    }
-    return owners;
-}
-
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -367,31 +478,112 @@ std::string Lines(const std::vector<std::string>& lines)
     return text;
 }
 
-TEST(StateOwners, EveryOwnerOfProgramWideStateRegistersItsReset)
+TEST(StateOwners, EveryProgramWideVariableIsResetOrSaysWhyNot)
 {
-    const std::vector<std::string> owners = OwnersWithoutReset(TROVIM_SOURCE_DIR);
-    EXPECT_TRUE(owners.empty()) << "units that hold program-wide state and register no reset:\n" << Lines(owners);
-    // An exception that no longer holds state, or now registers its reset, leaves the list.
-    for (const auto& [name, reason] : kOwnersWithoutReset) {
-        const fs::path base = fs::path(TROVIM_SOURCE_DIR) / name;
-        std::vector<std::string> state;
-        bool registers = false;
-        for (const char* extension : {".cpp", ".h"})
-            if (const fs::path path = fs::path(base).replace_extension(extension); fs::exists(path)) {
-                const std::string text = Read(path);
-                for (std::string& s : StateDeclarations(text)) state.push_back(std::move(s));
-                registers = registers || RegistersReset(text);
-            }
-        EXPECT_FALSE(state.empty() || registers) << name << " is no exception: " << reason;
-    }
+    const fs::path root = TROVIM_SOURCE_DIR;
+    std::map<std::string, std::map<std::string, std::string>> units;
+    for (const char* folder : {"platform", "core", "geodesy", "images", "data", "mapview", "gps", "navigation",
+                               "mapmaking", "windows", "elevation", "app"})
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+            const fs::path& path = entry.path();
+            if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+            const fs::path relative = fs::relative(path, root);
+            units[fs::path(relative).replace_extension().generic_string()][relative.generic_string()] = Read(path);
+        }
+    std::vector<std::string> found;
+    for (const auto& [unit, files] : units)
+        for (std::string& line : UnresetVariables(files)) found.push_back(std::move(line));
+    EXPECT_TRUE(found.empty()) << "program-wide variables that no registered reset reaches, and that do not say why ("
+                               << kNoReset << " ...):\n"
+                               << Lines(found);
 }
 
-// Planted units: state at namespace scope and in a function without a reset are found;
-// a registered reset, constants, links, seams and declarations are not.
-TEST(StateOwners, AUnitWithStateAndNoResetIsFound)
+// Snippets of a unit, each planted in a source that registers a reset of another variable
+// and holds a seam: each variable the program can change is found unless its unit's reset
+// reaches it, it is a seam, or it says why it is not reset; whatever its name or type.
+TEST(StateOwners, EachVariableThatNoResetReachesIsFound)
 {
-    const std::vector<std::string> owners = OwnersWithoutReset(TROVIM_FIXTURES_DIR "/state_owners");
-    EXPECT_EQ(Lines(owners), Lines({"core/counter: [int calls]", "data/tally: [static std::vector<int> seen]"}));
+    const std::string header = R"(#pragma once
+namespace data {
+struct MapHost;
+extern int declaredElsewhere;
+int Counted();
+class Table {
+public:
+    static int Count();
+    static constexpr int kRows = 2;
+private:
+    int rows_ = 0;
+};
+}  // namespace data
+)";
+    const std::string cpp = R"(#include "data/tally.h"
+#include "platform/hook.h"
+#include "platform/state_reset.h"
+namespace data {
+namespace {
+int kept = 0;
+void ResetKept() { kept = 0; }
+const platform::StateReset tallyReset{"data/tally", [] { ResetKept(); }};
+platform::Hook<void()> Changed{"TallyHooks.Changed"};
+MapHost* host = nullptr;
+const platform::HostWatch watchedHost{"InstallMapHost", host};
+const int kLimit = 3;
+constexpr const char* kName = "tally";
+const char* const kOther = "other";
+}  // namespace
+int Counted() { return kept; }
+@PLANT@
+}  // namespace data
+)";
+    struct Case {
+        const char* what;
+        std::string planted;
+        std::vector<std::string> found;  // lines of the header's and the source's finds
+    } const cases[] = {
+        {"nothing planted", "", {}},
+        {"a second variable beside the reset", "int second = 0;", {"data/tally.cpp:17: int second"}},
+        {"a pointer", "struct Map; Map* current = nullptr;", {"data/tally.cpp:17: Map* current"}},
+        {"a pointer to const", "const char* lastName = nullptr;", {"data/tally.cpp:17: const char* lastName"}},
+        {"a unique_ptr", "std::unique_ptr<Table> table;", {"data/tally.cpp:17: std::unique_ptr<Table> table"}},
+        {"a const unique_ptr made once", "const std::unique_ptr<Table> made = std::make_unique<Table>();",
+         {"data/tally.cpp:17: const std::unique_ptr<Table> made"}},
+        {"a function-static new", "Table& Tables() {\n    static Table* tables = new Table;\n    return *tables;\n}",
+         {"data/tally.cpp:18: static Table* tables"}},
+        {"a function-static reference to what new made",
+         "Table& Shared() {\n    static Table& shared = *new Table;\n    return shared;\n}",
+         {"data/tally.cpp:18: static Table& shared"}},
+        {"a function-static list", "int Seen() {\n    static std::vector<int> seen;\n    return seen.size();\n}",
+         {"data/tally.cpp:18: static std::vector<int> seen"}},
+        {"a type named ...Host", "MapHost idleHost;", {"data/tally.cpp:17: MapHost idleHost"}},
+        {"a seam's idle stand-in",
+         "MapHost noMap;\nMapHost* map = &noMap;\nconst platform::HostWatch watchedMap{\"InstallMap\", map, &noMap};",
+         {}},
+        {"a const table of factories", "const Row kRows[] = {{\"a\", [] { return std::make_unique<Table>(); }}};", {}},
+        {"a type named ...Links", "PaneLinks links;", {"data/tally.cpp:17: PaneLinks links"}},
+        {"a type named ...View", "ListView view;", {"data/tally.cpp:17: ListView view"}},
+        {"a name beginning with default", "Table defaultTable;", {"data/tally.cpp:17: Table defaultTable"}},
+        {"a name beginning with idle", "Table idleTable;", {"data/tally.cpp:17: Table idleTable"}},
+        {"a name beginning with no", "Table noTable;", {"data/tally.cpp:17: Table noTable"}},
+        {"a mutex", "std::mutex lock;", {"data/tally.cpp:17: std::mutex lock"}},
+        {"a static member defined out of its class", "int Table::total = 0;", {"data/tally.cpp:17: int Table::total"}},
+        {"a static member defined in its class", "class Cache {\n    static inline int hits = 0;\n};",
+         {"data/tally.cpp:18: static inline int hits"}},
+        {"saying why on its line", "int calls = 0;  // No reset: counts for the log of the whole run", {}},
+        {"saying why above", "// Set once by main.\n// No reset: the program's own.\nint mainSet = 0;", {}},
+        {"a reference to another variable", "int& alias = kept;", {}},
+        {"a const pointer to const", "const char* const kThird = \"third\";", {}},
+        {"a declaration of a function", "Table MakeTable(int rows);", {}},
+        {"after an assignment operator",
+         "Table& Table::operator=(const Table&) { return *this; }\nint afterOperator = 0;",
+         {"data/tally.cpp:18: int afterOperator"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string source = cpp;
+        source.replace(source.find("@PLANT@"), 7, c.planted);
+        EXPECT_EQ(Lines(UnresetVariables({{"data/tally.h", header}, {"data/tally.cpp", source}})), Lines(c.found));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -91,6 +92,30 @@ TEST(Hook, AHostWatchIsFilledOnlyByAHostOtherThanTheIdleOne)
     EXPECT_TRUE(Listed("InstallTestHost", true));
     installed = nullptr;
     EXPECT_TRUE(Listed("InstallTestHost", false));
+}
+
+// What shut-down and the reset before each test do: every seam as it was made, a host slot
+// on its idle stand-in or on nothing, also one that threads read.
+TEST(Hook, EmptyingTheSeamsLeavesNoFillerAndNoHost)
+{
+    Owner owner, copy;
+    owner.Twice = [](int n) { return 2 * n; };
+    copy.Twice = [](int n) { return n; };
+    IdleHost idle, real;
+    Host* withIdle = &real;
+    Host* withoutIdle = &real;
+    std::atomic<Host*> shared{&real};
+    const platform::HostWatch watchWithIdle{"InstallTestHost", withIdle, &idle};
+    const platform::HostWatch watchWithoutIdle{"InstallOtherTestHost", withoutIdle};
+    const platform::HostWatch watchShared{"InstallSharedTestHost", shared, &idle};
+
+    platform::EmptyAllSeams();
+    EXPECT_FALSE(owner.Twice.Filled());
+    EXPECT_FALSE(copy.Twice.Filled());
+    EXPECT_EQ(withIdle, &idle);
+    EXPECT_EQ(withoutIdle, nullptr);
+    EXPECT_EQ(shared.load(), &idle);
+    for (const platform::SeamState& seam : platform::LiveSeams()) EXPECT_FALSE(seam.filled) << seam.name;
 }
 
 }  // namespace

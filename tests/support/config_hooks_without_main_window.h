@@ -1,7 +1,7 @@
-// The configuration's hooks for the tests of its engine, which build no main window: the
-// program's own hooks that work without windows (app::ReceiverConfigHooks), and stand-ins
-// for the main window's, whose items, buttons, scroller and recent-file list are not there
-// to show what the settings say.
+// The configuration's hooks for the tests of its engine and for the settings fuzz target,
+// which build no main window: the program's own hooks that work without windows
+// (app::ReceiverConfigHooks), and stand-ins for the main window's, whose items, buttons,
+// scroller and recent-file list are not there to show what the settings say.
 #pragma once
 
 #include "app/configuration.h"

@@ -13,6 +13,7 @@
 #include "mapview/ui/map_pane.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/user_folders.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -59,6 +61,7 @@ private:
     bool entered_ = false;
     QString savedCwd_;
     std::string savedProgramFolder_;
+    std::optional<UserFoldersIn> userFolders_;
     // The mouse is the screen's, not the program's: a test that moves it over the map would
     // otherwise start the next program with the read-outs of that place.
     QPoint savedCursor_;
@@ -79,8 +82,7 @@ inline void ProgramTest::SetUp()
     savedProgramFolder_ = platform::ExecutableFolder();
     // The user's data, configuration and program-interface socket in the program folder.
     const QString program = dir.path();
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
-        qputenv(variable, program.toUtf8());
+    userFolders_.emplace(program);
     if (demoMap_) {
         // Found beside the program, as an installed program has it.
         QDir().mkpath(program + "/demo");
@@ -120,6 +122,7 @@ inline void ProgramTest::TearDown()
     app::ResetAllState();
     QDir::setCurrent(savedCwd_);
     platform::SetExecutableFolder(savedProgramFolder_);
+    userFolders_.reset();
     QCursor::setPos(savedCursor_);
 }
 

@@ -26,6 +26,7 @@ namespace windows {
 namespace {
 
 constexpr const char* kSection = "Area";
+// No reset: the window while it is open, which it clears when it closes
 TfmAreaCalc* openWindow = nullptr;
 
 }  // namespace

@@ -55,6 +55,7 @@ const std::vector<Member>& Members()
 
 BulkValueRunner& Runner()
 {
+    // No reset: the bulk value dialogs; a test's stand-in is installed and removed by the test
     static BulkValueRunner runner;
     return runner;
 }

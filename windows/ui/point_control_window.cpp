@@ -47,6 +47,7 @@ public:
     void ApplyZoomPreset(int) override {}
     void WindowClosed() override {}
 };
+// No reset: an idle stand-in, which keeps no values
 NoPointControlHost noHost;
 PointControlHost* installedHost = nullptr;
 PointControlHost& Host() { return installedHost ? *installedHost : noHost; }

@@ -52,9 +52,11 @@ public:
     void SetMapCursor(int) override {}
     void EditorClosed() override {}
 };
+// No reset: an idle stand-in, which keeps no values
 NoRoutesHost noHost;
 RoutesWindowHost* installedHost = nullptr;
 RoutesWindowHost& Host() { return installedHost ? *installedHost : noHost; }
+// No reset: the window while it is open, which it clears when it closes
 TfmRoutes* liveWindow = nullptr;  // the one route editor, for the map's click hook
 
 

@@ -52,6 +52,7 @@ public:
     void ApplyZoomPreset(int) override {}
     void WindowHidden() override {}
 };
+// No reset: an idle stand-in, which keeps no values
 NoTrackControlHost noHost;
 TrackControlHost* installedHost = nullptr;
 TrackControlHost& Host() { return installedHost ? *installedHost : noHost; }

@@ -33,6 +33,7 @@ namespace windows {
 namespace {
 
 constexpr const char* kSection = "Track List";
+// No reset: the window while it is open, which it clears when it closes
 TfmTrackList* liveList = nullptr;
 
 

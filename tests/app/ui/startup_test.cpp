@@ -13,6 +13,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/user_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,7 @@ TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
 {
     // The demo beside the program; the user's data folder elsewhere.
     QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const testsupport::UserFoldersIn userFolders(data.path());
     ASSERT_TRUE(QDir(dir.path()).mkpath("demo"));
     for (const char* name : {"demo/demo.map", "demo/demo.png"}) Touch(name);
     app::OpenStartupMap(steps, {});
@@ -170,7 +171,6 @@ TEST_F(StartupFixture, FirstStartOpensTheUsersCopyOfTheDemoMap)
     EXPECT_EQ(steps.Calls(), std::vector<std::string>{"OpenMap(" + copy.toStdString() + ")"});
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(QFileInfo(copy).dir().filePath("demo.png")));
-    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(StartupFixture, WithoutLastMapTheMarkerGivesTheBlankMap)

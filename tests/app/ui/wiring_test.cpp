@@ -16,6 +16,7 @@
 #include "app/attachments.h"
 #include "app/object_commands.h"
 #include "app/map_commands.h"
+#include "app/ui/box_selection.h"
 #include "app/ui/config_form.h"
 #include "app/ui/find_map_window.h"
 #include "app/ui/function_keys_form.h"
@@ -55,6 +56,7 @@
 #include "windows/list_hooks.h"
 #include "windows/ui/track_point_list_window.h"
 #include "data/track_dates.h"
+#include "tests/support/user_folders.h"
 #include "tests/support/window_layout.h"
 
 #include <QAbstractButton>
@@ -81,6 +83,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -303,6 +306,18 @@ std::vector<std::string> MissingSeams()
 
 // ---- the program as it starts
 
+// What SIGTERM, SIGINT and SIGHUP do now.
+std::vector<void (*)(int)> SignalHandlers()
+{
+    std::vector<void (*)(int)> now;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        ::sigaction(sig, nullptr, &action);
+        now.push_back(action.sa_handler);
+    }
+    return now;
+}
+
 // Runs `close` in the event loop of each modal window as soon as the window shows.
 class ModalCloser : public QObject {
 public:
@@ -325,9 +340,9 @@ protected:
     {
         savedCwd = QDir::currentPath();
         savedProgramFolder = platform::ExecutableFolder();
+        signalsOnEntry = SignalHandlers();
         // The user's data, configuration and program-interface socket in the scratch folder.
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
-            qputenv(variable, dir.path().toUtf8());
+        userFolders.emplace(dir.path());
         const QString program = dir.filePath("program");
         QDir().mkpath(program + "/demo");
         // The demo map is found beside the program, as an installed program has it.
@@ -353,6 +368,7 @@ protected:
         app::ResetAllState();
         QDir::setCurrent(savedCwd);
         platform::SetExecutableFolder(savedProgramFolder);
+        userFolders.reset();
     }
     // The texts of the "not available" messages shown since the last call.
     std::vector<std::string> NotAvailableShown()
@@ -406,7 +422,9 @@ protected:
     ModalCloser closer{[this] { CloseModalWindow(); }};
     QString savedCwd;
     std::string savedProgramFolder;
+    std::vector<void (*)(int)> signalsOnEntry;
     QTemporaryDir dir;
+    std::optional<testsupport::UserFoldersIn> userFolders;
     platform::ScriptedDialogs dialogs;
     app::TfmMainForm* main = nullptr;
     mapview::MapPane* pane = nullptr;
@@ -592,21 +610,25 @@ TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
 }
 
 // While the main window runs, the end of the session closes it; once it is shut down the
-// signals do what they did before (here: end the test program, as on Ctrl-C).
+// signals do what they did before it started (end the test program as on Ctrl-C, or
+// nothing for a program started in the background of a script, where SIGINT is ignored).
 TEST_F(WiringTest, ShutDownGivesTheSignalsBack)
 {
-    auto handlers = [] {
-        std::vector<void (*)(int)> now;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-            struct sigaction action {};
-            ::sigaction(sig, nullptr, &action);
-            now.push_back(action.sa_handler);
-        }
-        return now;
-    };
-    for (auto handler : handlers()) EXPECT_NE(handler, SIG_DFL);
+    const std::vector<void (*)(int)> running = SignalHandlers();
+    for (std::size_t i = 0; i < running.size(); ++i) EXPECT_NE(running[i], signalsOnEntry[i]) << i;
     app::ShutDownMainWindow();
-    for (auto handler : handlers()) EXPECT_EQ(handler, SIG_DFL);
+    EXPECT_EQ(SignalHandlers(), signalsOnEntry);
+}
+
+// Shut-down empties every seam that start-up filled: none keeps a filler of the windows it
+// freed (the box selection's tools held the map pane's objects), and a test that starts
+// the program after another sees only the joins its own start makes.
+TEST_F(WiringTest, ShutDownEmptiesEverySeamStartUpFilled)
+{
+    ASSERT_TRUE(app::BoxSelection().PointToolBox.Filled());
+    app::ShutDownMainWindow();
+    EXPECT_FALSE(app::BoxSelection().PointToolBox.Filled());
+    for (const platform::SeamState& seam : platform::LiveSeams()) EXPECT_FALSE(seam.filled) << seam.name;
 }
 
 TEST_F(WiringTest, ShutDownGivesTheColoursBackAfterNightVision)
