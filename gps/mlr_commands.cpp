@@ -35,6 +35,8 @@ namespace gps {
 namespace {
 
 constexpr int kUploadPauseMs = 500;
+// The passes read after the first, at most, for one that shows the second whole again.
+constexpr std::size_t kPassesToConfirm = 4;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 
@@ -103,6 +105,7 @@ struct RepeatedOutput {
     std::vector<std::string> lines;  // one cycle: each record's sentence once
     int lost = 0;                    // sentences damaged in both passes
     std::string missing;             // lines "2 after HOME": where they stood
+    std::string unmendedAfter;       // the record before the first damage of the first pass left unmended
 };
 enum class OutputRead { Whole, Failed, Refused };
 
@@ -208,7 +211,7 @@ void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size
 // elsewhere. Each loss is named by the record before it in the second pass. Answers how
 // many damaged places of the first pass neither the second pass nor a loss accounts for:
 // copies of a record sent twice, records gone since, or records moved out of the second
-// pass's reach, which only a further pass tells apart.
+// pass's reach, which only a further pass tells apart (out.unmendedAfter names the first).
 int SettlePasses(const std::vector<OutputItem>& items, std::size_t first, std::size_t firstEnd, std::size_t second,
                   std::size_t end, const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
 {
@@ -240,8 +243,10 @@ int SettlePasses(const std::vector<OutputItem>& items, std::size_t first, std::s
         } else {
             int damaged1 = 0, unshown1 = 0;
             std::set<std::string> seen;
+            std::string before1 = from1 > first ? key(items[from1 - 1].line) : std::string(), firstDamaged;
             for (std::size_t i = from1; i < to1; ++i) {
-                damaged1 += counted(items[i]) ? 1 : 0;
+                if (!items[i].damaged) before1 = key(items[i].line);
+                else if (counted(items[i]) && damaged1++ == 0) firstDamaged = before1;
                 if (!items[i].damaged && !shown2.count(items[i].line) && seen.insert(items[i].line).second) ++unshown1;
             }
             std::vector<std::string> fresh;
@@ -253,6 +258,7 @@ int SettlePasses(const std::vector<OutputItem>& items, std::size_t first, std::s
                     lose();
                 }
             }
+            if (damaged1 > static_cast<int>(fresh.size()) && unmended == 0) out.unmendedAfter = firstDamaged;
             if (damaged1 > 0) {
                 unmended += std::max(0, damaged1 - static_cast<int>(fresh.size()));
                 taken.insert(taken.end(), fresh.begin(), fresh.end());
@@ -267,7 +273,6 @@ int SettlePasses(const std::vector<OutputItem>& items, std::size_t first, std::s
     if (unmended > 0) taken.insert(taken.end(), spare.begin(), spare.end());
     int named = 0;
     for (const auto& [count, where] : lost) named += count;
-    out.lines.clear();
     TakeSound(items, first, firstEnd, out.lines);
     std::set<std::string> stored(out.lines.begin(), out.lines.end());
     for (const std::string& line : taken)
@@ -328,8 +333,18 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), std::string_view ownKi
                     const int unexplained = SettlePasses(items, firstFrom, firstEnd, from, end, key, mended);
                     settled = settlements.emplace(rounds[r], std::make_pair(unexplained, mended)).first;
                 }
-                if (settled->second.first == 0 || items.size() - 1 - end >= end - from) {
-                    out = settled->second.second;
+                auto& [unexplained, mended] = settled->second;
+                if (unexplained == 0 || items.size() - 1 - end >= end - from) {
+                    out = mended;
+                    return OutputRead::Whole;
+                }
+                // A line so noisy that no pass comes whole again: what stays unexplained
+                // is lost, not read for ever.
+                if (items.size() - firstEnd >= kPassesToConfirm * (firstEnd - firstFrom)) {
+                    out = mended;
+                    out.lost += unexplained;
+                    out.missing += "\r\n" + std::to_string(unexplained) + " " + TransferText("after") + " " +
+                                   core::TrimBlanks(out.unmendedAfter);
                     return OutputRead::Whole;
                 }
                 ++r;

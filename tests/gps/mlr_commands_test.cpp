@@ -424,7 +424,8 @@ TEST_F(MlrCommandsTest, RoutesReadWholePastRepeatsInsideACycle)
 // that mixes other sentences in, a list of one record, a sentence sent twice in one pass
 // only, and records edited between passes. Each ends with every record, stored once and
 // as the first pass read it, or with the loss counted and named; no sound download names
-// a loss.
+// a loss. On a line too noisy for any pass to come whole again, what the output cannot
+// prove a copy is named rather than read for ever.
 TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
 {
     std::vector<std::string> waypoints;
@@ -495,6 +496,12 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
          .only = {home}, .stored = "HOME"},
         {.what = "sent twice in the first pass only: a copy damaged there, a neighbour in the second",
          .noise = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}, {{3, bad(waypoints[3])}}}, .stored = all},
+        {.what = "sent twice in the first pass only, then noise at a new place in every pass: the copy is named",
+         .noise = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}, {{3, bad(waypoints[3])}},
+                   {{1, bad(waypoints[1])}}, {{4, bad(waypoints[4])}}, {{0, bad(waypoints[0])}},
+                   {{5, bad(waypoints[5])}}, {{2, bad(waypoints[2])}}, {{1, bad(waypoints[1])}},
+                   {{3, bad(waypoints[3])}}, {{4, bad(waypoints[4])}}},
+         .stored = all, .status = " (1 damaged sentences skipped)", .message = lostWaypoints + "\r\n1 after W02"},
         {.what = "a waypoint edited between passes, a line damaged in the first", .noise = {{{2, bad(waypoints[2])}}},
          .changedWaypoints = w04Moved, .stored = all},
         {.what = "a waypoint edited between passes, a clean line", .changedWaypoints = w04Moved, .stored = all},
