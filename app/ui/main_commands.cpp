@@ -611,6 +611,7 @@ void TfmMainForm::RegisterCommands()
     reg("LogTracktoFile1Click", [this] { SetLogTrackToFile(Item("LogTracktoFile1")->isChecked()); });
     reg("ChangeTrackLogFileName1Click", [this] {
         navigation::TfmTrackLogFile window(this);
+        core::TheFormOwner().Adopt(&window);
         window.exec();
         SetTrackLogFileName(window.Result);
     });

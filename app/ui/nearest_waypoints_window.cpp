@@ -2,6 +2,7 @@
 #include "app/ui/nearest_waypoints_window.h"
 
 #include "app/object_commands.h"
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -63,12 +64,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     connect(bRefreshWp, &QPushButton::clicked, this, [this] { FillSourceList(); });
     connect(bProject, &QPushButton::clicked, this, [this] { bProjectClick(); });
     connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
-    // Placed once its controls are laid out: the place is kept on the screen for the size
-    // the window shows at.
-    const QSize size = sizeHint();
-    const core::FormBounds place =
-        core::RestoreFormPosition({100, 100, size.width(), size.height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
 }
 
 void TfmNearest::FillSourceList()
@@ -100,7 +96,7 @@ void TfmNearest::bProjectClick()
 
 void TfmNearest::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    core::SaveFormPlace(*this, kSection);
     core::WriteIniString(kSection, "Units", platform::FromQString(cUnit->currentText()));
     core::WriteIniString(kSection, "Distance", platform::FromQString(cDistance->text()));
     QWidget::closeEvent(event);

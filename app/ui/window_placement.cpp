@@ -4,6 +4,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "core/settings_store.h"
+#include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "platform/ui/help_browser.h"
 #include "platform/state_reset.h"
@@ -13,9 +14,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -32,11 +31,15 @@ constexpr int kMargin = 8;
 bool OpensCentred(const QWidget* form)
 {
     static const QStringList names = {
-        "fmConfig",      "fmInfoView",   "fmDatumList",     "AboutBox",       "fmFKeys",
-        "fmSetWpRoute",  "fmNMEAout",    "fmQVimport",      "fmMaptechImport", "fmECWimport",
-        "fmBSBoptions",  "fmMapImage",   "fmShpFields",     "fmExportWp",     "fmExportTrack",
-        "fmImportWp",    "fmPlotNumber", "fmGetString",     "fmPoiSymbol",    "fmAppendPoints",
-        "fmElevScanDems",
+        "fmConfig",        "fmInfoView",     "fmDatumList",      "AboutBox",        "fmFKeys",
+        "fmSetWpRoute",    "fmNMEAout",      "fmQVimport",       "fmMaptechImport", "fmECWimport",
+        "fmBSBoptions",    "fmMapImage",     "fmShpFields",      "fmExportWp",      "fmExportTrack",
+        "fmImportWp",      "fmPlotNumber",   "fmGetString",      "fmPoiSymbol",     "fmAppendPoints",
+        "fmElevScanDems",  "fmTrackprop",    "fmTrackTime",      "fmPointProperties", "fmPjUser",
+        "fmCrMapView",     "fmTrackLogFile", "fmTrackReverse",   "fmMapCrConfig",   "fmMCadjust",
+        "fmCompassRose",   "fmEditDate",     "fmChangeDformat",  "fmChangeGDformat", "fmChangeFC",
+        "fmChangeBC",      "fmChangePointerD", "fmChangeSS",     "fmChangeProximity", "fmChangeFS",
+        "fmChangeFBold",
     };
     return names.contains(form->objectName(), Qt::CaseInsensitive);
 }
@@ -66,7 +69,7 @@ std::vector<QPoint>& RulePlaces()
 bool TakeRulePlace(const QWidget* form)
 {
     std::vector<QPoint>& places = RulePlaces();
-    const bool given = std::find(places.begin(), places.end(), form->pos()) != places.end();
+    const bool given = std::find(places.begin(), places.end(), core::FramePlace(*form)) != places.end();
     places.clear();
     return given;
 }
@@ -81,17 +84,6 @@ QPointer<TfmMainForm>& PlacementMain()
     // No reset: set by each start-up to what it makes for the main window
     static QPointer<TfmMainForm> main;
     return main;
-}
-
-// The size of the window's frame; before the window system has framed it, its client size
-// with the main window's frame margins.
-QSize FrameSize(const QWidget* form)
-{
-    QSize size = form->frameGeometry().size();
-    if (size == form->size())
-        if (const QWidget* main = PlacementMain(); main && main != form)
-            size += main->frameGeometry().size() - main->size();
-    return size;
 }
 
 bool Free(const QRect& place, const QWidget* main, const QWidget* self)
@@ -150,15 +142,15 @@ QPoint CentredPlace(const QWidget* form)
     const QScreen* screen = form->screen();
     if (!screen) return form->pos();
     const QRect room = screen->availableGeometry();
-    const QSize frame = FrameSize(form);
+    const QSize frame = core::FrameSize(*form);
     return room.topLeft() + QPoint((room.width() - frame.width()) / 2, (room.height() - frame.height()) / 2);
 }
 
 // At the first show: controls left or above the window moved in and the window grown to
 // hold them all; then placed (in the middle of the screen, at its own place, where it
-// last closed, or beside the map) and pulled inside the screen. The place is the frame's:
-// it is checked again until the window's frame is known. At every hiding the frame's place
-// is kept for the next window of that name.
+// last closed, or beside the map) and pulled inside the screen. The place is the frame's,
+// and the window goes there at once, before the window system frames it. At every hiding
+// the frame's place is kept for the next window of that name.
 class PlaceKeeper final : public QObject {
 public:
     PlaceKeeper(QWidget* form, bool ruleGiven) : QObject(form), form_(form), ruleGiven_(ruleGiven)
@@ -185,19 +177,8 @@ public:
                 PlaceWhereItClosed();
             }
             return true;
-        case QEvent::Paint:
-        case QEvent::Move:
-            if (place_ && !checkPending_) {
-                checkPending_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    checkPending_ = false;
-                    CheckFramePlace();
-                });
-            }
-            return false;
         case QEvent::Hide:
-            if (shown_ && !form_->objectName().isEmpty())
-                ClosedPlaces()[FormKey(form_)] = form_->frameGeometry().topLeft();
+            if (shown_ && !form_->objectName().isEmpty()) ClosedPlaces()[FormKey(form_)] = core::FramePlace(*form_);
             return false;
         default:
             return false;
@@ -209,38 +190,19 @@ private:
     {
         Fit();
         const bool ruleGiven = TakeRulePlace(form_) || ruleGiven_;
-        centred_ = OpensCentred(form_);
-        if (centred_) {
-            form_->move(CentredPlace(form_));
-        } else if ((ruleGiven || !form_->testAttribute(Qt::WA_Moved)) && !PlaceWhereItClosed()) {
-            if (const auto place = PlaceBesideMap(FrameSize(form_), form_)) form_->move(*place);
+        QPoint place = core::FramePlace(*form_);
+        if (OpensCentred(form_)) {
+            place = CentredPlace(form_);
+        } else if (ruleGiven || !form_->testAttribute(Qt::WA_Moved)) {
+            const auto closed = ClosedPlaces().find(FormKey(form_));
+            if (closed != ClosedPlaces().end())
+                place = closed->second;
+            else if (const auto beside = PlaceBesideMap(core::FrameSize(*form_), form_))
+                place = *beside;
+            else if (!form_->testAttribute(Qt::WA_Moved))
+                return;  // the window system places it
         }
-        KeepOnScreen();
-        if (!form_->testAttribute(Qt::WA_Moved)) return;  // the window system places it
-        place_ = form_->pos();
-        // A resize or move while the frame is not known yet puts the client area where the
-        // frame belongs (the window creeping down by its title bar at every opening): the
-        // place is said to be the frame's once more.
-        if (QWindow* handle = form_->windowHandle()) handle->setFramePosition(*place_);
-    }
-
-    // The window system may place the client area where the frame belongs, and tells the
-    // frame only some time after the window shows: once the frame is known its place is
-    // checked (at once where windows have no frames, as the main window shows).
-    void CheckFramePlace()
-    {
-        if (!place_) return;
-        const QWidget* main = PlacementMain();
-        const bool framesDrawn = main && main->frameGeometry() != main->geometry();
-        if (framesDrawn && form_->frameGeometry() == form_->geometry()) {
-            // Not framed yet: moving now would take the client area for the frame.
-            if (++frameWaits_ < 40) QTimer::singleShot(50, this, [this] { CheckFramePlace(); });
-            else place_.reset();
-            return;
-        }
-        const QPoint place = centred_ ? CentredPlace(form_) : *place_;
-        if (form_->frameGeometry().topLeft() != place) form_->move(place);
-        place_.reset();
+        core::MoveFrameTo(*form_, OnScreen(place));
     }
 
     // True when a window of this name closed before in this run: it is back there.
@@ -248,7 +210,7 @@ private:
     {
         const auto closed = ClosedPlaces().find(FormKey(form_));
         if (closed == ClosedPlaces().end()) return false;
-        form_->move(closed->second);
+        core::MoveFrameTo(*form_, closed->second);
         return true;
     }
 
@@ -269,28 +231,24 @@ private:
         if (need != form_->size()) form_->resize(need);
     }
 
-    void KeepOnScreen()
+    // The frame's place moved as little as needed to lie wholly inside the screen.
+    QPoint OnScreen(QPoint place) const
     {
         const QScreen* screen = form_->screen();
-        if (!screen) return;
+        if (!screen) return place;
         const QRect area = screen->availableGeometry();
-        const QRect frame(form_->pos(), FrameSize(form_));
-        QPoint at = frame.topLeft();
-        if (frame.right() > area.right()) at.rx() -= frame.right() - area.right();
-        if (frame.bottom() > area.bottom()) at.ry() -= frame.bottom() - area.bottom();
-        at.rx() = std::max(at.x(), area.left());
-        at.ry() = std::max(at.y(), area.top());
-        if (at != form_->pos()) form_->move(at);
+        const QRect frame(place, core::FrameSize(*form_));
+        if (frame.right() > area.right()) place.rx() -= frame.right() - area.right();
+        if (frame.bottom() > area.bottom()) place.ry() -= frame.bottom() - area.bottom();
+        place.rx() = std::max(place.x(), area.left());
+        place.ry() = std::max(place.y(), area.top());
+        return place;
     }
 
     QWidget* form_;
     bool ruleGiven_;
     bool shown_ = false;
     bool delivering_ = false;
-    bool centred_ = false;
-    bool checkPending_ = false;
-    int frameWaits_ = 0;
-    std::optional<QPoint> place_;
 };
 
 // The right-hand panel holds docked windows one under another without a layout: it is

@@ -1,6 +1,7 @@
 // The picture folder picker.
 #include "core/ui/picture_picker.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/picture_fit.h"
 #include "core/settings_store.h"
@@ -54,9 +55,7 @@ TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int c
     layout->addLayout(buttons);
 
     if (!placeSection_.empty()) {
-        const FormBounds place =
-            RestoreFormPosition({x(), y(), width(), height()}, placeSection_, defaultLeft, defaultTop);
-        move(place.Left, place.Top);
+        RestoreFormPlace(*this, placeSection_, defaultLeft, defaultTop);
     }
     const QDir dir(platform::ToQString(TheProgramFiles().ProgramFolder + "/" + folder));
     for (const QString& name : dir.entryList({"*.bmp", "*.BMP"}, QDir::Files)) {
@@ -84,7 +83,7 @@ void TPicturePicker::TakeSelected()
 void TPicturePicker::closeEvent(QCloseEvent* event)
 {
     if (!placeSection_.empty()) try {
-            SaveFormPosition({x(), y(), width(), height()}, placeSection_);
+            SaveFormPlace(*this, placeSection_);
         } catch (const std::exception&) {
             // The place is not kept when the settings file cannot be written.
         }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ui/form_place.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -81,9 +82,7 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
     ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
     connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);
     WinRoller1->SetRoller(core::ReadIniBool(kSection, "Roller", false));
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     current = this;
     UpdateSectionReadouts();
 }
@@ -93,7 +92,7 @@ TfmElevControl::~TfmElevControl()
     current = nullptr;
     Section3D().SectionSelectMode = false;
     try {
-        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPlace(*this, kSection);
         core::WriteIniBool(kSection, "Roller", WinRoller1->Roller());
         core::WriteIniInteger(kSection, "Grid Delta", Section3D().GridDelta);
     } catch (...) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -71,9 +72,7 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     // Rolled up, the window keeps the elevation box whole: it lies below the layout's
     // margin, so its bottom (not its height) sets what remains.
     WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     current = this;
     const int unit = cUnit->findText(platform::ToQString(core::ReadIniString(kSection, "Unit", "Meters")));
     cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
@@ -89,8 +88,7 @@ TfmElevationDisplay::~TfmElevationDisplay()
 {
     current = nullptr;
     try {
-        const QSize size = WinRoller1->UnrolledSize();
-        core::SaveFormPosition(core::FormBounds{x(), y(), size.width(), size.height()}, kSection);
+        core::SaveFormPlace(*this, kSection);
         core::WriteIniString(kSection, "Unit", platform::FromQString(cUnit->currentText()));
         core::WriteIniBool(kSection, "Rolled", WinRoller1->Roller());
     } catch (...) {

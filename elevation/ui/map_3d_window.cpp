@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -120,9 +121,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
     layout->addWidget(ProgressBar1);
     layout->addWidget(bAbort);
     connect(bAbort, &QPushButton::clicked, this, [this] { AbortFlag = true; });
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TfmElevMapCreate::Timer1Timer);
@@ -132,7 +131,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
 TfmElevMapCreate::~TfmElevMapCreate()
 {
     try {
-        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPlace(*this, kSection);
     } catch (...) {
         // A read-only settings file keeps the old place.
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QRadioButton>
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -44,9 +45,7 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
         connect(radio, &QRadioButton::clicked, this, &TfmMapprofile::cPointClick);
     ui->cPoint0->setChecked(true);
 
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     const int unit = ui->cUnit->findText(platform::ToQString(core::ReadIniString(kSection, "Units", "Meters")));
     ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
     ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "100")));
@@ -66,7 +65,7 @@ TfmMapprofile::~TfmMapprofile()
     current = nullptr;
     mapview::ClickHooks().PickProfilePoint = nullptr;
     try {
-        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPlace(*this, kSection);
         core::WriteIniString(kSection, "Units", platform::FromQString(ui->cUnit->currentText()));
         core::WriteIniString(kSection, "Distance", platform::FromQString(ui->cDistance->text()));
         core::WriteIniInteger(kSection, "Track Number", Track());

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -58,9 +59,7 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
     connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmTrackFilter::bHelpClick);
 
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     TrackFilterSetup s;
     s.MaxDistance = core::ReadIniString(kSection, "Max Distance", "500");
     s.MaxUnit = core::ReadIniString(kSection, "Max Distance Units", "Meters");
@@ -78,7 +77,7 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
 TfmTrackFilter::~TfmTrackFilter()
 {
     try {
-        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPlace(*this, kSection);
         const TrackFilterSetup s = Setup();
         core::WriteIniString(kSection, "Max Distance", s.MaxDistance);
         core::WriteIniString(kSection, "Max Distance Units", s.MaxUnit);

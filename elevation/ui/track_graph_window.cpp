@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -122,7 +123,7 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
 TfmTrackGraph::~TfmTrackGraph()
 {
     try {
-        core::SaveFormBounds(core::FormBounds{x(), y(), width(), height()}, kSection);
+        core::SaveFormPlaceAndSize(*this, kSection);
         core::WriteIniString(kSection, "Distance Unit", platform::FromQString(ui->cDistanceUnit->currentText()));
         core::WriteIniString(kSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
         core::WriteIniString(kSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));

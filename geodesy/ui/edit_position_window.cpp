@@ -1,5 +1,6 @@
 // The Edit Position window.
 #include "geodesy/ui/edit_position_window.h"
+#include "core/ui/form_place.h"
 #include "core/unknown_values.h"
 
 #include <QGroupBox>
@@ -196,7 +197,7 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     });
 }
 
-TfmEditPosition::~TfmEditPosition() { core::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection); }
+TfmEditPosition::~TfmEditPosition() { core::SaveFormPlace(*this, kPlaceSection); }
 
 void TfmEditPosition::showEvent(QShowEvent* event)
 {
@@ -204,8 +205,7 @@ void TfmEditPosition::showEvent(QShowEvent* event)
     const bool grid = core::ReadIniInteger(kSection, "Coordinate System", 0) == 1;
     (grid ? GridItem : DegreesItem)->setChecked(true);
     rgFormatClick();
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
     QDialog::showEvent(event);
 }
 

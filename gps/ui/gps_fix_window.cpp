@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "core/ui/form_place.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -36,9 +37,7 @@ TfmGPSfix::TfmGPSfix(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::mak
     FixCourseOverGround = readout("FixCourseOverGround", tr("Course"));
     adjustSize();
     setAttribute(Qt::WA_DeleteOnClose);
-    core::FormBounds current{x(), y(), width(), height()};
-    const core::FormBounds place = core::RestoreFormPosition(current, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
     gps::InstallFixStatusView(this);
 }
 
@@ -80,7 +79,7 @@ void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, doubl
 void TfmGPSfix::closeEvent(QCloseEvent* event)
 {
     try {
-        core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+        core::SaveFormPlace(*this, kPlaceSection);
     } catch (const std::exception&) {
         // A read-only settings file keeps the old place.
     }

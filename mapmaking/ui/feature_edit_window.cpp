@@ -1,5 +1,7 @@
 // The feature edit window (see the header).
 #include "mapmaking/ui/feature_edit_window.h"
+#include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "core/unknown_values.h"
 
 #include "ui_fmMapCreate.h"
@@ -130,8 +132,7 @@ TfmMapCreate::TfmMapCreate(QWidget* parent)
     connect(ui->sNumX2Edit, &QSpinBox::valueChanged, this, [](int v) { FeatureEdit().NeighbourCols = v; });
     connect(ui->sNumY2Edit, &QSpinBox::valueChanged, this, [](int v) { FeatureEdit().NeighbourRows = v; });
 
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
     const int page = ReadMapTypePage();
     (page == 1 ? ui->MapType1 : page == 2 ? ui->MapType2 : ui->MapType0)->setChecked(true);
     int cols = 1, rows = 1;
@@ -366,6 +367,7 @@ void TfmMapCreate::bSmartMapBgClick() { ToggleBackground(ui->bSmartMapBg, 9, 0x8
 void TfmMapCreate::bAdjustClick()
 {
     TfmMCadjust adjust(this);
+    core::TheFormOwner().Adopt(&adjust);
     adjust.AdjustChanged = [this](bool active) { ui->bAdjust->setText(active ? "Adjust *" : "Adjust"); };
     adjust.exec();
 }
@@ -432,7 +434,7 @@ void TfmMapCreate::showEvent(QShowEvent* event)
 
 void TfmMapCreate::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition({x(), y(), width(), height()}, kPlaceSection);
+    core::SaveFormPlace(*this, kPlaceSection);
     WriteNeighbourCounts(FeatureEdit().NeighbourCols, FeatureEdit().NeighbourRows);
     hide();
     event->ignore();

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "data/atomic_file.h"
@@ -81,8 +82,7 @@ TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     bCancel->setToolTip(Tr("Revert Calibration to state of last Save Map operation and Exit"));
     bCancel->setGeometry(105, 165, 85, 28);
 
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     backup_ = TakeCalPixelBackup();
     savedAtOpening_ = core::TheMapSession().MapFileSaved;
 
@@ -123,7 +123,7 @@ void TfmMoveCal::bSave1Click()
 
 void TfmMoveCal::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    core::SaveFormPlace(*this, kSection);
     // The map file button shows what it showed at opening, or saved after a Save.
     data::UpdateMapFileButton(savedAtOpening_);
     RestoreCalPixelBackup(backup_);

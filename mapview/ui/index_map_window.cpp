@@ -1,6 +1,7 @@
 // The index map window: its controls and settings, the cached view with the outlines,
 // the name box at the pointer and the click.
 #include "mapview/ui/index_map_window.h"
+#include "core/ui/form_place.h"
 #include "core/ui/function_keys.h"
 #include "core/unknown_values.h"
 
@@ -233,7 +234,7 @@ TfmIndexMap::~TfmIndexMap()
 {
     Outlines.ClearMapOutlines();
     try {
-        core::SaveFormBounds({x(), y(), width(), height()}, kSection);
+        core::SaveFormPlaceAndSize(*this, kSection);
         core::WriteSetting(core::keys::IndexMapLastMap, Index.IndexMapFile);
         core::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
         core::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
@@ -260,7 +261,6 @@ void TfmIndexMap::showEvent(QShowEvent* event)
             ScrollBox1->setVPosition(core::ReadIniInteger(kSection, "Last Y", 0));
             FitWindowToMap();
         }
-        QApplication::processEvents();
         Hourglass busy;
         RefreshIndexMapOutlines();
     }

@@ -1,6 +1,7 @@
 // The legend window and its printout.
 #include "mapview/ui/legend_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "mapview/legend_layout.h"
@@ -49,7 +50,7 @@ TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 }
 
-TfmLegend::~TfmLegend() { core::SaveFormBounds({x(), y(), width(), height()}, kPlace); }
+TfmLegend::~TfmLegend() { core::SaveFormPlaceAndSize(*this, kPlace); }
 
 bool TfmLegend::LoadLegend()
 {

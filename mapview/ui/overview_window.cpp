@@ -1,6 +1,7 @@
 // The overview window: thumbnail sources, sizes, guide box and dragging.
 #include "mapview/ui/overview_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -34,8 +35,7 @@ TfmMapView::TfmMapView(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     // The window's background colour, so that night vision takes it too.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    const core::FormBounds b = core::RestoreFormPosition({x(), y(), width(), height()}, kPlace, 100, 100);
-    move(b.Left, b.Top);
+    core::RestoreFormPlace(*this, kPlace, 100, 100);
 }
 
 void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string& imageFile, MapRenderer& renderer)
@@ -240,6 +240,6 @@ void TfmMapView::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void TfmMapView::closeEvent(QCloseEvent*) { core::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
+void TfmMapView::closeEvent(QCloseEvent*) { core::SaveFormPlace(*this, kPlace); }
 
 }  // namespace mapview

@@ -1,6 +1,7 @@
 // The range rings window.
 #include "mapview/ui/range_rings_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -69,12 +70,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     connect(cRadiusUnit, &QComboBox::currentTextChanged, this, [this] { RadiusChanged(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     creating_ = false;
-    // Placed once its controls are laid out: the place is kept on the screen for the size
-    // the window shows at.
-    const QSize size = sizeHint();
-    const core::FormBounds place =
-        core::RestoreFormPosition({100, 100, size.width(), size.height()}, "Range Rings", 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, "Range Rings", 100, 100);
 }
 
 void TfmRangeRings::Changed()
@@ -98,7 +94,7 @@ void TfmRangeRings::RadiusChanged()
 
 void TfmRangeRings::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition({x(), y(), width(), height()}, "Range Rings");
+    core::SaveFormPlace(*this, "Range Rings");
     core::WriteSetting(core::keys::RingsOn, cRingsOn->isChecked());
     core::WriteSetting(core::keys::NumberRings, cNumRings->value());
     core::WriteSetting(core::keys::RingColor, cRingColor->GetSelectedColor());

@@ -2,6 +2,7 @@
 #include "mapview/ui/zoom_window.h"
 #include "mapview/ui/night_vision_palette.h"
 
+#include "core/ui/form_place.h"
 #include "core/settings_store.h"
 
 #include <QMouseEvent>
@@ -76,7 +77,7 @@ void TfmZoom::KeepClearOf(QWidget* panel)
     move(Inside(pos()));
 }
 
-void TfmZoom::SavePosition() const { core::SaveFormPosition({x(), y(), width(), height()}, kPlace); }
+void TfmZoom::SavePosition() const { core::SaveFormPlace(*this, kPlace); }
 
 void TfmZoom::showEvent(QShowEvent*)
 {

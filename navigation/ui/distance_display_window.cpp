@@ -1,5 +1,6 @@
 // The distance and bearing display window (see distance_display_window.h).
 #include "navigation/ui/distance_display_window.h"
+#include "core/ui/form_place.h"
 #include "core/ui/function_keys.h"
 
 #include "core/globals.h"
@@ -129,9 +130,7 @@ void TfmDistanceDisplay::dTotalDistanceDblClick()
 void TfmDistanceDisplay::showEvent(QShowEvent* event)
 {
     if (!placed_) {
-        const core::FormBounds place =
-            core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlace, 100, 100);
-        move(place.Left, place.Top);
+        core::RestoreFormPlace(*this, kPlace, 100, 100);
         placed_ = true;
     }
     const std::string& unit = core::TheSettings().DistanceUnit;
@@ -147,7 +146,7 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
 
 void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlace);
+    core::SaveFormPlace(*this, kPlace);
     if (TfmLegDistance* legs = OpenLegWindow()) legs->close();
     OnClosed();
     QWidget::closeEvent(event);

@@ -1,6 +1,7 @@
 // The moving-map control window.
 #include "navigation/ui/moving_map_control_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -129,9 +130,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     grid->addWidget(cbScrollMethod, 9, 1, 1, 4);
 
     if (!Docked()) {
-        const core::FormBounds place =
-            core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
-        move(place.Left, place.Top);
+        core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
     }
     adjustSize();
     FullHeight = height();
@@ -174,7 +173,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
 
 TfmMovingMapControl::~TfmMovingMapControl()
 {
-    if (!Docked()) core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    if (!Docked()) core::SaveFormPlace(*this, kPlaceSection);
 }
 
 QString TfmMovingMapControl::DistanceText(double distance)

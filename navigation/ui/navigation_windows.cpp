@@ -1,6 +1,7 @@
 // The navigation control and "Set Active Route" windows.
 #include "navigation/ui/navigation_windows.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "data/object_tables.h"
@@ -77,15 +78,13 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bCancelNav, &QPushButton::clicked, this, [this] { links_.CancelNavigation(); });
     connect(bRoutenav, &QPushButton::clicked, this, [this] { links_.OpenSetActiveRoute(); });
     connect(bWpNav, &QPushButton::clicked, this, [this] { links_.OpenNavigateToWaypoint(); });
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
 }
 
 TfmNavControl::~TfmNavControl()
 {
     // Docked in the main window's panel it has no place of its own.
-    if (isWindow()) core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    if (isWindow()) core::SaveFormPlace(*this, kPlaceSection);
 }
 
 void TfmNavControl::ClearDisplays()

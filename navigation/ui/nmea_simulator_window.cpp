@@ -1,6 +1,7 @@
 // The simulator window: its buttons change the simulated course and speed, its timer
 // moves the position and hands the sentence to the NMEA input.
 #include "navigation/ui/nmea_simulator_window.h"
+#include "core/ui/form_place.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -89,10 +90,8 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
         core::ShowHelpTopic("html", "nmea_simulator.html", "", true);
     });
 
-    adjustSize();  // the place is kept on the screen by the window's own size, not a default one
-    core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    adjustSize();
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
 
     // Speed and course are kept from an earlier opening in this run: closing the window
     // only pauses the simulation.
@@ -203,7 +202,7 @@ void TfmMMsimulator::showEvent(QShowEvent* event)
 void TfmMMsimulator::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
-    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    core::SaveFormPlace(*this, kPlaceSection);
     QWidget::closeEvent(event);
 }
 

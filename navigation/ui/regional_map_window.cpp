@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ui/form_place.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
@@ -140,8 +141,7 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     connect(ScrollBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint&) { PopupMenu1->popup(QCursor::pos()); });
 
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     const int w = core::ReadSetting(kRegionalMapPlace.Width), h = core::ReadSetting(kRegionalMapPlace.Height);
     if (w != 0 && h != 0) resize(w, h);
 
@@ -296,7 +296,7 @@ void TfmRegMap::showEvent(QShowEvent* event)
 
 void TfmRegMap::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition({x(), y(), width(), height()}, kSection);
+    core::SaveFormPlace(*this, kSection);
     QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // The track replay window.
 #include "navigation/ui/track_replay_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -89,9 +90,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     grid->addWidget(cHeading, 3, 0, 1, 2);
     grid->addWidget(cDistance, 3, 2, 1, 3);
 
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
 
     TReplayState& replay = ReplayStateOf();
     replay = TReplayState{};
@@ -202,7 +201,7 @@ void TfmTrackReplay::closeEvent(QCloseEvent* event)
     replay.ReplayCount = replay.ClearedCount = 0;
     Timer1->stop();
     replay.Running = false;
-    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kPlaceSection);
+    core::SaveFormPlace(*this, kPlaceSection);
     QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // The track move, reverse track, track log file and leg distance windows.
 #include "navigation/ui/track_tool_windows.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -40,18 +41,6 @@ QPushButton* Push(QWidget* parent, const char* name, const QString& text)
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
-}
-
-void RestorePlace(QWidget* w, const char* section)
-{
-    const core::FormBounds place =
-        core::RestoreFormPosition(core::FormBounds{w->x(), w->y(), w->width(), w->height()}, section, 100, 100);
-    w->move(place.Left, place.Top);
-}
-
-void SavePlace(const QWidget* w, const char* section)
-{
-    core::SaveFormPosition(core::FormBounds{w->x(), w->y(), w->width(), w->height()}, section);
 }
 
 // The arrow group: button number, its place (row, column) and direction.
@@ -101,7 +90,7 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     grid->addWidget(bSave1, 4, 0);
     grid->addWidget(bClose, 4, 1);
     grid->addWidget(bHelp, 5, 0, 1, 2);
-    RestorePlace(this, "Track Move");
+    core::RestoreFormPlace(*this, "Track Move", 100, 100);
 
     connect(spTrackNo, &QSpinBox::valueChanged, this, &TfmTrackMove::spTrackNoChange);
     connect(spDpixel, &QSpinBox::valueChanged, this, [this](int v) { Step = v; });
@@ -113,7 +102,7 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     });
 }
 
-TfmTrackMove::~TfmTrackMove() { SavePlace(this, "Track Move"); }
+TfmTrackMove::~TfmTrackMove() { core::SaveFormPlace(*this, "Track Move"); }
 
 void TfmTrackMove::spTrackNoChange(int track)
 {
@@ -239,12 +228,12 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     layout->addWidget(new QLabel(tr("Units"), this));
     layout->addWidget(cUnit);
     layout->addWidget(Memo1);
-    RestorePlace(this, "Leg Distance");
+    core::RestoreFormPlace(*this, "Leg Distance", 100, 100);
 }
 
 TfmLegDistance::~TfmLegDistance()
 {
-    SavePlace(this, "Leg Distance");
+    core::SaveFormPlace(*this, "Leg Distance");
     core::WriteIniString("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
 }
 

@@ -40,6 +40,10 @@ protected:
 
     // A path in the program folder.
     std::string Path(const std::string& name) const;
+    // Ends the program as closing its main window does and starts it again in the same
+    // program folder, with the settings the first run left (and whatever whileStopped
+    // changed meanwhile).
+    void Restart(const std::function<void()>& whileStopped = {});
     // Runs act on the next modal window of the class once its event loop runs.
     template <class Dialog>
     static void OnNext(std::function<void(Dialog&)> act)
@@ -108,6 +112,20 @@ inline void ProgramTest::SetUp()
         ASSERT_TRUE(core::TheMapSession().MapLoaded) << "a first start opens the demo map";
     }
     dialogs.asked.clear();
+}
+
+inline void ProgramTest::Restart(const std::function<void()>& whileStopped)
+{
+    app::ShutDownMainWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    core::ForgetFormClasses();
+    app::ResetAllState();
+    if (whileStopped) whileStopped();
+    app::ProgramStart start;
+    start.dialogs = &dialogs;
+    form = app::StartMainWindow(start);
+    ASSERT_NE(form, nullptr);
+    pane = mapview::ActiveMapPane();
 }
 
 inline void ProgramTest::TearDown()

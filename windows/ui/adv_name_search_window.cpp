@@ -1,5 +1,6 @@
 #include "windows/ui/adv_name_search_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/qt_text.h"
 #include "ui_fmAdvNameSearch.h"
 #include "windows/ui/name_search_window.h"
-#include "windows/ui/window_place.h"
 
 #include <QCloseEvent>
 
@@ -32,7 +32,7 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    RestoreWindowPlace(this, kSection);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     if (search_) search_->SetRadiusFilter(false, core::NoPosition, core::NoPosition, 0);
     ui->cDistanceUnit->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Units", "Kilometers")));
     ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));
@@ -165,7 +165,7 @@ void TfmAdvNameSearch::cDistanceUnitChange()
 
 void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
 {
-    SaveWindowPlace(this, kSection);
+    core::SaveFormPlace(*this, kSection);
     core::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
     core::WriteIniString(kSection, "Distance", Text(ui->cDistance));
     core::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());

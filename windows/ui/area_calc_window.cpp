@@ -2,6 +2,7 @@
 #include "windows/ui/area_calc_window.h"
 #include "mapview/ui/map_keys.h"
 
+#include "core/ui/form_place.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
@@ -72,8 +73,7 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
 
     units->SetText(platform::ToQString(core::ReadIniString(kSection, "Units", "Square Meters")));
     unitsChange();
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     connect(units, &QComboBox::currentTextChanged, this, [this] { unitsChange(); });
     connect(bClear, &QPushButton::clicked, this, &TfmAreaCalc::bClearClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
@@ -124,7 +124,7 @@ void TfmAreaCalc::hideEvent(QHideEvent* event)
 
 void TfmAreaCalc::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPosition(core::FormBounds{x(), y(), width(), height()}, kSection);
+    core::SaveFormPlace(*this, kSection);
     QWidget::closeEvent(event);
 }
 

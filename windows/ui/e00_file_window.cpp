@@ -1,5 +1,6 @@
 #include "windows/ui/e00_file_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/file_dialog_module.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -22,7 +23,7 @@ TfmE00File::TfmE00File(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::m
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
-    RestoreWindowPlace(this, kSection);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmE00File::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmE00File::bCloseClick);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmE00File::bHelpClick);
@@ -55,7 +56,7 @@ void TfmE00File::bHelpClick() { ShowHelpPage("e00_file_import.html"); }
 
 void TfmE00File::closeEvent(QCloseEvent* event)
 {
-    SaveWindowPlace(this, kSection);
+    core::SaveFormPlace(*this, kSection);
     SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 // The Selection Control window.
 #include "windows/ui/mark_control_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/command_registry.h"
 #include "core/settings_store.h"
 #include "windows/list_hooks.h"
@@ -76,8 +77,7 @@ void TfmMarkControl::UpdateButtons()
 
 void TfmMarkControl::showEvent(QShowEvent* event)
 {
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, "MarkControl", 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, "MarkControl", 100, 100);
     for (const ModeButton& m : kModes) (this->*m.button)->setChecked(TheListHooks().MenuItemChecked(m.item));
     UpdateButtons();
     QWidget::showEvent(event);
@@ -86,7 +86,7 @@ void TfmMarkControl::showEvent(QShowEvent* event)
 void TfmMarkControl::closeEvent(QCloseEvent* event)
 {
     try {
-        core::SaveFormPosition({x(), y(), width(), height()}, "MarkControl");
+        core::SaveFormPlace(*this, "MarkControl");
     } catch (const std::exception&) {
         // The place is not kept when the settings file cannot be written.
     }

@@ -1,5 +1,6 @@
 #include "windows/ui/name_search_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -125,7 +126,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmNameSearch::bHelpClick);
     connect(ui->bEditPos, &QToolButton::clicked, this, &TfmNameSearch::bEditPosClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
-    RestoreWindowPlace(this, kSection);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     OpenNamesDatabase();
     if (core::ReadSetting(core::keys::NameSearchDocked, false)) {
         ui->cLocked->setChecked(true);
@@ -411,7 +412,7 @@ void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage
 void TfmNameSearch::closeEvent(QCloseEvent* event)
 {
     abort_ = true;
-    SaveWindowPlace(this, kSection);
+    core::SaveFormPlace(*this, kSection);
     core::WriteIniInteger(kSection, "width0", ui->Grid1->columnWidth(0));
     core::WriteIniInteger(kSection, "width1", ui->Grid1->columnWidth(1));
     core::WriteIniBool(kSection, "On Map", ui->cOnMap->isChecked());

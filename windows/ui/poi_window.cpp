@@ -1,5 +1,6 @@
 #include "windows/ui/poi_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -35,7 +36,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     data::SetPointFileSaved(true);
-    RestoreWindowPlace(this, kSection);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     ClearSymbol();
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
     connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
@@ -276,7 +277,7 @@ void TfmPOI::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    SaveWindowPlace(this, kSection);
+    core::SaveFormPlace(*this, kSection);
     QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // The project waypoint window.
 #include "windows/ui/project_waypoint_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -68,8 +69,7 @@ TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     form->addRow(buttons);
 
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     cProjection->setCurrentText(Q(core::ReadIniString(kSection, "Projection", "Lat/Lon")));
     cUnit->setCurrentText(Q(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
     cMT->setCurrentText(Q(core::ReadIniString(kSection, "True or Mag", "True")));
@@ -104,7 +104,7 @@ void TfmProjectWp::bProjectClick()
 void TfmProjectWp::closeEvent(QCloseEvent* event)
 {
     try {
-        core::SaveFormPosition({x(), y(), width(), height()}, kSection);
+        core::SaveFormPlace(*this, kSection);
         core::WriteIniString(kSection, "Projection", S(cProjection->currentText()));
         core::WriteIniString(kSection, "Units", S(cUnit->currentText()));
         core::WriteIniString(kSection, "True or Mag", S(cMT->currentText()));

@@ -1,5 +1,6 @@
 // The route editor window.
 #include "windows/ui/routes_window.h"
+#include "core/ui/form_place.h"
 #include "core/ui/function_keys.h"
 #include "platform/hook.h"
 #include "windows/ui/list_controls.h"
@@ -130,8 +131,7 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
     roller_ = new core::TWinRoller(this);
     roller_->SetEnabled(true);
     roller_->SetVisible(false);  // bRoll rolls the window: the corner button would lie over it
-    const core::FormBounds place = core::RestoreFormPosition({x(), y(), width(), height()}, kPlaceSection, 100, 100);
-    move(place.Left, place.Top);
+    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
 
     connect(RoutesView, &QTreeWidget::currentItemChanged, this, [this] { RoutesViewChange(); });
     connect(RoutesView, &QTreeWidget::itemDoubleClicked, this, [this] { bPropertiesClick(); });
@@ -422,8 +422,7 @@ void TfmRoutes::closeEvent(QCloseEvent* event)
         ui->bWpAdd->setChecked(false);
         EndRouteAddMode();
     }
-    const QSize size = roller_->UnrolledSize();
-    core::SaveFormPosition(core::FormBounds{x(), y(), size.width(), size.height()}, kPlaceSection);
+    core::SaveFormPlace(*this, kPlaceSection);
     QWidget::closeEvent(event);
 }
 

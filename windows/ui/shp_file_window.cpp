@@ -1,5 +1,6 @@
 #include "windows/ui/shp_file_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/file_dialog_module.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -26,7 +27,7 @@ TfmShpFile::TfmShpFile(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
-    RestoreWindowPlace(this, kSection);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     InstallShapeFieldsChooser(true);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFile::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmShpFile::bCloseClick);
@@ -60,7 +61,7 @@ void TfmShpFile::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html");
 
 void TfmShpFile::closeEvent(QCloseEvent* event)
 {
-    SaveWindowPlace(this, kSection);
+    core::SaveFormPlace(*this, kSection);
     SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "windows/ui/shp_file_wp_window.h"
 
+#include "core/ui/form_place.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -84,7 +85,7 @@ TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(st
     ui->cType->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Type", "Points")));
     ui->cAppend->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Append", "Replace")));
     ui->cOnMap->setChecked(core::ReadIniString(kSection, "On Map", "yes") == "yes");
-    RestoreWindowPlace(this, kSection);
+    core::RestoreFormPlace(*this, kSection, 100, 100);
     data::SetOnMapTestHook(OnLoadedMap);
     InstallShapeFieldsChooser(false);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFileWp::bOpenClick);
@@ -116,7 +117,7 @@ void TfmShpFileWp::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html"
 
 void TfmShpFileWp::closeEvent(QCloseEvent* event)
 {
-    SaveWindowPlace(this, kSection);
+    core::SaveFormPlace(*this, kSection);
     core::WriteIniString(kSection, "On Map", ui->cOnMap->isChecked() ? "yes" : "no");
     core::WriteIniString(kSection, "Append", platform::FromQString(ui->cAppend->currentText()));
     core::WriteIniString(kSection, "Type", platform::FromQString(ui->cType->currentText()));

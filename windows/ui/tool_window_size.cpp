@@ -1,6 +1,7 @@
 // The height steps of the object tool windows.
 #include "windows/ui/tool_window_size.h"
 
+#include "core/ui/form_place.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
@@ -22,9 +23,7 @@ ToolWindowSize::ToolWindowSize(QWidget& window, std::string section)
 {
     roller_->SetEnabled(true);
     roller_->SetVisible(false);  // the window's own roll button rolls it: the corner button would lie over it
-    const core::FormBounds place =
-        core::RestoreFormPosition({window.x(), window.y(), window.width(), window.height()}, section_, 100, 100);
-    window.move(place.Left, place.Top);
+    core::RestoreFormPlace(window, section_, 100, 100);
     window.resize(window.width(), std::max(RolledHeight(), core::ReadSetting(core::WindowPlace(section_.c_str()).Height, 254)));
 }
 
@@ -63,8 +62,7 @@ void ToolWindowSize::Smaller()
 
 void ToolWindowSize::SavePosition() const
 {
-    const QSize size = roller_->UnrolledSize();
-    core::SaveFormPosition(core::FormBounds{window_.x(), window_.y(), size.width(), size.height()}, section_);
+    core::SaveFormPlace(window_, section_);
 }
 
 }  // namespace windows

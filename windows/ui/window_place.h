@@ -1,12 +1,11 @@
-// Small shared steps of the import windows: keeping the window's place in its settings
-// section and opening its help page.
+// Small shared steps of the import windows: the track boxes kept in the window's settings
+// section, and opening its help page.
 #pragma once
 
 #include <string>
 
 class QComboBox;
 class QSpinBox;
-class QWidget;
 
 namespace windows {
 
@@ -20,9 +19,6 @@ struct TrackImportBoxes {
 void RestoreTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& section);
 void SaveTrackImportBoxes(const TrackImportBoxes& boxes, const std::string& section);
 
-// Moves the window to its stored place (default left and top 100).
-void RestoreWindowPlace(QWidget* window, const std::string& section);
-void SaveWindowPlace(const QWidget* window, const std::string& section);
 // The program's help page of that name; nothing when no help viewer is installed.
 void ShowHelpPage(const std::string& page);
 

@@ -63,7 +63,7 @@ constexpr MenuWindow kMenuWindows[] = {
     {"TrackMoveControl1", "fmTrackMove", false},
     {"TrackFilterControl1", "fmTrackFilter", false},
     {"TrackProfile1", "fmTrackGraph", false},
-    {"TrackReverse1", "fmTrackReverse", false},
+    {"TrackReverse1", "fmTrackReverse", true},
     {"DatumList1", "fmDatumList", true},
     {"IndexMap1", "fmIndexMap", false},
     {"MapView1", "fmMapView", false},
@@ -75,7 +75,7 @@ constexpr MenuWindow kMenuWindows[] = {
     {"GPSFixData1", "fmGPSfix", false},
     {"ShowNMEA1", "fmNMEAout", true},
     {"SoftwareSimulator1", "fmMMsimulator", false},
-    {"ChangeTrackLogFileName1", "fmTrackLogFile", false},
+    {"ChangeTrackLogFileName1", "fmTrackLogFile", true},
     {"RangeRingsSetup1", "fmRangeRings", false},
     {"RegionalMap1", "fmRegMap", false},
     {"AlongaRoute2", "fmSetActiveRoute", false},
@@ -87,7 +87,7 @@ constexpr MenuWindow kMenuWindows[] = {
     {"MergeEventsfromGPS1", "fmMergeEv", false},
     {"ManageVazoRaduPOIs1", "fmPOI", false},
     {"MapCreate2", "fmMapCreate", false},
-    {"MapCreateConfiguration1", "fmMapCrConfig", false},
+    {"MapCreateConfiguration1", "fmMapCrConfig", true},
     {"About1", "AboutBox", true},
     // Last: opened after every other window came and went.
     {"PointControl1", "fmPointControl", false},
@@ -202,6 +202,67 @@ TEST_F(WindowPlacement, MenuWindowsReopenWhereTheyClosedClearOfTheBars)
             continue;
         }
         for (const QRect& bar : bars) EXPECT_FALSE(bar.intersects(at)) << where;
+    }
+}
+
+// The dialogs that belong in the middle of the screen and that no menu item opens (their
+// tool windows do): centred at their first showing, frame and all.
+TEST_F(WindowPlacement, DialogsOfTheToolWindowsOpenCentred)
+{
+    const QRect screen = form->screen()->availableGeometry();
+    for (const char* name : {"fmTrackprop", "fmTrackTime", "fmPointProperties", "fmPjUser", "fmCompassRose"}) {
+        SCOPED_TRACE(name);
+        QWidget* window = core::GetForm(name);
+        ASSERT_TRUE(window);
+        window->show();
+        WaitUntilFramed(window);
+        const QRect at = window->frameGeometry();
+        EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 1) << Where(at);
+        EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << Where(at);
+        window->close();
+    }
+}
+
+// After a restart a window opens at the frame place its section keeps, though its own size
+// is not known when it asks for the place (it was kept on the screen for a width of 640
+// then, which moved a window kept near the right-hand edge); closed, it keeps the same
+// frame place, not its client area's, and a second restart brings it back there again.
+TEST_F(WindowPlacement, SavedPlacesNearTheScreenEdgeComeBackFrameForFrame)
+{
+    struct Case {
+        MenuWindow window;
+        const char* section;
+    };
+    const Case kCases[] = {
+        {{"AreaCalculation1", "fmAreaCalc", false}, "Area"},
+        {{"TrackMoveControl1", "fmTrackMove", false}, "Track Move"},
+        {{"TrackReplayControl1", "fmTrackReplay", false}, "Track Replay"},
+        {{"projectNewWaypoint2", "fmProjectWp", false}, "Project Wp"},
+        {{"DistanceDisplay1", "fmDistanceDisplay", false}, "Distance Display"},
+        {{"Points1", "fmShpFileWp", false}, "Shape File Import Wp"},
+        {{"NameSearch1", "fmNameSearch", false}, "Name Search"},
+    };
+    const QRect screen = form->screen()->availableGeometry();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.window.form);
+        // First opened to learn its frame's size, then kept 10 pixels from the right-hand
+        // and bottom edges of the screen.
+        const std::optional<QRect> size = OpenAndClose(c.window);
+        ASSERT_TRUE(size);
+        const QPoint saved(screen.right() - size->width() - 10, screen.bottom() - size->height() - 10);
+        for (int run = 0; run < 2; ++run) {
+            // The first run left the place in the settings; the second, what the program kept.
+            Restart([&] {
+                if (run > 0) return;
+                core::WriteIniInteger(c.section, "Left", saved.x());
+                core::WriteIniInteger(c.section, "Top", saved.y());
+            });
+            const std::optional<QRect> frame = OpenAndClose(c.window);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(Where(*frame), Where(QRect(saved, size->size()))) << "run " << run;
+            EXPECT_EQ(QPoint(core::ReadIniInteger(c.section, "Left", -1), core::ReadIniInteger(c.section, "Top", -1)),
+                      saved);
+        }
     }
 }
 

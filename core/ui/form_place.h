@@ -1,0 +1,35 @@
+// A window's place is where its frame's top-left corner is, as the settings keep it. The
+// window system draws the frame only some time after a window first shows, and until then
+// Qt knows no frame: these steps work out the frame's place with the main window's frame
+// for the one not drawn yet, so that a window goes where its frame belongs at once, not
+// where a later frame event would have to correct it, whatever the machine's load.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+#include <string>
+
+class QWidget;
+
+namespace core {
+
+// Where the window's frame is, or will be once the window system has drawn it.
+QPoint FramePlace(const QWidget& window);
+// The frame's size, or the one it will have: the window's size within the frame it has or
+// will wear.
+QSize FrameSize(const QWidget& window);
+// Puts the window's frame there: the client area goes inside it by the frame's margins.
+void MoveFrameTo(QWidget& window, QPoint place);
+
+// Moves the window to the place kept in the section, or to the one the placement rule
+// gives (the default place without a rule). Only the frame's corner is kept on the screen
+// here: the window has its size only when it shows, and is pulled wholly onto the screen
+// then.
+void RestoreFormPlace(QWidget& window, const std::string& section, int defaultLeft, int defaultTop);
+// Keeps the frame's place in the section (and the window's size, as the settings file did).
+void SaveFormPlace(const QWidget& window, const std::string& section);
+// Keeps the frame's place and the client area's size (the keys of WindowPlace).
+void SaveFormPlaceAndSize(const QWidget& window, const std::string& section);
+
+}  // namespace core
