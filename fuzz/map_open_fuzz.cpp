@@ -32,9 +32,16 @@
 
 namespace {
 
+// A control character in the text is shown as \xNN: a NUL would end it where it matters.
 [[noreturn]] void Fail(const std::string& what)
 {
-    std::fprintf(stderr, "map_open_fuzz: %s\n", what.c_str());
+    std::string shown;
+    for (const char c : what) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+        shown += c >= 0 && c < ' ' ? std::string(hex) : std::string(1, c);
+    }
+    std::fprintf(stderr, "map_open_fuzz: %s\n", shown.c_str());
     std::abort();
 }
 
