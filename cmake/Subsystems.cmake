@@ -61,15 +61,27 @@ function(trovim_add_layer folder)
   if(ui_sources)
     add_library(${name}_ui STATIC ${ui_sources})
     trovim_unity_batches(${name}_ui)
-    # Every batch of windows parses the same Qt headers: precompiled once per library, they
-    # save about 3 % of a clean build.
-    target_precompile_headers(${name}_ui PRIVATE <QWidget> <QDialog> <QPushButton> <QLabel> <QComboBox> <QPainter>
-                              <QApplication> <QImage> <QTimer> <QAction> <QLineEdit> <QCheckBox> <QVBoxLayout> <QKeyEvent>)
+    trovim_window_headers(${name}_ui)
     if(engine_sources)
       target_link_libraries(${name}_ui PUBLIC ${name})
     endif()
     target_link_libraries(${name}_ui PUBLIC ${lower_ui} ${lower_engine} trovim_engine_deps trovim_qt_deps)
     set(TROVIM_UI_LIBS ${TROVIM_UI_LIBS} ${name}_ui PARENT_SCOPE)
+  endif()
+endfunction()
+
+# trovim_window_headers(target): every batch of windows parses the same Qt headers. The
+# first window library precompiles them and the others use its copy: they all compile with
+# the same flags, and a copy per library took about 50 CPU-seconds of a clean build.
+function(trovim_window_headers target)
+  get_property(owner GLOBAL PROPERTY TROVIM_WINDOW_HEADERS_OWNER)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE <QWidget> <QDialog> <QPushButton> <QLabel> <QComboBox>
+                              <QPainter> <QApplication> <QImage> <QTimer> <QAction> <QLineEdit> <QCheckBox>
+                              <QVBoxLayout> <QKeyEvent>)
+    set_property(GLOBAL PROPERTY TROVIM_WINDOW_HEADERS_OWNER ${target})
   endif()
 endfunction()
 
