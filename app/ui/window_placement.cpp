@@ -136,16 +136,6 @@ std::optional<QPoint> PlaceBesideMap(QSize size, const QWidget* self)
     return corner;
 }
 
-// The frame's place in the middle of the screen.
-QPoint CentredPlace(const QWidget* form)
-{
-    const QScreen* screen = form->screen();
-    if (!screen) return form->pos();
-    const QRect room = screen->availableGeometry();
-    const QSize frame = core::FrameSize(*form);
-    return room.topLeft() + QPoint((room.width() - frame.width()) / 2, (room.height() - frame.height()) / 2);
-}
-
 // At the first show: controls left or above the window moved in and the window grown to
 // hold them all; then placed (in the middle of the screen, at its own place, where it
 // last closed, or beside the map) and pulled inside the screen. The place is the frame's,
@@ -190,10 +180,12 @@ private:
     {
         Fit();
         const bool ruleGiven = TakeRulePlace(form_) || ruleGiven_;
-        QPoint place = core::FramePlace(*form_);
         if (OpensCentred(form_)) {
-            place = CentredPlace(form_);
-        } else if (ruleGiven || !form_->testAttribute(Qt::WA_Moved)) {
+            core::CentreFrame(*form_);
+            return;
+        }
+        QPoint place = core::FramePlace(*form_);
+        if (ruleGiven || !form_->testAttribute(Qt::WA_Moved)) {
             const auto closed = ClosedPlaces().find(FormKey(form_));
             if (closed != ClosedPlaces().end())
                 place = closed->second;

@@ -7,8 +7,11 @@
 
 #include <QEvent>
 #include <QMargins>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 namespace core {
@@ -56,13 +59,26 @@ QMargins ExpectedFrame(const QWidget& window)
 
 QPoint TopLeft(const QMargins& margins) { return QPoint(margins.left(), margins.top()); }
 
+// The frame's place in the middle of the window's screen for that frame (its top-left
+// corner on the screen when it is larger).
+QPoint CentredPlace(const QWidget& window, const QMargins& frame)
+{
+    const QScreen* screen = window.screen();
+    if (!screen) return window.pos();
+    const QRect room = screen->availableGeometry();
+    const QSize size = window.size().grownBy(frame);
+    return room.topLeft() + QPoint(std::max(0, (room.width() - size.width()) / 2),
+                                   std::max(0, (room.height() - size.height()) / 2));
+}
+
 // A window moved by its client area before it was framed (MoveFrameTo): the frame's place
 // it was given holds until the window system has framed it. If its frame then differs from
-// the one expected (only while no window was seen framed yet), it is made good once.
+// the one expected (the main window's when maximized may be thinner), it is made good once:
+// a centred window is centred again with its real frame, any other keeps its frame corner.
 class UnframedPlace final : public QObject {
 public:
-    UnframedPlace(QWidget& window, QPoint place, QMargins frame)
-        : QObject(&window), window_(window), place_(place), frame_(frame)
+    UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
+        : QObject(&window), window_(window), place_(place), frame_(frame), centred_(centred)
     {
         window.installEventFilter(this);
     }
@@ -82,8 +98,11 @@ public:
         if (watched != &window_ || event->type() != QEvent::Paint || !Framed(window_)) return false;
         NoteFrame(window_);
         const QMargins frame = FrameMargins(window_);
-        if (window_.geometry().topLeft() == place_ + TopLeft(frame_) && TopLeft(frame) != TopLeft(frame_))
-            window_.setGeometry(QRect(place_ + TopLeft(frame), window_.size()));
+        if (window_.geometry().topLeft() == place_ + TopLeft(frame_) && frame != frame_) {
+            const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
+            if (place + TopLeft(frame) != window_.geometry().topLeft())
+                window_.setGeometry(QRect(place + TopLeft(frame), window_.size()));
+        }
         deleteLater();
         return false;
     }
@@ -92,25 +111,10 @@ private:
     QWidget& window_;
     QPoint place_;
     QMargins frame_;
+    bool centred_;
 };
 
-}  // namespace
-
-QPoint FramePlace(const QWidget& window)
-{
-    // Before a window is made, and while Qt still takes its place for the frame's, pos()
-    // is the frame's place; so it is once the frame is drawn.
-    if (Framed(window)) {
-        NoteFrame(window);
-        return window.pos();
-    }
-    if (const UnframedPlace* unframed = UnframedPlace::Of(window)) return unframed->Place();
-    return window.pos();
-}
-
-QSize FrameSize(const QWidget& window) { return window.size().grownBy(ExpectedFrame(window)); }
-
-void MoveFrameTo(QWidget& window, QPoint place)
+void PlaceFrame(QWidget& window, QPoint place, bool centred)
 {
     delete UnframedPlace::Of(window);
     if (!window.testAttribute(Qt::WA_WState_Created)) {
@@ -124,8 +128,33 @@ void MoveFrameTo(QWidget& window, QPoint place)
     const bool framed = Framed(window) || frame.isNull();
     if (framed) NoteFrame(window);
     window.setGeometry(QRect(place + TopLeft(frame), window.size()));
-    if (!framed) new UnframedPlace(window, place, frame);
+    if (!framed) new UnframedPlace(window, place, frame, centred);
 }
+
+}  // namespace
+
+QPoint FramePlace(const QWidget& window)
+{
+    if (Framed(window)) {
+        NoteFrame(window);
+        return window.pos();
+    }
+    if (const UnframedPlace* unframed = UnframedPlace::Of(window)) return unframed->Place();
+    // Once the window system has shown the window, pos() is the client area's place even
+    // when Qt knows no frame (it takes the frame from the geometry events, and one that
+    // came before the window manager told the frame leaves none until the window moves):
+    // the frame is round it all the same. Before that, pos() is the frame's place.
+    const QWindow* handle = window.windowHandle();
+    const bool shownBefore = window.isHidden() && window.testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (handle && (handle->isExposed() || shownBefore)) return window.pos() - TopLeft(ExpectedFrame(window));
+    return window.pos();
+}
+
+QSize FrameSize(const QWidget& window) { return window.size().grownBy(ExpectedFrame(window)); }
+
+void MoveFrameTo(QWidget& window, QPoint place) { PlaceFrame(window, place, false); }
+
+void CentreFrame(QWidget& window) { PlaceFrame(window, CentredPlace(window, ExpectedFrame(window)), true); }
 
 void RestoreFormPlace(QWidget& window, const std::string& section, int defaultLeft, int defaultTop)
 {
