@@ -86,10 +86,13 @@ QPointer<TfmMainForm>& PlacementMain()
     return main;
 }
 
+// The window's frame, with the frame Qt may not know yet.
+QRect FrameRect(const QWidget& window) { return QRect(core::FramePlace(window), core::FrameSize(window)); }
+
 bool Free(const QRect& place, const QWidget* main, const QWidget* self)
 {
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != main && w != self && w->isVisible() && w->frameGeometry().intersects(place)) return false;
+        if (w != main && w != self && w->isVisible() && FrameRect(*w).intersects(place)) return false;
     return true;
 }
 
@@ -100,7 +103,7 @@ std::optional<QPoint> PlaceBesideMainWindow(const QWidget* main, QSize size, con
     const QScreen* screen = main->screen();
     if (!screen) return std::nullopt;
     const QRect room = screen->availableGeometry();
-    const QRect frame = main->frameGeometry();
+    const QRect frame = FrameRect(*main);
     const QRect places[] = {
         QRect(QPoint(frame.right() + 1 + kMargin, frame.top()), size),
         QRect(QPoint(frame.left() - kMargin - size.width(), frame.top()), size),

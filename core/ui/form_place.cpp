@@ -73,8 +73,9 @@ QPoint CentredPlace(const QWidget& window, const QMargins& frame)
 
 // A window moved by its client area before it was framed (MoveFrameTo): the frame's place
 // it was given holds until the window system has framed it. If its frame then differs from
-// the one expected (the main window's when maximized may be thinner), it is made good once:
-// a centred window is centred again with its real frame, any other keeps its frame corner.
+// the one expected (the main window's when maximized may be thinner), it is made good once,
+// keeping its frame corner. A centred window is centred again at each paint until then,
+// with the frame it has or the one expected: some grow after they are placed.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
@@ -95,15 +96,22 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The first paint comes after the window system has shown the window in its frame.
-        if (watched != &window_ || event->type() != QEvent::Paint || !Framed(window_)) return false;
-        NoteFrame(window_);
-        const QMargins frame = FrameMargins(window_);
-        if (window_.geometry().topLeft() == place_ + TopLeft(frame_) && frame != frame_) {
+        if (watched != &window_ || event->type() != QEvent::Paint) return false;
+        const bool framed = Framed(window_);
+        if (!framed && !centred_) return false;
+        if (framed) NoteFrame(window_);
+        const QMargins frame = framed ? FrameMargins(window_) : frame_;
+        // Moved by the user or the program meanwhile: that place stands.
+        if (window_.geometry().topLeft() == place_ + TopLeft(frame_)) {
             const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
-            if (place + TopLeft(frame) != window_.geometry().topLeft())
+            if (place + TopLeft(frame) != window_.geometry().topLeft()) {
                 window_.setGeometry(QRect(place + TopLeft(frame), window_.size()));
+                place_ = place;
+                frame_ = frame;
+            }
         }
-        deleteLater();
+        // Without a frame to wait for, the first paint settles it.
+        if (framed || frame_.isNull()) deleteLater();
         return false;
     }
 
@@ -117,18 +125,23 @@ private:
 void PlaceFrame(QWidget& window, QPoint place, bool centred)
 {
     delete UnframedPlace::Of(window);
-    if (!window.testAttribute(Qt::WA_WState_Created)) {
-        window.move(place);  // Qt takes it for the frame's place until it knows the frame
+    const QMargins frame = ExpectedFrame(window);
+    // With no frame known yet (no window framed so far), Qt is left to put the frame there.
+    // Otherwise the window is moved by its client area, inside the frame it has or will
+    // have: the window system puts the frame there however late it draws it, and a resize
+    // before then keeps it there. (A window Qt places by its frame is one whose later
+    // geometry events the window manager may report by the frame's corner.)
+    if (!window.testAttribute(Qt::WA_WState_Created) && frame.isNull()) {
+        window.move(place);
         return;
     }
-    // Moved by its client area, inside the frame it has or will have: the window system
-    // puts the frame there however late it draws it, and a resize before then keeps it
-    // there.
-    const QMargins frame = ExpectedFrame(window);
     const bool framed = Framed(window) || frame.isNull();
     if (framed) NoteFrame(window);
+    // Only moved: a window not shown yet still takes its own size when it shows.
+    const bool resized = window.testAttribute(Qt::WA_Resized);
     window.setGeometry(QRect(place + TopLeft(frame), window.size()));
-    if (!framed) new UnframedPlace(window, place, frame, centred);
+    window.setAttribute(Qt::WA_Resized, resized);
+    if (!framed || centred) new UnframedPlace(window, place, frame, centred);
 }
 
 }  // namespace

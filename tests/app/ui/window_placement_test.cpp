@@ -46,6 +46,8 @@ constexpr MenuWindow kMenuWindows[] = {
     {"PrintEventList1", "fmPrintEv", false},
     {"PrintRouteList1", "fmPrintRoute", false},
     {"PrintMapImage1", "fmPrintDRG", false},
+    {"ExportWaypointstoTextFile1", "fmExportWp", true},
+    {"ExportTrackstoTextFile1", "fmExportTrack", true},
     {"Configuration1", "fmConfig", true},
     {"CustomizeToolbar1", "fmCustToolbar", false},
     {"AssignFunctionKeys1", "fmFKeys", true},
