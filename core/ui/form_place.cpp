@@ -122,9 +122,48 @@ private:
     bool centred_;
 };
 
+QPoint ShownFramePlace(const QWidget& window);
+
+// Where the frame was when the window was last hidden. Once hidden, the window manager
+// gives the client area back to the screen, at the frame's corner for some, and Qt may
+// take that for the client area's place: a place saved after the window closed (in its
+// destructor, say) is the one it had when it closed.
+class HiddenPlace final : public QObject {
+public:
+    explicit HiddenPlace(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+    static HiddenPlace& Of(QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (auto* hidden = dynamic_cast<HiddenPlace*>(child)) return *hidden;
+        return *new HiddenPlace(window);
+    }
+    static std::optional<QPoint> Place(const QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (auto* hidden = dynamic_cast<HiddenPlace*>(child)) return hidden->place_;
+        return std::nullopt;
+    }
+
+    void Forget() { place_.reset(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Show) place_.reset();
+        if (event->type() == QEvent::Hide) place_ = ShownFramePlace(window_);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    std::optional<QPoint> place_;
+};
+
 void PlaceFrame(QWidget& window, QPoint place, bool centred)
 {
     delete UnframedPlace::Of(window);
+    HiddenPlace::Of(window).Forget();
     const QMargins frame = ExpectedFrame(window);
     // With no frame known yet (no window framed so far), Qt is left to put the frame there.
     // Otherwise the window is moved by its client area, inside the frame it has or will
@@ -144,23 +183,29 @@ void PlaceFrame(QWidget& window, QPoint place, bool centred)
     if (!framed || centred) new UnframedPlace(window, place, frame, centred);
 }
 
-}  // namespace
-
-QPoint FramePlace(const QWidget& window)
+QPoint ShownFramePlace(const QWidget& window)
 {
     if (Framed(window)) {
         NoteFrame(window);
         return window.pos();
     }
     if (const UnframedPlace* unframed = UnframedPlace::Of(window)) return unframed->Place();
-    // Once the window system has shown the window, pos() is the client area's place even
-    // when Qt knows no frame (it takes the frame from the geometry events, and one that
-    // came before the window manager told the frame leaves none until the window moves):
-    // the frame is round it all the same. Before that, pos() is the frame's place.
+    // While the window system shows the window, pos() is the client area's place even when
+    // Qt knows no frame (it takes the frame from the geometry events, and one that came
+    // before the window manager told the frame leaves none until the window moves): the
+    // frame is round it all the same. Before that, pos() is the frame's place.
     const QWindow* handle = window.windowHandle();
-    const bool shownBefore = window.isHidden() && window.testAttribute(Qt::WA_WState_ExplicitShowHide);
-    if (handle && (handle->isExposed() || shownBefore)) return window.pos() - TopLeft(ExpectedFrame(window));
+    if (handle && handle->isExposed()) return window.pos() - TopLeft(ExpectedFrame(window));
     return window.pos();
+}
+
+}  // namespace
+
+QPoint FramePlace(const QWidget& window)
+{
+    if (window.isHidden())
+        if (const std::optional<QPoint> place = HiddenPlace::Place(window)) return *place;
+    return ShownFramePlace(window);
 }
 
 QSize FrameSize(const QWidget& window) { return window.size().grownBy(ExpectedFrame(window)); }
