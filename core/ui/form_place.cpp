@@ -180,6 +180,9 @@ void PlaceFrame(QWidget& window, QPoint place, bool centred)
     const bool resized = window.testAttribute(Qt::WA_Resized);
     window.setGeometry(QRect(place + TopLeft(frame), window.size()));
     window.setAttribute(Qt::WA_Resized, resized);
+    // Qt passes a place the widget already had (a dialog centres itself first) on to the
+    // window manager only once its window is told it: else the window manager places it.
+    if (QWindow* handle = window.windowHandle()) handle->setGeometry(window.geometry());
     if (!framed || centred) new UnframedPlace(window, place, frame, centred);
 }
 
