@@ -73,9 +73,10 @@ QPoint CentredPlace(const QWidget& window, const QMargins& frame)
 
 // A window moved by its client area before it was framed (MoveFrameTo): the frame's place
 // it was given holds until the window system has framed it. If its frame then differs from
-// the one expected (the main window's when maximized may be thinner), it is made good once,
-// keeping its frame corner. A centred window is centred again at each paint until then,
-// with the frame it has or the one expected: some grow after they are placed.
+// the one expected (the main window's when maximized may be thinner, or none known yet), it
+// is made good once, keeping its frame corner. A centred window is centred again at each
+// paint until then, with the frame it has or the one expected: some grow after they are
+// placed.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
@@ -110,8 +111,7 @@ public:
                 frame_ = frame;
             }
         }
-        // Without a frame to wait for, the first paint settles it.
-        if (framed || frame_.isNull()) deleteLater();
+        if (framed) deleteLater();
         return false;
     }
 
@@ -174,7 +174,9 @@ void PlaceFrame(QWidget& window, QPoint place, bool centred)
         window.move(place);
         return;
     }
-    const bool framed = Framed(window) || frame.isNull();
+    // With no frame known at all, the client area goes to the place, and the frame the
+    // window system draws is made good once it is known.
+    const bool framed = Framed(window) || (window.windowFlags() & Qt::FramelessWindowHint);
     if (framed) NoteFrame(window);
     // Only moved: a window not shown yet still takes its own size when it shows.
     const bool resized = window.testAttribute(Qt::WA_Resized);
