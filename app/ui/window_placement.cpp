@@ -86,10 +86,13 @@ QPointer<TfmMainForm>& PlacementMain()
     return main;
 }
 
+// The window's frame, with the frame Qt may not know yet.
+QRect FrameRect(const QWidget& window) { return QRect(core::FramePlace(window), core::FrameSize(window)); }
+
 bool Free(const QRect& place, const QWidget* main, const QWidget* self)
 {
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != main && w != self && w->isVisible() && w->frameGeometry().intersects(place)) return false;
+        if (w != main && w != self && w->isVisible() && FrameRect(*w).intersects(place)) return false;
     return true;
 }
 
@@ -100,7 +103,7 @@ std::optional<QPoint> PlaceBesideMainWindow(const QWidget* main, QSize size, con
     const QScreen* screen = main->screen();
     if (!screen) return std::nullopt;
     const QRect room = screen->availableGeometry();
-    const QRect frame = main->frameGeometry();
+    const QRect frame = FrameRect(*main);
     const QRect places[] = {
         QRect(QPoint(frame.right() + 1 + kMargin, frame.top()), size),
         QRect(QPoint(frame.left() - kMargin - size.width(), frame.top()), size),
@@ -134,16 +137,6 @@ std::optional<QPoint> PlaceBesideMap(QSize size, const QWidget* self)
             if (Free(place, main, self)) return place.topLeft();
         }
     return corner;
-}
-
-// The frame's place in the middle of the screen.
-QPoint CentredPlace(const QWidget* form)
-{
-    const QScreen* screen = form->screen();
-    if (!screen) return form->pos();
-    const QRect room = screen->availableGeometry();
-    const QSize frame = core::FrameSize(*form);
-    return room.topLeft() + QPoint((room.width() - frame.width()) / 2, (room.height() - frame.height()) / 2);
 }
 
 // At the first show: controls left or above the window moved in and the window grown to
@@ -190,10 +183,12 @@ private:
     {
         Fit();
         const bool ruleGiven = TakeRulePlace(form_) || ruleGiven_;
-        QPoint place = core::FramePlace(*form_);
         if (OpensCentred(form_)) {
-            place = CentredPlace(form_);
-        } else if (ruleGiven || !form_->testAttribute(Qt::WA_Moved)) {
+            core::CentreFrame(*form_);
+            return;
+        }
+        QPoint place = core::FramePlace(*form_);
+        if (ruleGiven || !form_->testAttribute(Qt::WA_Moved)) {
             const auto closed = ClosedPlaces().find(FormKey(form_));
             if (closed != ClosedPlaces().end())
                 place = closed->second;

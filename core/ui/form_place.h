@@ -21,6 +21,9 @@ QPoint FramePlace(const QWidget& window);
 QSize FrameSize(const QWidget& window);
 // Puts the window's frame there: the client area goes inside it by the frame's margins.
 void MoveFrameTo(QWidget& window, QPoint place);
+// Puts the window's frame in the middle of its screen; if the frame the window system
+// draws differs from the one expected, the window is centred again with it.
+void CentreFrame(QWidget& window);
 
 // Moves the window to the place kept in the section, or to the one the placement rule
 // gives (the default place without a rule). Only the frame's corner is kept on the screen

@@ -171,7 +171,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     const core::FormBounds b = core::RestoreFormBounds(kSection, 372, 300);
     // The place kept is the frame's (x, y), the size the client area's.
     resize(b.Width, b.Height);
-    move(b.Left, b.Top);
+    core::MoveFrameTo(*this, QPoint(b.Left, b.Top));
     SearchPath =
         SearchFolderShown(core::ReadIniString(kSection, "Map Search path", core::TheProgramFiles().MapFilePath));
     settingFolderText_ = true;

@@ -2,6 +2,7 @@
 #include "windows/ui/text_file_option_windows.h"
 
 #include "core/settings_store.h"
+#include "core/ui/form_registry.h"
 #include "data/text_exchange_file.h"
 #include "geodesy/datums.h"
 #include "platform/ui/qt_text.h"
@@ -149,17 +150,21 @@ int TfmImportWp::ShowAsTrackImport()
 
 void InstallTextFileWindows()
 {
+    // Made for one question each, and placed as the windows of the registry are.
     data::TextFileWindows& hooks = data::TextFileWindowHooks();
     hooks.ShowExportWp = [] {
         TfmExportWp form;
+        core::TheFormOwner().Adopt(&form);
         form.exec();
     };
     hooks.ShowExportTrack = [] {
         TfmExportTrack form;
+        core::TheFormOwner().Adopt(&form);
         form.exec();
     };
     hooks.ShowImportWp = [](bool asTrack) {
         TfmImportWp form;
+        core::TheFormOwner().Adopt(&form);
         if (asTrack) form.ShowAsTrackImport();
         else form.exec();
     };

@@ -46,6 +46,8 @@ constexpr MenuWindow kMenuWindows[] = {
     {"PrintEventList1", "fmPrintEv", false},
     {"PrintRouteList1", "fmPrintRoute", false},
     {"PrintMapImage1", "fmPrintDRG", false},
+    {"ExportWaypointstoTextFile1", "fmExportWp", true},
+    {"ExportTrackstoTextFile1", "fmExportTrack", true},
     {"Configuration1", "fmConfig", true},
     {"CustomizeToolbar1", "fmCustToolbar", false},
     {"AssignFunctionKeys1", "fmFKeys", true},
@@ -283,3 +285,24 @@ TEST_F(WindowPlacement, FindMapsAtPositionOpensAtItsSavedPlace)
 }
 
 }  // namespace
+
+// Once a window has closed, the window manager hands its client area back to the screen,
+// for some at the frame's corner, and Qt takes that for the client area's place: a place
+// kept after the window closed (Track Profile keeps it when it is freed) is the frame's
+// place it closed at.
+TEST_F(WindowPlacement, PlaceKeptAfterClosingIsWhereTheFrameWas)
+{
+    QAction* item = form->Item("TrackProfile1");
+    ASSERT_TRUE(item);
+    item->trigger();
+    QWidget* window = nullptr;
+    testsupport::ProcessUntil([&window] { return (window = VisibleForm("fmTrackGraph")) != nullptr; }, 5000);
+    ASSERT_TRUE(window);
+    WaitUntilFramed(window);
+    const QPoint closedAt = window->frameGeometry().topLeft();
+    window->close();
+    window->setGeometry(QRect(closedAt, window->size()));
+    Restart();
+    EXPECT_EQ(QPoint(core::ReadIniInteger("Track Profile", "Left", -1), core::ReadIniInteger("Track Profile", "Top", -1)),
+              closedAt);
+}

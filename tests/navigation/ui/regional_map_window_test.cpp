@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/ui/form_place.h"
 #include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/regional_map_files.h"
@@ -140,7 +141,7 @@ TEST_F(RegionalMapWindowTest, SizesAreWrittenAndRestoredWithThePlace)
 
     window = new TfmRegMap;
     EXPECT_EQ(window->size(), QSize(750, 605));
-    EXPECT_EQ(window->pos(), QPoint(140, 160));
+    EXPECT_EQ(core::FramePlace(*window), QPoint(140, 160));  // where its frame goes
 }
 
 TEST_F(RegionalMapWindowTest, WithoutAMapPositionsAreIgnored)
