@@ -19,20 +19,18 @@ namespace core {
 namespace {
 
 // The frame's margins round the client area; none until the window system has drawn the
-// frame.
+// frame. They are asked of the window itself: the widget keeps the ones it had when the
+// window system last moved or resized it, which may be from before the frame was finished.
 QMargins FrameMargins(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
+    const QWindow* handle = window.windowHandle();
+    return handle && window.testAttribute(Qt::WA_WState_Created) ? handle->frameMargins() : QMargins();
 }
 
-bool Framed(const QWidget& window) { return !FrameMargins(window).isNull(); }
+bool Framed(const QWidget& window) { return IsDrawnFrame(FrameMargins(window)); }
 
 // The frame of the last window seen framed at its normal size: the window manager gives
-// the same to the next one. (A maximized window may wear a thinner one, so the main
-// window's counts only until another has been seen.)
+// the same to the next one.
 std::optional<QMargins>& SeenFrame()
 {
     static std::optional<QMargins> margins;
@@ -41,20 +39,26 @@ std::optional<QMargins>& SeenFrame()
 
 const platform::StateReset seenFrameReset{"core/ui/form_place", [] { SeenFrame().reset(); }};
 
-void NoteFrame(const QWidget& window)
+bool MaximizedOrFullScreen(const QWidget& window)
 {
-    if (Framed(window) && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        SeenFrame() = FrameMargins(window);
+    return window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
-// The frame a window will wear; a frameless window none.
+void NoteFrame(const QWidget& window)
+{
+    if (Framed(window) && !MaximizedOrFullScreen(window)) SeenFrame() = FrameMargins(window);
+}
+
+// The frame a window will wear: its own, the last one seen, or the main window's when it
+// has its normal size (a maximized window may wear a thinner one). A frameless window has
+// none; none is known before the window system has framed a window of normal size.
 QMargins ExpectedFrame(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint) return {};
     if (Framed(window)) return FrameMargins(window);
     if (SeenFrame()) return *SeenFrame();
     const QWidget* main = TheFormOwner().MainWindow();
-    return main && main != &window ? FrameMargins(*main) : QMargins();
+    return main && main != &window && Framed(*main) && !MaximizedOrFullScreen(*main) ? FrameMargins(*main) : QMargins();
 }
 
 QPoint TopLeft(const QMargins& margins) { return QPoint(margins.left(), margins.top()); }
@@ -71,10 +75,9 @@ QPoint CentredPlace(const QWidget& window, const QMargins& frame)
                                    std::max(0, (room.height() - size.height()) / 2));
 }
 
-// A window moved by its client area before it was framed (MoveFrameTo): the frame's place
-// it was given holds until the window system has framed it. If its frame then differs from
-// the one expected (the main window's when maximized may be thinner, or none known yet), it
-// is made good once, keeping its frame corner. A centred window is centred again at each
+// A window placed before it was framed (MoveFrameTo): the frame's place it was given holds
+// until the window system has framed it. If its frame then differs from the one expected,
+// it is made good once, keeping its frame corner. A centred window is centred again at each
 // paint until then, with the frame it has or the one expected: some grow after they are
 // placed.
 class UnframedPlace final : public QObject {
@@ -102,10 +105,12 @@ public:
         if (!framed && !centred_) return false;
         if (framed) NoteFrame(window_);
         const QMargins frame = framed ? FrameMargins(window_) : frame_;
-        // Moved by the user or the program meanwhile: that place stands.
-        if (window_.geometry().topLeft() == place_ + TopLeft(frame_)) {
+        // Moved by the user or the program meanwhile: that place stands. With no frame
+        // expected, the window system put the frame itself at the place.
+        const QPoint client = window_.geometry().topLeft();
+        if (client == place_ + TopLeft(frame_) || (frame_.isNull() && client == place_ + TopLeft(frame))) {
             const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
-            if (place + TopLeft(frame) != window_.geometry().topLeft()) {
+            if (place + TopLeft(frame) != client) {
                 window_.setGeometry(QRect(place + TopLeft(frame), window_.size()));
                 place_ = place;
                 frame_ = frame;
@@ -165,26 +170,30 @@ void PlaceFrame(QWidget& window, QPoint place, bool centred)
     delete UnframedPlace::Of(window);
     HiddenPlace::Of(window).Forget();
     const QMargins frame = ExpectedFrame(window);
-    // With no frame known yet (no window framed so far), Qt is left to put the frame there.
-    // Otherwise the window is moved by its client area, inside the frame it has or will
-    // have: the window system puts the frame there however late it draws it, and a resize
-    // before then keeps it there. (A window Qt places by its frame is one whose later
-    // geometry events the window manager may report by the frame's corner.)
-    if (!window.testAttribute(Qt::WA_WState_Created) && frame.isNull()) {
+    const bool frameless = window.windowFlags() & Qt::FramelessWindowHint;
+    const bool framed = Framed(window) || frameless;
+    if (framed) NoteFrame(window);
+    // With no frame known yet, the window system is asked to put the frame there itself (a
+    // window not made yet is moved by its frame). Otherwise the window is moved by its client
+    // area, inside the frame it has or will have: the window system puts the frame there
+    // however late it draws it, and a resize before then keeps it there.
+    const bool frameKnown = !frame.isNull() || frameless;
+    if (!frameKnown && !window.testAttribute(Qt::WA_WState_Created)) {
         window.move(place);
         return;
     }
-    // With no frame known at all, the client area goes to the place, and the frame the
-    // window system draws is made good once it is known.
-    const bool framed = Framed(window) || (window.windowFlags() & Qt::FramelessWindowHint);
-    if (framed) NoteFrame(window);
     // Only moved: a window not shown yet still takes its own size when it shows.
     const bool resized = window.testAttribute(Qt::WA_Resized);
     window.setGeometry(QRect(place + TopLeft(frame), window.size()));
     window.setAttribute(Qt::WA_Resized, resized);
     // Qt passes a place the widget already had (a dialog centres itself first) on to the
     // window manager only once its window is told it: else the window manager places it.
-    if (QWindow* handle = window.windowHandle()) handle->setGeometry(window.geometry());
+    if (QWindow* handle = window.windowHandle()) {
+        if (frameKnown)
+            handle->setGeometry(window.geometry());
+        else
+            handle->setFramePosition(place);
+    }
     if (!framed || centred) new UnframedPlace(window, place, frame, centred);
 }
 
@@ -192,19 +201,23 @@ QPoint ShownFramePlace(const QWidget& window)
 {
     if (Framed(window)) {
         NoteFrame(window);
-        return window.pos();
+        return window.geometry().topLeft() - TopLeft(FrameMargins(window));
     }
     if (const UnframedPlace* unframed = UnframedPlace::Of(window)) return unframed->Place();
-    // While the window system shows the window, pos() is the client area's place even when
-    // Qt knows no frame (it takes the frame from the geometry events, and one that came
-    // before the window manager told the frame leaves none until the window moves): the
-    // frame is round it all the same. Before that, pos() is the frame's place.
+    // While the window system shows the window with no frame known yet, the frame is round
+    // the client area all the same. Before that, pos() is the frame's place.
     const QWindow* handle = window.windowHandle();
-    if (handle && handle->isExposed()) return window.pos() - TopLeft(ExpectedFrame(window));
+    if (handle && handle->isExposed()) return window.geometry().topLeft() - TopLeft(ExpectedFrame(window));
     return window.pos();
 }
 
 }  // namespace
+
+bool IsDrawnFrame(const QMargins& margins)
+{
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) return false;
+    return margins.left() > 0 || margins.top() > 0;
+}
 
 QPoint FramePlace(const QWidget& window)
 {

@@ -1,10 +1,12 @@
 // A window's place is where its frame's top-left corner is, as the settings keep it. The
 // window system draws the frame only some time after a window first shows, and until then
-// Qt knows no frame: these steps work out the frame's place with the main window's frame
-// for the one not drawn yet, so that a window goes where its frame belongs at once, not
-// where a later frame event would have to correct it, whatever the machine's load.
+// Qt knows no frame: these steps work out the frame's place with the last frame seen for
+// the one not drawn yet (or, with none seen, ask the window system to put the frame there),
+// so that a window goes where its frame belongs at once, not where a later frame event
+// would have to correct it, whatever the machine's load.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
@@ -13,6 +15,14 @@
 class QWidget;
 
 namespace core {
+
+// True when margins Qt reports round a window's client area are a frame the window system
+// drew. Asked while the window manager is still building the frame, Qt measures the client
+// area at the frame's corner (no left or top edge) or inside a frame not yet grown round it
+// (an edge below zero), and keeps that until the next geometry event: such margins are no
+// frame, or a window placed or centred with them lands a title bar too high or at the
+// screen's centre.
+bool IsDrawnFrame(const QMargins& margins);
 
 // Where the window's frame is, or will be once the window system has drawn it.
 QPoint FramePlace(const QWidget& window);

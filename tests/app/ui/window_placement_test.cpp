@@ -4,6 +4,7 @@
 // the position read-outs. Run under a window manager (QT_QPA_PLATFORM=xcb) the same walk
 // checks the frames the window manager draws.
 #include "core/settings_store.h"
+#include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
@@ -107,31 +108,33 @@ protected:
     {
         DemoMapTest::SetUp();
         form->move(0, 0);
-        WaitUntilFramed(form);
+        SettledFrame(form);
     }
-    // Under a window manager the frame comes a moment after the window shows, and the window
-    // may still be moved once its frame is known: the frame is taken once it has settled.
-    // Offscreen there is no frame.
-    static void WaitUntilFramed(const QWidget* window)
+    // The window's frame once it has settled. Under a window manager the frame comes a
+    // moment after the window shows, and the window may still be moved once its frame is
+    // known. The frame is asked of the window, not of the widget, which keeps the one it saw
+    // last moved, and only a frame the window manager finished counts. Offscreen there is no
+    // window manager.
+    static QRect SettledFrame(const QWidget* window)
     {
         QCoreApplication::processEvents();
-        if (QGuiApplication::platformName() == "offscreen") return;
-        testsupport::ProcessUntil(
-            [window] {
-                const QWindow* handle = window->windowHandle();
-                return handle && handle->isExposed() && window->frameGeometry() != window->geometry();
-            },
-            3000);
-        QRect last = window->frameGeometry();
+        if (QGuiApplication::platformName() == "offscreen") return window->frameGeometry();
+        std::optional<QRect> last;
         QElapsedTimer still;
         still.start();
         testsupport::ProcessUntil(
             [window, &last, &still] {
-                if (window->frameGeometry() != last) still.restart();
-                last = window->frameGeometry();
+                const QWindow* handle = window->windowHandle();
+                if (!handle || !handle->isExposed() || !core::IsDrawnFrame(handle->frameMargins())) return false;
+                const QRect frame = window->geometry().marginsAdded(handle->frameMargins());
+                if (frame != last) {
+                    last = frame;
+                    still.restart();
+                }
                 return still.elapsed() >= 150;
             },
-            3000);
+            6000);
+        return last.value_or(window->frameGeometry());
     }
     // The menus, the tool bars and the position read-outs, on the screen.
     std::vector<QRect> Bars() const
@@ -154,8 +157,7 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [this, &frame, &w] {
             QWidget* window = VisibleForm(w.form);
             if (frame || !window) return;
-            WaitUntilFramed(window);
-            frame = window->frameGeometry();
+            frame = SettledFrame(window);
             CloseAllBut(window);
             window->close();
         });
@@ -217,8 +219,7 @@ TEST_F(WindowPlacement, DialogsOfTheToolWindowsOpenCentred)
         QWidget* window = core::GetForm(name);
         ASSERT_TRUE(window);
         window->show();
-        WaitUntilFramed(window);
-        const QRect at = window->frameGeometry();
+        const QRect at = SettledFrame(window);
         EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 1) << Where(at);
         EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << Where(at);
         window->close();
@@ -298,8 +299,7 @@ TEST_F(WindowPlacement, PlaceKeptAfterClosingIsWhereTheFrameWas)
     QWidget* window = nullptr;
     testsupport::ProcessUntil([&window] { return (window = VisibleForm("fmTrackGraph")) != nullptr; }, 5000);
     ASSERT_TRUE(window);
-    WaitUntilFramed(window);
-    const QPoint closedAt = window->frameGeometry().topLeft();
+    const QPoint closedAt = SettledFrame(window).topLeft();
     window->close();
     window->setGeometry(QRect(closedAt, window->size()));
     Restart();
