@@ -6,8 +6,10 @@
 # or static) must not share a batch: TROVIM_UNITY_CLASHES gives each such name as
 # "folder name source...", the sources being files of that folder. A source that fails to
 # compile in a batch with "redefinition", "conflicting declaration" or "ambiguous" adds its
-# clash here. TROVIM_UNITY_ALONE lists sources that cannot share a unit with anything, each
-# with its reason. New sources need no entry unless they clash.
+# clash here, and so do file-local functions of one name with different parameters, which a
+# batch would join into one overload set without a word. TROVIM_UNITY_ALONE lists sources
+# that cannot share a unit with anything, each with its reason. New sources need no entry
+# unless they clash.
 set(TROVIM_UNITY_BATCH_SIZE 12)
 
 set(TROVIM_UNITY_CLASHES
