@@ -19,9 +19,9 @@ target_link_libraries(trovim_engine_deps INTERFACE
   ZLIB::ZLIB JPEG::JPEG TIFF::TIFF PNG::PNG GIF::GIF PkgConfig::PROJ
   ${GCTP_LIBRARY} ${SHP_LIBRARY} ${GEOTIFF_LIBRARY} Threads::Threads ${CMAKE_DL_LIBS})
 
-set(CMAKE_AUTOMOC ON)
-set(CMAKE_AUTOUIC ON)
-set(CMAKE_AUTORCC ON)
+# Qt's code generators (moc, uic, rcc) are turned on per target, only where its sources
+# have work for them: each target that has them on costs a generator run and a unit of its
+# own in a clean build.
 set(CMAKE_AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/resources/forms)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Multimedia SerialPort)
 add_library(trovim_qt_deps INTERFACE)

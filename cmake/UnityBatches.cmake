@@ -6,29 +6,26 @@
 # or static) must not share a batch: TROVIM_UNITY_CLASHES gives each such name as
 # "folder name source...", the sources being files of that folder. A source that fails to
 # compile in a batch with "redefinition", "conflicting declaration" or "ambiguous" adds its
-# clash here. TROVIM_UNITY_ALONE lists sources that cannot share a unit with anything, each
-# with its reason. New sources need no entry unless they clash.
+# clash here, and so do file-local functions of one name with different parameters, which a
+# batch would join into one overload set without a word. TROVIM_UNITY_ALONE lists sources
+# that cannot share a unit with anything, each with its reason. New sources need no entry
+# unless they clash.
 set(TROVIM_UNITY_BATCH_SIZE 12)
 
 set(TROVIM_UNITY_CLASHES
   "app kCommands data_file_commands.cpp foreign_file_commands.cpp"
-  "app ProfileDocument configuration.cpp settings_keys.cpp"
   "app/ui installed calibration_strip.cpp install_map_window.cpp"
   "app/ui Q config_form.cpp main_commands.cpp"
-  "app/ui Text main_menu.cpp tool_bars.cpp toolbar_customise_form.cpp"
   "core/ui Tr help.cpp small_dialogs.cpp"
   "data AltitudeText igc_file.cpp object_stores.cpp pcx5_file.cpp"
   "data AskSaveName point_file.cpp track_file.cpp"
   "data BusyCursor track_file.cpp wp_text_file.cpp"
   "data BusyScope event_file.cpp route_file.cpp"
-  "data ChooseAndRead lowrance_data_file.cpp pcx5_file.cpp"
+  "data ChooseAndRead lowrance_data_file.cpp mapinfo_import.cpp pcx5_file.cpp"
   "data DateTimeFields text_exchange_file.cpp wp_text_file.cpp"
   "data DateTimeText object_stores.cpp pcx5_file.cpp"
   "data Fail atomic_file.cpp lowrance_usr_file.cpp"
   "data FeetPerMetre compegps_track.cpp igc_file.cpp lowrance_usr_file.cpp pcx5_file.cpp"
-  "data GetCommaField map_file.cpp map_opening.cpp own_map.cpp"
-  "data GetCommaFloat map_file.cpp map_opening.cpp"
-  "data GetCommaInt map_file.cpp map_opening.cpp"
   "data HookSlot map_open_hooks.cpp object_stores.cpp"
   "data InitialFolder igc_file.cpp lowrance_usr_file.cpp"
   "data Join map_opening.cpp poi_sets.cpp"
@@ -42,50 +39,19 @@ set(TROVIM_UNITY_CLASHES
   "data ShellSlot map_open_hooks.cpp object_stores.cpp"
   "data Splice point_sets.cpp track_store.cpp"
   "data StartsYes map_file.cpp own_map.cpp"
-  "data Status point_file.cpp point_sets.cpp track_file.cpp track_store.cpp"
   "data WritePoints point_file.cpp track_file.cpp"
-  "elevation kFeetPerMetre elevation_lookup.cpp map_3d_export.cpp"
-  "elevation/ui current elevation_control_window.cpp elevation_display_window.cpp
-   map_profile_window.cpp"
-  "elevation/ui kFeetPerMetre elevation_control_window.cpp elevation_display_window.cpp"
-  "elevation/ui kSection elevation_config_window.cpp elevation_control_window.cpp
-   elevation_display_window.cpp map_3d_window.cpp map_profile_window.cpp
-   track_filter_window.cpp track_graph_window.cpp"
-  "geodesy DegToRad datum_conversion.cpp lowrance_mercator.cpp national_grids.cpp
-   transverse_mercator.cpp"
-  "geodesy IsUnset projection_binding.cpp projection_binding_proj.cpp"
-  "geodesy kDegToRad distance_bearing.cpp magnetic_variation.cpp projection_binding.cpp
-   projection_binding_proj.cpp"
-  "geodesy kRadToDeg distance_bearing.cpp magnetic_variation.cpp projection_binding.cpp
-   projection_binding_proj.cpp"
   "geodesy Pi lowrance_mercator.cpp transverse_mercator.cpp"
-  "geodesy RadToDeg datum_conversion.cpp national_grids.cpp transverse_mercator.cpp"
-  "geodesy/ui Q edit_position_window.cpp user_grid_window.cpp"
-  "geodesy/ui S edit_position_window.cpp user_grid_window.cpp"
-  "geodesy/ui Tr datum_dialog.cpp edit_position_window.cpp user_grid_window.cpp"
   "gps BusyMark garmin_sequences.cpp nmea_input.cpp"
   "gps Decode nmea_input.cpp silva_link.cpp"
   "gps EndDownload garmin_commands.cpp garmin_sequences.cpp"
-  "gps EndWaypointDownload garmin_commands.cpp lowrance_commands.cpp mlr_commands.cpp"
-  "gps Exchange garmin_sequences.cpp lowrance_link.cpp silva_link.cpp"
-  "gps Frame garmin_commands.cpp lowrance_commands.cpp magellan_commands.cpp mlr_commands.cpp
-   silva_commands.cpp"
+  "gps EndWaypointDownload garmin_commands.cpp mlr_commands.cpp"
   "gps installed main_thread_dispatch.cpp nmea_host.cpp"
-  "gps installedView transfer_frame.cpp wpl_transfer.cpp"
   "gps kCommFailureCaption garmin_link.cpp lowrance_link.cpp"
   "gps kFeetPerMetre nmea_input.cpp silva_link.cpp"
-  "gps kPollMs garmin_link.cpp lowrance_link.cpp magellan_link.cpp mlr_link.cpp silva_link.cpp"
-  "gps kUploadPauseMs magellan_commands.cpp mlr_commands.cpp"
-  "gps OutsideMap garmin_commands.cpp lowrance_commands.cpp"
   "gps ShowLinkMessage garmin_link.cpp magellan_link.cpp"
   "gps StoreWaypoint garmin_commands.cpp lowrance_commands.cpp mlr_commands.cpp"
   "gps ToGpsDatum garmin_commands.cpp lowrance_commands.cpp"
-  "gps ToWgs84 magellan_commands.cpp mlr_commands.cpp silva_commands.cpp"
-  "gps ToWorkingDatum garmin_commands.cpp lowrance_commands.cpp magellan_commands.cpp
-   mlr_commands.cpp silva_commands.cpp"
   "gps ValidRoute lowrance_commands.cpp silva_link.cpp"
-  "gps WaypointLimit garmin_commands.cpp lowrance_commands.cpp mlr_commands.cpp
-   silva_commands.cpp"
   "images Clamp kvf2.cpp mrsid.cpp"
   "images Fail gif.cpp kvf.cpp"
   "images forcedMissing ecw.cpp mrsid.cpp rml.cpp"
@@ -102,25 +68,14 @@ set(TROVIM_UNITY_CLASHES
   "mapmaking Word chart_header.cpp mapcreate_region.cpp"
   "mapmaking/ui Button calibration_panel.cpp mapcreate_settings_windows.cpp"
   "mapmaking/ui Edit calibration_panel.cpp datum_shift_window.cpp"
-  "mapmaking/ui FromQString import_defaults_window.cpp map_image_window.cpp"
-  "mapmaking/ui kSection move_calibration_window.cpp qmb_find_window.cpp"
-  "mapmaking/ui Q calibration_panel.cpp datum_shift_window.cpp projection_windows.cpp
-   waypoint_picker.cpp"
-  "mapmaking/ui S calibration_panel.cpp datum_shift_window.cpp projection_windows.cpp"
   "mapmaking/ui Section chart_import_windows.cpp image_import_window.cpp"
-  "mapmaking/ui ToQString import_defaults_window.cpp map_image_window.cpp"
-  "mapmaking/ui Tr calibration_panel.cpp datum_shift_window.cpp feature_edit_window.cpp
-   map_advanced_window.cpp mapcreate_settings_windows.cpp move_calibration_window.cpp
-   projection_windows.cpp qmb_find_window.cpp waypoint_picker.cpp waypoint_shift_window.cpp"
   "mapview Round map_grids.cpp overview_thumbnail.cpp view_reads.cpp"
-  "mapview/ui Check grid_config_window.cpp map_renderer.cpp"
   "mapview/ui DrawMarker point_set_painter.cpp track_painter.cpp"
   "mapview/ui kAqua object_symbols.cpp symbol_store.cpp"
   "mapview/ui kBlack object_symbols.cpp symbol_store.cpp"
   "mapview/ui kFuchsia object_symbols.cpp symbol_store.cpp"
   "mapview/ui kNavy distance_tool_painter.cpp track_painter.cpp"
   "mapview/ui kPlace legend_window.cpp overview_window.cpp zoom_window.cpp"
-  "mapview/ui kSection index_map_window.cpp range_rings_window.cpp"
   "mapview/ui kWhite object_symbols.cpp symbol_store.cpp"
   "mapview/ui OutlineRect object_items.cpp point_set_painter.cpp"
   "mapview/ui Round map_pane.cpp map_renderer.cpp print_objects.cpp"
@@ -129,20 +84,13 @@ set(TROVIM_UNITY_CLASHES
   "navigation installedView navigation.cpp vehicle_tracking.cpp"
   "navigation NextBackoff moving_map.cpp vehicle_tracking.cpp"
   "navigation Round moving_map.cpp pointer_shapes.cpp"
-  "navigation Ticks moving_map.cpp track_replay.cpp vehicle_tracking.cpp"
   "navigation/ui Box navigation_windows.cpp nmea_simulator_window.cpp"
   "navigation/ui Button navigation_windows.cpp nmea_simulator_window.cpp"
-  "navigation/ui kPlaceSection moving_map_control_window.cpp navigation_windows.cpp
-   nmea_simulator_window.cpp track_replay_window.cpp"
   "navigation/ui Tool moving_map_control_window.cpp track_replay_window.cpp"
   "navigation/ui ValueBox distance_display_window.cpp moving_map_control_window.cpp"
   "platform EqualNoCase profile_file.cpp program_folder.cpp"
   "platform installed clock.cpp dialogs.cpp"
-  "tests/app ModalResult data_file_commands_test.cpp map_commands_test.cpp"
-  "tests/app/ui CatchesSignal moving_map_run_test.cpp program_run_test.cpp"
   "tests/app/ui kDemoFolder name_search_map_test.cpp user_walkthrough_test.cpp"
-  "tests/app/ui kDemoMap regional_map_follow_test.cpp user_walkthrough_test.cpp
-   waypoint_windows_walkthrough_test.cpp"
   "tests/app/ui kDiscard main_form_test.cpp user_walkthrough_test.cpp"
   "tests/app/ui LatOfY name_search_map_test.cpp regional_map_follow_test.cpp
    user_walkthrough_test.cpp"
@@ -150,85 +98,32 @@ set(TROVIM_UNITY_CLASHES
   "tests/app/ui LonOfX name_search_map_test.cpp regional_map_follow_test.cpp
    user_walkthrough_test.cpp"
   "tests/app/ui NmeaAngle moving_map_host_test.cpp moving_map_run_test.cpp"
-  "tests/app/ui ProcessUntil garmin_menu_test.cpp gps_link_test.cpp moving_map_host_test.cpp"
   "tests/app/ui Sentence gps_link_test.cpp moving_map_host_test.cpp moving_map_run_test.cpp"
-  "tests/data cal map_file_test.cpp map_pixel_test.cpp"
   "tests/data Ch1903 calibration_engine_test.cpp text_exchange_file_test.cpp"
   "tests/data Day igc_file_test.cpp pcx5_file_test.cpp"
-  "tests/data FakeControl object_stores_test.cpp route_table_test.cpp"
-  "tests/data FreshState blank_map_test.cpp map_file_test.cpp map_opening_test.cpp"
+  "tests/data FreshState blank_map_test.cpp map_file_test.cpp"
   "tests/data Ireland65 calibration_engine_test.cpp text_exchange_file_test.cpp"
   "tests/data kGeoJson mapinfo_import_test.cpp shapefile_points_test.cpp"
-  "tests/data MapOpenRecorder map_file_test.cpp map_opening_test.cpp"
-  "tests/data ObjectStoreTest compegps_track_test.cpp event_file_test.cpp gdm_text_test.cpp
-   igc_file_test.cpp lowrance_data_file_test.cpp lowrance_usr_file_test.cpp
-   object_stores_test.cpp object_tables_test.cpp pcx5_file_test.cpp point_file_test.cpp
-   route_file_test.cpp route_table_test.cpp text_exchange_file_test.cpp track_file_test.cpp
-   waypoint_file_test.cpp"
   "tests/data Osgb calibration_engine_test.cpp text_exchange_file_test.cpp"
-  "tests/data PointSetTable point_file_test.cpp point_sets_test.cpp"
   "tests/data Position foreign_formats_demo_test.cpp map_open_images_test.cpp"
-  "tests/data ReadFileBytes map_file_test.cpp map_open_images_test.cpp map_opening_test.cpp"
-  "tests/data RouteTable route_file_test.cpp route_table_test.cpp"
   "tests/data Rt90 calibration_engine_test.cpp text_exchange_file_test.cpp"
   "tests/data Second igc_file_test.cpp track_file_test.cpp"
-  "tests/data TempFolder map_file_test.cpp map_open_images_test.cpp map_opening_test.cpp"
-  "tests/data ToolOutput place_names_test.cpp shapefile_export_test.cpp xbase_test.cpp"
-  "tests/data TrackTable compegps_track_test.cpp foreign_formats_demo_test.cpp
-   gdm_text_test.cpp igc_file_test.cpp lowrance_usr_file_test.cpp pcx5_file_test.cpp
-   text_exchange_file_test.cpp track_file_test.cpp track_store_test.cpp"
-  "tests/data WaypointTable foreign_formats_demo_test.cpp lowrance_data_file_test.cpp
-   lowrance_usr_file_test.cpp object_stores_test.cpp pcx5_file_test.cpp route_table_test.cpp
-   text_exchange_file_test.cpp waypoint_file_test.cpp"
   "tests/data Wgs84 calibration_engine_test.cpp mapinfo_import_test.cpp position_check_test.cpp
    text_exchange_file_test.cpp"
-  "tests/geodesy Osgb grid_dispatch_test.cpp national_grids_test.cpp"
-  "tests/geodesy Wgs84 grid_dispatch_test.cpp mgrs_maidenhead_test.cpp national_grids_test.cpp
-   transverse_mercator_test.cpp"
-  "tests/geodesy/ui Text edit_position_window_test.cpp grid_windows_test.cpp"
-  "tests/gps Bytes lowrance_link_test.cpp silva_link_test.cpp"
   "tests/gps CollectingSink garmin_pty_test.cpp serial_link_test.cpp"
   "tests/gps Fix garmin_pvt_test.cpp nmea_input_test.cpp"
   "tests/gps Hex garmin_link_test.cpp lowrance_link_test.cpp"
   "tests/gps kGpsbabel garmin_pty_test.cpp magellan_pty_test.cpp"
-  "tests/gps Sentence nmea_input_test.cpp serial_link_test.cpp"
-  "tests/mapmaking mapcreatetest feature_edit_test.cpp mapcreate_region_test.cpp"
-  "tests/mapview cal map_grids_test.cpp world_file_test.cpp"
-  "tests/mapview CountingReader overview_thumbnail_test.cpp view_reads_test.cpp"
-  "tests/mapview/ui kBlueT objects_layer_test.cpp route_painter_test.cpp"
   "tests/mapview/ui kDemo map_pane_test.cpp object_commands_test.cpp"
-  "tests/mapview/ui kGreenT objects_layer_test.cpp point_sets_paint_test.cpp"
-  "tests/mapview/ui kRed point_sets_paint_test.cpp route_painter_test.cpp"
-  "tests/mapview/ui kRedT objects_layer_test.cpp point_sets_paint_test.cpp
-   route_painter_test.cpp"
-  "tests/mapview/ui kWhite objects_layer_test.cpp point_sets_paint_test.cpp
-   route_painter_test.cpp"
-  "tests/mapview/ui LatOfImageY map_image_save_test.cpp objects_layer_test.cpp
-   point_sets_paint_test.cpp route_painter_test.cpp"
-  "tests/mapview/ui LonOfImageX map_image_save_test.cpp objects_layer_test.cpp
-   point_sets_paint_test.cpp route_painter_test.cpp"
-  "tests/navigation LinkedMap map_change_test.cpp program_interface_commands_test.cpp"
-  "tests/navigation RecordingView navigation_test.cpp vehicle_tracking_test.cpp"
-  "windows state point_control.cpp route_editor.cpp track_control.cpp"
   "windows/ui Ask event_windows.cpp map_object_lists.cpp waypoint_list_window.cpp"
   "windows/ui BulkItem event_windows.cpp waypoint_list_window.cpp"
   "windows/ui Column event_windows.cpp waypoint_list_window.cpp"
   "windows/ui Host point_control_window.cpp routes_window.cpp track_control_window.cpp"
   "windows/ui installedHost point_control_window.cpp routes_window.cpp track_control_window.cpp"
   "windows/ui kBulkItems event_windows.cpp waypoint_list_window.cpp"
-  "windows/ui kSection adv_name_search_window.cpp area_calc_window.cpp duz_track_window.cpp
-   e00_file_window.cpp name_search_window.cpp poi_window.cpp point_control_window.cpp
-   point_list_window.cpp project_waypoint_window.cpp shp_file_window.cpp shp_file_wp_window.cpp
-   track_control_window.cpp track_point_list_window.cpp"
   "windows/ui liveList point_list_window.cpp track_point_list_window.cpp"
   "windows/ui noHost point_control_window.cpp routes_window.cpp track_control_window.cpp"
   "windows/ui NumberOf event_windows.cpp waypoint_list_window.cpp"
-  "windows/ui Q map_object_dialogs.cpp map_object_lists.cpp point_list_window.cpp
-   point_property_dialogs.cpp routes_window.cpp track_control_window.cpp
-   track_point_list_window.cpp"
-  "windows/ui S map_object_dialogs.cpp point_property_dialogs.cpp"
-  "windows/ui Warn event_windows.cpp point_list_window.cpp track_point_list_window.cpp
-   waypoint_list_window.cpp"
   "windows/ui Yes routes_window.cpp track_point_list_window.cpp"
 )
 

@@ -25,7 +25,7 @@ namespace {
 bool IsUserSet(int set) { return set >= 1 && set <= PointSetCount; }
 bool IsMapSet(int set) { return set >= 1 && set <= MapPointSetCount; }
 
-void Status(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
+void PointSetsStatus(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
 PointRecord* NewPoint(const std::string& name, const std::string& aux1, int rotation, double value,
                       const std::string& aux3, const std::string& aux2, double lon, double lat)
@@ -215,7 +215,7 @@ void SortPointSet()
     auto key = [](const PointRecord* p) { return std::string_view(p->Name).substr(0, 35); };
     std::size_t steps = 0;
     std::stable_sort(nodes.begin(), nodes.end(), [&](const PointRecord* a, const PointRecord* b) {
-        if (++steps % 100 == 0) Status(core::ResourceString("Sorting Points") + " " + std::to_string(steps));
+        if (++steps % 100 == 0) PointSetsStatus(core::ResourceString("Sorting Points") + " " + std::to_string(steps));
         return key(a) < key(b);
     });
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -234,7 +234,8 @@ void DeleteSelectedPoints()
     for (PointRecord* p = PointSetTable[1].Head; p;) {
         if (p->Control) {
             DeletePointSetPoint(1, p);
-            Status(core::ResourceString("Point") + " " + std::to_string(++n) + " " + core::ResourceString("Processed"));
+            PointSetsStatus(core::ResourceString("Point") + " " + std::to_string(++n) + " " +
+                            core::ResourceString("Processed"));
             p = PointSetTable[1].Head;
         } else {
             p = p->Next;

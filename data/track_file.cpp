@@ -32,12 +32,12 @@ namespace {
 
 constexpr int ProgressStep = 100;
 
-void Status(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
+void TrackStatus(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
 void Progress(int count)
 {
     if (count % ProgressStep != 0) return;
-    Status(core::ResourceString("Track Point") + " " + std::to_string(count));
+    TrackStatus(core::ResourceString("Track Point") + " " + std::to_string(count));
     data::StoreStatus().ProcessMessages();
 }
 
@@ -333,7 +333,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     s.FillStyle = attributes.FillStyle;
     s.FillColor = attributes.FillColor;
     TrackFileTrailNumber = attributes.TrailNumber;
-    Status(core::ResourceString("Track Points Loaded"));
+    TrackStatus(core::ResourceString("Track Points Loaded"));
     ShowTracksOnMap();
     s.TrackShown = true;
     if (track == 1) {
@@ -418,7 +418,7 @@ bool AppendTrackFromFile()
     if (ChosenFileUnreadable(path, lines)) return false;
     core::SetDataFileFolder(core::ExtractFileDir(path));
     chain.MoveToTrack(1);
-    Status(core::ResourceString("Track Points Loaded"));
+    TrackStatus(core::ResourceString("Track Points Loaded"));
     ShowTracksOnMap();
     s.TrackShown = true;
     MarkActiveTrackChanged();

@@ -42,7 +42,7 @@ namespace {
 bool IsUserTrack(int track) { return track >= 1 && track <= TrackCount; }
 bool IsMapTrack(int track) { return track >= 1 && track <= MapTrackCount; }
 
-void Status(int panel, const std::string& text) { data::StoreStatus().SetStatusText(panel, text); }
+void TrackStoreStatus(int panel, const std::string& text) { data::StoreStatus().SetStatusText(panel, text); }
 void UpdateRow(int track)
 {
     TrackHooks().UpdateTrackRow(track);
@@ -387,7 +387,7 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
             else s.Tail = p->Prev;
             FreePoint(p);
             --s.PointCount;
-            if (++deleted % 100 == 0) Status(0, "Track Point " + std::to_string(deleted) + " Processed");
+            if (++deleted % 100 == 0) TrackStoreStatus(0, "Track Point " + std::to_string(deleted) + " Processed");
         }
         p = next;
     }
@@ -495,7 +495,7 @@ void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double 
             geodesy::ConvertDatumWithShift(fromDatum, toDatum, p->Lat, fromLatShift, fromLonShift,
                                            toLatShift, toLonShift, p->Lon);
             ForgetTrackPointPixel(*p);
-            if (++n % 100 == 0) Status(0, "ReDatum Track Point " + std::to_string(n) + " Processed");
+            if (++n % 100 == 0) TrackStoreStatus(0, "ReDatum Track Point " + std::to_string(n) + " Processed");
         }
     }
 }
@@ -613,7 +613,7 @@ void SplitTrackAtBreaks()
             s.TrackName = (FormatTrackDate(local) + " " + FormatTrackTime(local)).substr(0, TrackNameLength);
         }
         if (!AppendCopy(target, *p, p->NewSegment)) break;
-        if (++n % 100 == 0) Status(0, "Track Point " + std::to_string(n) + " Processed");
+        if (++n % 100 == 0) TrackStoreStatus(0, "Track Point " + std::to_string(n) + " Processed");
     }
     if (target > 1 && !stopped) close(target);
 }

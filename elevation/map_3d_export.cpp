@@ -18,7 +18,7 @@
 namespace elevation {
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808398950131233596;
+constexpr double kMap3dExportFeetPerMetre = 3.2808398950131233596;
 constexpr double kMaxMetres = 32000;
 // How the file marks an object or a grid vertex without an elevation, in whole metres.
 constexpr int kNoElevationMetres = -777;
@@ -41,7 +41,7 @@ int ObjectMetres(float altitudeFeet, double lat, double lon, const std::function
     if (feet == data::kNoElevation) {
         const float ground = groundMetres ? groundMetres(lat, lon) : data::kNoElevation;
         if (ground == data::kNoElevation) return kNoElevationMetres;
-        feet = ground * kFeetPerMetre;
+        feet = ground * kMap3dExportFeetPerMetre;
     }
     const int metres = int(std::lround(std::min(feet * 0.3048, kMaxMetres)));
     range.Add(metres);

@@ -58,7 +58,7 @@ namespace geodesy {
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-constexpr double DegToRad = Pi / 180.0;
+constexpr double LowranceMercatorDegToRad = Pi / 180.0;
 constexpr double LowestReceiverLatitude = -89.9;
 }  // namespace
 
@@ -77,17 +77,17 @@ std::int32_t LonToLowranceMercator(double longitude)
 
 double LowranceMercatorNorthing(double latitude)
 {
-    return LowranceEarthRadius * std::log(std::tan(Pi / 4.0 + latitude * DegToRad / 2.0));
+    return LowranceEarthRadius * std::log(std::tan(Pi / 4.0 + latitude * LowranceMercatorDegToRad / 2.0));
 }
 
-double LowranceMercatorEasting(double longitude) { return LowranceEarthRadius * longitude * DegToRad; }
+double LowranceMercatorEasting(double longitude) { return LowranceEarthRadius * longitude * LowranceMercatorDegToRad; }
 
 double LowranceMercatorToLat(double northing)
 {
-    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - Pi / 2.0) / DegToRad;
+    return (2.0 * std::atan(std::exp(northing / LowranceEarthRadius)) - Pi / 2.0) / LowranceMercatorDegToRad;
 }
 
-double LowranceMercatorToLon(double easting) { return easting / LowranceEarthRadius / DegToRad; }
+double LowranceMercatorToLon(double easting) { return easting / LowranceEarthRadius / LowranceMercatorDegToRad; }
 
 double RoundToFiveDecimals(double degrees) { return std::nearbyint(degrees * 100000.0) / 100000.0; }
 

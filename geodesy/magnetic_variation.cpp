@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kModelYears = 5.0;          // validity of one model from its epoch
 constexpr double kExtrapolationYears = 5.0;  // allowed beyond the newest model's end
-constexpr double kDegToRad = 0.01745329;     // as in the classic synthesis routine
-constexpr double kRadToDeg = 57.29578;
+constexpr double kMagneticVariationDegToRad = 0.01745329;  // as in the classic synthesis routine
+constexpr double kMagneticVariationRadToDeg = 57.29578;
 
 struct Model {
     double epoch = 0;
@@ -105,15 +105,15 @@ void Synthesise(const std::vector<double>& gh, int nmax, double lat, double lon,
     const int npq = nmax * (nmax + 3) / 2;
     std::vector<double> p(npq + 1), q(npq + 1), sl(nmax + 1), cl(nmax + 1);
 
-    double slat = std::sin(lat * kDegToRad);
+    double slat = std::sin(lat * kMagneticVariationDegToRad);
     double cosLat = lat;
     if (90.0 - lat < 0.001)
         cosLat = 89.999;
     else if (90.0 + lat < 0.001)
         cosLat = -89.999;
-    double clat = std::cos(cosLat * kDegToRad);
-    sl[1] = std::sin(lon * kDegToRad);
-    cl[1] = std::cos(lon * kDegToRad);
+    double clat = std::cos(cosLat * kMagneticVariationDegToRad);
+    sl[1] = std::sin(lon * kMagneticVariationDegToRad);
+    cl[1] = std::cos(lon * kMagneticVariationDegToRad);
 
     // Geodetic to geocentric.
     const double aa = a2 * clat * clat, bb = b2 * slat * slat, cc = aa + bb, dd = std::sqrt(cc);
@@ -220,10 +220,10 @@ bool ComputeMagneticField(double decimalYear, double altitudeKm, double lat, dou
     field.inclination = field.declination = 0;
     // Within a hair of a dip pole the declination is undetermined and left at 0.
     if (field.f >= kThreshold) {
-        field.inclination = std::atan2(z, field.h) * kRadToDeg;
+        field.inclination = std::atan2(z, field.h) * kMagneticVariationRadToDeg;
         if (field.h >= kThreshold) {
             const double d = field.h + x < kThreshold ? 3.141592654 : 2.0 * std::atan2(y, field.h + x);
-            field.declination = d * kRadToDeg;
+            field.declination = d * kMagneticVariationRadToDeg;
         }
     }
     return std::isfinite(field.declination) && std::isfinite(field.inclination);

@@ -26,8 +26,8 @@ const platform::StateReset nationalGridsReset{"geodesy/national_grids", [] { Ntf
 
 namespace {
 
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
+constexpr double NationalGridsDegToRad = 0.017453292519943295;
+constexpr double NationalGridsRadToDeg = 57.29577951308232;
 
 struct TmGrid {
     double originLat, centralMeridian, scaleFactor, falseEasting, falseNorthing;
@@ -285,8 +285,8 @@ bool LatLonToSwissGrid(double& easting, double& northing, int datum, double lat,
     easting = northing = 0;
     if (!(lon >= 5 && lon <= 20 && lat >= 40 && lat <= 50)) return false;
     double x, y;
-    if (!Proj().Transform(SwissDefinition(datum).c_str(), PJ_FWD, lon * DegToRad, lat * DegToRad,
-                          x, y))
+    if (!Proj().Transform(SwissDefinition(datum).c_str(), PJ_FWD, lon * NationalGridsDegToRad,
+                          lat * NationalGridsDegToRad, x, y))
         return false;
     easting = x;
     northing = y;
@@ -299,8 +299,8 @@ bool SwissGridToLatLon(double& lat, double& lon, int datum, double easting, doub
         lat = lon = 0;
         return false;
     }
-    lat = phi * RadToDeg;
-    lon = lambda * RadToDeg;
+    lat = phi * NationalGridsRadToDeg;
+    lon = lambda * NationalGridsRadToDeg;
     return true;
 }
 
@@ -308,7 +308,7 @@ bool LatLonToNzmg(double& easting, double& northing, double lat, double lon) {
     easting = northing = 0;
     if (lon < 0) return false;
     double x, y;
-    if (!Proj().Transform(NzmgDefinition, PJ_FWD, lon * DegToRad, lat * DegToRad, x, y))
+    if (!Proj().Transform(NzmgDefinition, PJ_FWD, lon * NationalGridsDegToRad, lat * NationalGridsDegToRad, x, y))
         return false;
     easting = x;
     northing = y;
@@ -321,8 +321,8 @@ bool NzmgToLatLon(double& lat, double& lon, double easting, double northing) {
         lat = lon = 0;
         return false;
     }
-    lat = phi * RadToDeg;
-    lon = lambda * RadToDeg;
+    lat = phi * NationalGridsRadToDeg;
+    lon = lambda * NationalGridsRadToDeg;
     return true;
 }
 

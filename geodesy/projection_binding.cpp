@@ -20,8 +20,8 @@ extern "C" {
 namespace geodesy {
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kProjectionBindingDegToRad = std::numbers::pi / 180.0;
+constexpr double kProjectionBindingRadToDeg = 180.0 / std::numbers::pi;
 
 bool IsUnset(double v) { return v == core::ParamUnset; }
 
@@ -61,7 +61,8 @@ using GctpTransform = long (*)(double, double, double*, double*);
 bool GctpForward(GctpTransform fn, double lat, double lon, double& x, double& y)
 {
     double px = 0, py = 0;
-    if (!PositionInProjectionRange(lat, lon) || fn(lon * kDegToRad, lat * kDegToRad, &px, &py) != 0 || !std::isfinite(px) ||
+    if (!PositionInProjectionRange(lat, lon) ||
+        fn(lon * kProjectionBindingDegToRad, lat * kProjectionBindingDegToRad, &px, &py) != 0 || !std::isfinite(px) ||
         !std::isfinite(py)) {
         x = y = 0;
         return false;
@@ -88,8 +89,8 @@ bool GctpInverse(GctpTransform fn, double a, PlaneRange range, double x, double 
         lat = lon = 0;
         return false;
     }
-    lat = plat * kRadToDeg;
-    lon = plon * kRadToDeg;
+    lat = plat * kProjectionBindingRadToDeg;
+    lon = plon * kProjectionBindingRadToDeg;
     return true;
 }
 
@@ -111,7 +112,7 @@ struct GctpRow {
     GctpSetup forwardSetup{}, inverseSetup{};
 };
 
-constexpr double D = kDegToRad;
+constexpr double D = kProjectionBindingDegToRad;
 
 // Parameters: standard parallels 1 and 2, central meridian, origin latitude.
 // No reset: the set-up the projection routine last had, redone when its inputs change

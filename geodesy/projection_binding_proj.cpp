@@ -19,11 +19,11 @@ namespace {
 
 using detail::ProjKind;
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kProjectionBindingProjDegToRad = std::numbers::pi / 180.0;
+constexpr double kProjectionBindingProjRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kPoleTolerance = 1e-10;  // radians
 
-bool IsUnset(double v) { return v == core::ParamUnset; }
+bool ProjectionBindingProjIsUnset(double v) { return v == core::ParamUnset; }
 
 // Transformation objects made once per (kind, ellipsoid, parameter) and kept for
 // the life of the program; a silent context of our own keeps PROJ from logging.
@@ -125,8 +125,8 @@ bool InverseWithMeridian(ProjKind kind, double param, int datum, double cm, doub
         lon = cm;
         return false;
     }
-    lat = phi * kRadToDeg;
-    lon = cm + lam * kRadToDeg;
+    lat = phi * kProjectionBindingProjRadToDeg;
+    lon = cm + lam * kProjectionBindingProjRadToDeg;
     return true;
 }
 
@@ -139,8 +139,9 @@ bool MeridianInputs(ProjKind& kind, const ProjectionArgs& args, double& cm, doub
     const bool bonne = kind == ProjKind::Bonne;
     param = bonne ? args[0] : 0;
     cm = bonne ? args[1] : args[0];
-    if (IsUnset(param) || IsUnset(cm)) return false;
-    if (bonne && std::fabs(param * kDegToRad) < kPoleTolerance) kind = ProjKind::Sinusoidal, param = 0;
+    if (ProjectionBindingProjIsUnset(param) || ProjectionBindingProjIsUnset(cm)) return false;
+    if (bonne && std::fabs(param * kProjectionBindingProjDegToRad) < kPoleTolerance)
+        kind = ProjKind::Sinusoidal, param = 0;
     return true;
 }
 
@@ -156,8 +157,8 @@ bool ProjMeridianForward(int datum, const ProjectionArgs& args, double lat, doub
     if (MeridianInputs(kind, args, cm, param)) {
         GetDatumEllipsoid(datum, a, b, e2);
         PJ* pj = Cache().Get(kind, a, e2, param);
-        if (PositionInProjectionRange(lat, lon) &&
-            Transform(pj, PJ_FWD, (lon - cm) * kDegToRad, lat * kDegToRad, x, y))
+        if (PositionInProjectionRange(lat, lon) && Transform(pj, PJ_FWD, (lon - cm) * kProjectionBindingProjDegToRad,
+                                                             lat * kProjectionBindingProjDegToRad, x, y))
             return true;
     }
     x = y = 0;
@@ -201,13 +202,13 @@ bool ProjMercatorForward(int datum, const ProjectionArgs&, double lat, double lo
     // No reset: the last ellipsoid's eccentricity: a cache
     static double lastE2 = 0, lastE = 0;
     if (e2 != lastE2) lastE2 = e2, lastE = std::sqrt(e2);
-    const double phi = lat * kDegToRad;
+    const double phi = lat * kProjectionBindingProjDegToRad;
     if (!PositionInProjectionRange(lat, lon) || !(std::fabs(std::fabs(phi) - std::numbers::pi / 2) > kPoleTolerance) || std::fabs(phi) > std::numbers::pi / 2) {
         x = y = 0;
         return false;
     }
     const double s = std::sin(phi);
-    x = a * lon * kDegToRad;  // unreduced, however far the longitude runs
+    x = a * lon * kProjectionBindingProjDegToRad;  // unreduced, however far the longitude runs
     y = a * (std::atanh(s) - lastE * std::atanh(lastE * s));
     if (!std::isfinite(x) || !std::isfinite(y)) {
         x = y = 0;
@@ -225,8 +226,8 @@ bool ProjMercatorInverse(int datum, const ProjectionArgs&, double x, double y, d
         lat = lon = 0;
         return false;
     }
-    lat = phi * kRadToDeg;
-    lon = x / a * kRadToDeg;
+    lat = phi * kProjectionBindingProjRadToDeg;
+    lon = x / a * kProjectionBindingProjRadToDeg;
     return true;
 }
 

@@ -11,8 +11,8 @@ namespace geodesy {
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 180.0 / Pi;
+constexpr double TransverseMercatorDegToRad = 0.017453292519943295;
+constexpr double TransverseMercatorRadToDeg = 180.0 / Pi;
 constexpr double UtmScale = 0.9996;
 constexpr double UtmFalseEasting = 500000.0;
 constexpr double UtmSouthFalseNorthing = 10000000.0;
@@ -74,16 +74,16 @@ void LatLonToTm(double& x, double& y, int datum, double lat, double lon, double 
     double a, e2;
     GetDatumEllipsoidAE(datum, a, e2);
     const double ep2 = e2 / (1.0 - e2);
-    const double phi = lat * DegToRad;
+    const double phi = lat * TransverseMercatorDegToRad;
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double tanPhi = sinPhi / cosPhi;
     const double n = a / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
     const double t = tanPhi * tanPhi;
     const double c = ep2 * cosPhi * cosPhi;
-    const double aa = cosPhi * (lon - centralMeridian) * DegToRad;
+    const double aa = cosPhi * (lon - centralMeridian) * TransverseMercatorDegToRad;
     const double a2 = aa * aa, a3 = a2 * aa, a4 = a3 * aa, a5 = a4 * aa, a6 = a5 * aa;
     const double m = MeridianArc(e2, a, phi);
-    const double m0 = originLat == 0.0 ? 0.0 : MeridianArc(e2, a, originLat * DegToRad);
+    const double m0 = originLat == 0.0 ? 0.0 : MeridianArc(e2, a, originLat * TransverseMercatorDegToRad);
     x = scaleFactor * n *
         (aa + (1.0 - t + c) * a3 / 6.0 + (5.0 - 18.0 * t + t * t + 72.0 * c - 58.0 * ep2) * a5 / 120.0);
     y = scaleFactor *
@@ -98,7 +98,7 @@ void TmToLatLon(double& lat, double& lon, int datum, double x, double y, double 
     GetDatumEllipsoidAE(datum, a, e2);
     const double ep2 = e2 / (1.0 - e2);
     const double e4 = e2 * e2, e6 = e4 * e2;
-    const double m0 = originLat == 0.0 ? 0.0 : MeridianArc(e2, a, originLat * DegToRad);
+    const double m0 = originLat == 0.0 ? 0.0 : MeridianArc(e2, a, originLat * TransverseMercatorDegToRad);
     const double m = m0 + y / scaleFactor;
     const double mu = m / (a * (1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0));
     const double s = std::sqrt(1.0 - e2);
@@ -126,8 +126,8 @@ void TmToLatLon(double& lat, double& lon, int datum, double x, double y, double 
         (d - (1.0 + 2.0 * t1 + c1) * d3 / 6.0 +
          (5.0 - 2.0 * c1 + 28.0 * t1 - 3.0 * c1 * c1 + 8.0 * ep2 + 24.0 * t1 * t1) * d5 / 120.0) /
         cos1;
-    lat = phi * RadToDeg;
-    lon = centralMeridian + lambda * RadToDeg;
+    lat = phi * TransverseMercatorRadToDeg;
+    lon = centralMeridian + lambda * TransverseMercatorRadToDeg;
 }
 
 char UtmBandLetter(double lat) {
@@ -209,8 +209,8 @@ void UtmToLatLon(const std::string& zone, const std::string& hemisphere, double&
 void LatLonToUps(double& easting, double& northing, double lat, double lon, int datum) {
     double a, e2;
     GetDatumEllipsoidAE(datum, a, e2);
-    const double phi = std::fabs(lat) * DegToRad;
-    const double lambda = lon * DegToRad;
+    const double phi = std::fabs(lat) * TransverseMercatorDegToRad;
+    const double lambda = lon * TransverseMercatorDegToRad;
     const double e = std::sqrt(e2);
     const double esin = e * std::sin(phi);
     const double t = std::tan(Pi / 4.0 - phi / 2.0) / std::pow((1.0 - esin) / (1.0 + esin), e / 2.0);
@@ -236,11 +236,11 @@ void UpsToLatLon(bool south, double& lat, double& lon, double easting, double no
         phi = next;
         if (done) break;
     }
-    lat = south ? -phi * RadToDeg : phi * RadToDeg;
+    lat = south ? -phi * TransverseMercatorRadToDeg : phi * TransverseMercatorRadToDeg;
     if (x == 0.0 && y == 0.0)
         lon = 0.0;
     else
-        lon = (south ? std::atan2(x, y) : std::atan2(x, -y)) * RadToDeg;
+        lon = (south ? std::atan2(x, y) : std::atan2(x, -y)) * TransverseMercatorRadToDeg;
 }
 
 }  // namespace geodesy

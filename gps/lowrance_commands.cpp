@@ -39,7 +39,7 @@ std::string WithSkipped(const std::string& text, int skipped)
     return skipped ? text + " (" + std::to_string(skipped) + " " + TransferText("skipped") + ")" : text;
 }
 
-TransferFrame Frame(const char* confirmation, bool redraw, bool checkMap = true)
+TransferFrame LowranceFrame(const char* confirmation, bool redraw, bool checkMap = true)
 {
     TransferFrame f;
     f.checkMap = checkMap;
@@ -50,7 +50,7 @@ TransferFrame Frame(const char* confirmation, bool redraw, bool checkMap = true)
     return f;
 }
 
-void ToWorkingDatum(double& lat, double& lon)
+void LowranceToWorkingDatum(double& lat, double& lon)
 {
     if (data::IsUsedPosition(lat, lon))
         geodesy::ConvertDatum(core::TheMapSession().GpsDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
@@ -63,13 +63,13 @@ void ToGpsDatum(double& lat, double& lon)
 
 bool Reserved(int n) { return n <= kLastReservable && data::IsReservedWaypointNumber(n); }
 int Configured(int value, int tableSize) { return std::clamp(value, 0, tableSize); }
-int WaypointLimit() { return Configured(core::TheSettings().WaypointCapacity, data::WaypointSlots); }
+int LowranceWaypointLimit() { return Configured(core::TheSettings().WaypointCapacity, data::WaypointSlots); }
 int EventLimit() { return Configured(core::TheSettings().EventCapacity, data::EventSlots); }
 
 void StoreWaypoint(int slot, const LowranceWaypoint& v)
 {
     double lat = v.Lat, lon = v.Lon;
-    ToWorkingDatum(lat, lon);
+    LowranceToWorkingDatum(lat, lon);
     data::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.State = static_cast<std::int16_t>(v.Status);
@@ -84,7 +84,7 @@ void StoreWaypoint(int slot, const LowranceWaypoint& v)
 
 void StoreEvent(int slot, int symbol, double lat, double lon)
 {
-    ToWorkingDatum(lat, lon);
+    LowranceToWorkingDatum(lat, lon);
     data::TEventRec& e = data::EventTable[static_cast<std::size_t>(slot)];
     e.Symbol = static_cast<std::int16_t>(symbol);
     e.Lat = lat;
@@ -115,7 +115,7 @@ void ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
 {
     int skipped = 0, taken = 0;
     std::string failure;
-    for (int n = 1; n <= WaypointLimit(); ++n) {
+    for (int n = 1; n <= LowranceWaypointLimit(); ++n) {
         LowranceWaypoint v;
         if (!LowranceGetWaypoint(n - 1, v)) {
             failure = IncompleteText("Get Waypoint Error", taken, "Waypoints");
@@ -159,8 +159,8 @@ void DeleteWaypoints(const char* first, bool reserved)
         if (platform::MessageDlg(TransferText(question), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
             platform::ModalResult::Yes)
             return;
-    RunTransfer(Frame("", false, false), [&] {
-        for (int n = 1; n <= WaypointLimit(); ++n) {
+    RunTransfer(LowranceFrame("", false, false), [&] {
+        for (int n = 1; n <= LowranceWaypointLimit(); ++n) {
             if (Reserved(n) != reserved) continue;
             LowranceWaypoint empty;
             empty.Date = platform::GetClock().Now();
@@ -407,7 +407,7 @@ void SetLowranceTrailNumberAsker(TrailNumberAsker asker) { trailAsker = std::mov
 
 void LowranceGetWaypoints()
 {
-    TransferFrame f = Frame("", true);
+    TransferFrame f = LowranceFrame("", true);
     if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
         f.confirmed = [] { data::ClearWaypoints(true); };
@@ -419,10 +419,10 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
 {
     const bool dropOffMap = options.find("map") != std::string::npos;
     const bool dropFeatures = options.find("mf") != std::string::npos;
-    RunTransfer(Frame("", true), [&] {
+    RunTransfer(LowranceFrame("", true), [&] {
         ReceiveWaypoints([&](int n, const LowranceWaypoint& v, int& skipped) {
             double lat = v.Lat, lon = v.Lon;
-            ToWorkingDatum(lat, lon);
+            LowranceToWorkingDatum(lat, lon);
             if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return 0;
             if (dropFeatures && v.Name.starts_with("MF")) return 0;
             return MergedSlot(WaypointMergeTarget(mode, n, lat, lon, v.Name), skipped,
@@ -434,8 +434,8 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
 void LowranceSendWaypoints(const std::string& source)
 {
     const bool fromList = source == "wplist";
-    RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS", false), [&] {
-        for (int n = 1; n <= WaypointLimit(); ++n) {
+    RunTransfer(LowranceFrame(fromList ? "" : "Send the Waypoints to the GPS", false), [&] {
+        for (int n = 1; n <= LowranceWaypointLimit(); ++n) {
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             if (!data::IsUsedSlot(w) || Reserved(n)) continue;
             if (!SendWaypoint(n, w)) return WaypointsFailed("Send Waypoint Error");
@@ -463,7 +463,7 @@ void LowranceSendWaypoints(const std::string& source)
 
 void LowranceSendSingleWaypoint(int waypoint)
 {
-    RunTransfer(Frame("Send the Waypoint to the GPS", false, false), [&] {
+    RunTransfer(LowranceFrame("Send the Waypoint to the GPS", false, false), [&] {
         if (waypoint < 1 || waypoint > data::WaypointSlots || Reserved(waypoint)) return;
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
         if (!data::IsUsedSlot(w)) return;
@@ -479,7 +479,7 @@ void LowranceDeleteReservedWaypoints() { DeleteWaypoints("Delete Reserved Waypoi
 
 void LowranceGetEvents()
 {
-    TransferFrame f = Frame("", true);
+    TransferFrame f = LowranceFrame("", true);
     if (data::AnyEvents()) {
         f.confirmation = "Clear ALL the Events from the Map";
         f.confirmed = [] { data::ClearEvents(); };
@@ -493,11 +493,11 @@ void LowranceGetEvents()
 void LowranceMergeEvents(const std::string& mode, const std::string& options)
 {
     const bool dropOffMap = options.find("map") != std::string::npos;
-    RunTransfer(Frame("", true), [&] {
+    RunTransfer(LowranceFrame("", true), [&] {
         int skipped = 0;
         const bool done = ReceiveEvents(
             [&](int n, int, double lat, double lon) {
-                ToWorkingDatum(lat, lon);
+                LowranceToWorkingDatum(lat, lon);
                 if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return 0;
                 return MergedSlot(EventMergeTarget(mode, n, lat, lon), skipped,
                                   "There are no more free Events to Allocate");
@@ -509,7 +509,7 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options)
 
 void LowranceSendEvents()
 {
-    RunTransfer(Frame("This will Send the Events to the GPS", false), [] {
+    RunTransfer(LowranceFrame("This will Send the Events to the GPS", false), [] {
         std::vector<int> used;
         for (int k = 1; k <= EventLimit(); ++k)
             if (data::IsUsedSlot(data::EventTable[static_cast<std::size_t>(k)])) used.push_back(k);
@@ -571,7 +571,7 @@ bool ValidRoute(int route) { return route >= 1 && route <= data::MaxRouteNumber;
 
 void LowranceGetRoutes()
 {
-    TransferFrame f = Frame("Clear ALL the Routes from the Map", true, false);
+    TransferFrame f = LowranceFrame("Clear ALL the Routes from the Map", true, false);
     f.confirmed = [] { data::ClearRoutes(); };
     RunTransfer(f, [] {
         const int count =
@@ -601,7 +601,7 @@ void LowranceGetRoutes()
 
 void LowranceSendRoutes()
 {
-    RunTransfer(Frame("Send the Routes to the GPS", false, false), [] {
+    RunTransfer(LowranceFrame("Send the Routes to the GPS", false, false), [] {
         const int count =
             std::min({core::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
         const int pointLimit = Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
@@ -619,7 +619,7 @@ bool LowranceGetSelectedRoute(int route)
 {
     if (!ValidRoute(route)) return false;
     bool received = false;
-    RunTransfer(Frame("", true, false), [&] {
+    RunTransfer(LowranceFrame("", true, false), [&] {
         LowranceRoute got;
         if (!LowranceGetRoute(route - 1, got)) return ShowTransferStatus(TransferText("Get Route Error"));
         const int skipped =
@@ -636,7 +636,7 @@ bool LowranceSendSelectedRoute(int route)
 {
     if (!ValidRoute(route)) return false;
     bool sent = false;
-    RunTransfer(Frame("", false, false), [&] {
+    RunTransfer(LowranceFrame("", false, false), [&] {
         const LowranceRoute record =
             RouteForReceiver(data::RouteTable[static_cast<std::size_t>(route)],
                              Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
@@ -655,7 +655,7 @@ void LowranceGetTrack()
 {
     const int trail = TrailNumber();
     if (trail < 0) return;
-    TransferFrame f = Frame("", true);
+    TransferFrame f = LowranceFrame("", true);
     if (data::TrackTable[1].PointCount > 0) {
         f.confirmation = "This will clear the Track Points from Track 1";
         f.yesNo = true;
@@ -684,7 +684,7 @@ void LowranceGetTrack()
             // A trail that crossed 180 degrees runs on beyond it in the receiver's easting.
             double lon = geodesy::RoundToFiveDecimals(
                 std::remainder(geodesy::LowranceMercatorToLon(static_cast<double>(x)), 360.0));
-            ToWorkingDatum(lat, lon);
+            LowranceToWorkingDatum(lat, lon);
             if (data::AddTrackPoint(1, 0, time, core::NoAltitude, lon, lat)) {
                 ++data::TrackTable[1].PointCount;
                 ++stored;
@@ -734,7 +734,7 @@ void LowranceSendTrack()
 {
     const int trail = TrailNumber();
     if (trail < 0) return;
-    RunTransfer(Frame("", false), [trail] {
+    RunTransfer(LowranceFrame("", false), [trail] {
         if (!VersionTwoTrackProtocol()) return;
         const ReceiverTrail planned = TrailForReceiver();
         const std::vector<TrailPoint>& mercator = planned.points;
@@ -750,7 +750,8 @@ void LowranceSendTrack()
                 ns.push_back(static_cast<int>(mercator[next].northing - mercator[next - 1].northing));
                 es.push_back(static_cast<int>(mercator[next].easting - mercator[next - 1].easting));
             }
-            if (!LowranceSendTrackPoints(trail, es, ns)) return ShowTransferStatus(TransferText("Send Track Points Error"));
+            if (!LowranceSendTrackPoints(trail, es, ns))
+                return ShowTransferStatus(TransferText("Send Track Points Error"));
             ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(next - 1) + " " + TransferText("of") + " " +
                    std::to_string(deltas));
         }

@@ -27,7 +27,7 @@ constexpr unsigned char kSync = 0x55;
 constexpr unsigned char kSecond = 0x81;
 constexpr std::size_t kHeaderBytes = 8;
 // A pass without a byte blocks this long in the event loop (a byte lasts ~1 ms at 9600 baud).
-constexpr int kPollMs = 2;
+constexpr int kLowrancePollMs = 2;
 const char* const kCommFailureCaption = "GPS Communication Failure";
 const char* const kTwoReplies = "The GPS sent two different replies to one request";
 
@@ -56,8 +56,8 @@ struct Expected {
 
 // Logs and sends the request, then waits for its reply; gets (with what their reply must
 // be) also verify the checksum and the length.
-bool Exchange(unsigned char command, const std::string& data, const char* debugMessage, const char* operation,
-              const Expected* get = nullptr)
+bool LowranceExchange(unsigned char command, const std::string& data, const char* debugMessage, const char* operation,
+                      const Expected* get = nullptr)
 {
     const std::string packet = BuildLowrancePacket(command, data);
     if (linkState.DebugOn && debugMessage) LowranceDebugLog(debugMessage, packet);
@@ -236,8 +236,8 @@ bool LowranceOpenPort(bool useNmeaBaud)
                         core::TheSettings().GpsStopBits))
         return false;
     if (useNmeaBaud) return true;
-    if (!Exchange(lowInitialise, {}, "Request to GPS to Initialise comms", "Initialize GPS") ||
-        !Exchange(lowProductInfo, {}, "Request to GPS for Product Info", "Communicate with the GPS")) {
+    if (!LowranceExchange(lowInitialise, {}, "Request to GPS to Initialise comms", "Initialize GPS") ||
+        !LowranceExchange(lowProductInfo, {}, "Request to GPS for Product Info", "Communicate with the GPS")) {
         LowranceClosePort();
         return false;
     }
@@ -293,7 +293,7 @@ ReadEnd ReadInto(LowranceReplyParser& parser, int watchMs, std::string& raw)
         } else if (watchMs != kUntilComplete && clock.TickCount() - (parser.Started() ? lastByte : start) >= watchMs) {
             return ReadEnd::Idle;
         } else {
-            core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
+            core::WaitMilliseconds(kLowrancePollMs);  // processes window messages while it blocks
         }
         if (clock.TickCount() - start > kLowranceReplyTimeoutMs) return ReadEnd::TimedOut;
         if (linkState.AbortRequested) return ReadEnd::Aborted;
@@ -376,8 +376,8 @@ bool LowranceGetWaypoint(int number, LowranceWaypoint& out)
 {
     if (!InRange(number, linkState.Limits.LimitWaypoints - 1, "The Waypoint Number is out of Range")) return false;
     const Expected reply{30, number};
-    if (!Exchange(lowGetWaypoint, IntToLowranceBytes(number, 2), "Request to GPS for Waypoint",
-                  "Get WayPoint from the GPS", &reply))
+    if (!LowranceExchange(lowGetWaypoint, IntToLowranceBytes(number, 2), "Request to GPS for Waypoint",
+                          "Get WayPoint from the GPS", &reply))
         return false;
     out.Status = static_cast<int>(ReplyByte(3));
     out.Symbol = static_cast<int>(ReplyByte(4));
@@ -399,7 +399,7 @@ bool LowranceSetWaypoint(int number, const LowranceWaypoint& w)
                              IntToLowranceBytes(w.Symbol > kLowranceMaxSymbol ? 0 : w.Symbol, 1) +
                              Position(w.Lat, w.Lon) + LowranceWireName(name) +
                              IntToLowranceBytes(geodesy::DateTimeToLowranceTime(date, platform::GetClock().Now()), 4);
-    return Exchange(lowSetWaypoint, data, "Request to GPS to set Waypoint", "Load WayPoint into the GPS");
+    return LowranceExchange(lowSetWaypoint, data, "Request to GPS to set Waypoint", "Load WayPoint into the GPS");
 }
 
 // ---- routes
@@ -408,8 +408,8 @@ bool LowranceGetRoute(int number, LowranceRoute& out)
 {
     if (!InRange(number, linkState.Limits.LimitRoutes - 1, "The Route Number is out of Range")) return false;
     const Expected reply{17};
-    if (!Exchange(lowGetRoute, IntToLowranceBytes(number, 2), nullptr, "Get the Route Information from the GPS",
-                  &reply))
+    if (!LowranceExchange(lowGetRoute, IntToLowranceBytes(number, 2), nullptr, "Get the Route Information from the GPS",
+                          &reply))
         return false;
     const std::size_t points = ReplyByte(3);
     if (!LowranceVerifyLength(17 + 2 * points)) return false;
@@ -429,7 +429,7 @@ bool LowranceSendRoute(int number, const LowranceRoute& route)
     std::string data =
         IntToLowranceBytes(number, 2) + IntToLowranceBytes(static_cast<long long>(points), 1) + LowranceWireName(name);
     for (std::size_t k = 0; k < points; ++k) data += IntToLowranceBytes(route.Waypoints[k], 2);
-    return Exchange(lowSetRoute, data, "Request to GPS to set Route", "Send the Route Information to the GPS");
+    return LowranceExchange(lowSetRoute, data, "Request to GPS to set Route", "Send the Route Information to the GPS");
 }
 
 // ---- events
@@ -437,8 +437,8 @@ bool LowranceSendRoute(int number, const LowranceRoute& route)
 int LowranceGetEventCount()
 {
     const Expected reply{3};
-    if (!Exchange(lowGetEventCount, {}, "Request to GPS for Number of Events",
-                  "Get the Number of Events (Icons) from the GPS", &reply))
+    if (!LowranceExchange(lowGetEventCount, {}, "Request to GPS for Number of Events",
+                          "Get the Number of Events (Icons) from the GPS", &reply))
         return -1;
     return static_cast<int>(ReplyWord(1));
 }
@@ -447,8 +447,8 @@ bool LowranceGetEvent(int number, int& symbol, double& lon, double& lat)
 {
     if (!InRange(number, linkState.Limits.LimitEvents - 1, "The Event Number is out of Range")) return false;
     const Expected reply{12, number};
-    if (!Exchange(lowGetEvent, IntToLowranceBytes(number, 2), "Request to GPS for Event",
-                  "Get Event (Icon) from the GPS", &reply))
+    if (!LowranceExchange(lowGetEvent, IntToLowranceBytes(number, 2), "Request to GPS for Event",
+                          "Get Event (Icon) from the GPS", &reply))
         return false;
     lat = ReplyLat(3);
     lon = ReplyLon(7);
@@ -459,15 +459,15 @@ bool LowranceGetEvent(int number, int& symbol, double& lon, double& lat)
 bool LowranceSetEventCount(int count)
 {
     if (!InRange(count, linkState.Limits.LimitEvents, "The Number of Events is out of Range")) return false;
-    return Exchange(lowSetEventCount, IntToLowranceBytes(count, 2), "Request to GPS to set number of Events",
-                    "Set the Number of Events (Icons) into the GPS");
+    return LowranceExchange(lowSetEventCount, IntToLowranceBytes(count, 2), "Request to GPS to set number of Events",
+                            "Set the Number of Events (Icons) into the GPS");
 }
 
 bool LowranceSetEvent(int number, int symbol, double lon, double lat)
 {
     if (!InRange(number, linkState.Limits.LimitEvents - 1, "The Event Number is out of Range")) return false;
     const std::string data = IntToLowranceBytes(number, 2) + Position(lat, lon) + IntToLowranceBytes(symbol, 1);
-    return Exchange(lowSetEvent, data, "Request to GPS to set Event", "Load Event (Icon) into GPS");
+    return LowranceExchange(lowSetEvent, data, "Request to GPS to set Event", "Load Event (Icon) into GPS");
 }
 
 // ---- plot trails
@@ -476,8 +476,8 @@ bool LowranceGetTrackInfo(int trail, std::int32_t& northing, std::int32_t& easti
 {
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
     const Expected reply{12};
-    if (!Exchange(lowGetTrailInfo, IntToLowranceBytes(trail, 1), "Request to GPS for Track Info",
-                  "Get the Track Information from the GPS", &reply))
+    if (!LowranceExchange(lowGetTrailInfo, IntToLowranceBytes(trail, 1), "Request to GPS for Track Info",
+                          "Get the Track Information from the GPS", &reply))
         return false;
     northing = ReplyLong(2);
     easting = ReplyLong(6);
@@ -490,8 +490,8 @@ bool LowranceGetTrackPoints(int trail, int count, std::vector<int>& eastings, st
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
     count = std::clamp(count, 0, kLowranceTrailBlock);
     const Expected reply{4 + 4 * static_cast<std::size_t>(count)};
-    if (!Exchange(lowGetTrailPoints, IntToLowranceBytes(trail, 1) + IntToLowranceBytes(count, 2),
-                  "Request to GPS for Track Points", "Get the Track Points from the GPS", &reply))
+    if (!LowranceExchange(lowGetTrailPoints, IntToLowranceBytes(trail, 1) + IntToLowranceBytes(count, 2),
+                          "Request to GPS for Track Points", "Get the Track Points from the GPS", &reply))
         return false;
     eastings.clear();
     northings.clear();
@@ -507,7 +507,7 @@ bool LowranceSendTrackInfo(int trail, std::int32_t northing, std::int32_t eastin
     if (!InRange(trail, linkState.Limits.LimitPlotTrails - 1, "The Track Number is out of Range")) return false;
     const std::string data = IntToLowranceBytes(trail, 1) + IntToLowranceBytes(northing, 4) +
                              IntToLowranceBytes(easting, 4) + IntToLowranceBytes(deltas, 2);
-    return Exchange(lowSetTrailInfo, data, "Send Track Info to GPS", "Send the Track Information to the GPS");
+    return LowranceExchange(lowSetTrailInfo, data, "Send Track Info to GPS", "Send the Track Information to the GPS");
 }
 
 bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const std::vector<int>& northings)
@@ -517,7 +517,7 @@ bool LowranceSendTrackPoints(int trail, const std::vector<int>& eastings, const 
     std::string data = IntToLowranceBytes(trail, 1) + IntToLowranceBytes(static_cast<long long>(count), 2);
     for (std::size_t k = 0; k < count; ++k)
         data += IntToLowranceBytes(northings[k], 2) + IntToLowranceBytes(eastings[k], 2);
-    return Exchange(lowSetTrailPoints, data, "Send Track Points to GPS", "Send the Track Points to the GPS");
+    return LowranceExchange(lowSetTrailPoints, data, "Send Track Points to GPS", "Send the Track Points to the GPS");
 }
 
 // ---- traffic log

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kUploadPauseMs = 10;
 
-TransferFrame Frame(const char* confirmation = "", bool redraw = false)
+TransferFrame MagellanFrame(const char* confirmation = "", bool redraw = false)
 {
     TransferFrame f;
     f.confirmation = confirmation;
@@ -42,7 +42,7 @@ TransferFrame Frame(const char* confirmation = "", bool redraw = false)
     return f;
 }
 
-void ToWorkingDatum(double& lat, double& lon)
+void MagellanToWorkingDatum(double& lat, double& lon)
 {
     geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
@@ -128,7 +128,7 @@ int MagellanIconSymbol(const std::string& field)
 
 void MagellanGetWaypoints()
 {
-    TransferFrame f = Frame("", true);
+    TransferFrame f = MagellanFrame("", true);
     if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
         f.confirmed = [] { data::ClearWaypoints(true); };
@@ -152,7 +152,7 @@ void MagellanGetWaypoints()
                 ++skipped;
                 continue;
             }
-            ToWorkingDatum(lat, lon);
+            MagellanToWorkingDatum(lat, lon);
             data::InitWaypointDisplay(n);
             data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
             w.Lat = lat;
@@ -173,7 +173,7 @@ void MagellanGetWaypoints()
 
 void MagellanGetTrack()
 {
-    TransferFrame f = Frame("", true);
+    TransferFrame f = MagellanFrame("", true);
     if (data::TrackTable[1].PointCount > 0) {
         f.confirmation = "This will clear the Track Points from Track 1";
         f.yesNo = true;
@@ -222,7 +222,7 @@ void MagellanGetTrack()
             }
             previous = when;
             if (!data::IsUsedPosition(lat, lon)) continue;
-            ToWorkingDatum(lat, lon);
+            MagellanToWorkingDatum(lat, lon);
             if (data::AddTrackPoint(1, 0, when, altitude, lon, lat)) ++count;
         }
         data::TTrackSlot& first = data::TrackTable[1];
@@ -253,7 +253,7 @@ std::string MagellanGetProductId()
 void MagellanGetRoutes(int route)
 {
     const bool all = route <= 0;
-    TransferFrame f = Frame("", true);
+    TransferFrame f = MagellanFrame("", true);
     f.stopWindow = false;  // shown once the receiver answered its version
     if (all) {
         f.confirmation = "Clear ALL the Routes from the Map";
@@ -290,7 +290,7 @@ void MagellanGetRoutes(int route)
 void MagellanSendWaypoints(const std::string& source)
 {
     const bool fromList = source == "wplist";
-    RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
+    RunTransfer(MagellanFrame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
         if (!MagellanHandshakeOn()) return SendError();
         const int capacity = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
         for (int k = 1; k <= capacity; ++k) {
@@ -316,7 +316,7 @@ void MagellanSendWaypoints(const std::string& source)
 
 void MagellanSendSingleWaypoint(int waypoint)
 {
-    TransferFrame f = Frame("Send the Waypoint to the GPS");
+    TransferFrame f = MagellanFrame("Send the Waypoint to the GPS");
     f.checkMap = false;
     f.stopWindow = false;
     RunTransfer(f, [&] {
@@ -331,7 +331,7 @@ void MagellanSendSingleWaypoint(int waypoint)
 
 void MagellanSendRoutes(int route)
 {
-    TransferFrame f = Frame(route <= 0 ? "This will Send the Routes to the GPS" : "");
+    TransferFrame f = MagellanFrame(route <= 0 ? "This will Send the Routes to the GPS" : "");
     f.checkMap = false;
     f.stopWindow = false;
     RunTransfer(f, [&] {
@@ -371,7 +371,7 @@ void MagellanSendTrack()
     if (data::TrackTable[1].PointCount <= 0) return;
     const std::string question = TransferText("This will Send Track 1 to the GPS") + "\r\n\r\n" +
                                  TransferText("Note : Only selected Magellan models support upload of Tracks");
-    TransferFrame f = Frame();
+    TransferFrame f = MagellanFrame();
     f.confirmation = question;
     RunTransfer(f, [] {
         if (!MagellanHandshakeOn()) return ShowTransferStatus(TransferText("Send Track Point Error"));

@@ -24,7 +24,7 @@ namespace gps {
 namespace {
 
 // A pass without a byte blocks this long in the event loop (a byte lasts ~1 ms at 9600 baud).
-constexpr int kPollMs = 2;
+constexpr int kMagellanPollMs = 2;
 
 void ShowLinkMessage(const std::string& text, const char* caption)
 {
@@ -322,7 +322,7 @@ bool MagellanReceiveSentence(const std::string& operationText)
     for (;;) {
         const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
         if (b < 0) {
-            core::WaitMilliseconds(kPollMs);  // processes window messages while it blocks
+            core::WaitMilliseconds(kMagellanPollMs);  // processes window messages while it blocks
         } else if (b == '\n') {
             if (overlong) {
                 overlong = false;  // resynchronised at the line end

@@ -34,13 +34,13 @@ namespace gps {
 
 namespace {
 
-constexpr int kUploadPauseMs = 500;
+constexpr int kMlrUploadPauseMs = 500;
 // The passes read after the first, at most, for one that shows the second whole again.
 constexpr std::size_t kPassesToConfirm = 4;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 
-TransferFrame Frame(const char* confirmation = "", bool redraw = false)
+TransferFrame MlrFrame(const char* confirmation = "", bool redraw = false)
 {
     TransferFrame f;
     f.confirmation = confirmation;
@@ -57,11 +57,11 @@ void ClearWaypointsFirst(TransferFrame& f)
     f.confirmed = [] { data::ClearWaypoints(true); };
 }
 
-void ToWorkingDatum(double& lat, double& lon)
+void MlrToWorkingDatum(double& lat, double& lon)
 {
     geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
-void ToWgs84(double& lat, double& lon)
+void MlrToWgs84(double& lat, double& lon)
 {
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
@@ -78,7 +78,7 @@ double RecordTime(std::uint32_t seconds)
 void StoreWaypoint(int slot, double lat, double lon, const std::string& name, const std::string& comment, int symbol,
                    float altitude, double date)
 {
-    ToWorkingDatum(lat, lon);
+    MlrToWorkingDatum(lat, lon);
     data::InitWaypointDisplay(slot);
     data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     w.Lat = lat;
@@ -407,7 +407,7 @@ void GetWaypointError(int kept = 0)
     data::ShowWaypointCount();
 }
 
-int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int MlrWaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 // "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
 bool IsRecordKey(const std::string& key, const char* pattern)
@@ -512,7 +512,7 @@ void DecodeMlrTrackFields(const std::string& field, double now, double& altitude
 
 void MlrGetWaypoints()
 {
-    TransferFrame f = Frame("", true);
+    TransferFrame f = MlrFrame("", true);
     ClearWaypointsFirst(f);
     RunTransfer(f, [] {
         RepeatedOutput out;
@@ -542,7 +542,7 @@ void MlrGetWaypoints()
             DecodeMlrIdentifier(core::GetCommaFieldRaw(l, 6, "X"), name, symbol, comment);
             ++slot;
             if (!data::IsUsedPosition(lat, lon)) continue;
-            if (slot > WaypointLimit()) {
+            if (slot > MlrWaypointLimit()) {
                 ++skipped;
                 continue;
             }
@@ -554,7 +554,7 @@ void MlrGetWaypoints()
 
 void MlrGetWaypointsFast()
 {
-    TransferFrame f = Frame("", true);
+    TransferFrame f = MlrFrame("", true);
     ClearWaypointsFirst(f);
     RunTransfer(f, [] {
         int n = 0, skipped = 0, kept = 0;
@@ -563,7 +563,7 @@ void MlrGetWaypointsFast()
                 ++n;
                 double lat = MlrBigEndian32(r.substr(10)) * kAngleUnit, lon = MlrBigEndian32(r.substr(14)) * kAngleUnit;
                 if (!data::IsUsedPosition(lat, lon)) continue;
-                if (n > WaypointLimit()) {
+                if (n > MlrWaypointLimit()) {
                     ++skipped;
                     continue;
                 }
@@ -585,14 +585,14 @@ void MlrGetWaypointsFast()
 
 void MlrGetTrackFast()
 {
-    RunTransfer(Frame("", true), [] {
+    RunTransfer(MlrFrame("", true), [] {
         std::vector<TrackPoint> points;
         const bool done = FastDump(kMlrFastTrackRequest, 'T', MlrReadTrackBlock, [&](const std::string& frame) {
             for (std::string_view r : FrameRecords(frame, kMlrTrackRecordSize)) {
                 TrackPoint p{MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
                              RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2)))),
                              MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
-                ToWorkingDatum(p.lat, p.lon);
+                MlrToWorkingDatum(p.lat, p.lon);
                 points.push_back(p);
                 ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(points.size()));
             }
@@ -609,7 +609,7 @@ namespace {
 // The track or map profile by text; profile points carry no altitude and the time of now.
 void GetTrackText(bool profile)
 {
-    RunTransfer(Frame("", true), [profile] {
+    RunTransfer(MlrFrame("", true), [profile] {
         const char* pattern = profile ? "PD" : "TR";
         auto key = [](const std::string& line) { return core::TrimBlanks(WaypointKey(line)); };
         RepeatedOutput out;
@@ -639,7 +639,7 @@ void GetTrackText(bool profile)
             p.newSegment = id.size() > 7 && id[7] == 'C' ? 1 : 0;
             if (!profile) DecodeMlrTrackFields(id, now, p.altitude, p.date);
             if (!data::IsUsedPosition(p.lat, p.lon)) continue;
-            ToWorkingDatum(p.lat, p.lon);
+            MlrToWorkingDatum(p.lat, p.lon);
             points.push_back(p);
         }
         ReplaceTrackOne(points);
@@ -657,7 +657,7 @@ void MlrGetMapProfile() { GetTrackText(true); }
 void MlrGetRoutes(int route)
 {
     const bool all = route < 0;
-    TransferFrame f = Frame("", true);
+    TransferFrame f = MlrFrame("", true);
     if (all) {
         f.confirmation = "Clear ALL the Routes from the Map";
         f.confirmed = [] { data::ClearRoutes(); };
@@ -710,7 +710,7 @@ void MlrGetRoutes(int route)
 void MlrSendMapProfile()
 {
     if (data::TrackTable[1].PointCount <= 0) return;
-    TransferFrame f = Frame();
+    TransferFrame f = MlrFrame();
     f.confirmation = TransferText("Send the Map Profile to the GPS") + "\r\n\r\n" + TransferText("The Map Profile is sent from Track 1");
     RunTransfer(f, [] {
         int count = 0;
@@ -720,10 +720,10 @@ void MlrSendMapProfile()
             if (!data::IsUsedPosition(p->Lat, p->Lon)) continue;
             ++count;
             double lat = p->Lat, lon = p->Lon;
-            ToWgs84(lat, lon);
+            MlrToWgs84(lat, lon);
             if (!MlrSendMapProfilePoint(p->NewSegment, lat, lon)) return;
             ShowTransferStatus(NumberedText("Map Profile Point", count, "Sent"));
-            core::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kMlrUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Map Profile Sent"));
     });
@@ -732,15 +732,16 @@ void MlrSendMapProfile()
 void MlrSendWaypoints(const std::string& source)
 {
     const bool fromList = source == "wplist";
-    RunTransfer(Frame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
-        for (int k = 1; k <= WaypointLimit(); ++k) {
+    RunTransfer(MlrFrame(fromList ? "" : "Send the Waypoints to the GPS"), [&] {
+        for (int k = 1; k <= MlrWaypointLimit(); ++k) {
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(k)];
             if (!data::IsUsedSlot(w)) continue;
             double lat = w.Lat, lon = w.Lon;
-            ToWgs84(lat, lon);
-            if (!MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon)) return ShowTransferStatus(TransferText("Send Waypoint Error"));
+            MlrToWgs84(lat, lon);
+            if (!MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon))
+                return ShowTransferStatus(TransferText("Send Waypoint Error"));
             ShowTransferStatus(NumberedText("Waypoint", k, "Sent"));
-            core::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kMlrUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Waypoints Sent"));
         if (fromList) return;
@@ -748,10 +749,11 @@ void MlrSendWaypoints(const std::string& source)
             const data::MapFeatures& m = data::MapFeatureTable[static_cast<std::size_t>(k)];
             if (!data::IsUsedSlot(m) || m.WaypointNumber <= 0) continue;
             double lat = m.Lat, lon = m.Lon;
-            ToWgs84(lat, lon);
-            if (!MlrSendWaypoint(m.WaypointName, m.Name, 0, lat, lon)) return ShowTransferStatus(TransferText("Send Waypoint Error"));
+            MlrToWgs84(lat, lon);
+            if (!MlrSendWaypoint(m.WaypointName, m.Name, 0, lat, lon))
+                return ShowTransferStatus(TransferText("Send Waypoint Error"));
             ShowTransferStatus(NumberedText("Map Feature Waypoint", k, "Sent"));
-            core::WaitMilliseconds(kUploadPauseMs);
+            core::WaitMilliseconds(kMlrUploadPauseMs);
         }
         ShowTransferStatus(TransferText("Waypoints Sent"));
     });
@@ -759,14 +761,14 @@ void MlrSendWaypoints(const std::string& source)
 
 void MlrSendSingleWaypoint(int waypoint)
 {
-    TransferFrame f = Frame("Send the Waypoint to the GPS");
+    TransferFrame f = MlrFrame("Send the Waypoint to the GPS");
     f.checkMap = false;
     f.stopWindow = false;
     RunTransfer(f, [&] {
         if (waypoint >= 1 && waypoint <= data::WaypointSlots) {
             const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(waypoint)];
             double lat = w.Lat, lon = w.Lon;
-            ToWgs84(lat, lon);
+            MlrToWgs84(lat, lon);
             if (data::IsUsedSlot(w) && !MlrSendWaypoint(w.Name, w.Description, w.Symbol, lat, lon))
                 return ShowTransferStatus(TransferText("Send Waypoint Error"));
         }
@@ -776,7 +778,7 @@ void MlrSendSingleWaypoint(int waypoint)
 
 void MlrSendRoutes(int route)
 {
-    TransferFrame f = Frame(route < 0 ? "This will Send the Routes to the GPS" : "");
+    TransferFrame f = MlrFrame(route < 0 ? "This will Send the Routes to the GPS" : "");
     f.checkMap = false;
     RunTransfer(f, [&] {
         const int first = route < 0 ? 0 : route, last = route < 0 ? data::MaxRouteNumber : route;
@@ -795,7 +797,7 @@ void MlrSendRoutes(int route)
                     if (at < names.size()) five[i] = names[at];
                 }
                 if (!MlrSendRouteSentence(m, t, r, five)) return;
-                core::WaitMilliseconds(kUploadPauseMs);
+                core::WaitMilliseconds(kMlrUploadPauseMs);
             }
             ShowTransferStatus(NumberedText("Route", r, "Sent"));
         }
@@ -814,7 +816,7 @@ void MlrResetGps()
     if (platform::MessageDlg(TransferText("Are you sure"), platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
         platform::ModalResult::Yes)
         return;
-    TransferFrame f = Frame();
+    TransferFrame f = MlrFrame();
     f.checkMap = false;
     f.stopWindow = false;
     RunTransfer(f, [] { MlrSendFactoryReset(); });

@@ -22,7 +22,7 @@ namespace gps {
 
 namespace {
 
-constexpr int kPollMs = 2;
+constexpr int kMlrPollMs = 2;
 constexpr int kReadTimeoutMs = 10000;
 constexpr unsigned char kFrameStart = 0x8B;
 
@@ -301,7 +301,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             b = ReadGpsByte();
         }
         if (b < 0) {
-            core::WaitMilliseconds(kPollMs);
+            core::WaitMilliseconds(kMlrPollMs);
         } else if (!binary) {
             if (b == '\n') {
                 if (overlong) s.DamagedHeads.emplace_back();  // no sentence is that long: run together or noise

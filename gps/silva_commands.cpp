@@ -35,7 +35,7 @@ struct Link {
     bool started = false;
 };
 
-TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confirmation = "", bool redraw = false)
+TransferFrame SilvaFrame(const std::shared_ptr<Link>& link, const std::string& confirmation = "", bool redraw = false)
 {
     TransferFrame f;
     f.confirmation = confirmation;
@@ -55,13 +55,13 @@ TransferFrame Frame(const std::shared_ptr<Link>& link, const std::string& confir
     return f;
 }
 
-int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+int SilvaWaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
-void ToWorkingDatum(double& lat, double& lon)
+void SilvaToWorkingDatum(double& lat, double& lon)
 {
     geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
 }
-void ToWgs84(double& lat, double& lon)
+void SilvaToWgs84(double& lat, double& lon)
 {
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
@@ -70,7 +70,7 @@ bool SendSlot(int slot)
 {
     const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(slot)];
     double lat = w.Lat, lon = w.Lon;
-    ToWgs84(lat, lon);
+    SilvaToWgs84(lat, lon);
     return SilvaSendWaypoint(slot, w.Name, w.Altitude, w.Date, lon, lat);
 }
 
@@ -104,7 +104,7 @@ bool ConfirmDelete(const char* warning)
 void SilvaGetWaypoints()
 {
     auto link = std::make_shared<Link>();
-    TransferFrame f = Frame(link, "", true);
+    TransferFrame f = SilvaFrame(link, "", true);
     if (data::AnyWaypoints()) {
         f.confirmation = "Clear ALL the Waypoints from the Map";
         f.confirmed = [] { data::ClearWaypoints(true); };
@@ -124,11 +124,11 @@ void SilvaGetWaypoints()
                 return;
             }
             if (!data::IsUsedPosition(lat, lon)) continue;
-            if (number < 1 || number > WaypointLimit()) {  // a slot the table does not have
+            if (number < 1 || number > SilvaWaypointLimit()) {  // a slot the table does not have
                 ++skipped;
                 continue;
             }
-            ToWorkingDatum(lat, lon);
+            SilvaToWorkingDatum(lat, lon);
             data::InitWaypointDisplay(number);
             data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(number)];
             w.Lon = lon;
@@ -149,7 +149,7 @@ void SilvaGetWaypoints()
 void SilvaGetTrack()
 {
     auto link = std::make_shared<Link>();
-    TransferFrame f = Frame(link, "", true);
+    TransferFrame f = SilvaFrame(link, "", true);
     if (data::TrackTable[1].PointCount > 0) {
         f.confirmation = "This will clear the Track Points from Track 1";
         f.yesNo = true;
@@ -182,7 +182,7 @@ void SilvaGetTrack()
                 ShowTransferStatus(progress + " (" + TransferText("Rejected") + ")");
                 continue;
             }
-            ToWorkingDatum(lat, lon);
+            SilvaToWorkingDatum(lat, lon);
             if (data::AddTrackPoint(1, segment ? 1 : 0, date, altitude, lon, lat)) ++appended;
             ShowTransferStatus(progress);
         }
@@ -202,7 +202,7 @@ void SilvaGetRoutes(int route)
 {
     const bool all = route < 1;
     auto link = std::make_shared<Link>();
-    TransferFrame f = Frame(link, "", true);
+    TransferFrame f = SilvaFrame(link, "", true);
     if (all) {
         f.confirmation = TransferText("Clear ALL the Routes from the Map") + "\r\n\r\n" +
                          TransferText("The Waypoints used in the Routes must already be loaded on the Map");
@@ -229,7 +229,7 @@ void SilvaGetRoutes(int route)
                     for (int w : numbers) {
                         if (w == 0) continue;
                         // Points beyond the route's slots or naming no loaded slot are left out.
-                        if (k >= data::RoutePointSlots || w > WaypointLimit()) {
+                        if (k >= data::RoutePointSlots || w > SilvaWaypointLimit()) {
                             ++skipped;
                             continue;
                         }
@@ -254,11 +254,11 @@ void SilvaGetRoutes(int route)
 void SilvaSendWaypoints(const std::string& source)
 {
     auto link = std::make_shared<Link>();
-    RunTransfer(Frame(link, source == "wplist" ? "" : "Send the Waypoints to the GPS"), [&] {
+    RunTransfer(SilvaFrame(link, source == "wplist" ? "" : "Send the Waypoints to the GPS"), [&] {
         int count = 0;
         if (!SilvaStartWaypointUpload(count)) return;
         link->started = true;
-        for (int k = 1; k <= WaypointLimit(); ++k) {
+        for (int k = 1; k <= SilvaWaypointLimit(); ++k) {
             if (!data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)])) continue;
             if (!SendSlot(k)) {
                 ShowTransferStatus(TransferText("Send Waypoint Error"));
@@ -275,7 +275,7 @@ void SilvaSendSingleWaypoint(int waypoint)
 {
     if (waypoint < 1 || waypoint > 999 || waypoint > data::WaypointSlots) return;
     auto link = std::make_shared<Link>();
-    TransferFrame f = Frame(link);
+    TransferFrame f = SilvaFrame(link);
     f.stopWindow = false;
     RunTransfer(f, [&] {
         int count = 0;
@@ -296,7 +296,7 @@ void SilvaSendRoutes(int route)
                                          ? TransferText("This will Send the Routes to the GPS") + "\r\n\r\n" +
                                                TransferText("The Waypoints used in the Routes must already be stored in the GPS")
                                          : "";
-    RunTransfer(Frame(link, confirmation), [&] {
+    RunTransfer(SilvaFrame(link, confirmation), [&] {
         const auto [first, last] = RouteRange(route);
         for (int r = first; r <= last; ++r) {
             const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
@@ -327,7 +327,7 @@ void SilvaDeleteWaypointsAndRoutes()
     if (!ConfirmDelete("This will Delete All the Waypoints from your GPS - Are you sure")) return;
     auto link = std::make_shared<Link>();
     link->started = true;
-    RunTransfer(Frame(link), [] {
+    RunTransfer(SilvaFrame(link), [] {
         if (!DeleteRoutes(100)) return;
         core::WaitMilliseconds(1000);
         for (int w = 1; w <= std::min(core::TheSettings().WaypointCapacity, 999); ++w) {
@@ -343,7 +343,7 @@ void SilvaDeleteRoutes()
     if (!ConfirmDelete("This will Delete All the Routes from your GPS - Are you sure")) return;
     auto link = std::make_shared<Link>();
     link->started = true;
-    RunTransfer(Frame(link), [] { DeleteRoutes(0); });
+    RunTransfer(SilvaFrame(link), [] { DeleteRoutes(0); });
 }
 
 }  // namespace gps

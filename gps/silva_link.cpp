@@ -25,7 +25,7 @@ namespace gps {
 
 namespace {
 
-constexpr int kPollMs = 2;
+constexpr int kSilvaPollMs = 2;
 constexpr unsigned char kPacketStart = 0x81;
 constexpr unsigned char kCmdControl = 0x2B, kCmdStarted = 0x5D, kCmdRead = 0x3C, kCmdRecord = 0x3D, kCmdWrite = 0x3E,
                         kCmdSecondOut = 0x5C, kCmdSecondIn = 0x5B, kCmdTrackPoint = 0x5E;
@@ -51,8 +51,8 @@ double Decode(std::string_view field, bool positive)
     return positive ? v : -v;
 }
 
-bool Exchange(const std::string& header, const std::string& second, const char* operation, const std::string& request,
-              const char* label)
+bool SilvaExchange(const std::string& header, const std::string& second, const char* operation,
+                   const std::string& request, const char* label)
 {
     SilvaLinkState& s = SilvaLink();
     s.Expected = header;
@@ -63,8 +63,8 @@ bool Exchange(const std::string& header, const std::string& second, const char* 
 bool Start(const char* sub, const char* operation, const char* label, std::size_t countAt, int& count)
 {
     count = -1;
-    const bool ok = Exchange(SilvaHeader(kCmdStarted, 9), "", operation,
-                             SilvaPacket(kCmdControl, std::string("\x0C", 1) + sub), label);
+    const bool ok = SilvaExchange(SilvaHeader(kCmdStarted, 9), "", operation,
+                                  SilvaPacket(kCmdControl, std::string("\x0C", 1) + sub), label);
     const std::string& r = SilvaLink().Reply;
     if (ok && r.size() > 5) count = static_cast<int>(SilvaSigned16(r.substr(countAt)) & 0xFFFF);
     return ok;
@@ -72,8 +72,8 @@ bool Start(const char* sub, const char* operation, const char* label, std::size_
 
 bool WriteRecord(int index, const std::string& record, const char* operation, const char* label)
 {
-    return Exchange(SilvaHeader(kCmdRecord, 18), "", operation,
-                    SilvaPacket(kCmdWrite, SilvaLittleEndian(index, 2) + record), label);
+    return SilvaExchange(SilvaHeader(kCmdRecord, 18), "", operation,
+                         SilvaPacket(kCmdWrite, SilvaLittleEndian(index, 2) + record), label);
 }
 
 std::string RouteHeaderRecord(bool used, int points)
@@ -240,7 +240,7 @@ bool SilvaReceive(const std::string& operationText, const std::string& request, 
             const int b = GpsBytesWaiting() ? ReadGpsByte() : -1;
             if (b >= 0) received += static_cast<char>(b);
             if (b < 0) {
-                core::WaitMilliseconds(kPollMs);
+                core::WaitMilliseconds(kSilvaPollMs);
             } else if (packetMode) {
                 if (!buffer.empty() || length >= 0 || b == kPacketStart) buffer += static_cast<char>(b);
                 if (length < 0 && buffer.size() == 4) {
@@ -307,12 +307,12 @@ bool SilvaOpenLink(bool /*unused*/)
     if (!OpenSerialPort(core::TheSettings().GpsComPort, 4800, core::TheSettings().GpsParity,
                         core::TheSettings().GpsStopBits))
         return false;
-    if (!Exchange("$PSILDID", "", "Communicate with the GPS", "$PSILSID*58\r\n",
-                  "Get ID ($PSILDID)(24 50 53 49 4C 44 49 44)"))
+    if (!SilvaExchange("$PSILDID", "", "Communicate with the GPS", "$PSILSID*58\r\n",
+                       "Get ID ($PSILDID)(24 50 53 49 4C 44 49 44)"))
         return false;
     if (core::TheSettings().GpsBaudRate == kSilvaFastBaud) {
-        if (!Exchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,19200"),
-                      "Set Baudrate 19200 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
+        if (!SilvaExchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,19200"),
+                           "Set Baudrate 19200 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
             return false;
         core::WaitMilliseconds(20);
         SilvaClosePort();
@@ -324,8 +324,8 @@ bool SilvaOpenLink(bool /*unused*/)
         core::WaitMilliseconds(100);
         return true;
     }
-    if (!Exchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,4800"),
-                  "Set Baudrate 4800 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
+    if (!SilvaExchange("$PSILNPA", "", "Communicate with the GPS", SentenceFor("PSILNPP,4800"),
+                       "Set Baudrate 4800 ($PSILNPA)(24 50 53 49 4C 4E 50 41)"))
         return false;
     core::WaitMilliseconds(100);
     return true;
@@ -333,8 +333,8 @@ bool SilvaOpenLink(bool /*unused*/)
 
 bool SilvaStopLink()
 {
-    const bool ok = Exchange(SilvaHeader(kCmdControl, 2), "", "Acknowledge Terminate NPP",
-                             SilvaPacket(kCmdControl, "\x0C\x2C"), "Stop Download");
+    const bool ok = SilvaExchange(SilvaHeader(kCmdControl, 2), "", "Acknowledge Terminate NPP",
+                                  SilvaPacket(kCmdControl, "\x0C\x2C"), "Stop Download");
     if (ok) core::WaitMilliseconds(100);
     return ok;
 }
@@ -369,7 +369,7 @@ bool SilvaSendWaypoint(int number, const std::string& name, double altitudeFeet,
     if (!WriteRecord(SilvaWaypointIndex(number), SilvaWaypointRecord(number, name, lat, lon).substr(2),
                      "Send the Waypoint to the GPS", "Sending next WP S1"))
         return false;
-    return Exchange(
+    return SilvaExchange(
         SilvaHeader(kCmdSecondIn, 9), "", "Send the Waypoint to the GPS",
         SilvaPacket(kCmdSecondOut, SilvaWaypointSecondPart(number, core::LocalTimeToUtc(dateTime), altitudeFeet)),
         "Sending next WP S2");
@@ -379,7 +379,7 @@ bool SilvaReceiveWaypoint(int& number, std::string& name, double& lat, double& a
                           double& lon)
 {
     altitudeFeet = core::NoAltitude;
-    if (!Exchange(SilvaHeader(kCmdRecord, 18), "", "Get WayPoint from the GPS", "", "Waiting for next WP S1"))
+    if (!SilvaExchange(SilvaHeader(kCmdRecord, 18), "", "Get WayPoint from the GPS", "", "Waiting for next WP S1"))
         return false;
     const std::string r = SilvaLink().Reply;  // 18 bytes: the header announced them
     number = static_cast<int>(SilvaSigned16(r) & 0xFFFF) - 28;
@@ -388,7 +388,7 @@ bool SilvaReceiveWaypoint(int& number, std::string& name, double& lat, double& a
     lon = SilvaDecodeLongitude(std::string_view(r).substr(5, 3), flags);
     const std::string raw = r.substr(9, 9);
     name = core::TrimTrailingBlanks(raw.substr(0, raw.find('\0')));
-    if (!Exchange(SilvaHeader(kCmdSecondIn, 9), "", "Get WayPoint from the GPS", "", "Waiting for next WP S2"))
+    if (!SilvaExchange(SilvaHeader(kCmdSecondIn, 9), "", "Get WayPoint from the GPS", "", "Waiting for next WP S2"))
         return false;
     const std::string& second = SilvaLink().Reply;
     dateTime = core::UtcToLocalTime(kSilvaEpoch + SilvaSigned32(second.substr(3)) / 86400.0);
@@ -398,7 +398,7 @@ bool SilvaReceiveWaypoint(int& number, std::string& name, double& lat, double& a
 
 bool SilvaReceiveTrackPoint(double& lat, double& lon, bool& newSegment, double& altitudeFeet, double& dateTime)
 {
-    if (!Exchange(SilvaHeader(kCmdTrackPoint, 15), "", "Get TrackPoint from the GPS", "", "Waiting for next TP"))
+    if (!SilvaExchange(SilvaHeader(kCmdTrackPoint, 15), "", "Get TrackPoint from the GPS", "", "Waiting for next TP"))
         return false;
     const std::string& r = SilvaLink().Reply;
     const auto flags = static_cast<unsigned char>(r[4]);
@@ -418,8 +418,8 @@ bool SilvaReceiveRouteHeader(int route, int& points)
     points = -1;
     if (!ValidRoute(route)) return true;
     const std::string index = SilvaLittleEndian(SilvaRouteHeaderIndex(route), 2);
-    if (!Exchange(SilvaHeader(kCmdRecord, 18), index, "Get Route Header from the GPS", SilvaPacket(kCmdRead, index),
-                  "Waiting for Route Header"))
+    if (!SilvaExchange(SilvaHeader(kCmdRecord, 18), index, "Get Route Header from the GPS",
+                       SilvaPacket(kCmdRead, index), "Waiting for Route Header"))
         return false;
     const std::string& r = SilvaLink().Reply;
     if (r.size() > 17) points = static_cast<unsigned char>(r[12]);
@@ -430,8 +430,8 @@ bool SilvaReceiveRouteRecord(int route, int record, int (&numbers)[8])
 {
     if (!ValidRoute(route)) return true;
     const std::string index = SilvaLittleEndian(SilvaRouteRecordIndex(route, record), 2);
-    if (!Exchange(SilvaHeader(kCmdRecord, 18), index, "Get Route from the GPS", SilvaPacket(kCmdRead, index),
-                  "Waiting for Route Record"))
+    if (!SilvaExchange(SilvaHeader(kCmdRecord, 18), index, "Get Route from the GPS", SilvaPacket(kCmdRead, index),
+                       "Waiting for Route Record"))
         return false;
     const std::string& r = SilvaLink().Reply;
     for (int i = 0; i < 8; ++i)

@@ -27,7 +27,7 @@ constexpr int kSentencePauseMs = 250;
 // Longest line recorded and decoded; a longer one is noise and dropped.
 constexpr std::size_t kMaxWplLine = 250;
 
-WplDownloadView* installedView = nullptr;
+WplDownloadView* wplTransferInstalledView = nullptr;
 bool limitWarned = false;
 const platform::StateReset wplTransferReset{"gps/wpl_transfer", [] { limitWarned = false; }};
 
@@ -55,9 +55,9 @@ std::string WplSentence(double lat, double lon, const std::string& name)
 }
 
 namespace {
-const platform::HostWatch watchedWplDownloadView{"InstallWplDownloadView", installedView};
+const platform::HostWatch watchedWplDownloadView{"InstallWplDownloadView", wplTransferInstalledView};
 }  // namespace
-void InstallWplDownloadView(WplDownloadView* view) { installedView = view; }
+void InstallWplDownloadView(WplDownloadView* view) { wplTransferInstalledView = view; }
 
 std::string WplRecordPath() { return core::TheProgramFiles().ProgramFolder + "/nmea_only.$$$"; }
 
@@ -116,7 +116,7 @@ void GetWplWaypoints()
         CloseGpsSerial();
     };
     RunTransfer(f, [] {
-        if (installedView) installedView->RunModal();
+        if (wplTransferInstalledView) wplTransferInstalledView->RunModal();
         RefreshReceivedWaypoints();
         data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Received"));
     });
@@ -164,7 +164,7 @@ void DecodeWplSentence(const std::string& kind, const std::string& line)
     w.Date = platform::GetClock().Now();
     data::StoreMapView().CreateWaypointControl(slot);
     data::StoreStatus().SetStatusText(0, "Waypoint " + std::to_string(slot) + " Processed");
-    if (installedView) installedView->ShowSentence(std::to_string(slot) + "  -  " + line);
+    if (wplTransferInstalledView) wplTransferInstalledView->ShowSentence(std::to_string(slot) + "  -  " + line);
     data::ShowWaypointCount();
     data::UpdateWaypointFileButton(false);
 }

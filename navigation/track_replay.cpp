@@ -24,7 +24,7 @@ std::string Trimmed(double value, int precision, int digits)
     return core::TrimBlanks(core::FormatFixed(value, precision, digits));
 }
 
-std::int64_t Ticks() { return platform::GetClock().TickCount(); }
+std::int64_t TrackReplayTicks() { return platform::GetClock().TickCount(); }
 
 // The replayed point goes out through the receiver's position source like any fix.
 void PublishReplayedPosition(double lat, double lon)
@@ -44,8 +44,8 @@ void CheckReplayMap(TReplayState& replay, double lat, double lon)
         replay.ReplayMapBackoff = 0;
         return;
     }
-    if (std::llabs(Ticks() - replay.ReplayMapCheckTick) < replay.ReplayMapBackoff * 1000LL) return;
-    replay.ReplayMapCheckTick = Ticks();
+    if (std::llabs(TrackReplayTicks() - replay.ReplayMapCheckTick) < replay.ReplayMapBackoff * 1000LL) return;
+    replay.ReplayMapCheckTick = TrackReplayTicks();
     const MapChangeHooks& change = MapChange();
     const bool switched =
         change.FindBetterMap(core::TheMapSession().CurrentMapFile,

@@ -61,8 +61,8 @@ VehicleTrackingView& View() { return installedView ? *installedView : noView; }
 bool IsSlot(int slot) { return slot >= 1 && slot <= VehicleSlots; }
 TMultiTrackVehicleRec& Vehicle(int slot) { return state.Vehicles[std::size_t(slot)]; }
 
-std::int64_t Ticks() { return platform::GetClock().TickCount(); }
-bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(Ticks() - since) >= ms; }
+std::int64_t VehicleTrackingTicks() { return platform::GetClock().TickCount(); }
+bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(VehicleTrackingTicks() - since) >= ms; }
 int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
 
 bool Closing() { return MapPaneHostOf().Closing(); }
@@ -462,13 +462,13 @@ void FollowActiveVehicle(int slot)
     const TMultiTrackVehicleRec& v = Vehicle(slot);
     if ((v.Lat == 0 && v.Lon == 0) || !Elapsed(state.LastFollowTick, state.FollowInterval * 1000LL)) return;
     state.FollowNotBusy = false;
-    state.LastFollowTick = Ticks();
+    state.LastFollowTick = VehicleTrackingTicks();
     MapPaneHost& pane = MapPaneHostOf();
     pane.ProcessMessages();
     if (state.AutoMapForVehicle && !data::MapOpening) {
         if (!data::PointInPolygon(4, data::MapFile().MapOutlineLat, data::MapFile().MapOutlineLon, v.Lon, v.Lat)) {
             if (Elapsed(state.LastVehicleMapSearchTick, state.VehicleMapSearchBackoff * 1000LL)) {
-                state.LastVehicleMapSearchTick = Ticks();
+                state.LastVehicleMapSearchTick = VehicleTrackingTicks();
                 const MapChangeHooks& change = MapChange();
                 if (change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex,
                                          v.Lat, v.Lon, core::Unknown)) {

@@ -16,7 +16,7 @@ namespace windows {
 
 namespace {
 
-RouteEditorState state;
+RouteEditorState routeEditorState;
 
 int PointCount() { return std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
@@ -24,8 +24,8 @@ bool ValidRoute(int route) { return route >= 0 && route <= data::MaxRouteNumber;
 
 }  // namespace
 
-RouteEditorState& RouteEditor() { return state; }
-void ResetRouteEditorState() { state = {}; }
+RouteEditorState& RouteEditor() { return routeEditorState; }
+void ResetRouteEditorState() { routeEditorState = {}; }
 const platform::StateReset routeEditorReset{"windows/route_editor", ResetRouteEditorState};
 
 int FirstListedRoute()

@@ -10,11 +10,11 @@
 namespace windows {
 
 namespace {
-TrackControlState state;
+TrackControlState trackControlState;
 }  // namespace
 
-TrackControlState& TrackControl() { return state; }
-void ResetTrackControlState() { state = {}; }
+TrackControlState& TrackControl() { return trackControlState; }
+void ResetTrackControlState() { trackControlState = {}; }
 const platform::StateReset trackControlReset{"windows/track_control", ResetTrackControlState};
 
 TrackRowCells TrackRow(int track)

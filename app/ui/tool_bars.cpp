@@ -31,7 +31,7 @@ namespace app {
 
 namespace {
 
-QString Text(const char* s) { return platform::ToQString(core::ResourceString(s)); }
+QString ToolBarsText(const char* s) { return platform::ToQString(core::ResourceString(s)); }
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
@@ -175,9 +175,9 @@ void BuildMainToolbar(TfmMainForm& form)
         if (def.kind == core::ToolKind::Combo) {
             control = form.ZoomCombo;
             control->setParent(column);
-            control->setToolTip(Text(def.hint));
+            control->setToolTip(ToolBarsText(def.hint));
         } else {
-            QToolButton* b = MakeButton(column, def.name, Text(def.caption), Text(def.hint));
+            QToolButton* b = MakeButton(column, def.name, ToolBarsText(def.caption), ToolBarsText(def.hint));
             b->setProperty("handler", QString(def.handler));
             b->setCheckable(def.kind == core::ToolKind::Toggle || def.kind == core::ToolKind::ClickTool);
             b->setChecked(def.downAtStart);
@@ -262,7 +262,7 @@ void BuildPositionBar(TfmMainForm& form)
     fileLayout->setContentsMargins(0, 0, 0, 0);
     fileLayout->setSpacing(0);
     for (const core::FilePanelButtonDef& def : core::FilePanelTable()) {
-        QToolButton* b = MakeButton(files, def.name, Text(def.caption), Text(def.hint));
+        QToolButton* b = MakeButton(files, def.name, ToolBarsText(def.caption), ToolBarsText(def.hint));
         b->setFixedHeight(17);
         b->setProperty("handler", QString(def.handler));
         b->setIconSize(QSize(15, 15));

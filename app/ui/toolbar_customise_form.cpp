@@ -20,25 +20,25 @@
 namespace app {
 
 namespace {
-QString Text(const std::string& s) { return platform::ToQString(core::ResourceString(s)); }
+QString ToolbarCustomiseText(const std::string& s) { return platform::ToQString(core::ResourceString(s)); }
 const char* const kPositions[] = {"Top", "Bottom", "Left ", "Right"};
 }  // namespace
 
 TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmCustToolbar");
-    setWindowTitle(Text("Customize Toolbar"));
+    setWindowTitle(ToolbarCustomiseText("Customize Toolbar"));
     auto* grid = new QGridLayout(this);
     avList = new QListWidget(this);
     avList->setObjectName("avList");
     curList = new QListWidget(this);
     curList->setObjectName("curList");
-    grid->addWidget(new QLabel(Text("Available toolbar buttons"), this), 0, 0);
-    grid->addWidget(new QLabel(Text("Current toolbar buttons"), this), 0, 2);
+    grid->addWidget(new QLabel(ToolbarCustomiseText("Available toolbar buttons"), this), 0, 0);
+    grid->addWidget(new QLabel(ToolbarCustomiseText("Current toolbar buttons"), this), 0, 2);
     grid->addWidget(avList, 1, 0, 6, 1);
     grid->addWidget(curList, 1, 2, 6, 1);
     auto button = [this, grid](const char* name, const char* caption, int row, auto handler) {
-        auto* b = new QPushButton(Text(caption), this);
+        auto* b = new QPushButton(ToolbarCustomiseText(caption), this);
         b->setObjectName(name);
         grid->addWidget(b, row, 1);
         connect(b, &QPushButton::clicked, this, handler);
@@ -53,12 +53,12 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
     });
     cTbPosition = new QComboBox(this);
     cTbPosition->setObjectName("cTbPosition");
-    for (const char* p : kPositions) cTbPosition->addItem(Text(p));
-    cTbFlow = new QCheckBox(Text("Flow Buttons") + " " + Text("to 2 lines"), this);
+    for (const char* p : kPositions) cTbPosition->addItem(ToolbarCustomiseText(p));
+    cTbFlow = new QCheckBox(ToolbarCustomiseText("Flow Buttons") + " " + ToolbarCustomiseText("to 2 lines"), this);
     cTbFlow->setObjectName("cTbFlow");
-    cTbFlat = new QCheckBox(Text("Flat Buttons"), this);
+    cTbFlat = new QCheckBox(ToolbarCustomiseText("Flat Buttons"), this);
     cTbFlat->setObjectName("cTbFlat");
-    grid->addWidget(new QLabel(Text("Position"), this), 7, 0);
+    grid->addWidget(new QLabel(ToolbarCustomiseText("Position"), this), 7, 0);
     grid->addWidget(cTbPosition, 7, 1);
     grid->addWidget(cTbFlow, 8, 0);
     grid->addWidget(cTbFlat, 8, 1);

@@ -31,7 +31,7 @@
 namespace elevation {
 namespace {
 
-constexpr const char* kSection = "Elevation Control";
+constexpr const char* kElevationControlSection = "Elevation Control";
 constexpr double kFeetPerMetre = 3.2808398950131233596;
 // No reset: the window while it is open, which it clears when it closes
 TfmElevControl* current = nullptr;
@@ -78,11 +78,11 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
     connect(ui->bConfig, &QToolButton::clicked, this, &TfmElevControl::bConfigClick);
     connect(ui->bHelp, &QToolButton::clicked, this, &TfmElevControl::bHelpClick);
 
-    Section3D().GridDelta = core::ReadIniInteger(kSection, "Grid Delta", 8);
+    Section3D().GridDelta = core::ReadIniInteger(kElevationControlSection, "Grid Delta", 8);
     ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
     connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);
-    WinRoller1->SetRoller(core::ReadIniBool(kSection, "Roller", false));
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    WinRoller1->SetRoller(core::ReadIniBool(kElevationControlSection, "Roller", false));
+    core::RestoreFormPlace(*this, kElevationControlSection, 100, 100);
     current = this;
     UpdateSectionReadouts();
 }
@@ -92,9 +92,9 @@ TfmElevControl::~TfmElevControl()
     current = nullptr;
     Section3D().SectionSelectMode = false;
     try {
-        core::SaveFormPlace(*this, kSection);
-        core::WriteIniBool(kSection, "Roller", WinRoller1->Roller());
-        core::WriteIniInteger(kSection, "Grid Delta", Section3D().GridDelta);
+        core::SaveFormPlace(*this, kElevationControlSection);
+        core::WriteIniBool(kElevationControlSection, "Roller", WinRoller1->Roller());
+        core::WriteIniInteger(kElevationControlSection, "Grid Delta", Section3D().GridDelta);
     } catch (...) {
         // A read-only settings file keeps the old values.
     }

@@ -23,13 +23,13 @@
 
 namespace elevation {
 namespace {
-constexpr const char* kSection = "Elevation Display";
-constexpr double kFeetPerMetre = 3.2808398950131233596;
+constexpr const char* kElevationDisplaySection = "Elevation Display";
+constexpr double kElevationDisplayFeetPerMetre = 3.2808398950131233596;
 // No reset: the window while it is open, which it clears when it closes
-TfmElevationDisplay* current = nullptr;
+TfmElevationDisplay* elevationDisplayCurrent = nullptr;
 }  // namespace
 
-TfmElevationDisplay* ElevationDisplay() { return current; }
+TfmElevationDisplay* ElevationDisplay() { return elevationDisplayCurrent; }
 
 TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
@@ -72,9 +72,10 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     // Rolled up, the window keeps the elevation box whole: it lies below the layout's
     // margin, so its bottom (not its height) sets what remains.
     WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);
-    core::RestoreFormPlace(*this, kSection, 100, 100);
-    current = this;
-    const int unit = cUnit->findText(platform::ToQString(core::ReadIniString(kSection, "Unit", "Meters")));
+    core::RestoreFormPlace(*this, kElevationDisplaySection, 100, 100);
+    elevationDisplayCurrent = this;
+    const int unit =
+        cUnit->findText(platform::ToQString(core::ReadIniString(kElevationDisplaySection, "Unit", "Meters")));
     cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
 
     // The roller takes its stored state once the window has its size.
@@ -86,11 +87,11 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
 
 TfmElevationDisplay::~TfmElevationDisplay()
 {
-    current = nullptr;
+    elevationDisplayCurrent = nullptr;
     try {
-        core::SaveFormPlace(*this, kSection);
-        core::WriteIniString(kSection, "Unit", platform::FromQString(cUnit->currentText()));
-        core::WriteIniBool(kSection, "Rolled", WinRoller1->Roller());
+        core::SaveFormPlace(*this, kElevationDisplaySection);
+        core::WriteIniString(kElevationDisplaySection, "Unit", platform::FromQString(cUnit->currentText()));
+        core::WriteIniBool(kElevationDisplaySection, "Rolled", WinRoller1->Roller());
     } catch (...) {
         // A read-only settings file keeps the old place.
     }
@@ -99,7 +100,7 @@ TfmElevationDisplay::~TfmElevationDisplay()
 void TfmElevationDisplay::Timer1Timer()
 {
     Timer1->stop();
-    WinRoller1->SetRoller(core::ReadIniBool(kSection, "Rolled", true));
+    WinRoller1->SetRoller(core::ReadIniBool(kElevationDisplaySection, "Rolled", true));
 }
 
 void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
@@ -125,7 +126,7 @@ void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::
         cResolution->SetCaption({});
         return;
     }
-    if (cUnit->currentText() == tr("Feet")) elevation *= kFeetPerMetre;
+    if (cUnit->currentText() == tr("Feet")) elevation *= kElevationDisplayFeetPerMetre;
     cElevation->SetCaption(platform::ToQString(core::FormatFixed(elevation, 15, 0)));
     cFileName->SetCaption(platform::ToQString(core::ExtractFileName(fileName)));
     cResolution->SetCaption(platform::ToQString(resolution));

@@ -37,7 +37,7 @@
 namespace elevation {
 namespace {
 
-constexpr const char* kSection = "Elevation Map Create";
+constexpr const char* kMap3dSection = "Elevation Map Create";
 
 // 'dddd mmmm d yyyy " at " hh:mm:ss AM/PM' of a local day number.
 std::string ExportDateText(double dayNumber)
@@ -121,7 +121,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
     layout->addWidget(ProgressBar1);
     layout->addWidget(bAbort);
     connect(bAbort, &QPushButton::clicked, this, [this] { AbortFlag = true; });
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    core::RestoreFormPlace(*this, kMap3dSection, 100, 100);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TfmElevMapCreate::Timer1Timer);
@@ -131,7 +131,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
 TfmElevMapCreate::~TfmElevMapCreate()
 {
     try {
-        core::SaveFormPlace(*this, kSection);
+        core::SaveFormPlace(*this, kMap3dSection);
     } catch (...) {
         // A read-only settings file keeps the old place.
     }

@@ -24,9 +24,9 @@
 
 namespace elevation {
 namespace {
-constexpr const char* kSection = "Elevation Profile";
+constexpr const char* kMapProfileSection = "Elevation Profile";
 // No reset: the window while it is open, which it clears when it closes
-TfmMapprofile* current = nullptr;
+TfmMapprofile* mapProfileCurrent = nullptr;
 }  // namespace
 
 TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmMapProfile>())
@@ -45,30 +45,31 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
         connect(radio, &QRadioButton::clicked, this, &TfmMapprofile::cPointClick);
     ui->cPoint0->setChecked(true);
 
-    core::RestoreFormPlace(*this, kSection, 100, 100);
-    const int unit = ui->cUnit->findText(platform::ToQString(core::ReadIniString(kSection, "Units", "Meters")));
+    core::RestoreFormPlace(*this, kMapProfileSection, 100, 100);
+    const int unit =
+        ui->cUnit->findText(platform::ToQString(core::ReadIniString(kMapProfileSection, "Units", "Meters")));
     ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
-    ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "100")));
-    ui->spTrackNo->setValue(core::ReadIniInteger(kSection, "Track Number", 2));
+    ui->cDistance->setText(platform::ToQString(core::ReadIniString(kMapProfileSection, "Distance", "100")));
+    ui->spTrackNo->setValue(core::ReadIniInteger(kMapProfileSection, "Track Number", 2));
     connect(ui->spTrackNo, &QDoubleSpinBox::valueChanged, this, &TfmMapprofile::spTrackNoChange);
     ui->bCreate->setEnabled(false);
     ui->bView->setEnabled(false);
 
-    current = this;
+    mapProfileCurrent = this;
     mapview::ClickHooks().PickProfilePoint = [](double lat, double lon) {
-        return current && current->SetProfilePoint(lat, lon);
+        return mapProfileCurrent && mapProfileCurrent->SetProfilePoint(lat, lon);
     };
 }
 
 TfmMapprofile::~TfmMapprofile()
 {
-    current = nullptr;
+    mapProfileCurrent = nullptr;
     mapview::ClickHooks().PickProfilePoint = nullptr;
     try {
-        core::SaveFormPlace(*this, kSection);
-        core::WriteIniString(kSection, "Units", platform::FromQString(ui->cUnit->currentText()));
-        core::WriteIniString(kSection, "Distance", platform::FromQString(ui->cDistance->text()));
-        core::WriteIniInteger(kSection, "Track Number", Track());
+        core::SaveFormPlace(*this, kMapProfileSection);
+        core::WriteIniString(kMapProfileSection, "Units", platform::FromQString(ui->cUnit->currentText()));
+        core::WriteIniString(kMapProfileSection, "Distance", platform::FromQString(ui->cDistance->text()));
+        core::WriteIniInteger(kMapProfileSection, "Track Number", Track());
     } catch (...) {
         // A read-only settings file keeps the old values.
     }

@@ -21,7 +21,7 @@
 namespace elevation {
 namespace {
 
-constexpr const char* kSection = "Track Filter";
+constexpr const char* kTrackFilterSection = "Track Filter";
 
 QString Q(const std::string& text) { return platform::ToQString(text); }
 
@@ -59,36 +59,36 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
     connect(ui->bCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmTrackFilter::bHelpClick);
 
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    core::RestoreFormPlace(*this, kTrackFilterSection, 100, 100);
     TrackFilterSetup s;
-    s.MaxDistance = core::ReadIniString(kSection, "Max Distance", "500");
-    s.MaxUnit = core::ReadIniString(kSection, "Max Distance Units", "Meters");
-    s.MinDistance = core::ReadIniString(kSection, "Min Distance", "10");
-    s.MinUnit = core::ReadIniString(kSection, "Min Distance Units", "Meters");
-    s.MaxDeviation = core::ReadIniString(kSection, "Deviation Distance", "15");
-    s.DevUnit = core::ReadIniString(kSection, "Deviation Distance Units", "Meters");
-    s.MaxAngle = core::ReadIniString(kSection, "Max Angle", "10");
+    s.MaxDistance = core::ReadIniString(kTrackFilterSection, "Max Distance", "500");
+    s.MaxUnit = core::ReadIniString(kTrackFilterSection, "Max Distance Units", "Meters");
+    s.MinDistance = core::ReadIniString(kTrackFilterSection, "Min Distance", "10");
+    s.MinUnit = core::ReadIniString(kTrackFilterSection, "Min Distance Units", "Meters");
+    s.MaxDeviation = core::ReadIniString(kTrackFilterSection, "Deviation Distance", "15");
+    s.DevUnit = core::ReadIniString(kTrackFilterSection, "Deviation Distance Units", "Meters");
+    s.MaxAngle = core::ReadIniString(kTrackFilterSection, "Max Angle", "10");
     ShowSetup(s);
-    ui->cFromTrack->setValue(core::StrToIntDef(core::ReadIniString(kSection, "From Track", "1"), 1));
-    ui->cToTrack->setValue(core::StrToIntDef(core::ReadIniString(kSection, "To Track", "2"), 2));
-    FilterFolder = core::ReadIniString(kSection, "Filter Path", core::GetProgramFolder());
+    ui->cFromTrack->setValue(core::StrToIntDef(core::ReadIniString(kTrackFilterSection, "From Track", "1"), 1));
+    ui->cToTrack->setValue(core::StrToIntDef(core::ReadIniString(kTrackFilterSection, "To Track", "2"), 2));
+    FilterFolder = core::ReadIniString(kTrackFilterSection, "Filter Path", core::GetProgramFolder());
 }
 
 TfmTrackFilter::~TfmTrackFilter()
 {
     try {
-        core::SaveFormPlace(*this, kSection);
+        core::SaveFormPlace(*this, kTrackFilterSection);
         const TrackFilterSetup s = Setup();
-        core::WriteIniString(kSection, "Max Distance", s.MaxDistance);
-        core::WriteIniString(kSection, "Max Distance Units", s.MaxUnit);
-        core::WriteIniString(kSection, "Min Distance", s.MinDistance);
-        core::WriteIniString(kSection, "Min Distance Units", s.MinUnit);
-        core::WriteIniString(kSection, "Deviation Distance", s.MaxDeviation);
-        core::WriteIniString(kSection, "Deviation Distance Units", s.DevUnit);
-        core::WriteIniString(kSection, "Max Angle", s.MaxAngle);
-        core::WriteIniString(kSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
-        core::WriteIniString(kSection, "To Track", std::to_string(int(ui->cToTrack->value())));
-        core::WriteIniString(kSection, "Filter Path", FilterFolder);
+        core::WriteIniString(kTrackFilterSection, "Max Distance", s.MaxDistance);
+        core::WriteIniString(kTrackFilterSection, "Max Distance Units", s.MaxUnit);
+        core::WriteIniString(kTrackFilterSection, "Min Distance", s.MinDistance);
+        core::WriteIniString(kTrackFilterSection, "Min Distance Units", s.MinUnit);
+        core::WriteIniString(kTrackFilterSection, "Deviation Distance", s.MaxDeviation);
+        core::WriteIniString(kTrackFilterSection, "Deviation Distance Units", s.DevUnit);
+        core::WriteIniString(kTrackFilterSection, "Max Angle", s.MaxAngle);
+        core::WriteIniString(kTrackFilterSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
+        core::WriteIniString(kTrackFilterSection, "To Track", std::to_string(int(ui->cToTrack->value())));
+        core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
     } catch (...) {
         // A read-only settings file keeps the old values.
     }
@@ -121,7 +121,7 @@ void TfmTrackFilter::ShowSetup(const TrackFilterSetup& s)
 void TfmTrackFilter::KeepFolderOf(const std::string& file)
 {
     FilterFolder = core::RemoveTrailingBackslash(core::ExtractFileDir(file));
-    core::WriteIniString(kSection, "Filter Path", FilterFolder);
+    core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
 }
 
 void TfmTrackFilter::bFilterClick()

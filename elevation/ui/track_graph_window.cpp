@@ -29,7 +29,7 @@
 namespace elevation {
 namespace {
 
-constexpr const char* kSection = "Track Profile";
+constexpr const char* kTrackGraphSection = "Track Profile";
 constexpr int kLeft = 50;  // the Y axis column
 
 int Clamp(double v) { return int(std::clamp(v, -10000.0, 10000.0)); }
@@ -61,19 +61,19 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
     for (auto* bar : {ui->DistScale, ui->DistStart, ui->AltScale, ui->AltStart}) bar->setRange(0, 100);
     core::FillColorCombo(*ui->cBackColor, false);
 
-    const core::FormBounds bounds = core::RestoreFormBounds(kSection, 536, 265);
+    const core::FormBounds bounds = core::RestoreFormBounds(kTrackGraphSection, 536, 265);
     // The place kept is the frame's (x, y), the size the client area's.
     resize(std::max(200, bounds.Width), std::max(200, bounds.Height));
     move(bounds.Left, bounds.Top);
-    SelectText(ui->cDistanceUnit, core::ReadIniString(kSection, "Distance Unit", "Meters"));
-    SelectText(ui->cTimeUnit, core::ReadIniString(kSection, "Time Unit", "Hours"));
-    SelectText(ui->cYunit, core::ReadIniString(kSection, "Altitude Unit", "Meters"));
-    SelectText(ui->cSpeedUnit, core::ReadIniString(kSection, "Speed Unit", "KPH"));
-    SpeedProfile = core::ReadIniInteger(kSection, "Alt or Speed", 0) != 0;
-    TimeAxis = core::ReadIniInteger(kSection, "Distance or Time", 0) != 0;
+    SelectText(ui->cDistanceUnit, core::ReadIniString(kTrackGraphSection, "Distance Unit", "Meters"));
+    SelectText(ui->cTimeUnit, core::ReadIniString(kTrackGraphSection, "Time Unit", "Hours"));
+    SelectText(ui->cYunit, core::ReadIniString(kTrackGraphSection, "Altitude Unit", "Meters"));
+    SelectText(ui->cSpeedUnit, core::ReadIniString(kTrackGraphSection, "Speed Unit", "KPH"));
+    SpeedProfile = core::ReadIniInteger(kTrackGraphSection, "Alt or Speed", 0) != 0;
+    TimeAxis = core::ReadIniInteger(kTrackGraphSection, "Distance or Time", 0) != 0;
     (SpeedProfile ? ui->cAlt_Speed1 : ui->cAlt_Speed0)->setChecked(true);
     (TimeAxis ? ui->cDist_Time1 : ui->cDist_Time0)->setChecked(true);
-    BackColor = core::ReadIniInteger(kSection, "Back Color", 65535);
+    BackColor = core::ReadIniInteger(kTrackGraphSection, "Back Color", 65535);
     ui->cBackColor->SetSelectedColor(BackColor);
     ui->cLines->setChecked(true);
     ui->cDots->setChecked(true);
@@ -123,14 +123,15 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
 TfmTrackGraph::~TfmTrackGraph()
 {
     try {
-        core::SaveFormPlaceAndSize(*this, kSection);
-        core::WriteIniString(kSection, "Distance Unit", platform::FromQString(ui->cDistanceUnit->currentText()));
-        core::WriteIniString(kSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
-        core::WriteIniString(kSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));
-        core::WriteIniString(kSection, "Speed Unit", platform::FromQString(ui->cSpeedUnit->currentText()));
-        core::WriteIniInteger(kSection, "Alt or Speed", SpeedProfile ? 1 : 0);
-        core::WriteIniInteger(kSection, "Distance or Time", TimeAxis ? 1 : 0);
-        core::WriteIniInteger(kSection, "Back Color", BackColor);
+        core::SaveFormPlaceAndSize(*this, kTrackGraphSection);
+        core::WriteIniString(kTrackGraphSection, "Distance Unit",
+                             platform::FromQString(ui->cDistanceUnit->currentText()));
+        core::WriteIniString(kTrackGraphSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
+        core::WriteIniString(kTrackGraphSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));
+        core::WriteIniString(kTrackGraphSection, "Speed Unit", platform::FromQString(ui->cSpeedUnit->currentText()));
+        core::WriteIniInteger(kTrackGraphSection, "Alt or Speed", SpeedProfile ? 1 : 0);
+        core::WriteIniInteger(kTrackGraphSection, "Distance or Time", TimeAxis ? 1 : 0);
+        core::WriteIniInteger(kTrackGraphSection, "Back Color", BackColor);
     } catch (...) {
         // A read-only settings file keeps the old values.
     }

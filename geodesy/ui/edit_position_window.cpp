@@ -31,7 +31,7 @@ namespace {
 QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
 std::string R(const char* text) { return core::ResourceString(text); }
-QString Tr(const char* text) { return Q(R(text)); }
+QString EditPositionTr(const char* text) { return Q(R(text)); }
 
 constexpr const char* kSection = "Edit Position";
 constexpr const char* kPlaceSection = "Find Map for Position";
@@ -77,7 +77,7 @@ core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, co
     e->setMaxLength(length);
     e->setGeometry(at);
     e->SetLabelAlignment(1);
-    e->SetLabelCaption(Tr(caption));
+    e->SetLabelCaption(EditPositionTr(caption));
     return e;
 }
 
@@ -88,13 +88,13 @@ core::TDpnComboBox* Combo(QWidget* parent, const char* name, const char* caption
     c->addItems(items);
     c->setGeometry(at);
     c->SetLabelAlignment(1);
-    c->SetLabelCaption(Tr(caption));
+    c->SetLabelCaption(EditPositionTr(caption));
     return c;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect at)
 {
-    auto* b = new QPushButton(Tr(caption), parent);
+    auto* b = new QPushButton(EditPositionTr(caption), parent);
     b->setObjectName(name);
     b->setGeometry(at);
     return b;
@@ -125,56 +125,56 @@ void SetEnabledWhite(QWidget* w, bool on)
 TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmEditPosition");
-    setWindowTitle(Tr("Edit Position"));
+    setWindowTitle(EditPositionTr("Edit Position"));
     resize(330, 330);
-    auto* group1 = new QGroupBox(platform::LiteralCaption(Tr(" Degrees & Minutes ")), this);
+    auto* group1 = new QGroupBox(platform::LiteralCaption(EditPositionTr(" Degrees & Minutes ")), this);
     group1->setObjectName("GroupBox1");
     group1->setGeometry(8, 8, 314, 110);
     LatDeg = Edit(group1, "LatDeg", "Deg", "posint", 3, {10, 36, 40, 20});
     LatMin = Edit(group1, "LatMin", "Minutes", "posfloatspace", 12, {56, 36, 100, 20});
-    LatNS = Combo(group1, "LatNS", "N/S", {Tr("N"), Tr("S")}, {162, 36, 45, 20});
+    LatNS = Combo(group1, "LatNS", "N/S", {EditPositionTr("N"), EditPositionTr("S")}, {162, 36, 45, 20});
     LongDeg = Edit(group1, "LongDeg", "", "posint", 3, {10, 80, 40, 20});
     LongMin = Edit(group1, "LongMin", "", "posfloatspace", 12, {56, 80, 100, 20});
-    LongEW = Combo(group1, "LongEW", "E/W", {Tr("E"), Tr("W")}, {162, 80, 45, 20});
-    GroupBox2 = new QGroupBox(Tr(" UTM "), this);
+    LongEW = Combo(group1, "LongEW", "E/W", {EditPositionTr("E"), EditPositionTr("W")}, {162, 80, 45, 20});
+    GroupBox2 = new QGroupBox(EditPositionTr(" UTM "), this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(8, 124, 314, 70);
     zone = Edit(GroupBox2, "zone", "Zone", "posint", 2, {10, 36, 50, 20});
     easting = Edit(GroupBox2, "easting", "Easting", "numeric", 15, {66, 36, 90, 20});
     northing = Edit(GroupBox2, "northing", "Northing", "numeric", 15, {162, 36, 95, 20});
-    utmns = Combo(GroupBox2, "utmns", "N/S", {Tr("N"), Tr("S")}, {263, 36, 45, 20});
-    auto* rgFormat = new QGroupBox(Tr(" Position  Format "), this);
+    utmns = Combo(GroupBox2, "utmns", "N/S", {EditPositionTr("N"), EditPositionTr("S")}, {263, 36, 45, 20});
+    auto* rgFormat = new QGroupBox(EditPositionTr(" Position  Format "), this);
     rgFormat->setObjectName("rgFormat");
     rgFormat->setGeometry(8, 200, 150, 70);
-    DegreesItem = new QRadioButton(platform::LiteralCaption(Tr("Degrees & Minutes")), rgFormat);
+    DegreesItem = new QRadioButton(platform::LiteralCaption(EditPositionTr("Degrees & Minutes")), rgFormat);
     DegreesItem->setGeometry(8, 20, 140, 20);
-    GridItem = new QRadioButton(Tr("UTM"), rgFormat);
+    GridItem = new QRadioButton(EditPositionTr("UTM"), rgFormat);
     GridItem->setGeometry(8, 42, 140, 20);
     cDatum = Combo(this, "cDatum", "Datum", {}, {166, 220, 156, 20});
     cDatum->setMaxVisibleItems(16);
     bMapDatum = Button(this, "bMapDatum", "Map", {166, 244, 60, 24});
-    bMapDatum->setToolTip(Tr("Set to the Datum of the currently Loaded Map"));
+    bMapDatum->setToolTip(EditPositionTr("Set to the Datum of the currently Loaded Map"));
     bSave = Button(this, "bSave", "Save", {8, 290, 90, 28});
     bCancel = Button(this, "bCancel", "Cancel", {118, 290, 90, 28});
     bHelp = Button(this, "bHelp", "Help", {228, 290, 90, 28});
     bFindMap = Button(this, "bFindMap", "Find Map", {8, 290, 90, 28});
-    bFindMap->setToolTip(Tr("Find Maps that contain the location of the selected position"));
+    bFindMap->setToolTip(EditPositionTr("Find Maps that contain the location of the selected position"));
     bPlotPosition = Button(this, "bPlotPosition", "Plot", {118, 290, 90, 28});
-    bPlotPosition->setToolTip(Tr("Plot the location of the specified position on the Map"));
+    bPlotPosition->setToolTip(EditPositionTr("Plot the location of the specified position on the Map"));
     bFindMap->hide();
     bPlotPosition->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{zone, easting, northing, utmns}) w->setEnabled(false);
 
     // FormCreate steps 1 to 3.
-    cDatum->addItem(Tr("Datum of Loaded Map"));
+    cDatum->addItem(EditPositionTr("Datum of Loaded Map"));
     for (int i = 1; i <= DatumCount; ++i) cDatum->addItem(Q(DatumTable[i].Name));
     cDatum->setEditable(true);
     const std::string datum = core::ReadIniString(kSection, "Datum", R("Datum of Loaded Map"));
     cDatum->setEditText(Q(datum));
     SetWindowDatumFromText(datum);
     if (const GridLayout* g = LayoutOf(core::TheMapSession().PositionFormat)) {
-        GridItem->setText(Tr(g->item));
-        GroupBox2->setTitle(Tr(g->caption));
+        GridItem->setText(EditPositionTr(g->item));
+        GroupBox2->setTitle(EditPositionTr(g->caption));
         zone->SetPicture(core::TheMapSession().PositionFormat == "utm" ? "posint" : "uppercase");
     }
 
@@ -338,7 +338,7 @@ void TfmEditPosition::ShowPositionFields(double lat, double lon)
     } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
         zone->setText(Q(core::TrimBlanks(z)));
     }
-    utmns->SetText(Tr(lat >= 0 ? "N" : "S"));
+    utmns->SetText(EditPositionTr(lat >= 0 ? "N" : "S"));
     easting->setText(Q(core::TrimBlanks(core::FormatFixed(e, 10, 1))));
     northing->setText(Q(core::TrimBlanks(core::FormatFixed(n, 10, 1))));
 }
@@ -362,11 +362,11 @@ void TfmEditPosition::EditPosition(double& lat, double& lon, bool& wasCancelled)
 void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setWindowTitle(Tr("Find Maps at Position"));
+    setWindowTitle(EditPositionTr("Find Maps at Position"));
     bFindMap->show();
     bPlotPosition->show();
-    bSave->setText(Tr("Find"));
-    bCancel->setText(Tr("Close"));
+    bSave->setText(EditPositionTr("Find"));
+    bCancel->setText(EditPositionTr("Close"));
     bSave->hide();
     bHelp->hide();
     bCancel->move(bHelp->pos());

@@ -15,9 +15,9 @@
 namespace mapmaking {
 
 namespace {
-QString Q(const std::string& s) { return platform::ToQString(s); }
-std::string S(const QString& s) { return platform::FromQString(s); }
-QString Tr(const char* text) { return Q(core::ResourceString(text)); }
+QString DatumShiftQ(const std::string& s) { return platform::ToQString(s); }
+std::string DatumShiftS(const QString& s) { return platform::FromQString(s); }
+QString DatumShiftTr(const char* text) { return DatumShiftQ(core::ResourceString(text)); }
 constexpr int kShownEllipsoids = 23;  // rows 0 to 22
 
 core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, int y)
@@ -27,7 +27,7 @@ core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, co
     e->SetPicture(picture);
     e->setMaxLength(length);
     e->setGeometry(150, y, 170, 20);
-    e->SetLabelCaption(Tr(caption));
+    e->SetLabelCaption(DatumShiftTr(caption));
     return e;
 }
 }  // namespace
@@ -35,7 +35,7 @@ core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, co
 TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmDatumShift");
-    setWindowTitle(Tr("Datum Shift Values"));
+    setWindowTitle(DatumShiftTr("Datum Shift Values"));
     resize(340, 250);
     lat = Edit(this, "lat", "latitude Shift (secs)", "numeric", 10, 10);
     Lon = Edit(this, "Lon", "Longitude Shift (secs)", "numeric", 10, 40);
@@ -44,35 +44,36 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     ellipsoid->setObjectName("ellipsoid");
     ellipsoid->setEditable(true);
     ellipsoid->setGeometry(150, 100, 170, 22);
-    ellipsoid->SetLabelCaption(Tr("Ellipsoid"));
+    ellipsoid->SetLabelCaption(DatumShiftTr("Ellipsoid"));
     for (int i = 0; i < kShownEllipsoids && i < geodesy::EllipsoidCount; ++i)
-        ellipsoid->addItem(Q(geodesy::EllipsoidTable[i].Name));
-    auto* mode = new QGroupBox(Tr(" Mode "), this);
+        ellipsoid->addItem(DatumShiftQ(geodesy::EllipsoidTable[i].Name));
+    auto* mode = new QGroupBox(DatumShiftTr(" Mode "), this);
     mode->setObjectName("RadioGroup1");
     mode->setGeometry(10, 130, 320, 50);
-    (new QRadioButton(Tr("Shift Datum"), mode))->setGeometry(8, 20, 140, 20);
-    (new QRadioButton(Tr("Shift Calibration"), mode))->setGeometry(160, 20, 150, 20);
-    auto* bClose = new QPushButton(Tr("Close"), this);
+    (new QRadioButton(DatumShiftTr("Shift Datum"), mode))->setGeometry(8, 20, 140, 20);
+    (new QRadioButton(DatumShiftTr("Shift Calibration"), mode))->setGeometry(160, 20, 150, 20);
+    auto* bClose = new QPushButton(DatumShiftTr("Close"), this);
     bClose->setObjectName("bClose");
     bClose->setGeometry(150, 200, 80, 28);
-    auto* bHelp = new QPushButton(Tr("Help"), this);
+    auto* bHelp = new QPushButton(DatumShiftTr("Help"), this);
     bHelp->setObjectName("bHelp");
     bHelp->setGeometry(240, 200, 80, 28);
 
-    lat->setText(Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLatSeconds, 10, 5))));
-    Lon->setText(Q(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLonSeconds, 10, 5))));
-    datum->setText(Q(core::TheMapSession().ShiftDatumName));
-    ellipsoid->setEditText(Q(core::TheMapSession().ShiftEllipsoidName));
+    lat->setText(DatumShiftQ(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLatSeconds, 10, 5))));
+    Lon->setText(DatumShiftQ(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLonSeconds, 10, 5))));
+    datum->setText(DatumShiftQ(core::TheMapSession().ShiftDatumName));
+    ellipsoid->setEditText(DatumShiftQ(core::TheMapSession().ShiftEllipsoidName));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "datumshift.html", "", false); });
 }
 
 void TfmDatumShift::ApplyDatumShiftFields() const
 {
-    core::TheMapSession().AutoShiftLatSeconds = core::TextToFloat(S(lat->text()));
-    core::TheMapSession().AutoShiftLonSeconds = core::TextToFloat(S(Lon->text()));
-    core::TheMapSession().ShiftDatumName = core::Truncated(core::TrimBlanks(S(datum->text())), 30);
-    core::TheMapSession().ShiftEllipsoidName = core::Truncated(core::TrimBlanks(S(ellipsoid->currentText())), 30);
+    core::TheMapSession().AutoShiftLatSeconds = core::TextToFloat(DatumShiftS(lat->text()));
+    core::TheMapSession().AutoShiftLonSeconds = core::TextToFloat(DatumShiftS(Lon->text()));
+    core::TheMapSession().ShiftDatumName = core::Truncated(core::TrimBlanks(DatumShiftS(datum->text())), 30);
+    core::TheMapSession().ShiftEllipsoidName =
+        core::Truncated(core::TrimBlanks(DatumShiftS(ellipsoid->currentText())), 30);
     geodesy::SetUserDatumEllipsoid(core::TheMapSession().ShiftEllipsoidName);
 }
 

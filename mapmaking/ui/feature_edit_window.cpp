@@ -38,7 +38,7 @@ namespace mapmaking {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
+QString FeatureEditTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kPlaceSection = "KivMC";
 enum Column { FeatureColumn, LayerColumn, StatusColumn, LibraryColumn, RegionColumn, SuffixColumn };
 
@@ -107,8 +107,9 @@ TfmMapCreate::TfmMapCreate(QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName("fmMapCreate");
-    setWindowTitle(Tr("KivMC Feature Edit - Beta Version 1.25"));
-    ui->MapGrid->setHorizontalHeaderLabels({Tr("Feature"), Tr("Layer"), Tr("Status"), "", "", "", ""});
+    setWindowTitle(FeatureEditTr("KivMC Feature Edit - Beta Version 1.25"));
+    ui->MapGrid->setHorizontalHeaderLabels(
+        {FeatureEditTr("Feature"), FeatureEditTr("Layer"), FeatureEditTr("Status"), "", "", "", ""});
     constexpr int kWidths[] = {150, 60, 120, 100};
     for (int c = 0; c < 4; ++c) ui->MapGrid->setColumnWidth(c, kWidths[c]);
     ui->MapGrid->verticalHeader()->hide();
@@ -257,7 +258,7 @@ void TfmMapCreate::bEditClick()
     const int row = SelectedRow();
     FeatureListRow feature = RowAt(row);
     if (row == 0 || core::IsBlank(feature.libraryFile)) return;
-    if (feature.status.find(platform::FromQString(Tr("Viewing"))) != std::string::npos) {
+    if (feature.status.find(platform::FromQString(FeatureEditTr("Viewing"))) != std::string::npos) {
         ToggleFeatureView(FeatureEdit(), row, feature);
         feature.status.clear();
     }
@@ -376,7 +377,7 @@ void TfmMapCreate::MapTypesClick()
 {
     for (int row = 1; row <= ui->MapGrid->rowCount(); ++row) {
         const FeatureListRow feature = RowAt(row);
-        if (feature.status.find(platform::FromQString(Tr("Viewing"))) == std::string::npos) continue;
+        if (feature.status.find(platform::FromQString(FeatureEditTr("Viewing"))) == std::string::npos) continue;
         SetRowStatus(row, "");
         if (row + 10 > 75) continue;
         if (feature.IsNameFeature())
@@ -391,7 +392,8 @@ void TfmMapCreate::MapTypesClick()
 
 void TfmMapCreate::bRefreshViewsClick()
 {
-    const std::string editing = platform::FromQString(Tr("Editing")), viewing = platform::FromQString(Tr("Viewing"));
+    const std::string editing = platform::FromQString(FeatureEditTr("Editing")),
+                      viewing = platform::FromQString(FeatureEditTr("Viewing"));
     for (int row = 1; row <= ui->MapGrid->rowCount(); ++row) {
         FeatureListRow feature = RowAt(row);
         if (feature.status.find(editing) != std::string::npos) {

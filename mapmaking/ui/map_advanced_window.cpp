@@ -22,7 +22,7 @@
 namespace mapmaking {
 
 namespace {
-QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
+QString MapAdvancedTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 
 bool ChartWithOwnPolynomial() { return core::TheMapSession().MapImageKind == "bsb" && images::BsbHasPolynomial(); }
 }  // namespace
@@ -30,51 +30,51 @@ bool ChartWithOwnPolynomial() { return core::TheMapSession().MapImageKind == "bs
 TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmMapAdv");
-    setWindowTitle(Tr("Map Advanced Options"));
+    setWindowTitle(MapAdvancedTr("Map Advanced Options"));
     resize(420, 330);
-    auto* group1 = new QGroupBox(Tr(" Attach Files to Map "), this);
+    auto* group1 = new QGroupBox(MapAdvancedTr(" Attach Files to Map "), this);
     group1->setObjectName("GroupBox1");
     group1->setGeometry(8, 8, 404, 170);
     FilenameEdit1 = new core::TFilenameEditLabel(group1);
     FilenameEdit1->setObjectName("FilenameEdit1");
-    FilenameEdit1->DialogTitle = Tr("Select File");
+    FilenameEdit1->DialogTitle = MapAdvancedTr("Select File");
     FilenameEdit1->setGeometry(8, 24, 300, 20);
     ListBox1 = new QListWidget(group1);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setGeometry(8, 52, 300, 110);
-    auto* bAdd = new QPushButton(Tr("Add"), group1);
+    auto* bAdd = new QPushButton(MapAdvancedTr("Add"), group1);
     bAdd->setObjectName("bAdd");
-    bAdd->setToolTip(Tr("Add the File name to the list"));
+    bAdd->setToolTip(MapAdvancedTr("Add the File name to the list"));
     bAdd->setGeometry(316, 24, 80, 25);
-    auto* bRemove = new QPushButton(Tr("Remove"), group1);
+    auto* bRemove = new QPushButton(MapAdvancedTr("Remove"), group1);
     bRemove->setObjectName("bRemove");
-    bRemove->setToolTip(Tr("Remove the File name from the list"));
+    bRemove->setToolTip(MapAdvancedTr("Remove the File name from the list"));
     bRemove->setGeometry(316, 56, 80, 25);
-    auto* group2 = new QGroupBox(Tr(" Moving Map "), this);
+    auto* group2 = new QGroupBox(MapAdvancedTr(" Moving Map "), this);
     group2->setObjectName("GroupBox2");
     group2->setGeometry(8, 184, 200, 50);
-    cbmmIncludeMap = new QCheckBox(Tr("Include in"), group2);
+    cbmmIncludeMap = new QCheckBox(MapAdvancedTr("Include in"), group2);
     cbmmIncludeMap->setObjectName("cbmmIncludeMap");
     cbmmIncludeMap->setGeometry(8, 22, 90, 20);
-    (new QLabel(Tr("Moving Map"), group2))->setGeometry(100, 22, 90, 20);
-    cbPolyMapCalibration = new QCheckBox(Tr("Use Polynomial Calibration for Map"), this);
+    (new QLabel(MapAdvancedTr("Moving Map"), group2))->setGeometry(100, 22, 90, 20);
+    cbPolyMapCalibration = new QCheckBox(MapAdvancedTr("Use Polynomial Calibration for Map"), this);
     cbPolyMapCalibration->setObjectName("cbPolyMapCalibration");
-    cbPolyMapCalibration->setToolTip(Tr("Use a non-linear Polynomial Calibration for Map") + "\n" +
-                                     Tr("if number of Calibration points is 7 or more"));
+    cbPolyMapCalibration->setToolTip(MapAdvancedTr("Use a non-linear Polynomial Calibration for Map") + "\n" +
+                                     MapAdvancedTr("if number of Calibration points is 7 or more"));
     cbPolyMapCalibration->setGeometry(8, 262, 300, 20);  // clear of the BSB group beside it
-    auto* cUseWpx = new QGroupBox(Tr(" BSB Calibration "), this);
+    auto* cUseWpx = new QGroupBox(MapAdvancedTr(" BSB Calibration "), this);
     cUseWpx->setObjectName("cUseWpx");
     cUseWpx->setGeometry(216, 184, 196, 70);
-    UseManufacturers = new QRadioButton(Tr("Use Manufacturers"), cUseWpx);
+    UseManufacturers = new QRadioButton(MapAdvancedTr("Use Manufacturers"), cUseWpx);
     UseManufacturers->setGeometry(8, 20, 180, 20);
-    UseTrovimappers = new QRadioButton(Tr("Use Trovimappers"), cUseWpx);
+    UseTrovimappers = new QRadioButton(MapAdvancedTr("Use Trovimappers"), cUseWpx);
     UseTrovimappers->setGeometry(8, 42, 180, 20);
-    auto* bClose = new QPushButton(Tr("Close"), this);
+    auto* bClose = new QPushButton(MapAdvancedTr("Close"), this);
     bClose->setObjectName("bClose");
-    bClose->setToolTip(Tr("Close the Dialog"));
+    bClose->setToolTip(MapAdvancedTr("Close the Dialog"));
     bClose->setGeometry(240, 290, 80, 28);
-    auto* bmmHelp = new QPushButton(Tr("Help"), this);
+    auto* bmmHelp = new QPushButton(MapAdvancedTr("Help"), this);
     bmmHelp->setObjectName("bmmHelp");
     bmmHelp->setGeometry(330, 290, 80, 28);
 

@@ -24,11 +24,11 @@ namespace mapmaking {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
+QString MapcreateSettingsTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text)
 {
-    auto* b = new QPushButton(Tr(text), parent);
+    auto* b = new QPushButton(MapcreateSettingsTr(text), parent);
     b->setObjectName(name);
     return b;
 }
@@ -38,22 +38,22 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text)
 TfmMapCrConfig::TfmMapCrConfig(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName("fmMapCrConfig");
-    setWindowTitle(Tr("KivMC Configuration"));
-    auto* group = new QGroupBox(Tr(" MapCreate File Paths "), this);
+    setWindowTitle(MapcreateSettingsTr("KivMC Configuration"));
+    auto* group = new QGroupBox(MapcreateSettingsTr(" MapCreate File Paths "), this);
     group->setObjectName("Main");
     auto* form = new QFormLayout(group);
     MapCreatePathEdit = new core::TDirectoryEditLabel(group);
     MapCreatePathEdit->setObjectName("MapCreatePathEdit");
-    MapCreatePathEdit->DialogTitle = Tr("MapCreate Software Path");
+    MapCreatePathEdit->DialogTitle = MapcreateSettingsTr("MapCreate Software Path");
     CDpath = new core::TDriveComboBoxLabel(group);
     CDpath->setObjectName("CDpath");
     CDpath->setEditable(true);
     cmcBufferMemSize = new QLineEdit(group);
     cmcBufferMemSize->setObjectName("cmcBufferMemSize");
     cmcBufferMemSize->setValidator(new QIntValidator(0, 2147483647, cmcBufferMemSize));
-    form->addRow(Tr("MapCreate Software Path"), MapCreatePathEdit);
-    form->addRow(Tr("MapCreate File Drive"), CDpath);
-    form->addRow(Tr("Memory Buffer Size"), cmcBufferMemSize);
+    form->addRow(MapcreateSettingsTr("MapCreate Software Path"), MapCreatePathEdit);
+    form->addRow(MapcreateSettingsTr("MapCreate File Drive"), CDpath);
+    form->addRow(MapcreateSettingsTr("Memory Buffer Size"), cmcBufferMemSize);
     auto* buttons = new QHBoxLayout;
     QPushButton* bSave = Button(this, "bSave", "Save");
     QPushButton* bCancel = Button(this, "bCancel", "Cancel");
@@ -100,12 +100,12 @@ void TfmMapCrConfig::bSaveClick()
 TfmMCadjust::TfmMCadjust(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName("fmMCadjust");
-    setWindowTitle(Tr("Easting and Northing Adjustment"));
-    auto* group = new QGroupBox(Tr(" Adjustment "), this);
+    setWindowTitle(MapcreateSettingsTr("Easting and Northing Adjustment"));
+    auto* group = new QGroupBox(MapcreateSettingsTr(" Adjustment "), this);
     auto* form = new QFormLayout(group);
-    cbAdjust = new QCheckBox(Tr("Active"), group);
+    cbAdjust = new QCheckBox(MapcreateSettingsTr("Active"), group);
     cbAdjust->setObjectName("cbAdjust");
-    cbAdjust->setToolTip(Tr("Adjust Lowrance map data in x and y direction"));
+    cbAdjust->setToolTip(MapcreateSettingsTr("Adjust Lowrance map data in x and y direction"));
     xAdjust = new QLineEdit(group);
     xAdjust->setObjectName("xAdjust");
     yAdjust = new QLineEdit(group);
@@ -115,8 +115,8 @@ TfmMCadjust::TfmMCadjust(QWidget* parent) : QDialog(parent, Qt::Tool)
         e->setValidator(new QDoubleValidator(e));
     }
     form->addRow(cbAdjust);
-    form->addRow(Tr("Easting"), xAdjust);
-    form->addRow(Tr("Northing"), yAdjust);
+    form->addRow(MapcreateSettingsTr("Easting"), xAdjust);
+    form->addRow(MapcreateSettingsTr("Northing"), yAdjust);
     QPushButton* bClose = Button(this, "bClose", "Close");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

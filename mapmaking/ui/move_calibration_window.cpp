@@ -25,7 +25,7 @@ namespace mapmaking {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
+QString MoveCalibrationTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kSection = "Move Map Calibration";
 
 // The map's objects and drawings follow the new calibration.
@@ -56,10 +56,10 @@ QToolButton* Arrow(QWidget* parent, const char* name, Qt::ArrowType arrow, QRect
 TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName("fmMoveCal");
-    setWindowTitle(Tr("Move Map Calibration"));
+    setWindowTitle(MoveCalibrationTr("Move Map Calibration"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(200, 210);
-    auto* label = new QLabel(Tr("Move Units"), this);
+    auto* label = new QLabel(MoveCalibrationTr("Move Units"), this);
     label->setGeometry(10, 10, 80, 20);
     spDpixel = new QSpinBox(this);
     spDpixel->setObjectName("spDpixel");
@@ -73,13 +73,13 @@ TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     SpeedButton2 = Arrow(group, "SpeedButton2", Qt::DownArrow, {75, 72, 30, 30});
     SpeedButton8 = Arrow(group, "SpeedButton8", Qt::LeftArrow, {40, 40, 30, 30});
     SpeedButton5 = Arrow(group, "SpeedButton5", Qt::RightArrow, {110, 40, 30, 30});
-    auto* bSave1 = new QPushButton(Tr("Save"), this);
+    auto* bSave1 = new QPushButton(MoveCalibrationTr("Save"), this);
     bSave1->setObjectName("bSave1");
-    bSave1->setToolTip(Tr("Save The Map with the New Calibration and Exit"));
+    bSave1->setToolTip(MoveCalibrationTr("Save The Map with the New Calibration and Exit"));
     bSave1->setGeometry(10, 165, 85, 28);
-    auto* bCancel = new QPushButton(Tr("Cancel"), this);
+    auto* bCancel = new QPushButton(MoveCalibrationTr("Cancel"), this);
     bCancel->setObjectName("bCancel");
-    bCancel->setToolTip(Tr("Revert Calibration to state of last Save Map operation and Exit"));
+    bCancel->setToolTip(MoveCalibrationTr("Revert Calibration to state of last Save Map operation and Exit"));
     bCancel->setGeometry(105, 165, 85, 28);
 
     core::RestoreFormPlace(*this, kSection, 100, 100);

@@ -18,9 +18,9 @@ namespace mapmaking {
 
 namespace {
 
-QString Q(const std::string& s) { return platform::ToQString(s); }
-std::string S(const QString& s) { return platform::FromQString(s); }
-QString Tr(const char* text) { return Q(core::ResourceString(text)); }
+QString ProjectionQ(const std::string& s) { return platform::ToQString(s); }
+std::string ProjectionS(const QString& s) { return platform::FromQString(s); }
+QString ProjectionTr(const char* text) { return ProjectionQ(core::ResourceString(text)); }
 
 struct ProjectionWindowRow {
     const char* key;
@@ -77,16 +77,16 @@ void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const
     hemi->SetPicture("uppercase");
     hemi->setMaxLength(1);
     hemi->setGeometry(260, y, 30, 20);
-    const QString a = Tr(latitude ? "N" : "E").left(1), b = Tr(latitude ? "S" : "W").left(1);
-    QObject::connect(deg, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Degrees = S(t); });
-    QObject::connect(min, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Minutes = S(t); });
+    const QString a = ProjectionTr(latitude ? "N" : "E").left(1), b = ProjectionTr(latitude ? "S" : "W").left(1);
+    QObject::connect(deg, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Degrees = ProjectionS(t); });
+    QObject::connect(min, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Minutes = ProjectionS(t); });
     QObject::connect(hemi, &QLineEdit::textChanged, w, [&angle, hemi, a, b](const QString& t) {
         // Only the language's two hemisphere letters are kept.
         if (!t.isEmpty() && t != a && t != b) {
-            hemi->setText(Q(angle.Hemisphere));
+            hemi->setText(ProjectionQ(angle.Hemisphere));
             return;
         }
-        angle.Hemisphere = S(t);
+        angle.Hemisphere = ProjectionS(t);
     });
 }
 
@@ -99,7 +99,7 @@ void AddNumber(QWidget* w, std::string& value, const char* name, const QString& 
     edit->SetPicture(picture);
     edit->setMaxLength(15);
     edit->setGeometry(130, y, 125, 20);
-    QObject::connect(edit, &QLineEdit::textChanged, w, [&value](const QString& t) { value = S(t); });
+    QObject::connect(edit, &QLineEdit::textChanged, w, [&value](const QString& t) { value = ProjectionS(t); });
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     const ProjectionWindowRow* row = RowOfKey(key);
     const std::optional<data::CalPanelParamSet> set = data::CalPanelParamsOfKey(key);
     setObjectName(row ? row->form : "fmPj");
-    setWindowTitle(row ? Tr(row->caption) : QString());
+    setWindowTitle(row ? ProjectionTr(row->caption) : QString());
     data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     const bool tm = key == "Trans";
 
@@ -139,31 +139,35 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     int y = 10;
     auto next = [&y] { return (y += 28) - 28; };
     if (set && set->stdParallels) {
-        AddAngle(this, p.StdParallel1, "1", Tr("Latitude 1"), true, next());
-        AddAngle(this, p.StdParallel2, "2", Tr("Latitude 2"), true, next());
+        AddAngle(this, p.StdParallel1, "1", ProjectionTr("Latitude 1"), true, next());
+        AddAngle(this, p.StdParallel2, "2", ProjectionTr("Latitude 2"), true, next());
     }
     if (set && set->originLat)
         AddAngle(this, p.OriginLat, set->stdParallels ? "0" : "1",
-                 Tr(set->stdParallels ? "Origin Latitude" : "Latitude Origin"), true, next());
-    if (set && set->centralMeridian) AddAngle(this, p.CentralMeridian, "1", Tr("Central Meridian"), false, next());
-    if (set && set->falseEasting) AddNumber(this, p.FalseEasting, "easting1", Tr("False Easting"), "numeric", next());
+                 ProjectionTr(set->stdParallels ? "Origin Latitude" : "Latitude Origin"), true, next());
+    if (set && set->centralMeridian)
+        AddAngle(this, p.CentralMeridian, "1", ProjectionTr("Central Meridian"), false, next());
+    if (set && set->falseEasting)
+        AddNumber(this, p.FalseEasting, "easting1", ProjectionTr("False Easting"), "numeric", next());
     if (set && set->falseNorthing)
-        AddNumber(this, p.FalseNorthing, "northing1", Tr("False Northing"), "numeric", next());
-    if (set && set->scaleFactor) AddNumber(this, p.ScaleFactor, "k", Tr("Scale Factor"), "posfloat", next());
-    if (set && set->height) AddNumber(this, p.Height, "cHeight1", Tr("Height of View Point"), "numeric", next());
+        AddNumber(this, p.FalseNorthing, "northing1", ProjectionTr("False Northing"), "numeric", next());
+    if (set && set->scaleFactor) AddNumber(this, p.ScaleFactor, "k", ProjectionTr("Scale Factor"), "posfloat", next());
+    if (set && set->height)
+        AddNumber(this, p.Height, "cHeight1", ProjectionTr("Height of View Point"), "numeric", next());
     if (set && set->satellitePath) {
-        AddNumber(this, p.Satellite, "cSat1", Tr("Satellite Number"), "posint", next());
-        AddNumber(this, p.Path, "cPath1", Tr("Path Number"), "posint", next());
+        AddNumber(this, p.Satellite, "cSat1", ProjectionTr("Satellite Number"), "posint", next());
+        AddNumber(this, p.Path, "cPath1", ProjectionTr("Path Number"), "posint", next());
     }
     if (tm) {
         cSelectGrid = new QComboBox(this);
         cSelectGrid->setObjectName("cSelectGrid");
         cSelectGrid->addItem("------------------------------");
-        for (const geodesy::TmGridPreset& preset : geodesy::TmGridPresets()) cSelectGrid->addItem(Tr(preset.item));
+        for (const geodesy::TmGridPreset& preset : geodesy::TmGridPresets())
+            cSelectGrid->addItem(ProjectionTr(preset.item));
         cSelectGrid->setGeometry(130, next(), 160, 22);
         connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
     }
-    auto* bClose = new QPushButton(Tr("Close"), this);
+    auto* bClose = new QPushButton(ProjectionTr("Close"), this);
     bClose->setObjectName("bClose");
     bClose->setGeometry(210, next() + 6, 80, 26);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -175,7 +179,7 @@ void TfmProjectionSetup::ShowParams()
 {
     const data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     auto set = [this](const char* name, const std::string& text) {
-        if (auto* edit = findChild<QLineEdit*>(name)) edit->setText(Q(text));
+        if (auto* edit = findChild<QLineEdit*>(name)) edit->setText(ProjectionQ(text));
     };
     const bool parallels = findChild<QLineEdit*>("LatDeg2") != nullptr;
     auto angle = [&](const QString& stem, bool latitude, const data::CalPanelAngle& a) {
@@ -206,7 +210,7 @@ void TfmProjectionSetup::ShowParams()
 
 void TfmProjectionSetup::cSelectGridChange()
 {
-    const geodesy::TmGridPreset* preset = geodesy::FindTmGridPreset(S(cSelectGrid->currentText()));
+    const geodesy::TmGridPreset* preset = geodesy::FindTmGridPreset(ProjectionS(cSelectGrid->currentText()));
     if (!preset) return;
     data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     SetAngle(p.OriginLat, "lat", preset->originLat);

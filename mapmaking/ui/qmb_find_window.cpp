@@ -31,7 +31,7 @@ namespace mapmaking {
 
 namespace {
 
-QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
+QString QmbFindTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr MapBookFinderNames kQmbFind{"fmQMBfind", "QMB Find Map", "QMB Find", "QMBfind.html"};
 constexpr MapBookFinderNames kDuzFind{"fmCFSfind", "DUZ Find Map", "DUZ Find", "CFSfind.html"};
 
@@ -52,7 +52,7 @@ TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
 {
     const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
     setObjectName(names_.form);
-    setWindowTitle(Tr(names_.caption));
+    setWindowTitle(QmbFindTr(names_.caption));
     setAttribute(Qt::WA_DeleteOnClose);
     MapFile = new QLineEdit(this);
     MapFile->setObjectName("MapFile");
@@ -63,22 +63,22 @@ TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
     cPosition->setObjectName("cPosition");
     cPosition->setMaxLength(10);
     cPosition->setValidator(new QIntValidator(0, 2147483647, cPosition));
-    bFind = new QPushButton(Tr("Find"), this);
+    bFind = new QPushButton(QmbFindTr("Find"), this);
     bFind->setObjectName("bFind");
-    bFind->setToolTip(Tr("Find the Position on the Specified map"));
-    auto* bClose = new QPushButton(Tr("Close"), this);
+    bFind->setToolTip(QmbFindTr("Find the Position on the Specified map"));
+    auto* bClose = new QPushButton(QmbFindTr("Close"), this);
     bClose->setObjectName("bClose");
-    bClose->setToolTip(Tr("Close Window"));
-    auto* bHelp = new QPushButton(Tr("Help"), this);
+    bClose->setToolTip(QmbFindTr("Close Window"));
+    auto* bHelp = new QPushButton(QmbFindTr("Help"), this);
     bHelp->setObjectName("bHelp");
-    bHelp->setToolTip(Tr("Show Help"));
+    bHelp->setToolTip(QmbFindTr("Show Help"));
 
     auto* mapRow = new QHBoxLayout;
     mapRow->addWidget(MapFile);
     mapRow->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(Tr("Map Name"), mapRow);
-    form->addRow(Tr("Position"), cPosition);
+    form->addRow(QmbFindTr("Map Name"), mapRow);
+    form->addRow(QmbFindTr("Position"), cPosition);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {bFind, bClose, bHelp}) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);

@@ -20,17 +20,17 @@
 namespace mapmaking {
 
 namespace {
-QString Q(const std::string& s) { return platform::ToQString(s); }
-QString Tr(const char* text) { return Q(core::ResourceString(text)); }
+QString WaypointPickerQ(const std::string& s) { return platform::ToQString(s); }
+QString WaypointPickerTr(const char* text) { return WaypointPickerQ(core::ResourceString(text)); }
 constexpr int kNumColumn = 3;
 }  // namespace
 
 TfmWpSelect::TfmWpSelect(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmWpSelect");
-    setWindowTitle(Tr("Select Waypoint"));
+    setWindowTitle(WaypointPickerTr("Select Waypoint"));
     resize(600, 360);
-    auto* label1 = new QLabel(Tr("Datum : "), this);
+    auto* label1 = new QLabel(WaypointPickerTr("Datum : "), this);
     label1->setObjectName("Label1");
     label1->setGeometry(8, 8, 60, 20);
     Label2 = new QLabel("---", this);
@@ -39,18 +39,19 @@ TfmWpSelect::TfmWpSelect(QWidget* parent) : QDialog(parent)
     cWpName = new QTreeWidget(this);
     cWpName->setObjectName("cWpName");
     cWpName->setRootIsDecorated(false);
-    cWpName->setHeaderLabels({Tr("Name"), Tr("Position"), Tr("Description"), Tr("Num")});
+    cWpName->setHeaderLabels({WaypointPickerTr("Name"), WaypointPickerTr("Position"), WaypointPickerTr("Description"),
+                              WaypointPickerTr("Num")});
     for (auto [column, width] : {std::pair{0, 75}, {1, 350}, {2, 300}, {3, 40}}) cWpName->setColumnWidth(column, width);
     cWpName->setSortingEnabled(true);
     cWpName->sortByColumn(0, Qt::AscendingOrder);
     cWpName->setGeometry(8, 32, 584, 280);
-    auto* bSelect = new QPushButton(Tr("Use Wp"), this);
+    auto* bSelect = new QPushButton(WaypointPickerTr("Use Wp"), this);
     bSelect->setObjectName("bSelect");
     bSelect->setGeometry(8, 320, 90, 28);
-    auto* cancel = new QPushButton(Tr("Cancel"), this);
+    auto* cancel = new QPushButton(WaypointPickerTr("Cancel"), this);
     cancel->setObjectName("Cancel");
     cancel->setGeometry(108, 320, 90, 28);
-    auto* bHelp = new QPushButton(Tr("Help"), this);
+    auto* bHelp = new QPushButton(WaypointPickerTr("Help"), this);
     bHelp->setObjectName("bHelp");
     bHelp->setGeometry(208, 320, 90, 28);
     TargetDatum = ListDatum = geodesy::FindDatumIndex("WGS 84");
@@ -76,13 +77,15 @@ void TfmWpSelect::FillList()
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, TargetDatum, lat, lon);
         cWpName->addTopLevelItem(
-            new QTreeWidgetItem({Q(w.Name), Q(core::TrimBlanks(geodesy::FormatPosition(false, false, lat, lon))),
-                                 Q(w.Description), QString::number(slot)}));
+            new QTreeWidgetItem({WaypointPickerQ(w.Name),
+                                 WaypointPickerQ(core::TrimBlanks(geodesy::FormatPosition(false, false, lat, lon))),
+                                 WaypointPickerQ(w.Description), QString::number(slot)}));
     }
-    if (list.empty()) cWpName->addTopLevelItem(new QTreeWidgetItem({"", "", Tr("No Waypoints Loaded"), ""}));
+    if (list.empty())
+        cWpName->addTopLevelItem(new QTreeWidgetItem({"", "", WaypointPickerTr("No Waypoints Loaded"), ""}));
     ListDatum = TargetDatum;
     ListBuilt = true;
-    if (!list.empty()) Label2->setText(Q(geodesy::DatumTable[TargetDatum].Name));
+    if (!list.empty()) Label2->setText(WaypointPickerQ(geodesy::DatumTable[TargetDatum].Name));
 }
 
 void TfmWpSelect::bSelectClick()

@@ -18,13 +18,13 @@
 namespace mapmaking {
 
 namespace {
-QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
+QString WaypointShiftTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 }  // namespace
 
 TfmDshift::TfmDshift(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName("fmDshift");
-    setWindowTitle(Tr("Datum Shift - Sel. Datum to Map Datum"));
+    setWindowTitle(WaypointShiftTr("Datum Shift - Sel. Datum to Map Datum"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(260, 170);
     cDatum = new core::TDpnComboBox(this);
@@ -32,18 +32,18 @@ TfmDshift::TfmDshift(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     cDatum->setEditable(true);
     cDatum->setMaxVisibleItems(15);
     cDatum->setGeometry(60, 10, 190, 22);
-    cDatum->SetLabelCaption(Tr("Datum"));
+    cDatum->SetLabelCaption(WaypointShiftTr("Datum"));
     for (int i = 0; i <= geodesy::DatumCount; ++i) cDatum->addItem(platform::ToQString(geodesy::DatumTable[i].Name));
     cDatum->setEditText("WGS 84");
-    auto* direction = new QGroupBox(Tr(" Direction "), this);
+    auto* direction = new QGroupBox(WaypointShiftTr(" Direction "), this);
     direction->setObjectName("cDirection");
     direction->setGeometry(10, 44, 240, 70);
-    Forward = new QRadioButton(Tr("Forward"), direction);
+    Forward = new QRadioButton(WaypointShiftTr("Forward"), direction);
     Forward->setGeometry(8, 20, 200, 20);
     Forward->setChecked(true);
-    Reverse = new QRadioButton(Tr("Reverse"), direction);
+    Reverse = new QRadioButton(WaypointShiftTr("Reverse"), direction);
     Reverse->setGeometry(8, 42, 200, 20);
-    auto* bWpShift = new QPushButton(Tr("Wp Shift"), this);
+    auto* bWpShift = new QPushButton(WaypointShiftTr("Wp Shift"), this);
     bWpShift->setObjectName("bWpShift");
     bWpShift->setGeometry(10, 128, 100, 28);
     connect(bWpShift, &QPushButton::clicked, this, [this] { bWpShiftClick(); });

@@ -21,7 +21,7 @@ namespace navigation {
 
 namespace {
 
-constexpr const char* kPlaceSection = "Navigation Control";
+constexpr const char* kNavigationPlaceSection = "Navigation Control";
 
 QLabel* Box(QGridLayout* grid, int row, const char* name, const QString& caption, QWidget* parent)
 {
@@ -78,13 +78,13 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bCancelNav, &QPushButton::clicked, this, [this] { links_.CancelNavigation(); });
     connect(bRoutenav, &QPushButton::clicked, this, [this] { links_.OpenSetActiveRoute(); });
     connect(bWpNav, &QPushButton::clicked, this, [this] { links_.OpenNavigateToWaypoint(); });
-    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
+    core::RestoreFormPlace(*this, kNavigationPlaceSection, 100, 100);
 }
 
 TfmNavControl::~TfmNavControl()
 {
     // Docked in the main window's panel it has no place of its own.
-    if (isWindow()) core::SaveFormPlace(*this, kPlaceSection);
+    if (isWindow()) core::SaveFormPlace(*this, kNavigationPlaceSection);
 }
 
 void TfmNavControl::ClearDisplays()

@@ -29,7 +29,7 @@ namespace navigation {
 
 namespace {
 
-constexpr const char* kPlaceSection = "NMEA Simulator";
+constexpr const char* kNmeaSimulatorPlaceSection = "NMEA Simulator";
 constexpr int kMarkTool = 4;  // the map's mark tool: its next left click is the start
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
@@ -91,7 +91,7 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     });
 
     adjustSize();
-    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
+    core::RestoreFormPlace(*this, kNmeaSimulatorPlaceSection, 100, 100);
 
     // Speed and course are kept from an earlier opening in this run: closing the window
     // only pauses the simulation.
@@ -202,7 +202,7 @@ void TfmMMsimulator::showEvent(QShowEvent* event)
 void TfmMMsimulator::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
-    core::SaveFormPlace(*this, kPlaceSection);
+    core::SaveFormPlace(*this, kNmeaSimulatorPlaceSection);
     QWidget::closeEvent(event);
 }
 

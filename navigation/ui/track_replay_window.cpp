@@ -21,7 +21,7 @@ namespace navigation {
 
 namespace {
 
-constexpr const char* kPlaceSection = "Track Replay";
+constexpr const char* kTrackReplayPlaceSection = "Track Replay";
 
 QToolButton* Tool(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
@@ -90,7 +90,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     grid->addWidget(cHeading, 3, 0, 1, 2);
     grid->addWidget(cDistance, 3, 2, 1, 3);
 
-    core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
+    core::RestoreFormPlace(*this, kTrackReplayPlaceSection, 100, 100);
 
     TReplayState& replay = ReplayStateOf();
     replay = TReplayState{};
@@ -201,7 +201,7 @@ void TfmTrackReplay::closeEvent(QCloseEvent* event)
     replay.ReplayCount = replay.ClearedCount = 0;
     Timer1->stop();
     replay.Running = false;
-    core::SaveFormPlace(*this, kPlaceSection);
+    core::SaveFormPlace(*this, kTrackReplayPlaceSection);
     QWidget::closeEvent(event);
 }
 

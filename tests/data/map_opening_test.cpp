@@ -63,7 +63,7 @@ std::string WhiteBmp(int width, int height)
     return b;
 }
 
-void FreshState()
+void FreshOpeningState()
 {
     app::ResetAllState();
     core::FileDialogs();
@@ -75,7 +75,7 @@ void FreshState()
 
 TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
@@ -93,7 +93,7 @@ TEST(MapOpening, ImageMovedBesideTheMapOpensWithoutAQuestion)
 
 TEST(MapOpening, SearchPlacesInOrder)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder maps, images, cd;
@@ -150,7 +150,7 @@ public:
 
 TEST(MapOpening, ImageQuestionAnswers)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     TempFolder maps, cd, chosen;
     maps.Write("m.map", MapWithImage("F:\\gone\\z.png"));
@@ -194,7 +194,7 @@ TEST(MapOpening, ImageQuestionAnswers)
 
 TEST(MapOpening, MissingMapFileGivesTheBlankMap)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     EXPECT_EQ(OpenMap("/nonexistent/x.map"), MapOpened);
@@ -214,7 +214,7 @@ TEST(MapOpening, BlankMapsDoNotScrollToThePreviousMapsOpenPosition)
     folder.Write("m.map", MapWithImage(kImage));
     folder.Write(kImage, "");
     for (const char* blank : {"", "newblank"}) {
-        FreshState();
+        FreshOpeningState();
         MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
         ASSERT_EQ(OpenMap(folder.File("m.map")), MapOpened);
@@ -247,7 +247,7 @@ TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
     folder.Write("ed50.map", ed50);
     folder.Write(kImage, "");
     for (bool keep : {true, false}) {
-        FreshState();
+        FreshOpeningState();
         MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
         ASSERT_EQ(OpenMap(""), MapOpened);  // a map on WGS 84 is loaded
@@ -269,7 +269,7 @@ TEST(MapOpening, KeptObjectsFollowTheDatumOrAreEmptied)
 
 TEST(MapOpening, KeptZoomIsLimitedByTheImageSize)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
@@ -287,7 +287,7 @@ TEST(MapOpening, KeptZoomIsLimitedByTheImageSize)
 
 TEST(MapOpening, ExceptionFallsBackToTheBlankMapWithOneMessage)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;
@@ -321,7 +321,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
          "is not a valid integer value"},
     };
     for (const Case& c : cases) {
-        FreshState();
+        FreshOpeningState();
         MapOpenRecorder window;
         platform::ScriptedDialogs dialogs;
         TempFolder folder;
@@ -338,7 +338,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
 
 TEST(MapOpening, FeatureImportTakesOnlyWhatLiesInsideTheNeatLine)
 {
-    FreshState();
+    FreshOpeningState();
     MapOpenRecorder window;
     platform::ScriptedDialogs dialogs;
     TempFolder folder;

@@ -11,7 +11,7 @@
 namespace geodesy {
 namespace {
 
-constexpr int Wgs84 = 118, Nad27Conus = 71;
+constexpr int MgrsMaidenheadWgs84 = 118, Nad27Conus = 71;
 
 TEST(Mgrs, AgreesWithGeographicLib) {
     struct Case {
@@ -31,12 +31,12 @@ TEST(Mgrs, AgreesWithGeographicLib) {
     };
     for (const Case& c : cases) {
         std::string reference;
-        ASSERT_TRUE(LatLonToMgrsReference(reference, c.lat, c.lon, Wgs84));
+        ASSERT_TRUE(LatLonToMgrsReference(reference, c.lat, c.lon, MgrsMaidenheadWgs84));
         EXPECT_EQ(reference, c.reference) << c.lat << " " << c.lon;
         // The reference names the metre square whose south-west corner lies at most
         // a metre and a half from the position.
         double lat, lon;
-        ASSERT_TRUE(MgrsReferenceToLatLon(reference, lat, lon, Wgs84)) << reference;
+        ASSERT_TRUE(MgrsReferenceToLatLon(reference, lat, lon, MgrsMaidenheadWgs84)) << reference;
         EXPECT_NEAR((lat - c.lat) * 111000, 0, 1.5) << reference;
         EXPECT_NEAR(std::remainder(lon - c.lon, 360) * 111000 * std::cos(c.lat * M_PI / 180), 0,
                     1.5)
@@ -47,15 +47,15 @@ TEST(Mgrs, AgreesWithGeographicLib) {
 TEST(Mgrs, ZoneTextAndDigitsSplitAsTheGridDispatchWantsThem) {
     std::string zone;
     double e, n;
-    ASSERT_TRUE(LatLonToMgrs(zone, e, n, 52.6575703, 1.7179215, Wgs84));
+    ASSERT_TRUE(LatLonToMgrs(zone, e, n, 52.6575703, 1.7179215, MgrsMaidenheadWgs84));
     EXPECT_EQ(zone, "31UDU");
     EXPECT_EQ(e, 13281);
     EXPECT_EQ(n, 34950);
     double lat, lon;
-    ASSERT_TRUE(MgrsToLatLon("31UDU", lat, lon, 13281, 34950, Wgs84));
+    ASSERT_TRUE(MgrsToLatLon("31UDU", lat, lon, 13281, 34950, MgrsMaidenheadWgs84));
     EXPECT_NEAR(lat, 52.6575703, 2e-5);
-    ASSERT_TRUE(MgrsToLatLon(" 31udu ", lat, lon, 13281, 34950, Wgs84));
-    ASSERT_TRUE(MgrsReferenceToLatLon("31UDU1335", lat, lon, Wgs84));  // 1 km precision
+    ASSERT_TRUE(MgrsToLatLon(" 31udu ", lat, lon, 13281, 34950, MgrsMaidenheadWgs84));
+    ASSERT_TRUE(MgrsReferenceToLatLon("31UDU1335", lat, lon, MgrsMaidenheadWgs84));  // 1 km precision
     EXPECT_NEAR(lat, 52.6575703, 0.01);
 }
 
@@ -65,7 +65,7 @@ TEST(Mgrs, OlderLetteringForClarkeAndBessel) {
     double e, n;
     ASSERT_TRUE(LatLonToMgrs(zone, e, n, 0.0001, -105, Nad27Conus));
     EXPECT_EQ(zone, "13NEL");
-    ASSERT_TRUE(LatLonToMgrs(zone, e, n, 0.0001, -105, Wgs84));
+    ASSERT_TRUE(LatLonToMgrs(zone, e, n, 0.0001, -105, MgrsMaidenheadWgs84));
     EXPECT_EQ(zone, "13NEA");
     double lat, lon;
     ASSERT_TRUE(MgrsToLatLon("13NEL", lat, lon, 0, 11, Nad27Conus));
@@ -77,7 +77,7 @@ TEST(Mgrs, InvalidReferencesFail) {
                             "31UJU" /* column J is not in zone 31's set */, "CAA", "ZZA",
                             "31NAA" /* row A of band N lies at the equator: a band mismatch */}) {
         double lat = 5, lon = 5;
-        const bool ok = MgrsToLatLon(bad, lat, lon, 50000, 50000, Wgs84);
+        const bool ok = MgrsToLatLon(bad, lat, lon, 50000, 50000, MgrsMaidenheadWgs84);
         if (std::string(bad) == "31NAA") {
             EXPECT_TRUE(ok);  // 31NAA is genuine: keep the list honest
             continue;
@@ -87,9 +87,9 @@ TEST(Mgrs, InvalidReferencesFail) {
         EXPECT_EQ(lon, 0);
     }
     double lat, lon;
-    EXPECT_FALSE(MgrsToLatLon("31UDU", lat, lon, 100000, 5, Wgs84));
-    EXPECT_FALSE(MgrsToLatLon("31UDJ", lat, lon, 5, 5, Wgs84));  // row J: 4800 km, south of band U
-    EXPECT_FALSE(MgrsReferenceToLatLon("31UDU123", lat, lon, Wgs84));
+    EXPECT_FALSE(MgrsToLatLon("31UDU", lat, lon, 100000, 5, MgrsMaidenheadWgs84));
+    EXPECT_FALSE(MgrsToLatLon("31UDJ", lat, lon, 5, 5, MgrsMaidenheadWgs84));  // row J: 4800 km, south of band U
+    EXPECT_FALSE(MgrsReferenceToLatLon("31UDU123", lat, lon, MgrsMaidenheadWgs84));
 }
 
 TEST(Maidenhead, Locators) {
@@ -102,14 +102,14 @@ TEST(Maidenhead, Locators) {
                           Case{90, 0, "JS00AA 00AA00"}}) {
         std::string zone;
         double e = 5, n = 5;
-        ASSERT_TRUE(LatLonToMaidenhead(zone, e, n, c.lat, c.lon, Wgs84));
+        ASSERT_TRUE(LatLonToMaidenhead(zone, e, n, c.lat, c.lon, MgrsMaidenheadWgs84));
         EXPECT_EQ(zone, c.locator) << c.lat << " " << c.lon;
         EXPECT_EQ(e, 0);
         EXPECT_EQ(n, 0);
     }
     std::string zone;
     double e, n;
-    EXPECT_FALSE(LatLonToMaidenhead(zone, e, n, 91, 0, Wgs84));
+    EXPECT_FALSE(LatLonToMaidenhead(zone, e, n, 91, 0, MgrsMaidenheadWgs84));
 }
 
 TEST(Maidenhead, SouthWestCornersAndRefusedCharacters) {

@@ -14,7 +14,7 @@
 namespace geodesy {
 namespace {
 
-constexpr int Osgb = 88, Ireland65 = 49, Rt90 = 102, Ntf = 82, Ch1903 = 24, Wgs84 = 118,
+constexpr int NationalGridsOsgb = 88, Ireland65 = 49, Rt90 = 102, Ntf = 82, Ch1903 = 24, NationalGridsWgs84 = 118,
               Agd66 = 12, Nad83 = 76;
 
 bool ProjForward(const char* definition, double lat, double lon, double& x, double& y) {
@@ -58,38 +58,42 @@ TEST(NationalGrids, AgreeWithProj) {
         double tolerance;
     };
     const Case cases[] = {
-        {"BNG", BngFull, Osgb, 57.1, -4.2,
+        {"BNG", BngFull, NationalGridsOsgb, 57.1, -4.2,
          "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy", 0.001},
         {"Irish", IrishFull, Ireland65, 52.2, -9.5,
          "+proj=tmerc +lat_0=53.5 +lon_0=-8 +k=1.000035 +x_0=200000 +y_0=250000 +ellps=mod_airy", 0.001},
         {"Swedish", Swedish, Rt90, 63.8, 18.1,
          "+proj=tmerc +lat_0=0 +lon_0=15.80827778 +k=1 +x_0=1500000 +y_0=0 +ellps=bessel", 0.001},
-        {"Italy 1", LatLonToItaly1, 101, 45.46, 9.19,
-         "+proj=tmerc +lon_0=9 +k=0.9996 +x_0=1500000 +ellps=intl", 0.001},
-        {"Italy 2", LatLonToItaly2, 101, 41.9, 12.5,
-         "+proj=tmerc +lon_0=15 +k=0.9996 +x_0=2520000 +ellps=intl", 0.001},
+        {"Italy 1", LatLonToItaly1, 101, 45.46, 9.19, "+proj=tmerc +lon_0=9 +k=0.9996 +x_0=1500000 +ellps=intl", 0.001},
+        {"Italy 2", LatLonToItaly2, 101, 41.9, 12.5, "+proj=tmerc +lon_0=15 +k=0.9996 +x_0=2520000 +ellps=intl", 0.001},
         {"Vicmap", LatLonToVicmap, Agd66, -37.8, 144.96,
          "+proj=tmerc +lon_0=145 +k=1 +x_0=500000 +y_0=10000000 +ellps=aust_SA", 0.001},
         {"Vicgrid", LatLonToVicgrid, Agd66, -37.8, 144.96,
          "+proj=lcc +lat_0=-37 +lon_0=145 +lat_1=-36 +lat_2=-38 +x_0=2500000 +y_0=4500000 "
-         "+ellps=aust_SA", 0.001},
+         "+ellps=aust_SA",
+         0.001},
         {"Montana", LatLonToMontanaSp, Nad83, 46.6, -112.0,
          "+proj=lcc +lat_0=44.25 +lon_0=-109.5 +lat_1=45 +lat_2=49 +x_0=600000 +ellps=GRS80", 0.001},
         {"France I", LatLonToFrenchLambertI, Ntf, 49.6, 3.1,
          "+proj=lcc +lat_0=49.5 +lon_0=2.33722917 +lat_1=48.5985228 +lat_2=50.3959117 "
-         "+x_0=600000 +y_0=1200000 +a=6378249.2 +rf=293.466021", 0.001},
+         "+x_0=600000 +y_0=1200000 +a=6378249.2 +rf=293.466021",
+         0.001},
         {"France II", LatLonToFrenchLambertII, Ntf, 46.1, 1.5,
          "+proj=lcc +lat_0=46.8 +lon_0=2.33722917 +lat_1=45.8989244 +lat_2=47.6960144 "
-         "+x_0=600000 +y_0=2200000 +a=6378249.2 +rf=293.466021", 0.001},
+         "+x_0=600000 +y_0=2200000 +a=6378249.2 +rf=293.466021",
+         0.001},
         {"France III", LatLonToFrenchLambertIII, Ntf, 43.3, 5.4,
          "+proj=lcc +lat_0=44.1 +lon_0=2.33722917 +lat_1=43.1992914 +lat_2=44.9960939 "
-         "+x_0=600000 +y_0=3200000 +a=6378249.2 +rf=293.466021", 0.001},
+         "+x_0=600000 +y_0=3200000 +a=6378249.2 +rf=293.466021",
+         0.001},
         {"France IV", LatLonToFrenchLambertIV, Ntf, 42.0, 9.0,
          "+proj=lcc +lat_0=42.165 +lon_0=2.33722917 +lat_1=41.5603877 +lat_2=42.7676633 "
-         "+x_0=234.358 +y_0=4185861.369 +a=6378249.2 +rf=293.466021", 0.001},
+         "+x_0=234.358 +y_0=4185861.369 +a=6378249.2 +rf=293.466021",
+         0.001},
         {"Swiss", LatLonToSwissGrid, Ch1903, 47.37, 8.54,
          "+proj=somerc +lat_0=46.952405555 +lon_0=7.439583333 +k_0=1 +x_0=600000 +y_0=200000 "
-         "+ellps=bessel", 0.001},
+         "+ellps=bessel",
+         0.001},
     };
     for (const Case& c : cases) {
         double e, n, pe, pn;
@@ -106,16 +110,16 @@ TEST(BritishGrid, OrdnanceSurveyWorkedExample) {
     const double lat = 52 + 39 / 60.0 + 27.2531 / 3600, lon = 1 + 43 / 60.0 + 4.5177 / 3600;
     std::string square;
     double e, n;
-    ASSERT_TRUE(LatLonToBng(square, e, n, lat, lon, Osgb));
+    ASSERT_TRUE(LatLonToBng(square, e, n, lat, lon, NationalGridsOsgb));
     EXPECT_EQ(square, "TG");
     EXPECT_EQ(e, 51410);  // 51409.903 to the whole metre
     EXPECT_EQ(n, 13177);
     double x, y;
-    LatLonToTmByCode("bng", x, y, 0, lat, lon, Osgb);
+    LatLonToTmByCode("bng", x, y, 0, lat, lon, NationalGridsOsgb);
     EXPECT_NEAR(x + 400000, 651409.903, 0.001);
     EXPECT_NEAR(y - 100000, 313177.270, 0.001);
     double lat2, lon2;
-    ASSERT_TRUE(BngToLatLon(square, lat2, lon2, e, n, Osgb));
+    ASSERT_TRUE(BngToLatLon(square, lat2, lon2, e, n, NationalGridsOsgb));
     EXPECT_NEAR((lat2 - lat) * 111000, 0, 1);
     EXPECT_NEAR((lon2 - lon) * 67000, 0, 1);
 }
@@ -125,23 +129,23 @@ TEST(BritishGrid, OuterBoundaryAndInvalidSquares) {
     for (const auto& [x, y] : {std::pair{999999.7, 500000.0}, std::pair{300000.0, 2499999.8},
                                std::pair{-0.7, 500000.0}}) {
         double lat, lon;
-        TmByCodeToLatLon("bng", lat, lon, 0, x - 400000, y + 100000, Osgb);
+        TmByCodeToLatLon("bng", lat, lon, 0, x - 400000, y + 100000, NationalGridsOsgb);
         std::string square;
         double e = 5, n = 5;
-        EXPECT_FALSE(LatLonToBng(square, e, n, lat, lon, Osgb)) << x << " " << y;
+        EXPECT_FALSE(LatLonToBng(square, e, n, lat, lon, NationalGridsOsgb)) << x << " " << y;
         EXPECT_EQ(square, "--");
         EXPECT_EQ(e, 0);
         EXPECT_EQ(n, 0);
     }
     for (const char* bad : {"", "--", "T", "TI", "IT", "TQX"}) {
         double lat = 5, lon = 5;
-        EXPECT_FALSE(BngToLatLon(bad, lat, lon, 100, 100, Osgb)) << bad;
+        EXPECT_FALSE(BngToLatLon(bad, lat, lon, 100, 100, NationalGridsOsgb)) << bad;
         EXPECT_EQ(lat, 0);
         EXPECT_EQ(lon, 0);
     }
     double lat, lon;
-    EXPECT_FALSE(BngToLatLon("TQ", lat, lon, 100001, 5, Osgb));
-    EXPECT_FALSE(BngToLatLon("TQ", lat, lon, 5, -1, Osgb));
+    EXPECT_FALSE(BngToLatLon("TQ", lat, lon, 100001, 5, NationalGridsOsgb));
+    EXPECT_FALSE(BngToLatLon("TQ", lat, lon, 5, -1, NationalGridsOsgb));
 }
 
 TEST(IrishGrid, DublinSquareEdgesAndInvalidLetters) {
@@ -171,15 +175,15 @@ TEST(IrishGrid, DublinSquareEdgesAndInvalidLetters) {
 
 TEST(FrenchGrids, ConvertToNtfFirst) {
     double e1, n1, e2, n2;
-    ASSERT_TRUE(LatLonToFrenchLambertII(e1, n1, Wgs84, 48.85, 2.35));
+    ASSERT_TRUE(LatLonToFrenchLambertII(e1, n1, NationalGridsWgs84, 48.85, 2.35));
     double lat = 48.85, lon = 2.35;
-    ConvertDatum(Wgs84, Ntf, lat, lon);
+    ConvertDatum(NationalGridsWgs84, Ntf, lat, lon);
     ASSERT_TRUE(LatLonToFrenchLambertII(e2, n2, Ntf, lat, lon));
     EXPECT_DOUBLE_EQ(e1, e2);
     EXPECT_DOUBLE_EQ(n1, n2);
     EXPECT_NEAR(e1, 600000, 10000);  // Paris lies by the zone's meridian
     double lat2, lon2;
-    ASSERT_TRUE(FrenchLambertIIToLatLon(lat2, lon2, Wgs84, e1, n1));
+    ASSERT_TRUE(FrenchLambertIIToLatLon(lat2, lon2, NationalGridsWgs84, e1, n1));
     EXPECT_NEAR(lat2, 48.85, 1e-7);
     EXPECT_NEAR(lon2, 2.35, 1e-7);
 }
@@ -215,30 +219,30 @@ TEST(SwissAndNewZealandGrids, OriginsRangesAndFailures) {
 
 TEST(UserAndPlaneGrids, UnsetParametersAndCodes) {
     double e = 5, n = 5;
-    EXPECT_FALSE(LatLonToUserTm(e, n, Wgs84, 0, 9, 0.9996, 500000, 777, 50, 9));
+    EXPECT_FALSE(LatLonToUserTm(e, n, NationalGridsWgs84, 0, 9, 0.9996, 500000, 777, 50, 9));
     EXPECT_EQ(e, 0);
     EXPECT_EQ(n, 0);
-    ASSERT_TRUE(LatLonToUserTm(e, n, Wgs84, 0, 9, 0.9996, 500000, 0, 50, 9));
+    ASSERT_TRUE(LatLonToUserTm(e, n, NationalGridsWgs84, 0, 9, 0.9996, 500000, 0, 50, 9));
     std::string zone;
     double ue, un;
-    LatLonToUtm(zone, ue, un, 50, 9, Wgs84);
+    LatLonToUtm(zone, ue, un, 50, 9, NationalGridsWgs84);
     EXPECT_DOUBLE_EQ(e, ue);
     EXPECT_DOUBLE_EQ(n, un);
     double lat, lon;
-    EXPECT_FALSE(UserTmToLatLon(lat, lon, Wgs84, 777, 9, 0.9996, 500000, 0, e, n));
-    ASSERT_TRUE(UserTmToLatLon(lat, lon, Wgs84, 0, 9, 0.9996, 500000, 0, e, n));
+    EXPECT_FALSE(UserTmToLatLon(lat, lon, NationalGridsWgs84, 777, 9, 0.9996, 500000, 0, e, n));
+    ASSERT_TRUE(UserTmToLatLon(lat, lon, NationalGridsWgs84, 0, 9, 0.9996, 500000, 0, e, n));
     EXPECT_NEAR(lat, 50, 1e-8);
 
     double x = 7, y = 7;
-    ASSERT_TRUE(LatLonToTmByCode("bng", x, y, 123, 49, -2, Osgb));
+    ASSERT_TRUE(LatLonToTmByCode("bng", x, y, 123, 49, -2, NationalGridsOsgb));
     EXPECT_NEAR(x, 0, 1e-9);
     EXPECT_NEAR(y, 0, 1e-6);
     x = y = 7;
-    EXPECT_FALSE(LatLonToTmByCode("BNG", x, y, 0, 49, -2, Osgb));
-    EXPECT_FALSE(LatLonToTmByCode("utmxyz", x, y, 0, 49, -2, Osgb));
+    EXPECT_FALSE(LatLonToTmByCode("BNG", x, y, 0, 49, -2, NationalGridsOsgb));
+    EXPECT_FALSE(LatLonToTmByCode("utmxyz", x, y, 0, 49, -2, NationalGridsOsgb));
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 7);
-    ASSERT_TRUE(LatLonToTmByCode("utm", x, y, 9, 50, 9, Wgs84));
+    ASSERT_TRUE(LatLonToTmByCode("utm", x, y, 9, 50, 9, NationalGridsWgs84));
     EXPECT_NEAR(x + 500000, ue, 1e-6);
 }
 

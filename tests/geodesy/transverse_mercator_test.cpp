@@ -10,7 +10,7 @@
 namespace geodesy {
 namespace {
 
-constexpr int Wgs84 = 118;
+constexpr int TransverseMercatorWgs84 = 118;
 
 // Output of GeoConvert -u -p 3; the zone written as ours writes it.
 struct UtmReference {
@@ -46,12 +46,12 @@ TEST(Utm, AgreesWithAnExactTransverseMercator) {
     for (const UtmReference& r : References) {
         std::string zone;
         double e, n;
-        LatLonToUtm(zone, e, n, r.lat, r.lon, Wgs84);
+        LatLonToUtm(zone, e, n, r.lat, r.lon, TransverseMercatorWgs84);
         EXPECT_EQ(zone, r.zone) << r.lat << " " << r.lon;
         EXPECT_NEAR(e, r.easting, 0.005) << r.lat << " " << r.lon;
         EXPECT_NEAR(n, r.northing, 0.005) << r.lat << " " << r.lon;
         double lat, lon;
-        UtmToLatLon(zone, "", lat, e, n, lon, Wgs84);
+        UtmToLatLon(zone, "", lat, e, n, lon, TransverseMercatorWgs84);
         EXPECT_NEAR(lat, r.lat, 0.000005 + 1e-12);
         EXPECT_NEAR(lon, r.lon, 0.000005 + 1e-12);
         EXPECT_EQ(lat, std::nearbyint(lat * 1e5) * 1e-5);  // the 5-decimal rounding
@@ -70,7 +70,7 @@ TEST(Utm, ZoneRulesAtTheirEdges) {
                           Case{10, 180, "1P"}, Case{10, -180, "1P"}}) {
         std::string zone;
         double e, n;
-        LatLonToUtm(zone, e, n, c.lat, c.lon, Wgs84);
+        LatLonToUtm(zone, e, n, c.lat, c.lon, TransverseMercatorWgs84);
         EXPECT_EQ(zone, c.zone) << c.lat << " " << c.lon;
     }
     EXPECT_EQ(UtmBandLetter(0), 'N');
@@ -82,23 +82,23 @@ TEST(Utm, ZoneRulesAtTheirEdges) {
 TEST(Utm, ForcedZoneAndHemisphere) {
     std::string zone;
     double e, n, e32, n32;
-    LatLonToUtmInZone("31", zone, e, 51, 7, n, Wgs84);
+    LatLonToUtmInZone("31", zone, e, 51, 7, n, TransverseMercatorWgs84);
     EXPECT_EQ(zone, "31U");
     double x, y;
-    LatLonToTm(x, y, Wgs84, 51, 7, 0, 3, 0.9996);  // 4 degrees east of zone 31's meridian
+    LatLonToTm(x, y, TransverseMercatorWgs84, 51, 7, 0, 3, 0.9996);  // 4 degrees east of zone 31's meridian
     EXPECT_DOUBLE_EQ(e, x + 500000);
     EXPECT_DOUBLE_EQ(n, y);
-    LatLonToUtmInZone("", zone, e32, 51, 7, n32, Wgs84);
+    LatLonToUtmInZone("", zone, e32, 51, 7, n32, TransverseMercatorWgs84);
     EXPECT_EQ(zone, "32U");
-    LatLonToUtmInZone("0", zone, e32, 51, 7, n32, Wgs84);
+    LatLonToUtmInZone("0", zone, e32, 51, 7, n32, TransverseMercatorWgs84);
     EXPECT_EQ(zone, "32U");
 
     double lat, lon;
-    UtmToLatLon("32U", "", lat, 500000, 5650000, lon, Wgs84);
+    UtmToLatLon("32U", "", lat, 500000, 5650000, lon, TransverseMercatorWgs84);
     EXPECT_GT(lat, 0);
-    UtmToLatLon("32", "", lat, 500000, 5650000, lon, Wgs84);
+    UtmToLatLon("32", "", lat, 500000, 5650000, lon, TransverseMercatorWgs84);
     EXPECT_GT(lat, 0);
-    UtmToLatLon("32U", "S", lat, 500000, 5650000, lon, Wgs84);
+    UtmToLatLon("32U", "S", lat, 500000, 5650000, lon, TransverseMercatorWgs84);
     EXPECT_LT(lat, 0);
     EXPECT_NEAR(lon, 9, 1e-9);
 }

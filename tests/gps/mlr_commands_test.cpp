@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "gps/mlr_link.h"

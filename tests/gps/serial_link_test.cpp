@@ -51,7 +51,7 @@ private:
 };
 
 // NMEA 0183: "$" + body + "*" + XOR of the body's bytes in two hex digits + CR LF.
-std::string Sentence(const std::string& body)
+std::string SerialLinkSentence(const std::string& body)
 {
     unsigned x = 0;
     for (unsigned char c : body) x ^= c;
@@ -132,9 +132,9 @@ TEST_P(SerialLinkTest, NmeaStreamArrivesAsTheSameLines)
     for (int i = 0; i < 50; ++i) {
         char body[120];
         std::snprintf(body, sizeof body, "GPRMC,1200%02d,A,4807.%03d,N,01131.000,E,022.4,084.4,230394,003.1,W", i % 60, i);
-        expected.push_back(Sentence(body));
+        expected.push_back(SerialLinkSentence(body));
         std::snprintf(body, sizeof body, "GPGGA,1200%02d,4807.%03d,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", i % 60, i);
-        expected.push_back(Sentence(body));
+        expected.push_back(SerialLinkSentence(body));
     }
     expected.front() = "\x7f\x01" + expected.front();
     for (std::size_t i = 0; i < expected.size(); ++i) stream += i == 0 ? expected[0].substr(2) : expected[i];

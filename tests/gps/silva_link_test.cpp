@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values)
+std::string SilvaLinkBytes(std::initializer_list<int> values)
 {
     std::string out;
     for (int v : values) out += static_cast<char>(v);
@@ -29,14 +29,15 @@ std::string Bytes(std::initializer_list<int> values)
 
 TEST(SilvaPackets, HeadersFieldsAndIndexes)
 {
-    EXPECT_EQ(gps::SilvaHeader(0x3E, 18), Bytes({0x81, 0x3E, 0x12, 0x2C}));
-    EXPECT_EQ(gps::SilvaPacket(0x2B, "\x0C\x2C"), Bytes({0x81, 0x2B, 0x02, 0x29, 0x0C, 0x2C, 0x20}));
-    EXPECT_EQ(gps::SilvaEncodeLatitude(-33.5), Bytes({0x21, 0x30, 0x75}));
+    EXPECT_EQ(gps::SilvaHeader(0x3E, 18), SilvaLinkBytes({0x81, 0x3E, 0x12, 0x2C}));
+    EXPECT_EQ(gps::SilvaPacket(0x2B, "\x0C\x2C"), SilvaLinkBytes({0x81, 0x2B, 0x02, 0x29, 0x0C, 0x2C, 0x20}));
+    EXPECT_EQ(gps::SilvaEncodeLatitude(-33.5), SilvaLinkBytes({0x21, 0x30, 0x75}));
     EXPECT_EQ(gps::SilvaSignFlags(-33.5, 0), 0x40);
     EXPECT_EQ(gps::SilvaSignFlags(0, -1), 0x20);
-    EXPECT_EQ(gps::SilvaEncodeLongitude(-1.9999999), Bytes({2, 0, 0}));  // 60.000 minutes carry into the degrees
-    EXPECT_DOUBLE_EQ(gps::SilvaDecodeLatitude(Bytes({0x21, 0x30, 0x75}), 0x00), -33.5);
-    EXPECT_DOUBLE_EQ(gps::SilvaDecodeLongitude(Bytes({0x97, 0x98, 0x3A}), 0x40), 151.25);
+    EXPECT_EQ(gps::SilvaEncodeLongitude(-1.9999999),
+              SilvaLinkBytes({2, 0, 0}));  // 60.000 minutes carry into the degrees
+    EXPECT_DOUBLE_EQ(gps::SilvaDecodeLatitude(SilvaLinkBytes({0x21, 0x30, 0x75}), 0x00), -33.5);
+    EXPECT_DOUBLE_EQ(gps::SilvaDecodeLongitude(SilvaLinkBytes({0x97, 0x98, 0x3A}), 0x40), 151.25);
     EXPECT_EQ(gps::SilvaWaypointIndex(1), 29);
     EXPECT_EQ(gps::SilvaRouteHeaderIndex(1), 10032);
     const int records[] = {10033, 10034, 10035, 11062};
@@ -48,12 +49,12 @@ TEST(SilvaPackets, HeadersFieldsAndIndexes)
 TEST(SilvaPackets, GoldenWaypointWrite)
 {
     EXPECT_EQ(gps::SilvaPacket(0x3E, gps::SilvaWaypointRecord(1, "home.1", -33.5, 151.25)),
-              Bytes({0x81, 0x3E, 0x12, 0x2C, 0x1D, 0x00, 0x21, 0x30, 0x75, 0x97, 0x98, 0x3A,
-                     0xC0, 0x48, 0x4F, 0x4D, 0x45, 0x20, 0x31, 0x20, 0x20, 0x00, 0x92}));
+              SilvaLinkBytes({0x81, 0x3E, 0x12, 0x2C, 0x1D, 0x00, 0x21, 0x30, 0x75, 0x97, 0x98, 0x3A,
+                              0xC0, 0x48, 0x4F, 0x4D, 0x45, 0x20, 0x31, 0x20, 0x20, 0x00, 0x92}));
     // 1992-01-02 00:00 UTC is 86,400 s; 100 ft = 30.48 m = 60.96 half metres -> 61.
     EXPECT_EQ(gps::SilvaWaypointSecondPart(1, gps::kSilvaEpoch + 1, 100),
-              Bytes({0x1D, 0x00, 0x07, 0x80, 0x51, 0x01, 0x00, 0x3D, 0x00}));
-    EXPECT_EQ(gps::SilvaWaypointSecondPart(1, gps::kSilvaEpoch, -777).substr(7), Bytes({0, 0}));
+              SilvaLinkBytes({0x1D, 0x00, 0x07, 0x80, 0x51, 0x01, 0x00, 0x3D, 0x00}));
+    EXPECT_EQ(gps::SilvaWaypointSecondPart(1, gps::kSilvaEpoch, -777).substr(7), SilvaLinkBytes({0, 0}));
 }
 
 class SilvaLinkTest : public ::testing::Test {
@@ -92,7 +93,7 @@ TEST_F(SilvaLinkTest, OpensThroughNoiseAndStops)
     EXPECT_TRUE(receiver.packetMode);
     ASSERT_TRUE(gps::SilvaStopLink());
     EXPECT_EQ(receiver.stops, 1);
-    EXPECT_EQ(receiver.packetsFromHost.back(), Bytes({0x81, 0x2B, 0x02, 0x29, 0x0C, 0x2C, 0x20}));
+    EXPECT_EQ(receiver.packetsFromHost.back(), SilvaLinkBytes({0x81, 0x2B, 0x02, 0x29, 0x0C, 0x2C, 0x20}));
     EXPECT_TRUE(dialogs.Texts().empty());
 }
 
@@ -117,7 +118,7 @@ TEST_F(SilvaLinkTest, NoIdentityFailsToCommunicate)
 
 TEST_F(SilvaLinkTest, WrongRepliesAreResent)
 {
-    receiver.records[10032] = Bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0});
+    receiver.records[10032] = SilvaLinkBytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0});
     ASSERT_TRUE(gps::SilvaOpenLink(false));
     struct Case {
         int wrongIndex, badCheck;
@@ -196,9 +197,9 @@ TEST_F(SilvaLinkTest, TrackPointsStream)
 {
     // 1992-01-01 00:01:00; valid, north, east, new segment; 1 deg 0.5', 2 deg; altitudes.
     receiver.trackPoints = {
-        Bytes({60, 0, 0, 0, 0xF0, 1, 0x30, 0x75, 2, 0, 0, 0x14, 0, 0x00, 0x80}),
-        Bytes({0, 0, 0, 0, 0x00, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0}),
-        Bytes({0, 0, 0, 0, 0x80, 1, 0, 0, 1, 0, 0, 0, 0, 0xFE, 0xFF}),
+        SilvaLinkBytes({60, 0, 0, 0, 0xF0, 1, 0x30, 0x75, 2, 0, 0, 0x14, 0, 0x00, 0x80}),
+        SilvaLinkBytes({0, 0, 0, 0, 0x00, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0}),
+        SilvaLinkBytes({0, 0, 0, 0, 0x80, 1, 0, 0, 1, 0, 0, 0, 0, 0xFE, 0xFF}),
     };
     ASSERT_TRUE(gps::SilvaOpenLink(false));
     int count = 0;
@@ -259,7 +260,7 @@ TEST_F(SilvaLogTest, MarkerFileStartsAnEmptyLogOfEveryAttempt)
     EXPECT_EQ(Log(), "");
 
     ASSERT_TRUE(gps::SilvaOpenLink(false));
-    receiver.records[10032] = Bytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0});
+    receiver.records[10032] = SilvaLinkBytes({0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0});
     receiver.wrongIndexReplies = 1;
     int points = 0;
     ASSERT_TRUE(gps::SilvaReceiveRouteHeader(1, points));

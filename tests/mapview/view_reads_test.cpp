@@ -25,9 +25,9 @@ std::ostream& operator<<(std::ostream& out, const ReadCall& c)
 }
 
 // An image of reader-scale pixels: band row destRow + i gets image row top + i.
-class CountingReader final : public BandReader {
+class ViewReadsCountingReader final : public BandReader {
 public:
-    explicit CountingReader(BandReaderKind kind) : kind_(kind) {}
+    explicit ViewReadsCountingReader(BandReaderKind kind) : kind_(kind) {}
     BandReaderKind Kind() const override { return kind_; }
     void ReadRegion(images::Bitmap& band, int destRow, int top, int height, int left, int width,
                     double scale) override
@@ -66,7 +66,7 @@ protected:
 
     images::Bitmap bitmap;
     BandView band{bitmap};
-    CountingReader reader{BandReaderKind::Kvf};
+    ViewReadsCountingReader reader{BandReaderKind::Kvf};
     PaneView view{200, 1000, 800, 600, 4000, 3000};
 };
 
@@ -162,7 +162,7 @@ TEST_F(BandReads, MagnifiedReadsDivideByTheZoom)
 
 TEST_F(BandReads, IntegerStepReadersAndWindowReaders)
 {
-    CountingReader tiff(BandReaderKind::Tiff);
+    ViewReadsCountingReader tiff(BandReaderKind::Tiff);
     band.SetReader(&tiff);
     band.SetZoom(100.0 / 3, 3);
     ASSERT_TRUE(band.SizeBand(1080));
@@ -171,7 +171,7 @@ TEST_F(BandReads, IntegerStepReadersAndWindowReaders)
     EXPECT_EQ(tiff.calls.back(), (ReadCall{0, 1000, 600, 0, 0, 3}));
     EXPECT_EQ(bitmap.width, 1334);  // the band holds the image at the reader's step
 
-    CountingReader ecw(BandReaderKind::Ecw);
+    ViewReadsCountingReader ecw(BandReaderKind::Ecw);
     band.SetReader(&ecw);
     band.SetZoom(100, 1);
     view.vRange = 3000;

@@ -23,7 +23,7 @@
 
 namespace {
 
-class RecordingView final : public navigation::VehicleTrackingView {
+class VehicleTrackingRecordingView final : public navigation::VehicleTrackingView {
 public:
     std::vector<std::string> rows, active;
     std::vector<int> symbols;
@@ -94,7 +94,7 @@ protected:
         return navigation::MultiTrackStateOf().Vehicles[std::size_t(slot)];
     }
 
-    RecordingView view;
+    VehicleTrackingRecordingView view;
     FollowingMap map;
 };
 

@@ -6,7 +6,7 @@ namespace sim {
 
 namespace {
 
-unsigned char Xor(std::string_view bytes)
+unsigned char SilvaReceiverXor(std::string_view bytes)
 {
     unsigned char x = 0;
     for (char c : bytes) x ^= static_cast<unsigned char>(c);
@@ -16,7 +16,7 @@ unsigned char Xor(std::string_view bytes)
 std::string Sentence(const std::string& body)
 {
     char sum[3];
-    std::snprintf(sum, sizeof sum, "%02X", Xor(body));
+    std::snprintf(sum, sizeof sum, "%02X", SilvaReceiverXor(body));
     return "$" + body + "*" + sum + "\r\n";
 }
 
@@ -34,7 +34,7 @@ std::string SilvaSimPacket(unsigned char command, std::string_view data)
     const auto n = static_cast<unsigned char>(data.size());
     std::string out{static_cast<char>(0x81), static_cast<char>(command), static_cast<char>(n),
                     static_cast<char>(command ^ n)};
-    return out + std::string(data) + static_cast<char>(Xor(data));
+    return out + std::string(data) + static_cast<char>(SilvaReceiverXor(data));
 }
 
 std::string SilvaReceiver::Feed(std::string_view bytes)
@@ -60,7 +60,7 @@ std::string SilvaReceiver::Feed(std::string_view bytes)
         partial_.clear();
         packetsFromHost.push_back(packet);
         const std::string data = packet.substr(4, length);
-        if (Xor(data) != static_cast<unsigned char>(packet.back())) continue;
+        if (SilvaReceiverXor(data) != static_cast<unsigned char>(packet.back())) continue;
         ++requests;
         out += Packet(static_cast<unsigned char>(packet[1]), data);
     }
@@ -74,7 +74,7 @@ std::string SilvaReceiver::Line(const std::string& line)
         const std::size_t star = line.find('*');
         const std::string body = line.substr(1, star - 1);
         char sum[3];
-        std::snprintf(sum, sizeof sum, "%02X", Xor(body));
+        std::snprintf(sum, sizeof sum, "%02X", SilvaReceiverXor(body));
         if (star == std::string::npos || line.substr(star + 1, 2) != sum) return {};
         requestedBaud = std::stoi(body.substr(8));
         packetMode = true;

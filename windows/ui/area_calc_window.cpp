@@ -26,7 +26,7 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Area";
+constexpr const char* kAreaCalcSection = "Area";
 // No reset: the window while it is open, which it clears when it closes
 TfmAreaCalc* openWindow = nullptr;
 
@@ -71,9 +71,9 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addLayout(buttons);
     (new core::TWinRoller(this))->SetEnabled(true);
 
-    units->SetText(platform::ToQString(core::ReadIniString(kSection, "Units", "Square Meters")));
+    units->SetText(platform::ToQString(core::ReadIniString(kAreaCalcSection, "Units", "Square Meters")));
     unitsChange();
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    core::RestoreFormPlace(*this, kAreaCalcSection, 100, 100);
     connect(units, &QComboBox::currentTextChanged, this, [this] { unitsChange(); });
     connect(bClear, &QPushButton::clicked, this, &TfmAreaCalc::bClearClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
@@ -94,7 +94,7 @@ void TfmAreaCalc::SetArea(double squareMetres)
 void TfmAreaCalc::unitsChange()
 {
     const std::string name = platform::FromQString(units->currentText());
-    core::WriteIniString(kSection, "Units", name);
+    core::WriteIniString(kAreaCalcSection, "Units", name);
     if (const AreaUnit* unit = FindAreaUnit(name)) unit_ = int(unit - std::begin(AreaUnits));
     SetArea(area_);
     if (isVisible()) bClose->setFocus();
@@ -124,7 +124,7 @@ void TfmAreaCalc::hideEvent(QHideEvent* event)
 
 void TfmAreaCalc::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kSection);
+    core::SaveFormPlace(*this, kAreaCalcSection);
     QWidget::closeEvent(event);
 }
 

@@ -15,15 +15,15 @@
 namespace windows {
 
 namespace {
-constexpr const char* kSection = "E00 File Import Track";
+constexpr const char* kE00FileSection = "E00 File Import Track";
 }
 
 TfmE00File::TfmE00File(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmE00File>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kE00FileSection);
+    core::RestoreFormPlace(*this, kE00FileSection, 100, 100);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmE00File::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmE00File::bCloseClick);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmE00File::bHelpClick);
@@ -37,7 +37,7 @@ void TfmE00File::bOpenClick()
     open.Title = "Import E00 File";
     open.Filter = "E00 File (*.e00)|*.e00";
     open.Options |= platform::ofAllowMultiSelect;
-    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kSection, "Path", "")}));
+    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kE00FileSection, "Path", "")}));
     if (!open.Execute()) return;
     data::E00Batch batch;
     batch.FirstSlot = ui->cTrackNo->value();
@@ -47,7 +47,7 @@ void TfmE00File::bOpenClick()
     batch.ReadPoints = !ui->cTypeTracks->isChecked();
     data::ImportE00Files(open.ChosenFiles, batch);
     if (!open.ChosenFiles.empty())
-        core::WriteIniString(kSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
+        core::WriteIniString(kE00FileSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
 }
 
 void TfmE00File::bCloseClick() { close(); }
@@ -56,8 +56,8 @@ void TfmE00File::bHelpClick() { ShowHelpPage("e00_file_import.html"); }
 
 void TfmE00File::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kSection);
-    SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
+    core::SaveFormPlace(*this, kE00FileSection);
+    SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kE00FileSection);
     QWidget::closeEvent(event);
 }
 

@@ -32,7 +32,7 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Name Search";
+constexpr const char* kNameSearchSection = "Name Search";
 
 QString AllCodes() { return QObject::tr("All Codes"); }
 
@@ -86,12 +86,12 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     model_ = new PlaceNameModel(this);
     ui->Grid1->setModel(model_);
     ui->Grid1->verticalHeader()->hide();
-    ui->Grid1->setColumnWidth(0, core::ReadIniInteger(kSection, "width0", 170));
-    ui->Grid1->setColumnWidth(1, core::ReadIniInteger(kSection, "width1", 120));
+    ui->Grid1->setColumnWidth(0, core::ReadIniInteger(kNameSearchSection, "width0", 170));
+    ui->Grid1->setColumnWidth(1, core::ReadIniInteger(kNameSearchSection, "width1", 120));
     ui->Grid1->setColumnHidden(2, true);
     ui->cTypeCode->addItem(AllCodes());
-    ui->cLeft->setChecked(core::ReadIniBool(kSection, "Left Only", false));
-    ui->cOnMap->setChecked(core::ReadIniBool(kSection, "On Map", false));
+    ui->cLeft->setChecked(core::ReadIniBool(kNameSearchSection, "Left Only", false));
+    ui->cOnMap->setChecked(core::ReadIniBool(kNameSearchSection, "On Map", false));
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(1500);
@@ -110,7 +110,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->cLeft, &QCheckBox::clicked, this, [this] {
         if (creating_) return;
         StopNamePlotting();
-        core::WriteIniBool(kSection, "Left Only", ui->cLeft->isChecked());
+        core::WriteIniBool(kNameSearchSection, "Left Only", ui->cLeft->isChecked());
         RefilterNames();
     });
     connect(ui->cLocked, &QCheckBox::clicked, this, &TfmNameSearch::cLockedClick);
@@ -126,7 +126,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmNameSearch::bHelpClick);
     connect(ui->bEditPos, &QToolButton::clicked, this, &TfmNameSearch::bEditPosClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    core::RestoreFormPlace(*this, kNameSearchSection, 100, 100);
     OpenNamesDatabase();
     if (core::ReadSetting(core::keys::NameSearchDocked, false)) {
         ui->cLocked->setChecked(true);
@@ -146,11 +146,12 @@ int TfmNameSearch::FoundCount() const { return int(model_->Rows().size()); }
 
 void TfmNameSearch::OpenNamesDatabase()
 {
-    const std::string file = core::ReadIniString(kSection, "Last File", "");
+    const std::string file = core::ReadIniString(kNameSearchSection, "Last File", "");
     const std::string defaultPath = std::filesystem::is_directory(core::GetProgramFolder() + "/Name Search")
                                         ? core::GetProgramFolder() + "/Name Search"
                                         : core::GetProgramFolder();
-    const std::string path = core::AddTrailingBackslash(core::ReadIniString(kSection, "Last Path", defaultPath)) + file;
+    const std::string path =
+        core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", defaultPath)) + file;
     if (core::IsBlank(file) || !core::FileExists(path)) return;
     open_ = false;
     records_.clear();
@@ -316,10 +317,11 @@ void TfmNameSearch::bLoadClick()
     platform::FileDialog open;
     open.Title = "Open Name Database";
     open.Filter = "Name Database (*.names)|*.names";
-    open.SetInitialDir(core::ReadIniString(kSection, "Last Path", core::GetProgramFolder()));
+    open.SetInitialDir(core::ReadIniString(kNameSearchSection, "Last Path", core::GetProgramFolder()));
     if (!open.Execute()) return;
-    core::WriteIniString(kSection, "Last File", core::ExtractFileName(open.FileName));
-    core::WriteIniString(kSection, "Last Path", core::RemoveTrailingBackslash(core::ExtractFileDir(open.FileName)));
+    core::WriteIniString(kNameSearchSection, "Last File", core::ExtractFileName(open.FileName));
+    core::WriteIniString(kNameSearchSection, "Last Path",
+                         core::RemoveTrailingBackslash(core::ExtractFileDir(open.FileName)));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OpenNamesDatabase();
     QApplication::restoreOverrideCursor();
@@ -412,10 +414,10 @@ void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage
 void TfmNameSearch::closeEvent(QCloseEvent* event)
 {
     abort_ = true;
-    core::SaveFormPlace(*this, kSection);
-    core::WriteIniInteger(kSection, "width0", ui->Grid1->columnWidth(0));
-    core::WriteIniInteger(kSection, "width1", ui->Grid1->columnWidth(1));
-    core::WriteIniBool(kSection, "On Map", ui->cOnMap->isChecked());
+    core::SaveFormPlace(*this, kNameSearchSection);
+    core::WriteIniInteger(kNameSearchSection, "width0", ui->Grid1->columnWidth(0));
+    core::WriteIniInteger(kNameSearchSection, "width1", ui->Grid1->columnWidth(1));
+    core::WriteIniBool(kNameSearchSection, "On Map", ui->cOnMap->isChecked());
     if (dock_) Dock(false);
     QWidget::closeEvent(event);
 }

@@ -23,7 +23,7 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "VazoRadu";
+constexpr const char* kPoiSection = "VazoRadu";
 
 QString ChooseEntry() { return QObject::tr("Choose") + QStringLiteral(" ...."); }
 
@@ -36,7 +36,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     data::SetPointFileSaved(true);
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    core::RestoreFormPlace(*this, kPoiSection, 100, 100);
     ClearSymbol();
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
     connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
@@ -57,7 +57,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->bSort, &QPushButton::clicked, this, &TfmPOI::bSortClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("vazoradu.html"); });
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
-    ui->cVazoRaduPath->setText(platform::ToQString(core::ReadIniString(kSection, "VazoRadu Path", "")));
+    ui->cVazoRaduPath->setText(platform::ToQString(core::ReadIniString(kPoiSection, "VazoRadu Path", "")));
     base_ = platform::FromQString(ui->cVazoRaduPath->text());
     cVazoRaduPathChange();
 }
@@ -120,7 +120,7 @@ void TfmPOI::cVazoRaduPathChange()
         return;
     }
     base_ = folder;
-    core::WriteIniString(kSection, "VazoRadu Path", base_);
+    core::WriteIniString(kPoiSection, "VazoRadu Path", base_);
     ui->cPriority->clear();
     ui->cOwners->clear();
     ui->cNames->clear();
@@ -277,7 +277,7 @@ void TfmPOI::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    core::SaveFormPlace(*this, kSection);
+    core::SaveFormPlace(*this, kPoiSection);
     QWidget::closeEvent(event);
 }
 

@@ -30,7 +30,7 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Point Control";
+constexpr const char* kPointControlSection = "Point Control";
 constexpr int kPointCursor = 91;  // "POINTCURSOR"
 constexpr int kWhite = 0xFFFFFF;
 
@@ -97,7 +97,7 @@ TfmPointControl::TfmPointControl(QWidget* parent)
     connect(ui->bMoreActivePointOptions, &QToolButton::clicked, this, [this] {
         PopupMenu2->popup(ui->bMoreActivePointOptions->mapToGlobal(QPoint(0, ui->bMoreActivePointOptions->height())));
     });
-    size_ = std::make_unique<ToolWindowSize>(*this, kSection);
+    size_ = std::make_unique<ToolWindowSize>(*this, kPointControlSection);
     FillSetList();
 
     connect(TrackList, &QTreeWidget::itemDoubleClicked, this, [this] { TrackListDblClick(); });

@@ -25,12 +25,11 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Point List";
+constexpr const char* kPointListSection = "Point List";
 // No reset: the window while it is open, which it clears when it closes
 TfmPointList* liveList = nullptr;
 
-
-void Warn(const char* text)
+void PointListWarn(const char* text)
 {
     platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
@@ -108,13 +107,13 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     List1->setModel(Model);
     int c = 0;
     for (int w : {37, 35, 84, 78, 120, 65, 65, 47, 60}) List1->setColumnWidth(c++, w);
-    FillDatumCombo(*ui->cDatum, kSection);
-    ApplyDatumCombo(*ui->cDatum, kSection, Options);
-    Options.Mode = core::ReadIniString(kSection, "Default Grid", "DEG").substr(0, 6);
+    FillDatumCombo(*ui->cDatum, kPointListSection);
+    ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
+    Options.Mode = core::ReadIniString(kPointListSection, "Default Grid", "DEG").substr(0, 6);
     ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
     connect(ui->cDatum, &QComboBox::currentTextChanged, this, [this] {
-        ApplyDatumCombo(*ui->cDatum, kSection, Options);
+        ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
         RefreshList(true);
     });
     connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
@@ -190,7 +189,7 @@ void TfmPointList::bDeleteClick()
 void TfmPointList::bFindMapClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
-    if (rows.empty()) return Warn("There is no Point Selected");
+    if (rows.empty()) return PointListWarn("There is no Point Selected");
     const data::PointRecord& p = *Model->Rows()[std::size_t(rows.front())].Point;
     if (!windows::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) core::ShowNotAvailable("Find Map");
 }
@@ -200,9 +199,9 @@ void TfmPointList::bFindMapClick()
 void TfmPointList::bGotoClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
-    if (rows.empty()) return Warn("There is no Point Selected");
+    if (rows.empty()) return PointListWarn("There is no Point Selected");
     const PointListRow& row = Model->Rows()[std::size_t(rows.front())];
-    if (!row.OnMap) return Warn("Point is not located on this Map");
+    if (!row.OnMap) return PointListWarn("Point is not located on this Map");
     if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) core::ShowNotAvailable("Go To");
 }
 
@@ -262,7 +261,7 @@ void TfmPointList::showEvent(QShowEvent* event)
 
 void TfmPointList::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(kSection, "Default Grid", Options.Mode);
+    core::WriteIniString(kPointListSection, "Default Grid", Options.Mode);
     data::PointHooks().UpdateSetRow(SetNumber);
     data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);

@@ -19,7 +19,7 @@
 namespace windows {
 namespace {
 
-constexpr const char* kSection = "Project Wp";
+constexpr const char* kProjectWaypointSection = "Project Wp";
 
 QComboBox* Choice(QWidget* parent, const char* name, const QStringList& items)
 {
@@ -69,10 +69,10 @@ TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     form->addRow(buttons);
 
-    core::RestoreFormPlace(*this, kSection, 100, 100);
-    cProjection->setCurrentText(Q(core::ReadIniString(kSection, "Projection", "Lat/Lon")));
-    cUnit->setCurrentText(Q(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
-    cMT->setCurrentText(Q(core::ReadIniString(kSection, "True or Mag", "True")));
+    core::RestoreFormPlace(*this, kProjectWaypointSection, 100, 100);
+    cProjection->setCurrentText(Q(core::ReadIniString(kProjectWaypointSection, "Projection", "Lat/Lon")));
+    cUnit->setCurrentText(Q(core::ReadIniString(kProjectWaypointSection, "Units", core::ResourceString("Kilometers"))));
+    cMT->setCurrentText(Q(core::ReadIniString(kProjectWaypointSection, "True or Mag", "True")));
     FillProjectWpList();
 
     connect(bRefreshWp, &QPushButton::clicked, this, &TfmProjectWp::FillProjectWpList);
@@ -104,10 +104,10 @@ void TfmProjectWp::bProjectClick()
 void TfmProjectWp::closeEvent(QCloseEvent* event)
 {
     try {
-        core::SaveFormPlace(*this, kSection);
-        core::WriteIniString(kSection, "Projection", S(cProjection->currentText()));
-        core::WriteIniString(kSection, "Units", S(cUnit->currentText()));
-        core::WriteIniString(kSection, "True or Mag", S(cMT->currentText()));
+        core::SaveFormPlace(*this, kProjectWaypointSection);
+        core::WriteIniString(kProjectWaypointSection, "Projection", S(cProjection->currentText()));
+        core::WriteIniString(kProjectWaypointSection, "Units", S(cUnit->currentText()));
+        core::WriteIniString(kProjectWaypointSection, "True or Mag", S(cMT->currentText()));
     } catch (const std::exception&) {
         // The choices are not kept when the settings file cannot be written.
     }

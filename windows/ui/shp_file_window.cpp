@@ -18,7 +18,7 @@
 namespace windows {
 
 namespace {
-constexpr const char* kSection = "Shape File Import Track";
+constexpr const char* kShpFileSection = "Shape File Import Track";
 }
 
 TfmShpFile::TfmShpFile(QWidget* parent)
@@ -26,8 +26,8 @@ TfmShpFile::TfmShpFile(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kShpFileSection);
+    core::RestoreFormPlace(*this, kShpFileSection, 100, 100);
     InstallShapeFieldsChooser(true);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFile::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmShpFile::bCloseClick);
@@ -41,7 +41,7 @@ void TfmShpFile::bOpenClick()
     platform::FileDialog open;
     open.Title = "Import Shape File";
     open.Filter = "Shape File (*.shp)|*.shp";
-    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kSection, "Path", "")}));
+    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kShpFileSection, "Path", "")}));
     if (open.Execute() && !open.ChosenFiles.empty()) {
         data::StoreStatus().ProcessMessages();
         data::ShapeTrackChoice choice;
@@ -50,7 +50,7 @@ void TfmShpFile::bOpenClick()
         choice.TrackColor = ChosenNamedColour(ui->cTrackColor);
         const std::string& path = open.ChosenFiles.front();
         data::ImportShapeFile(path, choice);
-        core::WriteIniString(kSection, "Path", core::ExtractFileDir(path));
+        core::WriteIniString(kShpFileSection, "Path", core::ExtractFileDir(path));
     }
     data::MakeProgramFolderCurrent();
 }
@@ -61,8 +61,8 @@ void TfmShpFile::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html");
 
 void TfmShpFile::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kSection);
-    SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kSection);
+    core::SaveFormPlace(*this, kShpFileSection);
+    SaveTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kShpFileSection);
     QWidget::closeEvent(event);
 }
 

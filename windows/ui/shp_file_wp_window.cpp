@@ -24,7 +24,7 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Shape File Import Wp";
+constexpr const char* kShpFileWpSection = "Shape File Import Wp";
 
 // The map pixel of a position lies on the map image.
 bool OnLoadedMap(double lat, double lon)
@@ -82,10 +82,10 @@ TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(st
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->cType->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Type", "Points")));
-    ui->cAppend->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Append", "Replace")));
-    ui->cOnMap->setChecked(core::ReadIniString(kSection, "On Map", "yes") == "yes");
-    core::RestoreFormPlace(*this, kSection, 100, 100);
+    ui->cType->setCurrentText(platform::ToQString(core::ReadIniString(kShpFileWpSection, "Type", "Points")));
+    ui->cAppend->setCurrentText(platform::ToQString(core::ReadIniString(kShpFileWpSection, "Append", "Replace")));
+    ui->cOnMap->setChecked(core::ReadIniString(kShpFileWpSection, "On Map", "yes") == "yes");
+    core::RestoreFormPlace(*this, kShpFileWpSection, 100, 100);
     data::SetOnMapTestHook(OnLoadedMap);
     InstallShapeFieldsChooser(false);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFileWp::bOpenClick);
@@ -101,14 +101,14 @@ void TfmShpFileWp::bOpenClick()
     open.Title = "Import Shape File";
     open.Filter = "Shape File (*.shp)|*.shp";
     open.Options |= platform::ofAllowMultiSelect;
-    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kSection, "Path", "")}));
+    open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kShpFileWpSection, "Path", "")}));
     if (!open.Execute()) return;
     data::ShapefileImportChoice choice;
     choice.Points = ui->cType->currentText() == QStringLiteral("Points");
     choice.OnlyOnMap = ui->cOnMap->isChecked();
     data::ImportShapefiles(open.ChosenFiles, ui->cAppend->currentIndex() == 0, choice);
     if (!open.ChosenFiles.empty())
-        core::WriteIniString(kSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
+        core::WriteIniString(kShpFileWpSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
 }
 
 void TfmShpFileWp::bCloseClick() { close(); }
@@ -117,10 +117,10 @@ void TfmShpFileWp::bHelpClick() { ShowHelpPage("importing_esri_shape_files.html"
 
 void TfmShpFileWp::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kSection);
-    core::WriteIniString(kSection, "On Map", ui->cOnMap->isChecked() ? "yes" : "no");
-    core::WriteIniString(kSection, "Append", platform::FromQString(ui->cAppend->currentText()));
-    core::WriteIniString(kSection, "Type", platform::FromQString(ui->cType->currentText()));
+    core::SaveFormPlace(*this, kShpFileWpSection);
+    core::WriteIniString(kShpFileWpSection, "On Map", ui->cOnMap->isChecked() ? "yes" : "no");
+    core::WriteIniString(kShpFileWpSection, "Append", platform::FromQString(ui->cAppend->currentText()));
+    core::WriteIniString(kShpFileWpSection, "Type", platform::FromQString(ui->cType->currentText()));
     QWidget::closeEvent(event);
 }
 

@@ -34,7 +34,7 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Track Control";
+constexpr const char* kTrackControlSection = "Track Control";
 constexpr int kTrackPointCursor = 80;  // "TRACKCURSOR"
 
 // The window on its own (no main window): tracks shown, the tool free, nothing opens.
@@ -112,8 +112,8 @@ TfmTrackControl::TfmTrackControl(QWidget* parent)
     popUnder(ui->SpeedButton1, PopupMenu1);
     popUnder(ui->bMoreActivePointOptions, PopupMenu2);
 
-    size_ = std::make_unique<ToolWindowSize>(*this, kSection);
-    TrackControl().ShowTrackPointHints = core::ReadIniBool(kSection, "Show Hints", false);
+    size_ = std::make_unique<ToolWindowSize>(*this, kTrackControlSection);
+    TrackControl().ShowTrackPointHints = core::ReadIniBool(kTrackControlSection, "Show Hints", false);
     if (TrackControl().ShowTrackPointHints) {
         ui->bTrackHint->setChecked(true);
         data::RefreshAllObjectHints();
@@ -414,7 +414,7 @@ void TfmTrackControl::bTrackHintClick()
 {
     TrackControl().ShowTrackPointHints = ui->bTrackHint->isChecked();
     data::RefreshAllObjectHints();
-    core::WriteIniBool(kSection, "Show Hints", TrackControl().ShowTrackPointHints);
+    core::WriteIniBool(kTrackControlSection, "Show Hints", TrackControl().ShowTrackPointHints);
 }
 
 void TfmTrackControl::bTcShowrackClick()

@@ -32,17 +32,16 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kSection = "Track List";
+constexpr const char* kTrackPointListSection = "Track List";
 // No reset: the window while it is open, which it clears when it closes
 TfmTrackList* liveList = nullptr;
 
-
-void Warn(const char* text)
+void TrackPointListWarn(const char* text)
 {
     platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
-void ShowNoTrackPointSelected() { Warn("There is no Track Point Selected"); }
-void ShowNoTrackPointsSelected() { Warn("There are no Track Points Selected"); }
+void ShowNoTrackPointSelected() { TrackPointListWarn("There is no Track Point Selected"); }
+void ShowNoTrackPointsSelected() { TrackPointListWarn("There are no Track Points Selected"); }
 
 bool Yes(const char* question)
 {
@@ -177,9 +176,9 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
     FitDateAndTimeColumns();
 
-    FillDatumCombo(*ui->cDatum, kSection);
+    FillDatumCombo(*ui->cDatum, kTrackPointListSection);
     ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));
-    Options.Mode = core::ReadIniString(kSection, "Default Grid", "DEG");
+    Options.Mode = core::ReadIniString(kTrackPointListSection, "Default Grid", "DEG");
     cDatumChange();
 
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
@@ -209,7 +208,7 @@ TfmTrackList::~TfmTrackList()
     if (liveList == this) liveList = nullptr;
 }
 
-void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kSection, Options); }
+void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kTrackPointListSection, Options); }
 
 void TfmTrackList::RefreshList(bool keepSelection)
 {
@@ -309,7 +308,7 @@ void TfmTrackList::bGotoClick()
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
     const TrackListRow& row = Model->Rows()[std::size_t(rows.front())];
-    if (!row.OnMap) return Warn("Track Point is not located on this Map");
+    if (!row.OnMap) return TrackPointListWarn("Track Point is not located on this Map");
     if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) core::ShowNotAvailable("Go To");
 }
 
@@ -371,7 +370,7 @@ void TfmTrackList::showEvent(QShowEvent* event)
 
 void TfmTrackList::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(kSection, "Default Grid", Options.Mode);
+    core::WriteIniString(kTrackPointListSection, "Default Grid", Options.Mode);
     if (TrackNumber >= 1 && TrackNumber <= data::TrackCount) {
         data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
         data::TrackHooks().UpdateTrackRow(TrackNumber);

@@ -39,7 +39,7 @@ bool Ask(const std::string& question)
                                 platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
-void Warn(const std::string& text)
+void WaypointListWarn(const std::string& text)
 {
     platform::MessageDlg(core::ResourceString(text), platform::MsgDlgType::Warning, platform::mbOK);
 }
@@ -310,14 +310,14 @@ void TfmWpView::bPropertiesClick()
     if (QTreeWidgetItem* row = SelectedRow())
         ShowWaypointProperties(*row);
     else
-        Warn("There is no Waypoint Selected");
+        WaypointListWarn("There is no Waypoint Selected");
 }
 
 void TfmWpView::bEditClick()
 {
     QTreeWidgetItem* row = SelectedRow();
     if (!row) {
-        Warn("There is no Waypoint Selected");
+        WaypointListWarn("There is no Waypoint Selected");
         return;
     }
     const int n = NumberOf(*row);
@@ -351,7 +351,7 @@ void TfmWpView::bFindMapClick()
 {
     QTreeWidgetItem* row = SelectedRow();
     if (!row) {
-        Warn("There is no Waypoint Selected");
+        WaypointListWarn("There is no Waypoint Selected");
         return;
     }
     const data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
@@ -362,11 +362,11 @@ void TfmWpView::bGotoClick()
 {
     QTreeWidgetItem* row = SelectedRow();
     if (!row) {
-        Warn("There is no Waypoint Selected");
+        WaypointListWarn("There is no Waypoint Selected");
         return;
     }
     if (row->text(cOnMap) != Q(core::ResourceString("Yes"))) {
-        Warn("Waypoint is not located on this Map");
+        WaypointListWarn("Waypoint is not located on this Map");
         return;
     }
     const data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
@@ -378,7 +378,7 @@ bool TfmWpView::RunOnSelection(const char* question, const std::function<void()>
 {
     const std::vector<int> numbers = SelectedNumbers();
     if (numbers.empty()) {
-        Warn("There are no Waypoints Selected");
+        WaypointListWarn("There are no Waypoints Selected");
         return false;
     }
     if (!Ask(question)) return false;
@@ -421,7 +421,7 @@ void TfmWpView::AddAltitudeClick()
         return;
     }
     if (SelectedNumbers().empty()) {
-        Warn("There are no Waypoints Selected");
+        WaypointListWarn("There are no Waypoints Selected");
         return;
     }
     for (QTreeWidgetItem* row : ui->WpView->selectedItems()) {
@@ -442,7 +442,7 @@ void TfmWpView::BulkChange(const char* form, int what)
 {
     const std::vector<int> numbers = SelectedNumbers();
     if (numbers.empty()) {
-        Warn("There are no Waypoints Selected");
+        WaypointListWarn("There are no Waypoints Selected");
         return;
     }
     const int value = AskBulkValue(form, this);

@@ -4,6 +4,7 @@
 // with a printer that does not start the job, the user is told that nothing was printed; a
 // cancelled dialog prints nothing. The three windows close once printed, and stay open when
 // nothing was.
+#include "core/command_registry.h"
 #include "data/object_tables.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"

@@ -65,7 +65,7 @@ namespace {
 using platform::ModalResult;
 
 const std::string kDemoFolder = std::string(TROVIM_SOURCE_DIR) + "/resources/demo";
-const std::string kDemoMap = kDemoFolder + "/demo.map";
+const std::string kUserWalkthroughDemoMap = kDemoFolder + "/demo.map";
 
 // The demo map's corners: pixel (0, 0) = 45.6 N 30 W, (1200, 900) = 45.0 N 29 W, a plain
 // latitude/longitude map, so each degree is linear in pixels.
@@ -159,7 +159,7 @@ const std::string kDiscard = "\r\n\r\nAre you sure you want to Discard the Chang
 TEST_F(UserWalkthrough, DayWithTheDemoMap)
 {
     // ---- Open the map from the File menu.
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     ASSERT_TRUE(core::TheMapSession().MapLoaded) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
@@ -299,7 +299,7 @@ TEST_F(UserWalkthrough, DayWithTheDemoMap)
               std::vector<std::string>{"The Waypoints Loaded have changes which have not been Saved" + kDiscard});
     // The session's map is remembered for the next start.
     const auto ini = platform::ProfileDocument::Load(core::SettingsFilePath());
-    EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), kDemoMap);
+    EXPECT_EQ(ini.ReadString("System", "Last Map File", "?"), kUserWalkthroughDemoMap);
     // Discarding never wrote to the saved file.
     EXPECT_EQ(ReadWaypointLines(saved2).at(2).line, demo.at(2).line);
 }
@@ -310,7 +310,7 @@ TEST_F(UserWalkthrough, MapOpenedOverAnOpenMapDrawsItsWaypoints)
     for (int open = 0; open < 3; ++open) {
         SCOPED_TRACE(open);
         if (open < 2) {
-            dialogs.AcceptFile(kDemoMap);
+            dialogs.AcceptFile(kUserWalkthroughDemoMap);
             ASSERT_TRUE(core::RunCommand("LoadMapClick"));
         } else {
             emit form->LoadMenu->aboutToShow();
@@ -350,7 +350,7 @@ int ChangedPixels(const QImage& a, const QImage& b)
 
 TEST_F(UserWalkthrough, MapShowsHiddenObjectsAndLoadedTracksAtOnce)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     const QImage shown = ShownMap(*form);
     ASSERT_FALSE(shown.isNull());
@@ -377,7 +377,7 @@ TEST_F(UserWalkthrough, MapShowsHiddenObjectsAndLoadedTracksAtOnce)
 
 TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsItBack)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     QCoreApplication::processEvents();
     auto picture = [this] { return form->map1->grab().toImage(); };
@@ -438,7 +438,7 @@ TEST_F(UserWalkthrough, NightVisionAndIntensityRecolourTheImageAndNormalBringsIt
 
 TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     ASSERT_TRUE(core::RunCommand("Zoom2001Click"));
     ASSERT_EQ(core::TheMapSession().ZoomPercent, 200);
@@ -478,7 +478,7 @@ TEST_F(UserWalkthrough, ScrollBarThumbsShowThePartOfTheMapTheyPointAt)
 
 TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     data::WayPoints& w = data::WaypointTable[2];
     const double lat = w.Lat, lon = w.Lon;
@@ -504,7 +504,7 @@ TEST_F(UserWalkthrough, DragToolButtonDragsWaypointsWithoutShift)
 
 TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     form->activateWindow();
     for (QWidget* focus : {static_cast<QWidget*>(form), static_cast<QWidget*>(form->ScrollBox1), form->Map3}) {
@@ -530,7 +530,7 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(form->Button("bShowTrack")->isChecked());
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     // A point of the demo map's track in view, and one of a track of the user's.
     const data::TTrackPointRec* mapPoint = data::MapTrackTable[1].Head;
@@ -564,7 +564,7 @@ TEST_F(UserWalkthrough, DistanceDisplayToggleShowsAndHidesTheDistanceWindows)
 {
     app::SetWindowTogglesAtStart(*form);
     EXPECT_FALSE(form->Button("bDistanceDisplay")->isChecked());
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     dialogs.asked.clear();
     form->Button("bDistanceDisplay")->click();
@@ -592,7 +592,7 @@ TEST_F(UserWalkthrough, DistanceDisplayToggleShowsAndHidesTheDistanceWindows)
 TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
 {
     if (!testsupport::HaveTool("ogr2ogr") || !testsupport::HaveTool("dbfcreate")) GTEST_SKIP() << "GDAL or shapelib tools missing";
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     ASSERT_TRUE(core::TheMapSession().MapLoaded);
 
@@ -700,9 +700,17 @@ TEST_F(UserWalkthrough, MapImageMenusFollowTheMap)
         const char* step;
         std::function<void()> run;
     } steps[] = {
-        {"open the demo map", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(core::RunCommand("LoadMapClick")); }},
+        {"open the demo map",
+         [&] {
+             dialogs.AcceptFile(kUserWalkthroughDemoMap);
+             ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+         }},
         {"blank map (auto scale)", [] { ASSERT_TRUE(core::RunCommand("ClearMap1Click")); }},
-        {"open it again", [&] { dialogs.AcceptFile(kDemoMap); ASSERT_TRUE(core::RunCommand("LoadMapClick")); }},
+        {"open it again",
+         [&] {
+             dialogs.AcceptFile(kUserWalkthroughDemoMap);
+             ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+         }},
         {"close the map", [] { ASSERT_TRUE(core::RunCommand("CloseMap1Click")); }},
     };
     for (const auto& step : steps) {
@@ -718,7 +726,7 @@ TEST_F(UserWalkthrough, MapImageMenusFollowTheMap)
 // corner markers and closes it.
 TEST_F(UserWalkthrough, OverviewFollowsTheScrollBarsAndHasItsPopupMenu)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kUserWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
     ASSERT_NE(overview, nullptr);

@@ -48,7 +48,7 @@ namespace {
 using windows::TfmAddEditWp;
 using windows::TfmWpView;
 
-const std::string kDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
+const std::string kWaypointWindowsWalkthroughDemoMap = std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map";
 
 struct WaypointWindowsWalkthrough : testsupport::ProgramTest {
     QTemporaryDir dataDir;
@@ -73,7 +73,7 @@ struct WaypointWindowsWalkthrough : testsupport::ProgramTest {
 
 TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
 {
-    dialogs.AcceptFile(kDemoMap);
+    dialogs.AcceptFile(kWaypointWindowsWalkthroughDemoMap);
     ASSERT_TRUE(core::RunCommand("LoadMapClick"));
     ASSERT_TRUE(core::TheMapSession().MapLoaded);
     std::vector<std::string> routeNames;

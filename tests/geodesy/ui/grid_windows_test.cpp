@@ -18,7 +18,7 @@
 namespace geodesy {
 namespace {
 
-std::string Text(const QWidget& w, const char* name)
+std::string GridWindowsText(const QWidget& w, const char* name)
 {
     return platform::FromQString(w.findChild<QLineEdit*>(name)->text());
 }
@@ -39,10 +39,10 @@ protected:
 TEST_F(GridWindowsTest, UnsetUserGridOpensWithDefaultsAndClosesWithoutAMeridian)
 {
     auto* window = new TfmPjUser;
-    EXPECT_EQ(Text(*window, "k"), "0.9996");
-    EXPECT_EQ(Text(*window, "easting1"), "0");
-    EXPECT_EQ(Text(*window, "latDeg1"), "0");
-    EXPECT_EQ(Text(*window, "LongDeg1"), "");
+    EXPECT_EQ(GridWindowsText(*window, "k"), "0.9996");
+    EXPECT_EQ(GridWindowsText(*window, "easting1"), "0");
+    EXPECT_EQ(GridWindowsText(*window, "latDeg1"), "0");
+    EXPECT_EQ(GridWindowsText(*window, "LongDeg1"), "");
     window->findChild<QPushButton*>("bClose")->click();
     EXPECT_EQ(core::TheMapSession().UserGridLat0, 0.0);
     EXPECT_EQ(core::TheMapSession().UserGridLon0, 777.0);

@@ -36,8 +36,8 @@ namespace {
 constexpr double kLeftLon = 10, kTopLat = 50, kPxPerLon = 1000, kPxPerLat = 800;
 double ImageX(double lon) { return (lon - kLeftLon) * kPxPerLon; }
 double ImageY(double lat) { return (kTopLat - lat) * kPxPerLat; }
-double LonOfImageX(double x) { return kLeftLon + x / kPxPerLon; }
-double LatOfImageY(double y) { return kTopLat - y / kPxPerLat; }
+double ObjectsLayerLonOfImageX(double x) { return kLeftLon + x / kPxPerLon; }
+double ObjectsLayerLatOfImageY(double y) { return kTopLat - y / kPxPerLat; }
 
 constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kGray = 0xFF808080;
 constexpr int kRedT = 0x0000FF, kYellowT = 0x00FFFF, kGreenT = 0x00FF00, kBlueT = 0xFF0000;
@@ -187,12 +187,12 @@ TEST_F(ObjectsLayer, FeatureAndCommentAtTheirCalibratedPixels)
 {
     View(50, 100, 50);
     data::MapFeatures& f = data::MapFeatureTable[7];
-    f.Lat = LatOfImageY(320), f.Lon = LonOfImageX(400);
+    f.Lat = ObjectsLayerLatOfImageY(320), f.Lon = ObjectsLayerLonOfImageX(400);
     f.FillColor = kGreenT;
     f.TextColor = 0;
     layer->CreateMapFeatureControl(7);
     data::MapComments& m = data::MapCommentTable[2];
-    m.Lat = LatOfImageY(400), m.Lon = LonOfImageX(600);
+    m.Lat = ObjectsLayerLatOfImageY(400), m.Lon = ObjectsLayerLonOfImageX(600);
     m.Text = "x";
     m.BoxColor = kYellowT;
     m.Width = 98, m.Height = 20;
@@ -222,7 +222,7 @@ TEST_F(ObjectsLayer, TracksAsLinesDotsAndFilledPolygons)
 {
     View(100, 0, 0);
     auto add = [](int t, double ix, double iy, int segment = 0) {
-        data::AddTrackPoint(t, segment, 0, -777, LonOfImageX(ix), LatOfImageY(iy));
+        data::AddTrackPoint(t, segment, 0, -777, ObjectsLayerLonOfImageX(ix), ObjectsLayerLatOfImageY(iy));
         ++data::TrackTable[t].PointCount;
     };
     data::TTrackSlot& line = data::TrackTable[2];
@@ -261,7 +261,8 @@ TEST_F(ObjectsLayer, TrackRedrawnAfterScrollAndEditMatchesAFreshDrawing)
     data::TTrackSlot& wave = data::TrackTable[2];
     wave.TrackShown = true, wave.TrackStyle = 0, wave.TrackColor = kBlueT, wave.TrackWidth = 2;
     for (int i = 0; i < 3000; ++i) {
-        data::AddTrackPoint(2, i % 1000 == 0, 0, -777, LonOfImageX(i / 3.0), LatOfImageY(400 + 350 * std::sin(i * 0.05)));
+        data::AddTrackPoint(2, i % 1000 == 0, 0, -777, ObjectsLayerLonOfImageX(i / 3.0),
+                            ObjectsLayerLatOfImageY(400 + 350 * std::sin(i * 0.05)));
         ++wave.PointCount;
     }
     auto fresh = [&] {
@@ -282,7 +283,7 @@ TEST_F(ObjectsLayer, TrackRedrawnAfterScrollAndEditMatchesAFreshDrawing)
     Render(true);
     data::TTrackPointRec* p = wave.Head;
     for (int i = 0; i < 2500; ++i) p = p->Next;
-    p->Lat = LatOfImageY(20), p->Lon = LonOfImageX(20);
+    p->Lat = ObjectsLayerLatOfImageY(20), p->Lon = ObjectsLayerLonOfImageX(20);
     data::ForgetTrackPointPixel(*p);
     const QImage moved = Render(true);
     EXPECT_EQ(moved.pixel(20, 20), Rgb(kBlueT));
@@ -294,7 +295,8 @@ TEST_F(ObjectsLayer, TrackRedrawnAfterScrollAndEditMatchesAFreshDrawing)
     auto line = [&](int step) {
         data::ClearTrack(3, false);
         for (int x = 0; x <= 300; x += step) {
-            data::AddTrackPoint(3, x == 0, 0, -777, LonOfImageX(50 + x), LatOfImageY(50 + x / 3.0 * 2));
+            data::AddTrackPoint(3, x == 0, 0, -777, ObjectsLayerLonOfImageX(50 + x),
+                                ObjectsLayerLatOfImageY(50 + x / 3.0 * 2));
             ++straight.PointCount;
         }
         return Render(true);
@@ -318,10 +320,10 @@ TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)
     core::TheMapSession().WaypointsSaved = true;
     layer->EndDrag(true);
     // New centre: map (1340, 860) -> image (670, 430).
-    EXPECT_NEAR(data::WaypointTable[3].Lon, LonOfImageX(670), 1e-9);
-    EXPECT_NEAR(data::WaypointTable[3].Lat, LatOfImageY(430), 1e-9);
+    EXPECT_NEAR(data::WaypointTable[3].Lon, ObjectsLayerLonOfImageX(670), 1e-9);
+    EXPECT_NEAR(data::WaypointTable[3].Lat, ObjectsLayerLatOfImageY(430), 1e-9);
     EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
-    EXPECT_NEAR(DistanceTool().DistanceOrigin.Lon, LonOfImageX(670), 1e-9);
+    EXPECT_NEAR(DistanceTool().DistanceOrigin.Lon, ObjectsLayerLonOfImageX(670), 1e-9);
     EXPECT_EQ(layer->HitTest(c + QPoint(40, 60)).Slot, 3);
 
     // Dropped outside the map: nothing moves.
@@ -329,14 +331,14 @@ TEST_F(ObjectsLayer, DragMovesAWaypointAndStoresWhereItWasDropped)
     layer->ObjectMouseDown(again, Qt::LeftButton, Qt::ShiftModifier, c + QPoint(40, 60));
     layer->ObjectMouseMove(c + QPoint(80, 60), Qt::LeftButton, Qt::ShiftModifier);
     layer->EndDrag(false);
-    EXPECT_NEAR(data::WaypointTable[3].Lon, LonOfImageX(670), 1e-9);
+    EXPECT_NEAR(data::WaypointTable[3].Lon, ObjectsLayerLonOfImageX(670), 1e-9);
 }
 
 TEST_F(ObjectsLayer, DraggedCommentKeepsItsTopLeftCorner)
 {
     View(100, 0, 0);
     data::MapComments& m = data::MapCommentTable[1];
-    m.Lat = LatOfImageY(300), m.Lon = LonOfImageX(200);
+    m.Lat = ObjectsLayerLatOfImageY(300), m.Lon = ObjectsLayerLonOfImageX(200);
     m.Text = "note";
     layer->CreateMapCommentControl(1);
     const QPoint press(210, 305);
@@ -344,8 +346,8 @@ TEST_F(ObjectsLayer, DraggedCommentKeepsItsTopLeftCorner)
     ASSERT_TRUE(layer->ObjectMouseMove(press + QPoint(0, 5), Qt::LeftButton, Qt::ShiftModifier));
     layer->DragOver(press + QPoint(37, 51));
     layer->EndDrag(true);
-    EXPECT_NEAR(m.Lon, LonOfImageX(237), 1e-9);
-    EXPECT_NEAR(m.Lat, LatOfImageY(351), 1e-9);
+    EXPECT_NEAR(m.Lon, ObjectsLayerLonOfImageX(237), 1e-9);
+    EXPECT_NEAR(m.Lat, ObjectsLayerLatOfImageY(351), 1e-9);
 }
 
 TEST_F(ObjectsLayer, BrokenCalibrationReportsOncePerRedraw)
@@ -368,7 +370,8 @@ TEST_F(ObjectsLayer, PopupDeleteAndSplitTrackPoints)
 {
     View(100, 0, 0);
     for (int i = 0; i < 3; ++i) {
-        data::TTrackPointRec* p = data::AddTrackPoint(1, i == 0, 0, -777, LonOfImageX(100 + 50 * i), LatOfImageY(100));
+        data::TTrackPointRec* p = data::AddTrackPoint(1, i == 0, 0, -777, ObjectsLayerLonOfImageX(100 + 50 * i),
+                                                      ObjectsLayerLatOfImageY(100));
         ++data::TrackTable[1].PointCount;
         layer->CreateTrackPointControl(p, "visible");
     }
@@ -391,10 +394,10 @@ TEST_F(ObjectsLayer, PopupDeleteAndSplitTrackPoints)
 
     // A locked feature ignores a right press; a waypoint's popup delete frees its slot.
     data::MapFeatures& f = data::MapFeatureTable[1];
-    f.Lat = LatOfImageY(300), f.Lon = LonOfImageX(300), f.Locked = 1;
+    f.Lat = ObjectsLayerLatOfImageY(300), f.Lon = ObjectsLayerLonOfImageX(300), f.Locked = 1;
     layer->CreateMapFeatureControl(1);
     EXPECT_FALSE(layer->ObjectMouseDown(layer->HitTest(QPoint(300, 300)), Qt::RightButton, 0, QPoint(300, 300)).ShowPopup);
-    AddWaypoint(9, LatOfImageY(200), LonOfImageX(400), 4, 0);
+    AddWaypoint(9, ObjectsLayerLatOfImageY(200), ObjectsLayerLonOfImageX(400), 4, 0);
     EXPECT_TRUE(layer->ObjectMouseDown(layer->HitTest(QPoint(400, 200)), Qt::RightButton, 0, QPoint(400, 200)).ShowPopup);
     layer->Delete1Click();
     EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[9]));
@@ -406,11 +409,11 @@ TEST_F(ObjectsLayer, CanvasDrawingInImagePixelsLessTheOffsets)
 {
     View(200, 300, 300);  // canvas drawing ignores the screen's zoom and scroll
     data::MapFeatures& f = data::MapFeatureTable[100];
-    f.Lat = LatOfImageY(120), f.Lon = LonOfImageX(250), f.FillColor = kGreenT;
+    f.Lat = ObjectsLayerLatOfImageY(120), f.Lon = ObjectsLayerLonOfImageX(250), f.FillColor = kGreenT;
     f.SymbolFile = "no such symbol.bmp";  // missing: a numbered disc
     layer->CreateMapFeatureControl(100);
-    AddWaypoint(4, LatOfImageY(60), LonOfImageX(150), 9, 0);  // format 9 prints nothing
-    AddWaypoint(5, LatOfImageY(60), LonOfImageX(260), 5, 0);  // symbol only
+    AddWaypoint(4, ObjectsLayerLatOfImageY(60), ObjectsLayerLonOfImageX(150), 9, 0);  // format 9 prints nothing
+    AddWaypoint(5, ObjectsLayerLatOfImageY(60), ObjectsLayerLonOfImageX(260), 5, 0);  // symbol only
     auto render = [&](bool colours) {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(kGray);

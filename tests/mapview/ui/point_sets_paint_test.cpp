@@ -26,11 +26,11 @@ namespace mapview {
 namespace {
 
 // Image (0, 0) at 50 N 10 E and (1000, 800) at 49 N 11 E on a latitude/longitude map.
-double LonOfImageX(double x) { return 10 + x / 1000; }
-double LatOfImageY(double y) { return 50 - y / 800; }
+double PointSetsPaintLonOfImageX(double x) { return 10 + x / 1000; }
+double PointSetsPaintLatOfImageY(double y) { return 50 - y / 800; }
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr int kGreenT = 0x00FF00, kRedT = 0x0000FF;
+constexpr QRgb kPointSetsPaintWhite = 0xFFFFFFFF;
+constexpr int kPointSetsPaintGreenT = 0x00FF00, kPointSetsPaintRedT = 0x0000FF;
 constexpr int kWidth = 400, kHeight = 300;
 
 class PointSetsPaint : public testing::Test {
@@ -76,11 +76,11 @@ protected:
     data::TPointSet& OnePoint(int x, int y, const std::string& name, int labelMode, int shape, int size = 3)
     {
         data::TPointSet& s = data::PointSetTable[1];
-        data::AddPoint(1, name, "", 0, 0, "", "", LonOfImageX(x), LatOfImageY(y));
+        data::AddPoint(1, name, "", 0, 0, "", "", PointSetsPaintLonOfImageX(x), PointSetsPaintLatOfImageY(y));
         ++s.PointCount;
         s.SetShown = true;
-        s.FillColor = kGreenT;
-        s.FontColor = kRedT;
+        s.FillColor = kPointSetsPaintGreenT;
+        s.FontColor = kPointSetsPaintRedT;
         s.LabelMode = labelMode;
         s.MarkerShape = shape;
         s.SymbolSize = size;
@@ -90,7 +90,7 @@ protected:
     QImage Render(bool userSets = true) const
     {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(kWhite);
+        image.fill(kPointSetsPaintWhite);
         QPainter p(&image);
         layer->PaintPointSets(p, userSets);
         return image;
@@ -101,15 +101,15 @@ protected:
         int n = 0;
         const QRect r = area.intersected(image.rect());
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) != kWhite;
+            for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) != kPointSetsPaintWhite;
         return n;
     }
     std::unique_ptr<MapObjectsLayer> layer;
     platform::ScriptedDialogs dialogs;
 };
 
-const QRgb kGreen = ColorFromTColor(kGreenT).rgb();
-const QRgb kRed = ColorFromTColor(kRedT).rgb();
+const QRgb kGreen = ColorFromTColor(kPointSetsPaintGreenT).rgb();
+const QRgb kRed = ColorFromTColor(kPointSetsPaintRedT).rgb();
 
 TEST_F(PointSetsPaint, MarkerShapesAtTheCalibratedPixel)
 {
@@ -128,15 +128,15 @@ TEST_F(PointSetsPaint, MarkerShapesAtTheCalibratedPixel)
         data::ClearPointSet(1, false);
         OnePoint(250, 120, "", 2, k.shape, 5);
         const QImage image = Render();
-        EXPECT_EQ(image.pixel(c), k.drawn ? kGreen : kWhite);
-        EXPECT_EQ(image.pixel(c + QPoint(8, 0)) != kWhite, k.wide);
-        EXPECT_EQ(image.pixel(c + QPoint(-3, 3)) != kWhite, k.lowCorner);
+        EXPECT_EQ(image.pixel(c), k.drawn ? kGreen : kPointSetsPaintWhite);
+        EXPECT_EQ(image.pixel(c + QPoint(8, 0)) != kPointSetsPaintWhite, k.wide);
+        EXPECT_EQ(image.pixel(c + QPoint(-3, 3)) != kPointSetsPaintWhite, k.lowCorner);
         // Size 5: nothing beyond 5 (10 for the wide shapes) pixels.
         EXPECT_EQ(Ink(image, image.rect()), Ink(image, QRect(c - QPoint(10, 5), c + QPoint(10, 5))));
         if (k.shape == 2) {
             EXPECT_EQ(image.pixel(c + QPoint(-5, -5)), kRed);  // outline in the font colour
             EXPECT_EQ(image.pixel(c + QPoint(5, 5)), kRed);
-            EXPECT_EQ(image.pixel(c + QPoint(6, 6)), kWhite);
+            EXPECT_EQ(image.pixel(c + QPoint(6, 6)), kPointSetsPaintWhite);
         }
     }
 }
@@ -163,7 +163,7 @@ TEST_F(PointSetsPaint, LabelModesPlaceTheText)
         EXPECT_EQ(Ink(image, above) > 0, k.above);
         EXPECT_EQ(Ink(image, left) > 0, k.left);
         EXPECT_EQ(Ink(image, right), 0);
-        EXPECT_EQ(image.pixel(c), k.marker ? kGreen : kWhite);
+        EXPECT_EQ(image.pixel(c), k.marker ? kGreen : kPointSetsPaintWhite);
         if (!k.above && !k.left) {
             EXPECT_EQ(Ink(image, image.rect()), Ink(image, marker));
         }
@@ -194,7 +194,7 @@ TEST_F(PointSetsPaint, RotatedLabelIsCentredOnThePointWithoutMarker)
             QRect b;
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
-                    if (image.pixel(x, y) != kWhite) b |= QRect(x, y, 1, 1);
+                    if (image.pixel(x, y) != kPointSetsPaintWhite) b |= QRect(x, y, 1, 1);
             return b;
         }();
         EXPECT_EQ(box.height() > box.width(), angle == 90);
@@ -204,8 +204,8 @@ TEST_F(PointSetsPaint, RotatedLabelIsCentredOnThePointWithoutMarker)
 TEST_F(PointSetsPaint, WhatIsDrawnFollowsShownFlagsAndChoices)
 {
     OnePoint(100, 100, "", 2, 0);
-    data::AddMapPoint(3, "", 0, 0, LonOfImageX(300), LatOfImageY(200));
-    data::MapPointSetTable[3].FillColor = kGreenT;
+    data::AddMapPoint(3, "", 0, 0, PointSetsPaintLonOfImageX(300), PointSetsPaintLatOfImageY(200));
+    data::MapPointSetTable[3].FillColor = kPointSetsPaintGreenT;
     data::MapPointSetTable[3].LabelMode = 2;
 
     QImage image = Render();
@@ -213,11 +213,11 @@ TEST_F(PointSetsPaint, WhatIsDrawnFollowsShownFlagsAndChoices)
     EXPECT_EQ(image.pixel(300, 200), kGreen);
     // "Show Points on Map" off: the map's sets only.
     image = Render(false);
-    EXPECT_EQ(image.pixel(100, 100), kWhite);
+    EXPECT_EQ(image.pixel(100, 100), kPointSetsPaintWhite);
     EXPECT_EQ(image.pixel(300, 200), kGreen);
     // A set not shown is not drawn.
     data::PointSetTable[1].SetShown = false;
-    EXPECT_EQ(Render().pixel(100, 100), kWhite);
+    EXPECT_EQ(Render().pixel(100, 100), kPointSetsPaintWhite);
     // Nothing while the calibration panel is open.
     data::PointSetTable[1].SetShown = true;
     layer->Hooks().CalibrationPanelVisible = [] { return true; };
@@ -227,12 +227,15 @@ TEST_F(PointSetsPaint, WhatIsDrawnFollowsShownFlagsAndChoices)
 TEST_F(PointSetsPaint, ControlsOfSetOneFollowTheArea)
 {
     for (int i = 0; i < 5; ++i) {
-        data::AddPoint(1, "p" + std::to_string(i), "", 0, 0, "", "", LonOfImageX(100 + 100 * i), LatOfImageY(100));
+        data::AddPoint(1, "p" + std::to_string(i), "", 0, 0, "", "", PointSetsPaintLonOfImageX(100 + 100 * i),
+                       PointSetsPaintLatOfImageY(100));
         ++data::PointSetTable[1].PointCount;
     }
     // Lon/lat of image x 150..350, y 50..150: points 1 and 2.
-    const data::PolyPoint area[4] = {{LonOfImageX(150), LatOfImageY(50)}, {LonOfImageX(350), LatOfImageY(50)},
-                                     {LonOfImageX(350), LatOfImageY(150)}, {LonOfImageX(150), LatOfImageY(150)}};
+    const data::PolyPoint area[4] = {{PointSetsPaintLonOfImageX(150), PointSetsPaintLatOfImageY(50)},
+                                     {PointSetsPaintLonOfImageX(350), PointSetsPaintLatOfImageY(50)},
+                                     {PointSetsPaintLonOfImageX(350), PointSetsPaintLatOfImageY(150)},
+                                     {PointSetsPaintLonOfImageX(150), PointSetsPaintLatOfImageY(150)}};
     layer->ShowPointControlsInArea(1, area);
     std::string with;
     for (data::PointRecord* p = data::PointSetTable[1].Head; p; p = p->Next)
@@ -253,7 +256,7 @@ TEST_F(PointSetsPaint, MapCommentsHiddenAtAndBelowTheCommentZoom)
 {
     core::TheMapSession().MapCommentHideZoom = 49;
     data::MapComments& m = data::MapCommentTable[1];
-    m.Lat = LatOfImageY(100), m.Lon = LonOfImageX(100);
+    m.Lat = PointSetsPaintLatOfImageY(100), m.Lon = PointSetsPaintLonOfImageX(100);
     m.Text = "x";
     m.BoxColor = 0x00FFFF;
     m.Width = 80, m.Height = 40;
@@ -262,13 +265,13 @@ TEST_F(PointSetsPaint, MapCommentsHiddenAtAndBelowTheCommentZoom)
         SCOPED_TRACE(zoom);
         View(zoom, 0, 0);
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(kWhite);
+        image.fill(kPointSetsPaintWhite);
         QPainter p(&image);
         layer->PaintControls(p);
         p.end();
         const int at = int(100 * zoom / 100) + 2;
         const bool shown = zoom > 49;
-        EXPECT_EQ(image.pixel(at, at) != kWhite, shown);
+        EXPECT_EQ(image.pixel(at, at) != kPointSetsPaintWhite, shown);
         EXPECT_EQ(bool(layer->HitTest(QPoint(at, at))), shown);
     }
 }

@@ -21,8 +21,8 @@ namespace {
 using testsupport::LatOfImageY;
 using testsupport::LonOfImageX;
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr int kBlueT = 0xFF0000, kRedT = 0x0000FF;
+constexpr QRgb kRoutePainterWhite = 0xFFFFFFFF;
+constexpr int kRoutePainterBlueT = 0xFF0000, kRoutePainterRedT = 0x0000FF;
 
 class RoutePaint : public testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     QImage Render(int width = 500, int height = 400) const
     {
         QImage image(width, height, QImage::Format_RGB32);
-        image.fill(kWhite);
+        image.fill(kRoutePainterWhite);
         QPainter p(&image);
         DrawRoutes(p, context);
         return image;
@@ -65,24 +65,24 @@ protected:
     static int ColumnInk(const QImage& image, int x, int y0, int y1)
     {
         int n = 0;
-        for (int y = y0; y <= y1; ++y) n += image.pixel(x, y) != kWhite;
+        for (int y = y0; y <= y1; ++y) n += image.pixel(x, y) != kRoutePainterWhite;
         return n;
     }
     RouteDrawContext context;
 };
 
-const QRgb kBlue = ColorFromTColor(kBlueT).rgb();
-const QRgb kRed = ColorFromTColor(kRedT).rgb();
+const QRgb kBlue = ColorFromTColor(kRoutePainterBlueT).rgb();
+const QRgb kRoutePainterRed = ColorFromTColor(kRoutePainterRedT).rgb();
 
 TEST_F(RoutePaint, SegmentsRunBetweenTheLinkedWaypoints)
 {
     Waypoint(1, 100, 100), Waypoint(2, 300, 100), Waypoint(3, 300, 250);
-    Route(1, {1, 2, 3}, kBlueT);
+    Route(1, {1, 2, 3}, kRoutePainterBlueT);
     context.XOffset = 20, context.YOffset = 10;  // scrolled
     const QImage image = Render();
     EXPECT_EQ(image.pixel(200 - 20, 100 - 10), kBlue);
     EXPECT_EQ(image.pixel(300 - 20, 175 - 10), kBlue);
-    EXPECT_EQ(image.pixel(200 - 20, 175 - 10), kWhite);  // no closing leg, no marks
+    EXPECT_EQ(image.pixel(200 - 20, 175 - 10), kRoutePainterWhite);  // no closing leg, no marks
     EXPECT_EQ(ColumnInk(image, 180, 0, 399), 2);         // the default width
 }
 
@@ -106,7 +106,7 @@ TEST_F(RoutePaint, EmptyPointsAndDraggedWaypointsBreakTheLine)
         SCOPED_TRACE(k.what);
         SetUp();
         Waypoint(1, 100, 100), Waypoint(2, 200, 100), Waypoint(3, 300, 100), Waypoint(4, 400, 100);
-        Route(1, {1, 2, 3, 4}, kBlueT);
+        Route(1, {1, 2, 3, 4}, kRoutePainterBlueT);
         k.change(context);
         const QImage image = Render();
         EXPECT_EQ(image.pixel(150, 100) == kBlue, k.first);
@@ -119,14 +119,14 @@ TEST_F(RoutePaint, TheSelectedRouteIsDrawnAgainHalfAsWideOnTop)
 {
     // Route 1 across route 2: the selected one ends on top, 1.5 times as wide, halves to even.
     Waypoint(1, 50, 200), Waypoint(2, 450, 200), Waypoint(3, 250, 50), Waypoint(4, 250, 350);
-    Route(1, {1, 2}, kBlueT);
-    Route(2, {3, 4}, kRedT);
+    Route(1, {1, 2}, kRoutePainterBlueT);
+    Route(2, {3, 4}, kRoutePainterRedT);
     for (auto [lineWidth, selectedWidth] : {std::pair{2, 3}, {3, 4}, {5, 8}}) {
         SCOPED_TRACE(lineWidth);
         context.LineWidth = lineWidth;
         context.SelectedRoute = -1;
         QImage image = Render();
-        EXPECT_EQ(image.pixel(250, 200), kRed);  // drawn later
+        EXPECT_EQ(image.pixel(250, 200), kRoutePainterRed);  // drawn later
         EXPECT_EQ(ColumnInk(image, 100, 0, 399), lineWidth);
         context.SelectedRoute = 1;
         image = Render();
@@ -138,14 +138,14 @@ TEST_F(RoutePaint, TheSelectedRouteIsDrawnAgainHalfAsWideOnTop)
 TEST_F(RoutePaint, HiddenRoutesAndRoutesOutsideTheListAreNotDrawn)
 {
     Waypoint(1, 100, 100), Waypoint(2, 300, 100);
-    Route(0, {1, 2}, kBlueT);  // route 0 is listed only for receivers that number from 0
+    Route(0, {1, 2}, kRoutePainterBlueT);  // route 0 is listed only for receivers that number from 0
     context.FirstRoute = 1;
-    EXPECT_EQ(Render().pixel(200, 100), kWhite);
+    EXPECT_EQ(Render().pixel(200, 100), kRoutePainterWhite);
     context.FirstRoute = 0;
     EXPECT_EQ(Render().pixel(200, 100), kBlue);
     data::RouteShown[0] = 0;
     context.SelectedRoute = 0;
-    EXPECT_EQ(Render().pixel(200, 100), kWhite);
+    EXPECT_EQ(Render().pixel(200, 100), kRoutePainterWhite);
 }
 
 TEST_F(RoutePaint, PrintingAndSavingDrawImagePixelsAt100Percent)
@@ -153,7 +153,7 @@ TEST_F(RoutePaint, PrintingAndSavingDrawImagePixelsAt100Percent)
     // At 50 % zoom the screen pixels are halves; mode 111 draws at the image pixels, off
     // the window and unclipped, with the strip's corner as offset and the printer's width.
     Waypoint(1, 600, 500), Waypoint(2, 900, 500);
-    Route(1, {1, 2}, kBlueT);
+    Route(1, {1, 2}, kRoutePainterBlueT);
     core::TheMapSession().ZoomPercent = 50;
     context.ZoomPercent = 50;
     context.OtherScale = true;
@@ -162,7 +162,7 @@ TEST_F(RoutePaint, PrintingAndSavingDrawImagePixelsAt100Percent)
     const QImage image = Render(500, 200);
     EXPECT_EQ(image.pixel(250, 100), kBlue);
     EXPECT_EQ(image.pixel(120, 100), kBlue);
-    EXPECT_EQ(image.pixel(50, 100), kWhite);
+    EXPECT_EQ(image.pixel(50, 100), kRoutePainterWhite);
     EXPECT_EQ(ColumnInk(image, 250, 0, 199), 5);
 }
 
