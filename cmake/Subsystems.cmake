@@ -17,6 +17,33 @@ function(trovim_wanted folder out)
   endif()
 endfunction()
 
+# trovim_included_folders(source own out): the source folders whose headers the source
+# includes, also through the headers of its own folder <own> (tests, fuzz) that it includes;
+# a change of any of them configures again.
+function(trovim_included_folders source own out)
+  set(pending ${source})
+  set(seen "")
+  set(folders "")
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST seen OR NOT EXISTS ${file})
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
+    foreach(line ${includes})
+      string(REGEX MATCH "^#include \"([a-z_]+)/([^\"]+)\"" _ "${line}")
+      if(CMAKE_MATCH_1 STREQUAL own)
+        list(APPEND pending ${PROJECT_SOURCE_DIR}/${own}/${CMAKE_MATCH_2})
+      else()
+        list(APPEND folders ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endwhile()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${seen})
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
 # The layer table: TROVIM_LAYER_FOLDERS in order, TROVIM_LAYER_OF_<folder> its number.
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/layers.txt layer_lines REGEX "^[a-z]")
 set(TROVIM_LAYER_FOLDERS "")
