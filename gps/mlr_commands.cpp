@@ -25,6 +25,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -35,7 +36,7 @@ namespace gps {
 namespace {
 
 constexpr int kMlrUploadPauseMs = 500;
-// The passes read after the first, at most, for one that shows the second whole again.
+// The passes read after the first, at most, for one that comes whole.
 constexpr std::size_t kPassesToConfirm = 4;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
@@ -96,23 +97,21 @@ void StoreWaypoint(int slot, double lat, double lon, const std::string& name, co
 std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw(line, 6, "X").substr(0, 6); }
 
 // The receiver repeats its text output. A record is its whole line: two records may share
-// a name, and the receiver may send one sentence twice, so a line that comes again
-// inside a pass proves nothing. A pass runs from the first sound sentence read until that
-// sentence comes again and the sentences after it bear out that the output came round.
-// When sentences were damaged in it, the next pass is read for them. What is damaged in
-// both passes is named by the record before it.
+// a name, and the receiver may send one sentence twice, so a line that comes again inside
+// a pass proves nothing. A pass runs from a sound sentence until that sentence comes
+// again and the sentences after it bear out that the output came round. The first pass
+// read whole, without a damaged part, is the output: a damaged part may hide any record.
+// Only when none of several passes comes whole is the first pass mended from the others.
 struct RepeatedOutput {
     std::vector<std::string> lines;  // one cycle: each record's sentence once
-    int lost = 0;                    // sentences damaged in both passes
+    int lost = 0;                    // damaged places that no pass mended
     std::string missing;             // lines "2 after HOME": where they stood
-    std::string unmendedAfter;       // the record before the first damage of the first pass left unmended
 };
 enum class OutputRead { Whole, Failed, Refused };
 
 struct OutputItem {
-    std::string line;      // empty when damaged
+    std::string line;  // empty when damaged
     bool damaged = false;
-    bool counts = true;    // a damaged sentence whose loss matters to this download
 };
 
 bool Alike(const OutputItem& a, const OutputItem& b) { return a.damaged || b.damaged || a.line == b.line; }
@@ -145,51 +144,6 @@ Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::siz
     return Round::Yes;
 }
 
-// The places of the records that each pass holds once and in the same order as the other
-// (the longest such run): between them the passes are compared.
-std::vector<std::pair<std::size_t, std::size_t>> SharedPlaces(const std::vector<OutputItem>& items,
-                                                              std::size_t from1, std::size_t end1, std::size_t from2,
-                                                              std::size_t end2)
-{
-    std::unordered_map<std::string, std::pair<int, std::size_t>> first, next;  // count, place
-    auto count = [&](std::size_t from, std::size_t end, auto& seen) {
-        for (std::size_t i = from; i < end; ++i) {
-            if (items[i].damaged) continue;
-            auto& at = seen[items[i].line];
-            ++at.first;
-            at.second = i;
-        }
-    };
-    count(from1, end1, first);
-    count(from2, end2, next);
-    std::vector<std::pair<std::size_t, std::size_t>> both;
-    for (const auto& [line, seen] : first) {
-        const auto other = next.find(line);
-        if (seen.first == 1 && other != next.end() && other->second.first == 1)
-            both.emplace_back(seen.second, other->second.second);
-    }
-    std::sort(both.begin(), both.end());
-    // Longest run increasing in the second pass too: ends[k] is the smallest end of a run
-    // of k + 1, before[i] the entry ahead of i in its run.
-    std::vector<std::size_t> ends, before(both.size());
-    for (std::size_t i = 0; i < both.size(); ++i) {
-        const auto k = std::lower_bound(ends.begin(), ends.end(), i, [&](std::size_t e, std::size_t x) {
-            return both[e].second < both[x].second;
-        });
-        before[i] = k == ends.begin() ? i : *(k - 1);
-        if (k == ends.end()) ends.push_back(i);
-        else *k = i;
-    }
-    std::vector<std::pair<std::size_t, std::size_t>> run;
-    if (ends.empty()) return run;
-    for (std::size_t i = ends.back();; i = before[i]) {
-        run.push_back(both[i]);
-        if (before[i] == i) break;
-    }
-    std::reverse(run.begin(), run.end());
-    return run;
-}
-
 // The sound lines of [from, to), each once, in the order read.
 void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size_t to, std::vector<std::string>& lines)
 {
@@ -198,174 +152,148 @@ void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size
         if (!items[i].damaged && seen.insert(items[i].line).second) lines.push_back(items[i].line);
 }
 
-// The output is the first pass [first, firstEnd), mended by the second [second, end): a
-// place damaged in the first is taken from the second, and what the second shows beyond
-// that (a record changed or added meanwhile) is not stored. The passes are compared
-// between the records that both hold once and in the same order. Where both hold as many
-// sentences between two of them, they are compared place by place: a place damaged in
-// both is lost, and a damaged copy of a record read sound is no loss. Where they hold
-// different numbers (a record came, went or moved, or was sent twice in one pass only), a
-// damaged place of the second pass is lost unless the first showed there a record that
-// the second does not show sound, and the records new in the second are taken where the
-// first was damaged; while damage of the first stays unmended, so are those new
-// elsewhere. Each loss is named by the record before it in the second pass. Answers how
-// many damaged places of the first pass neither the second pass nor a loss accounts for:
-// copies of a record sent twice, records gone since, or records moved out of the second
-// pass's reach, which only a further pass tells apart (out.unmendedAfter names the first).
-int SettlePasses(const std::vector<OutputItem>& items, std::size_t first, std::size_t firstEnd, std::size_t second,
-                  std::size_t end, const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
+using Pass = std::pair<std::size_t, std::size_t>;  // [from, end) of the items
+
+// Whether a later pass shows the output as the first did, but for their damaged places:
+// as many places, the same record wherever both are sound, and no record of a name in
+// another version than the first pass holds. Only such a pass mends the first place by
+// place, so that what is stored is one version of each record.
+bool SameOutput(const std::vector<OutputItem>& items, Pass first, Pass later,
+                const std::function<std::string(const std::string&)>& key)
 {
-    std::set<std::string> shown1, shown2;
-    for (std::size_t i = first; i < firstEnd; ++i)
-        if (!items[i].damaged) shown1.insert(items[i].line);
-    for (std::size_t i = second; i < end; ++i)
-        if (!items[i].damaged) shown2.insert(items[i].line);
-    std::vector<std::string> taken, spare;  // from the second pass; new there where the first was whole
-    std::vector<std::pair<int, std::string>> lost;
-    std::string after;  // the record before, in the second pass
-    auto lose = [&] {
-        if (!lost.empty() && lost.back().second == after) ++lost.back().first;
-        else lost.emplace_back(1, after);
-    };
-    auto counted = [](const OutputItem& i) { return i.damaged && i.counts; };
-    int unmended = 0;
-    std::vector<std::pair<std::size_t, std::size_t>> places = SharedPlaces(items, first, firstEnd, second, end);
-    places.emplace_back(firstEnd, end);  // the ends of both passes
-    std::size_t from1 = first, from2 = second;
-    for (const auto& [to1, to2] : places) {
-        if (to1 - from1 == to2 - from2) {
-            for (std::size_t i1 = from1, i2 = from2; i1 < to1; ++i1, ++i2) {
-                if (!items[i2].damaged) after = key(items[i2].line);
-                if (!counted(items[i1])) continue;
-                if (!items[i2].damaged) taken.push_back(items[i2].line);
-                else if (items[i2].counts) lose();
-            }
-        } else {
-            int damaged1 = 0, unshown1 = 0;
-            std::set<std::string> seen;
-            std::string before1 = from1 > first ? key(items[from1 - 1].line) : std::string(), firstDamaged;
-            for (std::size_t i = from1; i < to1; ++i) {
-                if (!items[i].damaged) before1 = key(items[i].line);
-                else if (counted(items[i]) && damaged1++ == 0) firstDamaged = before1;
-                if (!items[i].damaged && !shown2.count(items[i].line) && seen.insert(items[i].line).second) ++unshown1;
-            }
-            std::vector<std::string> fresh;
-            for (std::size_t i = from2; i < to2; ++i) {
-                if (!items[i].damaged) {
-                    after = key(items[i].line);
-                    if (!shown1.count(items[i].line)) fresh.push_back(items[i].line);
-                } else if (items[i].counts && unshown1-- <= 0) {
-                    lose();
-                }
-            }
-            if (damaged1 > static_cast<int>(fresh.size()) && unmended == 0) out.unmendedAfter = firstDamaged;
-            if (damaged1 > 0) {
-                unmended += std::max(0, damaged1 - static_cast<int>(fresh.size()));
-                taken.insert(taken.end(), fresh.begin(), fresh.end());
-            } else {
-                spare.insert(spare.end(), fresh.begin(), fresh.end());
-            }
-        }
-        if (to2 < end) after = key(items[to2].line);
-        from1 = to1 + 1;
-        from2 = to2 + 1;
+    if (later.second - later.first != first.second - first.first) return false;
+    std::map<std::string, std::set<std::string>> versions1, versions2;
+    for (std::size_t i = 0; i < first.second - first.first; ++i) {
+        const OutputItem& a = items[first.first + i];
+        const OutputItem& b = items[later.first + i];
+        if (!a.damaged && !b.damaged && a.line != b.line) return false;
+        if (!a.damaged) versions1[key(a.line)].insert(a.line);
+        if (!b.damaged) versions2[key(b.line)].insert(b.line);
     }
-    if (unmended > 0) taken.insert(taken.end(), spare.begin(), spare.end());
-    int named = 0;
-    for (const auto& [count, where] : lost) named += count;
-    TakeSound(items, first, firstEnd, out.lines);
+    for (const auto& [name, lines] : versions2) {
+        const auto other = versions1.find(name);
+        if (other != versions1.end() && other->second != lines) return false;
+    }
+    return true;
+}
+
+// No pass came whole: the first pass, its damaged places mended from the later passes that
+// show the same output; each place that stays damaged is lost and named by the record
+// before it.
+void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const std::vector<Pass>& later,
+                   const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
+{
+    std::vector<std::string> mended;
+    std::vector<std::pair<int, std::string>> lost;
+    std::string before;
+    for (std::size_t i = first.first; i < first.second; ++i) {
+        if (!items[i].damaged) {
+            before = key(items[i].line);
+            continue;
+        }
+        const auto sound = std::find_if(later.begin(), later.end(), [&](const Pass& pass) {
+            return !items[pass.first + i - first.first].damaged && SameOutput(items, first, pass, key);
+        });
+        if (sound != later.end()) mended.push_back(items[sound->first + i - first.first].line);
+        else if (!lost.empty() && lost.back().second == before) ++lost.back().first;
+        else lost.emplace_back(1, before);
+    }
+    TakeSound(items, first.first, first.second, out.lines);
     std::set<std::string> stored(out.lines.begin(), out.lines.end());
-    for (const std::string& line : taken)
+    for (const std::string& line : mended)
         if (stored.insert(line).second) out.lines.push_back(line);
     for (const auto& [count, where] : lost) {
         out.lost += count;
         out.missing += "\r\n" + std::to_string(count) + " " + TransferText("after") + " " + core::TrimBlanks(where);
     }
-    return std::max(0, unmended - (unmended > 0 ? static_cast<int>(spare.size()) : 0) - named);
 }
 
-// ownKind: the sentences that this download stores; a damaged sentence of another known
-// kind, with or without its "$", loses nothing. key: a record's name. accept: sees each new record;
-// false refuses the output (it told the user why). out.lines: one cycle of the output.
-OutputRead ReadRepeatedOutput(bool (*read)(std::string&), std::string_view ownKind,
-                              const std::function<std::string(const std::string&)>& key,
-                              const std::function<bool(const std::string&, const std::string&)>& accept,
-                              RepeatedOutput& out)
-{
-    std::vector<OutputItem> items;  // from the first sound sentence on: damage before it is the end of a pass
-    // Every place of the pass's first sentence may begin the pass, and every later one end
-    // it: a sentence sent twice, or an output that changed after it, proves the earlier
-    // ones wrong. (start, end) pairs not yet proven wrong:
-    std::vector<std::pair<std::size_t, std::size_t>> rounds;
-    std::vector<std::size_t> places;      // where the pass's first sentence stands
-    std::size_t firstFrom = 0, firstEnd = 0;  // the first pass, once read
-    bool second = false;
-    std::map<std::pair<std::size_t, std::size_t>, std::pair<int, RepeatedOutput>> settlements;  // by second pass
-    std::set<std::string> seen;
-    std::string line;
-    // A new place of the first sentence: it may end the pass from each earlier one.
-    auto placed = [&](std::size_t at) {
-        for (std::size_t from : places) rounds.emplace_back(from, at);
-        places.push_back(at);
-    };
-    for (;;) {
-        if (!read(line)) return OutputRead::Failed;
-        if (!items.empty())
-            for (const std::string& head : MlrLink().DamagedHeads)
-                items.push_back({"", true, MlrKnownSentenceName(head).empty() || MlrKnownSentenceName(head) == ownKind});
-        items.push_back({line, false, true});
-        if (seen.insert(line).second && !accept(line, key(line))) return OutputRead::Refused;
-        if (places.empty() || line == items[places.front()].line) placed(items.size() - 1);
-        for (std::size_t r = 0; r < rounds.size();) {
-            const auto [from, end] = rounds[r];
-            const Round round = CameRound(items, from, end);
-            if (round != Round::Yes) {
-                if (round == Round::No) rounds.erase(rounds.begin() + static_cast<std::ptrdiff_t>(r));
-                else ++r;
-                continue;
-            }
-            if (second) {
-                // Damage of the first pass that the second does not account for is no loss
-                // only once the output showed the second pass whole once more.
-                auto settled = settlements.find(rounds[r]);
-                if (settled == settlements.end()) {
-                    RepeatedOutput mended;
-                    const int unexplained = SettlePasses(items, firstFrom, firstEnd, from, end, key, mended);
-                    settled = settlements.emplace(rounds[r], std::make_pair(unexplained, mended)).first;
-                }
-                auto& [unexplained, mended] = settled->second;
-                if (unexplained == 0 || items.size() - 1 - end >= end - from) {
-                    out = mended;
-                    return OutputRead::Whole;
-                }
-                // A line so noisy that no pass comes whole again: what stays unexplained
-                // is lost, not read for ever.
-                if (items.size() - firstEnd >= kPassesToConfirm * (firstEnd - firstFrom)) {
-                    out = mended;
-                    out.lost += unexplained;
-                    out.missing += "\r\n" + std::to_string(unexplained) + " " + TransferText("after") + " " +
-                                   core::TrimBlanks(out.unmendedAfter);
-                    return OutputRead::Whole;
-                }
+// Pairs of places of one line, (start, end), that may be a pass: each new place may end a
+// pass from every earlier one, since a sentence sent twice, or an output that changed
+// after it, proves the earlier ones wrong. Answers the passes that came round, in order.
+class Rounds {
+public:
+    void Add(const std::vector<std::size_t>& placesBefore, std::size_t at)
+    {
+        for (std::size_t from : placesBefore) pending_.emplace_back(from, at);
+    }
+    void Clear() { pending_.clear(); }
+    std::vector<Pass> CameRound(const std::vector<OutputItem>& items)
+    {
+        std::vector<Pass> came;
+        for (std::size_t r = 0; r < pending_.size();) {
+            const Round round = gps::CameRound(items, pending_[r].first, pending_[r].second);
+            if (round == Round::Maybe) {
                 ++r;
                 continue;
             }
-            if (std::none_of(items.begin() + static_cast<std::ptrdiff_t>(from),
-                             items.begin() + static_cast<std::ptrdiff_t>(end),
-                             [](const OutputItem& i) { return i.damaged && i.counts; })) {
-                TakeSound(items, from, end, out.lines);
+            if (round == Round::Yes) came.push_back(pending_[r]);
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(r));
+        }
+        return came;
+    }
+
+private:
+    std::vector<Pass> pending_;
+};
+
+// key: a record's name. accept: sees each new record; false refuses the output (it told
+// the user why). out.lines: one cycle of the output.
+//
+// Passes begin where one sentence, the anchor, stands: a pass from any other place would
+// cut the cycle where a record moved between passes may slip out. The anchor is the first
+// sound sentence, or, when it never came again while a pass after it came round (it was
+// edited or deleted), the sentence that pass began with.
+OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<std::string(const std::string&)>& key,
+                              const std::function<bool(const std::string&, const std::string&)>& accept,
+                              RepeatedOutput& out)
+{
+    std::vector<OutputItem> items;  // from the first sound sentence on: damage before it ends a pass
+    std::unordered_map<std::string, std::vector<std::size_t>> places;  // where each line stands
+    Rounds anchored, any;  // passes from the anchor; from every place, to see the anchor gone
+    std::string anchor;
+    std::optional<Pass> first;  // the first pass from the anchor that came round, damaged
+    std::vector<Pass> later;    // passes from the anchor after it
+    auto damaged = [&](Pass pass) {
+        return std::any_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
+                           items.begin() + static_cast<std::ptrdiff_t>(pass.second),
+                           [](const OutputItem& i) { return i.damaged; });
+    };
+    auto anchorAt = [&](const std::string& line) {
+        anchor = line;
+        anchored.Clear();
+        first.reset();
+        later.clear();
+        const std::vector<std::size_t>& at = places[line];
+        for (std::size_t i = 1; i < at.size(); ++i)
+            anchored.Add(std::vector<std::size_t>(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(i)), at[i]);
+    };
+    std::string line;
+    for (;;) {
+        if (!read(line)) return OutputRead::Failed;
+        if (!items.empty()) items.insert(items.end(), static_cast<std::size_t>(MlrLink().DamagedBefore), {"", true});
+        items.push_back({line, false});
+        std::vector<std::size_t>& at = places[line];
+        if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
+        any.Add(at, items.size() - 1);
+        if (line == anchor) anchored.Add(at, items.size() - 1);
+        at.push_back(items.size() - 1);
+        if (anchor.empty()) anchor = line;
+        for (const Pass& pass : any.CameRound(items))
+            if (places[anchor].size() == 1 && places[anchor].front() < pass.first) anchorAt(items[pass.first].line);
+        for (const Pass& pass : anchored.CameRound(items)) {
+            if (!damaged(pass)) {
+                TakeSound(items, pass.first, pass.second, out.lines);
                 return OutputRead::Whole;
             }
-            // Read the next pass for what was damaged, from where this one came round; what
-            // was read beyond is weighed afresh.
-            firstFrom = from;
-            firstEnd = end;
-            second = true;
-            rounds.clear();
-            places.clear();
-            for (std::size_t i = end; i < items.size(); ++i)
-                if (!items[i].damaged && (places.empty() || items[i].line == items[end].line)) placed(i);
-            r = 0;
+            if (!first) first = pass;
+            else if (pass.first >= (later.empty() ? first->second : later.back().second)) later.push_back(pass);
+        }
+        // A line so noisy that no pass comes whole: the first is mended as far as the others
+        // show it, the rest is lost, not read for ever.
+        if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
+            MendFirstPass(items, *first, later, key, out);
+            return OutputRead::Whole;
         }
     }
 }
@@ -517,7 +445,7 @@ void MlrGetWaypoints()
     RunTransfer(f, [] {
         RepeatedOutput out;
         int count = 0;
-        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, "GPWPL", WaypointKey,
+        const OutputRead got = ReadRepeatedOutput(MlrReadWaypointText, WaypointKey,
                                                   [&](const std::string&, const std::string& key) {
             if (IsRecordKey(key, "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
@@ -614,7 +542,7 @@ void GetTrackText(bool profile)
         auto key = [](const std::string& line) { return core::TrimBlanks(WaypointKey(line)); };
         RepeatedOutput out;
         int count = 0;
-        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, "GPWPL", key,
+        const OutputRead got = ReadRepeatedOutput(profile ? MlrReadMapProfileText : MlrReadTrackText, key,
                                                   [&](const std::string&, const std::string& k) {
             if (!IsRecordKey(k, pattern)) {
                 platform::ShowMessage(TransferText(profile ? "Please configure the GPS Data Output to MAP PROFILE"
@@ -670,7 +598,7 @@ void MlrGetRoutes(int route)
                                               : core::TrimBlanks(WaypointKey(line));
         };
         RepeatedOutput out;
-        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, "GPRTE", key,
+        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, key,
                                                   [](const std::string& line, const std::string&) {
             if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
                 platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));

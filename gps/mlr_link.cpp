@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <span>
 #include <utility>
 
 namespace gps {
@@ -48,20 +47,18 @@ bool Write(const std::string& bytes, const char* description)
     return CheckedGpsWrite(bytes, core::ResourceString(description));
 }
 
-bool ReadText(const char* end, const std::string& operation, std::string& line)
+// A read of the text output. When it fails with the time-out after noise only, the line
+// was too noisy, not set to the wrong output.
+bool ReadText(const char* end, const char* operation, const char* output, std::string& line)
 {
     MlrLinkState& s = MlrLink();
     s.StartMarker = "$GPWPL";
     s.EndMarker = end;
-    const bool ok = MlrReceive(operation, 0);
+    const std::string failed = core::ResourceString(operation) + "\r\n\r\n";
+    const bool ok = MlrReceive(failed + core::ResourceString("You may need to configure the GPS Data Output to") + " " + output,
+                               0, failed + core::ResourceString("The line stayed too noisy to read a whole cycle of the GPS output"));
     line = ok ? s.Received : std::string();
     return ok;
-}
-
-std::string Hinted(const char* operation, const char* output)
-{
-    return core::ResourceString(operation) + "\r\n\r\n" +
-           core::ResourceString("You may need to configure the GPS Data Output to") + " " + output;
 }
 
 // 0x8B, a byte not checked, the record kind, 1, 0: the start of a frame of records.
@@ -85,13 +82,37 @@ bool LatitudesPossible(std::string_view frame, char recordKind)
     return true;
 }
 
-// The heads of the sentences a receiver sends besides its records: a whole one is passed
-// over, and a damaged one hides none of them.
-constexpr std::string_view kOtherHeads[] = {"GPAAM", "GPALM", "GPAPA", "GPAPB", "GPBOD", "GPBWC", "GPBWR", "GPBWW",
-                                            "GPDBT", "GPDPT", "GPGGA", "GPGLL", "GPGRS", "GPGSA", "GPGST", "GPGSV",
-                                            "GPHDG", "GPHDM", "GPHDT", "GPMSK", "GPMSS", "GPRMA", "GPRMB", "GPRMC",
-                                            "GPVTG", "GPXTE", "GPZDA", "PMLR"};
+// The sentences a receiver sends besides its records, each with the number of fields
+// (separators after the head) that a whole one holds. Only a sentence without a checksum
+// is judged by them: one that holds more or fewer fields may hide a record run into it.
+struct OtherKind {
+    std::string_view name;
+    int minFields, maxFields;
+};
+constexpr OtherKind kOtherKinds[] = {
+    {"GPAAM", 5, 5},   {"GPALM", 15, 15}, {"GPAPA", 11, 11}, {"GPAPB", 14, 15}, {"GPBOD", 6, 6},
+    {"GPBWC", 12, 13}, {"GPBWR", 12, 13}, {"GPBWW", 10, 10}, {"GPDBT", 6, 6},   {"GPDPT", 2, 3},
+    {"GPGGA", 14, 14}, {"GPGLL", 5, 7},   {"GPGRS", 14, 14}, {"GPGSA", 17, 18}, {"GPGST", 8, 8},
+    {"GPGSV", 7, 20},  {"GPHDG", 5, 5},   {"GPHDM", 2, 2},   {"GPHDT", 2, 2},   {"GPMSK", 5, 6},
+    {"GPMSS", 4, 5},   {"GPRMA", 11, 11}, {"GPRMB", 13, 14}, {"GPRMC", 11, 13}, {"GPVTG", 4, 9},
+    {"GPXTE", 5, 6},   {"GPZDA", 6, 6},   {"PMLR", 1, 8}};
 constexpr std::string_view kRecordHeads[] = {"GPWPL", "GPRTE"};
+
+const OtherKind* FindOtherKind(std::string_view name)
+{
+    for (const OtherKind& kind : kOtherKinds)
+        if (kind.name == name) return &kind;
+    return nullptr;
+}
+
+// A known sentence's name (the records' own or another that receivers send), or empty.
+std::string_view KnownSentenceName(std::string_view name)
+{
+    for (std::string_view record : kRecordHeads)
+        if (record == name) return record;
+    const OtherKind* kind = FindOtherKind(name);
+    return kind ? kind->name : std::string_view();
+}
 
 // The letters or digits from `at` up to a comma, four to eight of them: the name in a
 // sentence's head, or empty.
@@ -104,17 +125,23 @@ std::string_view HeadName(std::string_view line, std::size_t at)
     return end - at >= 4 && end < line.size() && line[end] == ',' ? line.substr(at, end - at) : std::string_view();
 }
 
-// Where sentences start on a line: "$" and a head, or a known head whose "$" was lost (the
-// end of the line before it, or bytes of noise, ran it into this one).
-std::vector<std::size_t> SentenceHeads(std::string_view line)
+// Where a sentence may start: "$" and a head, or a known head whose "$" was lost (the end
+// of the line before it, or bytes of noise, ran it into this one).
+bool SentenceStart(std::string_view line, std::size_t at)
 {
-    std::vector<std::size_t> heads;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        if (line[at] == '$' ? !HeadName(line, at + 1).empty()
-                            : (at == 0 || line[at - 1] != '$') && !MlrKnownSentenceName(HeadName(line, at)).empty())
-            heads.push_back(at);
-    }
-    return heads;
+    if (line[at] == '$') return !HeadName(line, at + 1).empty();
+    return (at == 0 || line[at - 1] != '$') && !KnownSentenceName(HeadName(line, at)).empty();
+}
+
+// The sentence from `at` (its "$" or its head) if a checksum ends it and holds: one whole
+// sentence, whatever text its fields hold. Answers its end, or 0.
+std::size_t ChecksummedEnd(std::string_view line, std::size_t at)
+{
+    const std::size_t star = line.find('*', at + 1);
+    if (star == std::string_view::npos || star + 3 > line.size()) return 0;
+    const std::size_t body = line[at] == '$' ? at + 1 : at;
+    const std::string sum = core::UpperCaseText(std::string(line.substr(star + 1, 2)));
+    return sum == MagellanChecksumHex(line.substr(body, star - body)) ? star + 3 : 0;
 }
 
 // Text that holds what only a sentence holds: a field separator or a sentence start. Bytes
@@ -127,48 +154,84 @@ bool SentenceLike(std::string_view text)
     return false;
 }
 
-// A sentence that ends where its checksum ends and whose checksum holds; without a
-// checksum only one that the line's end closes, with the fields its kind needs.
-bool WholeSentence(const std::string& sentence, bool lineEnds, int minFields)
+// A sentence without a checksum, closed by the line's end, that holds exactly the fields
+// its kind has: a waypoint its identifier, a route sentence its route number and one to
+// five names. Answers its kind's name, or empty.
+std::string_view WholeUnchecked(std::string_view sentence)
 {
-    const std::size_t star = sentence.find('*');
-    if (star == std::string::npos) return lineEnds && SoundSentence(sentence, minFields);
-    return star + 3 == sentence.size() && SoundSentence(sentence, minFields);
+    if (!sentence.starts_with('$') || sentence.find('*') != std::string_view::npos) return {};
+    const std::string_view name = HeadName(sentence, 1);
+    const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
+    const std::string text(sentence);
+    auto filled = [&](int field) { return !core::GetCommaFieldRaw(text, field, "").empty(); };
+    // Fields count from the head, 1.
+    if (name == "GPWPL") return fields == 5 && filled(6) ? kRecordHeads[0] : std::string_view();
+    if (name == "GPRTE")
+        return fields >= 5 && fields <= 9 && filled(5) && filled(fields + 1) ? kRecordHeads[1] : std::string_view();
+    const OtherKind* kind = FindOtherKind(name);
+    return kind && fields >= kind->minFields && fields <= kind->maxFields ? kind->name : std::string_view();
 }
 
-// A received line. It is a sound sentence only when it holds exactly one: a whole
-// sentence of an awaited kind is accepted, a whole one of another known kind passed over.
-// Every other part of it that has the form of a sentence is damaged, and listed by its
-// first six characters: with its head when that head starts it, empty when bytes after
-// a checksum may hide the head of a sentence run into it.
-void TakeLine(const std::string& line, MlrLinkState& s)
+// A part of a line that no checksum holds together: split where sentences start, unless
+// from its first "$" on it is one whole sentence (a route point may be named like a head).
+// `atEnd`: the line's end closes it; `afterSentence`: a whole sentence stands before it.
+void TakeUnchecked(std::string_view text, bool atEnd, bool afterSentence, const MlrLinkState& s,
+                   std::vector<std::pair<int, std::string>>& taken, int& damaged)
 {
-    const std::vector<std::size_t> heads = SentenceHeads(line);
-    const std::string_view before = std::string_view(line).substr(0, heads.empty() ? line.size() : heads.front());
-    if (SentenceLike(before)) {
-        const std::size_t dollar = before.find('$');
-        s.DamagedHeads.emplace_back(heads.empty() ? before.substr(dollar == std::string_view::npos ? 0 : dollar, 6)
-                                                  : std::string_view());
-    }
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        const bool last = i + 1 == heads.size();
-        const std::string sentence = line.substr(heads[i], last ? std::string::npos : heads[i + 1] - heads[i]);
-        const std::string head = sentence.substr(0, 6);
-        const bool dollar = sentence[0] == '$';
-        const bool awaited = dollar && (head == s.StartMarker || head == s.EndMarker);
-        // A waypoint needs its identifier field, a route sentence its route number.
-        if (WholeSentence(sentence, last, awaited ? (head == "$GPRTE" ? 5 : 6) : 0)) {
-            if (awaited && last) {
-                s.Received = sentence;
-                s.ReceiveState = 0;
-                continue;
-            }
-            if (!awaited && dollar && !MlrKnownSentenceName(sentence).empty()) continue;
+    std::vector<std::size_t> starts;
+    const std::size_t dollar = text.find('$');
+    if (atEnd && dollar != std::string_view::npos && SentenceStart(text, dollar) &&
+        !WholeUnchecked(text.substr(dollar)).empty())
+        starts.push_back(dollar);
+    else
+        for (std::size_t at = 0; at < text.size(); ++at)
+            if (SentenceStart(text, at)) starts.push_back(at);
+    // Bytes after a checksum may be the rest of a sentence whose head they hide; ahead of
+    // the first sentence only text with a sentence's form may.
+    const std::string_view before = text.substr(0, starts.empty() ? text.size() : starts.front());
+    if (afterSentence ? !before.empty() : SentenceLike(before)) ++damaged;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const bool last = i + 1 == starts.size();
+        const std::string_view sentence = text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
+        if (!last || !atEnd || WholeUnchecked(sentence).empty()) {
+            ++damaged;
+        } else if (sentence.substr(0, 6) == s.StartMarker || sentence.substr(0, 6) == s.EndMarker) {
+            taken.emplace_back(std::exchange(damaged, 0), std::string(sentence));
         }
-        const std::size_t star = sentence.find('*');
-        const bool trailing = star != std::string::npos && sentence.size() > star + 3;
-        s.DamagedHeads.push_back(trailing && last ? std::string() : head);
     }
+}
+
+// A received line: its whole sentences of the awaited kinds, each with the number of
+// damaged parts before it, queued for the reads; whole sentences of other kinds are passed
+// over, and every other part that has the form of a sentence is damaged, whatever its head.
+void TakeLine(std::string_view line, MlrLinkState& s)
+{
+    std::vector<std::pair<int, std::string>> taken;
+    int damaged = 0;
+    std::size_t from = 0;
+    bool afterSentence = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (!SentenceStart(line, at)) continue;
+        const std::size_t end = ChecksummedEnd(line, at);
+        if (end == 0) continue;
+        if (at > from) TakeUnchecked(line.substr(from, at - from), false, afterSentence, s, taken, damaged);
+        const std::string sentence = (line[at] == '$' ? "" : "$") + std::string(line.substr(at, end - at));
+        const std::string head = sentence.substr(0, 6);
+        if (head == s.StartMarker || head == s.EndMarker) {
+            // A waypoint needs its identifier field, a route sentence its route number.
+            if (SoundSentence(sentence, head == "$GPRTE" ? 5 : 6)) taken.emplace_back(std::exchange(damaged, 0), sentence);
+            else ++damaged;
+        }
+        from = end;
+        at = end - 1;
+        afterSentence = true;
+    }
+    if (from < line.size()) TakeUnchecked(line.substr(from), true, afterSentence, s, taken, damaged);
+    for (auto& [before, sentence] : taken) {
+        s.Pending.push_back({s.DamagedCarry + before, std::move(sentence)});
+        s.DamagedCarry = 0;
+    }
+    s.DamagedCarry += damaged;
 }
 
 void ShowDamaged()
@@ -184,7 +247,7 @@ bool ReadBlock(char kind, std::string& frame)
     s.StartMarker = std::string(1, static_cast<char>(kFrameStart));
     s.EndMarker = "#$%";
     const bool ok = MlrReceive(
-        core::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind);
+        core::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind, {});
     frame = ok ? s.Received : std::string();
     return ok;
 }
@@ -198,16 +261,6 @@ MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind)
     if (frame.size() == 13 && frame.find("DEBUT") != std::string_view::npos) return MlrFrameKind::Start;
     if (frame.size() == 11 && frame.find("FIN") != std::string_view::npos) return MlrFrameKind::End;
     return MlrFrameKind::Other;
-}
-
-std::string_view MlrKnownSentenceName(std::string_view head)
-{
-    if (head.starts_with('$')) head.remove_prefix(1);
-    head = head.substr(0, head.find(','));
-    for (const auto& heads : {std::span<const std::string_view>(kRecordHeads), std::span<const std::string_view>(kOtherHeads)})
-        for (std::string_view name : heads)
-            if (name == head) return name;
-    return {};
 }
 
 std::int32_t MlrBigEndian32(std::string_view bytes) { return BigEndian(bytes, 4); }
@@ -258,6 +311,8 @@ bool MlrOpenPort(bool useNmeaBaud)
 {
     ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
+    MlrLink().Pending.clear();
+    MlrLink().DamagedCarry = 0;
     const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
                                                                         : core::TheSettings().GpsBaudRate;
     if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
@@ -275,7 +330,7 @@ void MlrClosePort()
 
 void RequestMlrAbort() { MlrLink().Abort = true; }
 
-bool MlrReceive(const std::string& operationText, char recordKind)
+bool MlrReceive(const std::string& operationText, char recordKind, const std::string& noisyText)
 {
     MlrLinkState& s = MlrLink();
     platform::Clock& clock = platform::GetClock();
@@ -284,7 +339,17 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     const std::size_t recordSize = recordKind == 'W' ? kMlrWaypointRecordSize : kMlrTrackRecordSize;
     s.ReceiveState = 1;
     s.Received.clear();
-    s.DamagedHeads.clear();
+    s.DamagedBefore = 0;
+    // A line that held more than one whole sentence hands them over one a read.
+    auto handOver = [&s] {
+        if (s.Pending.empty()) return false;
+        s.Received = std::move(s.Pending.front().sentence);
+        s.DamagedBefore = s.Pending.front().damagedBefore;
+        s.Pending.pop_front();
+        s.ReceiveState = 0;
+        return true;
+    };
+    if (!binary && handOver()) return true;
     // After a frame the next one follows at once: nothing may stand between them. Before
     // the first, noise and false starts are passed over.
     const bool strict = std::exchange(s.FrameBefore, false);
@@ -304,10 +369,11 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             core::WaitMilliseconds(kMlrPollMs);
         } else if (!binary) {
             if (b == '\n') {
-                if (overlong) s.DamagedHeads.emplace_back();  // no sentence is that long: run together or noise
+                if (overlong) ++s.DamagedCarry;  // no sentence is that long: run together or noise
                 else TakeLine(buffer, s);
                 buffer.clear();
                 overlong = false;
+                handOver();
             } else if (b != '\r') {
                 if (buffer.size() >= kMlrMaxLineLength) {  // noise: dropped up to the line end
                     overlong = true;
@@ -371,7 +437,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         }
         if (std::llabs(clock.TickCount() - start) > kReadTimeoutMs) {
             s.ReceiveState = 0;
-            ShowFailureTo(operationText);
+            ShowFailureTo(s.DamagedCarry > 0 && !noisyText.empty() ? noisyText : operationText);
             return false;
         }
     }
@@ -379,19 +445,13 @@ bool MlrReceive(const std::string& operationText, char recordKind)
 
 bool MlrReadWaypointText(std::string& line)
 {
-    return ReadText("#$%", Hinted("Get WayPoint from the GPS", "WPTS+ROUTES"), line);
+    return ReadText("#$%", "Get WayPoint from the GPS", "WPTS+ROUTES", line);
 }
-bool MlrReadRouteText(std::string& line)
-{
-    return ReadText("$GPRTE", Hinted("Get Route from the GPS", "WPTS+ROUTES"), line);
-}
-bool MlrReadTrackText(std::string& line)
-{
-    return ReadText("#$%", Hinted("Get TrackPoint from the GPS", "TRACK"), line);
-}
+bool MlrReadRouteText(std::string& line) { return ReadText("$GPRTE", "Get Route from the GPS", "WPTS+ROUTES", line); }
+bool MlrReadTrackText(std::string& line) { return ReadText("#$%", "Get TrackPoint from the GPS", "TRACK", line); }
 bool MlrReadMapProfileText(std::string& line)
 {
-    return ReadText("#$%", Hinted("Get Map Profile Point from the GPS", "MAP PROFILE"), line);
+    return ReadText("#$%", "Get Map Profile Point from the GPS", "MAP PROFILE", line);
 }
 bool MlrReadWaypointBlock(std::string& frame) { return ReadBlock('W', frame); }
 bool MlrReadTrackBlock(std::string& frame) { return ReadBlock('T', frame); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +41,17 @@ struct MlrLinkState {
     std::string Received;     // the accepted line or frame
     int ReceiveState = 0;
     bool Abort = false;
-    // Text: the damaged sentences that the last read passed over, in the order they came,
-    // each by its first six characters (with the "$" when it has one), or empty where a
-    // sentence's head may be hidden (bytes after a checksum, a line too long to be one).
-    std::vector<std::string> DamagedHeads;
+    // Text: the damaged parts of lines (each may hide any record, whatever its head) that
+    // the last read passed over before the sentence it handed over.
+    int DamagedBefore = 0;
+    // Text: whole sentences of a line not yet handed over, each with the damaged parts
+    // before it, and the damaged parts read since the last of them.
+    struct PendingSentence {
+        int damagedBefore = 0;
+        std::string sentence;
+    };
+    std::deque<PendingSentence> Pending;
+    int DamagedCarry = 0;
     // Binary: a frame was handed over and the next read checks what follows it.
     bool FrameBefore = false;
     // Binary, after each read: false when the bytes after the frame handed over before
@@ -56,9 +64,6 @@ struct MlrLinkState {
 // by letters that a record's name may hold.
 enum class MlrFrameKind { Records, Start, End, Other };
 MlrFrameKind ClassifyMlrFrame(std::string_view frame, char recordKind);
-// The name of a known sentence (the records' own or another that receivers send) from
-// its head as it stands on a line, with or without its "$" and comma; empty for any other.
-std::string_view MlrKnownSentenceName(std::string_view head);
 MlrLinkState& MlrLink();
 void ResetMlrLinkState();
 
@@ -67,17 +72,19 @@ void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();
 void RequestMlrAbort();
-// The reader. Text mode: a line is accepted when it is exactly one whole sentence
-// starting with the start or end marker: its checksum, where it has one, holds and ends
-// the line, and no other sentence head stands in it (with or without its "$"; a "$"
-// inside a name or comment is text). Whole sentences of other known kinds and bytes of
-// noise are passed over; every other sentence or part of one is damaged, passed over
-// and listed in DamagedHeads. Binary mode: one whole
+// The reader. Text mode: the next whole sentence starting with the start or end marker.
+// A sentence whose checksum holds is whole whatever its head and whatever text its fields
+// hold (a "$" or a head inside a name is text), even when its "$" was lost or another
+// sentence shares its line. Without a checksum a sentence is whole when the line's end
+// closes it and it holds exactly the fields its kind has (the known kinds only). Whole
+// sentences of other kinds and bytes of noise are passed over; every other part of a line
+// with the form of a sentence is damaged and counted in DamagedBefore. After a time-out
+// with only damaged parts read, noisyText is shown in place of operationText. Binary mode: one whole
 // frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed over as soon
 // as it is whole by its own length; the bytes after it must start the next frame (see
 // FrameBeforeEnded). A frame that cannot be right fails the read with "The Data
 // returned from the GPS is damaged".
-bool MlrReceive(const std::string& operationText, char recordKind);
+bool MlrReceive(const std::string& operationText, char recordKind, const std::string& noisyText);
 bool MlrReadWaypointText(std::string& line);
 bool MlrReadRouteText(std::string& line);
 bool MlrReadTrackText(std::string& line);

@@ -225,7 +225,9 @@ TEST_F(MlrCommandsTest, TrackAndRoutesDamagedInOnePassAreReadFromTheNext)
         {"route sentence damaged once", "wpts", 3, 1, 4, "Routes Received", ""},
         {"route sentence damaged in every pass", "wpts", 3, -1, 3, "Routes Received (1 damaged sentences skipped)",
          "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after Route 02/1"},
-        {"waypoint sentence damaged in every pass", "wpts", 1, -1, 4, "Routes Received", ""},
+        // A damaged line may hide a route sentence run into it, whatever its head says.
+        {"waypoint sentence damaged in every pass", "wpts", 1, -1, 4, "Routes Received (1 damaged sentences skipped)",
+         "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +297,9 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
     auto lostDollar = [](const std::string& b) { return sim::NmeaLine(b).substr(1); };
     std::vector<std::string> moved = plain;  // W06 goes to the end of the waypoints
     std::rotate(moved.begin() + 6, moved.begin() + 7, moved.end());
-    std::vector<std::string> first = plain;  // W00 and W01 go to the middle, out of the second pass
+    // W00 and W01 go to the middle, out of the second pass. Read from W10 on: a record moved
+    // past the sentence where the passes begin is the accepted limit of a repeating output.
+    std::vector<std::string> first = plain;
     std::rotate(first.begin(), first.begin() + 2, first.begin() + 8);
     std::vector<std::string> newBefore = plain;  // a waypoint came in just before W06
     newBefore.insert(newBefore.begin() + 6, body("NEW", 20));
@@ -335,16 +339,16 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
          "Waypoints Received", ""},
         {"a damaged head in every pass", plain, 0, 0, {}, {{6, damagedHead(plain[6])}}, {}, -1, {},
          names(plain, {"W06"}), "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
-        {"a lost $ in every pass", plain, 0, 0, {}, {{6, lostDollar(plain[6])}}, {}, -1, {}, names(plain, {"W06"}),
-         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
+        {"a lost $ in every pass: its checksum still holds the sentence", plain, 0, 0, {}, {{6, lostDollar(plain[6])}},
+         {}, -1, {}, names(plain), "Waypoints Received", ""},
         {"damaged in both passes, moved between them", plain, 0, 0, {}, {}, {{plain[6], damagedHead(plain[6])}}, -1,
          moved, names(plain, {"W06"}), "Waypoints Received (1 damaged sentences skipped)",
-         lostText + "\r\n1 after W11"},
-        {"damaged in both passes, a new waypoint before it in the second", plain, 0, 0, {}, {},
-         {{plain[6], lostDollar(plain[6])}}, -1, newBefore, names(newBefore, {"W06"}),
-         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after NEW"},
-        {"two damaged in both passes, moved out of the second", plain, 0, 0, {}, {},
-         {{plain[0], damagedHead(plain[0])}, {plain[1], lostDollar(plain[1])}}, -1, first,
+         lostText + "\r\n1 after W05"},
+        {"damaged in both passes, a new waypoint before it in the second: the first pass's list", plain, 0, 0, {}, {},
+         {{plain[6], damagedHead(plain[6])}}, -1, newBefore, names(plain, {"W06"}),
+         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
+        {"two damaged in both passes, moved out of the second", plain, 10, 0, {}, {},
+         {{plain[0], damagedHead(plain[0])}, {plain[1], damagedHead(plain[1])}}, -1, first,
          names(plain, {"W00", "W01"}), "Waypoints Received (2 damaged sentences skipped)",
          lostText + "\r\n2 after W07"},
         {"damaged in the first pass, moved and whole in the second", plain, 0, 0, {}, {},
@@ -424,9 +428,9 @@ TEST_F(MlrCommandsTest, RoutesReadWholePastRepeatsInsideACycle)
 // with or without junk between, the first whole or cut), a receiver without checksums
 // that mixes other sentences in, a list of one record, a sentence sent twice in one pass
 // only, and records edited between passes. Each ends with every record, stored once and
-// as the first pass read it, or with the loss counted and named; no sound download names
-// a loss. On a line too noisy for any pass to come whole again, what the output cannot
-// prove a copy is named rather than read for ever.
+// as one whole pass read it, or with the loss counted and named; no sound download names
+// a loss. On a line too noisy for any pass to come whole, what no other pass shows is
+// named rather than read for ever.
 TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
 {
     std::vector<std::string> waypoints;
@@ -462,6 +466,7 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         std::vector<std::string> changedWaypoints = {}, changedRoutes = {};
         std::vector<std::string> only = {};  // the receiver holds only these waypoints
         std::string stored = "", status = "", message = "";
+        double w04Lat = 14;  // as the pass stored read it
     } cases[] = {
         {.what = "waypoint into waypoint at the pass's first", .run = {0}, .stored = all},
         {.what = "waypoint into waypoint at the pass's second, junk between", .run = {1}, .junk = "\x13\x7f",
@@ -473,8 +478,11 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "route into the next pass's first waypoint", .run = {8}, .stored = all},
         {.what = "route cut into waypoint, junk between", .run = {8}, .cut = 12, .junk = "\x7f", .stored = all},
         {.what = "route into route", .run = {6}, .stored = all},
-        {.what = "waypoint into waypoint in every pass", .run = {1}, .runPasses = -1, .stored = "W00 W03 W04 W05",
-         .status = " (2 damaged sentences skipped)", .message = lostWaypoints + "\r\n2 after W00"},
+        {.what = "waypoint into waypoint in every pass: its checksum holds the second", .run = {1}, .runPasses = -1,
+         .stored = all},
+        {.what = "waypoint cut into waypoint in every pass", .run = {1}, .cut = 20, .runPasses = -1,
+         .stored = "W00 W02 W03 W04 W05", .status = " (1 damaged sentences skipped)",
+         .message = lostWaypoints + "\r\n1 after W00"},
         {.what = "routes: waypoint into route", .download = 'R', .run = {5}, .stored = routed},
         {.what = "routes: waypoint cut into route", .download = 'R', .run = {5}, .cut = 25, .stored = routed},
         {.what = "routes: route into route", .download = 'R', .run = {6}, .stored = routed},
@@ -483,8 +491,9 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "routes: route cut into route", .download = 'R', .run = {6}, .cut = 30, .stored = routed},
         {.what = "routes: route into the next pass's first waypoint", .download = 'R', .run = {8}, .stored = routed},
         {.what = "routes: waypoint into waypoint at the pass's first", .download = 'R', .run = {0}, .stored = routed},
-        {.what = "routes: route into route in every pass", .download = 'R', .run = {6}, .runPasses = -1,
-         .stored = "01: | 02: W03 W01", .status = " (2 damaged sentences skipped)", .message = lostRoutes + "\r\n2 after W05"},
+        {.what = "routes: route cut into route in every pass", .download = 'R', .run = {6}, .cut = 30, .runPasses = -1,
+         .stored = "01: W05 | 02: W03 W01", .status = " (1 damaged sentences skipped)",
+         .message = lostRoutes + "\r\n1 after W05"},
         {.what = "no checksums, other sentences mixed in", .withoutChecksums = true,
          .other = {{2, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}, {6, "GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,"}},
          .stored = all},
@@ -503,11 +512,12 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
                    {{5, bad(waypoints[5])}}, {{2, bad(waypoints[2])}}, {{1, bad(waypoints[1])}},
                    {{3, bad(waypoints[3])}}, {{4, bad(waypoints[4])}}},
          .stored = all, .status = " (1 damaged sentences skipped)", .message = lostWaypoints + "\r\n1 after W02"},
-        {.what = "a waypoint edited between passes, a line damaged in the first", .noise = {{{2, bad(waypoints[2])}}},
-         .changedWaypoints = w04Moved, .stored = all},
+        {.what = "a waypoint edited between passes, a line damaged in the first: the whole second pass",
+         .noise = {{{2, bad(waypoints[2])}}}, .changedWaypoints = w04Moved, .stored = all, .w04Lat = 14 + 50 / 60.0},
         {.what = "a waypoint edited between passes, a clean line", .changedWaypoints = w04Moved, .stored = all},
-        {.what = "routes: a route edited between passes, a line damaged in the first", .download = 'R',
-         .noise = {{{7, bad(routes[1])}}}, .changedRoutes = route2Changed, .stored = routed},
+        {.what = "routes: a route edited between passes, a line damaged in the first: the whole second pass",
+         .download = 'R', .noise = {{{7, bad(routes[1])}}}, .changedRoutes = route2Changed,
+         .stored = "01: W00 W01 W02 W03 W04 W05 | 02: W04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -534,10 +544,10 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         if (c.download == 'W') {
             gps::MlrGetWaypoints();
             for (const std::string& name : StoredNames()) stored += (stored.empty() ? "" : " ") + name;
-            for (std::size_t k = 1; k < data::WaypointTable.size(); ++k) {  // each as the first pass read it
+            for (std::size_t k = 1; k < data::WaypointTable.size(); ++k) {  // each as one pass read it
                 const data::WayPoints& w = data::WaypointTable[k];
                 if (data::IsUsedSlot(w) && w.Name.starts_with("W0")) {
-                    EXPECT_NEAR(w.Lat, 10 + (w.Name[2] - '0'), 1e-9) << w.Name;
+                    EXPECT_NEAR(w.Lat, w.Name == "W04" ? c.w04Lat : 10 + (w.Name[2] - '0'), 1e-9) << w.Name;
                     EXPECT_EQ(w.Description, "") << w.Name;
                 }
             }

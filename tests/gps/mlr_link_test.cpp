@@ -78,12 +78,12 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
     EXPECT_EQ(line.substr(0, 6), "$GPRTE");
 }
 
-// Inside a download every line that fails its checksum or cannot be read is a damaged
-// sentence, whatever its head says, and so is each sentence of a line that holds more
-// than one, with or without its "$", or bytes after its checksum; whole sentences of
-// other known kinds, with or without a checksum, and bytes of noise without a
-// sentence's form are not.
-TEST_F(MlrLinkTest, DamagedSentencesWhateverTheirHead)
+// Inside a download every part of a line that is not a whole sentence is damaged,
+// whatever its head says: it may hide any record. A sentence whose checksum holds is whole
+// whatever its head and its fields hold, even without its "$" or with another sentence on
+// its line; without a checksum only one that the line's end closes and that holds the
+// fields its kind has is. Bytes of noise without a sentence's form are no damage.
+TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
 {
     const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
     std::string badDigit = wpl;
@@ -95,32 +95,57 @@ TEST_F(MlrLinkTest, DamagedSentencesWhateverTheirHead)
     const struct {
         const char* what;
         std::string before;  // on the line ahead of a sound waypoint sentence
-        std::vector<std::string> damaged;
+        int taken, damaged;  // waypoint sentences handed over, with the last; damaged parts
     } cases[] = {
-        {"a failed checksum", badDigit, {"$GPWPL"}},
-        {"a damaged head", damagedHead, {"$GPWQL"}},
-        {"the $ lost", wpl.substr(1), {"GPWPL,"}},
-        {"a damaged head without a checksum", "$GPWQL,0100.000,N,00100.000,E,A     0\r\n", {"$GPWQL"}},
-        {"a route sentence with a failed checksum", sim::NmeaLine("GPRTE,1,1,C,01,A").replace(7, 1, "2"), {"$GPRTE"}},
-        {"a line far too long", std::string(300, 'x') + "\r\n", {""}},
-        {"a sound sentence of another kind", sim::NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,,,140704,,"), {}},
-        {"a sound route sentence", sim::NmeaLine("GPRTE,1,1,C,01,A"), {}},
-        {"bytes of noise", "\x7f\x13\r\n#$%\r\n\r\n", {}},
-        {"bytes after the checksum", unended + "5\r\n", {""}},
-        {"a waypoint run into the next, its $ lost", unended + wpl.substr(1), {"$GPWPL", "GPWPL,"}},
-        {"a cut route sentence run into a waypoint", "$GPRTE,1,1,C,01,A" + wpl.substr(1), {"$GPRTE", "GPWPL,"}},
-        {"a whole waypoint run into another kind", unended + "GPRMC,083015,A\r\n", {"$GPWPL", "GPRMC,"}},
-        {"a sound sentence of another kind without a checksum", "$GPGGA,083015,4530.000,N\r\n", {}},
-        {"a sound sentence of another kind run into the waypoint", rmc.substr(0, rmc.size() - 2), {}},
+        {"a failed checksum", badDigit, 1, 1},
+        {"a damaged head", damagedHead, 1, 1},
+        {"the $ lost", wpl.substr(1), 2, 0},
+        {"a damaged head without a checksum", "$GPWQL,0100.000,N,00100.000,E,A     0\r\n", 1, 1},
+        {"a route sentence with a failed checksum", sim::NmeaLine("GPRTE,1,1,C,01,A").replace(7, 1, "2"), 1, 1},
+        {"a line far too long", std::string(300, 'x') + "\r\n", 1, 1},
+        {"a sound sentence of another kind", rmc, 1, 0},
+        {"a sound sentence of a kind outside the known ones", sim::NmeaLine("GPTXT,01,01,02,ANTSTATUS=OK"), 1, 0},
+        {"a sound route sentence with points named like heads", sim::NmeaLine("GPRTE,1,1,C,01,XGPWPL,1GPRMC"), 1, 0},
+        {"the same without a checksum", "$GPRTE,1,1,C,01,XGPWPL,1GPRMC\r\n", 1, 0},
+        {"bytes of noise", "\x7f\x13\r\n#$%\r\n\r\n", 1, 0},
+        {"bytes after the checksum", unended + "5\r\n", 2, 1},
+        {"two waypoints on one line, the second's $ lost", unended + wpl.substr(1), 3, 0},
+        {"a cut route sentence run into a waypoint", "$GPRTE,1,1,C,01,A" + wpl.substr(1), 2, 1},
+        {"a whole waypoint run into another kind", unended + "GPRMC,083015,A\r\n", 2, 1},
+        {"another kind's end and the next waypoint's start lost", rmc.substr(0, 30) + wpl.substr(20), 1, 1},
+        {"a whole sentence of another kind without a checksum",
+         "$GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,\r\n", 1, 0},
+        {"a cut sentence of another kind without a checksum", "$GPGGA,083015,4530.000,N\r\n", 1, 1},
+        {"a sound sentence of another kind run into the waypoint", rmc.substr(0, rmc.size() - 2), 1, 0},
     };
     ASSERT_TRUE(gps::MlrOpenPort(false));
     for (const auto& c : cases) {
         wire->toHost = c.before + wpl;
         std::string line;
-        ASSERT_TRUE(gps::MlrReadWaypointText(line)) << c.what;
-        EXPECT_EQ(line + "\r\n", wpl) << c.what;
-        EXPECT_EQ(gps::MlrLink().DamagedHeads, c.damaged) << c.what;
+        int taken = 0, damaged = 0;
+        while (!wire->toHost.empty() || !gps::MlrLink().Pending.empty()) {
+            ASSERT_TRUE(gps::MlrReadWaypointText(line)) << c.what;
+            EXPECT_EQ(line + "\r\n", wpl) << c.what;
+            ++taken;
+            damaged += gps::MlrLink().DamagedBefore;
+        }
+        EXPECT_EQ(taken, c.taken) << c.what;
+        EXPECT_EQ(damaged, c.damaged) << c.what;
     }
+}
+
+// A line that stays too noisy for any sentence to come whole says so, not that the
+// receiver is set to the wrong output.
+TEST_F(MlrLinkTest, NoiseThatNeverEndsIsNamed)
+{
+    ASSERT_TRUE(gps::MlrOpenPort(false));
+    std::string bad = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
+    bad[8] = '2';
+    for (int i = 0; i < 400; ++i) wire->toHost += bad;
+    std::string line;
+    EXPECT_FALSE(gps::MlrReadWaypointText(line));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Get WayPoint from the GPS\r\n\r\nThe line stayed "
+                                                         "too noisy to read a whole cycle of the GPS output"}));
 }
 
 TEST_F(MlrLinkTest, WrongOutputTimesOutWithItsHint)
