@@ -154,20 +154,46 @@ bool SentenceLike(std::string_view text)
     return false;
 }
 
+// Digits with one decimal point at most, at least one digit.
+bool Number(std::string_view text)
+{
+    return !text.empty() && std::count(text.begin(), text.end(), '.') <= 1 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); }) &&
+           text != ".";
+}
+
+// The form of a record's sentence ("$" and body, without a checksum): a waypoint's position
+// and its identifier of up to 29 characters (name, symbol, comment), a route sentence's
+// numbers and one to five names of up to six characters. A damaged line whose checksum
+// holds by chance, or one cut where a field ends, seldom keeps it.
+bool RecordForm(std::string_view sentence)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 1;;) {
+        const std::size_t comma = sentence.find(',', at);
+        fields.push_back(sentence.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+        if (comma == std::string_view::npos) break;
+        at = comma + 1;
+    }
+    auto digits = [](std::string_view text) { return Number(text) && text.find('.') == std::string_view::npos; };
+    if (fields[0] == "GPWPL")
+        return fields.size() == 6 && Number(fields[1]) && (fields[2] == "N" || fields[2] == "S") && Number(fields[3]) &&
+               (fields[4] == "E" || fields[4] == "W") && !fields[5].empty() && fields[5].size() <= 29;
+    if (fields[0] != "GPRTE" || fields.size() < 6 || fields.size() > 10 || !digits(fields[1]) || !digits(fields[2]) ||
+        fields[3].empty() || !digits(fields[4]))
+        return false;
+    return std::all_of(fields.begin() + 5, fields.end(), [](std::string_view name) { return !name.empty() && name.size() <= 6; });
+}
+
 // A sentence without a checksum, closed by the line's end, that holds exactly the fields
-// its kind has: a waypoint its identifier, a route sentence its route number and one to
-// five names. Answers its kind's name, or empty.
+// its kind has: a record's the form above. Answers its kind's name, or empty.
 std::string_view WholeUnchecked(std::string_view sentence)
 {
     if (!sentence.starts_with('$') || sentence.find('*') != std::string_view::npos) return {};
     const std::string_view name = HeadName(sentence, 1);
+    for (std::string_view record : kRecordHeads)
+        if (name == record) return RecordForm(sentence) ? record : std::string_view();
     const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
-    const std::string text(sentence);
-    auto filled = [&](int field) { return !core::GetCommaFieldRaw(text, field, "").empty(); };
-    // Fields count from the head, 1.
-    if (name == "GPWPL") return fields == 5 && filled(6) ? kRecordHeads[0] : std::string_view();
-    if (name == "GPRTE")
-        return fields >= 5 && fields <= 9 && filled(5) && filled(fields + 1) ? kRecordHeads[1] : std::string_view();
     const OtherKind* kind = FindOtherKind(name);
     return kind && fields >= kind->minFields && fields <= kind->maxFields ? kind->name : std::string_view();
 }
@@ -217,11 +243,10 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         if (at > from) TakeUnchecked(line.substr(from, at - from), false, afterSentence, s, taken, damaged);
         const std::string sentence = (line[at] == '$' ? "" : "$") + std::string(line.substr(at, end - at));
         const std::string head = sentence.substr(0, 6);
-        if (head == s.StartMarker || head == s.EndMarker) {
-            // A waypoint needs its identifier field, a route sentence its route number.
-            if (SoundSentence(sentence, head == "$GPRTE" ? 5 : 6)) taken.emplace_back(std::exchange(damaged, 0), sentence);
-            else ++damaged;
-        }
+        const std::string_view name = HeadName(sentence, 1);
+        const bool record = name == kRecordHeads[0] || name == kRecordHeads[1];
+        if (record && !RecordForm(std::string_view(sentence).substr(0, sentence.size() - 3))) ++damaged;
+        else if (head == s.StartMarker || head == s.EndMarker) taken.emplace_back(std::exchange(damaged, 0), sentence);
         from = end;
         at = end - 1;
         afterSentence = true;

@@ -447,6 +447,12 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
     };
     std::vector<std::string> w04Moved = waypoints;  // late in the pass: the first pass is settled before it comes
     w04Moved[4].replace(6, 4, "1450");
+    auto without = [&](const std::string& name) {
+        std::vector<std::string> left;
+        for (const std::string& w : waypoints)
+            if (w.find("," + name + " ") == std::string::npos) left.push_back(w);
+        return left;
+    };
     std::vector<std::string> route2Changed = routes;
     route2Changed[2] = "GPRTE,1,1,C,02,W04   ";
     const std::string all = "W00 W01 W02 W03 W04 W05", routed = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01";
@@ -497,6 +503,13 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "no checksums, other sentences mixed in", .withoutChecksums = true,
          .other = {{2, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}, {6, "GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,"}},
          .stored = all},
+        {.what = "whole sentences of kinds in the known list and outside it",
+         .other = {{1, "GPTXT,01,01,02,ANTSTATUS=OK"}, {3, "GNGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,"},
+                   {5, "PGRME,15.0,M,45.0,M,25.0,M"}, {7, "GPDTM,W84,,0.0,N,0.0,E,0.0,W84"}, {8, "PSLIB,,,J"}},
+         .stored = all},
+        {.what = "routes: whole sentences of kinds in the known list and outside it", .download = 'R',
+         .other = {{0, "PGRMZ,93,f,3"}, {6, "GPTXT,01,01,02,ANTSTATUS=OK"}, {7, "GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,"}},
+         .stored = routed},
         {.what = "routes: no checksums, other sentences mixed in", .download = 'R', .withoutChecksums = true,
          .other = {{0, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"}, {7, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}},
          .stored = routed},
@@ -515,6 +528,15 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "a waypoint edited between passes, a line damaged in the first: the whole second pass",
          .noise = {{{2, bad(waypoints[2])}}}, .changedWaypoints = w04Moved, .stored = all, .w04Lat = 14 + 50 / 60.0},
         {.what = "a waypoint edited between passes, a clean line", .changedWaypoints = w04Moved, .stored = all},
+        // A record damaged in two passes beside one deleted between them: the third pass,
+        // whole, is the output.
+        {.what = "damaged in two passes, the record after it deleted", .noise = {{{2, bad(waypoints[2])}}, {{2, bad(waypoints[2])}}},
+         .changedWaypoints = without("W03"), .stored = "W00 W01 W02 W04 W05"},
+        {.what = "damaged in two passes, the record before it deleted", .noise = {{{2, bad(waypoints[2])}}, {{1, bad(waypoints[2])}}},
+         .changedWaypoints = without("W01"), .stored = "W00 W02 W03 W04 W05"},
+        {.what = "damaged in two passes, the record two after it deleted", .noise = {{{2, bad(waypoints[2])}}, {{2, bad(waypoints[2])}}},
+         .changedWaypoints = without("W04"), .stored = "W00 W01 W02 W03 W05"},
+
         {.what = "routes: a route edited between passes, a line damaged in the first: the whole second pass",
          .download = 'R', .noise = {{{7, bad(routes[1])}}}, .changedRoutes = route2Changed,
          .stored = "01: W00 W01 W02 W03 W04 W05 | 02: W04"},
@@ -567,6 +589,96 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         }
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+// A dropout that takes a line's end and the start of the next record's sentence, ending
+// anywhere in it, leaves one damaged line with one head: of another kind, of a route
+// sentence, or of a waypoint run into a route sentence. Whatever its head, it may hide a
+// record, so the next pass is read and the download ends whole.
+TEST_F(MlrCommandsTest, DropoutsIntoTheNextRecordLoseNothing)
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 6; ++i)
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,W0" + std::to_string(i) +
+                            "   0");
+    const std::vector<std::string> routes = {"GPRTE,2,1,C,01,W00   ,W01   ,W02   ,W03   ,W04   ",
+                                             "GPRTE,2,2,C,01,W05   ", "GPRTE,1,1,C,02,W03   ,W01   "};
+    const std::string rmc = sim::NmeaLine("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    const std::string lastRoute = sim::NmeaLine(routes[2]);
+    struct Sweep {
+        const char* what;
+        char download;
+        std::size_t cutAt, into;  // the sentence (pass index) the dropout cuts, the one it runs into
+        std::string cut;          // what is left of the first
+    } sweeps[] = {
+        {"$GPRMC cut into a waypoint", 'W', 3, 3, rmc.substr(0, 30)},
+        {"$GPRTE cut before its * into the next pass's first waypoint", 'W', 8, 0,
+         lastRoute.substr(0, lastRoute.find('*'))},
+        {"routes: $GPWPL cut into a route sentence", 'R', 5, 6, sim::NmeaLine(waypoints[5]).substr(0, 25)},
+    };
+    for (const Sweep& sweep : sweeps) {
+        const std::string into = sim::NmeaLine(sweep.into < 6 ? waypoints[sweep.into] : routes[sweep.into - 6]);
+        for (std::size_t from = 1; from + 4 < into.size(); ++from) {
+            SCOPED_TRACE(std::string(sweep.what) + ", the dropout ending at " + std::to_string(from));
+            data::ClearWaypoints(true);
+            data::ClearRoutes();
+            dialogs.asked.clear();
+            receiver = sim::MlrReceiver{};
+            receiver.textWaypoints = waypoints;
+            receiver.textRoutes = routes;
+            // The cut sentence is another kind's, sent only before the record it runs into.
+            const bool other = sweep.cutAt == sweep.into;
+            if (other) receiver.noiseByPass = {{{sweep.into, sweep.cut + into.substr(from)}}};
+            else if (sweep.into == 0) receiver.noiseByPass = {{{sweep.cutAt, sweep.cut}}, {{0, into.substr(from)}}};
+            else receiver.noiseByPass = {{{sweep.cutAt, sweep.cut}, {sweep.into, into.substr(from)}}};
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            if (sweep.download == 'W') {
+                gps::MlrGetWaypoints();
+                EXPECT_EQ(StoredNames(), (std::vector<std::string>{"W00", "W01", "W02", "W03", "W04", "W05"}));
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(dialogs.Texts().empty());
+            } else {
+                dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+                gps::MlrGetRoutes(-1);
+                EXPECT_EQ(data::RouteTable[1].RoutePointCount, 6);
+                EXPECT_EQ(data::RouteTable[2].RoutePointCount, 2);
+                EXPECT_EQ(hooks.status[0], "Routes Received");
+                EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"});
+            }
+        }
+    }
+}
+
+// A point name may end in a sentence's head: a route sentence that holds it stays one
+// sentence, with a checksum or without, and no download names a loss.
+TEST_F(MlrCommandsTest, PointsNamedLikeSentenceHeads)
+{
+    const std::vector<std::string> waypoints = {"GPWPL,1000.000,N,00100.000,E,XGPWPL0", "GPWPL,1100.000,N,00100.000,E,1GPRMC0",
+                                                "GPWPL,1200.000,N,00100.000,E,AGPRTE0"};
+    const std::vector<std::string> routes = {"GPRTE,1,1,C,01,XGPWPL,1GPRMC,AGPRTE", "GPRTE,1,1,C,02,1GPRMC,XGPWPL"};
+    for (const bool withoutChecksums : {false, true}) {
+        SCOPED_TRACE(withoutChecksums ? "without checksums" : "with checksums");
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = waypoints;
+        receiver.textRoutes = routes;
+        receiver.withoutChecksums = withoutChecksums;
+        gps::MlrGetWaypoints();
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"1GPRMC", "AGPRTE", "XGPWPL"}));
+        EXPECT_EQ(hooks.status[0], "Waypoints Received");
+        EXPECT_TRUE(dialogs.Texts().empty());
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        gps::MlrGetRoutes(-1);
+        std::vector<std::string> names;
+        for (int r : {1, 2})
+            for (int p = 1; p <= data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount; ++p)
+                names.push_back(data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)].Name);
+        EXPECT_EQ(names, (std::vector<std::string>{"XGPWPL", "1GPRMC", "AGPRTE", "1GPRMC", "XGPWPL"}));
+        EXPECT_EQ(hooks.status[0], "Routes Received");
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"});
     }
 }
 
