@@ -275,12 +275,18 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
-        any.Add(at, items.size() - 1);
         if (line == anchor) anchored.Add(at, items.size() - 1);
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        for (const Pass& pass : any.CameRound(items))
-            if (places[anchor].size() == 1 && places[anchor].front() < pass.first) anchorAt(items[pass.first].line);
+        // Until the anchor comes again, a pass from anywhere after it may show it gone.
+        if (places[anchor].size() == 1) {
+            any.Add(std::vector<std::size_t>(at.begin(), at.end() - 1), items.size() - 1);
+            for (const Pass& pass : any.CameRound(items))
+                if (places[anchor].size() == 1 && places[anchor].front() < pass.first) {
+                    anchorAt(items[pass.first].line);
+                    any.Clear();
+                }
+        }
         for (const Pass& pass : anchored.CameRound(items)) {
             if (!damaged(pass)) {
                 TakeSound(items, pass.first, pass.second, out.lines);
@@ -294,6 +300,12 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
             MendFirstPass(items, *first, later, key, out);
             return OutputRead::Whole;
+        }
+        // An output that never comes round the same way (it changes on every pass) is not
+        // read for ever either.
+        if (!first && places[anchor].size() > kPassesToConfirm + 2) {
+            platform::ShowMessage(TransferText("The GPS output did not repeat itself whole; nothing was stored"));
+            return OutputRead::Failed;
         }
     }
 }
