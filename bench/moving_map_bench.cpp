@@ -102,7 +102,7 @@ void BM_MovingMapFix(benchmark::State& state)
         const double lat = 52.1 + i * 1e-4, lon = 5.1 + i * 1.3e-4;
         const auto start = std::chrono::steady_clock::now();
         navigation::UpdateNavigationDisplays(12.0, (i * 7) % 360, 777);
-        navigation::ProcessMovingMapFix(lat, lon, (i * 7) % 360, 45000.0 + i / 86400.0);
+        navigation::ProcessMovingMapFix(lat, lon, (i * 7) % 360, 45000.0 + i / 86400.0, core::NoAltitude);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }

@@ -383,7 +383,8 @@ void ReadDepthFile()
     std::remove(ProgramFile("mmDepth.flg").c_str());
 }
 
-// A fix of a position sentence: position and time, and the altitude when one is known.
+// A fix of a position sentence: position and time, and the altitude when one is known
+// (only the negative marker means none: 777 ft is a height a GGA can give).
 Fix PositionFix(double lat, double lon, double time)
 {
     FixState& state = FixStateOf();
@@ -392,7 +393,7 @@ Fix PositionFix(double lat, double lon, double time)
     fix.latitude = lat;
     fix.longitude = lon;
     fix.timeUtc = time;
-    if (!core::IsMarkerEitherSign(state.AltitudeFt)) {
+    if (state.AltitudeFt != core::NoAltitude) {
         fix.valid |= Fix::Altitude;
         fix.altitudeFt = state.AltitudeFt;
     }

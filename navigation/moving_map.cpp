@@ -136,9 +136,10 @@ void ReportLogFileFailure(TMovingMapState& s, MapPaneHost& pane)
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
 }
 
-// Step 15: the track log in memory (track 1) and in the file.
+// Step 15: the track log in memory (track 1) and in the file. The altitude is the one that
+// came with the fix: by now the decoders may have taken a later GGA into gps::FixState.
 void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, double wgsLat, double wgsLon,
-              double fixTime)
+              double fixTime, double altitudeFt)
 {
     if (!core::TheSettings().AutoLogTrackToFile && !core::TheSettings().AutoLogTrackToMap) return;
     double d = 0.0;
@@ -152,8 +153,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
     s.TrackLogAccumulator = 0.0;
     if (core::TheSettings().AutoLogTrackToMap) {
         data::TTrackSlot& track = data::TrackTable[1];
-        const data::TTrackPointRec* added =
-            data::AddTrackPoint(1, s.NewSegment, fixTime, gps::FixStateOf().AltitudeFt, lon, lat);
+        const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, altitudeFt, lon, lat);
         if (added) ++track.PointCount;
         if (core::IsBlank(track.TrackName)) {
             const double now = platform::GetClock().Now();
@@ -170,8 +170,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         if (!core::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
     }
     if (core::TheSettings().AutoLogTrackToFile) {
-        const std::string line =
-            data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, gps::FixStateOf().AltitudeFt, fixTime);
+        const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, altitudeFt, fixTime);
         if (AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
             TrackLogWrite::Failed)
             ReportLogFileFailure(s, pane);
@@ -234,8 +233,8 @@ void ComputePointer(TMovingMapState& s, const MapViewGeometry& g, double course,
 }
 
 // Steps 4 to 21; a return is the routine's "leave".
-void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double lat, double lon, double course, double fixTime,
-              bool& update)
+void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double lat, double lon, double course,
+              double fixTime, double altitudeFt, bool& update)
 {
     update = Elapsed(s.LastScreenTick, core::TheSettings().NmeaUpdateRate * 1000LL);
     if (update) s.LastScreenTick = Ticks();
@@ -278,7 +277,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
 
     pane.ProcessMessages();
     RunOdometers(s, lat, lon);
-    LogTrack(s, pane, lat, lon, wgsLat, wgsLon, fixTime);
+    LogTrack(s, pane, lat, lon, wgsLat, wgsLon, fixTime, altitudeFt);
     if (pane.Closing()) return;
 
     const MapViewGeometry g = pane.Geometry();
@@ -514,7 +513,7 @@ void StopMovingMap()
     host.EnableStartButton(true);
 }
 
-void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc)
+void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc, double altitudeFt)
 {
     TMovingMapState& s = MovingMapStateOf();
     MapPaneHost& pane = MapPaneHostOf();
@@ -530,7 +529,7 @@ void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUt
         return;
     }
     try {
-        FixSteps(s, pane, host, lat, lon, course, fixTimeUtc, update);
+        FixSteps(s, pane, host, lat, lon, course, fixTimeUtc, altitudeFt, update);
     } catch (...) {
         FinishFix(s, pane, host, update);
         throw;
@@ -567,7 +566,7 @@ void TakeFix(const gps::Fix& fix)
     }
     if (fix.Has(gps::Fix::Position))
         ProcessMovingMapFix(fix.latitude, fix.longitude, fix.CourseOr777(),
-                            fix.Has(gps::Fix::Time) ? fix.timeUtc : gps::UtcNow());
+                            fix.Has(gps::Fix::Time) ? fix.timeUtc : gps::UtcNow(), fix.AltitudeOrNone());
 }
 
 void ToggleRangeRings()

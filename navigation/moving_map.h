@@ -65,10 +65,11 @@ void StopMovingMap();
 // leaves the rest as it is: for the main window going away.
 void CloseMovingMapInput();
 
-// One fix: lat, lon in the receiver's datum, course true or gps::NoCourse, time UTC.
-void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc);
+// One fix: lat, lon in the receiver's datum, course true or gps::NoCourse, time UTC, and
+// the altitude in feet that came with it (core::NoAltitude when none), which is logged.
+void ProcessMovingMapFix(double lat, double lon, double course, double fixTimeUtc, double altitudeFt);
 // A fix of a position source: its velocity to the navigation read-outs first, then its
-// position to ProcessMovingMapFix. A replayed fix only sets the position (working datum)
+// position, time and altitude to ProcessMovingMapFix. A replayed fix only sets the position (working datum)
 // and takes the leg start: nothing is logged; one without a position clears it.
 void TakeFix(const gps::Fix& fix);
 

@@ -105,7 +105,7 @@ protected:
         std::vector<std::string> loaded;
         for (double lon = fromLon; lon <= toLon + 1e-9; lon += step) {
             clock.ticks += 20000;
-            ProcessMovingMapFix(51.5, lon, 90.0, 45000.5 + clock.ticks / 86400000.0);
+            ProcessMovingMapFix(51.5, lon, 90.0, 45000.5 + clock.ticks / 86400000.0, core::NoAltitude);
             loaded.push_back(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename().string());
         }
         return loaded;

@@ -1,8 +1,9 @@
 // The moving map engine on a fake clock with a recording map: the screen-update decision,
 // the scroll methods, pointer outlines rotated by hand, the projected line end of each
-// sector, the track log (memory, distance units, segments, the file), invalid and nested
-// fixes, the distance line and display following the mouse again after a fix, and the
-// receiver's link opened for a run through a pseudo-terminal or a port that fails.
+// sector, the track log (memory, distance units, segments, the file, each point's altitude
+// from its own second while the next one comes in), invalid and nested fixes, the distance
+// line and display following the mouse again after a fix, and the receiver's link opened
+// for a run through a pseudo-terminal or a port that fails.
 #include "navigation/moving_map.h"
 #include "app/moving_map_link.h"
 
@@ -25,16 +26,23 @@
 #include "tests/support/gps_pty.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/navigation_host_stubs.h"
+#include "tests/support/nmea_host_stub.h"
+#include "tests/support/nmea_sentence.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <sstream>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,10 +136,11 @@ protected:
     // Positions from another program: the run opens no receiver link.
     void Start() { ASSERT_TRUE(navigation::StartMovingMap(2)); }
     // A fix one second after the last one.
-    void Fix(double lat, double lon, double course = 777.0, std::int64_t afterMs = 1000)
+    void Fix(double lat, double lon, double course = 777.0, std::int64_t afterMs = 1000,
+             double altitudeFt = core::NoAltitude)
     {
         clock.ticks += afterMs;
-        navigation::ProcessMovingMapFix(lat, lon, course, 45000.5 + clock.ticks / 86400000.0);
+        navigation::ProcessMovingMapFix(lat, lon, course, 45000.5 + clock.ticks / 86400000.0, altitudeFt);
     }
     const data::TTrackSlot& Track1() const { return data::TrackTable[1]; }
     std::vector<data::TTrackPointRec> Points1() const
@@ -317,8 +326,7 @@ TEST_F(MovingMapTest, FirstFixAfterAStartIsLoggedWithANewSegment)
 {
     core::TheSettings().TrackLogDistance = 1000;
     Start();
-    gps::FixStateOf().AltitudeFt = 123.0f;
-    Fix(51.0, 4.5);
+    Fix(51.0, 4.5, 777.0, 1000, 123.0);
     Fix(51.0001, 4.5);  // 11 m: not logged
     navigation::StopMovingMap();
     Start();
@@ -350,7 +358,7 @@ TEST_F(MovingMapTest, ZeroFixIsInvalidAndNestedFixesAreDropped)
     int nested = 0;
     map.onProcessMessages = [&] {
         ++nested;
-        navigation::ProcessMovingMapFix(51.3, 4.3, 777.0, 45000.6);
+        navigation::ProcessMovingMapFix(51.3, 4.3, 777.0, 45000.6, core::NoAltitude);
     };
     Fix(51.2, 4.2);
     map.onProcessMessages = nullptr;
@@ -505,11 +513,10 @@ protected:
 TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
 {
     Start();
-    gps::FixStateOf().AltitudeFt = 1234.5f;
     clock.ticks += 1000;
-    navigation::ProcessMovingMapFix(51.5, -0.125, 777.0, 45000.25);
+    navigation::ProcessMovingMapFix(51.5, -0.125, 777.0, 45000.25, 1234.5);
     clock.ticks += 1000;
-    navigation::ProcessMovingMapFix(-33.875, 151.25, 777.0, 45000.75);
+    navigation::ProcessMovingMapFix(-33.875, 151.25, 777.0, 45000.75, 1234.5);
     const std::string expected =
         "Trovimapper Track Point File Version 2.0\r\n"
         "WGS 84\r\n"
@@ -554,6 +561,81 @@ TEST_F(TrackLogFileTest, ALogThatCannotBeWrittenIsReportedOnceAndLeftAlone)
     EXPECT_NE(dialogs.asked[0].text.find("mmTrack.plt"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(core::TheProgramFiles().AutoTrackLogFileName));
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);  // memory logging goes on
+}
+
+// A receiver through the decoders, each second's GGA before its RMC, at 51.5 N and
+// 4.5 E plus a minute of longitude per second. While a fix is handled the next second
+// comes in: its RMC is dropped, its GGA decoded. The point logged keeps its own second's
+// altitude, in memory and in the file.
+TEST_F(TrackLogFileTest, PointKeepsItsOwnSecondsAltitudeWhenTheNextGgaComesInFirst)
+{
+    struct RunningMapInput final : testsupport::NmeaHostStub {
+        bool MovingMapOn() override { return true; }
+    } input;
+    gps::InstallNmeaInputHost(&input);
+    core::TheSettings().AutoLogTrackToMap = true;
+    auto rmc = [](int second) {
+        char body[80];
+        std::snprintf(body, sizeof body, "GPRMC,1200%02d,A,5130.000,N,004%02d.000,E,0.5,90.0,150323,,", second,
+                      30 + second);
+        return testsupport::NmeaSentence(body);
+    };
+    auto gga = [](int second, const char* metres) {
+        char body[80];
+        std::snprintf(body, sizeof body, "GPGGA,1200%02d,5130.000,N,004%02d.000,E,1,08,0.9,%s,M,46.9,M,,", second,
+                      30 + second, metres);
+        return testsupport::NmeaSentence(body);
+    };
+    struct Case {
+        const char* metres;
+        const char* nextMetres;
+        float feet;  // metres x 3.2808, rounded
+    };
+    const Case cases[] = {
+        {"100.0", "103.0", 328.0f},  // 328.08; the next second's 337.92
+        {"236.8", "240.0", 777.0f},  // 776.89: a height, not the marker for none
+        {"", "103.0", -777.0f},      // none given: none logged, not the next second's
+    };
+    Start();
+    gps::ProcessNmeaLine(rmc(0));  // an RMC first: from then on a GGA gives no fix of its own
+    std::vector<std::string> arriving;
+    map.onProcessMessages = [&arriving] {
+        for (const std::string& line : std::exchange(arriving, {})) gps::ProcessNmeaLine(line);
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int own = 2 * static_cast<int>(i) + 2;
+        arriving = {rmc(own + 1), gga(own + 1, cases[i].nextMetres)};
+        gps::ProcessNmeaLine(gga(own, cases[i].metres));
+        gps::ProcessNmeaLine(rmc(own));
+        EXPECT_TRUE(arriving.empty());  // the next second came in while the fix was handled
+    }
+    map.onProcessMessages = nullptr;
+    gps::InstallNmeaInputHost(nullptr);
+
+    const std::vector<data::TTrackPointRec> points = Points1();
+    std::vector<std::string> lines;
+    std::istringstream file(ReadFile(core::TheProgramFiles().AutoTrackLogFileName));
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    // The dropped seconds left no point.
+    ASSERT_EQ(points.size(), 1 + std::size(cases));
+    ASSERT_EQ(lines.size(), 6 + 1 + std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].metres);
+        const int own = 2 * static_cast<int>(i) + 2;
+        const double date = 45000.5 + own / 86400.0;  // 15-Mar-23 12:00:ss
+        const data::TTrackPointRec& point = points[i + 1];
+        EXPECT_NEAR(point.Lon, 4.5 + own / 60.0, 1e-9);
+        EXPECT_NEAR(point.Date, date, 1e-9);
+        EXPECT_EQ(point.Altitude, cases[i].feet);
+        double lat = 0, lon = 0, altitude = 0, fileDate = 0;
+        int segment = -1;
+        const std::string& line = lines[7 + i];
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%d,%lf,%lf", &lat, &lon, &segment, &altitude, &fileDate), 5)
+            << line;
+        EXPECT_NEAR(lon, 4.5 + own / 60.0, 1e-6);
+        EXPECT_NEAR(fileDate, date, 1e-7);
+        EXPECT_EQ(altitude, cases[i].feet);
+    }
 }
 
 }  // namespace

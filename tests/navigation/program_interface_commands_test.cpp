@@ -24,13 +24,13 @@
 #include "tests/support/gps_pty.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/nmea_host_stub.h"
+#include "tests/support/nmea_sentence.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <set>
@@ -122,15 +122,6 @@ protected:
     Replies replies;
     std::string clipboard;
 };
-
-std::string Sentence(const std::string& body)
-{
-    int sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
 
 // ---------------------------------------------------------------- every code
 
@@ -528,7 +519,7 @@ TEST_F(ProgramInterfaceCommandsTest, SentencesOfCommand202DriveReportsAndOdomete
     Run(360);
     Run(365);  // ... and then down
     auto rmc = [](const char* lat) {
-        return Sentence(std::string("GPRMC,120000,A,") + lat + ",N,01000.000,E,010.0,090.0,150323,,");
+        return testsupport::NmeaSentence(std::string("GPRMC,120000,A,") + lat + ",N,01000.000,E,010.0,090.0,150323,,");
     };
     Run(202, rmc("5000.000") + std::string(1, '\0'));  // a counted zero byte is dropped
     clock.ticks += 5000;
