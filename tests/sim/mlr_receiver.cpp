@@ -23,12 +23,17 @@ std::uint32_t Angle(double degrees)
 
 }  // namespace
 
-std::string NmeaLine(std::string_view body)
+unsigned NmeaChecksum(std::string_view body)
 {
     unsigned x = 0;
     for (unsigned char c : body) x ^= c;
+    return x;
+}
+
+std::string NmeaLine(std::string_view body)
+{
     char sum[3];
-    std::snprintf(sum, sizeof sum, "%02X", x);
+    std::snprintf(sum, sizeof sum, "%02X", NmeaChecksum(body));
     return "$" + std::string(body) + "*" + sum + "\r\n";
 }
 

@@ -12,6 +12,8 @@
 
 namespace sim {
 
+// The XOR of the body's bytes.
+unsigned NmeaChecksum(std::string_view body);
 // "$" + body + "*" + XOR checksum + CR LF.
 std::string NmeaLine(std::string_view body);
 // Record frames: 0x8B, 0, kind, 1, 0, count, the records, 4 trailer bytes.

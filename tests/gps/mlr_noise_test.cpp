@@ -1,0 +1,248 @@
+// The MLR text downloads against thousands of seeded scenarios of a noisy line
+// (tests/sim/mlr_noise.h). For every seed the download ends by itself and either stores
+// the receiver's list exactly as it stood at one pass, or names what it lost and stores
+// only records that the receiver sent. TROVIM_MLR_NOISE_SEEDS runs more seeds by hand:
+// "N" for seeds 0..N-1, "A-B" for seeds A..B.
+#include "gps/mlr_commands.h"
+
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "tests/gps/mlr_commands_fixture.h"
+#include "tests/sim/mlr_noise.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MlrNoiseTest : public MlrCommandsTest {};
+
+// Seeds 0..1999 unless the environment asks for others.
+void NoiseSeeds(std::uint32_t& first, std::uint32_t& end)
+{
+    first = 0;
+    end = 2000;
+    const char* text = std::getenv("TROVIM_MLR_NOISE_SEEDS");
+    if (!text || !*text) return;
+    const std::string s = text;
+    const std::size_t dash = s.find('-');
+    if (dash == std::string::npos) {
+        end = static_cast<std::uint32_t>(std::stoul(s));
+    } else {
+        first = static_cast<std::uint32_t>(std::stoul(s.substr(0, dash)));
+        end = static_cast<std::uint32_t>(std::stoul(s.substr(dash + 1))) + 1;
+    }
+}
+
+// A stored waypoint in the scenario's terms; its position must be one the sentence can
+// carry (thousandths of a minute).
+bool AsSent(const data::WayPoints& w, sim::MlrNoiseWaypoint& out)
+{
+    const double lat = w.Lat * 60000, lon = w.Lon * 60000;
+    out = {w.Name, static_cast<int>(std::lround(lat)), static_cast<int>(std::lround(lon)), w.Symbol, w.Description};
+    return std::abs(lat - out.lat) < 1e-3 && std::abs(lon - out.lon) < 1e-3;
+}
+
+bool Before(const sim::MlrNoiseWaypoint& a, const sim::MlrNoiseWaypoint& b)
+{
+    return std::tie(a.name, a.lat, a.lon, a.symbol, a.comment) < std::tie(b.name, b.lat, b.lon, b.symbol, b.comment);
+}
+
+bool Subsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole)
+{
+    std::size_t at = 0;
+    for (const std::string& p : whole)
+        if (at < part.size() && part[at] == p) ++at;
+    return at == part.size();
+}
+
+struct Outcome {
+    bool ended = false;
+    std::string status;
+    std::vector<std::string> messages;
+    std::vector<sim::MlrNoiseWaypoint> waypoints;  // sorted
+    std::vector<sim::MlrNoiseRoute> routes;        // by number
+    bool positionsAsSent = true;
+    int recordsRead = 0;
+};
+
+// Whether the records stored are the list of one pass, each as sent and none twice.
+bool ListOfOnePass(const sim::MlrNoise& g, const Outcome& o)
+{
+    for (const sim::MlrNoiseList& list : g.lists) {
+        if (g.routes) {
+            std::vector<sim::MlrNoiseRoute> routes = list.routes;
+            std::sort(routes.begin(), routes.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+            if (routes == o.routes) return true;
+        } else {
+            std::vector<sim::MlrNoiseWaypoint> waypoints = list.waypoints;
+            std::sort(waypoints.begin(), waypoints.end(), Before);
+            if (std::equal(waypoints.begin(), waypoints.end(), o.waypoints.begin(), o.waypoints.end(),
+                           [](const auto& a, const auto& b) { return a.SameAs(b); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether every record stored is one the receiver sent at some pass (a route's points a
+// part, in order, of that route's points at one pass).
+bool OnlyRecordsSent(const sim::MlrNoise& g, const Outcome& o)
+{
+    for (const sim::MlrNoiseWaypoint& w : o.waypoints)
+        if (std::none_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
+                return std::any_of(l.waypoints.begin(), l.waypoints.end(), [&](const auto& s) { return s.SameAs(w); });
+            }))
+            return false;
+    for (const sim::MlrNoiseRoute& r : o.routes)
+        if (std::none_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
+                return std::any_of(l.routes.begin(), l.routes.end(), [&](const sim::MlrNoiseRoute& s) {
+                    return s.number == r.number && Subsequence(r.points, s.points);
+                });
+            }))
+            return false;
+    return true;
+}
+
+// The stored records against the list of the last pass: those missing, those extra.
+std::string Difference(const sim::MlrNoise& g, const Outcome& o)
+{
+    std::vector<std::string> stored, sent;
+    for (const sim::MlrNoiseWaypoint& w : o.waypoints) stored.push_back(w.Body());
+    for (const sim::MlrNoiseRoute& r : o.routes)
+        for (const std::string& b : r.Bodies()) stored.push_back(b);
+    sim::MlrNoiseList last = g.lists.back();
+    if (g.routes) last.waypoints.clear();
+    else last.routes.clear();
+    for (sim::MlrNoiseWaypoint& w : last.waypoints) w.padded = false;
+    sent = last.Bodies();
+    std::sort(stored.begin(), stored.end());
+    std::sort(sent.begin(), sent.end());
+    std::string text;
+    std::vector<std::string> only;
+    std::set_difference(sent.begin(), sent.end(), stored.begin(), stored.end(), std::back_inserter(only));
+    for (const std::string& b : only) text += "\n  missing " + b;
+    only.clear();
+    std::set_difference(stored.begin(), stored.end(), sent.begin(), sent.end(), std::back_inserter(only));
+    for (const std::string& b : only) text += "\n  extra   " + b;
+    return text;
+}
+
+// Sentences of its own kind that a download of a clean line reads beyond one pass from
+// where the port opened: the pass's first sentence again and the one after it bear the
+// pass out. Measured on 20,000 seeds: where today's download reads every sentence right
+// (no other kinds beyond the known ones, no name that ends in a sentence head), it never
+// reads more; elsewhere it reads up to eight passes more.
+constexpr int kCleanReadBeyondAPass = 2;
+
+// What is wrong with the outcome, empty when the property holds.
+std::string Fault(const sim::MlrNoise& g, const Outcome& o)
+{
+    if (!o.ended) return "did not end by itself (Stop pressed after 30 minutes)";
+    if (g.lists.empty()) return "read nothing";
+    if (!o.positionsAsSent) return "stored a position no sentence carries";
+    const std::string received = g.routes ? "Routes Received" : "Waypoints Received";
+    const std::string lost = g.routes ? "Route sentences damaged in two passes of the GPS output, not received:"
+                                      : "Waypoints damaged in two passes of the GPS output, not received:";
+    const bool success = o.status == received && o.messages.empty();
+    const bool namedLoss = o.status.starts_with(received + " (") && o.status.ends_with(" damaged sentences skipped)") &&
+                           o.messages.size() == 1 && o.messages[0].starts_with(lost);
+    if (!success && !namedLoss) {
+        std::string m;
+        for (const std::string& t : o.messages) m += " | " + t;
+        return "neither success nor a named loss: status \"" + o.status + "\"" + m;
+    }
+    // The list never changed, and no pass after the first carried noise: a pass that shows
+    // the list whole settles any damage; without noise at all one pass is enough.
+    const bool steady = std::all_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
+        return l.Bodies() == g.lists.front().Bodies();
+    });
+    const bool laterClean = std::count(g.noisy.begin(), g.noisy.end(), true) == (g.noisy.front() ? 1 : 0);
+    const bool clean = steady && laterClean && !g.noisy.front();
+    if (namedLoss) {
+        if (steady && laterClean) return "named a loss on a line that bears the list out: " + o.status;
+        if (!OnlyRecordsSent(g, o)) return "named a loss and stored a record never sent:" + Difference(g, o);
+        return {};
+    }
+    if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
+    const int bound = static_cast<int>(g.lists.front().Sentences(g.routes)) + kCleanReadBeyondAPass;
+    if (clean && o.recordsRead > bound)
+        return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
+               std::to_string(bound) + " at most";
+    return {};
+}
+
+TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
+{
+    std::uint32_t first = 0, end = 0;
+    NoiseSeeds(first, end);
+    wire->wireTime = true;  // the line's 4,800 baud pace the clock, so that Stop comes after 30 minutes of output
+    const std::clock_t started = std::clock();
+    std::map<std::string, int> faults;
+    std::vector<std::string> failed;
+    int described = 0;
+    for (std::uint32_t seed = first; seed < end; ++seed) {
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        dialogs.messageAnswers.clear();
+        hooks.status.clear();
+        sim::MlrNoise g(seed);
+        std::size_t handed = 0;
+        textCycle = [&] {
+            const std::string pass = g.NextCycle();
+            handed += pass.size();
+            return pass;
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        Outcome o;
+        if (g.routes) {
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+        } else {
+            gps::MlrGetWaypoints();
+        }
+        o.ended = clock.ticks < giveUpAt;
+        o.status = hooks.status[0];
+        o.messages = dialogs.Texts();
+        if (g.routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map")
+            o.messages.erase(o.messages.begin());
+        o.recordsRead = g.WholeOwnSentences(handed - wire->toHost.size());
+        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+            if (!g.routes && data::IsUsedSlot(data::WaypointTable[k])) {
+                o.waypoints.emplace_back();
+                o.positionsAsSent = AsSent(data::WaypointTable[k], o.waypoints.back()) && o.positionsAsSent;
+            }
+        std::sort(o.waypoints.begin(), o.waypoints.end(), Before);
+        for (std::size_t r = 0; r < data::RouteTable.size(); ++r) {
+            const data::RouteRecord& route = data::RouteTable[r];
+            if (!g.routes || route.RoutePointCount <= 0) continue;
+            o.routes.push_back({static_cast<int>(r), {}});
+            for (int p = 1; p <= route.RoutePointCount; ++p)
+                o.routes.back().points.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
+        }
+        const std::string fault = Fault(g, o);
+        if (fault.empty()) continue;
+        ++faults[fault.substr(0, fault.find(':'))];
+        failed.push_back("seed " + std::to_string(seed) + ": " + fault);
+        if (described++ < 3) ADD_FAILURE() << failed.back() << "\n" << g.Describe();
+    }
+    const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+    std::printf("%u seeds in %.2f s of CPU, %zu failed\n", end - first, seconds, failed.size());
+    for (const auto& [what, count] : faults) std::printf("  %d: %s\n", count, what.c_str());
+    std::string list;
+    for (std::size_t i = 0; i < failed.size() && i < 40; ++i) list += "\n" + failed[i];
+    EXPECT_TRUE(failed.empty()) << failed.size() << " seeds fail, the first ones:" << list;
+}
+
+}  // namespace

@@ -1,0 +1,619 @@
+// Seeded scenarios of the MLR receiver's text output on a noisy line.
+#include "tests/sim/mlr_noise.h"
+
+#include "tests/sim/mlr_receiver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+namespace sim {
+
+namespace {
+
+constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJ";
+constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
+// Heads that a name may end in: a reader that looks for heads inside a line must not
+// split a record there.
+constexpr std::string_view kHeads[] = {"GPWPL", "GPRTE", "GPRMC", "GPGGA", "GPGSA", "GPGSV"};
+
+std::string Padded(const std::string& text, std::size_t width) { return (text + std::string(width, ' ')).substr(0, width); }
+
+std::string Minutes(int value, int degreeDigits)
+{
+    const int v = std::abs(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d%02d.%03d", degreeDigits, v / 60000, v % 60000 / 1000, v % 1000);
+    return text;
+}
+
+std::vector<std::string_view> Fields(std::string_view body)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = body.find(',', at);
+        fields.push_back(body.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+        if (comma == std::string_view::npos) return fields;
+        at = comma + 1;
+    }
+}
+
+bool Number(std::string_view text, bool point)
+{
+    if (text.empty() || std::count(text.begin(), text.end(), '.') > (point ? 1 : 0)) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+// The field counts (head included) of the other kinds that a receiver without checksums
+// mixes in; a line of such a kind with another count is damaged.
+bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
+{
+    known = true;
+    if (head == "GPRMC") return count == 12 || count == 13;
+    if (head == "GPGGA") return count == 15;
+    if (head == "GPGSA") return count == 18;
+    if (head == "GPGSV") return count >= 8 && count <= 20 && count % 4 == 0;
+    if (head == "PMLR") return true;
+    known = false;
+    return false;
+}
+
+// Whether a sentence (from its "$" to the next "$" or the line's end) reads as a sound
+// one, its body (without "$" and checksum) in `body`. With checksums a sentence without
+// one is sound when it reads as complete: a waypoint with an identifier, a route sentence
+// with a name, another kind with its field count, and any kind the list does not know.
+// Without checksums only the known kinds come, each with all its fields.
+bool Sound(std::string_view sentence, bool checksums, std::string& body)
+{
+    if (sentence.empty() || sentence[0] != '$') return false;
+    const std::size_t star = sentence.find('*');
+    if (star != std::string_view::npos) {
+        auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+        if (!checksums || star + 3 != sentence.size() || !hex(sentence[star + 1]) || !hex(sentence[star + 2])) return false;
+        body = std::string(sentence.substr(1, star - 1));
+        return NmeaChecksum(body) == std::stoul(std::string(sentence.substr(star + 1)), nullptr, 16);
+    }
+    body = std::string(sentence.substr(1));
+    const std::vector<std::string_view> f = Fields(body);
+    if (f[0] == "GPWPL") {
+        if (checksums) return f.size() >= 6 && !f[5].empty();
+        return f.size() == 6 && Number(f[1], true) && (f[2] == "N" || f[2] == "S") && Number(f[3], true) &&
+               (f[4] == "E" || f[4] == "W") && !f[5].empty() && f[5].size() <= 29;
+    }
+    if (f[0] == "GPRTE") {
+        if (checksums) return f.size() >= 6 && !f[5].empty();
+        if (f.size() < 6 || f.size() > 10 || !Number(f[1], false) || !Number(f[2], false) ||
+            (f[3] != "C" && f[3] != "W") || !Number(f[4], false))
+            return false;
+        return std::all_of(f.begin() + 5, f.end(), [](std::string_view n) { return !n.empty() && n.size() <= 6; });
+    }
+    bool known = false;
+    const bool count = KnownOtherCount(f[0], f.size(), known);
+    return known ? count : checksums;
+}
+
+// The lines of the bytes, split at each line feed with carriage returns dropped, or
+// split at either.
+std::vector<std::string> Lines(const std::string& bytes, bool atEither)
+{
+    std::vector<std::string> lines(1);
+    for (char c : bytes) {
+        if (c == '\n' || (atEither && c == '\r')) {
+            lines.emplace_back();
+        } else if (c != '\r') {
+            lines.back() += c;
+        }
+    }
+    std::erase(lines, std::string());
+    return lines;
+}
+
+std::string Literal(const std::string& bytes)
+{
+    std::string out = "  \"";
+    bool hexBefore = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const bool hexDigit = std::isxdigit(c) != 0;
+        if (hexBefore && hexDigit) out += "\" \"";
+        hexBefore = false;
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n\"";
+            if (i + 1 < bytes.size()) out += "\n  \"";
+            continue;
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char text[8];
+            std::snprintf(text, sizeof text, "\\x%02X", c);
+            out += text;
+            hexBefore = true;
+        }
+        if (i + 1 == bytes.size()) out += '"';
+    }
+    return bytes.empty() ? "  \"\"" : out;
+}
+
+}  // namespace
+
+std::string MlrNoiseWaypoint::Body() const
+{
+    return "GPWPL," + Minutes(lat, 2) + (lat < 0 ? ",S," : ",N,") + Minutes(lon, 3) + (lon < 0 ? ",W," : ",E,") +
+           Padded(name, 6) + kSymbols[static_cast<std::size_t>(symbol)] + (padded ? Padded(comment, 22) : comment);
+}
+
+bool MlrNoiseWaypoint::SameAs(const MlrNoiseWaypoint& o) const
+{
+    return name == o.name && lat == o.lat && lon == o.lon && symbol == o.symbol && comment == o.comment;
+}
+
+std::vector<std::string> MlrNoiseRoute::Bodies() const
+{
+    std::vector<std::string> bodies;
+    const std::size_t count = (points.size() + 4) / 5;
+    char route[4];
+    std::snprintf(route, sizeof route, "%02d", number);
+    for (std::size_t s = 0; s < count; ++s) {
+        std::string body = "GPRTE," + std::to_string(count) + "," + std::to_string(s + 1) + ",C," + route;
+        for (std::size_t p = s * 5; p < std::min(points.size(), s * 5 + 5); ++p) body += "," + Padded(points[p], 6);
+        bodies.push_back(body);
+    }
+    return bodies;
+}
+
+std::size_t MlrNoiseList::Sentences(bool ofRoutes) const
+{
+    std::size_t n = 0;
+    for (const MlrNoiseRoute& r : routes) n += r.Bodies().size();
+    return ofRoutes ? n : waypoints.size();
+}
+
+std::vector<std::string> MlrNoiseList::Bodies() const
+{
+    std::vector<std::string> bodies;
+    for (const MlrNoiseWaypoint& w : waypoints) bodies.push_back(w.Body());
+    for (const MlrNoiseRoute& r : routes)
+        for (const std::string& b : r.Bodies()) bodies.push_back(b);
+    return bodies;
+}
+
+MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
+{
+    routes = Chance(0.45);
+    checksums = !Chance(0.25);
+    const int kind = Int(0, 9);
+    noise = kind < 2 ? Noise::Off : kind < 4 ? Noise::FirstPass : Noise::Any;
+    // Lists of 50 cost the most reading: a few of them.
+    const int size = Int(0, 19);
+    const int waypoints = size < 5 ? 1 : size < 10 ? 2 : size < 18 ? 6 : 50;
+    for (int i = 0; i < waypoints; ++i) start_.waypoints.push_back(NewWaypoint(start_));
+    const int routeCount = routes ? (Chance(0.15) ? 0 : Int(1, 4)) : Int(0, 2);
+    for (int i = 0; i < routeCount; ++i) start_.routes.push_back(NewRoute(start_));
+    otherChance_ = Chance(0.2) ? 0.0 : Int(2, 30) / 100.0;
+    if (noise == Noise::Any) {
+        noisyPasses_ = Int(1, 6);
+        noiseChance_ = Int(30, 90) / 100.0;
+        if (Chance(0.15)) persistent_ = Int(0, static_cast<int>(start_.Bodies().size()) - 1);
+        if (Chance(0.5))
+            for (int n = Int(1, 2); n > 0; --n) editPasses_.push_back(Int(1, 4));
+    }
+}
+
+int MlrNoise::Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+bool MlrNoise::Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+std::string MlrNoise::Junk()
+{
+    static constexpr char kJunk[] = {'\0', '\x13', '\x7f', '\xff', '\x8b', '#', '~', '!', '*', '$', ',', 'A', '7', ' '};
+    std::string junk;
+    for (int n = Int(1, 3); n > 0; --n) junk += kJunk[Int(0, static_cast<int>(sizeof kJunk) - 1)];
+    return junk;
+}
+
+std::string MlrNoise::NewName(const MlrNoiseList& list)
+{
+    for (;;) {
+        std::string name;
+        const int kind = Int(0, 9);
+        if (kind == 0) {
+            for (int n = Int(1, 6); n > 0; --n) name += static_cast<char>('0' + Int(0, 9));
+        } else if (kind == 1) {
+            name = std::string(1, kNameCharacters[static_cast<std::size_t>(Int(0, 35))]) +
+                   std::string(kHeads[Int(0, static_cast<int>(std::size(kHeads)) - 1)]);
+        } else if (kind == 2 && !list.waypoints.empty()) {  // a name two records share
+            name = list.waypoints[static_cast<std::size_t>(Int(0, static_cast<int>(list.waypoints.size()) - 1))].name;
+        } else {
+            const int length = Int(1, 6);
+            for (int n = 0; n < length; ++n) {
+                const bool edge = n == 0 || n == length - 1;  // no blank or hyphen to start, no blank to end
+                name += kNameCharacters[static_cast<std::size_t>(Int(0, edge ? 35 : 37))];
+            }
+        }
+        // The track output names its records "TR" + 4 digits or "TRC" + 3 (the map profile
+        // "PD"); a download reads a waypoint of such a name as the wrong output setting.
+        auto digits = [&](std::size_t from) {
+            return name.size() == 6 && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from), name.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+        };
+        const std::string two = name.substr(0, 2);
+        if ((two == "TR" || two == "PD") && (digits(2) || (name[2] == 'C' && digits(3)))) continue;
+        return name;
+    }
+}
+
+MlrNoiseWaypoint MlrNoise::NewWaypoint(const MlrNoiseList& list)
+{
+    for (;;) {
+        MlrNoiseWaypoint w;
+        w.name = NewName(list);
+        w.lat = Int(0, 89 * 60000 + 59999) * (Chance(0.5) ? -1 : 1);
+        w.lon = Int(0, 179 * 60000 + 59999) * (Chance(0.5) ? -1 : 1);
+        w.symbol = Int(0, 19);
+        if (Chance(0.5)) {
+            for (int n = Int(1, 22); n > 0; --n) w.comment += kNameCharacters[static_cast<std::size_t>(Int(0, 37))];
+            w.comment.erase(w.comment.find_last_not_of(' ') + 1);
+        }
+        w.padded = Chance(0.3);
+        // 0,0 is no position at all; two records of one cycle are never the same sentence.
+        if ((w.lat == 0 && w.lon == 0) ||
+            std::any_of(list.waypoints.begin(), list.waypoints.end(), [&](const MlrNoiseWaypoint& o) { return o.SameAs(w); }))
+            continue;
+        return w;
+    }
+}
+
+MlrNoiseRoute MlrNoise::NewRoute(const MlrNoiseList& list)
+{
+    MlrNoiseRoute r;
+    for (;;) {
+        r.number = Int(1, 99);
+        if (std::none_of(list.routes.begin(), list.routes.end(), [&](const MlrNoiseRoute& o) { return o.number == r.number; }))
+            break;
+    }
+    for (int n = Int(1, 12); n > 0; --n)
+        r.points.push_back(Chance(0.7) ? list.waypoints[static_cast<std::size_t>(Int(0, static_cast<int>(list.waypoints.size()) - 1))].name
+                                       : NewName(list));
+    return r;
+}
+
+// One change of the receiver's list: a record edited in its place, added, or deleted.
+// Records keep their order.
+std::string MlrNoise::Edit(MlrNoiseList& list)
+{
+    const bool route = (routes ? Chance(0.6) : Chance(0.15));
+    const int op = Int(0, 2);
+    if (route) {
+        std::vector<MlrNoiseRoute>& rs = list.routes;
+        if (op == 1 || rs.empty()) {
+            const int at = Int(0, static_cast<int>(rs.size()));
+            rs.insert(rs.begin() + at, NewRoute(list));
+            return "route " + std::to_string(rs[static_cast<std::size_t>(at)].number) + " added";
+        }
+        const std::size_t at = static_cast<std::size_t>(Int(0, static_cast<int>(rs.size()) - 1));
+        const std::string number = std::to_string(rs[at].number);
+        if (op == 2) {
+            rs.erase(rs.begin() + static_cast<std::ptrdiff_t>(at));
+            return "route " + number + " deleted";
+        }
+        const MlrNoiseRoute before = rs[at];
+        std::vector<std::string>& points = rs[at].points;
+        while (rs[at] == before) {
+            const std::size_t p = static_cast<std::size_t>(Int(0, static_cast<int>(points.size()) - 1));
+            const int change = Int(0, 2);
+            if (change == 0 || points.size() == 1) points.insert(points.begin() + static_cast<std::ptrdiff_t>(p), NewName(list));
+            else if (change == 1) points.erase(points.begin() + static_cast<std::ptrdiff_t>(p));
+            else points[p] = NewName(list);
+        }
+        return "route " + number + " edited";
+    }
+    std::vector<MlrNoiseWaypoint>& ws = list.waypoints;
+    if (op == 1 || ws.size() < 2) {
+        const int at = Int(0, static_cast<int>(ws.size()));
+        ws.insert(ws.begin() + at, NewWaypoint(list));
+        return "waypoint " + std::to_string(at) + " added";
+    }
+    const std::size_t at = static_cast<std::size_t>(Int(0, static_cast<int>(ws.size()) - 1));
+    if (op == 2) {
+        ws.erase(ws.begin() + static_cast<std::ptrdiff_t>(at));
+        return "waypoint " + std::to_string(at) + " deleted";
+    }
+    for (;;) {  // the same name in the same place, at another position or with another comment
+        MlrNoiseWaypoint w = ws[at];
+        const MlrNoiseWaypoint fresh = NewWaypoint(list);
+        if (Chance(0.5)) w.lat = fresh.lat, w.lon = fresh.lon;
+        else w.comment = fresh.comment;
+        if (std::any_of(ws.begin(), ws.end(), [&](const MlrNoiseWaypoint& o) { return o.SameAs(w); })) continue;
+        ws[at] = w;
+        return "waypoint " + std::to_string(at) + " edited";
+    }
+}
+
+// A sentence of another kind, as receivers send them between their records. A receiver
+// without checksums sends only the kinds a reader knows, each with all its fields, so
+// that a line of a known head and another field count is damage; one with checksums also
+// kinds nobody lists, some of them without a checksum.
+MlrNoise::Line MlrNoise::OtherSentence()
+{
+    ++clock_;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", 8 + clock_ / 3600 % 12, clock_ / 60 % 60, clock_ % 60);
+    const std::string t = time;
+    const std::string kinds[] = {
+        "GPRMC," + t + ",A,4530.000,N,12215.000,W,0.0,0.0,140704,,",
+        "GPRMC," + t + ",A,4530.000,N,12215.000,W,0.0,0.0,140704,,,A",
+        "GPGGA," + t + ",4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,",
+        "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1",
+        "GPGSV,2,1,07,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00",
+        "GPGSV,2,2,07,14,25,170,00,16,57,208,39,18,67,296,40",
+        "PMLR,30,01," + t,
+        "GPTXT,01,01,02,ANTSTATUS=OK",
+        "GPDTM,W84,,0.0,N,0.0,E,0.0,W84",
+        "GNGGA," + t + ",4530.000,N,12215.000,W,1,08,1.0,10.0,M,,,,",
+        "PGRME,15.0,M,45.0,M,25.0,M",
+        "PGRMZ,246,f,3",
+        "PSLIB,,,J",
+    };
+    const std::string& body = kinds[Int(0, checksums ? 12 : 5)];
+    return {checksums && Chance(0.2) ? "$" + body + "\r\n" : Sentence(body), "", false};
+}
+
+std::string MlrNoise::Sentence(const std::string& body) const
+{
+    return checksums ? NmeaLine(body) : "$" + body + "\r\n";
+}
+
+// Noise must leave a mark (nobody can tell the rest): in the lines it went out as, every
+// record sentence that did not come whole leaves a line that is not a sound sentence, and
+// no line reads as a record sentence that was not sent. Both hold for a reader that ends
+// lines at line feeds and for one that ends them at carriage returns too; a "$" starts a
+// sentence wherever it stands, since none is part of a record. `firstLost`: the first
+// line's record must not come whole either.
+bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost) const
+{
+    std::vector<std::string> records;
+    for (const Line& l : sent)
+        if (l.record) records.push_back(l.body);
+    for (const bool atEither : {false, true}) {
+        bool marked = false;
+        std::vector<std::string> came;
+        for (const std::string& line : Lines(received, atEither)) {
+            std::string body;
+            if (line[0] != '$' || std::count(line.begin(), line.end(), '$') != 1 || !Sound(line, checksums, body))
+                marked = true;
+            for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1)) {
+                const std::size_t next = line.find('$', at + 1);
+                if (!Sound(std::string_view(line).substr(at, next == std::string::npos ? std::string::npos : next - at),
+                           checksums, body) ||
+                    (!body.starts_with("GPWPL") && !body.starts_with("GPRTE")))
+                    continue;
+                if (std::find(records.begin(), records.end(), body) == records.end()) return false;
+                came.push_back(body);
+            }
+        }
+        for (const std::string& r : records)
+            if (!marked && std::find(came.begin(), came.end(), r) == came.end()) return false;
+        if (firstLost && std::find(came.begin(), came.end(), sent.front().body) != came.end()) return false;
+    }
+    return true;
+}
+
+// Noise on the lines from `first` (only lines from `usable` on are touched): its bytes in
+// place of the lines it spans, described in `what`; with damageOnly the first line's
+// record does not come whole. A receiver without checksums gets only
+// noise that leaves a visible mark: lines run together with the next sentence's head
+// still in the line, a line without its "$", a line cut before the waypoint's identifier
+// or the route sentence's first name.
+bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, bool damageOnly,
+                     std::map<std::size_t, Damage>& damage, std::string& what)
+{
+    enum Kind { DropOne, DropRun, DropAcross, Insert, Flip, Cut, RunTogether, DollarLost, Twice };
+    static constexpr Kind kWithChecksums[] = {DropOne, DropRun, DropAcross, Insert, Flip, Cut, RunTogether, DollarLost, Twice};
+    static constexpr Kind kWithout[] = {RunTogether, DollarLost, Cut, Twice};
+    if (first < usable || first >= lines.size()) return false;
+    const Kind kind = checksums ? kWithChecksums[Int(0, damageOnly ? 7 : 8)] : kWithout[Int(0, damageOnly ? 2 : 3)];
+    const std::string& t = lines[first].text;
+    const int body = static_cast<int>(t.size()) - 2;  // the sentence without its line end
+    std::size_t last = first;
+    std::string bytes = t;
+    std::ostringstream note;
+    note << "line " << first << ": ";
+    switch (kind) {
+    case DropOne: {
+        const int at = Int(0, body);  // the carriage return too, never the line feed
+        bytes.erase(static_cast<std::size_t>(at), 1);
+        note << "byte " << at << " dropped";
+        break;
+    }
+    case DropRun: {
+        const int n = Int(2, std::min(16, body));
+        const int at = Int(0, body - n);
+        bytes.erase(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+        note << n << " bytes dropped at " << at;
+        break;
+    }
+    case DropAcross: {
+        last = first + static_cast<std::size_t>(Int(1, 3));
+        if (last >= lines.size()) return false;
+        const int from = Int(0, static_cast<int>(t.size()) - 1);
+        const int to = Int(0, static_cast<int>(lines[last].text.size()) - 3);
+        bytes = t.substr(0, static_cast<std::size_t>(from)) + lines[last].text.substr(static_cast<std::size_t>(to));
+        note << "bytes dropped from " << from << " to line " << last << " byte " << to;
+        break;
+    }
+    case Insert: {
+        const int at = Int(0, body);
+        const std::string junk = Junk();
+        bytes.insert(static_cast<std::size_t>(at), junk);
+        note << junk.size() << " bytes inserted at " << at;
+        break;
+    }
+    case Flip:
+        for (int n = Int(1, 2); n > 0; --n) {
+            const int at = Int(0, body - 1);
+            const char c = static_cast<char>(bytes[static_cast<std::size_t>(at)] ^ (1 << Int(0, 6)));
+            if (c == '\r' || c == '\n') return false;
+            bytes[static_cast<std::size_t>(at)] = c;
+            note << "byte " << at << " flipped ";
+        }
+        break;
+    case Cut: {
+        // Without checksums a record is cut before its identifier or its first name, which
+        // follow the fifth comma.
+        int end = body - 1;
+        if (!checksums && lines[first].record) {
+            std::size_t comma = 0;
+            for (int n = 0; n < 5; ++n) comma = t.find(',', comma + 1);
+            end = static_cast<int>(comma) + 1;
+        }
+        const int at = Int(1, end);
+        bytes = t.substr(0, static_cast<std::size_t>(at)) + "\r\n";
+        note << "cut after " << at << " bytes";
+        break;
+    }
+    case RunTogether: {
+        last = first + 1;
+        if (last >= lines.size()) return false;
+        bytes = t.substr(0, static_cast<std::size_t>(body));
+        if (Chance(0.4)) {
+            bytes.resize(static_cast<std::size_t>(Int(1, body - 1)));
+            note << "cut after " << bytes.size() << " bytes, ";
+        }
+        if (Chance(0.2)) {
+            bytes += "\r";  // only the line feed lost
+            note << "line feed lost, ";
+        } else {
+            note << "line end lost, ";
+        }
+        if (checksums && Chance(0.3)) {
+            const std::string junk = Junk();
+            bytes += junk;
+            note << junk.size() << " bytes of junk, ";
+        }
+        const bool dollar = Chance(0.5);
+        bytes += lines[last].text.substr(dollar ? 0 : 1);
+        note << (dollar ? "run into the next line" : "run into the next line without its $");
+        break;
+    }
+    case DollarLost:
+        bytes.erase(0, 1);
+        note << "$ lost";
+        break;
+    case Twice:
+        bytes += t;
+        note << "sent twice";
+        break;
+    }
+    for (std::size_t l = first; l <= last; ++l)
+        if (damage.count(l)) return false;
+    for (const auto& [from, d] : damage)
+        if (from < first && d.last >= first) return false;
+    if (!Detectable(std::vector<Line>(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                      lines.begin() + static_cast<std::ptrdiff_t>(last) + 1),
+                    bytes, damageOnly))
+        return false;
+    damage[first] = {last, bytes};
+    what = note.str();
+    return true;
+}
+
+std::string MlrNoise::NextCycle()
+{
+    const int pass = static_cast<int>(lists.size());
+    MlrNoiseList list = lists.empty() ? start_ : lists.back();
+    std::string note;
+    for (int at : editPasses_)
+        if (at == pass) note += Edit(list) + "; ";
+    lists.push_back(list);
+
+    std::vector<Line> lines;
+    for (const std::string& body : list.Bodies()) {
+        if (Chance(otherChance_)) lines.push_back(OtherSentence());
+        lines.push_back({Sentence(body), body, true});
+    }
+    if (Chance(otherChance_)) lines.push_back(OtherSentence());
+
+    // The port opens somewhere in the first pass, mostly inside a sentence.
+    std::size_t from = 0, usable = 0, cut = 0;
+    if (pass == 0) {
+        from = static_cast<std::size_t>(Int(0, static_cast<int>(lines.size()) - 1));
+        cut = Chance(0.8) ? static_cast<std::size_t>(Int(1, static_cast<int>(lines[from].text.size()) - 3)) : 0;
+        usable = from + (cut > 0 ? 1 : 0);
+        note += "port opened at line " + std::to_string(from) + ", " + std::to_string(cut) + " bytes in; ";
+    }
+
+    std::map<std::size_t, Damage> damage;
+    int ops = 0;
+    if (noise == Noise::FirstPass && pass == 0) ops = Int(1, 3);
+    if (noise == Noise::Any && pass < noisyPasses_ && Chance(noiseChance_)) ops = Int(1, 3);
+    for (int op = 0; op < ops && usable < lines.size(); ++op)
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            std::string what;
+            const auto at = static_cast<std::size_t>(Int(static_cast<int>(usable), static_cast<int>(lines.size()) - 1));
+            if (AddNoise(lines, at, usable, false, damage, what)) {
+                note += what + "; ";
+                break;
+            }
+        }
+    if (persistent_ >= 0) {
+        std::size_t target = 0;
+        for (int seen = -1; target < lines.size(); ++target)
+            if (lines[target].record && ++seen == persistent_) break;
+        for (int attempt = 0; attempt < 30 && target < lines.size() && !damage.count(target); ++attempt) {
+            std::string what;
+            if (AddNoise(lines, target, usable, true, damage, what)) note += what + " (in every pass); ";
+        }
+    }
+    noisy.push_back(!damage.empty());
+
+    std::string out;
+    for (std::size_t l = from; l < lines.size(); ++l) {
+        const auto d = damage.find(l);
+        if (d != damage.end()) {
+            out += d->second.bytes;
+            l = d->second.last;
+            continue;
+        }
+        out += lines[l].text.substr(l == from ? cut : 0);
+        if (lines[l].record && !(l == from && cut > 0) && lines[l].body.starts_with(routes ? "GPRTE" : "GPWPL"))
+            wholeOwnEnds_.push_back(sent_ + out.size());
+    }
+    sent_ += out.size();
+    passes_.push_back(out);
+    notes_.push_back(note);
+    return out;
+}
+
+int MlrNoise::WholeOwnSentences(std::size_t bytes) const
+{
+    return static_cast<int>(std::count_if(wholeOwnEnds_.begin(), wholeOwnEnds_.end(),
+                                          [&](std::size_t end) { return end <= bytes; }));
+}
+
+std::string MlrNoise::Describe() const
+{
+    static const char* const kNoise[] = {"noise off", "noise in the first pass only", "noise in any pass"};
+    std::ostringstream out;
+    out << "seed " << seed << ": " << (routes ? "routes" : "waypoints") << " download, receiver "
+        << (checksums ? "with" : "without") << " checksums, " << kNoise[static_cast<int>(noise)] << "\n";
+    // A download that never ends reads for a long time: its first passes show the fault.
+    constexpr std::size_t kShown = 8;
+    for (std::size_t p = 0; p < std::min(passes_.size(), kShown); ++p) {
+        out << "pass " << p << (noisy[p] ? " (noisy)" : "") << ": " << notes_[p] << "\n";
+        if (p == 0 || lists[p].Bodies() != lists[p - 1].Bodies())
+            for (const std::string& body : lists[p].Bodies()) out << "    " << body << "\n";
+        out << Literal(passes_[p]) << "\n";
+    }
+    if (passes_.size() > kShown) out << "... and " << passes_.size() - kShown << " passes more\n";
+    return out.str();
+}
+
+}  // namespace sim

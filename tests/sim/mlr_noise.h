@@ -1,0 +1,111 @@
+// Seeded scenarios of the MLR receiver's text output on a noisy line, for a property test
+// of the text downloads. The receiver sends its whole list over and over ("WPTS+ROUTES":
+// every waypoint as a $GPWPL sentence, then every route as $GPRTE sentences) with no mark
+// where a pass starts; the list may change between passes, and the line drops, adds and
+// flips bytes, cuts lines and runs them together, mixes in sentences of other kinds and
+// sends a sentence twice. A scenario keeps the list as it stood at every pass and which
+// passes carried noise. Written from the protocol; it shares no code with the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct MlrNoiseWaypoint {
+    std::string name;      // 1-6 characters of A-Z 0-9 blank hyphen, no blank at the end
+    int lat = 0, lon = 0;  // thousandths of a minute, south and west below 0
+    int symbol = 0;        // 0-19, sent as "0"-"9", "A"-"J"
+    std::string comment;   // up to 22 characters, no blank at the end
+    bool padded = false;   // the comment goes out filled with blanks to 22 characters
+
+    // "GPWPL,ddmm.mmm,N,dddmm.mmm,E," + name in 6 characters + symbol + comment
+    std::string Body() const;
+    // The same waypoint, however its comment was padded.
+    bool SameAs(const MlrNoiseWaypoint& other) const;
+};
+
+struct MlrNoiseRoute {
+    int number = 1;                   // 1-99, sent in 2 digits
+    std::vector<std::string> points;  // waypoint names, 1-6 characters
+
+    // "GPRTE,<count>,<number>,C,<route>" + up to five names of 6 characters each
+    std::vector<std::string> Bodies() const;
+    bool operator==(const MlrNoiseRoute&) const = default;
+};
+
+// The receiver's list at one pass.
+struct MlrNoiseList {
+    std::vector<MlrNoiseWaypoint> waypoints;
+    std::vector<MlrNoiseRoute> routes;
+
+    std::vector<std::string> Bodies() const;  // in the order of a pass
+    std::size_t Sentences(bool ofRoutes) const;  // of the routes, or of the waypoints
+};
+
+class MlrNoise {
+public:
+    enum class Noise {
+        Off,        // no noise and no edits; other sentences still mixed in
+        FirstPass,  // noise in the first pass only, the list never changes
+        Any,        // noise in any pass, edits between passes
+    };
+
+    explicit MlrNoise(std::uint32_t seed);
+    // The next pass as the host receives it; the first begins where the port opened.
+    std::string NextCycle();
+    // The seed, the scenario and every byte sent so far, as C++ string literals.
+    std::string Describe() const;
+    // Sentences of the download's kind that came whole, as sent, within the first `bytes`.
+    int WholeOwnSentences(std::size_t bytes) const;
+
+    const std::uint32_t seed;
+    bool routes = false;    // the download: routes, else waypoints
+    bool checksums = true;  // "$" + body + "*" + checksum + CR LF, else "$" + body + CR LF
+    Noise noise = Noise::Any;
+    // Ground truth, one entry per pass sent: the list, and whether noise touched the pass.
+    std::vector<MlrNoiseList> lists;
+    std::vector<bool> noisy;
+
+private:
+    struct Line {
+        std::string text;  // as sent, with its line end
+        std::string body;  // of a record sentence
+        bool record = false;
+    };
+    struct Damage {
+        std::size_t last;  // the lines from the first to this one went out as `bytes`
+        std::string bytes;
+    };
+
+    int Int(int low, int high);
+    bool Chance(double p);
+    std::string Junk();
+    std::string NewName(const MlrNoiseList& list);
+    MlrNoiseWaypoint NewWaypoint(const MlrNoiseList& list);
+    MlrNoiseRoute NewRoute(const MlrNoiseList& list);
+    std::string Edit(MlrNoiseList& list);
+    Line OtherSentence();
+    std::string Sentence(const std::string& body) const;
+    bool AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, bool damageOnly,
+                  std::map<std::size_t, Damage>& damage, std::string& what);
+    bool Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost) const;
+
+    std::mt19937 rng_;
+    MlrNoiseList start_;
+    double otherChance_ = 0, noiseChance_ = 0;
+    int noisyPasses_ = 0;               // Any: passes from the first that may carry noise
+    int persistent_ = -1;               // >= 0: the record at this place is damaged in every pass
+    std::vector<int> editPasses_;       // one edit of the list at the start of each of these passes
+    std::vector<std::string> passes_;   // the bytes of each pass
+    std::vector<std::string> notes_;    // what happened in each pass
+    std::vector<std::size_t> wholeOwnEnds_;  // where each sentence of the download's kind sent whole ends
+    std::size_t sent_ = 0;
+    int clock_ = 0;                     // seconds of the other sentences' time of day
+};
+
+}  // namespace sim
