@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cctype>
 #include <functional>
@@ -154,49 +155,90 @@ void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size
 
 using Pass = std::pair<std::size_t, std::size_t>;  // [from, end) of the items
 
-// Whether a later pass shows the output as the first did, but for their damaged places:
-// as many places, the same record wherever both are sound, and no record of a name in
-// another version than the first pass holds. Only such a pass mends the first place by
-// place, so that what is stored is one version of each record.
-bool SameOutput(const std::vector<OutputItem>& items, Pass first, Pass later,
-                const std::function<std::string(const std::string&)>& key)
+// Whether a later pass holds no record of a name in another version than the first pass
+// holds: only such a pass mends the first, so that one version of each record is stored.
+bool SameVersions(const std::vector<OutputItem>& items, Pass first, Pass later,
+                  const std::function<std::string(const std::string&)>& key)
 {
-    if (later.second - later.first != first.second - first.first) return false;
     std::map<std::string, std::set<std::string>> versions1, versions2;
-    for (std::size_t i = 0; i < first.second - first.first; ++i) {
-        const OutputItem& a = items[first.first + i];
-        const OutputItem& b = items[later.first + i];
-        if (!a.damaged && !b.damaged && a.line != b.line) return false;
-        if (!a.damaged) versions1[key(a.line)].insert(a.line);
-        if (!b.damaged) versions2[key(b.line)].insert(b.line);
-    }
-    for (const auto& [name, lines] : versions2) {
-        const auto other = versions1.find(name);
-        if (other != versions1.end() && other->second != lines) return false;
-    }
-    return true;
+    for (std::size_t i = first.first; i < first.second; ++i)
+        if (!items[i].damaged) versions1[key(items[i].line)].insert(items[i].line);
+    for (std::size_t i = later.first; i < later.second; ++i)
+        if (!items[i].damaged) versions2[key(items[i].line)].insert(items[i].line);
+    return std::all_of(versions2.begin(), versions2.end(), [&](const auto& named) {
+        const auto other = versions1.find(named.first);
+        return other == versions1.end() || other->second == named.second;
+    });
 }
 
-// No pass came whole: the first pass, its damaged places mended from the later passes that
-// show the same output; each place that stays damaged is lost and named by the record
-// before it.
+// The damaged stretches of a pass, each by the sentences around it: the one before, and
+// the one after (after the pass's end its first sentence stands again).
+std::set<std::pair<std::string, std::string>> DamagedGaps(const std::vector<OutputItem>& items, Pass pass)
+{
+    std::set<std::pair<std::string, std::string>> gaps;
+    for (std::size_t i = pass.first; i < pass.second; ++i) {
+        if (!items[i].damaged || items[i - 1].damaged) continue;
+        std::size_t j = i;
+        while (j < pass.second && items[j].damaged) ++j;
+        gaps.emplace(items[i - 1].line, j < pass.second ? items[j].line : items[pass.first].line);
+    }
+    return gaps;
+}
+
+// The sound sentences that a later pass holds between `before` and `after`, the records
+// around a damaged stretch of the first pass, when nothing between them is damaged there.
+// That nothing stands between them tells only when the later pass is damaged nowhere the
+// first was whole: a record moved there would be hidden.
+std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputItem>& items, Pass later,
+                                                     const std::string& before, const std::string& after,
+                                                     bool damagedWhereFirstWhole)
+{
+    for (std::size_t p = later.first; p < later.second; ++p) {
+        if (items[p].damaged || items[p].line != before) continue;
+        std::vector<std::string> between;
+        for (std::size_t q = p + 1; q <= later.second && q < items.size() && !items[q].damaged; ++q) {
+            if (items[q].line == after) {
+                if (between.empty() && damagedWhereFirstWhole) break;
+                return between;
+            }
+            between.push_back(items[q].line);
+        }
+    }
+    return std::nullopt;
+}
+
+// No pass came whole: the first pass, each damaged stretch of it mended from a later pass
+// that holds the same records around it and nothing damaged between them (a damaged part
+// may hide any number of records); each stretch that stays damaged is lost and named by
+// the record before it.
 void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const std::vector<Pass>& later,
                    const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
 {
+    const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first);
+    std::vector<std::pair<Pass, bool>> menders;  // with: damaged where the first was whole
+    for (const Pass& pass : later) {
+        if (!SameVersions(items, first, pass, key)) continue;
+        const std::set<std::pair<std::string, std::string>> own = DamagedGaps(items, pass);
+        menders.emplace_back(pass, !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end()));
+    }
     std::vector<std::string> mended;
     std::vector<std::pair<int, std::string>> lost;
-    std::string before;
-    for (std::size_t i = first.first; i < first.second; ++i) {
+    for (std::size_t i = first.first; i < first.second;) {
         if (!items[i].damaged) {
-            before = key(items[i].line);
+            ++i;
             continue;
         }
-        const auto sound = std::find_if(later.begin(), later.end(), [&](const Pass& pass) {
-            return !items[pass.first + i - first.first].damaged && SameOutput(items, first, pass, key);
-        });
-        if (sound != later.end()) mended.push_back(items[sound->first + i - first.first].line);
-        else if (!lost.empty() && lost.back().second == before) ++lost.back().first;
-        else lost.emplace_back(1, before);
+        std::size_t j = i;
+        while (j < first.second && items[j].damaged) ++j;
+        // The pass begins sound; after its end stands its first sentence again.
+        const std::string& before = items[i - 1].line;
+        const std::string& after = j < first.second ? items[j].line : items[first.first].line;
+        std::optional<std::vector<std::string>> between;
+        for (const auto& [pass, damagedWhereFirstWhole] : menders)
+            if ((between = SoundBetween(items, pass, before, after, damagedWhereFirstWhole))) break;
+        if (between) mended.insert(mended.end(), between->begin(), between->end());
+        else lost.emplace_back(static_cast<int>(j - i), key(before));
+        i = j;
     }
     TakeSound(items, first.first, first.second, out.lines);
     std::set<std::string> stored(out.lines.begin(), out.lines.end());
@@ -242,8 +284,9 @@ private:
 //
 // Passes begin where one sentence, the anchor, stands: a pass from any other place would
 // cut the cycle where a record moved between passes may slip out. The anchor is the first
-// sound sentence, or, when it never came again while a pass after it came round (it was
-// edited or deleted), the sentence that pass began with.
+// sound sentence, or, when a pass from after its last place came round without it (it was
+// edited or deleted) before one from the anchor came round, the sentence that pass began
+// with.
 OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
                               RepeatedOutput& out)
@@ -275,21 +318,26 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
-        if (line == anchor) anchored.Add(at, items.size() - 1);
+        // A pass from anywhere after the anchor's last place that comes round without it
+        // shows it gone; once it comes again, those passes hold it.
+        if (line == anchor) {
+            anchored.Add(at, items.size() - 1);
+            any.Clear();
+        } else if (!anchor.empty()) {
+            std::vector<std::size_t> after;
+            std::copy_if(at.begin(), at.end(), std::back_inserter(after), [&](std::size_t p) { return p > places[anchor].back(); });
+            any.Add(after, items.size() - 1);
+        }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        // Until the anchor comes again, a pass from anywhere after it may show it gone.
-        if (places[anchor].size() == 1) {
-            any.Add(std::vector<std::size_t>(at.begin(), at.end() - 1), items.size() - 1);
-            for (const Pass& pass : any.CameRound(items))
-                if (places[anchor].size() == 1 && places[anchor].front() < pass.first) {
-                    anchorAt(items[pass.first].line);
-                    any.Clear();
-                }
+        const std::vector<Pass> without = any.CameRound(items);
+        if (!without.empty() && !first) {
+            anchorAt(items[without.front().first].line);
+            any.Clear();
         }
         for (const Pass& pass : anchored.CameRound(items)) {
             if (!damaged(pass)) {
-                TakeSound(items, pass.first, pass.second, out.lines);
+                    TakeSound(items, pass.first, pass.second, out.lines);
                 return OutputRead::Whole;
             }
             if (!first) first = pass;
@@ -301,10 +349,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             MendFirstPass(items, *first, later, key, out);
             return OutputRead::Whole;
         }
-        // An output that never comes round the same way (it changes on every pass) is not
-        // read for ever either.
-        if (!first && places[anchor].size() > kPassesToConfirm + 2) {
-            platform::ShowMessage(TransferText("The GPS output did not repeat itself whole; nothing was stored"));
+        // Nor is an output that noise never lets come round: a list comes round within two
+        // passes of its records.
+        if (!first && (places[anchor].size() > kPassesToConfirm + 2 || items.size() > 64 + 16 * places.size())) {
+            ShowMlrLineTooNoisy();
             return OutputRead::Failed;
         }
     }

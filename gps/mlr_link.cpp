@@ -55,8 +55,9 @@ bool ReadText(const char* end, const char* operation, const char* output, std::s
     s.StartMarker = "$GPWPL";
     s.EndMarker = end;
     const std::string failed = core::ResourceString(operation) + "\r\n\r\n";
+    s.NoisyText = failed + core::ResourceString("The line stayed too noisy to read a whole cycle of the GPS output");
     const bool ok = MlrReceive(failed + core::ResourceString("You may need to configure the GPS Data Output to") + " " + output,
-                               0, failed + core::ResourceString("The line stayed too noisy to read a whole cycle of the GPS output"));
+                               0, s.NoisyText);
     line = ok ? s.Received : std::string();
     return ok;
 }
@@ -144,13 +145,13 @@ std::size_t ChecksummedEnd(std::string_view line, std::size_t at)
     return sum == MagellanChecksumHex(line.substr(body, star - body)) ? star + 3 : 0;
 }
 
-// Text that holds what only a sentence holds: a field separator or a sentence start. Bytes
-// of noise without them are no sentence.
+// Text that holds what only a sentence holds: a field separator or a sentence start (a "$"
+// before a letter, or one the line cut off). Bytes of noise without them are no sentence.
 bool SentenceLike(std::string_view text)
 {
     if (text.find(',') != std::string_view::npos) return true;
     for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
-        if (at + 1 < text.size() && std::isupper(static_cast<unsigned char>(text[at + 1]))) return true;
+        if (at + 1 == text.size() || std::isupper(static_cast<unsigned char>(text[at + 1]))) return true;
     return false;
 }
 
@@ -198,20 +199,15 @@ std::string_view WholeUnchecked(std::string_view sentence)
     return kind && fields >= kind->minFields && fields <= kind->maxFields ? kind->name : std::string_view();
 }
 
-// A part of a line that no checksum holds together: split where sentences start, unless
-// from its first "$" on it is one whole sentence (a route point may be named like a head).
-// `atEnd`: the line's end closes it; `afterSentence`: a whole sentence stands before it.
+// A part of a line that no checksum holds together, split where a "$" starts a sentence (a
+// head without its "$" may be a name). `atEnd`: the line's end closes it; `afterSentence`:
+// a whole sentence stands before it.
 void TakeUnchecked(std::string_view text, bool atEnd, bool afterSentence, const MlrLinkState& s,
                    std::vector<std::pair<int, std::string>>& taken, int& damaged)
 {
     std::vector<std::size_t> starts;
-    const std::size_t dollar = text.find('$');
-    if (atEnd && dollar != std::string_view::npos && SentenceStart(text, dollar) &&
-        !WholeUnchecked(text.substr(dollar)).empty())
-        starts.push_back(dollar);
-    else
-        for (std::size_t at = 0; at < text.size(); ++at)
-            if (SentenceStart(text, at)) starts.push_back(at);
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
+        if (SentenceStart(text, at)) starts.push_back(at);
     // Bytes after a checksum may be the rest of a sentence whose head they hide; ahead of
     // the first sentence only text with a sentence's form may.
     const std::string_view before = text.substr(0, starts.empty() ? text.size() : starts.front());
@@ -355,6 +351,8 @@ void MlrClosePort()
 
 void RequestMlrAbort() { MlrLink().Abort = true; }
 
+void ShowMlrLineTooNoisy() { ShowFailureTo(MlrLink().NoisyText); }
+
 bool MlrReceive(const std::string& operationText, char recordKind, const std::string& noisyText)
 {
     MlrLinkState& s = MlrLink();
@@ -393,13 +391,13 @@ bool MlrReceive(const std::string& operationText, char recordKind, const std::st
         if (b < 0) {
             core::WaitMilliseconds(kMlrPollMs);
         } else if (!binary) {
-            if (b == '\n') {
+            if (b == '\n' || b == '\r') {  // a carriage return whose line feed was lost ends its line too
                 if (overlong) ++s.DamagedCarry;  // no sentence is that long: run together or noise
                 else TakeLine(buffer, s);
                 buffer.clear();
                 overlong = false;
                 handOver();
-            } else if (b != '\r') {
+            } else {
                 if (buffer.size() >= kMlrMaxLineLength) {  // noise: dropped up to the line end
                     overlong = true;
                     buffer.clear();

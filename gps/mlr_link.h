@@ -52,6 +52,8 @@ struct MlrLinkState {
     };
     std::deque<PendingSentence> Pending;
     int DamagedCarry = 0;
+    // Text: the failure of the last read's operation on a line too noisy for it.
+    std::string NoisyText;
     // Binary: a frame was handed over and the next read checks what follows it.
     bool FrameBefore = false;
     // Binary, after each read: false when the bytes after the frame handed over before
@@ -72,6 +74,9 @@ void InitMlrLink();
 bool MlrOpenPort(bool useNmeaBaud);
 void MlrClosePort();
 void RequestMlrAbort();
+// "Failure to" the last text read's operation: the line stayed too noisy to read a whole
+// cycle of the output.
+void ShowMlrLineTooNoisy();
 // The reader. Text mode: the next whole sentence starting with the start or end marker.
 // A sentence whose checksum holds is whole whatever its head and whatever text its fields
 // hold (a "$" or a head inside a name is text), even when its "$" was lost or another

@@ -123,7 +123,7 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
         wire->toHost = c.before + wpl;
         std::string line;
         int taken = 0, damaged = 0;
-        while (!wire->toHost.empty() || !gps::MlrLink().Pending.empty()) {
+        while (wire->toHost.find_first_not_of("\r\n") != std::string::npos || !gps::MlrLink().Pending.empty()) {
             ASSERT_TRUE(gps::MlrReadWaypointText(line)) << c.what;
             EXPECT_EQ(line + "\r\n", wpl) << c.what;
             ++taken;
