@@ -554,10 +554,17 @@ std::string MlrNoise::NextCycle()
     int ops = 0;
     if (noise == Noise::FirstPass && pass == 0) ops = Int(1, 3);
     if (noise == Noise::Any && pass < noisyPasses_ && Chance(noiseChance_)) ops = Int(1, 3);
+    // Noise that starts in a sentence of another kind and runs into a record hides the
+    // record in a line of that kind: a quarter of the noise starts there when it can.
+    std::vector<std::size_t> beforeRecords;
+    for (std::size_t l = usable; l + 1 < lines.size(); ++l)
+        if (!lines[l].record && lines[l + 1].record) beforeRecords.push_back(l);
     for (int op = 0; op < ops && usable < lines.size(); ++op)
         for (int attempt = 0; attempt < 30; ++attempt) {
             std::string what;
-            const auto at = static_cast<std::size_t>(Int(static_cast<int>(usable), static_cast<int>(lines.size()) - 1));
+            const auto at = !beforeRecords.empty() && Chance(0.25)
+                                ? beforeRecords[static_cast<std::size_t>(Int(0, static_cast<int>(beforeRecords.size()) - 1))]
+                                : static_cast<std::size_t>(Int(static_cast<int>(usable), static_cast<int>(lines.size()) - 1));
             if (AddNoise(lines, at, usable, false, damage, what)) {
                 note += what + "; ";
                 break;
