@@ -21,11 +21,10 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
-
-class MlrNoiseTest : public MlrCommandsTest {};
 
 // Seeds 0..1999 unless the environment asks for others.
 void NoiseSeeds(std::uint32_t& first, std::uint32_t& end)
@@ -74,6 +73,59 @@ struct Outcome {
     std::vector<sim::MlrNoiseRoute> routes;        // by number
     bool positionsAsSent = true;
     int recordsRead = 0;
+};
+
+// The fixture of the command tests with the scenario's passes on the line.
+class MlrNoiseTest : public MlrCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MlrCommandsTest::SetUp();
+        wire->wireTime = true;  // the line's 4,800 baud pace the clock: Stop comes after 30 minutes of output
+    }
+    // The scenario's download, and what it stored, said and read.
+    Outcome Download(sim::MlrNoise& g)
+    {
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        dialogs.messageAnswers.clear();
+        hooks.status.clear();
+        std::size_t handed = 0;
+        textCycle = [&] {
+            const std::string pass = g.NextCycle();
+            handed += pass.size();
+            return pass;
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        if (g.routes) {
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+        } else {
+            gps::MlrGetWaypoints();
+        }
+        Outcome o;
+        o.ended = clock.ticks < giveUpAt;
+        o.status = hooks.status[0];
+        o.messages = dialogs.Texts();
+        if (g.routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map")
+            o.messages.erase(o.messages.begin());
+        o.recordsRead = g.WholeOwnSentences(handed - wire->toHost.size());
+        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+            if (!g.routes && data::IsUsedSlot(data::WaypointTable[k])) {
+                o.waypoints.emplace_back();
+                o.positionsAsSent = AsSent(data::WaypointTable[k], o.waypoints.back()) && o.positionsAsSent;
+            }
+        std::sort(o.waypoints.begin(), o.waypoints.end(), Before);
+        for (std::size_t r = 0; r < data::RouteTable.size(); ++r) {
+            const data::RouteRecord& route = data::RouteTable[r];
+            if (!g.routes || route.RoutePointCount <= 0) continue;
+            o.routes.push_back({static_cast<int>(r), {}});
+            for (int p = 1; p <= route.RoutePointCount; ++p)
+                o.routes.back().points.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
+        }
+        return o;
+    }
 };
 
 // Whether the records stored are the list of one pass, each as sent and none twice.
@@ -142,7 +194,7 @@ std::string Difference(const sim::MlrNoise& g, const Outcome& o)
 // where the port opened: the pass's first sentence again and the one after it bear the
 // pass out. Measured on 20,000 seeds: where today's download reads every sentence right
 // (no other kinds beyond the known ones, no name that ends in a sentence head), it never
-// reads more; elsewhere it reads up to eight passes more.
+// reads more; elsewhere it reads several passes more.
 constexpr int kCleanReadBeyondAPass = 2;
 
 // What is wrong with the outcome, empty when the property holds.
@@ -186,51 +238,13 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
     std::uint32_t first = 0, end = 0;
     NoiseSeeds(first, end);
-    wire->wireTime = true;  // the line's 4,800 baud pace the clock, so that Stop comes after 30 minutes of output
     const std::clock_t started = std::clock();
     std::map<std::string, int> faults;
     std::vector<std::string> failed;
     int described = 0;
     for (std::uint32_t seed = first; seed < end; ++seed) {
-        data::ClearWaypoints(true);
-        data::ClearRoutes();
-        dialogs.asked.clear();
-        dialogs.messageAnswers.clear();
-        hooks.status.clear();
         sim::MlrNoise g(seed);
-        std::size_t handed = 0;
-        textCycle = [&] {
-            const std::string pass = g.NextCycle();
-            handed += pass.size();
-            return pass;
-        };
-        giveUpAt = clock.ticks + 30 * 60 * 1000;
-        Outcome o;
-        if (g.routes) {
-            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-            gps::MlrGetRoutes(-1);
-        } else {
-            gps::MlrGetWaypoints();
-        }
-        o.ended = clock.ticks < giveUpAt;
-        o.status = hooks.status[0];
-        o.messages = dialogs.Texts();
-        if (g.routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map")
-            o.messages.erase(o.messages.begin());
-        o.recordsRead = g.WholeOwnSentences(handed - wire->toHost.size());
-        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
-            if (!g.routes && data::IsUsedSlot(data::WaypointTable[k])) {
-                o.waypoints.emplace_back();
-                o.positionsAsSent = AsSent(data::WaypointTable[k], o.waypoints.back()) && o.positionsAsSent;
-            }
-        std::sort(o.waypoints.begin(), o.waypoints.end(), Before);
-        for (std::size_t r = 0; r < data::RouteTable.size(); ++r) {
-            const data::RouteRecord& route = data::RouteTable[r];
-            if (!g.routes || route.RoutePointCount <= 0) continue;
-            o.routes.push_back({static_cast<int>(r), {}});
-            for (int p = 1; p <= route.RoutePointCount; ++p)
-                o.routes.back().points.push_back(route.Wprr[static_cast<std::size_t>(p)].Name);
-        }
+        const Outcome o = Download(g);
         const std::string fault = Fault(g, o);
         if (fault.empty()) continue;
         ++faults[fault.substr(0, fault.find(':'))];
@@ -242,7 +256,8 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
     for (const auto& [what, count] : faults) std::printf("  %d: %s\n", count, what.c_str());
     std::string list;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) list += "\n" + failed[i];
-    EXPECT_TRUE(failed.empty()) << failed.size() << " seeds fail, the first ones:" << list;
+    EXPECT_TRUE(failed.empty()) << failed.size() << " seeds fail (TROVIM_MLR_NOISE_SEEDS=A-A describes seed A), the first ones:"
+                                << list;
 }
 
 }  // namespace

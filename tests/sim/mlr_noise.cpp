@@ -407,19 +407,19 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
 }
 
 // Noise on the lines from `first` (only lines from `usable` on are touched): its bytes in
-// place of the lines it spans, described in `what`; with damageOnly the first line's
-// record does not come whole. A receiver without checksums gets only
+// place of the lines it spans, described in `what`, of the kind the aim asks for. A receiver without checksums gets only
 // noise that leaves a visible mark: lines run together with the next sentence's head
 // still in the line, a line without its "$", a line cut before the waypoint's identifier
 // or the route sentence's first name.
-bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, bool damageOnly,
-                     std::map<std::size_t, Damage>& damage, std::string& what)
+bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim,
+                        std::map<std::size_t, Damage>& damage, std::string& what)
 {
     enum Kind { DropOne, DropRun, DropAcross, Insert, Flip, Cut, RunTogether, DollarLost, Twice };
     static constexpr Kind kWithChecksums[] = {DropOne, DropRun, DropAcross, Insert, Flip, Cut, RunTogether, DollarLost, Twice};
     static constexpr Kind kWithout[] = {RunTogether, DollarLost, Cut, Twice};
     if (first < usable || first >= lines.size()) return false;
-    const Kind kind = checksums ? kWithChecksums[Int(0, damageOnly ? 7 : 8)] : kWithout[Int(0, damageOnly ? 2 : 3)];
+    Kind kind = checksums ? kWithChecksums[Int(0, aim == Aim::Damage ? 7 : 8)] : kWithout[Int(0, aim == Aim::Damage ? 2 : 3)];
+    if (aim == Aim::RunInto) kind = checksums && Chance(0.5) ? DropAcross : RunTogether;
     const std::string& t = lines[first].text;
     const int body = static_cast<int>(t.size()) - 2;  // the sentence without its line end
     std::size_t last = first;
@@ -441,9 +441,10 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         break;
     }
     case DropAcross: {
-        last = first + static_cast<std::size_t>(Int(1, 3));
+        // Running into the next line keeps the first line's head.
+        last = first + static_cast<std::size_t>(aim == Aim::RunInto ? 1 : Int(1, 3));
         if (last >= lines.size()) return false;
-        const int from = Int(0, static_cast<int>(t.size()) - 1);
+        const int from = Int(aim == Aim::RunInto ? 7 : 0, static_cast<int>(t.size()) - 1);
         const int to = Int(0, static_cast<int>(lines[last].text.size()) - 3);
         bytes = t.substr(0, static_cast<std::size_t>(from)) + lines[last].text.substr(static_cast<std::size_t>(to));
         note << "bytes dropped from " << from << " to line " << last << " byte " << to;
@@ -518,7 +519,7 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         if (from < first && d.last >= first) return false;
     if (!Detectable(std::vector<Line>(lines.begin() + static_cast<std::ptrdiff_t>(first),
                                       lines.begin() + static_cast<std::ptrdiff_t>(last) + 1),
-                    bytes, damageOnly))
+                    bytes, aim == Aim::Damage))
         return false;
     damage[first] = {last, bytes};
     what = note.str();
@@ -554,11 +555,19 @@ std::string MlrNoise::NextCycle()
     int ops = 0;
     if (noise == Noise::FirstPass && pass == 0) ops = Int(1, 3);
     if (noise == Noise::Any && pass < noisyPasses_ && Chance(noiseChance_)) ops = Int(1, 3);
+    // Noise that starts in a sentence of another kind and runs into a record hides what
+    // is left of the record in a line of that kind: a quarter of the noise does so where
+    // it can.
+    std::vector<std::size_t> beforeRecords;
+    for (std::size_t l = usable; l + 1 < lines.size(); ++l)
+        if (!lines[l].record && lines[l + 1].record) beforeRecords.push_back(l);
     for (int op = 0; op < ops && usable < lines.size(); ++op)
         for (int attempt = 0; attempt < 30; ++attempt) {
             std::string what;
-            const auto at = static_cast<std::size_t>(Int(static_cast<int>(usable), static_cast<int>(lines.size()) - 1));
-            if (AddNoise(lines, at, usable, false, damage, what)) {
+            const bool into = !beforeRecords.empty() && Chance(0.25);
+            const auto at = into ? beforeRecords[static_cast<std::size_t>(Int(0, static_cast<int>(beforeRecords.size()) - 1))]
+                                 : static_cast<std::size_t>(Int(static_cast<int>(usable), static_cast<int>(lines.size()) - 1));
+            if (AddNoise(lines, at, usable, into ? Aim::RunInto : Aim::Any, damage, what)) {
                 note += what + "; ";
                 break;
             }
@@ -569,7 +578,7 @@ std::string MlrNoise::NextCycle()
             if (lines[target].record && ++seen == persistent_) break;
         for (int attempt = 0; attempt < 30 && target < lines.size() && !damage.count(target); ++attempt) {
             std::string what;
-            if (AddNoise(lines, target, usable, true, damage, what)) note += what + " (in every pass); ";
+            if (AddNoise(lines, target, usable, Aim::Damage, damage, what)) note += what + " (in every pass); ";
         }
     }
     noisy.push_back(!damage.empty());

@@ -91,7 +91,12 @@ private:
     std::string Edit(MlrNoiseList& list);
     Line OtherSentence();
     std::string Sentence(const std::string& body) const;
-    bool AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, bool damageOnly,
+    enum class Aim {
+        Any,
+        Damage,    // the first line's record does not come whole
+        RunInto,   // the first line runs into the next: its line end lost, or bytes dropped across
+    };
+    bool AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim,
                   std::map<std::size_t, Damage>& damage, std::string& what);
     bool Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost) const;
 
