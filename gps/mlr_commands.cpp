@@ -21,7 +21,6 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <cctype>
 #include <functional>
@@ -255,9 +254,19 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const std::
 // after it, proves the earlier ones wrong. Answers the passes that came round, in order.
 class Rounds {
 public:
-    void Add(const std::vector<std::size_t>& placesBefore, std::size_t at)
+    // placesBefore: where the line stood before `at`, in order; passes begin at those from
+    // `after` on. A pass holds its first sentence only where it begins and ends (a copy sent
+    // twice stands beside one of them): one that holds it elsewhere spans more than a cycle.
+    void Add(const std::vector<std::size_t>& placesBefore, std::size_t at, std::size_t after = 0)
     {
-        for (std::size_t from : placesBefore) pending_.emplace_back(from, at);
+        for (std::size_t i = 0; i < placesBefore.size(); ++i) {
+            if (placesBefore[i] < after) continue;
+            std::size_t begins = i, ends = placesBefore.size();
+            while (begins + 1 < placesBefore.size() && placesBefore[begins + 1] == placesBefore[begins] + 1) ++begins;
+            std::size_t last = at;
+            while (ends > i + 1 && placesBefore[ends - 1] + 1 == last) last = placesBefore[--ends];
+            if (begins + 1 >= ends) pending_.emplace_back(placesBefore[i], at);
+        }
     }
     void Clear() { pending_.clear(); }
     std::vector<Pass> CameRound(const std::vector<OutputItem>& items)
@@ -324,9 +333,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             anchored.Add(at, items.size() - 1);
             any.Clear();
         } else if (!anchor.empty()) {
-            std::vector<std::size_t> after;
-            std::copy_if(at.begin(), at.end(), std::back_inserter(after), [&](std::size_t p) { return p > places[anchor].back(); });
-            any.Add(after, items.size() - 1);
+            any.Add(at, items.size() - 1, places[anchor].back() + 1);
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;

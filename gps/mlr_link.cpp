@@ -84,18 +84,20 @@ bool LatitudesPossible(std::string_view frame, char recordKind)
 }
 
 // The sentences a receiver sends besides its records, each with the number of fields
-// (separators after the head) that a whole one holds. Only a sentence without a checksum
-// is judged by them: one that holds more or fewer fields may hide a record run into it.
+// (separators after the head) that a whole one holds; satellites in view come in fours.
+// Only a sentence without a checksum is judged by them: one that holds more or fewer
+// fields may hide a record run into it.
 struct OtherKind {
     std::string_view name;
     int minFields, maxFields;
+    int step = 1;  // the counts between that a whole one may hold
 };
 constexpr OtherKind kOtherKinds[] = {
-    {"GPAAM", 5, 5},   {"GPALM", 15, 15}, {"GPAPA", 11, 11}, {"GPAPB", 14, 15}, {"GPBOD", 6, 6},
-    {"GPBWC", 12, 13}, {"GPBWR", 12, 13}, {"GPBWW", 10, 10}, {"GPDBT", 6, 6},   {"GPDPT", 2, 3},
-    {"GPGGA", 14, 14}, {"GPGLL", 5, 7},   {"GPGRS", 14, 14}, {"GPGSA", 17, 18}, {"GPGST", 8, 8},
-    {"GPGSV", 7, 20},  {"GPHDG", 5, 5},   {"GPHDM", 2, 2},   {"GPHDT", 2, 2},   {"GPMSK", 5, 6},
-    {"GPMSS", 4, 5},   {"GPRMA", 11, 11}, {"GPRMB", 13, 14}, {"GPRMC", 11, 13}, {"GPVTG", 4, 9},
+    {"GPAAM", 5, 5},   {"GPALM", 15, 15}, {"GPAPA", 11, 11}, {"GPAPB", 14, 15},   {"GPBOD", 6, 6},
+    {"GPBWC", 12, 13}, {"GPBWR", 12, 13}, {"GPBWW", 10, 10}, {"GPDBT", 6, 6},     {"GPDPT", 2, 3},
+    {"GPGGA", 14, 14}, {"GPGLL", 5, 7},   {"GPGRS", 14, 14}, {"GPGSA", 17, 18},   {"GPGST", 8, 8},
+    {"GPGSV", 7, 19, 4}, {"GPHDG", 5, 5}, {"GPHDM", 2, 2},   {"GPHDT", 2, 2},     {"GPMSK", 5, 6},
+    {"GPMSS", 4, 5},   {"GPRMA", 11, 11}, {"GPRMB", 13, 14}, {"GPRMC", 11, 13},   {"GPVTG", 4, 9},
     {"GPXTE", 5, 6},   {"GPZDA", 6, 6},   {"PMLR", 1, 8}};
 constexpr std::string_view kRecordHeads[] = {"GPWPL", "GPRTE"};
 
@@ -145,14 +147,13 @@ std::size_t ChecksummedEnd(std::string_view line, std::size_t at)
     return sum == MagellanChecksumHex(line.substr(body, star - body)) ? star + 3 : 0;
 }
 
-// Text that holds what only a sentence holds: a field separator or a sentence start (a "$"
-// before a letter, or one the line cut off). Bytes of noise without them are no sentence.
+// Text that may be what is left of a sentence: a letter or digit, a field separator, a
+// checksum's star, or a "$" the line cut off. Bytes of noise without them are none.
 bool SentenceLike(std::string_view text)
 {
-    if (text.find(',') != std::string_view::npos) return true;
-    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
-        if (at + 1 == text.size() || std::isupper(static_cast<unsigned char>(text[at + 1]))) return true;
-    return false;
+    return text.ends_with('$') || std::any_of(text.begin(), text.end(), [](char c) {
+               return c == ',' || c == '*' || std::isalnum(static_cast<unsigned char>(c));
+           });
 }
 
 // Digits with one decimal point at most, at least one digit.
@@ -194,9 +195,15 @@ std::string_view WholeUnchecked(std::string_view sentence)
     const std::string_view name = HeadName(sentence, 1);
     for (std::string_view record : kRecordHeads)
         if (name == record) return RecordForm(sentence) ? record : std::string_view();
+    // A record run in at its end, its "$" lost, may leave as many fields as a kind has.
+    for (std::string_view record : kRecordHeads)
+        for (std::size_t at = sentence.find(record, 2); at != std::string_view::npos; at = sentence.find(record, at + 1))
+            if (RecordForm("$" + std::string(sentence.substr(at)))) return {};
     const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
     const OtherKind* kind = FindOtherKind(name);
-    return kind && fields >= kind->minFields && fields <= kind->maxFields ? kind->name : std::string_view();
+    return kind && fields >= kind->minFields && fields <= kind->maxFields && (fields - kind->minFields) % kind->step == 0
+               ? kind->name
+               : std::string_view();
 }
 
 // A part of a line that no checksum holds together, split where a "$" starts a sentence (a
@@ -237,6 +244,7 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         const std::size_t end = ChecksummedEnd(line, at);
         if (end == 0) continue;
         if (at > from) TakeUnchecked(line.substr(from, at - from), false, afterSentence, s, taken, damaged);
+        else if (afterSentence) ++damaged;  // two sentences on a line: what stood between them is lost
         const std::string sentence = (line[at] == '$' ? "" : "$") + std::string(line.substr(at, end - at));
         const std::string head = sentence.substr(0, 6);
         const std::string_view name = HeadName(sentence, 1);

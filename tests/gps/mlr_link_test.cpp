@@ -81,8 +81,9 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
 // Inside a download every part of a line that is not a whole sentence is damaged,
 // whatever its head says: it may hide any record. A sentence whose checksum holds is whole
 // whatever its head and its fields hold, even without its "$" or with another sentence on
-// its line; without a checksum only one that the line's end closes and that holds the
-// fields its kind has is. Bytes of noise without a sentence's form are no damage.
+// its line (what stood between them is lost); without a checksum only one that the line's
+// end closes and that holds the fields its kind has is. Bytes of noise without a
+// sentence's form are no damage.
 TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
 {
     const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
@@ -109,14 +110,14 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
         {"the same without a checksum", "$GPRTE,1,1,C,01,XGPWPL,1GPRMC\r\n", 1, 0},
         {"bytes of noise", "\x7f\x13\r\n#$%\r\n\r\n", 1, 0},
         {"bytes after the checksum", unended + "5\r\n", 2, 1},
-        {"two waypoints on one line, the second's $ lost", unended + wpl.substr(1), 3, 0},
+        {"two waypoints on one line, the second's $ lost: what stood between them is lost", unended + wpl.substr(1), 3, 1},
         {"a cut route sentence run into a waypoint", "$GPRTE,1,1,C,01,A" + wpl.substr(1), 2, 1},
         {"a whole waypoint run into another kind", unended + "GPRMC,083015,A\r\n", 2, 1},
         {"another kind's end and the next waypoint's start lost", rmc.substr(0, 30) + wpl.substr(20), 1, 1},
         {"a whole sentence of another kind without a checksum",
          "$GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,\r\n", 1, 0},
         {"a cut sentence of another kind without a checksum", "$GPGGA,083015,4530.000,N\r\n", 1, 1},
-        {"a sound sentence of another kind run into the waypoint", rmc.substr(0, rmc.size() - 2), 1, 0},
+        {"a sound sentence of another kind run into the waypoint", rmc.substr(0, rmc.size() - 2), 1, 1},
     };
     ASSERT_TRUE(gps::MlrOpenPort(false));
     for (const auto& c : cases) {

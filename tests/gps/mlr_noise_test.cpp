@@ -1,7 +1,8 @@
 // The MLR text downloads against thousands of seeded scenarios of a noisy line
 // (tests/sim/mlr_noise.h). For every seed the download ends by itself and either stores
 // the receiver's list exactly as it stood at one pass, or names what it lost and stores
-// only records that the receiver sent. TROVIM_MLR_NOISE_SEEDS runs more seeds by hand:
+// only records that the receiver sent, or, where noise never let a pass come round, says
+// the line stayed too noisy and stores nothing. TROVIM_MLR_NOISE_SEEDS runs more seeds by hand:
 // "N" for seeds 0..N-1, "A-B" for seeds A..B.
 #include "gps/mlr_commands.h"
 
@@ -209,7 +210,12 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     const bool success = o.status == received && o.messages.empty();
     const bool namedLoss = o.status.starts_with(received + " (") && o.status.ends_with(" damaged sentences skipped)") &&
                            o.messages.size() == 1 && o.messages[0].starts_with(lost);
-    if (!success && !namedLoss) {
+    // Noise that lets no pass come round ends the download with nothing stored and the
+    // line named too noisy.
+    const bool tooNoisy = o.messages.size() == 1 &&
+                          o.messages[0].ends_with("\r\n\r\nThe line stayed too noisy to read a whole cycle of the GPS output") &&
+                          o.waypoints.empty() && o.routes.empty();
+    if (!success && !namedLoss && !tooNoisy) {
         std::string m;
         for (const std::string& t : o.messages) m += " | " + t;
         return "neither success nor a named loss: status \"" + o.status + "\"" + m;
@@ -221,6 +227,7 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     });
     const bool laterClean = std::count(g.noisy.begin(), g.noisy.end(), true) == (g.noisy.front() ? 1 : 0);
     const bool clean = steady && laterClean && !g.noisy.front();
+    if (tooNoisy) return steady && laterClean ? "named too noisy a line that bears the list out" : std::string();
     if (namedLoss) {
         if (steady && laterClean) return "named a loss on a line that bears the list out: " + o.status;
         if (!OnlyRecordsSent(g, o)) return "named a loss and stored a record never sent:" + Difference(g, o);

@@ -64,8 +64,7 @@ bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
 // Whether a sentence (from its "$" to the next "$" or the line's end) reads as a sound
 // one, its body (without "$" and checksum) in `body`. With checksums a sentence without
 // one is sound when it reads as complete: a waypoint with an identifier, a route sentence
-// with a name, another kind with its field count, and any kind the list does not know.
-// Without checksums only the known kinds come, each with all its fields.
+// with a name, a known kind with its field count; one of an unknown kind is not.
 bool Sound(std::string_view sentence, bool checksums, std::string& body)
 {
     if (sentence.empty() || sentence[0] != '$') return false;
@@ -92,7 +91,7 @@ bool Sound(std::string_view sentence, bool checksums, std::string& body)
     }
     bool known = false;
     const bool count = KnownOtherCount(f[0], f.size(), known);
-    return known ? count : checksums;
+    return known && count;
 }
 
 // The lines of the bytes, split at each line feed with carriage returns dropped, or
@@ -202,8 +201,14 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
         noisyPasses_ = Int(1, 6);
         noiseChance_ = Int(30, 90) / 100.0;
         if (Chance(0.15)) persistent_ = Int(0, static_cast<int>(start_.Bodies().size()) - 1);
+        // One change at a boundary at most: a pass read from the middle of the output spans
+        // one boundary, and two changes on both sides of where reading began make a mix that
+        // only two whole passes read could show, which a clean line must not pay for.
         if (Chance(0.5))
-            for (int n = Int(1, 2); n > 0; --n) editPasses_.push_back(Int(1, 4));
+            for (int n = Int(1, 2); n > 0; --n) {
+                const int at = Int(1, 4);
+                if (std::find(editPasses_.begin(), editPasses_.end(), at) == editPasses_.end()) editPasses_.push_back(at);
+            }
     }
 }
 
@@ -337,10 +342,10 @@ std::string MlrNoise::Edit(MlrNoiseList& list)
     }
 }
 
-// A sentence of another kind, as receivers send them between their records. A receiver
-// without checksums sends only the kinds a reader knows, each with all its fields, so
-// that a line of a known head and another field count is damage; one with checksums also
-// kinds nobody lists, some of them without a checksum.
+// A sentence of another kind, as receivers send them between their records. Without a
+// checksum only the kinds a reader knows come, each with all its fields: a line of an
+// unknown kind, or of a known head and another field count, may be a record's remains and
+// is damage. With checksums also kinds nobody lists come.
 MlrNoise::Line MlrNoise::OtherSentence()
 {
     ++clock_;
@@ -362,8 +367,9 @@ MlrNoise::Line MlrNoise::OtherSentence()
         "PGRMZ,246,f,3",
         "PSLIB,,,J",
     };
-    const std::string& body = kinds[Int(0, checksums ? 12 : 5)];
-    return {checksums && Chance(0.2) ? "$" + body + "\r\n" : Sentence(body), "", false};
+    const int kind = Int(0, checksums ? 12 : 5);
+    const std::string& body = kinds[kind];
+    return {checksums && kind <= 6 && Chance(0.2) ? "$" + body + "\r\n" : Sentence(body), "", false};
 }
 
 std::string MlrNoise::Sentence(const std::string& body) const
