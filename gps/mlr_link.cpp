@@ -250,7 +250,8 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         const std::string_view name = HeadName(sentence, 1);
         const bool record = name == kRecordHeads[0] || name == kRecordHeads[1];
         if (record && !RecordForm(std::string_view(sentence).substr(0, sentence.size() - 3))) ++damaged;
-        else if (head == s.StartMarker || head == s.EndMarker) taken.emplace_back(std::exchange(damaged, 0), sentence);
+        else if (head == s.StartMarker || head == s.EndMarker)  // one record, whether its checksum came or not
+            taken.emplace_back(std::exchange(damaged, 0), sentence.substr(0, sentence.size() - 3));
         from = end;
         at = end - 1;
         afterSentence = true;

@@ -38,7 +38,7 @@ inline constexpr std::size_t kMlrMaxLineLength = 250;
 struct MlrLinkState {
     std::string StartMarker;  // "$GPWPL", or the single byte 0x8B for binary frames
     std::string EndMarker;    // "$GPRTE" or "#$%"
-    std::string Received;     // the accepted line or frame
+    std::string Received;     // the accepted sentence ("$" and body, its checksum checked and left off) or frame
     int ReceiveState = 0;
     bool Abort = false;
     // Text: the damaged parts of lines (each may hide any record, whatever its head) that

@@ -71,7 +71,7 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
     wire->toHost = receiver.TextCycle("other") + receiver.TextCycle("wpts");
     std::string line;
     ASSERT_TRUE(gps::MlrReadWaypointText(line));
-    EXPECT_EQ(line + "\r\n", sim::NmeaLine("GPWPLX,0100.000,N,00100.000,E,X     0"));
+    EXPECT_EQ(line, "$GPWPLX,0100.000,N,00100.000,E,X     0");  // its checksum checked and left off
     ASSERT_TRUE(gps::MlrReadRouteText(line));
     EXPECT_EQ(line.substr(0, 12), "$GPWPL,0100.");
     ASSERT_TRUE(gps::MlrReadRouteText(line));
@@ -126,7 +126,7 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
         int taken = 0, damaged = 0;
         while (wire->toHost.find_first_not_of("\r\n") != std::string::npos || !gps::MlrLink().Pending.empty()) {
             ASSERT_TRUE(gps::MlrReadWaypointText(line)) << c.what;
-            EXPECT_EQ(line + "\r\n", wpl) << c.what;
+            EXPECT_EQ(line, "$GPWPL,0100.000,N,00100.000,E,A     0") << c.what;
             ++taken;
             damaged += gps::MlrLink().DamagedBefore;
         }
