@@ -148,12 +148,12 @@ std::size_t ChecksummedEnd(std::string_view line, std::size_t at)
 }
 
 // Text that may be what is left of a sentence: a letter or digit, a field separator, a
-// checksum's star, or a "$" the line cut off. Bytes of noise without them are none.
+// checksum's star or a sentence's "$". Bytes of noise without them are none.
 bool SentenceLike(std::string_view text)
 {
-    return text.ends_with('$') || std::any_of(text.begin(), text.end(), [](char c) {
-               return c == ',' || c == '*' || std::isalnum(static_cast<unsigned char>(c));
-           });
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == '*' || c == '$' || std::isalnum(static_cast<unsigned char>(c));
+    });
 }
 
 // Digits with one decimal point at most, at least one digit.
