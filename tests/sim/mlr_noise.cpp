@@ -381,7 +381,8 @@ std::string MlrNoise::Sentence(const std::string& body) const
 // record sentence that did not come whole leaves a line that is not a sound sentence, and
 // no line reads as a record sentence that was not sent. Both hold for a reader that ends
 // lines at line feeds and for one that ends them at carriage returns too; a "$" starts a
-// sentence wherever it stands, since none is part of a record. `firstLost`: the first
+// sentence wherever it stands, since none is part of a record, but inside a sentence
+// whose checksum holds it is text. `firstLost`: the first
 // line's record must not come whole either.
 bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost) const
 {
@@ -392,8 +393,10 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
         bool marked = false;
         std::vector<std::string> came;
         for (const std::string& line : Lines(received, atEither)) {
+            // A checksum that holds makes its line one sentence, whatever "$" its text holds.
             std::string body;
-            if (line[0] != '$' || std::count(line.begin(), line.end(), '$') != 1 || !Sound(line, checksums, body))
+            const bool sound = line[0] == '$' && Sound(line, checksums, body);
+            if (!sound || (line.find('*') == std::string::npos && std::count(line.begin(), line.end(), '$') != 1))
                 marked = true;
             for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1)) {
                 const std::size_t next = line.find('$', at + 1);
