@@ -243,8 +243,10 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         if (!SentenceStart(line, at)) continue;
         const std::size_t end = ChecksummedEnd(line, at);
         if (end == 0) continue;
+        // Where a line end or a "$" is missing before a sentence, what stood there is lost.
+        const int before = damaged;
         if (at > from) TakeUnchecked(line.substr(from, at - from), false, afterSentence, s, taken, damaged);
-        else if (afterSentence) ++damaged;  // two sentences on a line: what stood between them is lost
+        if (damaged == before && (afterSentence || line[at] != '$')) ++damaged;
         const std::string sentence = (line[at] == '$' ? "" : "$") + std::string(line.substr(at, end - at));
         const std::string head = sentence.substr(0, 6);
         const std::string_view name = HeadName(sentence, 1);

@@ -287,8 +287,9 @@ TEST_F(MlrCommandsTest, RepeatsInsideACycleAndDamagedHeads)
          "Waypoints Received", ""},
         {"a damaged head in every pass", plain, 0, 0, {}, {{6, damagedHead(plain[6])}}, {}, -1, {},
          names(plain, {"W06"}), "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
-        {"a lost $ in every pass: its checksum still holds the sentence", plain, 0, 0, {}, {{6, lostDollar(plain[6])}},
-         {}, -1, {}, names(plain), "Waypoints Received", ""},
+        // Its checksum still holds the sentence, but what stood before it may be lost too.
+        {"a lost $ in every pass", plain, 0, 0, {}, {{6, lostDollar(plain[6])}}, {}, -1, {}, names(plain),
+         "Waypoints Received (1 damaged sentences skipped)", lostText + "\r\n1 after W05"},
         {"damaged in both passes, moved between them", plain, 0, 0, {}, {}, {{plain[6], damagedHead(plain[6])}}, -1,
          moved, names(plain, {"W06"}), "Waypoints Received (1 damaged sentences skipped)",
          lostText + "\r\n1 after W05"},

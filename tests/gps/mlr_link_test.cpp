@@ -100,7 +100,7 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
     } cases[] = {
         {"a failed checksum", badDigit, 1, 1},
         {"a damaged head", damagedHead, 1, 1},
-        {"the $ lost", wpl.substr(1), 2, 0},
+        {"the $ lost: what stood before it may be lost too", wpl.substr(1), 2, 1},
         {"a damaged head without a checksum", "$GPWQL,0100.000,N,00100.000,E,A     0\r\n", 1, 1},
         {"a route sentence with a failed checksum", sim::NmeaLine("GPRTE,1,1,C,01,A").replace(7, 1, "2"), 1, 1},
         {"a line far too long", std::string(300, 'x') + "\r\n", 1, 1},
