@@ -166,7 +166,7 @@ bool Number(std::string_view text)
 
 // The form of a record's sentence ("$" and body, without a checksum): a waypoint's position
 // and its identifier of up to 29 characters (name, symbol, comment), a route sentence's
-// numbers and one to five names of up to six characters. A damaged line whose checksum
+// numbers, its kind letter and one to five names of up to six characters. A damaged line whose checksum
 // holds by chance, or one cut where a field ends, seldom keeps it.
 bool RecordForm(std::string_view sentence)
 {
@@ -182,7 +182,7 @@ bool RecordForm(std::string_view sentence)
         return fields.size() == 6 && Number(fields[1]) && (fields[2] == "N" || fields[2] == "S") && Number(fields[3]) &&
                (fields[4] == "E" || fields[4] == "W") && !fields[5].empty() && fields[5].size() <= 29;
     if (fields[0] != "GPRTE" || fields.size() < 6 || fields.size() > 10 || !digits(fields[1]) || !digits(fields[2]) ||
-        fields[3].empty() || !digits(fields[4]))
+        fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])) || !digits(fields[4]))
         return false;
     return std::all_of(fields.begin() + 5, fields.end(), [](std::string_view name) { return !name.empty() && name.size() <= 6; });
 }
@@ -192,13 +192,13 @@ bool RecordForm(std::string_view sentence)
 std::string_view WholeUnchecked(std::string_view sentence)
 {
     if (!sentence.starts_with('$') || sentence.find('*') != std::string_view::npos) return {};
-    const std::string_view name = HeadName(sentence, 1);
-    for (std::string_view record : kRecordHeads)
-        if (name == record) return RecordForm(sentence) ? record : std::string_view();
     // A record run in at its end, its "$" lost, may leave as many fields as a kind has.
     for (std::string_view record : kRecordHeads)
         for (std::size_t at = sentence.find(record, 2); at != std::string_view::npos; at = sentence.find(record, at + 1))
             if (RecordForm("$" + std::string(sentence.substr(at)))) return {};
+    const std::string_view name = HeadName(sentence, 1);
+    for (std::string_view record : kRecordHeads)
+        if (name == record) return RecordForm(sentence) ? record : std::string_view();
     const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
     const OtherKind* kind = FindOtherKind(name);
     return kind && fields >= kind->minFields && fields <= kind->maxFields && (fields - kind->minFields) % kind->step == 0
