@@ -206,19 +206,19 @@ std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputIte
     return std::nullopt;
 }
 
-// No pass came whole: the first pass, each damaged stretch of it mended from a later pass
-// that holds the same records around it and nothing damaged between them (a damaged part
-// may hide any number of records); each stretch that stays damaged is lost and named by
-// the record before it.
-void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const std::vector<Pass>& later,
+// No pass came whole: the first pass, each damaged stretch of it mended from the pass
+// after it where that holds the same records around it and nothing damaged between them (a
+// damaged part may hide any number of records); each stretch that stays damaged is lost
+// and named by the record before it. Only the next pass mends: one boundary of the cycle
+// lies between them, so that one change of the list there cannot make a mix of lists.
+void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass* next,
                    const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
 {
-    const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first);
-    std::vector<std::pair<Pass, bool>> menders;  // with: damaged where the first was whole
-    for (const Pass& pass : later) {
-        if (!SameVersions(items, first, pass, key)) continue;
-        const std::set<std::pair<std::string, std::string>> own = DamagedGaps(items, pass);
-        menders.emplace_back(pass, !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end()));
+    if (next && !SameVersions(items, first, *next, key)) next = nullptr;
+    bool damagedWhereFirstWhole = false;
+    if (next) {
+        const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first), own = DamagedGaps(items, *next);
+        damagedWhereFirstWhole = !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end());
     }
     std::vector<std::string> mended;
     std::vector<std::pair<int, std::string>> lost;
@@ -232,9 +232,8 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const std::
         // The pass begins sound; after its end stands its first sentence again.
         const std::string& before = items[i - 1].line;
         const std::string& after = j < first.second ? items[j].line : items[first.first].line;
-        std::optional<std::vector<std::string>> between;
-        for (const auto& [pass, damagedWhereFirstWhole] : menders)
-            if ((between = SoundBetween(items, pass, before, after, damagedWhereFirstWhole))) break;
+        const std::optional<std::vector<std::string>> between =
+            next ? SoundBetween(items, *next, before, after, damagedWhereFirstWhole) : std::nullopt;
         if (between) mended.insert(mended.end(), between->begin(), between->end());
         else lost.emplace_back(static_cast<int>(j - i), key(before));
         i = j;
@@ -304,8 +303,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     std::unordered_map<std::string, std::vector<std::size_t>> places;  // where each line stands
     Rounds anchored, any;  // passes from the anchor; from every place, to see the anchor gone
     std::string anchor;
-    std::optional<Pass> first;  // the first pass from the anchor that came round, damaged
-    std::vector<Pass> later;    // passes from the anchor after it
+    std::optional<Pass> first, next;  // the first pass from the anchor that came round, damaged; the one after it
     auto damaged = [&](Pass pass) {
         return std::any_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
                            items.begin() + static_cast<std::ptrdiff_t>(pass.second),
@@ -315,7 +313,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         anchor = line;
         anchored.Clear();
         first.reset();
-        later.clear();
+        next.reset();
         const std::vector<std::size_t>& at = places[line];
         for (std::size_t i = 1; i < at.size(); ++i)
             anchored.Add(std::vector<std::size_t>(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(i)), at[i]);
@@ -348,12 +346,12 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                 return OutputRead::Whole;
             }
             if (!first) first = pass;
-            else if (pass.first >= (later.empty() ? first->second : later.back().second)) later.push_back(pass);
+            else if (!next && pass.first >= first->second) next = pass;
         }
         // A line so noisy that no pass comes whole: the first is mended as far as the others
         // show it, the rest is lost, not read for ever.
         if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
-            MendFirstPass(items, *first, later, key, out);
+            MendFirstPass(items, *first, next ? &*next : nullptr, key, out);
             return OutputRead::Whole;
         }
         // Nor is an output that noise never lets come round: a list comes round within two
