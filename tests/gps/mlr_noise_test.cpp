@@ -27,11 +27,11 @@
 
 namespace {
 
-// Seeds 0..1999 unless the environment asks for others.
+// Seeds 0..4999 unless the environment asks for others.
 void NoiseSeeds(std::uint32_t& first, std::uint32_t& end)
 {
     first = 0;
-    end = 2000;
+    end = 5000;
     const char* text = std::getenv("TROVIM_MLR_NOISE_SEEDS");
     if (!text || !*text) return;
     const std::string s = text;
