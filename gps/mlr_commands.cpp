@@ -217,7 +217,8 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass*
     if (next && !SameVersions(items, first, *next, key)) next = nullptr;
     bool damagedWhereFirstWhole = false;
     if (next) {
-        const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first), own = DamagedGaps(items, *next);
+        const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first),
+                                                            own = DamagedGaps(items, *next);
         damagedWhereFirstWhole = !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end());
     }
     std::vector<std::string> mended;

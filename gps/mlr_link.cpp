@@ -56,8 +56,9 @@ bool ReadText(const char* end, const char* operation, const char* output, std::s
     s.EndMarker = end;
     const std::string failed = core::ResourceString(operation) + "\r\n\r\n";
     s.NoisyText = failed + core::ResourceString("The line stayed too noisy to read a whole cycle of the GPS output");
-    const bool ok = MlrReceive(failed + core::ResourceString("You may need to configure the GPS Data Output to") + " " + output,
-                               0, s.NoisyText);
+    const bool ok =
+        MlrReceive(failed + core::ResourceString("You may need to configure the GPS Data Output to") + " " + output, 0,
+                   s.NoisyText);
     line = ok ? s.Received : std::string();
     return ok;
 }
@@ -160,14 +161,15 @@ bool SentenceLike(std::string_view text)
 bool Number(std::string_view text)
 {
     return !text.empty() && std::count(text.begin(), text.end(), '.') <= 1 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); }) &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); }) &&
            text != ".";
 }
 
 // The form of a record's sentence ("$" and body, without a checksum): a waypoint's position
 // and its identifier of up to 29 characters (name, symbol, comment), a route sentence's
-// numbers, its kind letter and one to five names of up to six characters. A damaged line whose checksum
-// holds by chance, or one cut where a field ends, seldom keeps it.
+// numbers, its kind letter and one to five names of up to six characters. A damaged line
+// whose checksum holds by chance, or one cut where a field ends, seldom keeps it.
 bool RecordForm(std::string_view sentence)
 {
     std::vector<std::string_view> fields;
@@ -184,7 +186,8 @@ bool RecordForm(std::string_view sentence)
     if (fields[0] != "GPRTE" || fields.size() < 6 || fields.size() > 10 || !digits(fields[1]) || !digits(fields[2]) ||
         fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])) || !digits(fields[4]))
         return false;
-    return std::all_of(fields.begin() + 5, fields.end(), [](std::string_view name) { return !name.empty() && name.size() <= 6; });
+    return std::all_of(fields.begin() + 5, fields.end(),
+                       [](std::string_view name) { return !name.empty() && name.size() <= 6; });
 }
 
 // A sentence without a checksum, closed by the line's end, that holds exactly the fields
@@ -194,14 +197,16 @@ std::string_view WholeUnchecked(std::string_view sentence)
     if (!sentence.starts_with('$') || sentence.find('*') != std::string_view::npos) return {};
     // A record run in at its end, its "$" lost, may leave as many fields as a kind has.
     for (std::string_view record : kRecordHeads)
-        for (std::size_t at = sentence.find(record, 2); at != std::string_view::npos; at = sentence.find(record, at + 1))
+        for (std::size_t at = sentence.find(record, 2); at != std::string_view::npos;
+             at = sentence.find(record, at + 1))
             if (RecordForm("$" + std::string(sentence.substr(at)))) return {};
     const std::string_view name = HeadName(sentence, 1);
     for (std::string_view record : kRecordHeads)
         if (name == record) return RecordForm(sentence) ? record : std::string_view();
     const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
     const OtherKind* kind = FindOtherKind(name);
-    return kind && fields >= kind->minFields && fields <= kind->maxFields && (fields - kind->minFields) % kind->step == 0
+    return kind && fields >= kind->minFields && fields <= kind->maxFields &&
+                   (fields - kind->minFields) % kind->step == 0
                ? kind->name
                : std::string_view();
 }
@@ -221,7 +226,8 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool afterSentence, const 
     if (afterSentence ? !before.empty() : SentenceLike(before)) ++damaged;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const bool last = i + 1 == starts.size();
-        const std::string_view sentence = text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
+        const std::string_view sentence =
+            text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
         if (!last || !atEnd || WholeUnchecked(sentence).empty()) {
             ++damaged;
         } else if (sentence.substr(0, 6) == s.StartMarker || sentence.substr(0, 6) == s.EndMarker) {
