@@ -6,7 +6,9 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "data/track_store.h"
 #include "gps/mlr_link.h"
 #include "gps/serial_link.h"
@@ -68,6 +70,18 @@ protected:
     std::function<std::string()> textCycle = [this] { return receiver.TextCycle(output); };
     int stopAfterMs = -1;  // >= 0: Stop is pressed this long after the fast dump began
     std::int64_t giveUpAt = -1;  // >= 0: Stop is pressed at this time, so that a download that never ends fails
+
+    // A case of a table starts afresh: no waypoints, routes or questions, and a receiver
+    // that sends these records.
+    void StartCase(const std::vector<std::string>& waypoints, const std::vector<std::string>& routes)
+    {
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = waypoints;
+        receiver.textRoutes = routes;
+    }
 
     std::vector<std::string> StoredNames() const
     {

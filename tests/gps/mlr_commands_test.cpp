@@ -372,6 +372,22 @@ TEST_F(MlrCommandsTest, RoutesReadWholePastRepeatsInsideACycle)
     }
 }
 
+// Six waypoints W00..W05 at 10 to 15 degrees north, and routes 01 (all six) and 02 (W03,
+// W01) in three sentences: the output of the noisy-line tests.
+std::vector<std::string> NoisyLineWaypoints()
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 6; ++i)
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,W0" + std::to_string(i) +
+                            "   0");
+    return waypoints;
+}
+std::vector<std::string> NoisyLineRoutes()
+{
+    return {"GPRTE,2,1,C,01,W00   ,W01   ,W02   ,W03   ,W04   ", "GPRTE,2,2,C,01,W05   ",
+            "GPRTE,1,1,C,02,W03   ,W01   "};
+}
+
 // Noise that a noisy line makes of the repeating output, in both downloads: two lines run
 // together at every kind of junction (the line end of one and the "$" of the next lost,
 // with or without junk between, the first whole or cut), a receiver without checksums
@@ -382,12 +398,7 @@ TEST_F(MlrCommandsTest, RoutesReadWholePastRepeatsInsideACycle)
 // named rather than read for ever.
 TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
 {
-    std::vector<std::string> waypoints;
-    for (int i = 0; i < 6; ++i)
-        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,W0" + std::to_string(i) +
-                            "   0");
-    const std::vector<std::string> routes = {"GPRTE,2,1,C,01,W00   ,W01   ,W02   ,W03   ,W04   ",
-                                             "GPRTE,2,2,C,01,W05   ", "GPRTE,1,1,C,02,W03   ,W01   "};
+    const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
     const std::string home = "GPWPL,3339.888,S,15101.186,E,HOME  3";
     auto bad = [](const std::string& body) {
         std::string line = sim::NmeaLine(body);
@@ -548,12 +559,7 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
 // record, so the next pass is read and the download ends whole.
 TEST_F(MlrCommandsTest, DropoutsIntoTheNextRecordLoseNothing)
 {
-    std::vector<std::string> waypoints;
-    for (int i = 0; i < 6; ++i)
-        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,W0" + std::to_string(i) +
-                            "   0");
-    const std::vector<std::string> routes = {"GPRTE,2,1,C,01,W00   ,W01   ,W02   ,W03   ,W04   ",
-                                             "GPRTE,2,2,C,01,W05   ", "GPRTE,1,1,C,02,W03   ,W01   "};
+    const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
     const std::string rmc = sim::NmeaLine("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
     const std::string lastRoute = sim::NmeaLine(routes[2]);
     struct Sweep {
@@ -571,12 +577,7 @@ TEST_F(MlrCommandsTest, DropoutsIntoTheNextRecordLoseNothing)
         const std::string into = sim::NmeaLine(sweep.into < 6 ? waypoints[sweep.into] : routes[sweep.into - 6]);
         for (std::size_t from = 1; from + 4 < into.size(); ++from) {
             SCOPED_TRACE(std::string(sweep.what) + ", the dropout ending at " + std::to_string(from));
-            data::ClearWaypoints(true);
-            data::ClearRoutes();
-            dialogs.asked.clear();
-            receiver = sim::MlrReceiver{};
-            receiver.textWaypoints = waypoints;
-            receiver.textRoutes = routes;
+            StartCase(waypoints, routes);
             // The cut sentence is another kind's, sent only before the record it runs into.
             const bool other = sweep.cutAt == sweep.into;
             if (other) receiver.noiseByPass = {{{sweep.into, sweep.cut + into.substr(from)}}};
@@ -609,12 +610,7 @@ TEST_F(MlrCommandsTest, PointsNamedLikeSentenceHeads)
     const std::vector<std::string> routes = {"GPRTE,1,1,C,01,XGPWPL,1GPRMC,AGPRTE", "GPRTE,1,1,C,02,1GPRMC,XGPWPL"};
     for (const bool withoutChecksums : {false, true}) {
         SCOPED_TRACE(withoutChecksums ? "without checksums" : "with checksums");
-        data::ClearWaypoints(true);
-        data::ClearRoutes();
-        dialogs.asked.clear();
-        receiver = sim::MlrReceiver{};
-        receiver.textWaypoints = waypoints;
-        receiver.textRoutes = routes;
+        StartCase(waypoints, routes);
         receiver.withoutChecksums = withoutChecksums;
         gps::MlrGetWaypoints();
         EXPECT_EQ(StoredNames(), (std::vector<std::string>{"1GPRMC", "AGPRTE", "XGPWPL"}));
