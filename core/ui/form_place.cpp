@@ -6,6 +6,7 @@
 #include "platform/state_reset.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -75,11 +76,29 @@ QPoint CentredPlace(const QWidget& window, const QMargins& frame)
                                    std::max(0, (room.height() - size.height()) / 2));
 }
 
+// True when the title bar of the window's frame at that place lies on a screen: wholly
+// between the screen's top and bottom edges, and not beside its left or right one.
+bool TitleBarOnScreen(const QWidget& window, QPoint place)
+{
+    const QMargins frame = ExpectedFrame(window);
+    const QRect bar(place, QSize(window.width() + frame.left() + frame.right(), std::max(1, frame.top())));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&bar](const QScreen* screen) {
+        const QRect room = screen->geometry();
+        return bar.top() >= room.top() && bar.bottom() <= room.bottom() && bar.left() <= room.right() &&
+               bar.right() >= room.left();
+    });
+}
+
 // A window placed before it was framed (MoveFrameTo): the frame's place it was given holds
-// until the window system has framed it. If its frame then differs from the one expected,
-// it is made good once, keeping its frame corner. A centred window is centred again at each
-// paint until then, with the frame it has or the one expected: some grow after they are
-// placed.
+// until the window system has framed it and put it in its place. While the window manager
+// builds the frame, Qt may see the window anywhere on the way, its title bar even above the
+// screen; that is no place yet. Once framed, the window is put in its place if it stands
+// where the request can have put it: the client area in the frame expected (the frame
+// differs) or at the frame's place itself (a slow window manager took the frame's place
+// for the client area's). Anywhere else it was moved by the user or the program, and that
+// place stands. A centred window is centred again at each paint until then, with the frame
+// it has or the one expected: some grow after they are placed.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
@@ -99,32 +118,69 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The first paint comes after the window system has shown the window in its frame.
-        if (watched != &window_ || event->type() != QEvent::Paint) return false;
-        const bool framed = Framed(window_);
-        if (!framed && !centred_) return false;
-        if (framed) NoteFrame(window_);
-        const QMargins frame = framed ? FrameMargins(window_) : frame_;
-        // Moved by the user or the program meanwhile: that place stands. With no frame
-        // expected, the window system put the frame itself at the place.
-        const QPoint client = window_.geometry().topLeft();
-        if (client == place_ + TopLeft(frame_) || (frame_.isNull() && client == place_ + TopLeft(frame))) {
-            const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
-            if (place + TopLeft(frame) != client) {
-                window_.setGeometry(QRect(place + TopLeft(frame), window_.size()));
-                place_ = place;
-                frame_ = frame;
-            }
+        if (watched != &window_) return false;
+        switch (event->type()) {
+        case QEvent::Hide:
+            deleteLater();
+            return false;
+        case QEvent::Paint:
+            if (Framed(window_))
+                Settle();
+            else if (centred_)
+                Centre();
+            return false;
+        case QEvent::Move:
+            if (Framed(window_)) Settle();
+            return false;
+        default:
+            return false;
         }
-        if (framed) deleteLater();
-        return false;
     }
 
 private:
+    // A window manager that keeps putting the window elsewhere is let be after this many.
+    static constexpr int kMaxCorrections = 3;
+
+    void MoveClientTo(QPoint client, QPoint place, const QMargins& frame)
+    {
+        window_.setGeometry(QRect(client, window_.size()));
+        place_ = place;
+        frame_ = frame;
+    }
+
+    // Not framed yet: centred with the frame expected, unless moved meanwhile.
+    void Centre()
+    {
+        const QPoint client = window_.geometry().topLeft();
+        if (client != place_ + TopLeft(frame_)) return;
+        const QPoint place = CentredPlace(window_, frame_);
+        if (place != place_) MoveClientTo(place + TopLeft(frame_), place, frame_);
+    }
+
+    void Settle()
+    {
+        if (done_) return;
+        NoteFrame(window_);
+        const QMargins frame = FrameMargins(window_);
+        const QPoint client = window_.geometry().topLeft();
+        if (!TitleBarOnScreen(window_, client - TopLeft(frame))) return;  // the frame is still on its way
+        const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
+        const bool requested = client == place_ + TopLeft(frame_) || client == place_;
+        if (client == place + TopLeft(frame) || !requested || corrections_ == kMaxCorrections) {
+            done_ = true;
+            deleteLater();
+            return;
+        }
+        ++corrections_;
+        MoveClientTo(place + TopLeft(frame), place, frame);
+    }
+
     QWidget& window_;
     QPoint place_;
     QMargins frame_;
     bool centred_;
+    int corrections_ = 0;
+    bool done_ = false;
 };
 
 QPoint ShownFramePlace(const QWidget& window);
