@@ -290,19 +290,26 @@ void CentreFrame(QWidget& window) { PlaceFrame(window, CentredPlace(window, Expe
 
 void RestoreFormPlace(QWidget& window, const std::string& section, int defaultLeft, int defaultTop)
 {
-    const FormBounds place = RestoreFormPosition(FormBounds{}, section, defaultLeft, defaultTop);
-    MoveFrameTo(window, QPoint(place.Left, place.Top));
+    const FormBounds kept = RestoreFormPosition(FormBounds{}, section, defaultLeft, defaultTop);
+    // On the screen's right or bottom edge the title bar would still be off it: such a place
+    // counts as beyond the screen.
+    const QPoint place(kept.Left, kept.Top);
+    MoveFrameTo(window, TitleBarOnScreen(window, place) ? place : QPoint(100, 100));
 }
 
+// A frame whose title bar is off the screen (caught on its way there, or pushed off by the
+// user) is no place to come back to: the place kept before stands.
 void SaveFormPlace(const QWidget& window, const std::string& section)
 {
     const QPoint place = FramePlace(window);
+    if (!TitleBarOnScreen(window, place)) return;
     SaveFormPosition(FormBounds{place.x(), place.y(), window.width(), window.height()}, section);
 }
 
 void SaveFormPlaceAndSize(const QWidget& window, const std::string& section)
 {
     const QPoint place = FramePlace(window);
+    if (!TitleBarOnScreen(window, place)) return;
     SaveFormBounds(FormBounds{place.x(), place.y(), window.width(), window.height()}, section);
 }
 
