@@ -91,14 +91,15 @@ bool TitleBarOnScreen(const QWidget& window, QPoint place)
 }
 
 // A window placed before it was framed (MoveFrameTo): the frame's place it was given holds
-// until the window system has framed it and put it in its place. While the window manager
-// builds the frame, Qt may see the window anywhere on the way, its title bar even above the
-// screen; that is no place yet. Once framed, the window is put in its place if it stands
-// where the request can have put it: the client area in the frame expected (the frame
-// differs) or at the frame's place itself (a slow window manager took the frame's place
-// for the client area's). Anywhere else it was moved by the user or the program, and that
-// place stands. A centred window is centred again at each paint until then, with the frame
-// it has or the one expected: some grow after they are placed.
+// until the window system has framed it and put it in its place. Once framed, the window is
+// put in its place if it stands where the request can have put it: the client area in the
+// frame expected (the frame differs) or at the frame's place itself (a slow window manager
+// took the frame's place for the client area's), or with its title bar off the screen (the
+// window manager had not placed the frame yet, or left it there). The window system may
+// still report a place it gave before the one asked again, so a window put in its place
+// stays watched for those until it hides. Anywhere else it was moved by the user or the
+// program, and that place stands. A centred window is centred again at each paint until
+// then, with the frame it has or the one expected: some grow after they are placed.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
@@ -121,7 +122,7 @@ public:
         if (watched != &window_) return false;
         switch (event->type()) {
         case QEvent::Hide:
-            deleteLater();
+            Stop();
             return false;
         case QEvent::Paint:
             if (Framed(window_))
@@ -163,16 +164,25 @@ private:
         NoteFrame(window_);
         const QMargins frame = FrameMargins(window_);
         const QPoint client = window_.geometry().topLeft();
-        if (!TitleBarOnScreen(window_, client - TopLeft(frame))) return;  // the frame is still on its way
         const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
-        const bool requested = client == place_ + TopLeft(frame_) || client == place_;
-        if (client == place + TopLeft(frame) || !requested || corrections_ == kMaxCorrections) {
-            done_ = true;
-            deleteLater();
+        if (client == place + TopLeft(frame)) {
+            if (corrections_ == 0) Stop();
+            return;
+        }
+        const bool requested = client == place_ + TopLeft(frame_) || client == place_ ||
+                               !TitleBarOnScreen(window_, client - TopLeft(frame));
+        if (!requested || corrections_ == kMaxCorrections) {
+            Stop();
             return;
         }
         ++corrections_;
         MoveClientTo(place + TopLeft(frame), place, frame);
+    }
+
+    void Stop()
+    {
+        done_ = true;
+        deleteLater();
     }
 
     QWidget& window_;
