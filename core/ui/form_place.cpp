@@ -97,7 +97,8 @@ bool TitleBarOnScreen(const QWidget& window, QPoint place)
 // took the frame's place for the client area's), or with its title bar off the screen (the
 // window manager had not placed the frame yet, or left it there). The window system may
 // still report a place it gave before the one asked again, so a window put in its place
-// stays watched for those until it hides. Anywhere else it was moved by the user or the
+// stays watched for those until it hides (moves before the first paint in the frame are
+// let be: the window may not have its own size yet). Anywhere else it was moved by the user or the
 // program, and that place stands. A centred window is centred again at each paint until
 // then, with the frame it has or the one expected: some grow after they are placed.
 class UnframedPlace final : public QObject {
@@ -125,13 +126,16 @@ public:
             Stop();
             return false;
         case QEvent::Paint:
-            if (Framed(window_))
+            // The first paint comes once the window shows in its frame at its own size.
+            if (Framed(window_)) {
+                painted_ = true;
                 Settle();
-            else if (centred_)
+            } else if (centred_) {
                 Centre();
+            }
             return false;
         case QEvent::Move:
-            if (Framed(window_)) Settle();
+            if (painted_) Settle();
             return false;
         default:
             return false;
@@ -190,6 +194,7 @@ private:
     QMargins frame_;
     bool centred_;
     int corrections_ = 0;
+    bool painted_ = false;
     bool done_ = false;
 };
 
