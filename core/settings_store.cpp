@@ -11,7 +11,6 @@
 #include "platform/program_folder.h"
 #include "platform/state_reset.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -154,9 +153,10 @@ FormBounds RestoreFormPosition(const FormBounds& current, const std::string& sec
         return FormBounds{defaultLeft, defaultTop, current.Width, current.Height};
     b.Left = doc.ReadInteger(place.Left.section, place.Left.name, defaultLeft);
     b.Top = doc.ReadInteger(place.Top.section, place.Top.name, defaultTop);
-    // A place saved on a larger screen comes back at the nearest place wholly on this one.
-    b.Left = std::max(0, std::min(b.Left, gScreenWidth - b.Width));
-    b.Top = std::max(0, std::min(b.Top, gScreenHeight - b.Height));
+    // A place saved on a larger screen comes back at 100 whatever the window's size (a
+    // window that knows its size is pulled wholly onto the screen when it shows).
+    b.Left = b.Left < 0 ? 0 : b.Left > gScreenWidth ? 100 : b.Left;
+    b.Top = b.Top < 0 ? 0 : b.Top > gScreenHeight ? 100 : b.Top;
     return b;
 }
 

@@ -36,8 +36,8 @@ void SaveFormBounds(const FormBounds& bounds, const std::string& section);
 // a stored text that is no integer gives that key's default.
 FormBounds RestoreFormBounds(const std::string& section, int defaultWidth, int defaultHeight);
 void SaveFormPosition(const FormBounds& bounds, const std::string& section);
-// Left and top only; the size of current is kept, and the place is moved wholly onto the
-// screen.
+// Left and top only; the size of current is kept. A negative value gives 0, and one beyond
+// the screen's width or height gives 100.
 FormBounds RestoreFormPosition(const FormBounds& current, const std::string& section, int defaultLeft,
                                int defaultTop);
 

@@ -39,7 +39,7 @@ bool OpensCentred(const QWidget* form)
         "fmCrMapView",     "fmTrackLogFile", "fmTrackReverse",   "fmMapCrConfig",   "fmMCadjust",
         "fmCompassRose",   "fmEditDate",     "fmChangeDformat",  "fmChangeGDformat", "fmChangeFC",
         "fmChangeBC",      "fmChangePointerD", "fmChangeSS",     "fmChangeProximity", "fmChangeFS",
-        "fmChangeFBold",
+        "fmChangeFBold",   "fmAddWp2Route",  "fmGarminTrack",    "fmHelp",          "fmHelpMessage",
     };
     return names.contains(form->objectName(), Qt::CaseInsensitive);
 }

@@ -6,6 +6,7 @@
 #include "platform/state_reset.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -75,11 +76,31 @@ QPoint CentredPlace(const QWidget& window, const QMargins& frame)
                                    std::max(0, (room.height() - size.height()) / 2));
 }
 
+// True when the title bar of the window's frame at that place lies on a screen: wholly
+// between the screen's top and bottom edges, and not beside its left or right one.
+bool TitleBarOnScreen(const QWidget& window, QPoint place)
+{
+    const QMargins frame = ExpectedFrame(window);
+    const QRect bar(place, QSize(window.width() + frame.left() + frame.right(), std::max(1, frame.top())));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&bar](const QScreen* screen) {
+        const QRect room = screen->geometry();
+        return bar.top() >= room.top() && bar.bottom() <= room.bottom() && bar.left() <= room.right() &&
+               bar.right() >= room.left();
+    });
+}
+
 // A window placed before it was framed (MoveFrameTo): the frame's place it was given holds
-// until the window system has framed it. If its frame then differs from the one expected,
-// it is made good once, keeping its frame corner. A centred window is centred again at each
-// paint until then, with the frame it has or the one expected: some grow after they are
-// placed.
+// until the window system has framed it and put it in its place. Once framed, the window is
+// put in its place if it stands where the request can have put it: the client area in the
+// frame expected (the frame differs) or at the frame's place itself (a slow window manager
+// took the frame's place for the client area's), or with its title bar off the screen (the
+// window manager had not placed the frame yet, or left it there). The window system may
+// still report a place it gave before the one asked again, so a window put in its place
+// stays watched for those until it hides (moves before the first paint in the frame are
+// let be: the window may not have its own size yet). Anywhere else it was moved by the user or the
+// program, and that place stands. A centred window is centred again at each paint until
+// then, with the frame it has or the one expected: some grow after they are placed.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
@@ -99,32 +120,82 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The first paint comes after the window system has shown the window in its frame.
-        if (watched != &window_ || event->type() != QEvent::Paint) return false;
-        const bool framed = Framed(window_);
-        if (!framed && !centred_) return false;
-        if (framed) NoteFrame(window_);
-        const QMargins frame = framed ? FrameMargins(window_) : frame_;
-        // Moved by the user or the program meanwhile: that place stands. With no frame
-        // expected, the window system put the frame itself at the place.
-        const QPoint client = window_.geometry().topLeft();
-        if (client == place_ + TopLeft(frame_) || (frame_.isNull() && client == place_ + TopLeft(frame))) {
-            const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
-            if (place + TopLeft(frame) != client) {
-                window_.setGeometry(QRect(place + TopLeft(frame), window_.size()));
-                place_ = place;
-                frame_ = frame;
+        if (watched != &window_) return false;
+        switch (event->type()) {
+        case QEvent::Hide:
+            Stop();
+            return false;
+        case QEvent::Paint:
+            // The first paint comes once the window shows in its frame at its own size.
+            if (Framed(window_)) {
+                painted_ = true;
+                Settle();
+            } else if (centred_) {
+                Centre();
             }
+            return false;
+        case QEvent::Move:
+            if (painted_) Settle();
+            return false;
+        default:
+            return false;
         }
-        if (framed) deleteLater();
-        return false;
     }
 
 private:
+    // A window manager that keeps putting the window elsewhere is let be after this many.
+    static constexpr int kMaxCorrections = 3;
+
+    void MoveClientTo(QPoint client, QPoint place, const QMargins& frame)
+    {
+        window_.setGeometry(QRect(client, window_.size()));
+        place_ = place;
+        frame_ = frame;
+    }
+
+    // Not framed yet: centred with the frame expected, unless moved meanwhile.
+    void Centre()
+    {
+        const QPoint client = window_.geometry().topLeft();
+        if (client != place_ + TopLeft(frame_)) return;
+        const QPoint place = CentredPlace(window_, frame_);
+        if (place != place_) MoveClientTo(place + TopLeft(frame_), place, frame_);
+    }
+
+    void Settle()
+    {
+        if (done_) return;
+        NoteFrame(window_);
+        const QMargins frame = FrameMargins(window_);
+        const QPoint client = window_.geometry().topLeft();
+        const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
+        if (client == place + TopLeft(frame)) {
+            if (corrections_ == 0) Stop();
+            return;
+        }
+        const bool requested = client == place_ + TopLeft(frame_) || client == place_ ||
+                               !TitleBarOnScreen(window_, client - TopLeft(frame));
+        if (!requested || corrections_ == kMaxCorrections) {
+            Stop();
+            return;
+        }
+        ++corrections_;
+        MoveClientTo(place + TopLeft(frame), place, frame);
+    }
+
+    void Stop()
+    {
+        done_ = true;
+        deleteLater();
+    }
+
     QWidget& window_;
     QPoint place_;
     QMargins frame_;
     bool centred_;
+    int corrections_ = 0;
+    bool painted_ = false;
+    bool done_ = false;
 };
 
 QPoint ShownFramePlace(const QWidget& window);
@@ -234,19 +305,26 @@ void CentreFrame(QWidget& window) { PlaceFrame(window, CentredPlace(window, Expe
 
 void RestoreFormPlace(QWidget& window, const std::string& section, int defaultLeft, int defaultTop)
 {
-    const FormBounds place = RestoreFormPosition(FormBounds{}, section, defaultLeft, defaultTop);
-    MoveFrameTo(window, QPoint(place.Left, place.Top));
+    const FormBounds kept = RestoreFormPosition(FormBounds{}, section, defaultLeft, defaultTop);
+    // On the screen's right or bottom edge the title bar would still be off it: such a place
+    // counts as beyond the screen.
+    const QPoint place(kept.Left, kept.Top);
+    MoveFrameTo(window, TitleBarOnScreen(window, place) ? place : QPoint(100, 100));
 }
 
+// A frame whose title bar is off the screen (caught on its way there, or pushed off by the
+// user) is no place to come back to: the place kept before stands.
 void SaveFormPlace(const QWidget& window, const std::string& section)
 {
     const QPoint place = FramePlace(window);
+    if (!TitleBarOnScreen(window, place)) return;
     SaveFormPosition(FormBounds{place.x(), place.y(), window.width(), window.height()}, section);
 }
 
 void SaveFormPlaceAndSize(const QWidget& window, const std::string& section)
 {
     const QPoint place = FramePlace(window);
+    if (!TitleBarOnScreen(window, place)) return;
     SaveFormBounds(FormBounds{place.x(), place.y(), window.width(), window.height()}, section);
 }
 

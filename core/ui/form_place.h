@@ -36,13 +36,16 @@ void MoveFrameTo(QWidget& window, QPoint place);
 void CentreFrame(QWidget& window);
 
 // Moves the window to the place kept in the section, or to the one the placement rule
-// gives (the default place without a rule). Only the frame's corner is kept on the screen
-// here: the window has its size only when it shows, and is pulled wholly onto the screen
-// then.
+// gives (the default place without a rule). A place beyond the screen, or one that would
+// leave the title bar off it, gives 100, 100. Only the title bar is kept on the screen here:
+// the window has its size only when it shows (the form owner pulls its windows wholly onto
+// the screen then).
 void RestoreFormPlace(QWidget& window, const std::string& section, int defaultLeft, int defaultTop);
 // Keeps the frame's place in the section (and the window's size, as the settings file did).
+// A place with the title bar off the screen is not kept.
 void SaveFormPlace(const QWidget& window, const std::string& section);
-// Keeps the frame's place and the client area's size (the keys of WindowPlace).
+// Keeps the frame's place and the client area's size (the keys of WindowPlace), unless the
+// title bar is off the screen.
 void SaveFormPlaceAndSize(const QWidget& window, const std::string& section);
 
 }  // namespace core

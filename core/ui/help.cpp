@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "platform/program_folder.h"
 #include "platform/ui/help_browser.h"
 #include "platform/ui/qt_text.h"
@@ -59,7 +60,10 @@ void ShowHelpWindowPage(const std::string& kind, const std::string& topic, const
                         int delay)
 {
     if (!LoadHtmlHelp(HelpFolderOf(TheProgramFiles().HelpFileName))) return;
-    if (!helpForm) helpForm = new TfmHelp(platform::HelpWindowOwner());
+    if (!helpForm) {
+        helpForm = new TfmHelp(platform::HelpWindowOwner());
+        TheFormOwner().Adopt(helpForm);  // placed as the windows of the registry are
+    }
     helpForm->ShowHelpPage(kind, topic, flag, anchor);
     DelayWithMessages(delay);
 }
@@ -98,6 +102,7 @@ bool LoadHtmlHelp(const std::string& folder)
     if (ReadIniBool("Help", "Show HTML Message", true) && !helpState.HtmlHelpWarned) {
         helpState.HtmlHelpWarned = true;
         TfmHelpMessage message;
+        TheFormOwner().Adopt(&message);  // placed as the windows of the registry are
         message.exec();
     }
     return false;

@@ -2,6 +2,7 @@
 #include "gps/ui/garmin_track_window.h"
 
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "data/track_dates.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
@@ -42,6 +43,7 @@ std::string TfmGarminTrack::TrackName() const { return platform::FromQString(ui-
 std::string AskGarminTrackName()
 {
     TfmGarminTrack window;
+    core::TheFormOwner().Adopt(&window);  // placed as the windows of the registry are
     window.exec();
     return window.TrackName();
 }

@@ -42,11 +42,16 @@ TEST_F(SettingsFolderTest, WindowBoundsArePulledBackOnScreen)
     EXPECT_EQ(b.Top, 100);
     EXPECT_EQ(b.Width, 300);
     EXPECT_EQ(b.Height, 250);
-    // A place off the screen comes back at its edge, the whole window on the screen.
+    // A place beyond the screen (saved on a larger one) gives 100 and a negative one 0,
+    // whatever the window's size; one on the screen stays, though the window reaches past it.
     const core::FormBounds c = core::RestoreFormPosition({1, 2, 333, 444}, "C", 7, 8);
-    EXPECT_EQ(c.Left, 1024 - 333);
+    EXPECT_EQ(c.Left, 100);
     EXPECT_EQ(c.Top, 0);
     EXPECT_EQ(c.Width, 333);
+    core::SaveFormPosition({1024, 769, 0, 0}, "E");
+    const core::FormBounds e = core::RestoreFormPosition({1, 2, 333, 444}, "E", 7, 8);
+    EXPECT_EQ(e.Left, 1024);
+    EXPECT_EQ(e.Top, 100);
     core::SaveFormBounds({5, 6, 7, 8}, "D");
     const core::FormBounds d = core::RestoreFormPosition({}, "D", 0, 0);
     EXPECT_EQ(d.Left, 5);

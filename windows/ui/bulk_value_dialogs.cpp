@@ -2,6 +2,7 @@
 #include "windows/ui/bulk_value_dialogs.h"
 
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "windows/ui/list_controls.h"
 
@@ -161,6 +162,7 @@ void SetBulkValueRunner(BulkValueRunner runner) { Runner() = std::move(runner); 
 int AskBulkValue(const std::string& formName, QWidget* parent)
 {
     TfmChangeValue dialog(formName, parent);
+    core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
     if (Runner())
         Runner()(dialog);
     else

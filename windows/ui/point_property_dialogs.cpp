@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/units.h"
@@ -189,6 +190,7 @@ void TfmTpProperties::bEditDateClick()
 {
     double shown = core::LocalTimeToUtc(date_);
     TfmEditDate dialog(this);
+    core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
     if (dialog.EditDateTime(shown)) date_ = core::UtcToLocalTime(shown);
 }
 

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/receiver_makes.h"
 #include "core/settings_store.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
 #include "data/map_calibration.h"
@@ -310,6 +311,7 @@ void TfmRoutes::bPropertiesClick()
     const int row = SelectedRow();
     if (row < 0) return;
     TfmAddWp2Route dialog(this);
+    core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
     dialog.EditRoute(RouteOfRow(row));
     data::LinkRoutePointsByName();
     RefreshRouteList(false, row);

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "data/object_stores.h"
@@ -127,6 +128,7 @@ TfmWpProperties::TfmWpProperties(QWidget* parent) : QDialog(parent), ui(std::mak
             [this] { windows::EditObjectPosition(this, Lat, Lon); });
     connect(ui->bEditDate, &QPushButton::clicked, this, [this] {
         windows::TfmEditDate editor(this);
+        core::TheFormOwner().Adopt(&editor);  // placed as the windows of the registry are
         editor.EditDateTime(Date);
     });
     connect(ui->bAttachedFiles, &QPushButton::clicked, this, [this] {

@@ -6,9 +6,16 @@
 #include "core/settings_store.h"
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/help.h"
+#include "data/object_tables.h"
+#include "gps/ui/garmin_track_window.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
+#include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/routes_window.h"
+#include "windows/ui/waypoint_properties_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +26,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,23 +160,38 @@ protected:
     {
         QAction* item = form->Item(w.item);
         if (!item) return std::nullopt;
-        std::optional<QRect> frame;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [this, &frame, &w] {
-            QWidget* window = VisibleForm(w.form);
-            if (frame || !window) return;
-            frame = SettledFrame(window);
-            CloseAllBut(window);
-            window->close();
-        });
-        poll.start(10);
-        item->trigger();
-        testsupport::ProcessUntil([&frame] { return frame.has_value(); }, 5000);
-        poll.stop();
+        const std::optional<QRect> frame = FrameWhenOpened(w.form, [item] { item->trigger(); }, true);
         CloseAllBut(nullptr);
         // A window freed when it closes is gone before the next opening, as in the program.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return frame;
+    }
+    // Runs open, takes the frame of the window of that name once it shows and closes it
+    // (with every other window but the main one, when asked).
+    std::optional<QRect> FrameWhenOpened(const char* name, const std::function<void()>& open, bool closeOthers = false)
+    {
+        std::optional<QRect> frame;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [this, &frame, name, closeOthers] {
+            QWidget* window = VisibleForm(name);
+            if (frame || !window) return;
+            frame = SettledFrame(window);
+            if (closeOthers) CloseAllBut(window);
+            window->close();
+        });
+        poll.start(10);
+        open();
+        testsupport::ProcessUntil([&frame] { return frame.has_value(); }, 5000);
+        return frame;
+    }
+    // Shows the window of that name, not modally, and leaves it open.
+    static QWidget* Shown(const char* name)
+    {
+        QWidget* window = core::GetForm(name);
+        if (!window) return nullptr;
+        window->show();
+        SettledFrame(window);
+        return window;
     }
     static QWidget* VisibleForm(const char* name)
     {
@@ -223,6 +246,93 @@ TEST_F(WindowPlacement, DialogsOfTheToolWindowsOpenCentred)
         EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 1) << Where(at);
         EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << Where(at);
         window->close();
+    }
+}
+
+// The dialogs that belong in the middle of the screen and are made where they are used,
+// over the window that asks: centred on the screen all the same, frame and all.
+TEST_F(WindowPlacement, DialogsMadeWhereTheyAreUsedOpenCentredOnTheScreen)
+{
+    const QRect screen = form->screen()->availableGeometry();
+    QWidget* waypoints = Shown("fmWpView");
+    ASSERT_TRUE(waypoints);
+    int waypoint = 1;
+    while (waypoint < 500 && data::WaypointTable[waypoint].Lat == 0) ++waypoint;
+    windows::TfmWpProperties properties(form);
+    properties.Fill(waypoint);
+    properties.move(screen.topLeft() + QPoint(10, 10));  // away from the middle, as the dialogs asked from it
+    properties.show();
+    auto* routes = dynamic_cast<windows::TfmRoutes*>(Shown("fmRoutes"));
+    ASSERT_TRUE(routes && routes->RoutesView->topLevelItemCount() > 0) << "the demo map has a route";
+    routes->RoutesView->setCurrentItem(routes->RoutesView->topLevelItem(0));
+    const auto click = [](QWidget* window, const char* button) {
+        return [window, button] { window->findChild<QAbstractButton*>(button)->click(); };
+    };
+    struct Case {
+        std::string form;
+        std::function<void()> open;
+    };
+    std::vector<Case> cases = {
+        {"fmEditDate", click(&properties, "bEditDate")},
+        {"fmAddWp2Route", click(routes, "bProperties")},
+        {"fmGarminTrack", [] { gps::AskGarminTrackName(); }},
+        {"fmHelpMessage", [] { core::LoadHtmlHelp("/no/such/help"); }},
+    };
+    for (const std::string& name : windows::BulkValueFormNames())
+        if (name != "fmChangeSymbol")  // the symbol picker opens where the list is
+            cases.push_back({name, [name, waypoints] { windows::AskBulkValue(name, waypoints); }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const std::optional<QRect> at = FrameWhenOpened(c.form.c_str(), c.open);
+        ASSERT_TRUE(at) << "not opened";
+        EXPECT_LE(std::abs(at->center().x() - screen.center().x()), 1) << Where(*at);
+        EXPECT_LE(std::abs(at->center().y() - screen.center().y()), 1) << Where(*at);
+    }
+}
+
+// A place kept with the title bar off the screen, or on a larger screen, comes back with
+// the title bar on this one: a negative Left or Top gives 0, and one beyond the screen (or
+// on its edge, the title bar below it) gives 100, also for a window the form owner did not
+// make (Advanced Name Search). Closed there, the window keeps that place.
+TEST_F(WindowPlacement, SavedPlacesOffTheScreenOpenWithTheTitleBarOnIt)
+{
+    const QRect screen = form->screen()->geometry();
+    struct Case {
+        MenuWindow window;
+        const char* section;
+        QPoint saved;
+        QPoint opens;
+    };
+    const Case kCases[] = {
+        {{"ShowElevationDisplay1", "fmElevationDisplay", false}, "Elevation Display", {-1, -20}, {0, 0}},
+        {{"TrackMoveControl1", "fmTrackMove", false}, "Track Move", {screen.width() + 500, 300}, {100, 300}},
+        {{"AreaCalculation1", "fmAreaCalc", false}, "Area", {300, screen.height() + 10}, {300, 100}},
+        {{"", "fmAdvNameSearch", false}, "Advanced Name Search", {screen.width() + 1134, 200}, {100, 200}},
+        {{"", "fmAdvNameSearch", false}, "Advanced Name Search", {300, screen.height()}, {100, 100}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.window.form) + " kept at " + std::to_string(c.saved.x()) + "," +
+                     std::to_string(c.saved.y()));
+        Restart([&c] {
+            core::WriteIniInteger(c.section, "Left", c.saved.x());
+            core::WriteIniInteger(c.section, "Top", c.saved.y());
+        });
+        std::optional<QRect> frame;
+        if (std::string(c.window.form) == "fmAdvNameSearch") {
+            QWidget* search = Shown("fmNameSearch");
+            ASSERT_TRUE(search);
+            frame = FrameWhenOpened(c.window.form, [search] {
+                search->findChild<QAbstractButton*>("bAdvancedSearch")->click();
+            });
+            search->close();
+        } else {
+            frame = OpenAndClose(c.window);
+        }
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->topLeft(), c.opens) << Where(*frame);
+        Restart();  // some keep their place when they are freed
+        EXPECT_EQ(QPoint(core::ReadIniInteger(c.section, "Left", -1), core::ReadIniInteger(c.section, "Top", -1)),
+                  c.opens);
     }
 }
 
