@@ -302,7 +302,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
 {
     std::vector<OutputItem> items;  // from the first sound sentence on: damage before it ends a pass
     std::unordered_map<std::string, std::vector<std::size_t>> places;  // where each line stands
-    Rounds anchored, any;  // passes from the anchor; from every place, to see the anchor gone
+    Rounds anchored, any;  // passes from the anchor; from other places, to see the anchor gone
     std::string anchor;
     std::optional<Pass> first, next;  // the first pass from the anchor that came round, damaged; the one after it
     auto damaged = [&](Pass pass) {
@@ -315,9 +315,11 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         anchored.Clear();
         first.reset();
         next.reset();
-        const std::vector<std::size_t>& at = places[line];
-        for (std::size_t i = 1; i < at.size(); ++i)
-            anchored.Add(std::vector<std::size_t>(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(i)), at[i]);
+        std::vector<std::size_t> before;
+        for (std::size_t at : places[line]) {
+            anchored.Add(before, at);
+            before.push_back(at);
+        }
     };
     std::string line;
     for (;;) {
@@ -326,31 +328,31 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
-        // A pass from anywhere after the anchor's last place that comes round without it
-        // shows it gone; once it comes again, those passes hold it.
+        // Until a pass from the anchor came round, one from anywhere after the anchor's last
+        // place that comes round without it shows it gone; once it comes again, those passes
+        // hold it.
         if (line == anchor) {
             anchored.Add(at, items.size() - 1);
             any.Clear();
-        } else if (!anchor.empty()) {
+        } else if (!anchor.empty() && !first) {
             any.Add(at, items.size() - 1, places[anchor].back() + 1);
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        const std::vector<Pass> without = any.CameRound(items);
-        if (!without.empty() && !first) {
+        if (const std::vector<Pass> without = any.CameRound(items); !without.empty() && !first) {
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
         for (const Pass& pass : anchored.CameRound(items)) {
             if (!damaged(pass)) {
-                    TakeSound(items, pass.first, pass.second, out.lines);
+                TakeSound(items, pass.first, pass.second, out.lines);
                 return OutputRead::Whole;
             }
             if (!first) first = pass;
             else if (!next && pass.first >= first->second) next = pass;
         }
-        // A line so noisy that no pass comes whole: the first is mended as far as the others
-        // show it, the rest is lost, not read for ever.
+        // A line so noisy that no pass comes whole: the first is mended as far as the pass
+        // after it shows it, the rest is lost, not read for ever.
         if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
             MendFirstPass(items, *first, next ? &*next : nullptr, key, out);
             return OutputRead::Whole;

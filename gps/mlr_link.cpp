@@ -57,8 +57,7 @@ bool ReadText(const char* end, const char* operation, const char* output, std::s
     const std::string failed = core::ResourceString(operation) + "\r\n\r\n";
     s.NoisyText = failed + core::ResourceString("The line stayed too noisy to read a whole cycle of the GPS output");
     const bool ok =
-        MlrReceive(failed + core::ResourceString("You may need to configure the GPS Data Output to") + " " + output, 0,
-                   s.NoisyText);
+        MlrReceive(failed + core::ResourceString("You may need to configure the GPS Data Output to") + " " + output, 0);
     line = ok ? s.Received : std::string();
     return ok;
 }
@@ -285,7 +284,7 @@ bool ReadBlock(char kind, std::string& frame)
     s.StartMarker = std::string(1, static_cast<char>(kFrameStart));
     s.EndMarker = "#$%";
     const bool ok = MlrReceive(
-        core::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind, {});
+        core::ResourceString(kind == 'W' ? "Get WayPoint from the GPS" : "Get TrackPoint from the GPS"), kind);
     frame = ok ? s.Received : std::string();
     return ok;
 }
@@ -370,7 +369,7 @@ void RequestMlrAbort() { MlrLink().Abort = true; }
 
 void ShowMlrLineTooNoisy() { ShowFailureTo(MlrLink().NoisyText); }
 
-bool MlrReceive(const std::string& operationText, char recordKind, const std::string& noisyText)
+bool MlrReceive(const std::string& operationText, char recordKind)
 {
     MlrLinkState& s = MlrLink();
     platform::Clock& clock = platform::GetClock();
@@ -477,7 +476,7 @@ bool MlrReceive(const std::string& operationText, char recordKind, const std::st
         }
         if (std::llabs(clock.TickCount() - start) > kReadTimeoutMs) {
             s.ReceiveState = 0;
-            ShowFailureTo(s.DamagedCarry > 0 && !noisyText.empty() ? noisyText : operationText);
+            ShowFailureTo(!binary && s.DamagedCarry > 0 ? s.NoisyText : operationText);
             return false;
         }
     }

@@ -84,12 +84,12 @@ void ShowMlrLineTooNoisy();
 // closes it and it holds exactly the fields its kind has (the known kinds only). Whole
 // sentences of other kinds and bytes of noise are passed over; every other part of a line
 // with the form of a sentence is damaged and counted in DamagedBefore. After a time-out
-// with only damaged parts read, noisyText is shown in place of operationText. Binary mode: one whole
-// frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed over as soon
-// as it is whole by its own length; the bytes after it must start the next frame (see
-// FrameBeforeEnded). A frame that cannot be right fails the read with "The Data
+// with only damaged parts read, NoisyText is shown in place of operationText. Binary
+// mode: one whole frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed
+// over as soon as it is whole by its own length; the bytes after it must start the next
+// frame (see FrameBeforeEnded). A frame that cannot be right fails the read with "The Data
 // returned from the GPS is damaged".
-bool MlrReceive(const std::string& operationText, char recordKind, const std::string& noisyText);
+bool MlrReceive(const std::string& operationText, char recordKind);
 bool MlrReadWaypointText(std::string& line);
 bool MlrReadRouteText(std::string& line);
 bool MlrReadTrackText(std::string& line);
