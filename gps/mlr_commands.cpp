@@ -27,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -122,12 +123,13 @@ enum class Round { No, Maybe, Yes };
 // sentence came again), by what was read so far: the sentences from `at` on repeat those
 // from `from` (one damaged in the pass may be any), a sound one after the first bears it
 // out, and no other place in the pass begins as they do. A whole pass read again bears it
-// out too.
-Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at)
+// out too, and only that, sound throughout, when `wholeAgain`.
+Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at, bool wholeAgain)
 {
     const std::size_t span = items.size() - 1 - at;
     bool borne = false;
     for (std::size_t j = 0; j <= span; ++j) {
+        if (wholeAgain && (items[at + j].damaged || items[from + j].damaged)) return Round::No;
         // A damaged sentence proves nothing where the pass holds a sound one: it may be a
         // record that the pass lacks, as well as that one.
         if (!Alike(items[at + j], items[from + j]) || (items[at + j].damaged && !items[from + j].damaged))
@@ -136,12 +138,30 @@ Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::siz
     }
     if (!borne) return Round::Maybe;
     if (span >= at - from) return Round::Yes;
+    if (wholeAgain) return Round::Maybe;
     for (std::size_t q = from + 1; q < at; ++q) {
         std::size_t j = 0;
         while (j <= span && Alike(items[q + j], items[from + j])) ++j;
         if (j > span) return Round::Maybe;
     }
     return Round::Yes;
+}
+
+using Pass = std::pair<std::size_t, std::size_t>;  // [from, end) of the items
+
+// Whether a pass holds a sound sentence twice apart (a copy sent twice stands beside it): a
+// damaged part of it may hide its first sentence, and the pass span two cycles, perhaps
+// of two lists.
+bool TwiceApart(const std::vector<OutputItem>& items, Pass pass)
+{
+    std::unordered_map<std::string_view, std::size_t> last;
+    for (std::size_t i = pass.first; i < pass.second; ++i) {
+        if (items[i].damaged) continue;
+        const auto [at, fresh] = last.try_emplace(items[i].line, i);
+        if (!fresh && at->second + 1 < i) return true;
+        at->second = i;
+    }
+    return false;
 }
 
 // The sound lines of [from, to), each once, in the order read.
@@ -151,8 +171,6 @@ void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size
     for (std::size_t i = from; i < to; ++i)
         if (!items[i].damaged && seen.insert(items[i].line).second) lines.push_back(items[i].line);
 }
-
-using Pass = std::pair<std::size_t, std::size_t>;  // [from, end) of the items
 
 // Whether a later pass holds no record of a name in another version than the first pass
 // holds: only such a pass mends the first, so that one version of each record is stored.
@@ -187,21 +205,28 @@ std::set<std::pair<std::string, std::string>> DamagedGaps(const std::vector<Outp
 // The sound sentences that a later pass holds between `before` and `after`, the records
 // around a damaged stretch of the first pass, when nothing between them is damaged there.
 // That nothing stands between them tells only when the later pass is damaged nowhere the
-// first was whole: a record moved there would be hidden.
+// first was whole: a record moved there would be hidden. Where the later pass holds either
+// of them twice (a list may hold a run of records twice), it does not show which stretch
+// is the damaged one.
 std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputItem>& items, Pass later,
                                                      const std::string& before, const std::string& after,
                                                      bool damagedWhereFirstWhole)
 {
-    for (std::size_t p = later.first; p < later.second; ++p) {
-        if (items[p].damaged || items[p].line != before) continue;
-        std::vector<std::string> between;
-        for (std::size_t q = p + 1; q <= later.second && q < items.size() && !items[q].damaged; ++q) {
-            if (items[q].line == after) {
-                if (between.empty() && damagedWhereFirstWhole) break;
-                return between;
-            }
-            between.push_back(items[q].line);
+    auto count = [&](const std::string& line) {
+        return std::count_if(items.begin() + static_cast<std::ptrdiff_t>(later.first),
+                             items.begin() + static_cast<std::ptrdiff_t>(later.second),
+                             [&](const OutputItem& i) { return !i.damaged && i.line == line; });
+    };
+    if (count(before) != 1 || count(after) > 1) return std::nullopt;
+    std::size_t p = later.first;
+    while (items[p].damaged || items[p].line != before) ++p;
+    std::vector<std::string> between;
+    for (std::size_t q = p + 1; q <= later.second && q < items.size() && !items[q].damaged; ++q) {
+        if (items[q].line == after) {
+            if (between.empty() && damagedWhereFirstWhole) break;
+            return between;
         }
+        between.push_back(items[q].line);
     }
     return std::nullopt;
 }
@@ -254,6 +279,8 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass*
 // after it, proves the earlier ones wrong. Answers the passes that came round, in order.
 class Rounds {
 public:
+    // wholeAgain: a pass came round only once it was read whole again.
+    explicit Rounds(bool wholeAgain = false) : wholeAgain_(wholeAgain) {}
     // placesBefore: where the line stood before `at`, in order; passes begin at those from
     // `after` on. A pass holds its first sentence only where it begins and ends (a copy sent
     // twice stands beside one of them): one that holds it elsewhere spans more than a cycle.
@@ -273,7 +300,7 @@ public:
     {
         std::vector<Pass> came;
         for (std::size_t r = 0; r < pending_.size();) {
-            const Round round = gps::CameRound(items, pending_[r].first, pending_[r].second);
+            const Round round = gps::CameRound(items, pending_[r].first, pending_[r].second, wholeAgain_);
             if (round == Round::Maybe) {
                 ++r;
                 continue;
@@ -285,6 +312,7 @@ public:
     }
 
 private:
+    bool wholeAgain_;
     std::vector<Pass> pending_;
 };
 
@@ -295,14 +323,19 @@ private:
 // cut the cycle where a record moved between passes may slip out. The anchor is the first
 // sound sentence, or, when a pass from after its last place came round without it (it was
 // edited or deleted) before one from the anchor came round, the sentence that pass began
-// with.
+// with. Only a pass read whole and sound twice shows the anchor gone: a run of sentences
+// that the list holds twice comes round early, and the anchor after it, and a damaged
+// part may hide the anchor.
+//
+// A receiver that sends checksums sends them on every sentence: records read before the
+// first checksum came may be cut short, and reading starts again there.
 OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
                               RepeatedOutput& out)
 {
     std::vector<OutputItem> items;  // from the first sound sentence on: damage before it ends a pass
     std::unordered_map<std::string, std::vector<std::size_t>> places;  // where each line stands
-    Rounds anchored, any;  // passes from the anchor; from other places, to see the anchor gone
+    Rounds anchored, any{true};  // passes from the anchor; from other places, to see the anchor gone
     std::string anchor;
     std::optional<Pass> first, next;  // the first pass from the anchor that came round, damaged; the one after it
     auto damaged = [&](Pass pass) {
@@ -321,9 +354,20 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             before.push_back(at);
         }
     };
+    bool uncheckedRead = false;
     std::string line;
     for (;;) {
         if (!read(line)) return OutputRead::Failed;
+        if (MlrLink().ReceivedChecked && std::exchange(uncheckedRead, false)) {
+            items.clear();
+            places.clear();
+            anchored.Clear();
+            any.Clear();
+            anchor.clear();
+            first.reset();
+            next.reset();
+        }
+        uncheckedRead = uncheckedRead || !MlrLink().ReceivedChecked;
         if (!items.empty()) items.insert(items.end(), static_cast<std::size_t>(MlrLink().DamagedBefore), {"", true});
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
@@ -348,6 +392,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                 TakeSound(items, pass.first, pass.second, out.lines);
                 return OutputRead::Whole;
             }
+            if (TwiceApart(items, pass)) continue;
             if (!first) first = pass;
             else if (!next && pass.first >= first->second) next = pass;
         }

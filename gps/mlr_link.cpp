@@ -84,19 +84,22 @@ bool LatitudesPossible(std::string_view frame, char recordKind)
 }
 
 // The sentences a receiver sends besides its records, each with the number of fields
-// (separators after the head) that a whole one holds; satellites in view come in fours.
-// Only a sentence without a checksum is judged by them: one that holds more or fewer
-// fields may hide a record run into it.
+// (separators after the head) that a whole one holds, in the forms of every version of
+// the standard: satellites in view come in fours, none at all, and with a signal's number
+// after them; a position without its time and status as the oldest receivers send it.
+// One that holds more or fewer fields may hide a record run into it, or be two lines run
+// together whose checksum holds by chance.
 struct OtherKind {
     std::string_view name;
     int minFields, maxFields;
-    int step = 1;  // the counts between that a whole one may hold
+    int step = 1;   // the counts between that a whole one may hold
+    int slack = 0;  // and as many more
 };
 constexpr OtherKind kOtherKinds[] = {
     {"GPAAM", 5, 5},   {"GPALM", 15, 15}, {"GPAPA", 11, 11}, {"GPAPB", 14, 15},   {"GPBOD", 6, 6},
     {"GPBWC", 12, 13}, {"GPBWR", 12, 13}, {"GPBWW", 10, 10}, {"GPDBT", 6, 6},     {"GPDPT", 2, 3},
-    {"GPGGA", 14, 14}, {"GPGLL", 5, 7},   {"GPGRS", 14, 14}, {"GPGSA", 17, 18},   {"GPGST", 8, 8},
-    {"GPGSV", 7, 19, 4}, {"GPHDG", 5, 5}, {"GPHDM", 2, 2},   {"GPHDT", 2, 2},     {"GPMSK", 5, 6},
+    {"GPGGA", 14, 14}, {"GPGLL", 4, 7},   {"GPGRS", 14, 14}, {"GPGSA", 17, 18},   {"GPGST", 8, 8},
+    {"GPGSV", 3, 20, 4, 1}, {"GPHDG", 5, 5}, {"GPHDM", 2, 2},   {"GPHDT", 2, 2},     {"GPMSK", 5, 6},
     {"GPMSS", 4, 5},   {"GPRMA", 11, 11}, {"GPRMB", 13, 14}, {"GPRMC", 11, 13},   {"GPVTG", 4, 9},
     {"GPXTE", 5, 6},   {"GPZDA", 6, 6},   {"PMLR", 1, 8}};
 constexpr std::string_view kRecordHeads[] = {"GPWPL", "GPRTE"};
@@ -106,6 +109,20 @@ const OtherKind* FindOtherKind(std::string_view name)
     for (const OtherKind& kind : kOtherKinds)
         if (kind.name == name) return &kind;
     return nullptr;
+}
+
+// Whether a sentence of that kind ("$" and body, without a checksum) holds the fields a
+// whole one holds.
+bool OtherForm(const OtherKind& kind, std::string_view sentence)
+{
+    const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
+    return fields >= kind.minFields && fields <= kind.maxFields && (fields - kind.minFields) % kind.step <= kind.slack;
+}
+
+bool HoldsRecordHead(std::string_view text)
+{
+    return std::any_of(std::begin(kRecordHeads), std::end(kRecordHeads),
+                       [&](std::string_view head) { return text.find(head) != std::string_view::npos; });
 }
 
 // A known sentence's name (the records' own or another that receivers send), or empty.
@@ -166,10 +183,12 @@ bool Number(std::string_view text)
 }
 
 // The form of a record's sentence ("$" and body, without a checksum): a waypoint's position
-// and its identifier of up to 29 characters (name, symbol, comment), a route sentence's
-// numbers, its kind letter and one to five names of up to six characters. A damaged line
-// whose checksum holds by chance, or one cut where a field ends, seldom keeps it.
-bool RecordForm(std::string_view sentence)
+// and its identifier of up to 29 characters (name, symbol, comment); a route sentence's
+// counts, its kind letter, its route and names of up to six characters, as much as the
+// route download reads: any route text, names empty or as many as come. A damaged line
+// whose checksum holds by chance seldom keeps it. `checked`: its checksum held; without
+// one a route sentence cut before its route or its first name shows itself.
+bool RecordForm(std::string_view sentence, bool checked)
 {
     std::vector<std::string_view> fields;
     for (std::size_t at = 1;;) {
@@ -182,12 +201,16 @@ bool RecordForm(std::string_view sentence)
     if (fields[0] == "GPWPL")
         return fields.size() == 6 && Number(fields[1]) && (fields[2] == "N" || fields[2] == "S") && Number(fields[3]) &&
                (fields[4] == "E" || fields[4] == "W") && !fields[5].empty() && fields[5].size() <= 29;
-    if (fields[0] != "GPRTE" || fields.size() < 6 || fields.size() > 10 || !digits(fields[1]) || !digits(fields[2]) ||
-        fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])) || !digits(fields[4]))
+    if (fields[0] != "GPRTE" || fields.size() < 5 || !digits(fields[1]) || !digits(fields[2]) ||
+        fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])))
         return false;
-    return std::all_of(fields.begin() + 5, fields.end(),
-                       [](std::string_view name) { return !name.empty() && name.size() <= 6; });
+    if (!checked && (fields[4].empty() || fields.size() < 6 || fields[5].empty())) return false;
+    return std::all_of(fields.begin() + 5, fields.end(), [](std::string_view name) { return name.size() <= 6; });
 }
+
+// A line of another kind, or of a known kind in a form not its own, that came before just
+// as it stands: the receiver's own, not noise. The first time it is damaged.
+bool OddLineAgain(std::string_view line, MlrLinkState& s) { return !s.OddLines.emplace(line).second; }
 
 // A sentence without a checksum, closed by the line's end, that holds exactly the fields
 // its kind has: a record's the form above. Answers its kind's name, or empty.
@@ -198,39 +221,48 @@ std::string_view WholeUnchecked(std::string_view sentence)
     for (std::string_view record : kRecordHeads)
         for (std::size_t at = sentence.find(record, 2); at != std::string_view::npos;
              at = sentence.find(record, at + 1))
-            if (RecordForm("$" + std::string(sentence.substr(at)))) return {};
+            if (RecordForm("$" + std::string(sentence.substr(at)), false)) return {};
     const std::string_view name = HeadName(sentence, 1);
     for (std::string_view record : kRecordHeads)
-        if (name == record) return RecordForm(sentence) ? record : std::string_view();
-    const int fields = static_cast<int>(std::count(sentence.begin(), sentence.end(), ','));
+        if (name == record) return RecordForm(sentence, false) ? record : std::string_view();
     const OtherKind* kind = FindOtherKind(name);
-    return kind && fields >= kind->minFields && fields <= kind->maxFields &&
-                   (fields - kind->minFields) % kind->step == 0
-               ? kind->name
-               : std::string_view();
+    return kind && OtherForm(*kind, sentence) ? kind->name : std::string_view();
 }
 
+bool IsRecordName(std::string_view name) { return name == kRecordHeads[0] || name == kRecordHeads[1]; }
+
+struct Taken {
+    int damagedBefore;
+    std::string sentence;
+    bool checked;
+};
+
 // A part of a line that no checksum holds together, split where a "$" starts a sentence (a
-// head without its "$" may be a name). `atEnd`: the line's end closes it; `afterSentence`:
-// a whole sentence stands before it.
-void TakeUnchecked(std::string_view text, bool atEnd, bool afterSentence, const MlrLinkState& s,
-                   std::vector<std::pair<int, std::string>>& taken, int& damaged)
+// head without its "$" may be a name). `atEnd`: the line's end closes it; `wholeLine`: it
+// is the whole line.
+void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkState& s, std::vector<Taken>& taken,
+                   int& damaged)
 {
     std::vector<std::size_t> starts;
     for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
         if (SentenceStart(text, at)) starts.push_back(at);
-    // Bytes after a checksum may be the rest of a sentence whose head they hide; ahead of
-    // the first sentence only text with a sentence's form may.
-    const std::string_view before = text.substr(0, starts.empty() ? text.size() : starts.front());
-    if (afterSentence ? !before.empty() : SentenceLike(before)) ++damaged;
+    // Only text with a sentence's form may be what is left of one: blanks after a checksum
+    // are none.
+    if (SentenceLike(text.substr(0, starts.empty() ? text.size() : starts.front()))) ++damaged;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const bool last = i + 1 == starts.size();
         const std::string_view sentence =
             text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
-        if (!last || !atEnd || WholeUnchecked(sentence).empty()) {
-            ++damaged;
+        const std::string_view kind = last && atEnd ? WholeUnchecked(sentence) : std::string_view();
+        if (kind.empty()) {
+            const bool receiversOwn = wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd &&
+                                      sentence.starts_with('$') && sentence.find('*') == std::string_view::npos &&
+                                      !HoldsRecordHead(sentence) && OddLineAgain(sentence, s);
+            if (!receiversOwn) ++damaged;
+        } else if (IsRecordName(kind) && s.RecordChecksums) {
+            ++damaged;  // cut short where its checksum stood
         } else if (sentence.substr(0, 6) == s.StartMarker || sentence.substr(0, 6) == s.EndMarker) {
-            taken.emplace_back(std::exchange(damaged, 0), std::string(sentence));
+            taken.push_back({std::exchange(damaged, 0), std::string(sentence), false});
         }
     }
 }
@@ -240,7 +272,8 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool afterSentence, const 
 // over, and every other part that has the form of a sentence is damaged, whatever its head.
 void TakeLine(std::string_view line, MlrLinkState& s)
 {
-    std::vector<std::pair<int, std::string>> taken;
+    s.RecordHeadSeen = s.RecordHeadSeen || HoldsRecordHead(line);
+    std::vector<Taken> taken;
     int damaged = 0;
     std::size_t from = 0;
     bool afterSentence = false;
@@ -250,22 +283,27 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         if (end == 0) continue;
         // Where a line end or a "$" is missing before a sentence, what stood there is lost.
         const int before = damaged;
-        if (at > from) TakeUnchecked(line.substr(from, at - from), false, afterSentence, s, taken, damaged);
+        if (at > from) TakeUnchecked(line.substr(from, at - from), false, false, s, taken, damaged);
         if (damaged == before && (afterSentence || line[at] != '$')) ++damaged;
         const std::string sentence = (line[at] == '$' ? "" : "$") + std::string(line.substr(at, end - at));
-        const std::string head = sentence.substr(0, 6);
+        const std::string_view body = std::string_view(sentence).substr(0, sentence.size() - 3);
         const std::string_view name = HeadName(sentence, 1);
-        const bool record = name == kRecordHeads[0] || name == kRecordHeads[1];
-        if (record && !RecordForm(std::string_view(sentence).substr(0, sentence.size() - 3))) ++damaged;
-        else if (head == s.StartMarker || head == s.EndMarker)  // one record, whether its checksum came or not
-            taken.emplace_back(std::exchange(damaged, 0), sentence.substr(0, sentence.size() - 3));
+        const OtherKind* other = FindOtherKind(name);
+        if (IsRecordName(name) ? !RecordForm(body, true)
+                               : other && !OtherForm(*other, body) && !(at == 0 && OddLineAgain(sentence, s))) {
+            ++damaged;  // two lines run together whose checksum holds by chance
+        } else {
+            s.RecordChecksums = s.RecordChecksums || IsRecordName(name);
+            if (body.substr(0, 6) == s.StartMarker || body.substr(0, 6) == s.EndMarker)
+                taken.push_back({std::exchange(damaged, 0), std::string(body), true});
+        }
         from = end;
         at = end - 1;
         afterSentence = true;
     }
-    if (from < line.size()) TakeUnchecked(line.substr(from), true, afterSentence, s, taken, damaged);
-    for (auto& [before, sentence] : taken) {
-        s.Pending.push_back({s.DamagedCarry + before, std::move(sentence)});
+    if (from < line.size()) TakeUnchecked(line.substr(from), true, from == 0, s, taken, damaged);
+    for (Taken& t : taken) {
+        s.Pending.push_back({s.DamagedCarry + t.damagedBefore, std::move(t.sentence), t.checked});
         s.DamagedCarry = 0;
     }
     s.DamagedCarry += damaged;
@@ -350,6 +388,9 @@ bool MlrOpenPort(bool useNmeaBaud)
     MlrLink().Abort = false;
     MlrLink().Pending.clear();
     MlrLink().DamagedCarry = 0;
+    MlrLink().RecordChecksums = false;
+    MlrLink().RecordHeadSeen = false;
+    MlrLink().OddLines.clear();
     const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
                                                                         : core::TheSettings().GpsBaudRate;
     if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
@@ -378,11 +419,13 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     const std::size_t recordSize = recordKind == 'W' ? kMlrWaypointRecordSize : kMlrTrackRecordSize;
     s.ReceiveState = 1;
     s.Received.clear();
+    s.ReceivedChecked = false;
     s.DamagedBefore = 0;
     // A line that held more than one whole sentence hands them over one a read.
     auto handOver = [&s] {
         if (s.Pending.empty()) return false;
         s.Received = std::move(s.Pending.front().sentence);
+        s.ReceivedChecked = s.Pending.front().checked;
         s.DamagedBefore = s.Pending.front().damagedBefore;
         s.Pending.pop_front();
         s.ReceiveState = 0;
@@ -476,7 +519,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         }
         if (std::llabs(clock.TickCount() - start) > kReadTimeoutMs) {
             s.ReceiveState = 0;
-            ShowFailureTo(!binary && s.DamagedCarry > 0 ? s.NoisyText : operationText);
+            ShowFailureTo(!binary && s.DamagedCarry > 0 && s.RecordHeadSeen ? s.NoisyText : operationText);
             return false;
         }
     }

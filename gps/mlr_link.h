@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@ struct MlrLinkState {
     std::string StartMarker;  // "$GPWPL", or the single byte 0x8B for binary frames
     std::string EndMarker;    // "$GPRTE" or "#$%"
     std::string Received;     // the accepted sentence ("$" and body, its checksum checked and left off) or frame
+    bool ReceivedChecked = false;  // text: the accepted sentence came with a checksum that held
     int ReceiveState = 0;
     bool Abort = false;
     // Text: the damaged parts of lines (each may hide any record, whatever its head) that
@@ -49,9 +51,19 @@ struct MlrLinkState {
     struct PendingSentence {
         int damagedBefore = 0;
         std::string sentence;
+        bool checked = false;
     };
     std::deque<PendingSentence> Pending;
     int DamagedCarry = 0;
+    // Text, since the port opened: a record sentence came with a checksum that held, so
+    // the receiver sends them and a record sentence without one was cut short.
+    bool RecordChecksums = false;
+    // Text, since the port opened: a record's head came, whole or damaged, so a read that
+    // times out after damaged parts met a noisy line, not the wrong output setting.
+    bool RecordHeadSeen = false;
+    // Text, since the port opened: lines of other kinds in a form not known, as they came.
+    // Noise does not repeat itself: such a line that comes again is the receiver's own.
+    std::set<std::string> OddLines;
     // Text: the failure of the last read's operation on a line too noisy for it.
     std::string NoisyText;
     // Binary: a frame was handed over and the next read checks what follows it.
@@ -78,13 +90,15 @@ void RequestMlrAbort();
 // cycle of the output.
 void ShowMlrLineTooNoisy();
 // The reader. Text mode: the next whole sentence starting with the start or end marker.
-// A sentence whose checksum holds is whole whatever its head and whatever text its fields
-// hold (a "$" or a head inside a name is text), even when its "$" was lost or another
-// sentence shares its line. Without a checksum a sentence is whole when the line's end
-// closes it and it holds exactly the fields its kind has (the known kinds only). Whole
-// sentences of other kinds and bytes of noise are passed over; every other part of a line
-// with the form of a sentence is damaged and counted in DamagedBefore. After a time-out
-// with only damaged parts read, NoisyText is shown in place of operationText. Binary
+// A sentence whose checksum holds is whole whatever text its fields hold (a "$" or a head
+// inside a name is text), even when its "$" was lost or another sentence shares its line,
+// as long as a known kind has its kind's form. Without a checksum a sentence is whole when
+// the line's end closes it and it holds exactly the fields its kind has (the known kinds
+// only); a record sentence never is once the receiver showed that it sends checksums.
+// Whole sentences of other kinds, a line of another kind that came before just as it
+// stands, and bytes of noise are passed over; every other part of a line with the form of
+// a sentence is damaged and counted in DamagedBefore. After a time-out with only damaged
+// parts read since a record's head came, NoisyText is shown in place of operationText. Binary
 // mode: one whole frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed
 // over as soon as it is whole by its own length; the bytes after it must start the next
 // frame (see FrameBeforeEnded). A frame that cannot be right fails the read with "The Data

@@ -46,8 +46,9 @@ TEST_F(MlrCommandsTest, TextDownloadStopsWhenTheOutputRepeats)
 }
 
 // Line noise in every pass of the text output: a sentence whose checksum fails or that
-// was cut short is skipped, counted and named by the record before it; junk in front of
-// a sound sentence does not lose it.
+// was cut short is skipped, counted and named by the record before it; so is one without
+// a checksum from a receiver that sends them; junk in front of a sound sentence does not
+// lose it.
 TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndNamed)
 {
     receiver.textWaypoints = {"GPWPL,0100.000,N,00100.000,E,A     0", "GPWPL,0200.000,N,00100.000,E,B     0",
@@ -59,16 +60,16 @@ TEST_F(MlrCommandsTest, DamagedTextSentencesAreSkippedAndNamed)
                             {2, "\x7f\x13" + sim::NmeaLine(receiver.textWaypoints[2])},
                             {3, "$GPWPL,0400.000,N,00100.000,E\r\n"},  // cut before the identifier
                             {4, "$GPWPL,0500.000,N,00100.000,E,\r\n"},  // cut right after a separator
-                            {5, "$GPWPL,0600.000,N,00100.000,E,F     0\r\n"}};  // no checksum, whole: used
+                            {5, "$GPWPL,0600.000,N,00100.000,E,F     0\r\n"}};  // its checksum lost
     gps::MlrGetWaypoints();
     std::vector<std::string> names;
     for (int k = 1; k <= 6; ++k)
         if (data::IsUsedSlot(data::WaypointTable[static_cast<std::size_t>(k)]))
             names.push_back(data::WaypointTable[static_cast<std::size_t>(k)].Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "F"}));
-    EXPECT_EQ(hooks.status[0], "Waypoints Received (3 damaged sentences skipped)");
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(hooks.status[0], "Waypoints Received (4 damaged sentences skipped)");
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Waypoints damaged in two passes of the GPS output, not "
-                                                         "received:\r\n1 after A\r\n2 after C"}));
+                                                         "received:\r\n1 after A\r\n3 after C"}));
     dialogs.asked.clear();
 
     // The track by text counts its own the same way.
@@ -415,6 +416,13 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
     };
     std::vector<std::string> route2Changed = routes;
     route2Changed[2] = "GPRTE,1,1,C,02,W04   ";
+    // A dropout from inside a sentence into its checksum or up to its line end leaves a
+    // line of a record's form: this receiver sends checksums, so one without is cut short.
+    // `to`: the bytes of the sentence's end kept, from its line end back.
+    auto dropout = [](const std::string& body, std::size_t from, std::size_t kept) {
+        const std::string line = sim::NmeaLine(body);
+        return line.substr(0, from) + line.substr(line.size() - 2 - kept);
+    };
     const std::string all = "W00 W01 W02 W03 W04 W05", routed = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01";
     const std::string lostWaypoints = "Waypoints damaged in two passes of the GPS output, not received:";
     const std::string lostRoutes = "Route sentences damaged in two passes of the GPS output, not received:";
@@ -461,6 +469,20 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "routes: route cut into route in every pass", .download = 'R', .run = {6}, .cut = 30, .runPasses = -1,
          .stored = "01: W05 | 02: W03 W01", .status = " (1 damaged sentences skipped)",
          .message = lostRoutes + "\r\n1 after W05"},
+        {.what = "a waypoint's name and checksum lost up to the line end", .noise = {{{3, dropout(waypoints[3], 32, 0)}}},
+         .stored = all},
+        {.what = "a waypoint's name and checksum lost up to the checksum's digits", .noise = {{{3, dropout(waypoints[3], 32, 2)}}},
+         .stored = all},
+        {.what = "a waypoint's name and checksum lost up to the checksum's last digit",
+         .noise = {{{3, dropout(waypoints[3], 33, 1)}}}, .stored = all},
+        {.what = "the first sentence read lost its checksum", .startAt = 2, .noise = {{{2, dropout(waypoints[2], 32, 0)}}},
+         .stored = all},
+        {.what = "routes: a route sentence cut after a name up to the line end", .download = 'R',
+         .noise = {{{6, dropout(routes[0], 30, 0)}}}, .stored = routed},
+        {.what = "routes: a route sentence cut inside a name up to the checksum's digits", .download = 'R',
+         .noise = {{{8, dropout(routes[2], 20, 2)}}}, .stored = routed},
+        {.what = "a route sentence run into the next pass's first waypoint up to its line end", .startAt = 3,
+         .noise = {{{8, sim::NmeaLine(routes[2]).substr(0, 20)}}, {{0, "\r\n"}}}, .stored = all},
         {.what = "no checksums, other sentences mixed in", .withoutChecksums = true,
          .other = {{2, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}, {6, "GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,"}},
          .stored = all},
@@ -625,6 +647,107 @@ TEST_F(MlrCommandsTest, PointsNamedLikeSentenceHeads)
         EXPECT_EQ(names, (std::vector<std::string>{"XGPWPL", "1GPRMC", "AGPRTE", "1GPRMC", "XGPWPL"}));
         EXPECT_EQ(hooks.status[0], "Routes Received");
         EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"});
+    }
+}
+
+// A list may hold a run of records twice, with others between the copies: read from any
+// record outside the run, the download comes round only where the whole list does. (From
+// inside a copy no reader can tell where the cycle ends before it has read two.)
+TEST_F(MlrCommandsTest, AListHoldingARunTwiceIsReadWholeFromOutsideIt)
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 18; ++i)
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,P" + std::to_string(10 + i) +
+                            "   0");
+    waypoints.insert(waypoints.begin() + 12, waypoints.begin() + 5, waypoints.begin() + 7);  // P15 P16 again after P21
+    std::vector<std::string> expected;
+    for (int i = 0; i < 18; ++i) expected.push_back("P" + std::to_string(10 + i));
+    for (std::size_t start = 0; start < waypoints.size(); ++start) {
+        if (start == 5 || start == 6 || start == 12 || start == 13) continue;
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{9}}) {  // the line opened at the record or inside the one before
+            if (cut > 0 && start == 0) continue;
+            SCOPED_TRACE("read from " + std::to_string(start) + ", cut " + std::to_string(cut));
+            StartCase(waypoints, {});
+            receiver.startAt = cut > 0 ? start - 1 : start;
+            receiver.startCut = cut;
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            gps::MlrGetWaypoints();
+            EXPECT_EQ(StoredNames(), expected);
+            EXPECT_EQ(hooks.status[0], "Waypoints Received");
+            EXPECT_TRUE(dialogs.Texts().empty());
+        }
+    }
+}
+
+// What a receiver sends on a clean line in forms the downloads read name no loss and cost
+// at most one pass more than a list of the known kinds: route sentences as the route
+// download reads them (a route named by text or by nothing, an empty name ending its
+// points, six names in one sentence), lines of its own in forms no reader knows that come
+// the same every pass, with checksums or without, and blanks after each checksum.
+TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
+{
+    const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
+    const std::string all = "W00 W01 W02 W03 W04 W05";
+    const std::map<std::size_t, std::string> own = {
+        {0, "$PGRME,15.0,M,45.0,M,25.0,M"}, {2, "$GPGSA,A,1"}, {3, "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R"}, {7, "$PSLIB,,,J"}};
+    const std::map<std::size_t, std::string> older = {{1, "$GPGLL,4916.45,N,12311.12,W"}, {4, "$GPGSV,1,1,00"}};
+    struct Case {
+        const char* what;
+        char download = 'W';
+        std::vector<std::string> routes = {};  // else the usual ones
+        std::map<std::size_t, std::string> own = {};
+        std::map<std::size_t, std::string> other = {};
+        bool withoutChecksums = false;
+        std::string afterChecksum = "";
+        std::string stored = "";
+        int passes = 2;  // what the line handed over at most
+    } cases[] = {
+        {.what = "routes: a route named by text, one named by nothing, an empty name, six names", .download = 'R',
+         .routes = {"GPRTE,1,1,C,AB,W00   ,W01   ", "GPRTE,1,1,C,,W02   ", "GPRTE,1,1,C,05,W00   ,,W01   ",
+                    "GPRTE,1,1,C,06,W00   ,W01   ,W02   ,W03   ,W04   ,W05   "},
+         .stored = "01: W02 | 02: W00 W01 | 05: W00 | 06: W00 W01 W02 W03 W04 W05"},
+        {.what = "lines of its own without checksums", .own = own, .stored = all, .passes = 3},
+        {.what = "routes: lines of its own without checksums", .download = 'R', .own = own,
+         .stored = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01", .passes = 3},
+        {.what = "lines of its own from a receiver without checksums", .own = own, .withoutChecksums = true,
+         .stored = all, .passes = 3},
+        {.what = "older forms of known kinds", .own = older, .stored = all},
+        {.what = "a blank after each checksum", .other = {{2, "PGRMZ,246,f,3"}, {4, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"}},
+         .afterChecksum = " ", .stored = all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCase(waypoints, c.routes.empty() ? routes : c.routes);
+        receiver.ownLinesBefore = c.own;
+        receiver.otherBefore = c.other;
+        receiver.withoutChecksums = c.withoutChecksums;
+        receiver.afterChecksum = c.afterChecksum;
+        int passes = 0;
+        textCycle = [&] {
+            ++passes;
+            return receiver.TextCycle(output);
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        std::string stored;
+        if (c.download == 'W') {
+            gps::MlrGetWaypoints();
+            for (const std::string& name : StoredNames()) stored += (stored.empty() ? "" : " ") + name;
+            EXPECT_EQ(hooks.status[0], "Waypoints Received");
+            EXPECT_TRUE(dialogs.Texts().empty());
+        } else {
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+            for (std::size_t r = 0; r < data::RouteTable.size(); ++r) {
+                const data::RouteRecord& route = data::RouteTable[r];
+                if (route.RoutePointCount <= 0) continue;
+                stored += (stored.empty() ? "" : " | ") + std::string(r < 10 ? "0" : "") + std::to_string(r) + ":";
+                for (int p = 1; p <= route.RoutePointCount; ++p) stored += " " + route.Wprr[static_cast<std::size_t>(p)].Name;
+            }
+            EXPECT_EQ(hooks.status[0], "Routes Received");
+            EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Clear ALL the Routes from the Map"});
+        }
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_LE(passes, c.passes);
     }
 }
 

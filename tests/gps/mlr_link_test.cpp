@@ -81,9 +81,11 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
 // Inside a download every part of a line that is not a whole sentence is damaged,
 // whatever its head says: it may hide any record. A sentence whose checksum holds is whole
 // whatever its head and its fields hold, even without its "$" or with another sentence on
-// its line (what stood between them is lost); without a checksum only one that the line's
-// end closes and that holds the fields its kind has is. Bytes of noise without a
-// sentence's form are no damage.
+// its line (what stood between them is lost), as long as a known kind has its form;
+// without a checksum only one that the line's end closes and that holds the fields its
+// kind has is, and no record once the receiver showed that it sends checksums. Bytes of
+// noise without a sentence's form are no damage, nor is a line of another kind that came
+// before just as it stands.
 TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
 {
     const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
@@ -93,6 +95,8 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
     damagedHead.replace(1, 5, "GPWQL");
     const std::string unended = wpl.substr(0, wpl.size() - 2);  // its line end lost
     const std::string rmc = sim::NmeaLine("GPRMC,083015,A,4530.000,N,12215.000,W,,,140704,,");
+    auto blankAfter = [](std::string line) { return line.insert(line.size() - 2, " "); };
+    const std::string pgrme = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
     const struct {
         const char* what;
         std::string before;  // on the line ahead of a sound waypoint sentence
@@ -119,9 +123,20 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
          "$GPGGA,083015,4530.000,N,12215.000,W,1,05,1.5,10.0,M,,,,\r\n", 1, 0},
         {"a cut sentence of another kind without a checksum", "$GPGGA,083015,4530.000,N\r\n", 1, 1},
         {"a sound sentence of another kind run into the waypoint", rmc.substr(0, rmc.size() - 2), 1, 1},
+        {"a blank after each checksum", blankAfter(rmc) + blankAfter(wpl), 2, 0},
+        {"two lines run together whose checksum holds by chance",
+         "$GPRMC,123519,A,4807.038,N,011T ,HOME  ,0WEST ,RIO   ,SYDNEY*5D\r\n", 1, 1},
+        {"a waypoint without its checksum after one with it", wpl + wpl.substr(0, wpl.find('*')) + "\r\n", 2, 1},
+        {"the same before any came with one", wpl.substr(0, wpl.find('*')) + "\r\n", 2, 0},
+        {"older forms of known kinds", "$GPGLL,4916.45,N,12311.12,W\r\n$GPGSV,1,1,00\r\n", 1, 0},
+        {"a line of its own in a form no reader knows, again", pgrme + pgrme + pgrme, 1, 1},
+        {"a known kind in a form not its own with a checksum, again", sim::NmeaLine("GPGSA,A,1") + sim::NmeaLine("GPGSA,A,1"),
+         1, 1},
+        {"another line of another kind in a form no reader knows", pgrme + "$PGRME,15.0,M,45.0,M,25.0\r\n", 1, 2},
     };
-    ASSERT_TRUE(gps::MlrOpenPort(false));
     for (const auto& c : cases) {
+        gps::MlrClosePort();
+        ASSERT_TRUE(gps::MlrOpenPort(false));  // what the receiver showed of itself is forgotten
         wire->toHost = c.before + wpl;
         std::string line;
         int taken = 0, damaged = 0;
@@ -150,10 +165,13 @@ TEST_F(MlrLinkTest, NoiseThatNeverEndsIsNamed)
                                                          "too noisy to read a whole cycle of the GPS output"}));
 }
 
+// Set to another output, the receiver sends no record: its hint, however damaged or
+// unknown its lines.
 TEST_F(MlrLinkTest, WrongOutputTimesOutWithItsHint)
 {
     ASSERT_TRUE(gps::MlrOpenPort(false));
-    for (int i = 0; i < 5; ++i) wire->toHost += receiver.TextCycle("other");
+    for (int i = 0; i < 5; ++i)
+        wire->toHost += receiver.TextCycle("other") + "$PGRME,15.0,M,45.0,M,25.0,M\r\n$GPGGA,083015,4530.0\r\n";
     const std::int64_t start = clock.ticks;
     std::string line;
     EXPECT_FALSE(gps::MlrReadWaypointText(line));

@@ -129,6 +129,17 @@ protected:
     }
 };
 
+// A pass's waypoints sorted, a waypoint the list holds twice once: a download stores one
+// sentence once.
+std::vector<sim::MlrNoiseWaypoint> Stored(const sim::MlrNoiseList& list)
+{
+    std::vector<sim::MlrNoiseWaypoint> waypoints = list.waypoints;
+    std::sort(waypoints.begin(), waypoints.end(), Before);
+    waypoints.erase(std::unique(waypoints.begin(), waypoints.end(), [](const auto& a, const auto& b) { return a.SameAs(b); }),
+                    waypoints.end());
+    return waypoints;
+}
+
 // Whether the records stored are the list of one pass, each as sent and none twice.
 bool ListOfOnePass(const sim::MlrNoise& g, const Outcome& o)
 {
@@ -138,8 +149,7 @@ bool ListOfOnePass(const sim::MlrNoise& g, const Outcome& o)
             std::sort(routes.begin(), routes.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
             if (routes == o.routes) return true;
         } else {
-            std::vector<sim::MlrNoiseWaypoint> waypoints = list.waypoints;
-            std::sort(waypoints.begin(), waypoints.end(), Before);
+            const std::vector<sim::MlrNoiseWaypoint> waypoints = Stored(list);
             if (std::equal(waypoints.begin(), waypoints.end(), o.waypoints.begin(), o.waypoints.end(),
                            [](const auto& a, const auto& b) { return a.SameAs(b); }))
                 return true;
@@ -148,23 +158,23 @@ bool ListOfOnePass(const sim::MlrNoise& g, const Outcome& o)
     return false;
 }
 
-// Whether every record stored is one the receiver sent at some pass (a route's points a
-// part, in order, of that route's points at one pass).
-bool OnlyRecordsSent(const sim::MlrNoise& g, const Outcome& o)
+// Whether the records stored are part of the list of one pass: each as sent, one version
+// of each and none twice (a route's points a part, in order, of that route's points).
+bool PartOfOnePass(const sim::MlrNoise& g, const Outcome& o)
 {
-    for (const sim::MlrNoiseWaypoint& w : o.waypoints)
-        if (std::none_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
-                return std::any_of(l.waypoints.begin(), l.waypoints.end(), [&](const auto& s) { return s.SameAs(w); });
-            }))
-            return false;
-    for (const sim::MlrNoiseRoute& r : o.routes)
-        if (std::none_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
-                return std::any_of(l.routes.begin(), l.routes.end(), [&](const sim::MlrNoiseRoute& s) {
-                    return s.number == r.number && Subsequence(r.points, s.points);
-                });
-            }))
-            return false;
-    return true;
+    return std::any_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& list) {
+        std::vector<sim::MlrNoiseWaypoint> left = Stored(list);
+        for (const sim::MlrNoiseWaypoint& w : o.waypoints) {
+            const auto same = std::find_if(left.begin(), left.end(), [&](const auto& s) { return s.SameAs(w); });
+            if (same == left.end()) return false;
+            left.erase(same);
+        }
+        return std::all_of(o.routes.begin(), o.routes.end(), [&](const sim::MlrNoiseRoute& r) {
+            return std::any_of(list.routes.begin(), list.routes.end(), [&](const sim::MlrNoiseRoute& s) {
+                return s.number == r.number && Subsequence(r.points, s.points);
+            });
+        });
+    });
 }
 
 // The stored records against the list of the last pass: those missing, those extra.
@@ -230,11 +240,13 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     if (tooNoisy) return steady && laterClean ? "named too noisy a line that bears the list out" : std::string();
     if (namedLoss) {
         if (steady && laterClean) return "named a loss on a line that bears the list out: " + o.status;
-        if (!OnlyRecordsSent(g, o)) return "named a loss and stored a record never sent:" + Difference(g, o);
+        if (!PartOfOnePass(g, o)) return "named a loss and stored records of no one pass:" + Difference(g, o);
         return {};
     }
     if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
-    const int bound = static_cast<int>(g.lists.front().Sentences(g.routes)) + kCleanReadBeyondAPass;
+    // Lines of its own in forms no reader knows cost one pass more.
+    const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
+    const int bound = pass + kCleanReadBeyondAPass + (g.ownOddLines.empty() ? 0 : pass);
     if (clean && o.recordsRead > bound)
         return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
                std::to_string(bound) + " at most";

@@ -62,14 +62,15 @@ bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
 }
 
 // Whether a sentence (from its "$" to the next "$" or the line's end) reads as a sound
-// one, its body (without "$" and checksum) in `body`. With checksums a sentence without
-// one is sound when it reads as complete: a waypoint with an identifier, a route sentence
-// with a name, a known kind with its field count; one of an unknown kind is not.
+// one, its body (without "$" and checksum) in `body`. A receiver sends checksums on every
+// record or on none: with checksums a record without one is cut short. Blanks may follow
+// a checksum.
 bool Sound(std::string_view sentence, bool checksums, std::string& body)
 {
     if (sentence.empty() || sentence[0] != '$') return false;
     const std::size_t star = sentence.find('*');
     if (star != std::string_view::npos) {
+        while (sentence.size() > star + 3 && sentence.back() == ' ') sentence.remove_suffix(1);
         auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
         if (!checksums || star + 3 != sentence.size() || !hex(sentence[star + 1]) || !hex(sentence[star + 2])) return false;
         body = std::string(sentence.substr(1, star - 1));
@@ -78,12 +79,12 @@ bool Sound(std::string_view sentence, bool checksums, std::string& body)
     body = std::string(sentence.substr(1));
     const std::vector<std::string_view> f = Fields(body);
     if (f[0] == "GPWPL") {
-        if (checksums) return f.size() >= 6 && !f[5].empty();
+        if (checksums) return false;
         return f.size() == 6 && Number(f[1], true) && (f[2] == "N" || f[2] == "S") && Number(f[3], true) &&
                (f[4] == "E" || f[4] == "W") && !f[5].empty() && f[5].size() <= 29;
     }
     if (f[0] == "GPRTE") {
-        if (checksums) return f.size() >= 6 && !f[5].empty();
+        if (checksums) return false;
         if (f.size() < 6 || f.size() > 10 || !Number(f[1], false) || !Number(f[2], false) ||
             (f[3] != "C" && f[3] != "W") || !Number(f[4], false))
             return false;
@@ -197,6 +198,32 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
     const int routeCount = routes ? (Chance(0.15) ? 0 : Int(1, 4)) : Int(0, 2);
     for (int i = 0; i < routeCount; ++i) start_.routes.push_back(NewRoute(start_));
     otherChance_ = Chance(0.2) ? 0.0 : Int(2, 30) / 100.0;
+    if (checksums) blankAfterChecksums = Chance(0.1);
+    if (Chance(0.15)) {
+        static const char* const kOdd[] = {
+            "$PGRME,15.0,M,45.0,M,25.0,M", "$GPGLL,4916.45,N,12311.12,W", "$GPGSV,1,1,00",
+            "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R", "$GPGSA,A,1", "$PSLIB,,,J",
+        };
+        for (int n = Int(1, 3); n > 0; --n) {
+            const std::string line = kOdd[Int(0, static_cast<int>(std::size(kOdd)) - 1)];
+            if (std::find(ownOddLines.begin(), ownOddLines.end(), line) != ownOddLines.end()) continue;
+            ownOddLines.push_back(line);
+            oddBefore_[static_cast<std::size_t>(Int(0, static_cast<int>(start_.waypoints.size())))] = line;
+        }
+    }
+    // A run of two or three records again later, with a record between the copies on both
+    // sides (else the run is longer).
+    const int n = static_cast<int>(start_.waypoints.size());
+    if (n >= 6 && Chance(0.15)) {
+        repeatedRun = true;
+        const int m = Int(2, 3), p = Int(0, n - m - 1), q = Int(p + m + 1, p == 0 ? n - 1 : n);
+        const std::vector<MlrNoiseWaypoint> run(start_.waypoints.begin() + p, start_.waypoints.begin() + p + m);
+        start_.waypoints.insert(start_.waypoints.begin() + q, run.begin(), run.end());
+        for (int i = 0; i < m; ++i) {
+            runPlaces_.push_back(static_cast<std::size_t>(p + i));
+            runPlaces_.push_back(static_cast<std::size_t>(q + i));
+        }
+    }
     if (noise == Noise::Any) {
         noisyPasses_ = Int(1, 6);
         noiseChance_ = Int(30, 90) / 100.0;
@@ -204,8 +231,10 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
         // One change at a boundary at most: a pass read from the middle of the output spans
         // one boundary, and two changes on both sides of where reading began make a mix that
         // only two whole passes read could show, which a clean line must not pay for.
-        if (Chance(0.5))
-            for (int n = Int(1, 2); n > 0; --n) {
+        // An edited record where reading began would move where the passes begin, perhaps
+        // into the run.
+        if (Chance(0.5) && !repeatedRun)
+            for (int e = Int(1, 2); e > 0; --e) {
                 const int at = Int(1, 4);
                 if (std::find(editPasses_.begin(), editPasses_.end(), at) == editPasses_.end()) editPasses_.push_back(at);
             }
@@ -374,7 +403,10 @@ MlrNoise::Line MlrNoise::OtherSentence()
 
 std::string MlrNoise::Sentence(const std::string& body) const
 {
-    return checksums ? NmeaLine(body) : "$" + body + "\r\n";
+    if (!checksums) return "$" + body + "\r\n";
+    std::string line = NmeaLine(body);
+    if (blankAfterChecksums) line.insert(line.size() - 2, " ");
+    return line;
 }
 
 // Noise must leave a mark (nobody can tell the rest): in the lines it went out as, every
@@ -394,9 +426,11 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
         std::vector<std::string> came;
         for (const std::string& line : Lines(received, atEither)) {
             // A checksum that holds makes its line one sentence, whatever "$" its text holds.
+            // A line just as the receiver sends it of its own is no mark.
             std::string body;
+            const bool own = std::find(ownOddLines.begin(), ownOddLines.end(), line) != ownOddLines.end();
             const bool sound = line[0] == '$' && Sound(line, checksums, body);
-            if (!sound || (line.find('*') == std::string::npos && std::count(line.begin(), line.end(), '$') != 1))
+            if (!own && (!sound || (line.find('*') == std::string::npos && std::count(line.begin(), line.end(), '$') != 1)))
                 marked = true;
             for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1)) {
                 const std::size_t next = line.find('$', at + 1);
@@ -423,11 +457,12 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
 bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim,
                         std::map<std::size_t, Damage>& damage, std::string& what)
 {
-    enum Kind { DropOne, DropRun, DropAcross, Insert, Flip, Cut, RunTogether, DollarLost, Twice };
-    static constexpr Kind kWithChecksums[] = {DropOne, DropRun, DropAcross, Insert, Flip, Cut, RunTogether, DollarLost, Twice};
+    enum Kind { DropOne, DropRun, DropAcross, DropToChecksum, Insert, Flip, Cut, RunTogether, DollarLost, Twice };
+    static constexpr Kind kWithChecksums[] = {DropOne,    DropRun, DropAcross, DropToChecksum, Insert,
+                                              Flip,       Cut,     RunTogether, DollarLost,    Twice};
     static constexpr Kind kWithout[] = {RunTogether, DollarLost, Cut, Twice};
     if (first < usable || first >= lines.size()) return false;
-    Kind kind = checksums ? kWithChecksums[Int(0, aim == Aim::Damage ? 7 : 8)] : kWithout[Int(0, aim == Aim::Damage ? 2 : 3)];
+    Kind kind = checksums ? kWithChecksums[Int(0, aim == Aim::Damage ? 8 : 9)] : kWithout[Int(0, aim == Aim::Damage ? 2 : 3)];
     if (aim == Aim::RunInto) kind = checksums && Chance(0.5) ? DropAcross : RunTogether;
     const std::string& t = lines[first].text;
     const int body = static_cast<int>(t.size()) - 2;  // the sentence without its line end
@@ -457,6 +492,21 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         const int to = Int(0, static_cast<int>(lines[last].text.size()) - 3);
         bytes = t.substr(0, static_cast<std::size_t>(from)) + lines[last].text.substr(static_cast<std::size_t>(to));
         note << "bytes dropped from " << from << " to line " << last << " byte " << to;
+        break;
+    }
+    case DropToChecksum: {
+        // From inside the line to the checksum's end of it or of the next line: nothing but
+        // the missing checksum may show what was lost.
+        last = first + static_cast<std::size_t>(Chance(0.7) ? 0 : 1);
+        if (last >= lines.size()) return false;
+        const std::string& end = lines[last].text;
+        const int from = Int(1, body - 1);
+        const int kept = Int(0, 2);  // checksum digits kept
+        const std::size_t to = end.size() - 2 - static_cast<std::size_t>(kept);
+        if (last == first && static_cast<int>(to) <= from) return false;
+        bytes = t.substr(0, static_cast<std::size_t>(from)) + end.substr(to);
+        note << "bytes dropped from " << from << " to " << (last == first ? "" : "the next line's ") << kept
+             << " checksum digits before its end";
         break;
     }
     case Insert: {
@@ -545,18 +595,38 @@ std::string MlrNoise::NextCycle()
     lists.push_back(list);
 
     std::vector<Line> lines;
-    for (const std::string& body : list.Bodies()) {
+    std::vector<std::size_t> readLines;  // the lines of the records the download reads: waypoints, or all
+    const std::vector<std::string> bodies = list.Bodies();
+    for (std::size_t i = 0; i <= bodies.size(); ++i) {
+        if (const auto odd = oddBefore_.find(i); odd != oddBefore_.end()) lines.push_back({odd->second + "\r\n", "", false});
         if (Chance(otherChance_)) lines.push_back(OtherSentence());
-        lines.push_back({Sentence(body), body, true});
+        if (i == bodies.size()) break;
+        if (routes || i < list.waypoints.size()) readLines.push_back(lines.size());
+        lines.push_back({Sentence(bodies[i]), bodies[i], true});
     }
-    if (Chance(otherChance_)) lines.push_back(OtherSentence());
 
-    // The port opens somewhere in the first pass, mostly inside a sentence.
+    // The port opens somewhere in the first pass, mostly inside a sentence; with a run in
+    // the list, where the first record the download reads whole lies outside it in this
+    // pass, and no noise comes before that record.
     std::size_t from = 0, usable = 0, cut = 0;
     if (pass == 0) {
-        from = static_cast<std::size_t>(Int(0, static_cast<int>(lines.size()) - 1));
-        cut = Chance(0.8) ? static_cast<std::size_t>(Int(1, static_cast<int>(lines[from].text.size()) - 3)) : 0;
-        usable = from + (cut > 0 ? 1 : 0);
+        for (;;) {
+            from = static_cast<std::size_t>(Int(0, static_cast<int>(lines.size()) - 1));
+            cut = Chance(0.8) ? static_cast<std::size_t>(Int(1, static_cast<int>(lines[from].text.size()) - 3)) : 0;
+            usable = from + (cut > 0 ? 1 : 0);
+            if (!repeatedRun) break;
+            // A line cut only by its "$" may still be read.
+            const auto firstRead = std::lower_bound(readLines.begin(), readLines.end(), from);
+            if (firstRead == readLines.end() || (cut > 0 && *firstRead == from && firstRead + 1 == readLines.end()))
+                continue;
+            auto inRun = [&](std::vector<std::size_t>::const_iterator line) {
+                const auto place = static_cast<std::size_t>(line - readLines.begin());
+                return std::find(runPlaces_.begin(), runPlaces_.end(), place) != runPlaces_.end();
+            };
+            if (inRun(firstRead) || (cut > 0 && *firstRead == from && inRun(firstRead + 1))) continue;
+            usable = (cut > 0 && *firstRead == from ? *(firstRead + 1) : *firstRead) + 1;
+            break;
+        }
         note += "port opened at line " + std::to_string(from) + ", " + std::to_string(cut) + " bytes in; ";
     }
 
@@ -621,7 +691,9 @@ std::string MlrNoise::Describe() const
     static const char* const kNoise[] = {"noise off", "noise in the first pass only", "noise in any pass"};
     std::ostringstream out;
     out << "seed " << seed << ": " << (routes ? "routes" : "waypoints") << " download, receiver "
-        << (checksums ? "with" : "without") << " checksums, " << kNoise[static_cast<int>(noise)] << "\n";
+        << (checksums ? "with" : "without") << " checksums" << (blankAfterChecksums ? " and a blank after each" : "")
+        << ", " << kNoise[static_cast<int>(noise)] << (repeatedRun ? ", a run of records twice in the list" : "") << "\n";
+    for (const auto& [place, line] : oddBefore_) out << "own line before record " << place << ": " << line << "\n";
     // A download that never ends reads for a long time: its first passes show the fault.
     constexpr std::size_t kShown = 8;
     for (std::size_t p = 0; p < std::min(passes_.size(), kShown); ++p) {

@@ -1,9 +1,11 @@
 // Seeded scenarios of the MLR receiver's text output on a noisy line, for a property test
 // of the text downloads. The receiver sends its whole list over and over ("WPTS+ROUTES":
 // every waypoint as a $GPWPL sentence, then every route as $GPRTE sentences) with no mark
-// where a pass starts; the list may change between passes, and the line drops, adds and
-// flips bytes, cuts lines and runs them together, mixes in sentences of other kinds and
-// sends a sentence twice. A scenario keeps the list as it stood at every pass and which
+// where a pass starts; the list may change between passes, may hold a run of records
+// twice, and the receiver may mix in lines of its own in forms no reader knows, the same
+// every pass, or put a blank after each checksum. The line drops, adds and flips bytes,
+// cuts lines and runs them together, mixes in sentences of other kinds and sends a
+// sentence twice. A scenario keeps the list as it stood at every pass and which
 // passes carried noise. Written from the protocol; it shares no code with the program.
 #pragma once
 
@@ -66,6 +68,13 @@ public:
     const std::uint32_t seed;
     bool routes = false;    // the download: routes, else waypoints
     bool checksums = true;  // "$" + body + "*" + checksum + CR LF, else "$" + body + CR LF
+    bool blankAfterChecksums = false;
+    // Lines of the receiver's own that no reader knows, sent without a checksum at the same
+    // place every pass: a download may read one pass more for them.
+    std::vector<std::string> ownOddLines;
+    // The list holds a run of records twice; reading begins outside both copies (from
+    // inside one no reader can tell where the cycle ends before it has read two).
+    bool repeatedRun = false;
     Noise noise = Noise::Any;
     // Ground truth, one entry per pass sent: the list, and whether noise touched the pass.
     std::vector<MlrNoiseList> lists;
@@ -105,6 +114,8 @@ private:
     double otherChance_ = 0, noiseChance_ = 0;
     int noisyPasses_ = 0;               // Any: passes from the first that may carry noise
     int persistent_ = -1;               // >= 0: the record at this place is damaged in every pass
+    std::map<std::size_t, std::string> oddBefore_;  // an own odd line before the record of this place
+    std::vector<std::size_t> runPlaces_;  // the places of the records in both copies of the run
     std::vector<int> editPasses_;       // one edit of the list at the start of each of these passes
     std::vector<std::string> passes_;   // the bytes of each pass
     std::vector<std::string> notes_;    // what happened in each pass

@@ -119,7 +119,11 @@ std::string MlrReceiver::TextCycle(const std::string& output)
     const int pass = passes_++;
     const bool noisy = damagedPasses < 0 || pass < damagedPasses;
     const bool running = runPasses < 0 || pass < runPasses;
-    auto line = [&](const std::string& body) { return withoutChecksums ? "$" + body + "\r\n" : NmeaLine(body); };
+    auto line = [&](const std::string& body) {
+        if (withoutChecksums) return "$" + body + "\r\n";
+        std::string sentence = NmeaLine(body);
+        return sentence.insert(sentence.size() - 2, afterChecksum);
+    };
     auto send = [&](const std::vector<std::string>& bodies) {
         for (const std::string& b : bodies) {
             const std::size_t at = index++;
@@ -134,6 +138,7 @@ std::string MlrReceiver::TextCycle(const std::string& output)
             if (std::find(sentTwice.begin(), sentTwice.end(), at) != sentTwice.end()) sent += sent;
             const auto other = otherBefore.find(at);
             if (other != otherBefore.end()) sent = line(other->second) + sent;
+            if (const auto own = ownLinesBefore.find(at); own != ownLinesBefore.end()) sent = own->second + "\r\n" + sent;
             if (dollarLost_ && !sent.empty() && sent[0] == '$') sent.erase(0, 1);
             dollarLost_ = false;
             if (running && std::find(runTogether.begin(), runTogether.end(), at) != runTogether.end()) {

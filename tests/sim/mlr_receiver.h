@@ -76,6 +76,10 @@ public:
     // by this many bytes (the line opened in the middle of a sentence).
     std::size_t startAt = 0, startCut = 0;
     bool withoutChecksums = false;  // every sentence goes out as "$" + body + CR LF
+    std::string afterChecksum;      // between each checksum and its line end
+    // Lines of the receiver's own, sent as they stand with a line end before the sentence
+    // of that index, in every pass.
+    std::map<std::size_t, std::string> ownLinesBefore;
     // Sentences (by index in a pass) that go out twice in a row.
     std::vector<std::size_t> sentTwice;
     // From this pass on (counted from 0) the receiver's waypoints and routes are these
