@@ -8,6 +8,7 @@
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "data/map_calibration.h"
 #include "data/object_tables.h"
 #include "gps/ui/garmin_track_window.h"
 #include "tests/support/event_waits.h"
@@ -407,6 +408,7 @@ TEST_F(WindowPlacement, ProjectionSetupWindowsOpenCentred)
         file.close();
         dialogs.AcceptFile(map);
         form->Item("LoadMap")->trigger();
+        ASSERT_EQ(data::Calibration().MapProjectionName, c.projection) << "the map did not open";
         calibrationPanel(projections, setup);
         if (HasFatalFailure()) return;
         setupOpens(c, [setup] { setup->click(); }, "Projection Setup");
