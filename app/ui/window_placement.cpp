@@ -40,6 +40,9 @@ bool OpensCentred(const QWidget* form)
         "fmCompassRose",   "fmEditDate",     "fmChangeDformat",  "fmChangeGDformat", "fmChangeFC",
         "fmChangeBC",      "fmChangePointerD", "fmChangeSS",     "fmChangeProximity", "fmChangeFS",
         "fmChangeFBold",   "fmAddWp2Route",  "fmGarminTrack",    "fmHelp",          "fmHelpMessage",
+        "fmTrackList",     "fmPjLambert",    "fmPjEquConic",     "fmPjAlbers",      "fmPjTmercator",
+        "fmPjLambertAee",  "fmPjBonne",      "fmPjVNSP",         "fmPjSinusoidal",  "fmPjPolyconic",
+        "fmPjRobinson",    "fmPjVanDG",      "fmPjWagner4",      "fmPjSom",
     };
     return names.contains(form->objectName(), Qt::CaseInsensitive);
 }

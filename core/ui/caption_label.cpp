@@ -97,6 +97,12 @@ int CaptionLabel::LeftRoom() const
     return label_->fontMetrics().horizontalAdvance(label_->text()) + gap_ + 2;
 }
 
+int CaptionLabel::TopRoom() const
+{
+    if (alignment_ != TLabelAlignment::laTop || !label_) return 0;
+    return OneLineSize(label_->text(), label_->fontMetrics()).height() + gap_;
+}
+
 void CaptionLabel::UpdateLabelPosition()
 {
     if (!label_ || !AutoPlaceLabel) return;

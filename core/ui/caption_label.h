@@ -50,6 +50,9 @@ public:
     // The width a caption left of its control takes beside it, gap included: the room a
     // row layout must leave before the control so the caption covers nothing.
     int LeftRoom() const;
+    // The height a caption above its control takes, gap included: the room a layout must
+    // leave above the control so the caption covers nothing.
+    int TopRoom() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

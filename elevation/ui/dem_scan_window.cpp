@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/ui/box_label.h"
+#include "core/ui/form_registry.h"
 #include "elevation/dem_scan.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -58,6 +59,7 @@ void RunDemScan()
 {
     if (!core::TheSettings().ElevationSettings.UseElevation) return;
     TfmElevScanDems window;
+    core::TheFormOwner().Adopt(&window);  // placed as the windows of the registry are
     window.exec();
     if (window.Rejected.empty()) return;
     std::string text = platform::FromQString(

@@ -14,6 +14,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "data/data_file_fields.h"
 #include "geodesy/datums.h"
 #include "mapmaking/chart_import.h"
@@ -56,6 +57,10 @@ TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
     bCancel = new QPushButton(tr("Cancel"), this);
     bHelp = new QPushButton(tr("Help"), this);
     bOptions = new QPushButton(tr("Options"), this);
+    bImport->setObjectName("bImport");
+    bCancel->setObjectName("bCancel");
+    bHelp->setObjectName("bHelp");
+    bOptions->setObjectName("bOptions");
     for (QPushButton* b : {bImport, bCancel, bHelp, bOptions}) buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(bImport, &QPushButton::clicked, this, &TfmBSBImport::bImportClick);
@@ -83,11 +88,7 @@ void TfmBSBImport::bImportClick()
     accept();
 }
 
-void TfmBSBImport::bOptionsClick()
-{
-    TfmBSBoptions options(this);
-    options.exec();
-}
+void TfmBSBImport::bOptionsClick() { ShowBsbOptions(this); }
 
 void TfmBSBImport::done(int result)
 {
@@ -122,5 +123,12 @@ TfmBSBoptions::TfmBSBoptions(QWidget* parent) : QDialog(parent)
 }
 
 void TfmBSBoptions::nDatumChange(int index) { ChartImportState().BsbShiftDatumIndex = index; }
+
+void ShowBsbOptions(QWidget* parent)
+{
+    TfmBSBoptions options(parent);
+    core::TheFormOwner().Adopt(&options);  // placed as the windows of the registry are
+    options.exec();
+}
 
 }  // namespace mapmaking

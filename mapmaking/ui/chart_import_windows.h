@@ -44,4 +44,7 @@ public slots:
     void nDatumChange(int index);
 };
 
+// Shows the options window modally over parent, in the middle of the screen.
+void ShowBsbOptions(QWidget* parent);
+
 }  // namespace mapmaking

@@ -25,11 +25,7 @@ public:
         window.SetFileLabel(core::ExtractFileName(imageFileName));
         return window.exec();
     }
-    void ShowChartOptions() override
-    {
-        TfmBSBoptions window(QApplication::activeWindow());
-        window.exec();
-    }
+    void ShowChartOptions() override { ShowBsbOptions(QApplication::activeWindow()); }
 };
 
 // The options of a vector file: the defaults window with the vector caption; its close has

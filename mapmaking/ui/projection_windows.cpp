@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "data/calibration_points.h"
 #include "geodesy/position_text.h"
@@ -225,6 +226,7 @@ void ShowProjectionSetupWindow(const std::string& key, QWidget* parent)
 {
     if (!RowOfKey(key)) return;
     TfmProjectionSetup window(key, parent);
+    core::TheFormOwner().Adopt(&window);  // placed as the windows of the registry are
     window.exec();
 }
 

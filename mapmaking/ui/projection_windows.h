@@ -27,7 +27,7 @@ private:
 
 // The form name of a projection key's window ("fmPjTmercator"); empty for none.
 std::string ProjectionSetupFormName(const std::string& key);
-// Shows the key's window modally; nothing for a key without one.
+// Shows the key's window modally, in the middle of the screen; nothing for a key without one.
 void ShowProjectionSetupWindow(const std::string& key, QWidget* parent);
 
 }  // namespace mapmaking

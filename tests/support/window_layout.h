@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,9 +18,17 @@
 
 namespace testsupport {
 
+// True when the widget is a part of a list (its header, scroll bars or an editor in a cell).
+inline bool InsideList(const QWidget& w)
+{
+    for (const QWidget* holder = w.parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(holder)) return true;
+    return false;
+}
+
 // The controls a window shows, each with its place in the window: labels, buttons, edit
 // fields, lists and scroll bars (not the panels that hold them, nor the parts of a control
-// such as the button inside an edit field).
+// such as the button inside an edit field or the header of a list).
 inline std::vector<std::pair<QWidget*, QRect>> ShownControls(QWidget& window)
 {
     std::vector<std::pair<QWidget*, QRect>> controls;
@@ -29,10 +38,11 @@ inline std::vector<std::pair<QWidget*, QRect>> ShownControls(QWidget& window)
             continue;  // a blank caption shows nothing
         else if (w->isVisible() && (label || qobject_cast<QAbstractButton*>(w) ||
                                qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                               qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QScrollBar*>(w)))
+                               qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QScrollBar*>(w) ||
+                               qobject_cast<QAbstractItemView*>(w)))
             if (QWidget* holder = w->parentWidget(); !qobject_cast<QComboBox*>(holder) &&
                                                      !qobject_cast<QAbstractSpinBox*>(holder) &&
-                                                     !qobject_cast<QLineEdit*>(holder))
+                                                     !qobject_cast<QLineEdit*>(holder) && !InsideList(*w))
                 controls.emplace_back(w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
     return controls;
 }

@@ -14,6 +14,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace windows {
 
@@ -34,6 +35,13 @@ std::vector<QListWidgetItem*> SelectedInOrder(QListWidget* list)
 TfmAddWp2Route::TfmAddWp2Route(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmAddWp2Route>())
 {
     ui->setupUi(this);
+    // The captions above the name, description and colour boxes sit in room of their own,
+    // clear of the lists.
+    int captions = 0;
+    for (const core::LabelledControl* box :
+         std::initializer_list<const core::LabelledControl*>{ui->RouteName, ui->RouteDesc, ui->color1})
+        captions = std::max(captions, box->Caption().TopRoom());
+    ui->fields->setContentsMargins(0, captions, 0, 0);
     core::FillColorComboPalette(*ui->color1);
     for (int n = 1; n <= data::WaypointSlots; ++n)
         if (data::IsUsedSlot(data::WaypointTable[n]))

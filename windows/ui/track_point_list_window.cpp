@@ -166,6 +166,8 @@ void TfmTrackList::FitDateAndTimeColumns()
 TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackList>())
 {
     ui->setupUi(this);
+    // Freed when it closes: each opening makes the list anew, in the middle of the screen.
+    setAttribute(Qt::WA_DeleteOnClose);
     // The datum box's caption sits left of it, in room of its own.
     ui->panelLayout->insertSpacing(ui->panelLayout->indexOf(ui->cDatum), ui->cDatum->Caption().LeftRoom());
     liveList = this;

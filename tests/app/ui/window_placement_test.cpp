@@ -1,16 +1,19 @@
 // Where the windows of the menus open, through the main window as start-up builds it: each
 // opened and closed six times from its menu item comes back to the same place; the ones
-// that belong in the middle of the screen are there; none covers the menus, the tool bar or
-// the position read-outs. Run under a window manager (QT_QPA_PLATFORM=xcb) the same walk
-// checks the frames the window manager draws.
+// that belong in the middle of the screen are there, also those the windows of the menus
+// open in turn; none covers the menus, the tool bar or the position read-outs. Run under a
+// window manager (QT_QPA_PLATFORM=xcb) the same walk checks the frames the window manager
+// draws, at each screen size it runs on.
 #include "core/settings_store.h"
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "data/map_calibration.h"
 #include "data/object_tables.h"
 #include "gps/ui/garmin_track_window.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/window_layout.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/waypoint_properties_window.h"
@@ -18,8 +21,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -166,16 +173,18 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return frame;
     }
-    // Runs open, takes the frame of the window of that name once it shows and closes it
-    // (with every other window but the main one, when asked).
-    std::optional<QRect> FrameWhenOpened(const char* name, const std::function<void()>& open, bool closeOthers = false)
+    // Runs open, takes the frame of the window of that name once it shows, runs whileShown on
+    // the window and closes it (with every other window but the main one, when asked).
+    std::optional<QRect> FrameWhenOpened(const char* name, const std::function<void()>& open, bool closeOthers = false,
+                                         const std::function<void(QWidget&)>& whileShown = {})
     {
         std::optional<QRect> frame;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [this, &frame, name, closeOthers] {
+        QObject::connect(&poll, &QTimer::timeout, [this, &frame, name, closeOthers, &whileShown] {
             QWidget* window = VisibleForm(name);
             if (frame || !window) return;
             frame = SettledFrame(window);
+            if (whileShown) whileShown(*window);
             if (closeOthers) CloseAllBut(window);
             window->close();
         });
@@ -183,6 +192,33 @@ protected:
         open();
         testsupport::ProcessUntil([&frame] { return frame.has_value(); }, 5000);
         return frame;
+    }
+    // Opens the window of the menu item and, once it shows, acts in it (a modal window in its
+    // own loop, which ends when the window is closed).
+    std::function<void()> InWindowOfItem(const char* item, const char* name, std::function<void(QWidget&)> act)
+    {
+        return [this, item, name, act] {
+            QAction* action = form->Item(item);
+            ASSERT_TRUE(action) << item;
+            bool acted = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&acted, name, &act] {
+                QWidget* window = VisibleForm(name);
+                if (acted || !window) return;
+                acted = true;
+                act(*window);
+                if (testing::Test::HasFatalFailure()) window->close();  // a modal window ends its loop
+            });
+            poll.start(10);
+            action->trigger();
+            testsupport::ProcessUntil([&acted] { return acted; }, 5000);
+        };
+    }
+    // True when the frame's middle is the screen's, to the pixel.
+    bool Centred(const QRect& frame) const
+    {
+        const QPoint middle = form->screen()->availableGeometry().center();
+        return std::abs(frame.center().x() - middle.x()) <= 1 && std::abs(frame.center().y() - middle.y()) <= 1;
     }
     // Shows the window of that name, not modally, and leaves it open.
     static QWidget* Shown(const char* name)
@@ -287,6 +323,207 @@ TEST_F(WindowPlacement, DialogsMadeWhereTheyAreUsedOpenCentredOnTheScreen)
         ASSERT_TRUE(at) << "not opened";
         EXPECT_LE(std::abs(at->center().x() - screen.center().x()), 1) << Where(*at);
         EXPECT_LE(std::abs(at->center().y() - screen.center().y()), 1) << Where(*at);
+    }
+}
+
+// Route Properties shows its captions clear of its lists, at the size it opens with on this
+// screen.
+TEST_F(WindowPlacement, RoutePropertiesShowsItsCaptionsClearOfTheLists)
+{
+    auto* routes = dynamic_cast<windows::TfmRoutes*>(Shown("fmRoutes"));
+    ASSERT_TRUE(routes && routes->RoutesView->topLevelItemCount() > 0) << "the demo map has a route";
+    routes->RoutesView->setCurrentItem(routes->RoutesView->topLevelItem(0));
+    std::string overlapping = "<not opened>";
+    FrameWhenOpened(
+        "fmAddWp2Route", [routes] { routes->findChild<QAbstractButton*>("bProperties")->click(); }, false,
+        [&overlapping](QWidget& properties) { overlapping = testsupport::OverlappingControls(properties); });
+    EXPECT_EQ(overlapping, "");
+}
+
+// The projection set-up windows of the calibration panel, for the loaded map: each chosen in
+// the panel's list (its window opens at once) and opened again with "Projection Setup";
+// Robinson and Space Oblique Mercator, which the list does not offer, for a map of that
+// projection. Each opens in the middle of the screen.
+TEST_F(WindowPlacement, ProjectionSetupWindowsOpenCentred)
+{
+    struct Case {
+        const char* projection;
+        const char* form;
+    };
+    const auto setupOpens = [this](const Case& c, const std::function<void()>& open, const char* how) {
+        const std::optional<QRect> at = FrameWhenOpened(c.form, open);
+        ASSERT_TRUE(at) << how << " opened nothing";
+        EXPECT_TRUE(Centred(*at)) << how << ": " << Where(*at);
+    };
+    const auto calibrationPanel = [this](QComboBox*& projections, QAbstractButton*& setup) {
+        form->Item("CheckCalibration1")->trigger();
+        projections = form->findChild<QComboBox*>("xcbMapProjection");
+        setup = form->findChild<QAbstractButton*>("bProjOptions");
+        ASSERT_TRUE(projections && setup) << "no calibration panel";
+    };
+    const auto endCalibration = [this] { form->findChild<QAbstractButton*>("bCalibrateCancel")->click(); };
+
+    const Case kListed[] = {
+        {"Lambert Conformal Conic", "fmPjLambert"},
+        {"(EQC) Equidistant Conic", "fmPjEquConic"},
+        {"Albers Equal Area", "fmPjAlbers"},
+        {"Transverse Mercator", "fmPjTmercator"},
+        {"(A)Lambert Azimuthual Equal Area", "fmPjLambertAee"},
+        {"Bonne", "fmPjBonne"},
+        {"Vertical Near-Sided Perspective", "fmPjVNSP"},
+        {"Sinusoidal", "fmPjSinusoidal"},
+        {"Polyconic (American)", "fmPjPolyconic"},
+        {"Van Der Grinten", "fmPjVanDG"},
+        {"(WIV) Wagner IV", "fmPjWagner4"},
+    };
+    QComboBox* projections = nullptr;
+    QAbstractButton* setup = nullptr;
+    calibrationPanel(projections, setup);
+    if (HasFatalFailure()) return;
+    for (const Case& c : kListed) {
+        SCOPED_TRACE(c.form);
+        const int index = projections->findText(c.projection);
+        ASSERT_GE(index, 0) << c.projection << " is not in the list";
+        setupOpens(
+            c,
+            [projections, index] {
+                projections->setCurrentIndex(index);
+                emit projections->activated(index);
+            },
+            "chosen");
+        setupOpens(c, [setup] { setup->click(); }, "Projection Setup");
+    }
+    endCalibration();
+
+    QFile demo(QString::fromStdString(Path("demo/demo.map")));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QByteArray demoText = demo.readAll();
+    ASSERT_TRUE(demoText.contains(",Latitude/Longitude,"));
+    for (const Case& c : {Case{"Robinson", "fmPjRobinson"}, Case{"Space Oblique Mercator", "fmPjSom"}}) {
+        SCOPED_TRACE(c.form);
+        const std::string map = Path(std::string("demo/") + c.form + ".map");
+        QFile file(QString::fromStdString(map));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(demoText).replace(",Latitude/Longitude,", QByteArray(",") + c.projection + ","));
+        file.close();
+        dialogs.AcceptFile(map);
+        form->Item("LoadMap")->trigger();
+        ASSERT_EQ(data::Calibration().MapProjectionName, c.projection) << "the map did not open";
+        calibrationPanel(projections, setup);
+        if (HasFatalFailure()) return;
+        setupOpens(c, [setup] { setup->click(); }, "Projection Setup");
+        endCalibration();
+    }
+}
+
+// Holds the DEM scan's progress window open while it is looked at: its timer, which runs
+// the scan and then closes the window, is stopped as the window shows.
+class ScanWindowHeld final : public QObject {
+public:
+    ScanWindowHeld() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == "fmElevScanDems")
+            if (auto* timer = watched->findChild<QTimer*>("Timer1")) timer->stop();
+        return false;
+    }
+};
+
+// The windows that open in the middle of the screen from other windows: the chart import's
+// options, from "Options" of the folder import and while a single chart with a zero datum
+// shift is imported, and the DEM scan's progress, from "Save" of the elevation settings with
+// elevation data in use.
+TEST_F(WindowPlacement, WindowsOpenedFromOtherWindowsOpenCentred)
+{
+    const std::string chart = Path("zero shift.kap");
+    QFile file(QString::fromStdString(chart));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "BSB/NA=ZERO SHIFT,NU=1\r\n    RA=1000,800,DU=254\r\nKNP/GD=NAD27,PR=MERCATOR\r\n"
+        "REF/1,0,0,38.0,-76.5\r\nREF/2,1000,0,38.0,-76.4\r\n"
+        "REF/3,1000,800,37.9,-76.4\r\nREF/4,0,800,37.9,-76.5\r\nDTM/0.0,0.0\r\n\x1a");
+    file.close();
+    const auto click = [](const char* button) {
+        return [button](QWidget& window) {
+            auto* pressed = window.findChild<QAbstractButton*>(button);
+            ASSERT_TRUE(pressed) << "no " << button;
+            pressed->click();
+        };
+    };
+    struct Case {
+        std::string form;
+        std::string how;
+        std::function<void()> open;
+    };
+    const ScanWindowHeld held;
+    const Case kCases[] = {
+        {"fmBSBoptions", "Options", InWindowOfItem("AllBSBChartsfromCD1", "fmBSBImport", click("bOptions"))},
+        {"fmBSBoptions", "single chart",
+         [this, chart] {
+             dialogs.AcceptFile(chart);
+             dialogs.AcceptFile(Path("zero shift.map"));
+             form->Item("SingleBSBChart1")->trigger();
+         }},
+        // Last: elevation data stay in use.
+        {"fmElevScanDems", "elevation settings",
+         InWindowOfItem("ElevationConfiguration1", "fmElevConfig",
+                        [click](QWidget& settings) {
+                            auto* useElevation = settings.findChild<QCheckBox*>("cUseElevation");
+                            ASSERT_TRUE(useElevation);
+                            useElevation->setChecked(true);
+                            click("bSave")(settings);
+                        })},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.how);
+        const std::optional<QRect> at = FrameWhenOpened(c.form.c_str(), c.open, true);
+        ASSERT_TRUE(at) << c.form << " not opened";
+        EXPECT_TRUE(Centred(*at)) << Where(*at);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The track list opens in the middle of the screen from Track Control's "List" button. Moved
+// there, it stays where the user put it while it shows, also when asked for again; closing
+// frees it, and the next opening makes a new list in the middle of the screen again.
+TEST_F(WindowPlacement, TrackListOpensCentredEachTimeItIsOpened)
+{
+    form->Item("TrackControl1")->trigger();
+    QWidget* control = nullptr;
+    ASSERT_TRUE(
+        testsupport::ProcessUntil([&control] { return (control = VisibleForm("fmTrackControl")) != nullptr; }, 5000));
+    auto* listButton = control->findChild<QAbstractButton*>("bTrackList");
+    ASSERT_TRUE(listButton);
+    const auto openList = [listButton] {
+        listButton->click();
+        QPointer<QWidget> list;
+        testsupport::ProcessUntil([&list] { return (list = VisibleForm("fmTrackList")) != nullptr; }, 5000);
+        return list;
+    };
+
+    QPointer<QWidget> list = openList();
+    ASSERT_TRUE(list);
+    const QRect first = SettledFrame(list);
+    EXPECT_TRUE(Centred(first)) << Where(first);
+
+    const QRect moved(form->screen()->availableGeometry().topLeft() + QPoint(10, 10), first.size());
+    ASSERT_FALSE(Centred(moved)) << "the list fills the screen";
+    core::MoveFrameTo(*list, moved.topLeft());
+    EXPECT_EQ(Where(SettledFrame(list)), Where(moved));
+    listButton->click();
+    EXPECT_EQ(Where(SettledFrame(list)), Where(moved)) << "asked for again while it shows";
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("reopened " + std::to_string(round + 1));
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(list) << "closing frees it";
+        list = openList();
+        ASSERT_TRUE(list);
+        const QRect at = SettledFrame(list);
+        EXPECT_TRUE(Centred(at)) << Where(at);
+        core::MoveFrameTo(*list, moved.topLeft());
+        SettledFrame(list);
     }
 }
 
