@@ -164,6 +164,16 @@ std::size_t ChecksummedEnd(std::string_view line, std::size_t at)
     return sum == MagellanChecksumHex(line.substr(body, star - body)) ? star + 3 : 0;
 }
 
+// Whether the sentence from `at` to `end` holds a "$" that starts a sentence whose own
+// checksum holds to the same end: two sentences run together, the first's text of the
+// checksum (0x24, the "$") cancelling out. The inner one is the whole sentence.
+bool RunInBefore(std::string_view line, std::size_t at, std::size_t end)
+{
+    for (std::size_t k = line.find('$', at + 1); k < end - 3; k = line.find('$', k + 1))
+        if (SentenceStart(line, k) && ChecksummedEnd(line, k) == end) return true;
+    return false;
+}
+
 // Text that may be what is left of a sentence: a letter or digit, a field separator, a
 // checksum's star or a sentence's "$". Bytes of noise without them are none.
 bool SentenceLike(std::string_view text)
@@ -187,7 +197,8 @@ bool Number(std::string_view text)
 // counts, its kind letter, its route and names of up to six characters, as much as the
 // route download reads: any route text, names empty or as many as come. A damaged line
 // whose checksum holds by chance seldom keeps it. `checked`: its checksum held; without
-// one a route sentence cut before its route or its first name shows itself.
+// one only the form this receiver sends tells a whole route sentence from one cut short or
+// run into another: a route and one to five names.
 bool RecordForm(std::string_view sentence, bool checked)
 {
     std::vector<std::string_view> fields;
@@ -204,8 +215,9 @@ bool RecordForm(std::string_view sentence, bool checked)
     if (fields[0] != "GPRTE" || fields.size() < 5 || !digits(fields[1]) || !digits(fields[2]) ||
         fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])))
         return false;
-    if (!checked && (fields[4].empty() || fields.size() < 6 || fields[5].empty())) return false;
-    return std::all_of(fields.begin() + 5, fields.end(), [](std::string_view name) { return name.size() <= 6; });
+    if (!checked && (fields[4].empty() || fields.size() < 6 || fields.size() > 10)) return false;
+    return std::all_of(fields.begin() + 5, fields.end(),
+                       [&](std::string_view name) { return name.size() <= 6 && (checked || !name.empty()); });
 }
 
 // A line of another kind, or of a known kind in a form not its own, that came before just
@@ -254,13 +266,15 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkSta
         const std::string_view sentence =
             text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
         const std::string_view kind = last && atEnd ? WholeUnchecked(sentence) : std::string_view();
-        if (kind.empty()) {
-            const bool receiversOwn = wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd &&
-                                      sentence.starts_with('$') && sentence.find('*') == std::string_view::npos &&
-                                      !HoldsRecordHead(sentence) && OddLineAgain(sentence, s);
-            if (!receiversOwn) ++damaged;
-        } else if (IsRecordName(kind) && s.RecordChecksums) {
-            ++damaged;  // cut short where its checksum stood
+        // A line of another kind that came before just as it stands is the receiver's own.
+        const bool again = wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd && sentence.starts_with('$') &&
+                           sentence.find('*') == std::string_view::npos && !HoldsRecordHead(sentence) &&
+                           OddLineAgain(sentence, s);
+        if (again) continue;
+        // From a receiver that sends checksums a sentence without one was cut short where its
+        // checksum stood, or run into another.
+        if (kind.empty() || s.RecordChecksums) {
+            ++damaged;
         } else if (sentence.substr(0, 6) == s.StartMarker || sentence.substr(0, 6) == s.EndMarker) {
             taken.push_back({std::exchange(damaged, 0), std::string(sentence), false});
         }
@@ -280,7 +294,7 @@ void TakeLine(std::string_view line, MlrLinkState& s)
     for (std::size_t at = 0; at < line.size(); ++at) {
         if (!SentenceStart(line, at)) continue;
         const std::size_t end = ChecksummedEnd(line, at);
-        if (end == 0) continue;
+        if (end == 0 || RunInBefore(line, at, end)) continue;
         // Where a line end or a "$" is missing before a sentence, what stood there is lost.
         const int before = damaged;
         if (at > from) TakeUnchecked(line.substr(from, at - from), false, false, s, taken, damaged);

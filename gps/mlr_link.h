@@ -56,13 +56,15 @@ struct MlrLinkState {
     std::deque<PendingSentence> Pending;
     int DamagedCarry = 0;
     // Text, since the port opened: a record sentence came with a checksum that held, so
-    // the receiver sends them and a record sentence without one was cut short.
+    // the receiver sends them and a sentence without one was cut short or run into another
+    // (but for a line of its own that comes the same every pass).
     bool RecordChecksums = false;
     // Text, since the port opened: a record's head came, whole or damaged, so a read that
     // times out after damaged parts met a noisy line, not the wrong output setting.
     bool RecordHeadSeen = false;
-    // Text, since the port opened: lines of other kinds in a form not known, as they came.
-    // Noise does not repeat itself: such a line that comes again is the receiver's own.
+    // Text, since the port opened: whole lines of other kinds without a checksum, as they
+    // came. Noise does not repeat itself: such a line that comes again is the receiver's
+    // own, whatever its form.
     std::set<std::string> OddLines;
     // Text: the failure of the last read's operation on a line too noisy for it.
     std::string NoisyText;
@@ -94,7 +96,8 @@ void ShowMlrLineTooNoisy();
 // inside a name is text), even when its "$" was lost or another sentence shares its line,
 // as long as a known kind has its kind's form. Without a checksum a sentence is whole when
 // the line's end closes it and it holds exactly the fields its kind has (the known kinds
-// only); a record sentence never is once the receiver showed that it sends checksums.
+// only); none is once the receiver showed that it sends checksums, but for a line of
+// another kind that came before just as it stands.
 // Whole sentences of other kinds, a line of another kind that came before just as it
 // stands, and bytes of noise are passed over; every other part of a line with the form of
 // a sentence is damaged and counted in DamagedBefore. After a time-out with only damaged

@@ -682,8 +682,9 @@ TEST_F(MlrCommandsTest, AListHoldingARunTwiceIsReadWholeFromOutsideIt)
 // What a receiver sends on a clean line in forms the downloads read name no loss and cost
 // at most one pass more than a list of the known kinds: route sentences as the route
 // download reads them (a route named by text or by nothing, an empty name ending its
-// points, six names in one sentence), lines of its own in forms no reader knows that come
-// the same every pass, with checksums or without, and blanks after each checksum.
+// points, six names in one sentence), older forms of the known kinds, lines of its own
+// without checksums that come the same every pass, in forms no reader knows too, and
+// blanks after each checksum.
 TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
 {
     const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
@@ -711,7 +712,12 @@ TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
          .stored = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01", .passes = 3},
         {.what = "lines of its own from a receiver without checksums", .own = own, .withoutChecksums = true,
          .stored = all, .passes = 3},
-        {.what = "older forms of known kinds", .own = older, .stored = all},
+        {.what = "older forms of known kinds from a receiver without checksums", .own = older, .withoutChecksums = true,
+         .stored = all},
+        {.what = "older forms of known kinds with checksums",
+         .other = {{1, "GPGLL,4916.45,N,12311.12,W"}, {4, "GPGSV,1,1,00"}, {5, "GPGSV,1,1,00,1"}}, .stored = all},
+        {.what = "older forms of known kinds without checksums from a receiver that sends them", .own = older,
+         .stored = all, .passes = 3},
         {.what = "a blank after each checksum", .other = {{2, "PGRMZ,246,f,3"}, {4, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"}},
          .afterChecksum = " ", .stored = all},
     };

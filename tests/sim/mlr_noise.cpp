@@ -63,8 +63,8 @@ bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
 
 // Whether a sentence (from its "$" to the next "$" or the line's end) reads as a sound
 // one, its body (without "$" and checksum) in `body`. A receiver sends checksums on every
-// record or on none: with checksums a record without one is cut short. Blanks may follow
-// a checksum.
+// sentence or on none: with checksums one without is cut short. Blanks may follow a
+// checksum.
 bool Sound(std::string_view sentence, bool checksums, std::string& body)
 {
     if (sentence.empty() || sentence[0] != '$') return false;
@@ -76,15 +76,14 @@ bool Sound(std::string_view sentence, bool checksums, std::string& body)
         body = std::string(sentence.substr(1, star - 1));
         return NmeaChecksum(body) == std::stoul(std::string(sentence.substr(star + 1)), nullptr, 16);
     }
+    if (checksums) return false;
     body = std::string(sentence.substr(1));
     const std::vector<std::string_view> f = Fields(body);
     if (f[0] == "GPWPL") {
-        if (checksums) return false;
         return f.size() == 6 && Number(f[1], true) && (f[2] == "N" || f[2] == "S") && Number(f[3], true) &&
                (f[4] == "E" || f[4] == "W") && !f[5].empty() && f[5].size() <= 29;
     }
     if (f[0] == "GPRTE") {
-        if (checksums) return false;
         if (f.size() < 6 || f.size() > 10 || !Number(f[1], false) || !Number(f[2], false) ||
             (f[3] != "C" && f[3] != "W") || !Number(f[4], false))
             return false;
@@ -371,10 +370,11 @@ std::string MlrNoise::Edit(MlrNoiseList& list)
     }
 }
 
-// A sentence of another kind, as receivers send them between their records. Without a
-// checksum only the kinds a reader knows come, each with all its fields: a line of an
-// unknown kind, or of a known head and another field count, may be a record's remains and
-// is damage. With checksums also kinds nobody lists come.
+// A sentence of another kind, as receivers send them between their records, with a checksum
+// when the records have one. Without a checksum only the kinds a reader knows come, each
+// with all its fields: a line of an unknown kind, or of a known head and another field
+// count, may be a record's remains and is damage. With checksums also kinds nobody lists
+// come.
 MlrNoise::Line MlrNoise::OtherSentence()
 {
     ++clock_;
@@ -396,9 +396,7 @@ MlrNoise::Line MlrNoise::OtherSentence()
         "PGRMZ,246,f,3",
         "PSLIB,,,J",
     };
-    const int kind = Int(0, checksums ? 12 : 5);
-    const std::string& body = kinds[kind];
-    return {checksums && kind <= 6 && Chance(0.2) ? "$" + body + "\r\n" : Sentence(body), "", false};
+    return {Sentence(kinds[Int(0, checksums ? 12 : 5)]), "", false};
 }
 
 std::string MlrNoise::Sentence(const std::string& body) const
