@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cctype>
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -172,20 +171,27 @@ void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size
         if (!items[i].damaged && seen.insert(items[i].line).second) lines.push_back(items[i].line);
 }
 
-// Whether a later pass holds no record of a name in another version than the first pass
-// holds: only such a pass mends the first, so that one version of each record is stored.
-bool SameVersions(const std::vector<OutputItem>& items, Pass first, Pass later,
-                  const std::function<std::string(const std::string&)>& key)
+// Whether two passes may hold one list: in order, each sound sentence of either stands in
+// the other too, or where the other is damaged (a damaged part may hide any number of
+// records).
+bool OneList(const std::vector<OutputItem>& items, Pass a, Pass b)
 {
-    std::map<std::string, std::set<std::string>> versions1, versions2;
-    for (std::size_t i = first.first; i < first.second; ++i)
-        if (!items[i].damaged) versions1[key(items[i].line)].insert(items[i].line);
-    for (std::size_t i = later.first; i < later.second; ++i)
-        if (!items[i].damaged) versions2[key(items[i].line)].insert(items[i].line);
-    return std::all_of(versions2.begin(), versions2.end(), [&](const auto& named) {
-        const auto other = versions1.find(named.first);
-        return other == versions1.end() || other->second == named.second;
-    });
+    const std::size_t n = a.second - a.first, m = b.second - b.first;
+    // fits[i][j]: the items of a from i on and those of b from j on may be one list.
+    std::vector<std::vector<char>> fits(n + 1, std::vector<char>(m + 1, 0));
+    fits[n][m] = 1;
+    for (std::size_t i = n + 1; i-- > 0;)
+        for (std::size_t j = m + 1; j-- > 0;) {
+            if (i == n && j == m) continue;
+            const OutputItem* x = i < n ? &items[a.first + i] : nullptr;
+            const OutputItem* y = j < m ? &items[b.first + j] : nullptr;
+            bool fit = x && y && !x->damaged && !y->damaged && x->line == y->line && fits[i + 1][j + 1];
+            // A damaged part ends, or holds the other's next sound sentence.
+            if (x && x->damaged) fit = fit || fits[i + 1][j] || (y && !y->damaged && fits[i][j + 1]);
+            if (y && y->damaged) fit = fit || fits[i][j + 1] || (x && !x->damaged && fits[i + 1][j]);
+            fits[i][j] = fit;
+        }
+    return fits[0][0];
 }
 
 // The damaged stretches of a pass, each by the sentences around it: the one before, and
@@ -234,41 +240,49 @@ std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputIte
 // No pass came whole: the first pass, each damaged stretch of it mended from the pass
 // after it where that holds the same records around it and nothing damaged between them (a
 // damaged part may hide any number of records); each stretch that stays damaged is lost
-// and named by the record before it. Only the next pass mends: one boundary of the cycle
-// lies between them, so that one change of the list there cannot make a mix of lists.
+// and named by the record before it. Only the next pass mends, and only as one list with
+// the first.
 void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass* next,
                    const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
 {
-    if (next && !SameVersions(items, first, *next, key)) next = nullptr;
-    bool damagedWhereFirstWhole = false;
-    if (next) {
-        const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first),
-                                                            own = DamagedGaps(items, *next);
-        damagedWhereFirstWhole = !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end());
-    }
-    std::vector<std::string> mended;
-    std::vector<std::pair<int, std::string>> lost;
-    for (std::size_t i = first.first; i < first.second;) {
-        if (!items[i].damaged) {
-            ++i;
-            continue;
+    struct Mended {
+        std::vector<std::string> lines;
+        std::vector<std::pair<int, std::string>> lost;
+    };
+    auto mend = [&](const Pass* later) {
+        bool damagedWhereFirstWhole = false;
+        if (later) {
+            const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first),
+                                                                own = DamagedGaps(items, *later);
+            damagedWhereFirstWhole = !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end());
         }
-        std::size_t j = i;
-        while (j < first.second && items[j].damaged) ++j;
-        // The pass begins sound; after its end stands its first sentence again.
-        const std::string& before = items[i - 1].line;
-        const std::string& after = j < first.second ? items[j].line : items[first.first].line;
-        const std::optional<std::vector<std::string>> between =
-            next ? SoundBetween(items, *next, before, after, damagedWhereFirstWhole) : std::nullopt;
-        if (between) mended.insert(mended.end(), between->begin(), between->end());
-        else lost.emplace_back(static_cast<int>(j - i), key(before));
-        i = j;
-    }
+        Mended m;
+        for (std::size_t i = first.first; i < first.second;) {
+            if (!items[i].damaged) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < first.second && items[j].damaged) ++j;
+            // The pass begins sound; after its end stands its first sentence again.
+            const std::string& before = items[i - 1].line;
+            const std::string& after = j < first.second ? items[j].line : items[first.first].line;
+            const std::optional<std::vector<std::string>> between =
+                later ? SoundBetween(items, *later, before, after, damagedWhereFirstWhole) : std::nullopt;
+            if (between) m.lines.insert(m.lines.end(), between->begin(), between->end());
+            else m.lost.emplace_back(static_cast<int>(j - i), key(before));
+            i = j;
+        }
+        return m;
+    };
+    // The two passes span different boundaries of the cycle, and the list may have changed
+    // at both: the next pass mends the first only where the two may hold one list.
+    const Mended m = mend(next && OneList(items, first, *next) ? next : nullptr);
     TakeSound(items, first.first, first.second, out.lines);
     std::set<std::string> stored(out.lines.begin(), out.lines.end());
-    for (const std::string& line : mended)
+    for (const std::string& line : m.lines)
         if (stored.insert(line).second) out.lines.push_back(line);
-    for (const auto& [count, where] : lost) {
+    for (const auto& [count, where] : m.lost) {
         out.lost += count;
         out.missing += "\r\n" + std::to_string(count) + " " + TransferText("after") + " " + core::TrimBlanks(where);
     }

@@ -650,6 +650,51 @@ TEST_F(MlrCommandsTest, PointsNamedLikeSentenceHeads)
     }
 }
 
+// A pass read from the middle of the list spans a boundary of its cycles, so the first pass
+// and the next may differ by a change at each of two boundaries. With no pass whole, the
+// first is mended from the next only where the two may be one list: reading begins at W02,
+// W05 changes (moved, or deleted), then W01 moves, damaged in the first pass; no damage of
+// the next pass stands where W05 did. Mending W01 from the next pass would store a list the
+// receiver never held.
+TEST_F(MlrCommandsTest, ANamedLossStoresRecordsOfOneList)
+{
+    std::vector<std::string> before;
+    for (int i = 0; i < 8; ++i)
+        before.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,W0" + std::to_string(i) + "   0");
+    std::vector<std::string> w05Moved = before, w05Deleted = before;
+    w05Moved[5].replace(6, 4, "1550");
+    w05Deleted.erase(w05Deleted.begin() + 5);
+    for (const std::vector<std::string>& w05Changed : {w05Moved, w05Deleted}) {
+        SCOPED_TRACE(w05Changed.size() == before.size() ? "W05 moved" : "W05 deleted");
+        StartCase({}, {});
+        std::vector<std::string> w01Moved = w05Changed;
+        w01Moved[1].replace(6, 4, "1150");
+        int pass = 0;
+        textCycle = [&] {
+            const std::vector<std::string>& list = pass == 0 ? before : pass == 1 ? w05Changed : w01Moved;
+            std::string out;
+            for (std::size_t i = pass == 0 ? 2 : 0; i < list.size(); ++i) {
+                std::string line = sim::NmeaLine(list[i]);
+                const bool w01 = list[i].find("W01") != std::string::npos, w07 = list[i].find("W07") != std::string::npos;
+                if ((pass == 1 && w01) || (pass >= 1 && w07)) line[line.size() - 3] ^= 1;  // its checksum fails
+                out += line;
+            }
+            ++pass;
+            return out;
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        gps::MlrGetWaypoints();
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"W00", "W02", "W03", "W04", "W05", "W06", "W07"}));
+        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+            if (data::WaypointTable[k].Name == "W05") {
+                EXPECT_NEAR(data::WaypointTable[k].Lat, 15, 1e-9);  // as the first pass read it
+            }
+        EXPECT_EQ(hooks.status[0], "Waypoints Received (1 damaged sentences skipped)");
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{
+                                       "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W00"});
+    }
+}
+
 // A list may hold a run of records twice, with others between the copies: read from any
 // record outside the run, the download comes round only where the whole list does. (From
 // inside a copy no reader can tell where the cycle ends before it has read two.)
