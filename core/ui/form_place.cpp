@@ -95,12 +95,14 @@ bool TitleBarOnScreen(const QWidget& window, QPoint place)
 // put in its place if it stands where the request can have put it: the client area in the
 // frame expected (the frame differs) or at the frame's place itself (a slow window manager
 // took the frame's place for the client area's), or with its title bar off the screen (the
-// window manager had not placed the frame yet, or left it there). The window system may
-// still report a place it gave before the one asked again, so a window put in its place
-// stays watched for those until it hides (moves before the first paint in the frame are
-// let be: the window may not have its own size yet). Anywhere else it was moved by the user or the
-// program, and that place stands. A centred window is centred again at each paint until
-// then, with the frame it has or the one expected: some grow after they are placed.
+// window manager had not placed the frame yet, or left it there). Anywhere else it was
+// moved by the user or the program, and that place stands. The window system may still
+// report a place it gave before the one asked, or one it passed through while it framed
+// the window, after the window first stood in its place: so the window stays watched for
+// those until it hides (moves before the first paint in the frame are let be: the window
+// may not have its own size yet). A centred window is centred again at each paint while it
+// stands where it was put, with the frame it has or the one expected: some grow or shrink
+// after they are placed, and the window system may report a size it had before.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
@@ -135,7 +137,7 @@ public:
             }
             return false;
         case QEvent::Move:
-            if (painted_) Settle();
+            if (painted_ && Framed(window_)) Settle();
             return false;
         default:
             return false;
@@ -170,7 +172,8 @@ private:
         const QPoint client = window_.geometry().topLeft();
         const QPoint place = centred_ ? CentredPlace(window_, frame) : place_;
         if (client == place + TopLeft(frame)) {
-            if (corrections_ == 0) Stop();
+            place_ = place;
+            frame_ = frame;
             return;
         }
         const bool requested = client == place_ + TopLeft(frame_) || client == place_ ||

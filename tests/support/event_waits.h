@@ -6,15 +6,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace testsupport {
 
+// The test sleeps until an event comes (so the X server, the window manager or the thread
+// it waits on has the processor), and looks again after each one. A short timer wakes it
+// too: a condition another thread or a clock changes sends no event of ours.
 template <class Pred>
 bool ProcessUntil(Pred done, int timeoutMs = 30000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTimer recheck;
+    recheck.start(10);
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 
@@ -30,9 +36,7 @@ bool ProcessOnClockUntil(platform::Clock& clock, Pred done, Progress progress, i
     while (!done() && guard.elapsed() < timeoutMs) {
         const auto before = progress();
         clock.Sleep(100);
-        QElapsedTimer record;
-        record.start();
-        while (progress() == before && record.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ProcessUntil([&] { return progress() != before; }, 200);
     }
     return done();
 }

@@ -8,8 +8,10 @@
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "data/map_calibration.h"
 #include "data/object_tables.h"
+#include "elevation/ui/elevation_display_window.h"
 #include "gps/ui/garmin_track_window.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -571,6 +574,44 @@ TEST_F(WindowPlacement, SavedPlacesOffTheScreenOpenWithTheTitleBarOnIt)
         EXPECT_EQ(QPoint(core::ReadIniInteger(c.section, "Left", -1), core::ReadIniInteger(c.section, "Top", -1)),
                   c.opens);
     }
+}
+
+// A window that stands in its place at the screen's top edge stays there when it is resized
+// (Elevation Display rolls itself up a moment after it opens, and the user rolls it down
+// and up), and when the window system reports it afterwards where it passed while it was
+// framed: its client area at the frame's place, the title bar off the screen (a busy window
+// manager sends that report after a resize now and then; here the client area is put there
+// to make one). Closed, it keeps that place.
+TEST_F(WindowPlacement, LateReportsOfAPlaceOffTheScreenAreCorrected)
+{
+    const char* section = "Elevation Display";
+    Restart([section] {
+        core::WriteIniInteger(section, "Left", 0);
+        core::WriteIniInteger(section, "Top", 0);
+    });
+    QAction* item = form->Item("ShowElevationDisplay1");
+    ASSERT_TRUE(item);
+    item->trigger();
+    QWidget* window = nullptr;
+    testsupport::ProcessUntil([&window] { return (window = VisibleForm("fmElevationDisplay")) != nullptr; }, 5000);
+    auto* display = dynamic_cast<elevation::TfmElevationDisplay*>(window);
+    ASSERT_TRUE(display);
+    EXPECT_EQ(SettledFrame(display).topLeft(), QPoint(0, 0));
+    for (int roll = 0; roll < 4; ++roll) {
+        display->WinRoller1->Button()->click();
+        const QRect frame = SettledFrame(display);
+        EXPECT_EQ(frame.topLeft(), QPoint(0, 0)) << "roll " << roll << ": " << Where(frame);
+    }
+    // Only a window manager reports places (offscreen there is none to correct).
+    if (QGuiApplication::platformName() != "offscreen") {
+        display->setGeometry(QRect(QPoint(0, 0), display->size()));
+        const QRect reported = SettledFrame(display);
+        EXPECT_EQ(reported.topLeft(), QPoint(0, 0)) << "reported at the frame's place: " << Where(reported);
+    }
+    display->close();
+    Restart();
+    EXPECT_EQ(QPoint(core::ReadIniInteger(section, "Left", -1), core::ReadIniInteger(section, "Top", -1)),
+              QPoint(0, 0));
 }
 
 // After a restart a window opens at the frame place its section keeps, though its own size
