@@ -243,16 +243,10 @@ std::string_view WholeUnchecked(std::string_view sentence)
 
 bool IsRecordName(std::string_view name) { return name == kRecordHeads[0] || name == kRecordHeads[1]; }
 
-struct Taken {
-    int damagedBefore;
-    std::string sentence;
-    bool checked;
-};
-
 // A part of a line that no checksum holds together, split where a "$" starts a sentence (a
 // head without its "$" may be a name). `atEnd`: the line's end closes it; `wholeLine`: it
 // is the whole line.
-void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkState& s, std::vector<Taken>& taken,
+void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkState& s, std::vector<MlrLinkState::PendingSentence>& taken,
                    int& damaged)
 {
     std::vector<std::size_t> starts;
@@ -287,7 +281,7 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkSta
 void TakeLine(std::string_view line, MlrLinkState& s)
 {
     s.RecordHeadSeen = s.RecordHeadSeen || HoldsRecordHead(line);
-    std::vector<Taken> taken;
+    std::vector<MlrLinkState::PendingSentence> taken;
     int damaged = 0;
     std::size_t from = 0;
     bool afterSentence = false;
@@ -316,9 +310,9 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         afterSentence = true;
     }
     if (from < line.size()) TakeUnchecked(line.substr(from), true, from == 0, s, taken, damaged);
-    for (Taken& t : taken) {
-        s.Pending.push_back({s.DamagedCarry + t.damagedBefore, std::move(t.sentence), t.checked});
-        s.DamagedCarry = 0;
+    for (MlrLinkState::PendingSentence& t : taken) {
+        t.damagedBefore += std::exchange(s.DamagedCarry, 0);
+        s.Pending.push_back(std::move(t));
     }
     s.DamagedCarry += damaged;
 }
