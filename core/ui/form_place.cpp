@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -102,11 +103,12 @@ bool TitleBarOnScreen(const QWidget& window, QPoint place)
 // those until it hides (moves before the first paint in the frame are let be: the window
 // may not have its own size yet). A centred window is centred again at each paint while it
 // stands where it was put, with the frame it has or the one expected: some grow or shrink
-// after they are placed, and the window system may report a size it had before.
+// after they are placed, and the window system may report a size it had before. A size the
+// program never gave it is the user's resize, which stands.
 class UnframedPlace final : public QObject {
 public:
     UnframedPlace(QWidget& window, QPoint place, QMargins frame, bool centred)
-        : QObject(&window), window_(window), place_(place), frame_(frame), centred_(centred)
+        : QObject(&window), window_(window), place_(place), frame_(frame), centred_(centred), sizes_{window.size()}
     {
         window.installEventFilter(this);
     }
@@ -138,6 +140,9 @@ public:
             return false;
         case QEvent::Move:
             if (painted_ && Framed(window_)) Settle();
+            return false;
+        case QEvent::Resize:
+            NoteSize(*event);
             return false;
         default:
             return false;
@@ -186,6 +191,20 @@ private:
         MoveClientTo(place + TopLeft(frame), place, frame);
     }
 
+    // The program's own resizes come as the widget's own events; the window system's report
+    // of one of those sizes, however late, is no news. A size the window system gives that
+    // the program never asked for, once the window shows in its frame, is the user's (a drag
+    // on its edge): it stands, like a user's move, and the window is watched no more.
+    void NoteSize(const QEvent& event)
+    {
+        const QSize size = window_.size();
+        if (!event.spontaneous()) {
+            if (std::find(sizes_.begin(), sizes_.end(), size) == sizes_.end()) sizes_.push_back(size);
+        } else if (painted_ && std::find(sizes_.begin(), sizes_.end(), size) == sizes_.end()) {
+            Stop();
+        }
+    }
+
     void Stop()
     {
         done_ = true;
@@ -196,6 +215,7 @@ private:
     QPoint place_;
     QMargins frame_;
     bool centred_;
+    std::vector<QSize> sizes_;
     int corrections_ = 0;
     bool painted_ = false;
     bool done_ = false;

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -286,6 +287,30 @@ TEST_F(WindowPlacement, DialogsOfTheToolWindowsOpenCentred)
         EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 1) << Where(at);
         window->close();
     }
+}
+
+// A centred window that the user resizes from its right or bottom edge stays where it is:
+// a user's resize, like a user's move, stands. The resize comes from the window manager, as
+// the user's drag does (another X client asks for it; Qt did not).
+TEST_F(WindowPlacement, ACentredWindowResizedByTheUserStaysWhereItIs)
+{
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no window manager";
+    QWidget* window = Shown("fmTrackprop");
+    ASSERT_TRUE(window);
+    const QRect centred = SettledFrame(window);
+    ASSERT_TRUE(Centred(centred)) << Where(centred);
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE("resize " + std::to_string(step));
+        const QSize size = window->size() + QSize(20, 12);
+        ASSERT_EQ(QProcess::execute("xdotool", {"windowsize", QString::number(window->winId()),
+                                                QString::number(size.width()), QString::number(size.height())}),
+                  0);
+        ASSERT_TRUE(testsupport::ProcessUntil([window, size] { return window->size() == size; }, 5000))
+            << "the window manager did not resize it";
+        const QRect at = SettledFrame(window);
+        EXPECT_EQ(at.topLeft(), centred.topLeft()) << Where(at) << ", centred at " << Where(centred);
+    }
+    window->close();
 }
 
 // The dialogs that belong in the middle of the screen and are made where they are used,
