@@ -78,6 +78,8 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
     connect(ui->bConfig, &QToolButton::clicked, this, &TfmElevControl::bConfigClick);
     connect(ui->bHelp, &QToolButton::clicked, this, &TfmElevControl::bHelpClick);
 
+    // The spacing comes from the list; a developer may type any.
+    ui->cDelta->setEditable(core::TheProgramFiles().DeveloperMode);
     Section3D().GridDelta = core::ReadIniInteger(kElevationControlSection, "Grid Delta", 8);
     ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
     connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);

@@ -137,8 +137,10 @@ void TfmMapprofile::bCreateClick()
         return source ? source->Elevation(lat, lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation
                       : data::kNoElevation;
     };
+    // The track grows on the map as it is made.
     auto progress = [](int n, int total) {
         data::StoreStatus().SetStatusText(0, "Point " + std::to_string(n) + " of " + std::to_string(total));
+        data::StoreMapView().RepaintMap();
         data::StoreStatus().ProcessMessages();
     };
     switch (MakeElevationProfile(request, elevationFeet, progress)) {
@@ -157,6 +159,7 @@ void TfmMapprofile::bCreateClick()
     }
     data::StoreStatus().SetStatusText(0, "Track Done");
     UpdateButtons();
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmMapprofile::cPointClick() { UpdateButtons(); }

@@ -21,7 +21,10 @@
 #include "data/elevation_source.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
+#include "data/object_stores.h"
 #include "geodesy/position_text.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/position_markers.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmTrackGraph.h"
@@ -332,6 +335,11 @@ QString TfmTrackGraph::PickPoint(QPoint at)
     Highlighted = NearestProfilePoint(Profile.Points, TimeAxis, xValue);
     ui->pb->update();
     const TProfilePoint& p = Profile.Points[std::size_t(Highlighted)];
+    // The picked point is marked on the map while the tracks are drawn there.
+    if (const auto& map = mapview::ClickHooks(); map.TracksShown && map.TracksShown()) {
+        mapview::SetPlottedPosition(p.Latitude, p.Longitude);
+        data::StoreMapView().RepaintMap();
+    }
     QString text = tr("Mouse Point") + " -  " + (TimeAxis ? tr("Time") : tr("Distance")) + ": " + Fixed(xValue, 3) +
                    "     " + (SpeedProfile ? tr("Speed") : tr("Alt")) + ": " + Fixed(yValue, 1);
     text += "\n" + tr("Track Point") + " -  " + tr("PID") + " : " + QString::number(p.PointNumber) + "   " +

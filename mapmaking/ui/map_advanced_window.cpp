@@ -1,6 +1,7 @@
 // The advanced map settings window, edited straight into the loaded map's options.
 #include "mapmaking/ui/map_advanced_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -38,6 +39,10 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
     FilenameEdit1 = new core::TFilenameEditLabel(group1);
     FilenameEdit1->setObjectName("FilenameEdit1");
     FilenameEdit1->DialogTitle = MapAdvancedTr("Select File");
+    FilenameEdit1->BrowseButton->setToolTip(MapAdvancedTr("Press to select File"));
+    FilenameEdit1->Filter =
+        "All files (*.plt,*.wpt,*.evt,*.rte)|*.plt;*.wpt;*.evt;*.rte;*.pnt|Track files (*.plt)|*.plt|"
+        "Waypoint files (*.wpt)|*.wpt|Event files (*.evt)|*.evt|Route files (*.rte)|*.rte|Point Fle (*.pnt)|*.pnt";
     FilenameEdit1->setGeometry(8, 24, 300, 20);
     ListBox1 = new QListWidget(group1);
     ListBox1->setObjectName("ListBox1");

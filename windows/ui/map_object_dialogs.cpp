@@ -58,6 +58,10 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
 {
     ui->setupUi(this);
     ui->PictureName->DialogTitle = tr("File Attachment");
+    ui->PictureName->Filter = "All files (*.*)|*.*|Html Files (*.htm;*.html)|*.htm;*.html|"
+                              "Image Files (*.bmp,*.jpg)|*.bmp;*.jpg|"
+                              "Image Files (*.gif,*.bmp,*.jpg,*.tif,*.png)|*.gif;*.bmp;*.jpg;*.tif;*.png|"
+                              "Doc Files (*.doc)|*.doc|Text Files (*.txt)|*.txt";
     connect(ui->cbWaypoint, &QCheckBox::toggled, ui->WpName, &QWidget::setEnabled);
     connect(ui->bRemoveFile, &QPushButton::clicked, ui->PictureName, &QLineEdit::clear);
     connect(ui->PictureName, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -18,6 +18,7 @@
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_panel.h"
 #include "mapmaking/ui/calibration_windows.h"
+#include "mapmaking/ui/map_advanced_window.h"
 #include "mapmaking/ui/projection_windows.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_renderer.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -416,6 +418,37 @@ TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)
     CalibratePlainImage(dialogs, dataDir.path(), "blue", Qt::blue);
     ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(centre(), QColor(Qt::blue));
+}
+
+}  // namespace
+
+namespace {
+
+// The advanced options' browse button names itself and offers the map's data files.
+TEST_F(CalibrationPanelReach, AdvancedOptionsBrowseOffersTheDataFiles)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString scan = dataDir.filePath("plain.png");
+    ASSERT_TRUE(picture.save(scan));
+    dialogs.AcceptFile(scan.toStdString());
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+    QString hint;
+    OnNext<mapmaking::TfmMapAdv>([&hint](mapmaking::TfmMapAdv& options) {
+        auto* browse = options.FilenameEdit1->findChild<QToolButton*>();
+        ASSERT_NE(browse, nullptr);
+        hint = browse->toolTip();
+        browse->click();
+        options.reject();
+    });
+    qobject_cast<QPushButton*>(Panel().Control("bAdvanced"))->click();
+    EXPECT_EQ(hint, "Press to select File");
+    ASSERT_FALSE(dialogs.filters.empty());
+    EXPECT_EQ(dialogs.filters.back(),
+              "All files (*.plt,*.wpt,*.evt,*.rte)|*.plt;*.wpt;*.evt;*.rte;*.pnt|Track files (*.plt)|*.plt|"
+              "Waypoint files (*.wpt)|*.wpt|Event files (*.evt)|*.evt|Route files (*.rte)|*.rte|"
+              "Point Fle (*.pnt)|*.pnt");
+    Panel().bCalibrateCancel->click();
 }
 
 }  // namespace

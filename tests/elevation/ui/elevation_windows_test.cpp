@@ -247,6 +247,20 @@ TEST_F(ElevationWindowsTest, TrackGraphDrawsAxesAndPointsAndPicksTheNearest)
 
 namespace {
 
+// The grid spacing is picked from the list; only in developer mode can any be typed.
+TEST_F(ElevationWindowsTest, GridSpacingIsTypedOnlyInDeveloperMode)
+{
+    auto* control = new TfmElevControl;
+    EXPECT_FALSE(control->ui->cDelta->isEditable());
+    delete control;
+    core::TheProgramFiles().DeveloperMode = true;
+    control = new TfmElevControl;
+    ASSERT_TRUE(control->ui->cDelta->isEditable());
+    control->ui->cDelta->setEditText("12");
+    EXPECT_EQ(elevation::Section3D().GridDelta, 12);
+    delete control;
+}
+
 TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
 {
     core::TheMapSession().MapImageWidth = 200;

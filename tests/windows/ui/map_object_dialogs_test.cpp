@@ -12,6 +12,7 @@
 #include "ui_fmMfProperties.h"
 #include "windows/ui/symbol_picker_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -89,6 +90,20 @@ TEST(AttachmentPictureSize, FitsThePanelLessTwoPixelsEachSide)
         {{300, 300}, {120, 120}},  // square counts as higher
     };
     for (const auto& c : cases) EXPECT_EQ(AttachmentPictureSize(c.picture, panel), c.shown) << c.picture.width();
+}
+
+// The attachment's browse button offers the kinds of file a feature opens.
+TEST_F(MapObjectDialogsTest, TheAttachmentBrowseOffersTheFeatureFileKinds)
+{
+    TfmMfProperties dialog;
+    dialog.Load(5);
+    dialog.ui->PictureName->BrowseButton->trigger();
+    ASSERT_EQ(dialogs.filters.size(), 1u);
+    EXPECT_EQ(dialogs.filters.back(), "All files (*.*)|*.*|Html Files (*.htm;*.html)|*.htm;*.html|"
+                                      "Image Files (*.bmp,*.jpg)|*.bmp;*.jpg|"
+                                      "Image Files (*.gif,*.bmp,*.jpg,*.tif,*.png)|*.gif;*.bmp;*.jpg;*.tif;*.png|"
+                                      "Doc Files (*.doc)|*.doc|Text Files (*.txt)|*.txt");
+    EXPECT_EQ(dialog.ui->PictureName->text(), "mill.jpg");  // cancelled: the name stays
 }
 
 TEST_F(MapObjectDialogsTest, AttachedPicturesShowInThePanel)

@@ -1,0 +1,129 @@
+// The elevation windows on the demo map, reached from the main window's menu: the profile's
+// start and end clicked on the map, the new profile track drawn on the map while it is made
+// and when it is done, and a point picked on its track profile marked on the map.
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/command_registry.h"
+#include "core/ui/form_registry.h"
+#include "data/track_store.h"
+#include "elevation/ui/map_profile_window.h"
+#include "elevation/ui/track_graph_window.h"
+#include "mapview/position_markers.h"
+#include "mapview/ui/map_frame.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+template <class T>
+T* Child(QWidget* window, const char* name)
+{
+    auto* child = window->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// The track's point count at each paint of the map.
+struct MapPaints : QObject {
+    int track = 0;
+    std::vector<int> pointsAtPaint;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) pointsAtPaint.push_back(data::TrackTable[std::size_t(track)].PointCount);
+        return false;
+    }
+};
+
+class ElevationProfileMap : public testsupport::DemoMapTest {
+protected:
+    // The profile window from the menu, its start and end clicked on the map.
+    elevation::TfmMapprofile* ProfileBetween(QPoint start, QPoint end, int track)
+    {
+        form->resize(900, 700);
+        EXPECT_TRUE(core::RunCommand("ElevationProfile1Click"));
+        auto* profile = dynamic_cast<elevation::TfmMapprofile*>(core::FindForm("fmMapProfile"));
+        if (!profile) return nullptr;
+        Child<QDoubleSpinBox>(profile, "spTrackNo")->setValue(track);
+        Child<QLineEdit>(profile, "cDistance")->setText("100");
+        Child<QRadioButton>(profile, "cPoint1")->click();
+        ClickMap(start);
+        ClickMap(end);
+        EXPECT_TRUE(Child<QPushButton>(profile, "bCreate")->isEnabled());
+        return profile;
+    }
+    void ClickMap(QPoint at)
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, form->Map3->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form->Map3, &event);
+        }
+    }
+};
+
+TEST_F(ElevationProfileMap, CreateDrawsTheProfileTrackAsItGrowsAndWhenDone)
+{
+    elevation::TfmMapprofile* profile = ProfileBetween(QPoint(100, 100), QPoint(500, 400), 3);
+    ASSERT_NE(profile, nullptr);
+    QCoreApplication::processEvents();
+
+    MapPaints paints;
+    paints.track = 3;
+    pane->Frame().map2a->installEventFilter(&paints);
+    Child<QPushButton>(profile, "bCreate")->click();
+    const int made = data::TrackTable[3].PointCount;
+    ASSERT_GT(made, 50);  // tens of kilometres at 100 m
+    // Painted on the way, before the last point was in.
+    ASSERT_FALSE(paints.pointsAtPaint.empty());
+    EXPECT_LT(paints.pointsAtPaint.front(), made);
+    // And once it is whole, with no other event needed.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(paints.pointsAtPaint.empty());
+    EXPECT_EQ(paints.pointsAtPaint.back(), made);
+    pane->Frame().map2a->removeEventFilter(&paints);
+    profile->close();
+}
+
+TEST_F(ElevationProfileMap, APointPickedOnTheProfileIsMarkedOnTheMapWhileTracksAreShown)
+{
+    elevation::TfmMapprofile* profile = ProfileBetween(QPoint(100, 100), QPoint(500, 400), 3);
+    ASSERT_NE(profile, nullptr);
+    Child<QPushButton>(profile, "bCreate")->click();
+    Child<QPushButton>(profile, "bView")->click();
+    auto* graph = dynamic_cast<elevation::TfmTrackGraph*>(core::FindForm("fmTrackGraph"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->isVisible());
+    QWidget* plot = Child<QWidget>(graph, "pb");
+    ASSERT_NE(plot, nullptr);
+    auto press = [plot](QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, plot->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &event);
+    };
+    // The profile starts at the first click: the left end of the plot is near it (the demo
+    // map is on WGS 84, so the mark is the point's own position).
+    const data::TTrackPointRec& first = *data::TrackTable[3].Head;
+    press(QPoint(52, plot->height() / 2));
+    const mapview::PositionMarkers& marks = mapview::ThePositionMarkers();
+    EXPECT_NEAR(marks.PlottedLat, first.Lat, 0.003);
+    EXPECT_NEAR(marks.PlottedLon, first.Lon, 0.003);
+
+    // With the tracks hidden on the map, a pick marks nothing.
+    mapview::ForgetPlottedPosition();
+    form->Item("MenuShowTrack")->trigger();
+    ASSERT_FALSE(form->Item("MenuShowTrack")->isChecked());
+    press(QPoint(plot->width() - 5, plot->height() / 2));
+    EXPECT_EQ(marks.PlottedLat, -1);
+    graph->close();
+    profile->close();
+}
+
+}  // namespace
