@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/ui/labelled_controls.h"
 #include "data/calibration_engine.h"
 #include "data/calibration_points.h"
 #include "data/map_calibration.h"
@@ -94,6 +96,42 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "E");
     hemisphere->setText("W");
     EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "W");
+}
+
+// The captions above the boxes: the first row's degrees and minutes, the minutes in the
+// lat/lon format the angles are shown in, each hemisphere box its letters.
+TEST_F(CalibrationWindowsTest, SetupWindowsCaptionTheirAngleBoxes)
+{
+    LoadCalPanelFromMap(CalibrationMode().CalPanel);
+    const auto caption = [](const QWidget& window, const char* name) {
+        const auto* edit = window.findChild<const core::TdpnLEdit*>(name);
+        EXPECT_NE(edit, nullptr) << name;
+        return edit ? platform::FromQString(edit->GetLabelCaption()) : std::string();
+    };
+    const std::pair<const char*, const char*> formats[] = {{"d", ".dddddd"}, {"dm", "Minutes.m"}, {"dms", "Min Secs.s"}};
+    for (const auto& [format, minutes] : formats) {
+        SCOPED_TRACE(format);
+        core::TheMapSession().LatLonFormat = format;
+        TfmProjectionSetup lambert("Lambe");
+        EXPECT_EQ(caption(lambert, "LatDeg1"), "Deg");
+        EXPECT_EQ(caption(lambert, "LatMin1"), minutes);
+        EXPECT_EQ(caption(lambert, "LatNS1"), "N/S");
+        EXPECT_EQ(caption(lambert, "LatDeg2"), "");
+        EXPECT_EQ(caption(lambert, "LatMin2"), "");
+        EXPECT_EQ(caption(lambert, "LatNS2"), "N/S");
+        EXPECT_EQ(caption(lambert, "LongEW1"), "E/W");
+        TfmProjectionSetup sinusoidal("Sinus");
+        EXPECT_EQ(caption(sinusoidal, "LongDeg1"), "Deg");
+        EXPECT_EQ(caption(sinusoidal, "LongMin1"), minutes);
+        // The Robinson window shows whole minutes in every format.
+        TfmProjectionSetup robinson("Robin");
+        EXPECT_EQ(caption(robinson, "LongMin1"), "Minutes");
+    }
+    TfmProjectionSetup tm("Trans");
+    QStringList labels;
+    for (const QLabel* label : tm.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains("Std Grids"));
+    EXPECT_TRUE(labels.contains("(User Grid)"));
 }
 
 TEST_F(CalibrationWindowsTest, PanelControlsEditTheModelByName)
