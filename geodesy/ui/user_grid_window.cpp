@@ -28,7 +28,7 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     setObjectName("fmPjUser");
     setWindowTitle(UserGridTr("User Grid Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(320, 266);
+    resize(320, 272);
     // The first row's boxes and both hemisphere boxes are captioned above.
     auto edit = [this](const char* name, const char* picture, int length, QRect at, const char* caption = "") {
         auto* e = new core::TdpnLEdit(this);
@@ -56,18 +56,18 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     edit("LatMin1", "posfloatspace", 9, {165, 26, 80, 20}, "Minutes");
     hemisphere("LatNS1", {UserGridTr("N"), UserGridTr("S")}, core::TheSettings().RegionHemisphereNS,
                {250, 26, 45, 20}, "N/S");
-    (new QLabel(UserGridTr("Central Meridian"), this))->setGeometry(8, 66, 110, 20);
-    edit("LongDeg1", "posint", 3, {120, 66, 40, 20});
-    edit("LongMin1", "posfloatspace", 9, {165, 66, 80, 20});
+    (new QLabel(UserGridTr("Central Meridian"), this))->setGeometry(8, 72, 110, 20);
+    edit("LongDeg1", "posint", 3, {120, 72, 40, 20});
+    edit("LongMin1", "posfloatspace", 9, {165, 72, 80, 20});
     hemisphere("LongEW1", {UserGridTr("E"), UserGridTr("W")}, core::TheSettings().RegionHemisphereEW,
-               {250, 66, 45, 20}, "E/W");
-    (new QLabel(UserGridTr("Scale Factor"), this))->setGeometry(8, 96, 110, 20);
-    edit("k", "posfloat", 15, {120, 96, 125, 20});
-    (new QLabel(UserGridTr("False Easting"), this))->setGeometry(8, 126, 110, 20);
-    edit("easting1", "numeric", 15, {120, 126, 125, 20});
-    (new QLabel(UserGridTr("False Northing"), this))->setGeometry(8, 156, 110, 20);
-    edit("northing1", "numeric", 15, {120, 156, 125, 20});
-    (new QLabel(UserGridTr("Std Grids"), this))->setGeometry(8, 186, 110, 20);
+               {250, 72, 45, 20}, "E/W");
+    (new QLabel(UserGridTr("Scale Factor"), this))->setGeometry(8, 102, 110, 20);
+    edit("k", "posfloat", 15, {120, 102, 125, 20});
+    (new QLabel(UserGridTr("False Easting"), this))->setGeometry(8, 132, 110, 20);
+    edit("easting1", "numeric", 15, {120, 132, 125, 20});
+    (new QLabel(UserGridTr("False Northing"), this))->setGeometry(8, 162, 110, 20);
+    edit("northing1", "numeric", 15, {120, 162, 125, 20});
+    (new QLabel(UserGridTr("Std Grids"), this))->setGeometry(8, 192, 110, 20);
     cSelectGrid = new QComboBox(this);
     cSelectGrid->setObjectName("cSelectGrid");
     cSelectGrid->setToolTip(UserGridTr("Select a Standard Grid from this List") + "\n" +
@@ -75,10 +75,10 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     cSelectGrid->addItem("------------------------------");
     for (const TmGridPreset& preset : TmGridPresets())
         if (preset.inUserGridList) cSelectGrid->addItem(UserGridTr(preset.item));
-    cSelectGrid->setGeometry(120, 186, 175, 22);
+    cSelectGrid->setGeometry(120, 192, 175, 22);
     auto* bClose = new QPushButton(UserGridTr("Close"), this);
     bClose->setObjectName("bClose");
-    bClose->setGeometry(215, 226, 80, 28);
+    bClose->setGeometry(215, 232, 80, 28);
 
     ShowAngle("1", "lat", 0);
     if (core::TheMapSession().UserGridLat0 != core::ParamUnset)

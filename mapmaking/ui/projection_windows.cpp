@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
 #include "data/calibration_points.h"
 #include "geodesy/position_text.h"
@@ -73,9 +74,9 @@ QString MinutesCaption(const std::string& key)
     return ProjectionQ(edits.MinutesLabel);
 }
 
-// One angle row: degrees, minutes and hemisphere edits bound to the model's angle. Each
-// hemisphere edit is captioned above; the first row's degrees and minutes edits as well
-// (minutesCaption empty on the other rows).
+// One angle row: degrees and minutes edits and a hemisphere box bound to the model's angle.
+// Each hemisphere box is captioned above; the first row's degrees and minutes edits as
+// well (minutesCaption empty on the other rows).
 void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude, int y,
               const QString& minutesCaption)
 {
@@ -96,19 +97,17 @@ void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const
     auto* deg = edit((latitude ? "LatDeg" : "LongDeg") + stem, "posint", 3, 130, 40,
                      first ? ProjectionTr("Deg") : QString());
     auto* min = edit((latitude ? "LatMin" : "LongMin") + stem, "posfloatspace", 9, 175, 80, minutesCaption);
-    auto* hemi = edit((latitude ? "LatNS" : "LongEW") + stem, "uppercase", 1, 260, 30,
-                      ProjectionTr(latitude ? "N/S" : "E/W"));
-    const QString a = ProjectionTr(latitude ? "N" : "E").left(1), b = ProjectionTr(latitude ? "S" : "W").left(1);
+    auto* hemi = new core::TDpnComboBox(w);
+    hemi->setObjectName((latitude ? "LatNS" : "LongEW") + stem);
+    hemi->addItems({ProjectionTr(latitude ? "N" : "E"), ProjectionTr(latitude ? "S" : "W")});
+    hemi->SetLabelAlignment(1);
+    hemi->SetLabelCaption(ProjectionTr(latitude ? "N/S" : "E/W"));
+    hemi->setGeometry(260, y, 48, 20);
+    core::LimitToHemisphereKeys(*hemi);  // only the language's two letters are taken
     QObject::connect(deg, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Degrees = ProjectionS(t); });
     QObject::connect(min, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Minutes = ProjectionS(t); });
-    QObject::connect(hemi, &QLineEdit::textChanged, w, [&angle, hemi, a, b](const QString& t) {
-        // Only the language's two hemisphere letters are kept.
-        if (!t.isEmpty() && t != a && t != b) {
-            hemi->setText(ProjectionQ(angle.Hemisphere));
-            return;
-        }
-        angle.Hemisphere = ProjectionS(t);
-    });
+    QObject::connect(hemi, &QComboBox::currentTextChanged, w,
+                     [&angle](const QString& t) { angle.Hemisphere = ProjectionS(t); });
 }
 
 void AddNumber(QWidget* w, std::string& value, const char* name, const QString& caption, const char* picture, int y)
@@ -201,7 +200,7 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     bClose->setObjectName("bClose");
     bClose->setGeometry(210, next() + 6, 80, 26);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
-    resize(300, y + 20);
+    resize(320, y + 20);
     ShowParams();
 }
 
@@ -209,7 +208,10 @@ void TfmProjectionSetup::ShowParams()
 {
     const data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     auto set = [this](const char* name, const std::string& text) {
-        if (auto* edit = findChild<QLineEdit*>(name)) edit->setText(ProjectionQ(text));
+        if (auto* box = findChild<core::TDpnComboBox*>(name))
+            box->SetText(ProjectionQ(text));
+        else if (auto* edit = findChild<QLineEdit*>(name))
+            edit->setText(ProjectionQ(text));
     };
     const bool parallels = findChild<QLineEdit*>("LatDeg2") != nullptr;
     auto angle = [&](const QString& stem, bool latitude, const data::CalPanelAngle& a) {

@@ -30,6 +30,7 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "tests/support/map_open_recorder.h"
 #include "tests/support/text_recording_device.h"
+#include "tests/support/window_layout.h"
 
 namespace mapmaking {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     TfmProjectionSetup tm("Trans");
     EXPECT_EQ(tm.windowTitle(), "Transverse Mercator Setup");
     EXPECT_EQ(Text<QLineEdit>(tm, "LatDeg1"), "0");
-    EXPECT_EQ(Text<QLineEdit>(tm, "LatNS1"), "N");
+    EXPECT_EQ(Text<QComboBox>(tm, "LatNS1"), "N");
     EXPECT_EQ(Text<QLineEdit>(tm, "k"), "0.9996");
     EXPECT_EQ(Text<QLineEdit>(tm, "easting1"), "0");
     EXPECT_EQ(Text<QLineEdit>(tm, "northing1"), "0");
@@ -77,7 +78,7 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     tm.cSelectGrid->setCurrentText("German Grid Zone 3");
     tm.cSelectGridChange();
     EXPECT_EQ(Text<QLineEdit>(tm, "LongDeg1"), "9");
-    EXPECT_EQ(Text<QLineEdit>(tm, "LongEW1"), "E");
+    EXPECT_EQ(Text<QComboBox>(tm, "LongEW1"), "E");
     EXPECT_EQ(Text<QLineEdit>(tm, "k"), "1.000000000");
     EXPECT_EQ(Text<QLineEdit>(tm, "easting1"), "3500000.00");
     EXPECT_EQ(Text<QLineEdit>(tm, "northing1"), "0.00");
@@ -90,11 +91,16 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjScaleFactor, 1.0);
     EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjOriginLat, 0.0);
 
-    // A typed hemisphere letter other than the two is not taken.
-    auto* hemisphere = tm.findChild<QLineEdit*>("LongEW1");
-    hemisphere->setText("X");
+    // A typed hemisphere letter other than the two is not taken; a small one is.
+    auto* hemisphere = tm.findChild<QComboBox*>("LongEW1");
+    ASSERT_NE(hemisphere, nullptr);
+    const auto type = [hemisphere](const char* text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(hemisphere, &press);
+    };
+    type("x");
     EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "E");
-    hemisphere->setText("W");
+    type("w");
     EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "W");
 }
 
@@ -104,9 +110,9 @@ TEST_F(CalibrationWindowsTest, SetupWindowsCaptionTheirAngleBoxes)
 {
     LoadCalPanelFromMap(CalibrationMode().CalPanel);
     const auto caption = [](const QWidget& window, const char* name) {
-        const auto* edit = window.findChild<const core::TdpnLEdit*>(name);
-        EXPECT_NE(edit, nullptr) << name;
-        return edit ? platform::FromQString(edit->GetLabelCaption()) : std::string();
+        const auto* labelled = dynamic_cast<const core::LabelledControl*>(window.findChild<const QWidget*>(name));
+        EXPECT_NE(labelled, nullptr) << name;
+        return labelled ? platform::FromQString(labelled->GetLabelCaption()) : std::string();
     };
     const std::pair<const char*, const char*> formats[] = {{"d", ".dddddd"}, {"dm", "Minutes.m"}, {"dms", "Min Secs.s"}};
     for (const auto& [format, minutes] : formats) {
@@ -126,6 +132,14 @@ TEST_F(CalibrationWindowsTest, SetupWindowsCaptionTheirAngleBoxes)
         // The Robinson window shows whole minutes in every format.
         TfmProjectionSetup robinson("Robin");
         EXPECT_EQ(caption(robinson, "LongMin1"), "Minutes");
+    }
+    // Every window shows its captions clear of the boxes.
+    for (const char* key : {"Lambe", "(EQC)", "Alber", "Trans", "(A)La", "Bonne", "Verti", "Sinus", "Polyc", "Robin",
+                            "Van D", "(WIV)", "Space"}) {
+        TfmProjectionSetup window(key);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::OverlappingControls(window), "") << key;
     }
     TfmProjectionSetup tm("Trans");
     QStringList labels;
