@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
+
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -149,7 +151,17 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         if (core::IsBlank(p.FalseEasting)) p.FalseEasting = "0";
         if (core::IsBlank(p.FalseNorthing)) p.FalseNorthing = "0";
     }
-    if (key == "Sinus" || key == "Polyc" || key == "Robin") defaultAngle(p.CentralMeridian, "lon");
+    if (key == "Sinus" || key == "Polyc") defaultAngle(p.CentralMeridian, "lon");
+    if (key == "Robin") {
+        // Whole degrees and decimal minutes whatever the lat/lon format.
+        const double meridian = data::CalPanelAngleValue(p.CentralMeridian);
+        if (meridian == core::ParamUnset)
+            p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"), core::TheSettings().RegionHemisphereEW};
+        else
+            p.CentralMeridian = {core::TrimBlanks(geodesy::FormatWholeDegrees(meridian)),
+                                 core::TrimBlanks(geodesy::FormatMinutesOnly(std::fabs(meridian))),
+                                 core::ResourceString(meridian >= 0 ? "E" : "W")};
+    }
     if (key == "Alber") defaultAngle(p.OriginLat, "lat");
     if (key == "Verti" && core::IsBlank(p.Height)) p.Height = "0";
     for (data::CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})

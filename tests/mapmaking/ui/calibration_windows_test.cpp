@@ -148,6 +148,29 @@ TEST_F(CalibrationWindowsTest, SetupWindowsCaptionTheirAngleBoxes)
     EXPECT_TRUE(labels.contains("(User Grid)"));
 }
 
+// The Robinson window shows whole degrees and decimal minutes in every lat/lon format.
+TEST_F(CalibrationWindowsTest, RobinsonShowsItsMeridianInDegreesAndMinutes)
+{
+    core::TheMapSession().LatLonFormat = "d";
+    LoadCalPanelFromMap(CalibrationMode().CalPanel);
+    CalibrationMode().CalPanel.Params.CentralMeridian = {};
+    {
+        TfmProjectionSetup robinson("Robin");
+        EXPECT_EQ(Text<QLineEdit>(robinson, "LongDeg1"), "0");
+        EXPECT_EQ(Text<QLineEdit>(robinson, "LongMin1"), "0.000");
+        EXPECT_EQ(Text<QComboBox>(robinson, "LongEW1"), "E");
+    }
+    CalibrationMode().CalPanel.Params.CentralMeridian = {"12", ".500000", "W"};  // 12.5 W as format "d" shows it
+    TfmProjectionSetup robinson("Robin");
+    EXPECT_EQ(Text<QLineEdit>(robinson, "LongDeg1"), "12");
+    EXPECT_EQ(Text<QLineEdit>(robinson, "LongMin1"), "30.0000");
+    EXPECT_EQ(Text<QComboBox>(robinson, "LongEW1"), "W");
+    CalibrationMode().CalPanel.Projection = "Robinson";
+    std::string error;
+    ASSERT_TRUE(ApplyCalPanel(CalibrationMode().CalPanel, error)) << error;
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, -12.5);
+}
+
 TEST_F(CalibrationWindowsTest, PanelControlsEditTheModelByName)
 {
     ResetCalPanel(CalibrationMode().CalPanel);
