@@ -79,8 +79,8 @@ QString MinutesCaption(const std::string& key)
 // One angle row: degrees and minutes edits and a hemisphere box bound to the model's angle.
 // Each hemisphere box is captioned above; the first row's degrees and minutes edits as
 // well (minutesCaption empty on the other rows).
-void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude, int y,
-              const QString& minutesCaption)
+QLabel* AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude,
+                 int y, const QString& minutesCaption)
 {
     auto* label = new QLabel(caption, w);
     label->setGeometry(8, y, 120, 20);
@@ -110,6 +110,7 @@ void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const
     QObject::connect(min, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Minutes = ProjectionS(t); });
     QObject::connect(hemi, &QComboBox::currentTextChanged, w,
                      [&angle](const QString& t) { angle.Hemisphere = ProjectionS(t); });
+    return label;
 }
 
 void AddNumber(QWidget* w, std::string& value, const char* name, const QString& caption, const char* picture, int y)
@@ -174,8 +175,13 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     QString minutesCaption = MinutesCaption(key);
     auto angle = [&](data::CalPanelAngle& a, const char* stem, const char* caption, bool latitude) {
         y += 20;
-        AddAngle(this, a, stem, ProjectionTr(caption), latitude, next(), minutesCaption);
+        QLabel* label = AddAngle(this, a, stem, ProjectionTr(caption), latitude, next(), minutesCaption);
         minutesCaption.clear();
+        if (tm && core::TheProgramFiles().LanguageCode == "FIN") {
+            // The Finnish captions are long: each ends just left of the degrees edits.
+            label->adjustSize();
+            label->move(130 - label->width() - 4, label->y());
+        }
     };
     if (set && set->stdParallels) {
         angle(p.StdParallel1, "1", "Latitude 1", true);

@@ -146,6 +146,17 @@ TEST_F(CalibrationWindowsTest, SetupWindowsCaptionTheirAngleBoxes)
     for (const QLabel* label : tm.findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains("Std Grids"));
     EXPECT_TRUE(labels.contains("(User Grid)"));
+
+    // In Finnish the two angle captions end 4 pixels left of the degrees edits.
+    const std::string language = core::TheProgramFiles().LanguageCode;
+    core::TheProgramFiles().LanguageCode = "FIN";
+    TfmProjectionSetup finnish("Trans");
+    core::TheProgramFiles().LanguageCode = language;
+    const int degreesLeft = finnish.findChild<QLineEdit*>("LatDeg1")->x();
+    for (const QLabel* label : finnish.findChildren<QLabel*>()) {
+        if (label->text() != "Latitude Origin" && label->text() != "Central Meridian") continue;
+        EXPECT_EQ(label->geometry().right() + 1, degreesLeft - 4) << label->text().toStdString();
+    }
 }
 
 // The Robinson window shows whole degrees and decimal minutes in every lat/lon format.
