@@ -1,22 +1,34 @@
 // The view commands of the running program that depend on its state: the Map View button
 // without a map, the main tool bar hidden and shown (kept in the settings, through a
-// configuration Save and the next start), and the Find Maps at Position tool's checks of
-// its fields before Plot and Find Map.
+// configuration Save and the next start), the Find Maps at Position tool's checks of its
+// fields before Plot and Find Map, and the hint of a map object as the mouse rests on it.
 #include "app/map_commands.h"
 #include "app/ui/config_form.h"
 #include "core/command_registry.h"
 #include "core/settings_store.h"
+#include "core/startup_state.h"
 #include "core/ui/labelled_controls.h"
+#include "data/object_tables.h"
 #include "geodesy/ui/edit_position_window.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/object_items.h"
+#include "platform/ui/qt_text.h"
 #include "tests/support/program_fixture.h"
 
 #include "ui_fmConfig.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 
 #include <functional>
 #include <string>
@@ -135,6 +147,65 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         EXPECT_TRUE(window->isVisible());
         window->close();
     }
+}
+
+// The hint shows where the mouse rests; while the cursor line runs upwards a waypoint's
+// hint stands 65 pixels higher.
+struct MapObjectHint : testsupport::DemoMapTest {};
+
+TEST_F(MapObjectHint, AWaypointShowsItsHintWhereTheMouseRests)
+{
+    form->show();
+    QCoreApplication::processEvents();
+    // A waypoint in the window, clear of the screen's top edge.
+    const QPoint scroll(form->ScrollBox1->hPosition(), form->ScrollBox1->vPosition());
+    QPoint at;
+    int slot = 0;
+    for (int n = 1; n <= data::WaypointSlots && !slot; ++n) {
+        const auto* item = dynamic_cast<const mapview::ObjectItem*>(data::WaypointTable[std::size_t(n)].Control);
+        if (!item || !item->Shown()) continue;
+        at = item->Bounds().center() - scroll;
+        if (form->Map3->rect().contains(at) && form->Map3->mapToGlobal(at).y() > 120) slot = n;
+    }
+    ASSERT_NE(slot, 0) << "the demo map shows its waypoints";
+    const std::string hint = pane->Objects().HintAt(at);
+    ASSERT_EQ(hint.rfind("Wpt:" + std::to_string(slot), 0), 0u) << hint;
+    // The hint label on the screen; it hides a moment after it is told to.
+    const auto shownTip = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "qtooltip_label" && w->isVisible()) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto hidden = [&shownTip] {
+        QElapsedTimer waited;
+        waited.start();
+        while (shownTip() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return shownTip() == nullptr;
+    };
+    const auto rest = [this, &shownTip](QPoint where) {
+        QHelpEvent help(QEvent::ToolTip, where, form->Map3->mapToGlobal(where));
+        QApplication::sendEvent(form->Map3, &help);
+        QCoreApplication::processEvents();
+        return shownTip();
+    };
+    const QWidget* tip = rest(at);
+    ASSERT_NE(tip, nullptr) << "no hint shown";
+    const int level = tip->y();
+    EXPECT_EQ(QToolTip::text(), platform::ToQString(hint));
+
+    // Resting on the open map hides it.
+    ASSERT_TRUE(pane->Objects().HintAt(QPoint(2, 2)).empty());
+    rest(QPoint(2, 2));
+    EXPECT_TRUE(hidden());
+
+    core::Startup().CursorLineUpward = true;
+    tip = rest(at);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->y(), level - 65);
+    core::Startup().CursorLineUpward = false;
 }
 
 }  // namespace
