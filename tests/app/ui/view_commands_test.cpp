@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QThread>
 
 #include <functional>
@@ -191,6 +192,7 @@ TEST_F(MapObjectHint, AWaypointShowsItsHintWhereTheMouseRests)
         QCoreApplication::processEvents();
         return shownTip();
     };
+    EXPECT_EQ(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100) << "hints come up 100 ms after a rest";
     const QWidget* tip = rest(at);
     ASSERT_NE(tip, nullptr) << "no hint shown";
     const int level = tip->y();
