@@ -318,6 +318,7 @@ void TfmMainForm::bHideBarClick()
     for (QAction* a : dpnPanel1->actions()) a->setVisible(a->objectName() == "place_bShowBar");
     if (QAbstractButton* b = Button("bShowBar")) b->show();
     if (QAction* a = Item("MainToolbar1")) a->setChecked(false);
+    core::WriteSetting(core::keys::ToolbarVisible, false);
 }
 
 void TfmMainForm::bShowBarClick()
@@ -336,6 +337,7 @@ void TfmMainForm::bShowBarClick()
         }
     }
     if (QAction* a = Item("MainToolbar1")) a->setChecked(true);
+    core::WriteSetting(core::keys::ToolbarVisible, true);
 }
 
 // ---------------------------------------------------------------- alarms

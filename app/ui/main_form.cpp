@@ -49,6 +49,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QWindow>
 
 #include <cstdio>
@@ -61,6 +63,24 @@ TfmMainForm* fmMainForm = nullptr;
 namespace {
 const char* const kCrLf = "\r\n";
 constexpr int kWheelNotch = 120;
+
+// The program's hints come up 100 ms after the mouse rests, sooner than the toolkit's own.
+class HintTimingStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay) return 100;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+void UseProgramHintTiming()
+{
+    if (dynamic_cast<HintTimingStyle*>(QApplication::style())) return;  // a start-up before this one set it
+    QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QApplication::style()->name())));
+}
 }  // namespace
 
 TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
@@ -181,6 +201,7 @@ void TfmMainForm::FormCreate()
     ScrollBox1->setEraseBackground(true);
     RightPanel->setFixedWidth(2);
     core::Startup().ScreenPixelsPerInch = dpi;
+    UseProgramHintTiming();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     core::Startup().ScreenBitsPerPixel = screen ? screen->depth() : 24;

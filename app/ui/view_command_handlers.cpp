@@ -454,7 +454,12 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         panel->installEventFilter(new PressFilter(panel, [&pane] { core::RunCommand("bSetMapDatumClick"); }));
     core::RegisterCommand("bMapViewClick", [&form] {
         QAbstractButton* b = form.Button("bMapView");
-        const bool down = b && b->isChecked();
+        bool down = b && b->isChecked();
+        // Without a map there is nothing to overview: the button does not stay down.
+        if (down && !data::CheckMapLoaded()) {
+            b->setChecked(false);
+            down = false;
+        }
         SetChecked(form, "MapView1", down);
         QWidget* overview = down ? (core::FormClassRegistered("fmMapView") ? core::GetForm("fmMapView") : nullptr)
                                  : core::FindForm("fmMapView");

@@ -3,9 +3,11 @@
 #include "core/ui/form_place.h"
 #include "core/unknown_values.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <cctype>
 #include <cmath>
@@ -185,16 +187,8 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     connect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "editpos.html", "", false); });
-    connect(bFindMap, &QPushButton::clicked, this, [this] {
-        double lat = 0.0, lon = 0.0;
-        if (!FindMapsAtPosition) core::ShowNotAvailable(S(bFindMap->text()));
-        else if (ReadPositionFields(lat, lon)) FindMapsAtPosition(lat, lon);
-    });
-    connect(bPlotPosition, &QPushButton::clicked, this, [this] {
-        double lat = 0.0, lon = 0.0;
-        if (!PlotPosition) core::ShowNotAvailable(S(bPlotPosition->text()));
-        else if (ReadPositionFields(lat, lon)) PlotPosition(lat, lon);
-    });
+    connect(bFindMap, &QPushButton::clicked, this, [this] { bFindMapClick(); });
+    connect(bPlotPosition, &QPushButton::clicked, this, [this] { bPlotPositionClick(); });
 }
 
 TfmEditPosition::~TfmEditPosition() { core::SaveFormPlace(*this, kPlaceSection); }
@@ -397,16 +391,51 @@ void TfmEditPosition::bMapDatumClick()
     cDatumChange();
 }
 
-void TfmEditPosition::bSaveClick()
+bool TfmEditPosition::ReadCompleteFields(double& lat, double& lon) const
 {
     // A reference the grid refuses or a number that is none is as incomplete as an
-    // empty field: the object keeps its place.
-    double lat = 0, lon = 0;
-    if (!EditPositionFieldsComplete() || !ReadPositionFields(lat, lon)) {
-        platform::MessageDlg(R("All the Position Fields are not entered correctly"), platform::MsgDlgType::Error,
-                             platform::mbOK);
+    // empty field: nothing is read, so nothing moves.
+    if (EditPositionFieldsComplete() && ReadPositionFields(lat, lon)) return true;
+    platform::MessageDlg(R("All the Position Fields are not entered correctly"), platform::MsgDlgType::Error,
+                         platform::mbOK);
+    return false;
+}
+
+void TfmEditPosition::RunBusy(const platform::Hook<void(double, double)>& action, QPushButton* button, double lat,
+                              double lon)
+{
+    if (Busy) return;
+    if (!action) {
+        core::ShowNotAvailable(S(button->text()));
         return;
     }
+    Busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        Busy = false;
+    });
+    action(lat, lon);
+}
+
+void TfmEditPosition::bPlotPositionClick()
+{
+    double lat = 0, lon = 0;
+    if (ReadCompleteFields(lat, lon)) RunBusy(PlotPosition, bPlotPosition, lat, lon);
+}
+
+void TfmEditPosition::bFindMapClick()
+{
+    double lat = 0, lon = 0;
+    if (!ReadCompleteFields(lat, lon)) return;
+    Cancelled = false;
+    RunBusy(FindMapsAtPosition, bFindMap, lat, lon);
+}
+
+void TfmEditPosition::bSaveClick()
+{
+    double lat = 0, lon = 0;
+    if (!ReadCompleteFields(lat, lon)) return;
     Cancelled = false;
     resultLat_ = lat, resultLon_ = lon;
     accept();

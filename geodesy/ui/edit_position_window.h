@@ -44,6 +44,7 @@ public:
 
     int WindowDatum = 118;
     bool Cancelled = true;
+    bool Busy = false;  // while Plot or Find Map works
     double SavedLatitude = core::NoPosition, SavedLongitude = core::NoPosition;
 
     core::TdpnLEdit *LatDeg = nullptr, *LatMin = nullptr, *LongDeg = nullptr, *LongMin = nullptr;
@@ -59,6 +60,8 @@ public:
     void bMapDatumClick();
     void bSaveClick();
     void bCancelClick();
+    void bPlotPositionClick();
+    void bFindMapClick();
 
     // All the fields of the chosen format are filled.
     bool EditPositionFieldsComplete() const;
@@ -75,6 +78,10 @@ protected:
 private:
     bool gridMode() const;
     void SetWindowDatumFromText(const std::string& text);
+    // The typed position, or the message that the fields are not complete.
+    bool ReadCompleteFields(double& lat, double& lon) const;
+    // Plot or Find Map once at a time, under the hourglass.
+    void RunBusy(const platform::Hook<void(double, double)>& action, QPushButton* button, double lat, double lon);
     double resultLat_ = core::NoPosition, resultLon_ = core::NoPosition;  // what Save read
 };
 

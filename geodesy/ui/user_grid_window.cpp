@@ -28,39 +28,46 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     setObjectName("fmPjUser");
     setWindowTitle(UserGridTr("User Grid Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(320, 250);
-    auto edit = [this](const char* name, const char* picture, int length, QRect at) {
+    resize(320, 272);
+    // The first row's boxes and both hemisphere boxes are captioned above.
+    auto edit = [this](const char* name, const char* picture, int length, QRect at, const char* caption = "") {
         auto* e = new core::TdpnLEdit(this);
         e->setObjectName(name);
         e->SetPicture(picture);
         e->setMaxLength(length);
+        e->SetLabelAlignment(1);
+        e->SetLabelCaption(UserGridTr(caption));
         e->setGeometry(at);
         return e;
     };
-    auto hemisphere = [this](const char* name, const QStringList& items, const std::string& text, QRect at) {
+    auto hemisphere = [this](const char* name, const QStringList& items, const std::string& text, QRect at,
+                             const char* caption) {
         auto* c = new core::TDpnComboBox(this);
         c->setObjectName(name);
         c->addItems(items);
         c->SetText(UserGridQ(text));
+        c->SetLabelAlignment(1);
+        c->SetLabelCaption(UserGridTr(caption));
         c->setGeometry(at);
         core::LimitToHemisphereKeys(*c);
     };
-    (new QLabel(UserGridTr("Latitude Origin"), this))->setGeometry(8, 20, 110, 20);
-    edit("latDeg1", "posint", 3, {120, 20, 40, 20});
-    edit("LatMin1", "posfloatspace", 9, {165, 20, 80, 20});
-    hemisphere("LatNS1", {UserGridTr("N"), UserGridTr("S")}, core::TheSettings().RegionHemisphereNS, {250, 20, 45, 20});
-    (new QLabel(UserGridTr("Central Meridian"), this))->setGeometry(8, 50, 110, 20);
-    edit("LongDeg1", "posint", 3, {120, 50, 40, 20});
-    edit("LongMin1", "posfloatspace", 9, {165, 50, 80, 20});
+    (new QLabel(UserGridTr("Latitude Origin"), this))->setGeometry(8, 26, 110, 20);
+    edit("latDeg1", "posint", 3, {120, 26, 40, 20}, "Deg");
+    edit("LatMin1", "posfloatspace", 9, {165, 26, 80, 20}, "Minutes");
+    hemisphere("LatNS1", {UserGridTr("N"), UserGridTr("S")}, core::TheSettings().RegionHemisphereNS,
+               {250, 26, 45, 20}, "N/S");
+    (new QLabel(UserGridTr("Central Meridian"), this))->setGeometry(8, 72, 110, 20);
+    edit("LongDeg1", "posint", 3, {120, 72, 40, 20});
+    edit("LongMin1", "posfloatspace", 9, {165, 72, 80, 20});
     hemisphere("LongEW1", {UserGridTr("E"), UserGridTr("W")}, core::TheSettings().RegionHemisphereEW,
-               {250, 50, 45, 20});
-    (new QLabel(UserGridTr("Scale Factor"), this))->setGeometry(8, 80, 110, 20);
-    edit("k", "posfloat", 15, {120, 80, 125, 20});
-    (new QLabel(UserGridTr("False Easting"), this))->setGeometry(8, 110, 110, 20);
-    edit("easting1", "numeric", 15, {120, 110, 125, 20});
-    (new QLabel(UserGridTr("False Northing"), this))->setGeometry(8, 140, 110, 20);
-    edit("northing1", "numeric", 15, {120, 140, 125, 20});
-    (new QLabel(UserGridTr("Std Grids"), this))->setGeometry(8, 170, 110, 20);
+               {250, 72, 45, 20}, "E/W");
+    (new QLabel(UserGridTr("Scale Factor"), this))->setGeometry(8, 102, 110, 20);
+    edit("k", "posfloat", 15, {120, 102, 125, 20});
+    (new QLabel(UserGridTr("False Easting"), this))->setGeometry(8, 132, 110, 20);
+    edit("easting1", "numeric", 15, {120, 132, 125, 20});
+    (new QLabel(UserGridTr("False Northing"), this))->setGeometry(8, 162, 110, 20);
+    edit("northing1", "numeric", 15, {120, 162, 125, 20});
+    (new QLabel(UserGridTr("Std Grids"), this))->setGeometry(8, 192, 110, 20);
     cSelectGrid = new QComboBox(this);
     cSelectGrid->setObjectName("cSelectGrid");
     cSelectGrid->setToolTip(UserGridTr("Select a Standard Grid from this List") + "\n" +
@@ -68,10 +75,10 @@ TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
     cSelectGrid->addItem("------------------------------");
     for (const TmGridPreset& preset : TmGridPresets())
         if (preset.inUserGridList) cSelectGrid->addItem(UserGridTr(preset.item));
-    cSelectGrid->setGeometry(120, 170, 175, 22);
+    cSelectGrid->setGeometry(120, 192, 175, 22);
     auto* bClose = new QPushButton(UserGridTr("Close"), this);
     bClose->setObjectName("bClose");
-    bClose->setGeometry(215, 210, 80, 28);
+    bClose->setGeometry(215, 232, 80, 28);
 
     ShowAngle("1", "lat", 0);
     if (core::TheMapSession().UserGridLat0 != core::ParamUnset)
@@ -100,10 +107,15 @@ void TfmPjUser::SetText(const char* name, const QString& text)
 void TfmPjUser::ShowAngle(const char* stem, const char* kind, double value)
 {
     const bool lat = std::string(kind) == "lat";
+    auto* minutes = findChild<core::TdpnLEdit*>(QString(lat ? "LatMin" : "LongMin") + stem);
     geodesy::TLatLonEdits edits;
+    if (minutes) edits.MinutesLabel = UserGridS(minutes->GetLabelCaption());
     geodesy::ShowLatLonInEdits(kind, edits, value);
     SetText((std::string(lat ? "latDeg" : "LongDeg") + stem).c_str(), UserGridQ(edits.Degrees));
-    SetText((std::string(lat ? "LatMin" : "LongMin") + stem).c_str(), UserGridQ(edits.Minutes));
+    if (minutes) {
+        minutes->setText(UserGridQ(edits.Minutes));
+        minutes->SetLabelCaption(UserGridQ(edits.MinutesLabel));  // the format the minutes are shown in
+    }
     if (auto* box = findChild<core::TDpnComboBox*>(QString(lat ? "LatNS" : "LongEW") + stem))
         box->SetText(UserGridQ(edits.Hemisphere));
 }

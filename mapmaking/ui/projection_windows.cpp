@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
+
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
 #include "data/calibration_points.h"
 #include "geodesy/position_text.h"
@@ -58,37 +62,55 @@ void SetAngle(data::CalPanelAngle& angle, const char* kind, double value)
     angle = {edits.Degrees, edits.Minutes, edits.Hemisphere};
 }
 
-// One angle row: degrees, minutes and hemisphere edits bound to the model's angle.
-void AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude, int y)
+// The caption of the window's first minutes edit: the form's own, replaced by the caption
+// of the lat/lon format in which the angles are shown (the Robinson window shows minutes
+// whatever the format).
+QString MinutesCaption(const std::string& key)
+{
+    if (key == "Robin") return ProjectionTr("Minutes");
+    geodesy::TLatLonEdits edits;
+    edits.MinutesLabel = core::ResourceString(key == "Sinus" || key == "Polyc"   ? "Minute"
+                                              : key == "Van D" || key == "(WIV)" ? "Min"
+                                                                                 : "Minutes");
+    geodesy::ShowLatLonInEdits("lat", edits, core::ParamUnset);
+    return ProjectionQ(edits.MinutesLabel);
+}
+
+// One angle row: degrees and minutes edits and a hemisphere box bound to the model's angle.
+// Each hemisphere box is captioned above; the first row's degrees and minutes edits as
+// well (minutesCaption empty on the other rows).
+QLabel* AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, const QString& caption, bool latitude,
+                 int y, const QString& minutesCaption)
 {
     auto* label = new QLabel(caption, w);
     label->setGeometry(8, y, 120, 20);
-    auto* deg = new core::TdpnLEdit(w);
-    deg->setObjectName((latitude ? "LatDeg" : "LongDeg") + stem);
-    deg->SetPicture("posint");
-    deg->setMaxLength(3);
-    deg->setGeometry(130, y, 40, 20);
-    auto* min = new core::TdpnLEdit(w);
-    min->setObjectName((latitude ? "LatMin" : "LongMin") + stem);
-    min->SetPicture("posfloatspace");
-    min->setMaxLength(9);
-    min->setGeometry(175, y, 80, 20);
-    auto* hemi = new core::TdpnLEdit(w);
+    const auto edit = [w, y](const QString& name, const char* picture, int length, int left, int width,
+                             const QString& labelCaption) {
+        auto* e = new core::TdpnLEdit(w);
+        e->setObjectName(name);
+        e->SetPicture(picture);
+        e->setMaxLength(length);
+        e->SetLabelAlignment(1);
+        e->SetLabelCaption(labelCaption);
+        e->setGeometry(left, y, width, 20);
+        return e;
+    };
+    const bool first = !minutesCaption.isEmpty();
+    auto* deg = edit((latitude ? "LatDeg" : "LongDeg") + stem, "posint", 3, 130, 40,
+                     first ? ProjectionTr("Deg") : QString());
+    auto* min = edit((latitude ? "LatMin" : "LongMin") + stem, "posfloatspace", 9, 175, 80, minutesCaption);
+    auto* hemi = new core::TDpnComboBox(w);
     hemi->setObjectName((latitude ? "LatNS" : "LongEW") + stem);
-    hemi->SetPicture("uppercase");
-    hemi->setMaxLength(1);
-    hemi->setGeometry(260, y, 30, 20);
-    const QString a = ProjectionTr(latitude ? "N" : "E").left(1), b = ProjectionTr(latitude ? "S" : "W").left(1);
+    hemi->addItems({ProjectionTr(latitude ? "N" : "E"), ProjectionTr(latitude ? "S" : "W")});
+    hemi->SetLabelAlignment(1);
+    hemi->SetLabelCaption(ProjectionTr(latitude ? "N/S" : "E/W"));
+    hemi->setGeometry(260, y, 48, 20);
+    core::LimitToHemisphereKeys(*hemi);  // only the language's two letters are taken
     QObject::connect(deg, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Degrees = ProjectionS(t); });
     QObject::connect(min, &QLineEdit::textChanged, w, [&angle](const QString& t) { angle.Minutes = ProjectionS(t); });
-    QObject::connect(hemi, &QLineEdit::textChanged, w, [&angle, hemi, a, b](const QString& t) {
-        // Only the language's two hemisphere letters are kept.
-        if (!t.isEmpty() && t != a && t != b) {
-            hemi->setText(ProjectionQ(angle.Hemisphere));
-            return;
-        }
-        angle.Hemisphere = ProjectionS(t);
-    });
+    QObject::connect(hemi, &QComboBox::currentTextChanged, w,
+                     [&angle](const QString& t) { angle.Hemisphere = ProjectionS(t); });
+    return label;
 }
 
 void AddNumber(QWidget* w, std::string& value, const char* name, const QString& caption, const char* picture, int y)
@@ -130,7 +152,17 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         if (core::IsBlank(p.FalseEasting)) p.FalseEasting = "0";
         if (core::IsBlank(p.FalseNorthing)) p.FalseNorthing = "0";
     }
-    if (key == "Sinus" || key == "Polyc" || key == "Robin") defaultAngle(p.CentralMeridian, "lon");
+    if (key == "Sinus" || key == "Polyc") defaultAngle(p.CentralMeridian, "lon");
+    if (key == "Robin") {
+        // Whole degrees and decimal minutes whatever the lat/lon format.
+        const double meridian = data::CalPanelAngleValue(p.CentralMeridian);
+        if (meridian == core::ParamUnset)
+            p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"), core::TheSettings().RegionHemisphereEW};
+        else
+            p.CentralMeridian = {core::TrimBlanks(geodesy::FormatWholeDegrees(meridian)),
+                                 core::TrimBlanks(geodesy::FormatMinutesOnly(std::fabs(meridian))),
+                                 core::ResourceString(meridian >= 0 ? "E" : "W")};
+    }
     if (key == "Alber") defaultAngle(p.OriginLat, "lat");
     if (key == "Verti" && core::IsBlank(p.Height)) p.Height = "0";
     for (data::CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})
@@ -139,15 +171,26 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
 
     int y = 10;
     auto next = [&y] { return (y += 28) - 28; };
+    // Angle rows leave room for their captions above the boxes.
+    QString minutesCaption = MinutesCaption(key);
+    auto angle = [&](data::CalPanelAngle& a, const char* stem, const char* caption, bool latitude) {
+        y += 20;
+        QLabel* label = AddAngle(this, a, stem, ProjectionTr(caption), latitude, next(), minutesCaption);
+        minutesCaption.clear();
+        if (tm && core::TheProgramFiles().LanguageCode == "FIN") {
+            // The Finnish captions are long: each ends just left of the degrees edits.
+            label->adjustSize();
+            label->move(130 - label->width() - 4, label->y());
+        }
+    };
     if (set && set->stdParallels) {
-        AddAngle(this, p.StdParallel1, "1", ProjectionTr("Latitude 1"), true, next());
-        AddAngle(this, p.StdParallel2, "2", ProjectionTr("Latitude 2"), true, next());
+        angle(p.StdParallel1, "1", "Latitude 1", true);
+        angle(p.StdParallel2, "2", "Latitude 2", true);
     }
     if (set && set->originLat)
-        AddAngle(this, p.OriginLat, set->stdParallels ? "0" : "1",
-                 ProjectionTr(set->stdParallels ? "Origin Latitude" : "Latitude Origin"), true, next());
-    if (set && set->centralMeridian)
-        AddAngle(this, p.CentralMeridian, "1", ProjectionTr("Central Meridian"), false, next());
+        angle(p.OriginLat, set->stdParallels ? "0" : "1", set->stdParallels ? "Origin Latitude" : "Latitude Origin",
+              true);
+    if (set && set->centralMeridian) angle(p.CentralMeridian, "1", "Central Meridian", false);
     if (set && set->falseEasting)
         AddNumber(this, p.FalseEasting, "easting1", ProjectionTr("False Easting"), "numeric", next());
     if (set && set->falseNorthing)
@@ -160,19 +203,22 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         AddNumber(this, p.Path, "cPath1", ProjectionTr("Path Number"), "posint", next());
     }
     if (tm) {
+        const int at = next();
+        (new QLabel(ProjectionTr("Std Grids"), this))->setGeometry(8, at, 120, 22);
         cSelectGrid = new QComboBox(this);
         cSelectGrid->setObjectName("cSelectGrid");
         cSelectGrid->addItem("------------------------------");
         for (const geodesy::TmGridPreset& preset : geodesy::TmGridPresets())
             cSelectGrid->addItem(ProjectionTr(preset.item));
-        cSelectGrid->setGeometry(130, next(), 160, 22);
+        cSelectGrid->setGeometry(130, at, 160, 22);
         connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
+        (new QLabel(ProjectionTr("(User Grid)"), this))->setGeometry(8, next(), 120, 20);
     }
     auto* bClose = new QPushButton(ProjectionTr("Close"), this);
     bClose->setObjectName("bClose");
     bClose->setGeometry(210, next() + 6, 80, 26);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
-    resize(300, y + 20);
+    resize(320, y + 20);
     ShowParams();
 }
 
@@ -180,7 +226,10 @@ void TfmProjectionSetup::ShowParams()
 {
     const data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     auto set = [this](const char* name, const std::string& text) {
-        if (auto* edit = findChild<QLineEdit*>(name)) edit->setText(ProjectionQ(text));
+        if (auto* box = findChild<core::TDpnComboBox*>(name))
+            box->SetText(ProjectionQ(text));
+        else if (auto* edit = findChild<QLineEdit*>(name))
+            edit->setText(ProjectionQ(text));
     };
     const bool parallels = findChild<QLineEdit*>("LatDeg2") != nullptr;
     auto angle = [&](const QString& stem, bool latitude, const data::CalPanelAngle& a) {

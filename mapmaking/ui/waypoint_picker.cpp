@@ -53,6 +53,7 @@ TfmWpSelect::TfmWpSelect(QWidget* parent) : QDialog(parent)
     cancel->setGeometry(108, 320, 90, 28);
     auto* bHelp = new QPushButton(WaypointPickerTr("Help"), this);
     bHelp->setObjectName("bHelp");
+    bHelp->setToolTip(WaypointPickerTr("Help"));
     bHelp->setGeometry(208, 320, 90, 28);
     TargetDatum = ListDatum = geodesy::FindDatumIndex("WGS 84");
     connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });

@@ -8,6 +8,7 @@
 #include "core/startup_state.h"
 #include "mapview/ui/map_pane_links.h"
 #include "core/units.h"
+#include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/elevation_source.h"
 #include "geodesy/position_text.h"
@@ -42,6 +43,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QCursor>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -73,6 +76,24 @@ void SetPanelText(QWidget& root, const char* name, const std::string& text)
 void WidenPanelTo(QLabel& label, int textWidth, int margin)
 {
     if (label.width() < textWidth + margin) label.setFixedWidth(textWidth + margin);
+}
+
+// The hint of the object under the mouse, shown as the mouse rests on it. A waypoint,
+// event or feature hint stands higher while the cursor line runs upwards from the
+// position, so that it does not cover the line's end.
+void ShowObjectHint(QWidget& map, const std::string& hint, QPoint global, const QRect& object)
+{
+    if (hint.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const std::string upper = core::UpperCaseText(hint);
+    if (core::Startup().CursorLineUpward &&
+        (upper.rfind("MF ", 0) == 0 || upper.rfind("EVENT", 0) == 0 || upper.rfind("WPT", 0) == 0))
+        global.ry() -= 65;
+    QString text = platform::ToQString(hint);
+    text.replace("\r\n", "\n");
+    QToolTip::showText(global, text, &map, object, 10000);  // gone when the mouse leaves the object
 }
 
 }  // namespace
@@ -180,6 +201,13 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched != mapFrame_.Map3) return false;
+    if (type == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        SyncObjectsViewport();
+        ShowObjectHint(*mapFrame_.Map3, objects_->HintAt(help->pos()), help->globalPos(),
+                       objects_->HitTest(help->pos()).Bounds);
+        return true;
+    }
     if (type == QEvent::MouseButtonDblClick) {
         // GpsObjectDblClick: a double click on an object opens its property window.
         auto* m = static_cast<QMouseEvent*>(event);

@@ -98,6 +98,10 @@ TEST_F(ConfigFormTest, PagesHoldTheirControlsInOrder)
         for (const char* name : pages[i].second) EXPECT_TRUE(page->findChild<QWidget*>(name)) << name;
     }
     EXPECT_EQ(form.ui->cGpsMake->Caption().GetLabelCaption(), "GPS Make");
+    EXPECT_EQ(form.ui->bSavePosition->toolTip(), "Save Position and Size of Trovimapper Window Now");
+    EXPECT_EQ(form.ui->bSymbolSetCreate->toolTip(),
+              "Create a new Trovimapper symbol set to suit a specific model of Garmin GPS");
+    EXPECT_EQ(form.ui->bCompassRose->toolTip(), "Set Compass Rose Configuration");
     EXPECT_EQ(form.ui->mmPColor->count(), 39);
     EXPECT_EQ(form.ui->cbMapRegion->count(), 58);
 }

@@ -51,6 +51,27 @@ TEST_F(GridWindowsTest, UnsetUserGridOpensWithDefaultsAndClosesWithoutAMeridian)
     EXPECT_EQ(core::TheMapSession().UserGridY0, 0.0);
 }
 
+// The first row's boxes are captioned, the minutes in the format they are shown in, and
+// each hemisphere box with its letters.
+TEST_F(GridWindowsTest, UserGridCaptionsItsAngleBoxes)
+{
+    const auto caption = [](const QWidget& w, const char* name) {
+        const auto* labelled = dynamic_cast<const core::LabelledControl*>(w.findChild<QWidget*>(name));
+        EXPECT_NE(labelled, nullptr) << name;
+        return labelled ? platform::FromQString(labelled->GetLabelCaption()) : std::string();
+    };
+    for (const auto& [format, minutes] : {std::pair{"d", ".dddddd"}, {"dm", "Minutes.m"}, {"dms", "Min Secs.s"}}) {
+        core::TheMapSession().LatLonFormat = format;
+        auto* window = new TfmPjUser;
+        EXPECT_EQ(caption(*window, "latDeg1"), "Deg");
+        EXPECT_EQ(caption(*window, "LatMin1"), minutes);
+        EXPECT_EQ(caption(*window, "LatNS1"), "N/S");
+        EXPECT_EQ(caption(*window, "LongEW1"), "E/W");
+        EXPECT_EQ(caption(*window, "LongMin1"), "");
+        delete window;
+    }
+}
+
 TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
 {
     auto* window = new TfmPjUser;

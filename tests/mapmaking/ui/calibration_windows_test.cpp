@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/ui/labelled_controls.h"
 #include "data/calibration_engine.h"
 #include "data/calibration_points.h"
 #include "data/map_calibration.h"
@@ -28,6 +30,7 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "tests/support/map_open_recorder.h"
 #include "tests/support/text_recording_device.h"
+#include "tests/support/window_layout.h"
 
 namespace mapmaking {
 namespace {
@@ -67,7 +70,7 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     TfmProjectionSetup tm("Trans");
     EXPECT_EQ(tm.windowTitle(), "Transverse Mercator Setup");
     EXPECT_EQ(Text<QLineEdit>(tm, "LatDeg1"), "0");
-    EXPECT_EQ(Text<QLineEdit>(tm, "LatNS1"), "N");
+    EXPECT_EQ(Text<QComboBox>(tm, "LatNS1"), "N");
     EXPECT_EQ(Text<QLineEdit>(tm, "k"), "0.9996");
     EXPECT_EQ(Text<QLineEdit>(tm, "easting1"), "0");
     EXPECT_EQ(Text<QLineEdit>(tm, "northing1"), "0");
@@ -75,7 +78,7 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     tm.cSelectGrid->setCurrentText("German Grid Zone 3");
     tm.cSelectGridChange();
     EXPECT_EQ(Text<QLineEdit>(tm, "LongDeg1"), "9");
-    EXPECT_EQ(Text<QLineEdit>(tm, "LongEW1"), "E");
+    EXPECT_EQ(Text<QComboBox>(tm, "LongEW1"), "E");
     EXPECT_EQ(Text<QLineEdit>(tm, "k"), "1.000000000");
     EXPECT_EQ(Text<QLineEdit>(tm, "easting1"), "3500000.00");
     EXPECT_EQ(Text<QLineEdit>(tm, "northing1"), "0.00");
@@ -88,12 +91,95 @@ TEST_F(CalibrationWindowsTest, BlankParametersShowEmptyAndTheTransverseMercatorD
     EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjScaleFactor, 1.0);
     EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjOriginLat, 0.0);
 
-    // A typed hemisphere letter other than the two is not taken.
-    auto* hemisphere = tm.findChild<QLineEdit*>("LongEW1");
-    hemisphere->setText("X");
+    // A typed hemisphere letter other than the two is not taken; a small one is.
+    auto* hemisphere = tm.findChild<QComboBox*>("LongEW1");
+    ASSERT_NE(hemisphere, nullptr);
+    const auto type = [hemisphere](const char* text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(hemisphere, &press);
+    };
+    type("x");
     EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "E");
-    hemisphere->setText("W");
+    type("w");
     EXPECT_EQ(CalibrationMode().CalPanel.Params.CentralMeridian.Hemisphere, "W");
+}
+
+// The captions above the boxes: the first row's degrees and minutes, the minutes in the
+// lat/lon format the angles are shown in, each hemisphere box its letters.
+TEST_F(CalibrationWindowsTest, SetupWindowsCaptionTheirAngleBoxes)
+{
+    LoadCalPanelFromMap(CalibrationMode().CalPanel);
+    const auto caption = [](const QWidget& window, const char* name) {
+        const auto* labelled = dynamic_cast<const core::LabelledControl*>(window.findChild<const QWidget*>(name));
+        EXPECT_NE(labelled, nullptr) << name;
+        return labelled ? platform::FromQString(labelled->GetLabelCaption()) : std::string();
+    };
+    const std::pair<const char*, const char*> formats[] = {{"d", ".dddddd"}, {"dm", "Minutes.m"}, {"dms", "Min Secs.s"}};
+    for (const auto& [format, minutes] : formats) {
+        SCOPED_TRACE(format);
+        core::TheMapSession().LatLonFormat = format;
+        TfmProjectionSetup lambert("Lambe");
+        EXPECT_EQ(caption(lambert, "LatDeg1"), "Deg");
+        EXPECT_EQ(caption(lambert, "LatMin1"), minutes);
+        EXPECT_EQ(caption(lambert, "LatNS1"), "N/S");
+        EXPECT_EQ(caption(lambert, "LatDeg2"), "");
+        EXPECT_EQ(caption(lambert, "LatMin2"), "");
+        EXPECT_EQ(caption(lambert, "LatNS2"), "N/S");
+        EXPECT_EQ(caption(lambert, "LongEW1"), "E/W");
+        TfmProjectionSetup sinusoidal("Sinus");
+        EXPECT_EQ(caption(sinusoidal, "LongDeg1"), "Deg");
+        EXPECT_EQ(caption(sinusoidal, "LongMin1"), minutes);
+        // The Robinson window shows whole minutes in every format.
+        TfmProjectionSetup robinson("Robin");
+        EXPECT_EQ(caption(robinson, "LongMin1"), "Minutes");
+    }
+    // Every window shows its captions clear of the boxes.
+    for (const char* key : {"Lambe", "(EQC)", "Alber", "Trans", "(A)La", "Bonne", "Verti", "Sinus", "Polyc", "Robin",
+                            "Van D", "(WIV)", "Space"}) {
+        TfmProjectionSetup window(key);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::OverlappingControls(window), "") << key;
+    }
+    TfmProjectionSetup tm("Trans");
+    QStringList labels;
+    for (const QLabel* label : tm.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains("Std Grids"));
+    EXPECT_TRUE(labels.contains("(User Grid)"));
+
+    // In Finnish the two angle captions end 4 pixels left of the degrees edits.
+    const std::string language = core::TheProgramFiles().LanguageCode;
+    core::TheProgramFiles().LanguageCode = "FIN";
+    TfmProjectionSetup finnish("Trans");
+    core::TheProgramFiles().LanguageCode = language;
+    const int degreesLeft = finnish.findChild<QLineEdit*>("LatDeg1")->x();
+    for (const QLabel* label : finnish.findChildren<QLabel*>()) {
+        if (label->text() != "Latitude Origin" && label->text() != "Central Meridian") continue;
+        EXPECT_EQ(label->geometry().right() + 1, degreesLeft - 4) << label->text().toStdString();
+    }
+}
+
+// The Robinson window shows whole degrees and decimal minutes in every lat/lon format.
+TEST_F(CalibrationWindowsTest, RobinsonShowsItsMeridianInDegreesAndMinutes)
+{
+    core::TheMapSession().LatLonFormat = "d";
+    LoadCalPanelFromMap(CalibrationMode().CalPanel);
+    CalibrationMode().CalPanel.Params.CentralMeridian = {};
+    {
+        TfmProjectionSetup robinson("Robin");
+        EXPECT_EQ(Text<QLineEdit>(robinson, "LongDeg1"), "0");
+        EXPECT_EQ(Text<QLineEdit>(robinson, "LongMin1"), "0.000");
+        EXPECT_EQ(Text<QComboBox>(robinson, "LongEW1"), "E");
+    }
+    CalibrationMode().CalPanel.Params.CentralMeridian = {"12", ".500000", "W"};  // 12.5 W as format "d" shows it
+    TfmProjectionSetup robinson("Robin");
+    EXPECT_EQ(Text<QLineEdit>(robinson, "LongDeg1"), "12");
+    EXPECT_EQ(Text<QLineEdit>(robinson, "LongMin1"), "30.0000");
+    EXPECT_EQ(Text<QComboBox>(robinson, "LongEW1"), "W");
+    CalibrationMode().CalPanel.Projection = "Robinson";
+    std::string error;
+    ASSERT_TRUE(ApplyCalPanel(CalibrationMode().CalPanel, error)) << error;
+    EXPECT_DOUBLE_EQ(geodesy::MapProjection().ProjCentralMeridian, -12.5);
 }
 
 TEST_F(CalibrationWindowsTest, PanelControlsEditTheModelByName)

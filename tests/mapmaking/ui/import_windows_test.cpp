@@ -136,6 +136,10 @@ void OnSetupWindow(std::vector<std::string>& shown, std::function<void(TfmProjec
 
 void Type(QWidget& window, const char* edit, const char* text)
 {
+    if (auto* box = window.findChild<QComboBox*>(edit)) {  // a hemisphere box
+        box->setCurrentText(text);
+        return;
+    }
     auto* e = window.findChild<QLineEdit*>(edit);
     ASSERT_NE(e, nullptr) << edit;
     e->setText(text);
