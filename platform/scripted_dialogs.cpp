@@ -41,6 +41,7 @@ FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
 {
     asked.push_back({"file", dialog.Title});
     startFolders.push_back(dialog.StartFolder());
+    filters.push_back(dialog.Filter);
     if (fileAnswers.empty()) return FileDialogAnswer{false, {}, dialog.FilterIndex};
     FileDialogAnswer a = fileAnswers.front();
     fileAnswers.pop_front();

@@ -28,6 +28,8 @@ public:
     std::vector<Asked> asked;
     // The folder each file dialog or folder picker started in, in order.
     std::vector<std::string> startFolders;
+    // The filter of each file dialog, in order.
+    std::vector<std::string> filters;
 
     // Convenience: queue a file dialog that accepts the given names.
     void AcceptFile(const std::string& name, int filterIndex = 1);

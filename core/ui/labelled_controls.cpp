@@ -123,9 +123,9 @@ TImageComboBoxLabel::TImageComboBoxLabel(QWidget* parent)
 TPathEditLabel::TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement)
     : QLineEdit(parent), LabelledControl(this, QStringLiteral("  "), fullPlacement), folder_(folder)
 {
-    QAction* browse = addAction(style()->standardIcon(folder ? QStyle::SP_DirOpenIcon : QStyle::SP_FileIcon),
-                                QLineEdit::TrailingPosition);
-    connect(browse, &QAction::triggered, this, [this] { Browse(); });
+    BrowseButton = addAction(style()->standardIcon(folder ? QStyle::SP_DirOpenIcon : QStyle::SP_FileIcon),
+                             QLineEdit::TrailingPosition);
+    connect(BrowseButton, &QAction::triggered, this, [this] { Browse(); });
 }
 
 void TPathEditLabel::Browse()
@@ -138,7 +138,7 @@ void TPathEditLabel::Browse()
     }
     platform::FileDialog dialog;
     dialog.Title = platform::FromQString(DialogTitle);
-    dialog.Filter = "All Files (*.*)|*.*";
+    dialog.Filter = Filter;
     dialog.FileName = path;
     if (!InitialDir.empty()) dialog.SetInitialDir(InitialDir);
     if (dialog.Execute()) setText(platform::ToQString(dialog.FileName));

@@ -147,6 +147,8 @@ class TPathEditLabel : public QLineEdit, public LabelledControl {
 public:
     QString DialogTitle;
     std::string InitialDir;  // where the file dialog starts; empty: the dialog's own choice
+    std::string Filter = "All Files (*.*)|*.*";  // the file dialog's filter
+    QAction* BrowseButton = nullptr;             // its hint is the browse button's
 
 protected:
     TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement);

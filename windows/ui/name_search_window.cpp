@@ -1,6 +1,7 @@
 #include "windows/ui/name_search_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/function_keys.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -126,6 +128,10 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmNameSearch::bHelpClick);
     connect(ui->bEditPos, &QToolButton::clicked, this, &TfmNameSearch::bEditPosClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
+    // Its controls move into the main window's panel when docked, so the keys are watched on
+    // each of them rather than on the window.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     core::RestoreFormPlace(*this, kNameSearchSection, 100, 100);
     OpenNamesDatabase();
     if (core::ReadSetting(core::keys::NameSearchDocked, false)) {
@@ -407,6 +413,13 @@ void TfmNameSearch::Dock(bool docked)
         dock_ = nullptr;
         show();
     }
+}
+
+bool TfmNameSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && core::HandleZoomFunctionKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage(text); }

@@ -63,6 +63,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // FormKeyDown: the zoom presets of F2..F12 from whichever control has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void StopNamePlotting();
