@@ -1,6 +1,7 @@
 #include "windows/ui/name_search_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/function_keys.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
@@ -400,6 +401,8 @@ void TfmNameSearch::Dock(bool docked)
     if (docked && main && !dock_) {
         dock_ = new QDockWidget(tr("Name Search"), main);
         dock_->setObjectName("NSpanel");
+        // A fixed panel: it goes with "Dock" or "Close", never alone.
+        dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
         auto* panel = new QWidget(dock_);
         auto* layout = new QVBoxLayout(panel);
         for (QWidget* w : {ui->Panel1, ui->Panel2, static_cast<QWidget*>(ui->StatusBar1)}) layout->addWidget(w);
@@ -411,7 +414,7 @@ void TfmNameSearch::Dock(bool docked)
         for (QWidget* w : {ui->Panel1, ui->Panel2, static_cast<QWidget*>(ui->StatusBar1)}) ui->mainLayout->addWidget(w);
         dock_->deleteLater();
         dock_ = nullptr;
-        show();
+        if (!closing_) show();
     }
 }
 
@@ -424,15 +427,50 @@ bool TfmNameSearch::eventFilter(QObject* watched, QEvent* event)
 
 void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage(text); }
 
+void TfmNameSearch::setVisible(bool visible)
+{
+    // Docked, its panel in the main window is what shows.
+    if (visible && dock_) {
+        MarkOpenInMainWindow(true);
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+void TfmNameSearch::showEvent(QShowEvent* event)
+{
+    MarkOpenInMainWindow(true);
+    QWidget::showEvent(event);
+}
+
 void TfmNameSearch::closeEvent(QCloseEvent* event)
 {
     abort_ = true;
+    closing_ = true;
     core::SaveFormPlace(*this, kNameSearchSection);
     core::WriteIniInteger(kNameSearchSection, "width0", ui->Grid1->columnWidth(0));
     core::WriteIniInteger(kNameSearchSection, "width1", ui->Grid1->columnWidth(1));
     core::WriteIniBool(kNameSearchSection, "On Map", ui->cOnMap->isChecked());
     if (dock_) Dock(false);
+    MarkOpenInMainWindow(false);
     QWidget::closeEvent(event);
+}
+
+void TfmNameSearch::MarkOpenInMainWindow(bool open)
+{
+    core::SetMainWindowItemChecked("NameSearch1", open);
+    core::SetMainWindowButtonChecked("bNameSearch", open);
+}
+
+void ToggleNameSearch()
+{
+    // Docked, the window is hidden while its panel shows: it is open all the same.
+    auto* window = qobject_cast<TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    if (window && (window->isVisible() || window->Docked())) {
+        window->close();
+        return;
+    }
+    core::OpenFormCommand("fmNameSearch", false, "Name Search");
 }
 
 }  // namespace windows
