@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -226,6 +227,22 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     EXPECT_EQ(Child<QLineEdit>(advanced, "LatDeg")->text(), "45");
     EXPECT_EQ(Child<QComboBox>(advanced, "LongEW")->currentText(), "W");
     EXPECT_EQ(data::CountWaypoints(), waypoints);
+
+    // Typing another distance takes "Draw" off, and the circle off the map with it.
+    const auto circled = [&](const QImage& after) {
+        int count = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) count += changedTo(after, x, y, qRgb(255, 0, 0));
+        return count;
+    };
+    EXPECT_GT(circled(Picture()), 100);
+    auto* distance = Child<QLineEdit>(advanced, "cDistance");
+    distance->end(false);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+    QCoreApplication::sendEvent(distance, &typed);
+    EXPECT_EQ(distance->text(), "50");
+    EXPECT_FALSE(Child<QCheckBox>(advanced, "cDraw")->isChecked());
+    EXPECT_EQ(circled(Picture()), 0);
 
     advanced->close();
     EXPECT_EQ(edgeRight(Picture()), -1);  // closing the window takes the circle away
