@@ -111,6 +111,25 @@ TEST_F(ToolWindowKeys, NameSearchRunsThePresetsFromEachOfItsControlsDockedOrNot)
     locked->click();
 }
 
+TEST_F(ToolWindowKeys, AreaCalculationZoomsTheMapFromItsUnitList)
+{
+    ASSERT_TRUE(core::RunCommand("AreaCalculation1Click"));
+    QWidget* window = core::FindForm("fmAreaCalc");
+    ASSERT_NE(window, nullptr);
+    auto* units = window->findChild<QComboBox*>("units");
+    ASSERT_NE(units, nullptr);
+    const QString unit = units->currentText();
+    Reset();
+    Press(units, Qt::Key_PageUp);
+    EXPECT_EQ(Zoom(), "125");
+    Press(units, Qt::Key_PageDown);
+    EXPECT_EQ(Zoom(), "100");
+    EXPECT_EQ(units->currentText(), unit);
+    Press(units, Qt::Key_F5);
+    EXPECT_EQ(Zoom(), "200");
+    window->close();
+}
+
 TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
 {
     auto* panel = new QDockWidget(form);
