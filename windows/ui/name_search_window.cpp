@@ -160,6 +160,9 @@ void TfmNameSearch::OpenNamesDatabase()
     const std::string path =
         core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", defaultPath)) + file;
     if (core::IsBlank(file) || !core::FileExists(path)) return;
+    // A database copied from a CD comes read-only; "E" writes the places moved on the map into it.
+    std::error_code error;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, error);
     open_ = false;
     records_.clear();
     ui->cTypeCode->clear();

@@ -279,8 +279,14 @@ TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)
     form->ScrollBox1->setHPosition(100);
     form->ScrollBox1->setVPosition(50);
     core::TheMapSession().MapToolMode = mapview::kToolWaypoint;
+    // A database copied from a CD is read-only; opening it makes it writable for "E".
+    namespace fs = std::filesystem;
+    const fs::path names = folder + "/places.names";
+    fs::permissions(names, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     auto* search = OpenSearchFor("cape");
     ASSERT_NE(search, nullptr);
+    EXPECT_NE(fs::status(names).permissions() & fs::perms::owner_write, fs::perms::none);
     search->ui->bEditPos->click();
     const int waypointsBefore = data::CountWaypoints();
 
