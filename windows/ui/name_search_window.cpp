@@ -145,6 +145,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
 TfmNameSearch::~TfmNameSearch()
 {
     abort_ = true;
+    closing_ = true;  // the panels come back without the window showing again
     mapview::ClickHooks().PickNamePosition = nullptr;
     if (dock_) Dock(false);
 }

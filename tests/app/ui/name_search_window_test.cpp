@@ -97,4 +97,32 @@ TEST_F(NameSearchWindowTest, OpenedDockedOnlyItsPanelShows)
     core::WriteSetting(core::keys::NameSearchDocked, false);
 }
 
+// The program ending with the panel docked leaves nothing behind, and the next start opens
+// it docked again.
+TEST_F(NameSearchWindowTest, TheProgramEndsWithItDocked)
+{
+    core::WriteSetting(core::keys::NameSearchDocked, true);
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    ASSERT_NE(form->findChild<QDockWidget*>("NSpanel"), nullptr);
+    struct Shows : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Show;
+            return false;
+        }
+    } shows;
+    core::FindForm("fmNameSearch")->installEventFilter(&shows);
+    Restart();
+    EXPECT_EQ(shows.count, 0);  // not shown again, empty, on its way out
+    EXPECT_EQ(form->findChild<QDockWidget*>("NSpanel"), nullptr);
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    QWidget* window = core::FindForm("fmNameSearch");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(form->findChild<QDockWidget*>("NSpanel"), nullptr);
+    ExpectMarked(true);
+    core::WriteSetting(core::keys::NameSearchDocked, false);
+}
+
 }  // namespace
