@@ -3,6 +3,7 @@
 
 #include "app/object_commands.h"
 #include "core/ui/form_place.h"
+#include "core/ui/help.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -35,6 +36,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     cWpName = new QComboBox(this);
     cWpName->setObjectName("cWpName");
     cWpName->setEditable(true);
+    cWpName->lineEdit()->setMaxLength(10);
     source->addWidget(cWpName, 1);
     bRefreshWp = new QPushButton("...", this);
     bRefreshWp->setObjectName("bRefreshWp");
@@ -54,8 +56,11 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     bProject->setObjectName("bProject");
     bCancel = new QPushButton(tr("Close"), this);
     bCancel->setObjectName("bCancel");
+    bHelp = new QPushButton(tr("Help"), this);
+    bHelp->setObjectName("bHelp");
     buttons->addWidget(bProject);
     buttons->addWidget(bCancel);
+    buttons->addWidget(bHelp);
     form->addRow(buttons);
     cUnit->setCurrentText(
         platform::ToQString(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
@@ -64,6 +69,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     connect(bRefreshWp, &QPushButton::clicked, this, [this] { FillSourceList(); });
     connect(bProject, &QPushButton::clicked, this, [this] { bProjectClick(); });
     connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "nearest_waypoint.html", "", false); });
     core::RestoreFormPlace(*this, kSection, 100, 100);
 }
 

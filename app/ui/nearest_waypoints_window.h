@@ -22,7 +22,7 @@ public:
     QComboBox* cWpName = nullptr;
     QLineEdit* cDistance = nullptr;
     QComboBox* cUnit = nullptr;
-    QPushButton *bRefreshWp = nullptr, *bProject = nullptr, *bCancel = nullptr;
+    QPushButton *bRefreshWp = nullptr, *bProject = nullptr, *bCancel = nullptr, *bHelp = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/settings_keys.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "data/map_file.h"
 #include "images/map_image_loader.h"
@@ -12,6 +13,7 @@
 #include "mapview/ui/map_print.h"
 #include "mapview/ui/print_area_window.h"
 #include "mapview/ui/print_objects.h"
+#include "mapview/ui/zoom_window.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/ui/print_device.h"
@@ -292,11 +294,18 @@ void TfmPrintDRG::bPrintClick()
     };
     if (!PointObjectsOnStrips(core::GetProgramFolder())) host.PointObjectsOnPage = PrintPointObjectsOnPage;
     PrintState().abort = false;
+    // The cursor zoom window is off while the pages print, and back after when there is an image.
+    TfmZoom* zoom = pane->CursorZoomWindow();
+    if (zoom) zoom->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     printing_ = true;
     auto device = platform::CreatePrinterDevice(printer_);
     PrintMapToScale(*device, pane->Renderer(), request, scene, host);
     printing_ = false;
+    if (zoom && core::TheMapSession().ImageLoaded)
+        zoom->show();
+    else if (zoom)
+        core::SetMainWindowButtonChecked("bZoomWindow", false);
     QApplication::restoreOverrideCursor();
 }
 

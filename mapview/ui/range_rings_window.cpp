@@ -7,12 +7,14 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
+#include "core/ui/help.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -50,9 +52,14 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     for (const char* unit : {"Meters", "Kilometers", "Feet", "Yards", "Miles", "Nautical Miles"})
         cRadiusUnit->addItem(platform::ToQString(core::ResourceString(unit)));
     form->addRow(tr("Radius Units"), cRadiusUnit);
+    auto* buttons = new QHBoxLayout;
     auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName("bCancel");
-    form->addRow(close);
+    auto* help = new QPushButton(tr("Help"), this);
+    help->setObjectName("bHelp");
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+    form->addRow(buttons);
 
     const core::TRangeRings& rings = core::TheSettings().RangeRings;
     cRingsOn->setChecked(rings.On);
@@ -69,6 +76,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     connect(cRingRadius, &QLineEdit::textChanged, this, [this] { RadiusChanged(); });
     connect(cRadiusUnit, &QComboBox::currentTextChanged, this, [this] { RadiusChanged(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(help, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "range_rings.html", "", false); });
     creating_ = false;
     core::RestoreFormPlace(*this, "Range Rings", 100, 100);
 }

@@ -153,7 +153,13 @@ void TfmAdvNameSearch::cHatchClick()
     data::StoreMapView().RepaintMap();
 }
 
-void TfmAdvNameSearch::cDistanceChange() { ui->cDraw->setChecked(false); }
+void TfmAdvNameSearch::cDistanceChange()
+{
+    // Unchecked here as by a click: the circle drawn at the old distance goes with it.
+    if (!ui->cDraw->isChecked()) return;
+    ui->cDraw->setChecked(false);
+    cDrawClick();
+}
 
 void TfmAdvNameSearch::cDistanceUnitChange()
 {

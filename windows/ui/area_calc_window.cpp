@@ -78,6 +78,10 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     connect(bClear, &QPushButton::clicked, this, &TfmAreaCalc::bClearClick);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "AreaCalc.html", "", false); });
+    // The zoom keys work the map whichever control has the focus (the unit list would take
+    // Page Up and Page Down for itself).
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 TfmAreaCalc::~TfmAreaCalc()
@@ -135,11 +139,19 @@ void TfmAreaCalc::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || (key >= Qt::Key_F2 && key <= Qt::Key_F12)) {
-        mapview::ZoomKeyDown(key);
-        return;
-    }
     QWidget::keyPressEvent(event);
+}
+
+bool TfmAreaCalc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || (key >= Qt::Key_F2 && key <= Qt::Key_F12)) {
+            mapview::ZoomKeyDown(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void InstallAreaWindow(mapview::MapPane& pane)

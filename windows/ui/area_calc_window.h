@@ -42,7 +42,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // Esc closes
+    // FormKeyDown: Page Up and Down zoom a step, F2..F12 run the zoom presets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double area_ = 0.0;

@@ -1,6 +1,8 @@
 #include "windows/ui/name_search_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
+#include "core/ui/function_keys.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -126,6 +129,10 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmNameSearch::bHelpClick);
     connect(ui->bEditPos, &QToolButton::clicked, this, &TfmNameSearch::bEditPosClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmNameSearch::bCloseClick);
+    // Its controls move into the main window's panel when docked, so the keys are watched on
+    // each of them rather than on the window.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     core::RestoreFormPlace(*this, kNameSearchSection, 100, 100);
     OpenNamesDatabase();
     if (core::ReadSetting(core::keys::NameSearchDocked, false)) {
@@ -138,6 +145,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
 TfmNameSearch::~TfmNameSearch()
 {
     abort_ = true;
+    closing_ = true;  // the panels come back without the window showing again
     mapview::ClickHooks().PickNamePosition = nullptr;
     if (dock_) Dock(false);
 }
@@ -153,6 +161,9 @@ void TfmNameSearch::OpenNamesDatabase()
     const std::string path =
         core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", defaultPath)) + file;
     if (core::IsBlank(file) || !core::FileExists(path)) return;
+    // A database copied from a CD comes read-only; "E" writes the places moved on the map into it.
+    std::error_code error;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, error);
     open_ = false;
     records_.clear();
     ui->cTypeCode->clear();
@@ -394,6 +405,8 @@ void TfmNameSearch::Dock(bool docked)
     if (docked && main && !dock_) {
         dock_ = new QDockWidget(tr("Name Search"), main);
         dock_->setObjectName("NSpanel");
+        // A fixed panel: it goes with "Dock" or "Close", never alone.
+        dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
         auto* panel = new QWidget(dock_);
         auto* layout = new QVBoxLayout(panel);
         for (QWidget* w : {ui->Panel1, ui->Panel2, static_cast<QWidget*>(ui->StatusBar1)}) layout->addWidget(w);
@@ -405,21 +418,63 @@ void TfmNameSearch::Dock(bool docked)
         for (QWidget* w : {ui->Panel1, ui->Panel2, static_cast<QWidget*>(ui->StatusBar1)}) ui->mainLayout->addWidget(w);
         dock_->deleteLater();
         dock_ = nullptr;
-        show();
+        if (!closing_) show();
     }
+}
+
+bool TfmNameSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && core::HandleZoomFunctionKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage(text); }
 
+void TfmNameSearch::setVisible(bool visible)
+{
+    // Docked, its panel in the main window is what shows.
+    if (visible && dock_) {
+        MarkOpenInMainWindow(true);
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+void TfmNameSearch::showEvent(QShowEvent* event)
+{
+    MarkOpenInMainWindow(true);
+    QWidget::showEvent(event);
+}
+
 void TfmNameSearch::closeEvent(QCloseEvent* event)
 {
     abort_ = true;
+    closing_ = true;
     core::SaveFormPlace(*this, kNameSearchSection);
     core::WriteIniInteger(kNameSearchSection, "width0", ui->Grid1->columnWidth(0));
     core::WriteIniInteger(kNameSearchSection, "width1", ui->Grid1->columnWidth(1));
     core::WriteIniBool(kNameSearchSection, "On Map", ui->cOnMap->isChecked());
     if (dock_) Dock(false);
+    MarkOpenInMainWindow(false);
     QWidget::closeEvent(event);
+}
+
+void TfmNameSearch::MarkOpenInMainWindow(bool open)
+{
+    core::SetMainWindowItemChecked("NameSearch1", open);
+    core::SetMainWindowButtonChecked("bNameSearch", open);
+}
+
+void ToggleNameSearch()
+{
+    // Docked, the window is hidden while its panel shows: it is open all the same.
+    auto* window = qobject_cast<TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    if (window && (window->isVisible() || window->Docked())) {
+        window->close();
+        return;
+    }
+    core::OpenFormCommand("fmNameSearch", false, "Name Search");
 }
 
 }  // namespace windows

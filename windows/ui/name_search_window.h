@@ -44,6 +44,8 @@ public:
     bool SetCurrentPlacePosition(double lat, double lon);
     int FoundCount() const;
     int DatabaseDatum() const { return datum_; }
+    bool Docked() const { return dock_ != nullptr; }
+    void setVisible(bool visible) override;
 
 public slots:
     void bLoadClick();
@@ -62,7 +64,10 @@ public slots:
     void Timer1Timer();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // FormKeyDown: the zoom presets of F2..F12 from whichever control has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void StopNamePlotting();
@@ -71,6 +76,8 @@ private:
     void PlotPlace(bool alwaysListMaps);
     void SetStatus(const QString& text);
     void Dock(bool docked);
+    // The main window's "Name Search" item and button stay down while the window is open.
+    static void MarkOpenInMainWindow(bool open);
 
     PlaceNameModel* model_ = nullptr;
     std::vector<data::PlaceRecord> records_;
@@ -81,8 +88,13 @@ private:
     bool abort_ = true;
     bool plotting_ = false;
     bool creating_ = true;
+    bool closing_ = false;
     QDockWidget* dock_ = nullptr;
     QPointer<TfmAdvNameSearch> advanced_;  // "fmAdvNameSearch" while open
 };
+
+// The main window's "Name Search" item and button: open the window, or close it when it is
+// open, shown or docked.
+void ToggleNameSearch();
 
 }  // namespace windows

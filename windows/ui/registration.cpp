@@ -111,8 +111,8 @@ void RegisterWindowsAndCommands()
     RegisterPrintAndImportWindows();
 
     core::RegisterOpenFormCommands(kWindowCommands);
-    core::RegisterToggleFormCommand("NameSearch1Click", "fmNameSearch", "Name Search");
-    core::RegisterToggleFormCommand("bNameSearchClick", "fmNameSearch", "Name Search");
+    core::RegisterCommand("NameSearch1Click", ToggleNameSearch);
+    core::RegisterCommand("bNameSearchClick", ToggleNameSearch);
     core::RegisterCommand("WaypointList1Click", [] {
         core::OpenFormCommand("fmWpView", true, "Waypoint List");
         if (core::FormClassRegistered("fmWpView")) data::ShowWaypointCount();

@@ -29,6 +29,12 @@ namespace {
 
 constexpr double FeetPerMetre = 3.2808398950131233596;
 
+// What a waypoint can have attached: a page, a picture, a document, a text or a sound.
+constexpr const char* kAttachmentFilter =
+    "All files (*.*)|*.*|Html Files (*.htm;*.html)|*.htm;*.html|Image Files (*.bmp,*.jpg)|*.bmp;*.jpg|"
+    "Image Files (*.gif,*.bmp,*.jpg,*.tif,*.png)|*.gif;*.bmp;*.jpg;*.tif;*.png|Doc Files (*.doc)|*.doc|"
+    "Text Files (*.txt)|*.txt|Wav Files (*.wav)|*.wav";
+
 // Trimmed, without the double quotes around it.
 std::string Unquoted(const QString& text)
 {
@@ -46,15 +52,17 @@ TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
     setObjectName("fmWpAttachments");
     setWindowTitle(tr("Waypoint Attachments"));
     auto* form = new QFormLayout(this);
-    auto file = [this, form](const char* name, const QString& caption) {
+    auto file = [this, form](const char* name, const QString& caption, const char* filter) {
         auto* edit = new core::TFilenameEditLabel(this);
         edit->setObjectName(name);
+        edit->Filter = filter;
+        edit->BrowseButton->setToolTip(tr("Press to select File"));
         form->addRow(caption, edit);
         return edit;
     };
-    cAttachment = file("cAttachment", tr("File Attachment"));
-    cProximity = file("cProximity", tr("Proximity / Route Attachment"));
-    cProximitySymbol = file("cProximitySymbol", tr("Proximity / Route Symbol"));
+    cAttachment = file("cAttachment", tr("File Attachment"), kAttachmentFilter);
+    cProximity = file("cProximity", tr("Proximity / Route Attachment"), kAttachmentFilter);
+    cProximitySymbol = file("cProximitySymbol", tr("Proximity / Route Symbol"), "BMP Files (*.bmp)|*.bmp");
     cProximitySymbolPosition = new QComboBox(this);
     cProximitySymbolPosition->setObjectName("cProximitySymbolPosition");
     cProximitySymbolPosition->addItems({tr("Top Left"), tr("Top"), tr("Top Right"), tr("Right"), tr("Bottom Right"),

@@ -2,12 +2,15 @@
 // PDF file, read back with poppler's tools, holds the map at the scale asked for within
 // 0.1 % between its edges; with no printer and no file nothing is printed and the user is
 // told so; a cancelled dialog prints nothing.
+#include "core/command_registry.h"
+#include "core/ui/form_registry.h"
 #include "data/map_file.h"
 #include "mapview/ui/print_map_window.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +19,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -127,6 +131,38 @@ TEST_F(MapPrintCommandTest, NothingIsPrintedWithoutAPrinterOrAFile)
     PrintMapToScale("500,000");
     EXPECT_TRUE(dialogs.Texts().empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+}
+
+// The cursor zoom window goes while the map prints and comes back after.
+TEST_F(MapPrintCommandTest, TheZoomWindowIsOffWhileTheMapPrints)
+{
+    const std::string pdf = Path("zoom.pdf");
+    platform::InstallPrintDialog([&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    auto* button = form->findChild<QAbstractButton*>("bZoomWindow");
+    ASSERT_NE(button, nullptr);
+    if (!button->isChecked()) button->click();  // the demo start shows it already
+    QWidget* zoom = core::FindForm("fmZoom");
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_TRUE(zoom->isVisible());
+    struct Watch : QObject {
+        std::vector<QEvent::Type> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide || event->type() == QEvent::Show) seen.push_back(event->type());
+            return false;
+        }
+    } watch;
+    zoom->installEventFilter(&watch);
+    PrintMapToScale("500,000");
+    zoom->removeEventFilter(&watch);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
+    EXPECT_EQ(watch.seen, (std::vector<QEvent::Type>{QEvent::Hide, QEvent::Show}));
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_TRUE(button->isChecked());
 }
 
 }  // namespace

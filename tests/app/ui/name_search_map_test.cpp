@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -227,6 +228,22 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     EXPECT_EQ(Child<QComboBox>(advanced, "LongEW")->currentText(), "W");
     EXPECT_EQ(data::CountWaypoints(), waypoints);
 
+    // Typing another distance takes "Draw" off, and the circle off the map with it.
+    const auto circled = [&](const QImage& after) {
+        int count = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) count += changedTo(after, x, y, qRgb(255, 0, 0));
+        return count;
+    };
+    EXPECT_GT(circled(Picture()), 100);
+    auto* distance = Child<QLineEdit>(advanced, "cDistance");
+    distance->end(false);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+    QCoreApplication::sendEvent(distance, &typed);
+    EXPECT_EQ(distance->text(), "50");
+    EXPECT_FALSE(Child<QCheckBox>(advanced, "cDraw")->isChecked());
+    EXPECT_EQ(circled(Picture()), 0);
+
     advanced->close();
     EXPECT_EQ(edgeRight(Picture()), -1);  // closing the window takes the circle away
     search->close();
@@ -262,8 +279,14 @@ TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)
     form->ScrollBox1->setHPosition(100);
     form->ScrollBox1->setVPosition(50);
     core::TheMapSession().MapToolMode = mapview::kToolWaypoint;
+    // A database copied from a CD is read-only; opening it makes it writable for "E".
+    namespace fs = std::filesystem;
+    const fs::path names = folder + "/places.names";
+    fs::permissions(names, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     auto* search = OpenSearchFor("cape");
     ASSERT_NE(search, nullptr);
+    EXPECT_NE(fs::status(names).permissions() & fs::perms::owner_write, fs::perms::none);
     search->ui->bEditPos->click();
     const int waypointsBefore = data::CountWaypoints();
 

@@ -1,6 +1,9 @@
 // "Properties" on a fixed map feature opens its attachment by the attachment rules instead
-// of the feature dialog.
+// of the feature dialog; on a waypoint it opens Waypoint Properties, whose attachments'
+// browse buttons offer the files a waypoint can have attached.
 #include "app/ui/install_map_window.h"
+#include "core/ui/labelled_controls.h"
+#include "windows/ui/waypoint_properties_window.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "data/object_tables.h"
@@ -9,7 +12,12 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -38,6 +46,50 @@ TEST_F(ObjectPropertiesCommandTest, AFixedFeatureOpensItsAttachment)
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "File Attachment not found.");
     EXPECT_EQ(f.Name, "GATE");
+}
+
+struct WaypointPropertiesCommandTest : testsupport::DemoMapTest {};
+
+TEST_F(WaypointPropertiesCommandTest, AttachmentBrowseButtonsOfferTheAttachmentFiles)
+{
+    int slot = 1;
+    while (slot <= data::WaypointSlots && !data::WaypointTable[slot].Control) ++slot;
+    ASSERT_LE(slot, data::WaypointSlots) << "the demo map shows no waypoint";
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Waypoint;
+    hit.Control = data::WaypointTable[slot].Control;
+    hit.Slot = slot;
+    pane->Objects().SetPopupObject(hit);
+
+    const std::string attachments =
+        "All files (*.*)|*.*|Html Files (*.htm;*.html)|*.htm;*.html|Image Files (*.bmp,*.jpg)|*.bmp;*.jpg|"
+        "Image Files (*.gif,*.bmp,*.jpg,*.tif,*.png)|*.gif;*.bmp;*.jpg;*.tif;*.png|Doc Files (*.doc)|*.doc|"
+        "Text Files (*.txt)|*.txt|Wav Files (*.wav)|*.wav";
+    bool seen = false;
+    OnNext<windows::TfmWpProperties>([&](windows::TfmWpProperties& properties) {
+        OnNext<windows::TfmWpAttachments>([&](windows::TfmWpAttachments& window) {
+            const std::pair<core::TFilenameEditLabel*, std::string> cases[] = {
+                {window.cAttachment, attachments},
+                {window.cProximity, attachments},
+                {window.cProximitySymbol, "BMP Files (*.bmp)|*.bmp"},
+            };
+            for (const auto& [edit, filter] : cases) {
+                SCOPED_TRACE(edit->objectName().toStdString());
+                EXPECT_EQ(edit->BrowseButton->toolTip(), "Press to select File");
+                edit->BrowseButton->trigger();
+                ASSERT_FALSE(dialogs.filters.empty());
+                EXPECT_EQ(dialogs.filters.back(), filter);
+            }
+            seen = true;
+            window.bCancel->click();
+        });
+        auto* attach = properties.findChild<QPushButton*>("bAttachedFiles");
+        ASSERT_NE(attach, nullptr);
+        attach->click();
+        properties.reject();
+    });
+    ASSERT_TRUE(core::RunCommand("Properties1Click"));
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

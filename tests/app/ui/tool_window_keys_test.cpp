@@ -9,6 +9,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "tests/support/program_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,49 @@ TEST_F(ToolWindowKeys, EachToolWindowWorksTheMainMapAsItsKeysSay)
         Press(window, Qt::Key_Left);
         EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
     }
+}
+
+TEST_F(ToolWindowKeys, NameSearchRunsThePresetsFromEachOfItsControlsDockedOrNot)
+{
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    QWidget* window = core::FindForm("fmNameSearch");
+    ASSERT_NE(window, nullptr);
+    auto* locked = window->findChild<QCheckBox*>("cLocked");
+    ASSERT_NE(locked, nullptr);
+    std::vector<QWidget*> controls;  // found before docking moves them into the main window
+    for (const char* name : {"cSearchName", "cTypeCode", "Grid1", "bPlot"}) {
+        controls.push_back(window->findChild<QWidget*>(name));
+        ASSERT_NE(controls.back(), nullptr) << name;
+    }
+    for (bool docked : {false, true}) {
+        if (locked->isChecked() != docked) locked->click();
+        for (QWidget* widget : controls) {
+            SCOPED_TRACE(widget->objectName().toStdString() + (docked ? " docked" : ""));
+            Reset();
+            Press(widget, Qt::Key_F5);
+            EXPECT_EQ(Zoom(), "200");
+        }
+    }
+    locked->click();
+}
+
+TEST_F(ToolWindowKeys, AreaCalculationZoomsTheMapFromItsUnitList)
+{
+    ASSERT_TRUE(core::RunCommand("AreaCalculation1Click"));
+    QWidget* window = core::FindForm("fmAreaCalc");
+    ASSERT_NE(window, nullptr);
+    auto* units = window->findChild<QComboBox*>("units");
+    ASSERT_NE(units, nullptr);
+    const QString unit = units->currentText();
+    Reset();
+    Press(units, Qt::Key_PageUp);
+    EXPECT_EQ(Zoom(), "125");
+    Press(units, Qt::Key_PageDown);
+    EXPECT_EQ(Zoom(), "100");
+    EXPECT_EQ(units->currentText(), unit);
+    Press(units, Qt::Key_F5);
+    EXPECT_EQ(Zoom(), "200");
+    window->close();
 }
 
 TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
