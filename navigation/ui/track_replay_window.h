@@ -12,6 +12,10 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 
+namespace core {
+class TFnpComboColor;
+}
+
 namespace navigation {
 
 class TfmTrackReplay final : public QWidget, private ReplayView {
@@ -28,6 +32,7 @@ public:
     QToolButton* bClear = nullptr;
     QToolButton* bReStart = nullptr;
     QToolButton* bHelp = nullptr;
+    core::TFnpComboColor* ReplayColor = nullptr;  // the replayed path's colour
     QSpinBox* spTrackNo = nullptr;
     QLabel* cSpeed = nullptr;
     QLabel* cAltitude = nullptr;
@@ -39,6 +44,7 @@ public:
     void bStartClick();
     void bReStartClick();
     void bClearClick();
+    void ReplayColorChange();
     void spTrackNoChange(int track);
     void cDistanceDblClick();
     void Timer1Timer();
