@@ -16,6 +16,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "app/map_commands.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -110,6 +111,7 @@ TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     xAutoClose->setObjectName("xAutoClose");
     xAutoClose->setChecked(core::ReadIniBool("Find map", "Auto Close", true));
     layout->addWidget(xAutoClose);
+    WinRoller1 = core::AddCornerRoller(*this, *layout);
     connect(bSelect, &QPushButton::clicked, this, &TfmGetMap1::bSelectClick);
     connect(MapList, &QListWidget::itemDoubleClicked, this, &TfmGetMap1::bSelectClick);
     connect(bStop, &QPushButton::clicked, this, &TfmGetMap1::bStopClick);

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
 #include "platform/ui/qt_text.h"
@@ -95,6 +96,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     grid->addWidget(cHeading, 3, 0, 1, 2);
     grid->addWidget(cDistance, 3, 2, 1, 3);
     grid->addWidget(ReplayColor, 4, 0, 1, 5);
+    WinRoller1 = core::AddCornerRoller(*this, *grid);
 
     core::RestoreFormPlace(*this, kTrackReplayPlaceSection, 100, 100);
 

@@ -14,6 +14,7 @@ class QToolButton;
 
 namespace core {
 class TFnpComboColor;
+class TWinRoller;
 }
 
 namespace navigation {
@@ -39,6 +40,7 @@ public:
     QLabel* cHeading = nullptr;
     QLabel* cDistance = nullptr;
     QTimer* Timer1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
 
     void SpeedStep(int step);
     void bStartClick();

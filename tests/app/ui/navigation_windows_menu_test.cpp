@@ -1,8 +1,8 @@
 // The navigation and track replay windows reached from the main window's menus on the demo
 // map: the navigation control window docked in the right-hand panel (its roll-up, its help,
 // and the panel hidden when it closes alone), "Set Active Route" asking for a route file
-// when none is loaded and loading another, and the replay colour kept in the settings and
-// used for the replayed path.
+// when none is loaded and loading another, the replay colour kept in the settings and used
+// for the replayed path, and the tool windows rolled up by their corner button.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -183,6 +183,44 @@ TEST_F(NavigationWindowsMenu, ReplayColourIsKeptAndDrawsTheReplayedPath)
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->ReplayColor->GetSelectedColor(), green);
     EXPECT_EQ(navigation::ReplayStateOf().ReplayPenColor, green);
+}
+
+// The tool windows that roll up by the button in their corner, opened as the program opens
+// them: rolled up they keep little more than the button, rolled down their full height.
+TEST_F(NavigationWindowsMenu, ToolWindowsRollUpByTheirCornerButton)
+{
+    struct Case {
+        const char* command;  // none: the window is shown as the program's Find Map calls show it
+        const char* form;
+    };
+    const Case cases[] = {
+        {"TrackReplayControl1Click", "fmTrackReplay"},
+        {"TrackMoveControl1Click", "fmTrackMove"},
+        {"DistanceDisplay1Click", "fmDistanceDisplay"},
+        {"DistanceDisplay1Click", "fmLegDistance"},
+        {nullptr, "fmGetMap1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        if (c.command) {
+            ASSERT_TRUE(core::RunCommand(c.command));
+        } else {
+            ASSERT_NE(core::GetForm(c.form), nullptr);
+            core::GetForm(c.form)->show();
+        }
+        QWidget* window = core::FindForm(c.form);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        auto* roll = window->findChild<QToolButton*>("RollButton");
+        ASSERT_NE(roll, nullptr);
+        EXPECT_TRUE(roll->isVisible());
+        const int full = window->height();
+        roll->click();
+        EXPECT_LT(window->height(), full / 2);
+        EXPECT_GE(window->height(), roll->height());
+        roll->click();
+        EXPECT_EQ(window->height(), full);
+    }
 }
 
 }  // namespace
