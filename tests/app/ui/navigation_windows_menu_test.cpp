@@ -2,11 +2,13 @@
 // map: the navigation control window docked in the right-hand panel (its roll-up, its help,
 // and the panel hidden when it closes alone), "Set Active Route" asking for a route file
 // when none is loaded and loading another, the replay colour kept in the settings and used
-// for the replayed path, and the tool windows rolled up by their corner button.
+// for the replayed path, the tool windows rolled up by their corner button, and Find Map's
+// size and place kept.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/color_combo.h"
+#include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -221,6 +223,27 @@ TEST_F(NavigationWindowsMenu, ToolWindowsRollUpByTheirCornerButton)
         roll->click();
         EXPECT_EQ(window->height(), full);
     }
+}
+
+// Find Map keeps its size and place under "Find map" from one run to the next.
+TEST_F(NavigationWindowsMenu, FindMapKeepsItsSizeAndPlace)
+{
+    QWidget* maps = core::GetForm("fmGetMap1");
+    ASSERT_NE(maps, nullptr);
+    EXPECT_EQ(maps->size(), QSize(321, 222));  // nothing kept yet
+    maps->show();
+    maps->resize(400, 300);
+    maps->move(150, 120);
+    const QPoint place = core::FramePlace(*maps);
+    maps->close();
+    EXPECT_EQ(core::ReadIniInteger("Find map", "Width", -1), 400);
+    Restart();
+    maps = core::GetForm("fmGetMap1");
+    ASSERT_NE(maps, nullptr);
+    EXPECT_EQ(maps->size(), QSize(400, 300));
+    maps->show();
+    EXPECT_EQ(core::FramePlace(*maps), place);
+    maps->close();
 }
 
 }  // namespace
