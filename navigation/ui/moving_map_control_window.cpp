@@ -258,6 +258,7 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
     cbTrackUpdateDistance->setCurrentText(DistanceText(core::TheSettings().TrackLogDistance));
     const TMovingMapState& s = MovingMapStateOf();
     if (s.DepthFileFound || gps::FixStateOf().DepthSeen) ShowDepthCaption();
+    MapPaneHostOf().InvalidateMap();
     QWidget::showEvent(event);
 }
 

@@ -246,4 +246,28 @@ TEST_F(NavigationWindowsMenu, FindMapKeepsItsSizeAndPlace)
     maps->close();
 }
 
+// Showing the moving-map control window (undocked, so the map keeps its size) repaints the map.
+TEST_F(NavigationWindowsMenu, MovingMapControlRepaintsTheMapWhenShown)
+{
+    core::TheSettings().DockControls = false;
+    QCoreApplication::processEvents();
+    struct PaintCount final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    form->Map3->installEventFilter(&count);
+    ASSERT_TRUE(core::RunCommand("MovingMapControl1Click"));
+    QWidget* control = core::FindForm("fmMovingMapControl");
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isWindow());
+    QCoreApplication::processEvents();
+    EXPECT_GT(count.paints, 0);
+    form->Map3->removeEventFilter(&count);
+    control->close();
+}
+
 }  // namespace
