@@ -2,8 +2,8 @@
 // map: the navigation control window docked in the right-hand panel (its roll-up, its help,
 // and the panel hidden when it closes alone), "Set Active Route" asking for a route file
 // when none is loaded and loading another, the replay colour kept in the settings and used
-// for the replayed path, the tool windows rolled up by their corner button, and Find Map's
-// size and place kept.
+// for the replayed path, the tool windows rolled up by their corner button, Find Map's size
+// and place kept, and the moving-map control window repainting the map as it shows.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
