@@ -201,6 +201,7 @@ TEST_F(NavigationWindowsMenu, ToolWindowsRollUpByTheirCornerButton)
         {"DistanceDisplay1Click", "fmDistanceDisplay"},
         {"DistanceDisplay1Click", "fmLegDistance"},
         {nullptr, "fmGetMap1"},
+        {"RegionalMap1Click", "fmRegMap"},  // the map it asks for is not chosen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
