@@ -21,7 +21,7 @@ void JoinMapObjectsPainting(mapview::MapObjectsLayer& layer)
     Join(hooks.AreaWindowOpen, [] { return windows::TfmAreaCalc::Open() != nullptr; });
     Join(hooks.MovingMapRunning, [] { return navigation::MovingMapStateOf().MovingMapOn; });
     // No benchmark replays a track, and the program then answers "no stretch".
-    Join(hooks.ReplayStretch, [](data::TTrackPointRec*&, data::TTrackPointRec*&) { return 0; });
+    Join(hooks.ReplayStretch, [](data::TTrackPointRec*&, data::TTrackPointRec*&, int&) { return 0; });
 }
 
 void JoinDisplayOptions(mapview::MapDisplayOptions& options)

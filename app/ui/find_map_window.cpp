@@ -15,7 +15,9 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_place.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "app/map_commands.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -33,6 +35,8 @@
 namespace app {
 
 namespace {
+
+constexpr const char* kFindMapSection = "Find map";
 
 struct ModeTitleRow {
     const char* mode;
@@ -80,7 +84,10 @@ void TfmGetMap1::PlotPosition(double lat, double lon)
 
 TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    resize(321, 222);
+    // Its size and place are kept under "Find map".
+    const core::FormBounds bounds = core::RestoreFormBounds(kFindMapSection, 321, 222);
+    resize(bounds.Width, bounds.Height);
+    core::RestoreFormPlace(*this, kFindMapSection, 100, 100);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Search Path :"), this));
@@ -108,8 +115,9 @@ TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     layout->addLayout(bottom);
     xAutoClose = new QCheckBox(tr("Auto Close Window on Map Open"), this);
     xAutoClose->setObjectName("xAutoClose");
-    xAutoClose->setChecked(core::ReadIniBool("Find map", "Auto Close", true));
+    xAutoClose->setChecked(core::ReadIniBool(kFindMapSection, "Auto Close", true));
     layout->addWidget(xAutoClose);
+    WinRoller1 = core::AddCornerRoller(*this, *layout);
     connect(bSelect, &QPushButton::clicked, this, &TfmGetMap1::bSelectClick);
     connect(MapList, &QListWidget::itemDoubleClicked, this, &TfmGetMap1::bSelectClick);
     connect(bStop, &QPushButton::clicked, this, &TfmGetMap1::bStopClick);
@@ -248,7 +256,8 @@ void TfmGetMap1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    core::WriteIniBool("Find map", "Auto Close", xAutoClose->isChecked());
+    core::WriteIniBool(kFindMapSection, "Auto Close", xAutoClose->isChecked());
+    core::SaveFormPlaceAndSize(*this, kFindMapSection);
     QWidget::closeEvent(event);
 }
 

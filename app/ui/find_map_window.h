@@ -11,6 +11,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace core {
+class TWinRoller;
+}
+
 namespace app {
 
 class TfmGetMap1 final : public QWidget {
@@ -37,6 +41,7 @@ public:
     QPushButton* bClose = nullptr;
     QPushButton* bStop = nullptr;
     QCheckBox* xAutoClose = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose

@@ -221,9 +221,10 @@ void ConnectMovingMapToObjects(mapview::MapObjectsLayer& objects)
 {
     mapview::MapObjectsHooks& hooks = objects.Hooks();
     hooks.MovingMapRunning = [] { return navigation::MovingMapStateOf().MovingMapOn; };
-    hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last) {
+    hooks.ReplayStretch = [](data::TTrackPointRec*& first, data::TTrackPointRec*& last, int& color) {
         const navigation::TReplayState& replay = navigation::ReplayStateOf();
         const int track = replay.ReplayTrack;
+        color = replay.ReplayPenColor;
         if (replay.ReplayCount <= replay.ClearedCount || track < 1 || track > data::TrackCount) return 0;
         first = last = nullptr;
         int i = 0;

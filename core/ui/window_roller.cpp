@@ -2,9 +2,11 @@
 #include "core/ui/window_roller.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace core {
@@ -84,6 +86,16 @@ void TWinRoller::DrawRollButton()
     // The arrow points the way a press would roll the window.
     button_->setArrowType(rolled_ ? Qt::DownArrow : Qt::UpArrow);
     button_->setEnabled(enabled_);
+}
+
+TWinRoller* AddCornerRoller(QWidget& window, QLayout& layout)
+{
+    auto* roller = new TWinRoller(&window);
+    roller->SetEnabled(true);
+    QMargins margins = layout.contentsMargins();
+    margins.setRight(std::max(margins.right(), roller->Button()->width() + 4));
+    layout.setContentsMargins(margins);
+    return roller;
 }
 
 bool TWinRoller::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QLayout;
 class QToolButton;
 class QWidget;
 
@@ -51,5 +52,9 @@ private:
     int remainHeight_ = 0;
     QSize unrolledSize_, savedMinimum_, savedMaximum_;
 };
+
+// An enabled roller for a tool window; the window's layout keeps the right-hand margin
+// clear for the roll button in its top right-hand corner.
+TWinRoller* AddCornerRoller(QWidget& window, QLayout& layout);
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "platform/state_reset.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -117,6 +118,9 @@ void SetBusyCursor()
     SavedMapCursor = frame->Map3Cursor();
     frame->SetMap3Cursor(crHourGlass);
 }
+
+Hourglass::Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+Hourglass::~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
 
 void RestoreMapCursor()
 {

@@ -25,4 +25,13 @@ void SetBusyCursor();
 // Gives the map the remembered cursor again.
 void RestoreMapCursor();
 
+// The screen's hourglass while a long step runs, over every window.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
 }  // namespace mapview

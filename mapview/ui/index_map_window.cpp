@@ -19,6 +19,7 @@
 #include "data/place_names.h"
 #include "data/polygons.h"
 #include "mapview/index_map_zoom.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/dialogs.h"
@@ -50,15 +51,6 @@ std::string SearchFolderShown(const std::string& folder)
 {
     return core::FolderBoxFolder(folder, {core::TheProgramFiles().MapFileFolder});
 }
-
-// The hourglass while a long step runs.
-class Hourglass {
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The name of the map loaded in the main window as the search index writes it.
 std::string LoadedMapName()

@@ -6,6 +6,7 @@
 #include "data/atomic_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/image_file_output.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_renderer.h"
 #include "platform/dialogs.h"
@@ -50,6 +51,7 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
     Status(core::ResourceString("Creating Image File"));
     const int strips = (H + stripHeight - 1) / stripHeight;
     int done = 0;
+    std::optional<Hourglass> hourglass(std::in_place);
     try {
         ImageFileOutput output(fileName, kind, W, H, twoColours);
         std::optional<FloydSteinbergRows> dither;
@@ -93,6 +95,7 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
         ShowError(e.what());
         if (done == strips) done = 0;
     }
+    hourglass.reset();
     Status(core::ResourceString("Saving Finished") + " - " + std::to_string(done) + " " +
            core::ResourceString("Strips"));
     return done;

@@ -518,7 +518,7 @@ TrackDrawContext MapObjectsLayer::TrackContext() const
     c.ShowFixedTrackPoints = hooks_.ShowFixedTrackPoints();
     c.MovingMapRunning = hooks_.MovingMapRunning();
     c.SelectedTrack = hooks_.SelectedTrack();
-    c.ReplayTrack = hooks_.ReplayStretch(c.ReplayFirst, c.ReplayLast);
+    c.ReplayTrack = hooks_.ReplayStretch(c.ReplayFirst, c.ReplayLast, c.ReplayColor);
     c.SetArea = hooks_.SetArea;
     return c;
 }

@@ -88,8 +88,9 @@ struct MapObjectsHooks {
     platform::Hook<void(double squareMetres)> SetArea{"MapObjectsHooks.SetArea"};
     // Moving map running (the track tail applies then).
     platform::Hook<bool()> MovingMapRunning{"MapObjectsHooks.MovingMapRunning"};
-    // Replayed stretch of a track: track number (0 none) and first and last point.
-    platform::Hook<int(data::TTrackPointRec*& first, data::TTrackPointRec*& last)> ReplayStretch{"MapObjectsHooks.ReplayStretch"};
+    // Replayed stretch of a track: track number (0 none), first and last point and the colour.
+    platform::Hook<int(data::TTrackPointRec*& first, data::TTrackPointRec*& last, int& color)> ReplayStretch{
+        "MapObjectsHooks.ReplayStretch"};
     // The object-click notification to a client program (line built by ObjectClickLine).
     platform::Hook<bool()> ObjectClickNotifications{"MapObjectsHooks.ObjectClickNotifications"};
     platform::Hook<void(const std::string& line)> SendObjectClick{"MapObjectsHooks.SendObjectClick"};

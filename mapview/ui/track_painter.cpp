@@ -202,9 +202,9 @@ void DrawReplayStretch(QPainter& painter, const TrackDrawContext& c)
         }
         if (p == c.ReplayLast) break;
     }
-    painter.setPen(QPen(ColorFromTColor(c.ReplayColor), 1));
+    painter.setPen(QPen(ColorFromTColor(c.ReplayColor), PenWidth(data::TrackTable[c.ReplayTrack].TrackWidth, c)));
     if (taken.size() > 1) painter.drawPolyline(taken.data(), static_cast<int>(taken.size()));
-    painter.setPen(Qt::blue);
+    painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::blue);
     for (const QPoint& p : taken) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
 }

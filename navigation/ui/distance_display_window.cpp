@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "core/ui/box_label.h"
+#include "core/ui/window_roller.h"
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
@@ -85,6 +86,7 @@ TfmDistanceDisplay::TfmDistanceDisplay(QWidget* parent) : QWidget(parent, Qt::To
     // The Finnish captions are longer: the values in a narrower face.
     if (core::TheProgramFiles().LanguageCode == "FIN")
         for (core::TBoxLabelLabel* box : {dDistance, dTrueBearing, dMagBearing}) box->setFont(QFont("Arial Narrow"));
+    WinRoller1 = core::AddCornerRoller(*this, *layout);
     dTotalDistance->installEventFilter(new DoubleClickFilter(dTotalDistance, [this] { dTotalDistanceDblClick(); }));
     connect(bZero, &QPushButton::clicked, this, &TfmDistanceDisplay::dTotalDistanceDblClick);
 }

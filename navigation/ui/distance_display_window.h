@@ -11,6 +11,10 @@
 class QPushButton;
 
 namespace core {
+class TWinRoller;
+}
+
+namespace core {
 class TBoxLabelLabel;
 }  // namespace core
 
@@ -28,6 +32,7 @@ public:
     core::TBoxLabelLabel* dMagBearing = nullptr;
     core::TBoxLabelLabel* dTotalDistance = nullptr;
     QPushButton* bZero = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
 
     // Told when the window closes, so the main window releases its button.
     platform::Hook<void()> OnClosed{"TfmDistanceDisplay.OnClosed"};

@@ -189,11 +189,25 @@ QString TfmMovingMapControl::DistanceText(double distance)
     return platform::ToQString(text);
 }
 
-int TfmMovingMapControl::RolledHeight() const
+int RolledControlHeight(const QWidget& window)
 {
-    const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    const double dpi = window.screen() ? window.screen()->logicalDotsPerInch() : 96.0;
     return dpi > 96.0 ? static_cast<int>(std::lround(dpi * 55.0 / 96.0)) - 2 : 55;
 }
+
+void RollControlWindow(QWidget& window, QToolButton& roll, int fullHeight)
+{
+    const int rolled = RolledControlHeight(window);
+    if (window.height() == rolled) {
+        roll.setArrowType(Qt::UpArrow);
+        window.setFixedHeight(fullHeight);
+    } else if (window.height() == fullHeight) {
+        roll.setArrowType(Qt::DownArrow);
+        window.setFixedHeight(rolled);
+    }
+}
+
+int TfmMovingMapControl::RolledHeight() const { return RolledControlHeight(*this); }
 
 void TfmMovingMapControl::ShowRunning(bool running)
 {
@@ -216,14 +230,7 @@ void TfmMovingMapControl::bStartClick()
 
 void TfmMovingMapControl::bRollClick()
 {
-    const int rolled = RolledHeight();
-    if (height() == rolled) {
-        bRoll->setArrowType(Qt::UpArrow);
-        setFixedHeight(FullHeight);
-    } else if (height() == FullHeight) {
-        bRoll->setArrowType(Qt::DownArrow);
-        setFixedHeight(rolled);
-    }
+    RollControlWindow(*this, *bRoll, FullHeight);
     RestackNavigationWindow();
 }
 
@@ -251,6 +258,7 @@ void TfmMovingMapControl::showEvent(QShowEvent* event)
     cbTrackUpdateDistance->setCurrentText(DistanceText(core::TheSettings().TrackLogDistance));
     const TMovingMapState& s = MovingMapStateOf();
     if (s.DepthFileFound || gps::FixStateOf().DepthSeen) ShowDepthCaption();
+    MapPaneHostOf().InvalidateMap();
     QWidget::showEvent(event);
 }
 

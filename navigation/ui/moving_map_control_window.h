@@ -66,7 +66,6 @@ public:
     bool Docked() const { return links_.DockPanel != nullptr; }
     // "50.000" shows "50", "0.500" shows "0.5".
     static QString DistanceText(double distance);
-    // 55 pixels at 96 pixels per inch.
     int RolledHeight() const;
 
 protected:
@@ -79,5 +78,12 @@ private:
     MainWindowLinks links_;
     bool firstShow_ = false;
 };
+
+// The roll-up of the control windows that dock in the main window's right-hand panel.
+// Rolled height: 55 pixels at 96 pixels per inch.
+int RolledControlHeight(const QWidget& window);
+// Rolls the window up from its full height, or down again from the rolled height; a height
+// the user set by hand stays as it is.
+void RollControlWindow(QWidget& window, QToolButton& roll, int fullHeight);
 
 }  // namespace navigation

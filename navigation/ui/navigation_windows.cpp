@@ -4,18 +4,28 @@
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/ui/help.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/route_file.h"
+#include "data/route_table.h"
+#include "mapview/ui/map_keys.h"
+#include "navigation/ui/moving_map_control_window.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace navigation {
 
@@ -47,7 +57,10 @@ QPushButton* Button(QHBoxLayout* row, const char* name, const QString& text, con
 
 }  // namespace
 
-TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt::Tool), links_(std::move(links))
+TfmNavControl::TfmNavControl(Links links, QWidget* parent)
+    : QWidget(links.DockPanel ? links.DockPanel : parent,
+              links.DockPanel ? Qt::Widget : Qt::Tool | Qt::WindowStaysOnTopHint),
+      links_(std::move(links))
 {
     setObjectName("fmNavControl");
     setWindowTitle(tr("Navigation Control"));
@@ -67,7 +80,21 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     bCancelNav = Button(row, "bCancelNav", tr("Cancel"), tr("Cancel Navigation"), this);
     bRoutenav = Button(row, "bRoutenav", tr("Route"), tr("Navigate Along a Route"), this);
     bWpNav = Button(row, "bWpNav", tr("Wp"), tr("Navigate to a Waypoint"), this);
+    bHelp = new QToolButton(this);
+    bHelp->setObjectName("bHelp");
+    bHelp->setText("?");
+    bHelp->setToolTip(tr("Show the Help"));
+    bHelp->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(bHelp);
+    bRoll = new QToolButton(this);
+    bRoll->setObjectName("bRoll");
+    bRoll->setArrowType(Qt::UpArrow);
+    bRoll->setToolTip(tr("Reduce/Expand Control Window"));
+    bRoll->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(bRoll);
     layout->addLayout(row);
+    connect(bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("html", "navigation.html", "", true); });
+    connect(bRoll, &QToolButton::clicked, this, [this] { bRollClick(); });
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
     connect(bMore, &QPushButton::clicked, this, [this] {
         // Modal to the windows without blocking the caller.
@@ -78,8 +105,41 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent) : QWidget(parent, Qt:
     connect(bCancelNav, &QPushButton::clicked, this, [this] { links_.CancelNavigation(); });
     connect(bRoutenav, &QPushButton::clicked, this, [this] { links_.OpenSetActiveRoute(); });
     connect(bWpNav, &QPushButton::clicked, this, [this] { links_.OpenNavigateToWaypoint(); });
-    core::RestoreFormPlace(*this, kNavigationPlaceSection, 100, 100);
+    if (!Docked()) core::RestoreFormPlace(*this, kNavigationPlaceSection, 100, 100);
+    adjustSize();
+    FullHeight = height();
+    if (Docked()) {
+        MoveInPanel();
+        links_.DockPanel->setFixedWidth(std::max(links_.DockPanel->width(), width()));
+        links_.DockPanel->show();
+    }
 }
+
+void TfmNavControl::MoveInPanel()
+{
+    const QWidget* movingMap = links_.MovingMapControl();
+    move(0, movingMap ? movingMap->height() : 0);
+}
+
+void TfmNavControl::showEvent(QShowEvent* event)
+{
+    if (Docked()) MoveInPanel();
+    QWidget::showEvent(event);
+}
+
+void TfmNavControl::closeEvent(QCloseEvent* event)
+{
+    // The panel stays for the moving-map control window only.
+    if (links_.RightPanel && !links_.MovingMapControl()) links_.RightPanel->hide();
+    QWidget::closeEvent(event);
+}
+
+void TfmNavControl::keyPressEvent(QKeyEvent* event)
+{
+    if (!mapview::MapKeyDown(event->key(), event->modifiers())) QWidget::keyPressEvent(event);
+}
+
+void TfmNavControl::bRollClick() { RollControlWindow(*this, *bRoll, FullHeight); }
 
 TfmNavControl::~TfmNavControl()
 {
@@ -219,11 +279,13 @@ TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> naviga
     layout->addWidget(cbReverse);
     auto* row = new QHBoxLayout;
     bSet = Button(row, "bSet", tr("Set"), {}, this);
+    bLoad = Button(row, "bLoad", tr("Load"), {}, this);
     bDisable = Button(row, "bDisable", tr("Disable"), {}, this);
     bCancel = Button(row, "bCancel", tr("Cancel"), {}, this);
     layout->addLayout(row);
     connect(bSet, &QPushButton::clicked, this, [this] { bSetClick(); });
     connect(RouteList, &QListWidget::itemDoubleClicked, this, [this] { bSetClick(); });
+    connect(bLoad, &QPushButton::clicked, this, [this] { bLoadClick(); });
     connect(bDisable, &QPushButton::clicked, this, [this] { bDisableClick(); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     FillRouteList();
@@ -231,6 +293,7 @@ TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> naviga
 
 void TfmSetActiveRoute::FillRouteList()
 {
+    if (ActiveRouteChoices().empty()) data::ReadRouteFile("");
     RouteList->clear();
     const std::vector<std::string> lines = ActiveRouteChoices();
     for (const std::string& line : lines) RouteList->addItem(platform::ToQString(line));
@@ -249,6 +312,15 @@ void TfmSetActiveRoute::bSetClick()
     SetActiveRoute(item->text().left(3).toInt(), cbReverse->isChecked());
     navigationChanged_(true);
     accept();
+}
+
+void TfmSetActiveRoute::bLoadClick()
+{
+    data::ClearRoutes();
+    // The cleared routes leave the map even when no file is chosen.
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().UpdateGuideBox();
+    FillRouteList();
 }
 
 void TfmSetActiveRoute::bDisableClick()

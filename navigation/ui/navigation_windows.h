@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace navigation {
 
@@ -26,21 +27,36 @@ public:
         platform::Hook<void()> CancelNavigation{"TfmNavControl.CancelNavigation"};
         platform::Hook<void()> OpenSetActiveRoute{"TfmNavControl.OpenSetActiveRoute"};
         platform::Hook<void()> OpenNavigateToWaypoint{"TfmNavControl.OpenNavigateToWaypoint"};
+        // The moving-map control window, if open: docked, this window sits below it.
+        platform::Hook<QWidget*()> MovingMapControl{"TfmNavControl.MovingMapControl"};
+        QWidget* DockPanel = nullptr;   // the right-hand panel when "Dock Controls" is on
+        QWidget* RightPanel = nullptr;  // hidden at close unless the moving-map control window keeps it
     };
-    explicit TfmNavControl(Links links, QWidget* parent = nullptr);  // FormCreate: restores its place
+    explicit TfmNavControl(Links links, QWidget* parent = nullptr);  // FormCreate: restores its place, docks
     ~TfmNavControl() override;                                       // saves its place
 
     void ClearDisplays();
     void ShowArrived();
     void ShowTexts(const NavControlTexts& texts);
     void bShowRouteClick();
+    void bRollClick();
+    bool Docked() const { return links_.DockPanel != nullptr; }
 
     QLabel *NextWp = nullptr, *distance = nullptr, *cts = nullptr, *xte = nullptr, *ete = nullptr, *eta = nullptr;
     QPushButton *bShowRoute = nullptr, *bMore = nullptr, *bCancelNav = nullptr, *bRoutenav = nullptr, *bWpNav = nullptr;
+    QToolButton *bHelp = nullptr, *bRoll = nullptr;
+    int FullHeight = 0;
     double RouteRemaining = core::Unknown;
     double SpeedKmh = 0;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: the map keys act on the main map
+
 private:
+    // Docked: below the moving-map control window, at the panel's left edge.
+    void MoveInPanel();
     Links links_;
 };
 
@@ -74,13 +90,15 @@ public:
     // navigationChanged: the main window shows the new state (menu items, navigation window).
     explicit TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged = {}, QWidget* parent = nullptr);
 
+    // With no route loaded, asks for a route file first.
     void FillRouteList();
     void bSetClick();
+    void bLoadClick();
     void bDisableClick();
 
     QListWidget* RouteList = nullptr;
     QCheckBox* cbReverse = nullptr;
-    QPushButton *bSet = nullptr, *bDisable = nullptr, *bCancel = nullptr;
+    QPushButton *bSet = nullptr, *bLoad = nullptr, *bDisable = nullptr, *bCancel = nullptr;
 
 private:
     platform::Hook<void(bool navigating)> navigationChanged_;

@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
+#include "core/ui/window_roller.h"
 #include "data/map_opening.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/ui/qt_text.h"
@@ -111,6 +112,9 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box);
+    // Rolled up, nothing of the map is left below the roll button.
+    WinRoller1 = new core::TWinRoller(this);
+    WinRoller1->SetEnabled(true);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

@@ -17,6 +17,10 @@ class QAbstractScrollArea;
 class QAction;
 class QMenu;
 
+namespace core {
+class TWinRoller;
+}
+
 namespace navigation {
 
 class TfmRegMap final : public QWidget {
@@ -54,6 +58,7 @@ public:
     QAbstractScrollArea* ScrollBox1 = nullptr;
     QWidget* PaintBox1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
     QAction* LoadNewMap1 = nullptr;
     QAction* SwapMaps1 = nullptr;
     QAction* TrackMainMap1 = nullptr;

@@ -22,8 +22,6 @@
 #include <QAction>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace navigation {
 
 namespace {
@@ -80,15 +78,10 @@ void RegisterControlWindows()
         links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
         links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
         links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
-        QWidget* form = new TfmNavControl(std::move(links));
-        if (QWidget* panel = DockPanel()) {
-            form->setParent(panel, Qt::Widget);
-            const QWidget* mm = core::FindForm("fmMovingMapControl");
-            form->move(0, mm ? mm->height() : 0);
-            panel->setFixedWidth(std::max(panel->width(), form->sizeHint().width()));
-            panel->show();
-        }
-        return form;
+        links.MovingMapControl = [] { return core::FindForm("fmMovingMapControl"); };
+        links.DockPanel = DockPanel();
+        links.RightPanel = core::MainWindowControl("RightPanel");
+        return static_cast<QWidget*>(new TfmNavControl(std::move(links)));
     });
 }
 

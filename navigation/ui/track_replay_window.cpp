@@ -1,10 +1,12 @@
 // The track replay window.
 #include "navigation/ui/track_replay_window.h"
 
+#include "core/ui/color_combo.h"
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
 #include "platform/ui/qt_text.h"
@@ -65,6 +67,10 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     bClear = Tool(this, "bClear", tr("Clear"), tr("Clear Track up to current replay position"));
     bReStart = Tool(this, "bReStart", tr("Restart"), tr("Replay Track from Start"));
     bHelp = Tool(this, "bHelp", "?", tr("Show the Help"));
+    ReplayColor = new core::TFnpComboColor(this);
+    ReplayColor->setObjectName("ReplayColor");
+    ReplayColor->setToolTip(tr("Track Replay Color"));
+    ReplayColor->setFocusPolicy(Qt::NoFocus);
     spTrackNo = new QSpinBox(this);
     spTrackNo->setObjectName("spTrackNo");
     spTrackNo->setRange(1, 75);
@@ -89,6 +95,8 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     grid->addWidget(cAltitude, 2, 2, 1, 3);
     grid->addWidget(cHeading, 3, 0, 1, 2);
     grid->addWidget(cDistance, 3, 2, 1, 3);
+    grid->addWidget(ReplayColor, 4, 0, 1, 5);
+    WinRoller1 = core::AddCornerRoller(*this, *grid);
 
     core::RestoreFormPlace(*this, kTrackReplayPlaceSection, 100, 100);
 
@@ -97,6 +105,8 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     replay.ReplayPenColor = core::ReadIniInteger("Track Replay", "Color", 0xFF0000);
     RewindReplay(replay);
     Speed->setText(QString::number(replay.ReplaySpeed));
+    core::FillColorComboPalette(*ReplayColor);
+    ReplayColor->SetSelectedColor(replay.ReplayPenColor);
 
     Timer1 = new QTimer(this);
     connect(Timer1, &QTimer::timeout, this, &TfmTrackReplay::Timer1Timer);
@@ -108,6 +118,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     connect(bReStart, &QToolButton::clicked, this, &TfmTrackReplay::bReStartClick);
     connect(bClear, &QToolButton::clicked, this, &TfmTrackReplay::bClearClick);
     connect(spTrackNo, &QSpinBox::valueChanged, this, &TfmTrackReplay::spTrackNoChange);
+    connect(ReplayColor, &QComboBox::activated, this, &TfmTrackReplay::ReplayColorChange);
     connect(bHelp, &QToolButton::clicked, this, [] {
         core::ShowHelpTopic("html", "track_replay.html", "", true);
     });
@@ -165,6 +176,14 @@ void TfmTrackReplay::bClearClick()
     TReplayState& replay = ReplayStateOf();
     replay.ClearedCount = replay.ReplayCount;
     RepaintMap();
+}
+
+void TfmTrackReplay::ReplayColorChange()
+{
+    const int color = ReplayColor->GetSelectedColor();
+    if (color < 0) return;
+    ReplayStateOf().ReplayPenColor = color;
+    core::WriteIniInteger("Track Replay", "Color", color);
 }
 
 void TfmTrackReplay::spTrackNoChange(int track)

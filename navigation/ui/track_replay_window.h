@@ -12,6 +12,11 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 
+namespace core {
+class TFnpComboColor;
+class TWinRoller;
+}
+
 namespace navigation {
 
 class TfmTrackReplay final : public QWidget, private ReplayView {
@@ -28,17 +33,20 @@ public:
     QToolButton* bClear = nullptr;
     QToolButton* bReStart = nullptr;
     QToolButton* bHelp = nullptr;
+    core::TFnpComboColor* ReplayColor = nullptr;  // the replayed path's colour
     QSpinBox* spTrackNo = nullptr;
     QLabel* cSpeed = nullptr;
     QLabel* cAltitude = nullptr;
     QLabel* cHeading = nullptr;
     QLabel* cDistance = nullptr;
     QTimer* Timer1 = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
 
     void SpeedStep(int step);
     void bStartClick();
     void bReStartClick();
     void bClearClick();
+    void ReplayColorChange();
     void spTrackNoChange(int track);
     void cDistanceDblClick();
     void Timer1Timer();

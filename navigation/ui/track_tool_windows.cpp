@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "core/string_helpers.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -83,6 +84,7 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
         connect(b, &QToolButton::clicked, this, [this, n] { ArrowClick(n); });
     }
     grid->addLayout(arrows, 3, 0, 1, 2);
+    WinRoller1 = core::AddCornerRoller(*this, *grid);
     bSave1 = Push(this, "bSave1", tr("Save"));
     bSave1->setToolTip(tr("Save Track to Disk"));
     bClose = Push(this, "bClose", tr("Close"));
@@ -228,6 +230,7 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     layout->addWidget(new QLabel(tr("Units"), this));
     layout->addWidget(cUnit);
     layout->addWidget(Memo1);
+    WinRoller1 = core::AddCornerRoller(*this, *layout);
     core::RestoreFormPlace(*this, "Leg Distance", 100, 100);
 }
 

@@ -15,6 +15,10 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
+namespace core {
+class TWinRoller;
+}
+
 namespace navigation {
 
 class TfmTrackMove final : public QWidget {
@@ -25,6 +29,7 @@ public:
     QSpinBox* spTrackNo = nullptr;
     QSpinBox* spDpixel = nullptr;
     QComboBox* cMoveType = nullptr;
+    core::TWinRoller* WinRoller1 = nullptr;
     QToolButton* SpeedButton[9] = {};  // 1..8
     QPushButton* bSave1 = nullptr;
     QPushButton* bClose = nullptr;
@@ -68,6 +73,7 @@ public:
     QComboBox* cUnit = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     int LegCounter = 0;
+    core::TWinRoller* WinRoller1 = nullptr;
     // One measured leg in metres: "Seg <n> = <distance> <unit>" in the unit of cUnit.
     void AddLeg(double metres);
     void Clear();

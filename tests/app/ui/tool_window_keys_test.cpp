@@ -1,7 +1,7 @@
 // The tool windows hand the main map's keys on, on the demo map at start-up: F2..F12 run the
 // presets the user bound to them, Page Up/Down zoom one step where the window takes them,
-// and the overview and moving-map control windows also scroll the map with the arrows,
-// except while the name-search panel shows.
+// and the overview, moving-map control and navigation control windows also scroll the map
+// with the arrows, except while the name-search panel shows.
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
@@ -54,11 +54,14 @@ TEST_F(ToolWindowKeys, EachToolWindowWorksTheMainMapAsItsKeysSay)
     const Case cases[] = {
         {"fmMapView", nullptr, true, true},
         {"fmMovingMapControl", "MovingMapControl1Click", true, true},
+        {"fmNavControl", "NavigationControl1Click", true, true},
         {"fmTrackReplay", nullptr, true, false},
         {"fmMMsimulator", "SoftwareSimulator1Click", true, false},
         {"fmElevControl", "ElevationControl1Click", false, false},
     };
     const int inc = core::TheSettings().MapScrollIncrement;
+    // Undocked, the control windows take the keys themselves.
+    core::TheSettings().DockControls = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         if (c.command) {

@@ -1,5 +1,5 @@
 // The map saved as an image: the PNG and BMP files equal the renderer's 100 % paint pixel for
-// pixel (ImageMagick's compare), strips and padding of a narrow tall image, and the
+// pixel (ImageMagick's compare), strips, padding and the hourglass of a narrow tall image, and the
 // two-colour output 1 bit deep (ImageMagick's identify).
 #include "mapview/ui/map_image_save.h"
 
@@ -13,9 +13,13 @@
 #include "data/map_opening.h"
 #include "tests/support/program_fixture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -113,7 +117,18 @@ TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
 {
     images::LoadedImageState().reader.reset();
     images::LoadedImageState().bitmap = images::CreateGreyDib(3, 1001);
+    // The hourglass shows while the strips are written and goes when the save ends.
+    std::vector<bool> hourglass;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        hourglass.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    watch.start(0);
     EXPECT_EQ(WriteMapImageFile(pane->Renderer(), Path("narrow.bmp"), 250, 0, 0, 0, 0), 5);
+    watch.stop();
+    EXPECT_NE(std::count(hourglass.begin(), hourglass.end(), true), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(CurrentMapFrame()->StatusText(0), "Saving Finished - 5 Strips");
     EXPECT_EQ(std::filesystem::file_size(Path("narrow.bmp")), 54u + 12u * 1001u);
     EXPECT_EQ(RunTool("identify -format '%w %h' '" + Path("narrow.bmp") + "'"), "3 1001");

@@ -11,6 +11,7 @@
 #include "tests/support/settings_fixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -32,9 +33,14 @@ protected:
     void TearDown() override
     {
         for (auto& r : data::RouteTable) r = data::RouteRecord{};
+        // A route file dialog makes the program folder current, which goes with the test.
+        QDir::setCurrent(savedCwd_);
         SettingsFolderTest::TearDown();
     }
     platform::ScriptedDialogs dialogs;
+
+private:
+    QString savedCwd_ = QDir::currentPath();
 };
 
 TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
@@ -43,8 +49,11 @@ TEST_F(RouteWindows, SetActiveRouteListsRoutesAndFollowsTheChosenOne)
     {
         QPointer<navigation::TfmSetActiveRoute> empty =
             new navigation::TfmSetActiveRoute([&](bool on) { changes.push_back(on); });
-        ASSERT_EQ(empty->RouteList->count(), 1);
+        ASSERT_EQ(empty->RouteList->count(), 1);  // the route file asked for was not chosen
         EXPECT_EQ(empty->RouteList->item(0)->text(), "No Routes are loaded");
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].kind, "file");
+        dialogs.asked.clear();
         empty->RouteList->setCurrentRow(0);
         empty->bSetClick();  // nothing, no message
         EXPECT_TRUE(dialogs.Texts().empty());
