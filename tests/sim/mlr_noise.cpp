@@ -270,6 +270,12 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
             repeated = Chance(0.5) ? Repeat::Twice : Repeat::EveryPass;
             repeatTarget_ = static_cast<std::size_t>(Int(0, static_cast<int>(start_.Bodies().size()) - 1));
             repeatStart_ = Int(0, 2);
+            // Twice after two clean passes that show the record at its place.
+            if (repeated == Repeat::Twice && Chance(0.5)) {
+                repeatStart_ = 3;
+                quietBefore_ = true;
+                persistent_ = -1;
+            }
             const int from = Int(0, 2);  // the record alone, from a line of its own, from a known kind's sentence
             if (from == 1) {
                 if (!oddBefore_.count(repeatTarget_)) {
@@ -288,7 +294,7 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
         // only two whole passes read could show, which a clean line must not pay for.
         // An edited record where reading began would move where the passes begin, perhaps
         // into the run.
-        if (Chance(0.5) && !repeatedRun)
+        if (Chance(0.5) && !repeatedRun && !quietBefore_)
             for (int e = Int(1, 2); e > 0; --e) {
                 const int at = Int(1, 4);
                 if (std::find(editPasses_.begin(), editPasses_.end(), at) == editPasses_.end()) editPasses_.push_back(at);
@@ -536,7 +542,10 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
 bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim,
                         bool repeatedNoise, std::map<std::size_t, Damage>& damage, std::string& what)
 {
-    enum Kind { DropOne, DropRun, DropAcross, DropToChecksum, Insert, Flip, Cut, RunTogether, DollarLost, RouteNumberCut, Twice };
+    enum Kind {
+        DropOne, DropRun, DropAcross, DropToChecksum, DropIntoName, Insert, Flip, Cut, RunTogether, DollarLost, RouteNumberCut,
+        Twice
+    };
     static constexpr Kind kWithChecksums[] = {DropOne,    DropRun, DropAcross, DropToChecksum, Insert,
                                               Flip,       Cut,     RunTogether, DollarLost,    Twice};
     static constexpr Kind kWithout[] = {RunTogether, DollarLost, Cut, RouteNumberCut, Twice};
@@ -544,6 +553,7 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
     Kind kind = checksums ? kWithChecksums[Int(0, aim == Aim::Damage ? 8 : 9)] : kWithout[Int(0, aim == Aim::Damage ? 3 : 4)];
     if (aim == Aim::RunInto) kind = checksums && Chance(0.5) ? DropAcross : RunTogether;
     if (aim == Aim::Across) kind = Chance(0.5) ? DropAcross : checksums ? DropToChecksum : RunTogether;
+    if (aim == Aim::IntoName) kind = DropIntoName;
     const bool intoNext = aim == Aim::RunInto || aim == Aim::Across;
     const std::string& t = lines[first].text;
     const int body = static_cast<int>(t.size()) - 2;  // the sentence without its line end
@@ -588,6 +598,20 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         bytes = t.substr(0, static_cast<std::size_t>(from)) + end.substr(to);
         note << "bytes dropped from " << from << " to " << (last == first ? "" : "the next line's ") << kept
              << " checksum digits before its end";
+        break;
+    }
+    case DropIntoName: {
+        // From inside the line into the next one's last field, or to its end: what is left
+        // holds nothing of a record's form.
+        last = first + 1;
+        if (last >= lines.size()) return false;
+        const std::string& next = lines[last].text;
+        const int from = Int(7, body - 1);
+        const int name = static_cast<int>(next.rfind(',')) + 2, end = static_cast<int>(next.size()) - 3;
+        if (!checksums && name > end) return false;
+        const std::size_t to = checksums ? next.size() - 2 : static_cast<std::size_t>(Int(name, end));
+        bytes = t.substr(0, static_cast<std::size_t>(from)) + next.substr(to);
+        note << "bytes dropped from " << from << " to line " << last << " byte " << to;
         break;
     }
     case Insert: {
@@ -737,9 +761,18 @@ std::string MlrNoise::NextCycle()
             return t;
         };
         if (repeatFrom_ < 0) {
+            // Noise in two passes right after one that held the record whole, between records
+            // of the download that held nothing else there, shows by that pass even where its
+            // line may be the receiver's own by its form. A reader takes the receiver's own
+            // lines for its own only once it read them whole before: two clean passes.
+            const std::size_t read = routes ? bodies.size() : lists.back().waypoints.size();
+            const bool shown = repeated == Repeat::Twice && pass >= 3 && targetWhole_ && !noisy[pass - 1] &&
+                               !noisy[pass - 2] && !repeatedRun &&
+                               editPasses_.empty() && repeatTarget_ >= 1 && repeatTarget_ + 2 <= read;
             for (int attempt = 0; attempt < 30; ++attempt) {
                 std::string what;
-                if (AddNoise(lines, first, usable, repeatFromBefore_ ? Aim::Across : Aim::Damage, true, damage, what)) {
+                const Aim aim = !repeatFromBefore_ ? Aim::Damage : shown ? Aim::IntoName : Aim::Across;
+                if (AddNoise(lines, first, usable, aim, !shown, damage, what)) {
                     repeatFrom_ = pass;
                     repeatDamage_ = damage[first];
                     repeatTexts_ = texts(repeatDamage_.last);
@@ -755,6 +788,7 @@ std::string MlrNoise::NextCycle()
     int ops = 0;
     if (noise == Noise::FirstPass && pass == 0) ops = Int(1, 3);
     if (noise == Noise::Any && pass < noisyPasses_ && Chance(noiseChance_)) ops = Int(1, 3);
+    if (quietBefore_ && (pass == 1 || pass == 2)) ops = 0;
     // Noise that starts in a sentence of another kind and runs into a record hides what
     // is left of the record in a line of that kind: a quarter of the noise does so where
     // it can.
@@ -784,6 +818,7 @@ std::string MlrNoise::NextCycle()
     noisy.push_back(!damage.empty());
 
     std::string out;
+    bool targetWhole = false;
     for (std::size_t l = from; l < lines.size(); ++l) {
         const auto d = damage.find(l);
         if (d != damage.end()) {
@@ -799,8 +834,10 @@ std::string MlrNoise::NextCycle()
             checkedKinds_.push_back(kind);
         if (lines[l].record && !(l == from && cut > 0) && lines[l].body.starts_with(routes ? "GPRTE" : "GPWPL"))
             wholeOwnEnds_.push_back(sent_ + out.size());
+        if (l == repeatLine && !(l == from && cut > 0)) targetWhole = true;
     }
     sent_ += out.size();
+    targetWhole_ = targetWhole;
     passes_.push_back(out);
     notes_.push_back(note);
     return out;

@@ -114,6 +114,7 @@ private:
         Damage,    // the first line's record does not come whole
         RunInto,   // the first line runs into the next: its line end lost, or bytes dropped across
         Across,    // bytes dropped from the first line into the next, or up to the next one's end
+        IntoName,  // bytes dropped from the first line into the next one's identifier or up to its end
     };
     bool AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim, bool repeatedNoise,
                   std::map<std::size_t, Damage>& damage, std::string& what);
@@ -132,9 +133,11 @@ private:
     std::string repeatBefore_;          // a sentence sent the same before it every pass, or empty
     bool repeatFromBefore_ = false;     // the noise starts in the line before the record
     int repeatStart_ = 0;               // the first pass it may strike
+    bool quietBefore_ = false;          // no other noise and no edit in the passes before it strikes
     int repeatFrom_ = -1;               // the first pass it struck
     Damage repeatDamage_{};
     std::vector<std::string> repeatTexts_;  // the lines it struck, as sent
+    bool targetWhole_ = false;          // the last pass handed the record it strikes over whole
     std::vector<std::string> checkedKinds_;  // other kinds that went out whole with a checksum since the port opened
     std::vector<std::string> passes_;   // the bytes of each pass
     std::vector<std::string> notes_;    // what happened in each pass
