@@ -75,7 +75,7 @@ struct MlrLinkState {
         bool RecordHeadSeen = false;
         // Whole lines of other kinds without a checksum, in forms no reader knows, as they
         // came. Noise seldom repeats itself: such a line that comes again is the receiver's
-        // own, unless it could stand in a record's place (see TakeUnchecked).
+        // own, unless it could stand in a record's place.
         std::set<std::string, std::less<>> OddLines;
     };
     Download Text;

@@ -3,10 +3,13 @@
 // every waypoint as a $GPWPL sentence, then every route as $GPRTE sentences) with no mark
 // where a pass starts; the list may change between passes, may hold a run of records
 // twice, and the receiver may mix in lines of its own in forms no reader knows, the same
-// every pass, or put a blank after each checksum. The line drops, adds and flips bytes,
-// cuts lines and runs them together, mixes in sentences of other kinds and sends a
-// sentence twice. A scenario keeps the list as it stood at every pass and which
-// passes carried noise. Written from the protocol; it shares no code with the program.
+// every pass, or put a blank after each checksum, and a receiver that checksums its
+// records may leave the checksum off some other kinds. The line drops, adds and flips
+// bytes, cuts lines and runs them together, cuts a route sentence inside its route number,
+// mixes in sentences of other kinds, sends a sentence twice, and may garble one place of
+// the cycle byte for byte the same in two passes or in every pass. A scenario keeps the
+// list as it stood at every pass and which passes carried noise. Written from the
+// protocol; it shares no code with the program.
 #pragma once
 
 #include <cstddef>
