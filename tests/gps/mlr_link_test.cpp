@@ -83,9 +83,10 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
 // whatever its head and its fields hold, even without its "$" or with another sentence on
 // its line (what stood between them is lost), as long as a known kind has its form;
 // without a checksum only one that the line's end closes and that holds the fields its
-// kind has is, and no record once the receiver showed that it sends checksums. Bytes of
-// noise without a sentence's form are no damage, nor is a line of another kind that came
-// before just as it stands.
+// kind has is: no record once a record came with a checksum, no other kind once that kind
+// did, and none that ends as a record does. Bytes of noise without a sentence's form are no
+// damage, nor is a line of an unknown kind that came before just as it stands, unless it
+// could stand in a record's place.
 TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
 {
     const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
