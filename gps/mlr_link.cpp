@@ -237,16 +237,21 @@ bool HoldsRecordEnd(std::string_view line)
         if (comma == std::string_view::npos) break;
         at = comma + 1;
     }
-    const std::size_t n = fields.size();
-    if (n >= 3 && (fields[n - 2] == "E" || fields[n - 2] == "W") && fields[n - 1].size() >= 7 && fields[n - 1].size() <= 29)
-        return true;
     auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    // Names and comments keep to upper case, digits, blank and hyphen.
+    auto text = [&](std::string_view field, std::size_t shortest, std::size_t longest) {
+        return field.size() >= shortest && field.size() <= longest && std::all_of(field.begin(), field.end(), [&](char c) {
+                   return (c >= 'A' && c <= 'Z') || digit(c) || c == ' ' || c == '-';
+               });
+    };
+    const std::size_t n = fields.size();
+    if (n >= 3 && (fields[n - 2] == "E" || fields[n - 2] == "W") && text(fields[n - 1], 7, 29)) return true;
     for (std::size_t names = 1; names <= 5 && names + 3 <= n; ++names) {
         const std::string_view kind = fields[n - names - 2], route = fields[n - names - 1];
         if (kind.size() == 1 && std::isupper(static_cast<unsigned char>(kind[0])) && route.size() == 2 && digit(route[0]) &&
             digit(route[1]) &&
             std::all_of(fields.end() - static_cast<std::ptrdiff_t>(names), fields.end(),
-                        [](std::string_view name) { return !name.empty() && name.size() <= 6; }))
+                        [&](std::string_view name) { return text(name, 1, 6); }))
             return true;
     }
     return false;

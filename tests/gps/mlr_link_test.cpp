@@ -141,6 +141,8 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
         {"another kind run into a route sentence's end, however often it comes",
          "$PGRME,15.0,M,C,75,HOME  ,RIO   \r\n$PGRME,15.0,M,C,75,HOME  ,RIO   \r\n", 1, 2},
         {"a known kind in its form run into a waypoint's end", "$GPGLL,4916.45,N,1231.000,E,DLINEE0\r\n", 1, 1},
+        {"a known kind in its form whose last fields only look like a waypoint's end",
+         "$GPGLL,4916.45,N,12311.12,W,225444.00\r\n", 1, 0},
         {"a line of its own of a kind that came with a checksum", sim::NmeaLine("PGRME,15.0,M,45.0,M,25.0,M") + pgrme + pgrme,
          1, 2},
         // Receivers leave the checksum off some kinds: each kind is judged by its own habit.

@@ -68,13 +68,18 @@ bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
 bool RecordEnd(std::string_view line)
 {
     const std::vector<std::string_view> f = Fields(line);
+    auto text = [](std::string_view field, std::size_t shortest, std::size_t longest) {
+        return field.size() >= shortest && field.size() <= longest &&
+               std::all_of(field.begin(), field.end(),
+                           [](char c) { return kNameCharacters.find(c) != std::string_view::npos; });
+    };
     const std::size_t n = f.size();
-    if (n >= 3 && (f[n - 2] == "E" || f[n - 2] == "W") && f[n - 1].size() >= 7 && f[n - 1].size() <= 29) return true;
+    if (n >= 3 && (f[n - 2] == "E" || f[n - 2] == "W") && text(f[n - 1], 7, 29)) return true;
     for (std::size_t names = 1; names <= 5 && names + 3 <= n; ++names) {
         const std::string_view letter = f[n - names - 2], route = f[n - names - 1];
         if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' && route.size() == 2 && Number(route, false) &&
             std::all_of(f.end() - static_cast<std::ptrdiff_t>(names), f.end(),
-                        [](std::string_view name) { return !name.empty() && name.size() <= 6; }))
+                        [&](std::string_view name) { return text(name, 1, 6); }))
             return true;
     }
     return false;
