@@ -288,6 +288,28 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass*
     }
 }
 
+// Whether the line read so far, at a place where `before` stood, held sound records and
+// nothing damaged between it and the next `after` (and no `before` again). The receiver's
+// own lines read between them then stand where another pass held a record: a dropout that
+// ran such a line into that record's remains may have made them, however often it came.
+bool HeldRecordsBetween(const std::vector<OutputItem>& items, const std::vector<std::size_t>& placesOfBefore,
+                        const std::string& after)
+{
+    for (std::size_t p : placesOfBefore) {
+        bool sound = false;
+        for (std::size_t q = p + 1; q < items.size(); ++q) {
+            if (items[q].damaged) break;  // it may hide `before` again
+            if (items[q].line == after) {
+                if (sound) return true;
+                break;
+            }
+            if (items[q].line == items[p].line) break;
+            sound = true;
+        }
+    }
+    return false;
+}
+
 // Pairs of places of one line, (start, end), that may be a pass: each new place may end a
 // pass from every earlier one, since a sentence sent twice, or an output that changed
 // after it, proves the earlier ones wrong. Answers the passes that came round, in order.
@@ -341,8 +363,8 @@ private:
 // that the list holds twice comes round early, and the anchor after it, and a damaged
 // part may hide the anchor.
 //
-// A receiver that sends checksums sends them on every sentence: records read before the
-// first checksum came may be cut short, and reading starts again there.
+// A receiver that sends checksums on its records sends them on every record: records read
+// before the first checksum came may be cut short, and reading starts again there, once.
 OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
                               RepeatedOutput& out)
@@ -368,11 +390,12 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             before.push_back(at);
         }
     };
-    bool uncheckedRead = false;
+    bool uncheckedRead = false, restarted = false;
     std::string line;
     for (;;) {
         if (!read(line)) return OutputRead::Failed;
-        if (MlrLink().ReceivedChecked && std::exchange(uncheckedRead, false)) {
+        const MlrLinkState& link = MlrLink();
+        if (link.ReceivedChecked && uncheckedRead && !std::exchange(restarted, true)) {
             items.clear();
             places.clear();
             anchored.Clear();
@@ -381,8 +404,12 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             first.reset();
             next.reset();
         }
-        uncheckedRead = uncheckedRead || !MlrLink().ReceivedChecked;
-        if (!items.empty()) items.insert(items.end(), static_cast<std::size_t>(MlrLink().DamagedBefore), {"", true});
+        uncheckedRead = uncheckedRead || !link.ReceivedChecked;
+        int damagedBefore = link.DamagedBefore;
+        if (link.OwnBefore > 0 && damagedBefore == 0 && !items.empty() && !items.back().damaged &&
+            HeldRecordsBetween(items, places[items.back().line], line))
+            damagedBefore = link.OwnBefore;
+        if (!items.empty()) items.insert(items.end(), static_cast<std::size_t>(damagedBefore), {"", true});
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;

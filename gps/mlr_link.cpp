@@ -198,7 +198,7 @@ bool Number(std::string_view text)
 // route download reads: any route text, names empty or as many as come. A damaged line
 // whose checksum holds by chance seldom keeps it. `checked`: its checksum held; without
 // one only the form this receiver sends tells a whole route sentence from one cut short or
-// run into another: a route and one to five names.
+// run into another: a route number of two digits and one to five names.
 bool RecordForm(std::string_view sentence, bool checked)
 {
     std::vector<std::string_view> fields;
@@ -215,14 +215,47 @@ bool RecordForm(std::string_view sentence, bool checked)
     if (fields[0] != "GPRTE" || fields.size() < 5 || !digits(fields[1]) || !digits(fields[2]) ||
         fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])))
         return false;
-    if (!checked && (fields[4].empty() || fields.size() < 6 || fields.size() > 10)) return false;
+    // This receiver sends its route number in two digits: text there is a cut run into names.
+    if (!checked && (fields[4].size() != 2 || !digits(fields[4]) || fields.size() < 6 || fields.size() > 10)) return false;
     return std::all_of(fields.begin() + 5, fields.end(),
                        [&](std::string_view name) { return name.size() <= 6 && (checked || !name.empty()); });
 }
 
-// A line of another kind, or of a known kind in a form not its own, that came before just
-// as it stands: the receiver's own, not noise. The first time it is damaged.
-bool OddLineAgain(std::string_view line, MlrLinkState& s) { return !s.OddLines.emplace(line).second; }
+bool IsRecordName(std::string_view name) { return name == kRecordHeads[0] || name == kRecordHeads[1]; }
+
+// Whether a line ends as a record's sentence does from one of its fields on: a longitude's
+// hemisphere and a waypoint's identifier as this receiver sends it (a name in six
+// characters, its symbol and a comment), or a route sentence's kind letter, its route
+// number in two digits and one to five names. A line of another kind that ends so holds
+// the remains of a record that a dropout ran it into.
+bool HoldsRecordEnd(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+        if (comma == std::string_view::npos) break;
+        at = comma + 1;
+    }
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    // Names and comments keep to upper case, digits, blank and hyphen.
+    auto text = [&](std::string_view field, std::size_t shortest, std::size_t longest) {
+        return field.size() >= shortest && field.size() <= longest && std::all_of(field.begin(), field.end(), [&](char c) {
+                   return (c >= 'A' && c <= 'Z') || digit(c) || c == ' ' || c == '-';
+               });
+    };
+    const std::size_t n = fields.size();
+    if (n >= 3 && (fields[n - 2] == "E" || fields[n - 2] == "W") && text(fields[n - 1], 7, 29)) return true;
+    for (std::size_t names = 1; names <= 5 && names + 3 <= n; ++names) {
+        const std::string_view kind = fields[n - names - 2], route = fields[n - names - 1];
+        if (kind.size() == 1 && std::isupper(static_cast<unsigned char>(kind[0])) && route.size() == 2 && digit(route[0]) &&
+            digit(route[1]) &&
+            std::all_of(fields.end() - static_cast<std::ptrdiff_t>(names), fields.end(),
+                        [&](std::string_view name) { return text(name, 1, 6); }))
+            return true;
+    }
+    return false;
+}
 
 // A sentence without a checksum, closed by the line's end, that holds exactly the fields
 // its kind has: a record's the form above. Answers its kind's name, or empty.
@@ -241,48 +274,78 @@ std::string_view WholeUnchecked(std::string_view sentence)
     return kind && OtherForm(*kind, sentence) ? kind->name : std::string_view();
 }
 
-bool IsRecordName(std::string_view name) { return name == kRecordHeads[0] || name == kRecordHeads[1]; }
+// What a line's parts passed over before a sentence of the awaited kinds: damaged parts,
+// and lines of the receiver's own.
+struct PassedOver {
+    int damaged = 0;
+    int own = 0;
+};
+
+void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed, std::string sentence, bool checked)
+{
+    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, 0), std::move(sentence), checked});
+}
+
+// Whether a whole line without a checksum is one of the receiver's own: of a kind no reader
+// knows and that never came with a checksum, and it came before just as it stands (noise
+// seldom repeats itself; the first time it is damaged). None may stand in a record's place:
+// a known kind out of its forms, or a line that holds a record's end, is damaged however
+// often it comes (and one where another pass held a record, which the download sees).
+bool OwnLine(std::string_view line, MlrLinkState::Download& d)
+{
+    const std::string_view name = HeadName(line, 1);
+    if (line.find('*') != std::string_view::npos || HoldsRecordHead(line) || FindOtherKind(name) ||
+        d.ChecksummedKinds.contains(name) || HoldsRecordEnd(line))
+        return false;
+    return !d.OddLines.emplace(line).second;
+}
 
 // A part of a line that no checksum holds together, split where a "$" starts a sentence (a
 // head without its "$" may be a name). `atEnd`: the line's end closes it; `wholeLine`: it
 // is the whole line.
-void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkState& s, std::vector<MlrLinkState::PendingSentence>& taken,
-                   int& damaged)
+void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkState& s,
+                   std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed)
 {
+    MlrLinkState::Download& d = s.Text;
     std::vector<std::size_t> starts;
     for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
         if (SentenceStart(text, at)) starts.push_back(at);
     // Only text with a sentence's form may be what is left of one: blanks after a checksum
     // are none.
-    if (SentenceLike(text.substr(0, starts.empty() ? text.size() : starts.front()))) ++damaged;
+    if (SentenceLike(text.substr(0, starts.empty() ? text.size() : starts.front()))) ++passed.damaged;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const bool last = i + 1 == starts.size();
         const std::string_view sentence =
             text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
         const std::string_view kind = last && atEnd ? WholeUnchecked(sentence) : std::string_view();
-        // A line of another kind that came before just as it stands is the receiver's own.
-        const bool again = wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd && sentence.starts_with('$') &&
-                           sentence.find('*') == std::string_view::npos && !HoldsRecordHead(sentence) &&
-                           OddLineAgain(sentence, s);
-        if (again) continue;
-        // From a receiver that sends checksums a sentence without one was cut short where its
-        // checksum stood, or run into another.
-        if (kind.empty() || s.RecordChecksums) {
-            ++damaged;
+        if (kind.empty() && wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd && OwnLine(sentence, d)) {
+            ++passed.own;
+            continue;
+        }
+        // A kind that came with a checksum was cut short where its checksum stood, or run
+        // into another; the record kinds share one habit. A sentence of another kind that
+        // ends as a record does was run into one.
+        const bool record = IsRecordName(kind);
+        const bool whole = !kind.empty() && (record ? !d.RecordChecksums
+                                                    : !d.ChecksummedKinds.contains(kind) && !HoldsRecordEnd(sentence));
+        if (!whole) {
+            ++passed.damaged;
         } else if (sentence.substr(0, 6) == s.StartMarker || sentence.substr(0, 6) == s.EndMarker) {
-            taken.push_back({std::exchange(damaged, 0), std::string(sentence), false});
+            Take(taken, passed, std::string(sentence), false);
         }
     }
 }
 
 // A received line: its whole sentences of the awaited kinds, each with the number of
-// damaged parts before it, queued for the reads; whole sentences of other kinds are passed
-// over, and every other part that has the form of a sentence is damaged, whatever its head.
+// damaged parts and own lines before it, queued for the reads; whole sentences of other
+// kinds are passed over, and every other part that has the form of a sentence is damaged,
+// whatever its head.
 void TakeLine(std::string_view line, MlrLinkState& s)
 {
-    s.RecordHeadSeen = s.RecordHeadSeen || HoldsRecordHead(line);
+    MlrLinkState::Download& d = s.Text;
+    d.RecordHeadSeen = d.RecordHeadSeen || HoldsRecordHead(line);
     std::vector<MlrLinkState::PendingSentence> taken;
-    int damaged = 0;
+    PassedOver passed;
     std::size_t from = 0;
     bool afterSentence = false;
     for (std::size_t at = 0; at < line.size(); ++at) {
@@ -290,31 +353,35 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         const std::size_t end = ChecksummedEnd(line, at);
         if (end == 0 || RunInBefore(line, at, end)) continue;
         // Where a line end or a "$" is missing before a sentence, what stood there is lost.
-        const int before = damaged;
-        if (at > from) TakeUnchecked(line.substr(from, at - from), false, false, s, taken, damaged);
-        if (damaged == before && (afterSentence || line[at] != '$')) ++damaged;
+        const int before = passed.damaged;
+        if (at > from) TakeUnchecked(line.substr(from, at - from), false, false, s, taken, passed);
+        if (passed.damaged == before && (afterSentence || line[at] != '$')) ++passed.damaged;
         const std::string sentence = (line[at] == '$' ? "" : "$") + std::string(line.substr(at, end - at));
         const std::string_view body = std::string_view(sentence).substr(0, sentence.size() - 3);
         const std::string_view name = HeadName(sentence, 1);
         const OtherKind* other = FindOtherKind(name);
-        if (IsRecordName(name) ? !RecordForm(body, true)
-                               : other && !OtherForm(*other, body) && !(at == 0 && OddLineAgain(sentence, s))) {
-            ++damaged;  // two lines run together whose checksum holds by chance
+        // A known kind out of its forms is two lines run together whose checksum holds by
+        // chance, however often it comes.
+        if (IsRecordName(name) ? !RecordForm(body, true) : other && !OtherForm(*other, body)) {
+            ++passed.damaged;
         } else {
-            s.RecordChecksums = s.RecordChecksums || IsRecordName(name);
+            if (IsRecordName(name)) d.RecordChecksums = true;
+            else d.ChecksummedKinds.emplace(name);
             if (body.substr(0, 6) == s.StartMarker || body.substr(0, 6) == s.EndMarker)
-                taken.push_back({std::exchange(damaged, 0), std::string(body), true});
+                Take(taken, passed, std::string(body), true);
         }
         from = end;
         at = end - 1;
         afterSentence = true;
     }
-    if (from < line.size()) TakeUnchecked(line.substr(from), true, from == 0, s, taken, damaged);
+    if (from < line.size()) TakeUnchecked(line.substr(from), true, from == 0, s, taken, passed);
     for (MlrLinkState::PendingSentence& t : taken) {
-        t.damagedBefore += std::exchange(s.DamagedCarry, 0);
-        s.Pending.push_back(std::move(t));
+        t.damagedBefore += std::exchange(d.DamagedCarry, 0);
+        t.ownBefore += std::exchange(d.OwnCarry, 0);
+        d.Pending.push_back(std::move(t));
     }
-    s.DamagedCarry += damaged;
+    d.DamagedCarry += passed.damaged;
+    d.OwnCarry += passed.own;
 }
 
 void ShowDamaged()
@@ -394,11 +461,7 @@ bool MlrOpenPort(bool useNmeaBaud)
 {
     ReceiverLinkHostOf().StopMovingMap();
     MlrLink().Abort = false;
-    MlrLink().Pending.clear();
-    MlrLink().DamagedCarry = 0;
-    MlrLink().RecordChecksums = false;
-    MlrLink().RecordHeadSeen = false;
-    MlrLink().OddLines.clear();
+    MlrLink().Text = {};
     const int baud = useNmeaBaud && core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate
                                                                         : core::TheSettings().GpsBaudRate;
     if (!OpenSerialPort(core::TheSettings().GpsComPort, baud, core::TheSettings().GpsParity,
@@ -429,13 +492,16 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     s.Received.clear();
     s.ReceivedChecked = false;
     s.DamagedBefore = 0;
+    s.OwnBefore = 0;
     // A line that held more than one whole sentence hands them over one a read.
     auto handOver = [&s] {
-        if (s.Pending.empty()) return false;
-        s.Received = std::move(s.Pending.front().sentence);
-        s.ReceivedChecked = s.Pending.front().checked;
-        s.DamagedBefore = s.Pending.front().damagedBefore;
-        s.Pending.pop_front();
+        std::deque<MlrLinkState::PendingSentence>& pending = s.Text.Pending;
+        if (pending.empty()) return false;
+        s.Received = std::move(pending.front().sentence);
+        s.ReceivedChecked = pending.front().checked;
+        s.DamagedBefore = pending.front().damagedBefore;
+        s.OwnBefore = pending.front().ownBefore;
+        pending.pop_front();
         s.ReceiveState = 0;
         return true;
     };
@@ -459,7 +525,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
             core::WaitMilliseconds(kMlrPollMs);
         } else if (!binary) {
             if (b == '\n' || b == '\r') {  // a carriage return whose line feed was lost ends its line too
-                if (overlong) ++s.DamagedCarry;  // no sentence is that long: run together or noise
+                if (overlong) ++s.Text.DamagedCarry;  // no sentence is that long: run together or noise
                 else TakeLine(buffer, s);
                 buffer.clear();
                 overlong = false;
@@ -527,7 +593,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         }
         if (std::llabs(clock.TickCount() - start) > kReadTimeoutMs) {
             s.ReceiveState = 0;
-            ShowFailureTo(!binary && s.DamagedCarry > 0 && s.RecordHeadSeen ? s.NoisyText : operationText);
+            ShowFailureTo(!binary && s.Text.DamagedCarry > 0 && s.Text.RecordHeadSeen ? s.NoisyText : operationText);
             return false;
         }
     }

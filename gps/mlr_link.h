@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,28 +45,40 @@ struct MlrLinkState {
     int ReceiveState = 0;
     bool Abort = false;
     // Text: the damaged parts of lines (each may hide any record, whatever its head) that
-    // the last read passed over before the sentence it handed over.
+    // the last read passed over before the sentence it handed over, and the receiver's own
+    // lines (see Download::OddLines) it passed over there.
     int DamagedBefore = 0;
-    // Text: whole sentences of a line not yet handed over, each with the damaged parts
-    // before it, and the damaged parts read since the last of them.
+    int OwnBefore = 0;
     struct PendingSentence {
         int damagedBefore = 0;
+        int ownBefore = 0;
         std::string sentence;
         bool checked = false;
     };
-    std::deque<PendingSentence> Pending;
-    int DamagedCarry = 0;
-    // Text, since the port opened: a record sentence came with a checksum that held, so
-    // the receiver sends them and a sentence without one was cut short or run into another
-    // (but for a line of its own that comes the same every pass).
-    bool RecordChecksums = false;
-    // Text, since the port opened: a record's head came, whole or damaged, so a read that
-    // times out after damaged parts met a noisy line, not the wrong output setting.
-    bool RecordHeadSeen = false;
-    // Text, since the port opened: whole lines of other kinds without a checksum, as they
-    // came. Noise does not repeat itself: such a line that comes again is the receiver's
-    // own, whatever its form.
-    std::set<std::string> OddLines;
+    // Text: what the reader learned of the line and the receiver since the port opened,
+    // reset whole at each opening.
+    struct Download {
+        // Whole sentences of a line not yet handed over, each with the damaged parts and
+        // own lines before it, and those read since the last of them.
+        std::deque<PendingSentence> Pending;
+        int DamagedCarry = 0;
+        int OwnCarry = 0;
+        // A record sentence came with a checksum that held, so the receiver sends them on
+        // its records and a record sentence without one was cut short or run into another.
+        bool RecordChecksums = false;
+        // The other kinds that came with a checksum that held: the receiver sends one on
+        // each of them, so one without is cut short. A kind that never came with one is
+        // judged by its form: receivers leave the checksum off some kinds.
+        std::set<std::string, std::less<>> ChecksummedKinds;
+        // A record's head came, whole or damaged, so a read that times out after damaged
+        // parts met a noisy line, not the wrong output setting.
+        bool RecordHeadSeen = false;
+        // Whole lines of other kinds without a checksum, in forms no reader knows, as they
+        // came. Noise seldom repeats itself: such a line that comes again is the receiver's
+        // own, unless it could stand in a record's place.
+        std::set<std::string, std::less<>> OddLines;
+    };
+    Download Text;
     // Text: the failure of the last read's operation on a line too noisy for it.
     std::string NoisyText;
     // Binary: a frame was handed over and the next read checks what follows it.
@@ -96,13 +109,13 @@ void ShowMlrLineTooNoisy();
 // inside a name is text), even when its "$" was lost or another sentence shares its line,
 // as long as a known kind has its kind's form. Without a checksum a sentence is whole when
 // the line's end closes it and it holds exactly the fields its kind has (the known kinds
-// only); none is once the receiver showed that it sends checksums, but for a line of
-// another kind that came before just as it stands.
-// Whole sentences of other kinds, a line of another kind that came before just as it
-// stands, and bytes of noise are passed over; every other part of a line with the form of
-// a sentence is damaged and counted in DamagedBefore. After a time-out with only damaged
-// parts read since a record's head came, NoisyText is shown in place of operationText. Binary
-// mode: one whole frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed
+// only): a record none once a record came with a checksum, another kind none once that
+// kind came with one, nor when it ends as a record does.
+// Whole sentences of other kinds, the receiver's own lines (see Download::OddLines,
+// counted in OwnBefore), and bytes of noise are passed over; every other part of a line
+// with the form of a sentence is damaged and counted in DamagedBefore. After a time-out
+// with only damaged parts read since a record's head came, NoisyText is shown in place of
+// operationText. Binary mode: one whole frame of the record kind ('W' or 'T'), or a DEBUT or FIN frame, handed
 // over as soon as it is whole by its own length; the bytes after it must start the next
 // frame (see FrameBeforeEnded). A frame that cannot be right fails the read with "The Data
 // returned from the GPS is damaged".

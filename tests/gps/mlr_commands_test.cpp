@@ -650,6 +650,79 @@ TEST_F(MlrCommandsTest, PointsNamedLikeSentenceHeads)
     }
 }
 
+// Noise that comes the same in more than one pass is not the receiver's own line where it
+// may stand in a record's place: a dropout from a line of another kind into W03's end, a
+// known kind cut short with W03 lost after it, a line of an unknown form where another
+// pass held W03, a route sentence cut inside its route number. In two passes the pass
+// after them is read; in every pass the record is named.
+TEST_F(MlrCommandsTest, RepeatedNoiseIsDamageNotTheReceiversOwnLine)
+{
+    const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
+    const std::string all = "W00 W01 W02 W03 W04 W05", routed = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01";
+    const std::string intoEnd = "$PGRME,15.0,M,45.0,M00.000,E,W03   0\r\n", cutRmc = "$GPRMC,123519,A,48076\r\n",
+                      unknownForm = "$PGRME,15.0,M,45.0,MW03   0\r\n",
+                      routeCut = "$GPRTE,2,1,C,00   ,W01   ,W02   ,W03   ,W04   \r\n";
+    std::string w05Bad = sim::NmeaLine(waypoints[5]);
+    w05Bad[w05Bad.size() - 3] ^= 1;
+    const std::string lostW03 = "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W02";
+    struct Case {
+        const char* what;
+        char download = 'W';
+        bool withoutChecksums = false;
+        std::vector<std::map<std::size_t, std::string>> noise = {};  // by pass
+        std::map<std::size_t, std::string> everyPass = {};
+        std::string stored, status = "", message = "";
+    } cases[] = {
+        {.what = "another kind run into a waypoint's end, in two passes", .withoutChecksums = true,
+         .noise = {{{3, intoEnd}}, {{3, intoEnd}}}, .stored = all},
+        {.what = "another kind run into a waypoint's end, in every pass", .withoutChecksums = true,
+         .everyPass = {{3, intoEnd}}, .stored = "W00 W01 W02 W04 W05", .status = " (1 damaged sentences skipped)",
+         .message = lostW03},
+        {.what = "a known kind cut short, the waypoint after it lost, in two passes", .noise = {{{3, cutRmc}}, {{3, cutRmc}}},
+         .stored = all},
+        {.what = "a known kind cut short, the waypoint after it lost, in every pass", .everyPass = {{3, cutRmc}},
+         .stored = "W00 W01 W02 W04 W05", .status = " (1 damaged sentences skipped)", .message = lostW03},
+        {.what = "a line of an unknown form in two passes, where the pass before held the waypoint",
+         .noise = {{{5, w05Bad}}, {{3, unknownForm}}, {{3, unknownForm}}}, .stored = all},
+        {.what = "routes: a route sentence cut inside its route number, in two passes", .download = 'R',
+         .withoutChecksums = true, .noise = {{{6, routeCut}}, {{6, routeCut}}}, .stored = routed},
+        {.what = "routes: a route sentence cut inside its route number, in every pass", .download = 'R',
+         .withoutChecksums = true, .everyPass = {{6, routeCut}}, .stored = "01: W05 | 02: W03 W01",
+         .status = " (1 damaged sentences skipped)",
+         .message = "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after W05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCase(waypoints, routes);
+        receiver.withoutChecksums = c.withoutChecksums;
+        receiver.noiseByPass = c.noise;
+        receiver.damagedText = c.everyPass;
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        std::string stored;
+        std::vector<std::string> messages;
+        if (c.download == 'W') {
+            gps::MlrGetWaypoints();
+            for (const std::string& name : StoredNames()) stored += (stored.empty() ? "" : " ") + name;
+            EXPECT_EQ(hooks.status[0], "Waypoints Received" + c.status);
+            messages = dialogs.Texts();
+        } else {
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+            for (std::size_t r = 0; r < data::RouteTable.size(); ++r) {
+                const data::RouteRecord& route = data::RouteTable[r];
+                if (route.RoutePointCount <= 0) continue;
+                stored += (stored.empty() ? "" : " | ") + std::string(r < 10 ? "0" : "") + std::to_string(r) + ":";
+                for (int p = 1; p <= route.RoutePointCount; ++p) stored += " " + route.Wprr[static_cast<std::size_t>(p)].Name;
+            }
+            EXPECT_EQ(hooks.status[0], "Routes Received" + c.status);
+            messages = dialogs.Texts();
+            messages.erase(messages.begin());  // the question before the routes are cleared
+        }
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
 // and the next may differ by a change at each of two boundaries. With no pass whole, the
 // first is mended from the next only where the two may be one list: reading begins at W02,
@@ -728,15 +801,18 @@ TEST_F(MlrCommandsTest, AListHoldingARunTwiceIsReadWholeFromOutsideIt)
 // at most one pass more than a list of the known kinds: route sentences as the route
 // download reads them (a route named by text or by nothing, an empty name ending its
 // points, six names in one sentence), older forms of the known kinds, lines of its own
-// without checksums that come the same every pass, in forms no reader knows too, and
-// blanks after each checksum.
+// without checksums that come the same every pass, in forms no reader knows too, blanks
+// after each checksum, and a kind sent without a checksum by a receiver that checksums
+// its records (no pass more at all).
 TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
 {
     const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
     const std::string all = "W00 W01 W02 W03 W04 W05";
     const std::map<std::size_t, std::string> own = {
-        {0, "$PGRME,15.0,M,45.0,M,25.0,M"}, {2, "$GPGSA,A,1"}, {3, "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R"}, {7, "$PSLIB,,,J"}};
+        {0, "$PGRME,15.0,M,45.0,M,25.0,M"}, {2, "$PGRMM,WGS 84"}, {3, "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R"}, {7, "$PSLIB,,,J"}};
     const std::map<std::size_t, std::string> older = {{1, "$GPGLL,4916.45,N,12311.12,W"}, {4, "$GPGSV,1,1,00"}};
+    std::map<std::size_t, std::string> positions;  // a receiver that leaves the checksum off its positions
+    for (std::size_t i = 0; i < 9; ++i) positions[i] = "$GPGLL,4916.45,N,12311.12,W,22544" + std::to_string(i) + ",A";
     struct Case {
         const char* what;
         char download = 'W';
@@ -765,6 +841,9 @@ TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
          .stored = all, .passes = 3},
         {.what = "a blank after each checksum", .other = {{2, "PGRMZ,246,f,3"}, {4, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"}},
          .afterChecksum = " ", .stored = all},
+        {.what = "records with checksums, a position without one before each", .own = positions, .stored = all},
+        {.what = "routes: records with checksums, a position without one before each", .download = 'R', .own = positions,
+         .stored = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

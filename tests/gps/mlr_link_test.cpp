@@ -83,9 +83,10 @@ TEST_F(MlrLinkTest, TextReaderTakesLinesByTheirFirstSixCharacters)
 // whatever its head and its fields hold, even without its "$" or with another sentence on
 // its line (what stood between them is lost), as long as a known kind has its form;
 // without a checksum only one that the line's end closes and that holds the fields its
-// kind has is, and no record once the receiver showed that it sends checksums. Bytes of
-// noise without a sentence's form are no damage, nor is a line of another kind that came
-// before just as it stands.
+// kind has is: no record once a record came with a checksum, no other kind once that kind
+// did, and none that ends as a record does. Bytes of noise without a sentence's form are no
+// damage, nor is a line of an unknown kind that came before just as it stands, unless it
+// could stand in a record's place.
 TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
 {
     const std::string wpl = sim::NmeaLine("GPWPL,0100.000,N,00100.000,E,A     0");
@@ -130,9 +131,28 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
         {"the same before any came with one", wpl.substr(0, wpl.find('*')) + "\r\n", 2, 0},
         {"older forms of known kinds", "$GPGLL,4916.45,N,12311.12,W\r\n$GPGSV,1,1,00\r\n", 1, 0},
         {"a line of its own in a form no reader knows, again", pgrme + pgrme + pgrme, 1, 1},
-        {"a known kind in a form not its own with a checksum, again", sim::NmeaLine("GPGSA,A,1") + sim::NmeaLine("GPGSA,A,1"),
-         1, 1},
         {"another line of another kind in a form no reader knows", pgrme + "$PGRME,15.0,M,45.0,M,25.0\r\n", 1, 2},
+        // Repeated noise is not the receiver's own line where it may stand in a record's place.
+        {"a known kind out of its forms with a checksum, however often it comes",
+         sim::NmeaLine("GPGSA,A,1") + sim::NmeaLine("GPGSA,A,1"), 1, 2},
+        {"a known kind cut short, however often it comes", "$GPRMC,123519,A,48076\r\n$GPRMC,123519,A,48076\r\n", 1, 2},
+        {"another kind run into a waypoint's end, however often it comes",
+         "$PGRME,15.0,M,45.0,M1131.000,E,DLINEE0\r\n$PGRME,15.0,M,45.0,M1131.000,E,DLINEE0\r\n", 1, 2},
+        {"another kind run into a route sentence's end, however often it comes",
+         "$PGRME,15.0,M,C,75,HOME  ,RIO   \r\n$PGRME,15.0,M,C,75,HOME  ,RIO   \r\n", 1, 2},
+        {"a known kind in its form run into a waypoint's end", "$GPGLL,4916.45,N,1231.000,E,DLINEE0\r\n", 1, 1},
+        {"a known kind in its form whose last fields only look like a waypoint's end",
+         "$GPGLL,4916.45,N,12311.12,W,225444.00\r\n", 1, 0},
+        {"a line of its own of a kind that came with a checksum", sim::NmeaLine("PGRME,15.0,M,45.0,M,25.0,M") + pgrme + pgrme,
+         1, 2},
+        // Receivers leave the checksum off some kinds: each kind is judged by its own habit.
+        {"a kind that never came with a checksum, in its form, from a receiver that sends them",
+         wpl + "$GPGLL,4916.45,N,12311.12,W,225444,A\r\n$GPGLL,4916.45,N,12311.12,W,225445,A\r\n", 2, 0},
+        {"a kind that came with a checksum, without one", sim::NmeaLine("GPGLL,4916.45,N,12311.12,W,225444,A") +
+         "$GPGLL,4916.45,N,12311.12,W,225444,A\r\n", 1, 1},
+        {"a route sentence without a checksum after a waypoint with one", wpl + "$GPRTE,1,1,C,01,A\r\n", 2, 1},
+        {"a route sentence without a checksum whose route number is text: a cut run into names",
+         "$GPRTE,3,2,C,77D-I,QQJJS ,6E7D-I,N4\r\n", 1, 1},
     };
     for (const auto& c : cases) {
         gps::MlrClosePort();
@@ -140,7 +160,7 @@ TEST_F(MlrLinkTest, DamagedPartsWhateverTheirHead)
         wire->toHost = c.before + wpl;
         std::string line;
         int taken = 0, damaged = 0;
-        while (wire->toHost.find_first_not_of("\r\n") != std::string::npos || !gps::MlrLink().Pending.empty()) {
+        while (wire->toHost.find_first_not_of("\r\n") != std::string::npos || !gps::MlrLink().Text.Pending.empty()) {
             ASSERT_TRUE(gps::MlrReadWaypointText(line)) << c.what;
             EXPECT_EQ(line, "$GPWPL,0100.000,N,00100.000,E,A     0") << c.what;
             ++taken;

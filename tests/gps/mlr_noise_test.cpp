@@ -225,6 +225,12 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     const bool tooNoisy = o.messages.size() == 1 &&
                           o.messages[0].ends_with("\r\n\r\nThe line stayed too noisy to read a whole cycle of the GPS output") &&
                           o.waypoints.empty() && o.routes.empty();
+    // Where no record ever came whole the receiver may as well be set to another output:
+    // the download fails with the hint to set it, and stores nothing.
+    const bool noneWhole = o.recordsRead == 0 && o.messages.size() == 1 &&
+                           o.messages[0].find("You may need to configure the GPS Data Output to") != std::string::npos &&
+                           o.waypoints.empty() && o.routes.empty();
+    if (noneWhole) return {};
     if (!success && !namedLoss && !tooNoisy) {
         std::string m;
         for (const std::string& t : o.messages) m += " | " + t;
@@ -244,9 +250,10 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
         return {};
     }
     if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
-    // Lines of its own in forms no reader knows cost one pass more.
+    // Lines of its own in forms no reader knows, and kinds that a receiver with checksums
+    // sends without one, cost one pass more.
     const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
-    const int bound = pass + kCleanReadBeyondAPass + (g.ownOddLines.empty() ? 0 : pass);
+    const int bound = pass + kCleanReadBeyondAPass + (g.ownOddLines.empty() && g.uncheckedKinds.empty() ? 0 : pass);
     if (clean && o.recordsRead > bound)
         return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
                std::to_string(bound) + " at most";

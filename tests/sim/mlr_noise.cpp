@@ -52,20 +52,59 @@ bool Number(std::string_view text, bool point)
 bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
 {
     known = true;
-    if (head == "GPRMC") return count == 12 || count == 13;
+    if (head == "GPRMC") return count >= 12 && count <= 14;  // with the mode, and the navigational status since 4.1
     if (head == "GPGGA") return count == 15;
     if (head == "GPGSA") return count == 18;
     if (head == "GPGSV") return count >= 8 && count <= 20 && count % 4 == 0;
+    if (head == "GPGLL") return count >= 5 && count <= 8;  // the oldest receivers send four fields, the newest seven
     if (head == "PMLR") return true;
     known = false;
     return false;
 }
 
+// Whether a line ends as a record's sentence does from one of its fields on: a longitude's
+// hemisphere and a waypoint's identifier (a name in 6 characters, its symbol, a comment),
+// or a route sentence's kind letter, its route in 2 digits and 1-5 names.
+bool RecordEnd(std::string_view line)
+{
+    const std::vector<std::string_view> f = Fields(line);
+    auto text = [](std::string_view field, std::size_t shortest, std::size_t longest) {
+        return field.size() >= shortest && field.size() <= longest &&
+               std::all_of(field.begin(), field.end(),
+                           [](char c) { return kNameCharacters.find(c) != std::string_view::npos; });
+    };
+    const std::size_t n = f.size();
+    if (n >= 3 && (f[n - 2] == "E" || f[n - 2] == "W") && text(f[n - 1], 7, 29)) return true;
+    for (std::size_t names = 1; names <= 5 && names + 3 <= n; ++names) {
+        const std::string_view letter = f[n - names - 2], route = f[n - names - 1];
+        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' && route.size() == 2 && Number(route, false) &&
+            std::all_of(f.end() - static_cast<std::ptrdiff_t>(names), f.end(),
+                        [&](std::string_view name) { return text(name, 1, 6); }))
+            return true;
+    }
+    return false;
+}
+
+// Whether a damaged line that comes the same in every pass shows by its form that it is
+// not a line of the receiver's own: it lacks its "$", holds a checksum or a record's head
+// or end, or is a known kind out of its form. Any other line may be the receiver's own.
+bool FormMark(const std::string& line)
+{
+    if (line.empty() || line[0] != '$' || line.find('*') != std::string::npos || line.find("GPWPL") != std::string::npos ||
+        line.find("GPRTE") != std::string::npos || RecordEnd(line))
+        return true;
+    const std::vector<std::string_view> f = Fields(std::string_view(line).substr(1));
+    bool known = false;
+    const bool count = KnownOtherCount(f[0], f.size(), known);
+    return known && !count;
+}
+
 // Whether a sentence (from its "$" to the next "$" or the line's end) reads as a sound
-// one, its body (without "$" and checksum) in `body`. A receiver sends checksums on every
-// sentence or on none: with checksums one without is cut short. Blanks may follow a
-// checksum.
-bool Sound(std::string_view sentence, bool checksums, std::string& body)
+// one, its body (without "$" and checksum) in `body`. A receiver sends checksums on its
+// records and every other kind or on none, but the kinds it may leave them off, which a
+// reader judges by their form (`byForm`): with checksums one without is cut short. Blanks
+// may follow a checksum.
+bool Sound(std::string_view sentence, bool checksums, const std::vector<std::string>& byForm, std::string& body)
 {
     if (sentence.empty() || sentence[0] != '$') return false;
     const std::size_t star = sentence.find('*');
@@ -76,16 +115,16 @@ bool Sound(std::string_view sentence, bool checksums, std::string& body)
         body = std::string(sentence.substr(1, star - 1));
         return NmeaChecksum(body) == std::stoul(std::string(sentence.substr(star + 1)), nullptr, 16);
     }
-    if (checksums) return false;
     body = std::string(sentence.substr(1));
     const std::vector<std::string_view> f = Fields(body);
+    if (checksums && std::find(byForm.begin(), byForm.end(), f[0]) == byForm.end()) return false;
     if (f[0] == "GPWPL") {
         return f.size() == 6 && Number(f[1], true) && (f[2] == "N" || f[2] == "S") && Number(f[3], true) &&
                (f[4] == "E" || f[4] == "W") && !f[5].empty() && f[5].size() <= 29;
     }
     if (f[0] == "GPRTE") {
         if (f.size() < 6 || f.size() > 10 || !Number(f[1], false) || !Number(f[2], false) ||
-            (f[3] != "C" && f[3] != "W") || !Number(f[4], false))
+            (f[3] != "C" && f[3] != "W") || f[4].size() != 2 || !Number(f[4], false))
             return false;
         return std::all_of(f.begin() + 5, f.end(), [](std::string_view n) { return !n.empty() && n.size() <= 6; });
     }
@@ -198,10 +237,15 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
     for (int i = 0; i < routeCount; ++i) start_.routes.push_back(NewRoute(start_));
     otherChance_ = Chance(0.2) ? 0.0 : Int(2, 30) / 100.0;
     if (checksums) blankAfterChecksums = Chance(0.1);
+    if (checksums && Chance(0.2)) {
+        uncheckedKinds = {"GPGLL"};
+        if (Chance(0.5)) uncheckedKinds.push_back("GPGGA");
+        otherChance_ = Int(30, 50) / 100.0;
+    }
     if (Chance(0.15)) {
         static const char* const kOdd[] = {
             "$PGRME,15.0,M,45.0,M,25.0,M", "$GPGLL,4916.45,N,12311.12,W", "$GPGSV,1,1,00",
-            "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R", "$GPGSA,A,1", "$PSLIB,,,J",
+            "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R", "$PGRMM,WGS 84", "$PSLIB,,,J",
         };
         for (int n = Int(1, 3); n > 0; --n) {
             const std::string line = kOdd[Int(0, static_cast<int>(std::size(kOdd)) - 1)];
@@ -227,12 +271,35 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
         noisyPasses_ = Int(1, 6);
         noiseChance_ = Int(30, 90) / 100.0;
         if (Chance(0.15)) persistent_ = Int(0, static_cast<int>(start_.Bodies().size()) - 1);
+        if (Chance(0.25)) {
+            repeated = Chance(0.5) ? Repeat::Twice : Repeat::EveryPass;
+            repeatTarget_ = static_cast<std::size_t>(Int(0, static_cast<int>(start_.Bodies().size()) - 1));
+            repeatStart_ = Int(0, 2);
+            // Twice after two clean passes that show the record at its place.
+            if (repeated == Repeat::Twice && Chance(0.5)) {
+                repeatStart_ = 3;
+                quietBefore_ = true;
+                persistent_ = -1;
+            }
+            const int from = Int(0, 2);  // the record alone, from a line of its own, from a known kind's sentence
+            if (from == 1) {
+                if (!oddBefore_.count(repeatTarget_)) {
+                    oddBefore_[repeatTarget_] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                    if (std::find(ownOddLines.begin(), ownOddLines.end(), oddBefore_[repeatTarget_]) == ownOddLines.end())
+                        ownOddLines.push_back(oddBefore_[repeatTarget_]);
+                }
+                repeatFromBefore_ = true;
+            } else if (from == 2 && !oddBefore_.count(repeatTarget_)) {
+                repeatBefore_ = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+                repeatFromBefore_ = true;
+            }
+        }
         // One change at a boundary at most: a pass read from the middle of the output spans
         // one boundary, and two changes on both sides of where reading began make a mix that
         // only two whole passes read could show, which a clean line must not pay for.
         // An edited record where reading began would move where the passes begin, perhaps
         // into the run.
-        if (Chance(0.5) && !repeatedRun)
+        if (Chance(0.5) && !repeatedRun && !quietBefore_)
             for (int e = Int(1, 2); e > 0; --e) {
                 const int at = Int(1, 4);
                 if (std::find(editPasses_.begin(), editPasses_.end(), at) == editPasses_.end()) editPasses_.push_back(at);
@@ -395,13 +462,26 @@ MlrNoise::Line MlrNoise::OtherSentence()
         "PGRME,15.0,M,45.0,M,25.0,M",
         "PGRMZ,246,f,3",
         "PSLIB,,,J",
+        "GPGLL,4530.000,N,12215.000,W," + t + ",A",
     };
-    return {Sentence(kinds[Int(0, checksums ? 12 : 5)]), "", false};
+    // A kind of the receiver's own lines comes only as those do.
+    for (;;) {
+        const std::string& body = kinds[Int(0, checksums ? 13 : 5)];
+        const std::string head = "$" + body.substr(0, body.find(','));
+        if (std::none_of(ownOddLines.begin(), ownOddLines.end(),
+                         [&](const std::string& own) { return own.substr(0, own.find(',')) == head; }))
+            return {Sentence(body), "", false};
+    }
+}
+
+bool MlrNoise::Unchecked(const std::string& body) const
+{
+    return std::find(uncheckedKinds.begin(), uncheckedKinds.end(), body.substr(0, body.find(','))) != uncheckedKinds.end();
 }
 
 std::string MlrNoise::Sentence(const std::string& body) const
 {
-    if (!checksums) return "$" + body + "\r\n";
+    if (!checksums || Unchecked(body)) return "$" + body + "\r\n";
     std::string line = NmeaLine(body);
     if (blankAfterChecksums) line.insert(line.size() - 2, " ");
     return line;
@@ -412,13 +492,24 @@ std::string MlrNoise::Sentence(const std::string& body) const
 // no line reads as a record sentence that was not sent. Both hold for a reader that ends
 // lines at line feeds and for one that ends them at carriage returns too; a "$" starts a
 // sentence wherever it stands, since none is part of a record, but inside a sentence
-// whose checksum holds it is text. `firstLost`: the first
-// line's record must not come whole either.
-bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost) const
+// whose checksum holds it is text. `firstLost`: the first line's record must not come
+// whole either. `repeatedNoise`: the same bytes come at the same place in more than one
+// pass, so only a line's form shows it is not the receiver's own.
+bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost,
+                          bool repeatedNoise) const
 {
     std::vector<std::string> records;
     for (const Line& l : sent)
         if (l.record) records.push_back(l.body);
+    // A receiver with checksums may leave them off any other kind: a reader tells one cut
+    // where its checksum stood only by a checksum that kind came with before.
+    std::vector<std::string> byForm = uncheckedKinds;
+    for (const char* kind : {"GPRMC", "GPGGA", "GPGSA", "GPGSV", "GPGLL", "PMLR"})
+        if (std::find(checkedKinds_.begin(), checkedKinds_.end(), kind) == checkedKinds_.end()) byForm.push_back(kind);
+    // Nor does a record without one show damage before a record came with one: noise that
+    // strikes every pass may keep the reader from ever seeing one.
+    auto checked = [&](const char* kind) { return std::find(checkedKinds_.begin(), checkedKinds_.end(), kind) != checkedKinds_.end(); };
+    if (repeatedNoise && !checked("GPWPL") && !checked("GPRTE")) byForm.insert(byForm.end(), {"GPWPL", "GPRTE"});
     for (const bool atEither : {false, true}) {
         bool marked = false;
         std::vector<std::string> came;
@@ -427,13 +518,14 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
             // A line just as the receiver sends it of its own is no mark.
             std::string body;
             const bool own = std::find(ownOddLines.begin(), ownOddLines.end(), line) != ownOddLines.end();
-            const bool sound = line[0] == '$' && Sound(line, checksums, body);
-            if (!own && (!sound || (line.find('*') == std::string::npos && std::count(line.begin(), line.end(), '$') != 1)))
+            const bool sound = line[0] == '$' && Sound(line, checksums, byForm, body);
+            if (!own && (!sound || (line.find('*') == std::string::npos && std::count(line.begin(), line.end(), '$') != 1)) &&
+                (!repeatedNoise || FormMark(line)))
                 marked = true;
             for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1)) {
                 const std::size_t next = line.find('$', at + 1);
                 if (!Sound(std::string_view(line).substr(at, next == std::string::npos ? std::string::npos : next - at),
-                           checksums, body) ||
+                           checksums, byForm, body) ||
                     (!body.starts_with("GPWPL") && !body.starts_with("GPRTE")))
                     continue;
                 if (std::find(records.begin(), records.end(), body) == records.end()) return false;
@@ -453,15 +545,21 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
 // still in the line, a line without its "$", a line cut before the waypoint's identifier
 // or the route sentence's first name.
 bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim,
-                        std::map<std::size_t, Damage>& damage, std::string& what)
+                        bool repeatedNoise, std::map<std::size_t, Damage>& damage, std::string& what)
 {
-    enum Kind { DropOne, DropRun, DropAcross, DropToChecksum, Insert, Flip, Cut, RunTogether, DollarLost, Twice };
+    enum Kind {
+        DropOne, DropRun, DropAcross, DropToChecksum, DropIntoName, Insert, Flip, Cut, RunTogether, DollarLost, RouteNumberCut,
+        Twice
+    };
     static constexpr Kind kWithChecksums[] = {DropOne,    DropRun, DropAcross, DropToChecksum, Insert,
                                               Flip,       Cut,     RunTogether, DollarLost,    Twice};
-    static constexpr Kind kWithout[] = {RunTogether, DollarLost, Cut, Twice};
+    static constexpr Kind kWithout[] = {RunTogether, DollarLost, Cut, RouteNumberCut, Twice};
     if (first < usable || first >= lines.size()) return false;
-    Kind kind = checksums ? kWithChecksums[Int(0, aim == Aim::Damage ? 8 : 9)] : kWithout[Int(0, aim == Aim::Damage ? 2 : 3)];
+    Kind kind = checksums ? kWithChecksums[Int(0, aim == Aim::Damage ? 8 : 9)] : kWithout[Int(0, aim == Aim::Damage ? 3 : 4)];
     if (aim == Aim::RunInto) kind = checksums && Chance(0.5) ? DropAcross : RunTogether;
+    if (aim == Aim::Across) kind = Chance(0.5) ? DropAcross : checksums ? DropToChecksum : RunTogether;
+    if (aim == Aim::IntoName) kind = DropIntoName;
+    const bool intoNext = aim == Aim::RunInto || aim == Aim::Across;
     const std::string& t = lines[first].text;
     const int body = static_cast<int>(t.size()) - 2;  // the sentence without its line end
     std::size_t last = first;
@@ -484,9 +582,9 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
     }
     case DropAcross: {
         // Running into the next line keeps the first line's head.
-        last = first + static_cast<std::size_t>(aim == Aim::RunInto ? 1 : Int(1, 3));
+        last = first + static_cast<std::size_t>(intoNext ? 1 : Int(1, 3));
         if (last >= lines.size()) return false;
-        const int from = Int(aim == Aim::RunInto ? 7 : 0, static_cast<int>(t.size()) - 1);
+        const int from = Int(intoNext ? 7 : 0, static_cast<int>(t.size()) - 1);
         const int to = Int(0, static_cast<int>(lines[last].text.size()) - 3);
         bytes = t.substr(0, static_cast<std::size_t>(from)) + lines[last].text.substr(static_cast<std::size_t>(to));
         note << "bytes dropped from " << from << " to line " << last << " byte " << to;
@@ -495,7 +593,7 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
     case DropToChecksum: {
         // From inside the line to the checksum's end of it or of the next line: nothing but
         // the missing checksum may show what was lost.
-        last = first + static_cast<std::size_t>(Chance(0.7) ? 0 : 1);
+        last = first + static_cast<std::size_t>(aim == Aim::Across || !Chance(0.7) ? 1 : 0);
         if (last >= lines.size()) return false;
         const std::string& end = lines[last].text;
         const int from = Int(1, body - 1);
@@ -505,6 +603,20 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         bytes = t.substr(0, static_cast<std::size_t>(from)) + end.substr(to);
         note << "bytes dropped from " << from << " to " << (last == first ? "" : "the next line's ") << kept
              << " checksum digits before its end";
+        break;
+    }
+    case DropIntoName: {
+        // From inside the line into the next one's last field, or to its end: what is left
+        // holds nothing of a record's form.
+        last = first + 1;
+        if (last >= lines.size()) return false;
+        const std::string& next = lines[last].text;
+        const int from = Int(7, body - 1);
+        const int name = static_cast<int>(next.rfind(',')) + 2, end = static_cast<int>(next.size()) - 3;
+        if (!checksums && name > end) return false;
+        const std::size_t to = checksums ? next.size() - 2 : static_cast<std::size_t>(Int(name, end));
+        bytes = t.substr(0, static_cast<std::size_t>(from)) + next.substr(to);
+        note << "bytes dropped from " << from << " to line " << last << " byte " << to;
         break;
     }
     case Insert: {
@@ -565,6 +677,17 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         bytes.erase(0, 1);
         note << "$ lost";
         break;
+    case RouteNumberCut: {
+        // From inside a route sentence's route number into its names: without a checksum
+        // only the route number's form shows it.
+        if (!lines[first].body.starts_with("GPRTE")) return false;
+        std::size_t comma = 0;
+        for (int n = 0; n < 4; ++n) comma = t.find(',', comma + 1);
+        const int from = static_cast<int>(comma) + 2, to = Int(from + 1, body - 1);
+        bytes = t.substr(0, static_cast<std::size_t>(from)) + t.substr(static_cast<std::size_t>(to));
+        note << "bytes dropped from the route number's second digit to byte " << to;
+        break;
+    }
     case Twice:
         bytes += t;
         note << "sent twice";
@@ -576,7 +699,7 @@ bool MlrNoise::AddNoise(const std::vector<Line>& lines, std::size_t first, std::
         if (from < first && d.last >= first) return false;
     if (!Detectable(std::vector<Line>(lines.begin() + static_cast<std::ptrdiff_t>(first),
                                       lines.begin() + static_cast<std::ptrdiff_t>(last) + 1),
-                    bytes, aim == Aim::Damage))
+                    bytes, aim == Aim::Damage, repeatedNoise))
         return false;
     damage[first] = {last, bytes};
     what = note.str();
@@ -595,9 +718,13 @@ std::string MlrNoise::NextCycle()
     std::vector<Line> lines;
     std::vector<std::size_t> readLines;  // the lines of the records the download reads: waypoints, or all
     const std::vector<std::string> bodies = list.Bodies();
+    std::size_t repeatLine = lines.size();  // the line of the record the repeated noise strikes
     for (std::size_t i = 0; i <= bodies.size(); ++i) {
         if (const auto odd = oddBefore_.find(i); odd != oddBefore_.end()) lines.push_back({odd->second + "\r\n", "", false});
-        if (Chance(otherChance_)) lines.push_back(OtherSentence());
+        const bool target = repeated != Repeat::None && i == repeatTarget_;
+        if (!(target && repeatFromBefore_) && Chance(otherChance_)) lines.push_back(OtherSentence());
+        if (target && !repeatBefore_.empty()) lines.push_back({Sentence(repeatBefore_), "", false});
+        if (target) repeatLine = lines.size();
         if (i == bodies.size()) break;
         if (routes || i < list.waypoints.size()) readLines.push_back(lines.size());
         lines.push_back({Sentence(bodies[i]), bodies[i], true});
@@ -629,9 +756,44 @@ std::string MlrNoise::NextCycle()
     }
 
     std::map<std::size_t, Damage> damage;
+    const bool repeating = repeated != Repeat::None && repeatLine < lines.size() && pass >= repeatStart_ &&
+                           (repeatFrom_ < 0 || repeated == Repeat::EveryPass || pass == repeatFrom_ + 1);
+    if (repeating) {
+        const std::size_t first = repeatLine - (repeatFromBefore_ ? 1 : 0);
+        auto texts = [&](std::size_t last) {
+            std::vector<std::string> t;
+            for (std::size_t l = first; l <= last && l < lines.size(); ++l) t.push_back(lines[l].text);
+            return t;
+        };
+        if (repeatFrom_ < 0) {
+            // Noise in two passes right after one that held the record whole, between records
+            // of the download that held nothing else there, shows by that pass even where its
+            // line may be the receiver's own by its form. A reader takes the receiver's own
+            // lines for its own only once it read them whole before: two clean passes.
+            const std::size_t read = routes ? bodies.size() : lists.back().waypoints.size();
+            const bool shown = repeated == Repeat::Twice && pass >= 3 && targetWhole_ && !noisy[pass - 1] &&
+                               !noisy[pass - 2] && !repeatedRun &&
+                               editPasses_.empty() && repeatTarget_ >= 1 && repeatTarget_ + 2 <= read;
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                std::string what;
+                const Aim aim = !repeatFromBefore_ ? Aim::Damage : shown ? Aim::IntoName : Aim::Across;
+                if (AddNoise(lines, first, usable, aim, !shown, damage, what)) {
+                    repeatFrom_ = pass;
+                    repeatDamage_ = damage[first];
+                    repeatTexts_ = texts(repeatDamage_.last);
+                    note += what + " (repeated); ";
+                    break;
+                }
+            }
+        } else if (texts(first + repeatTexts_.size() - 1) == repeatTexts_) {  // the same lines as it first struck
+            damage[first] = {first + repeatTexts_.size() - 1, repeatDamage_.bytes};
+            note += "the same noise again; ";
+        }
+    }
     int ops = 0;
     if (noise == Noise::FirstPass && pass == 0) ops = Int(1, 3);
     if (noise == Noise::Any && pass < noisyPasses_ && Chance(noiseChance_)) ops = Int(1, 3);
+    if (quietBefore_ && (pass == 1 || pass == 2)) ops = 0;
     // Noise that starts in a sentence of another kind and runs into a record hides what
     // is left of the record in a line of that kind: a quarter of the noise does so where
     // it can.
@@ -644,7 +806,7 @@ std::string MlrNoise::NextCycle()
             const bool into = !beforeRecords.empty() && Chance(0.25);
             const auto at = into ? beforeRecords[static_cast<std::size_t>(Int(0, static_cast<int>(beforeRecords.size()) - 1))]
                                  : static_cast<std::size_t>(Int(static_cast<int>(usable), static_cast<int>(lines.size()) - 1));
-            if (AddNoise(lines, at, usable, into ? Aim::RunInto : Aim::Any, damage, what)) {
+            if (AddNoise(lines, at, usable, into ? Aim::RunInto : Aim::Any, false, damage, what)) {
                 note += what + "; ";
                 break;
             }
@@ -655,12 +817,13 @@ std::string MlrNoise::NextCycle()
             if (lines[target].record && ++seen == persistent_) break;
         for (int attempt = 0; attempt < 30 && target < lines.size() && !damage.count(target); ++attempt) {
             std::string what;
-            if (AddNoise(lines, target, usable, Aim::Damage, damage, what)) note += what + " (in every pass); ";
+            if (AddNoise(lines, target, usable, Aim::Damage, true, damage, what)) note += what + " (in every pass); ";
         }
     }
     noisy.push_back(!damage.empty());
 
     std::string out;
+    bool targetWhole = false;
     for (std::size_t l = from; l < lines.size(); ++l) {
         const auto d = damage.find(l);
         if (d != damage.end()) {
@@ -669,10 +832,17 @@ std::string MlrNoise::NextCycle()
             continue;
         }
         out += lines[l].text.substr(l == from ? cut : 0);
+        const std::string& text = lines[l].text;
+        const std::string kind = text.substr(1, text.find(',') - 1);
+        if (!(l == from && cut > 0) && text.find('*') != std::string::npos &&
+            std::find(checkedKinds_.begin(), checkedKinds_.end(), kind) == checkedKinds_.end())
+            checkedKinds_.push_back(kind);
         if (lines[l].record && !(l == from && cut > 0) && lines[l].body.starts_with(routes ? "GPRTE" : "GPWPL"))
             wholeOwnEnds_.push_back(sent_ + out.size());
+        if (l == repeatLine && !(l == from && cut > 0)) targetWhole = true;
     }
     sent_ += out.size();
+    targetWhole_ = targetWhole;
     passes_.push_back(out);
     notes_.push_back(note);
     return out;
@@ -691,6 +861,10 @@ std::string MlrNoise::Describe() const
     out << "seed " << seed << ": " << (routes ? "routes" : "waypoints") << " download, receiver "
         << (checksums ? "with" : "without") << " checksums" << (blankAfterChecksums ? " and a blank after each" : "")
         << ", " << kNoise[static_cast<int>(noise)] << (repeatedRun ? ", a run of records twice in the list" : "") << "\n";
+    for (const std::string& kind : uncheckedKinds) out << "sends " << kind << " without a checksum\n";
+    if (repeated != Repeat::None)
+        out << "noise repeated " << (repeated == Repeat::Twice ? "in two passes" : "in every pass") << " at record "
+            << repeatTarget_ << (repeatFromBefore_ ? ", from the line before it" : "") << "\n";
     for (const auto& [place, line] : oddBefore_) out << "own line before record " << place << ": " << line << "\n";
     // A download that never ends reads for a long time: its first passes show the fault.
     constexpr std::size_t kShown = 8;

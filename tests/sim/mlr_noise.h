@@ -3,10 +3,13 @@
 // every waypoint as a $GPWPL sentence, then every route as $GPRTE sentences) with no mark
 // where a pass starts; the list may change between passes, may hold a run of records
 // twice, and the receiver may mix in lines of its own in forms no reader knows, the same
-// every pass, or put a blank after each checksum. The line drops, adds and flips bytes,
-// cuts lines and runs them together, mixes in sentences of other kinds and sends a
-// sentence twice. A scenario keeps the list as it stood at every pass and which
-// passes carried noise. Written from the protocol; it shares no code with the program.
+// every pass, or put a blank after each checksum, and a receiver that checksums its
+// records may leave the checksum off some other kinds. The line drops, adds and flips
+// bytes, cuts lines and runs them together, cuts a route sentence inside its route number,
+// mixes in sentences of other kinds, sends a sentence twice, and may garble one place of
+// the cycle byte for byte the same in two passes or in every pass. A scenario keeps the
+// list as it stood at every pass and which passes carried noise. Written from the
+// protocol; it shares no code with the program.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +72,9 @@ public:
     bool routes = false;    // the download: routes, else waypoints
     bool checksums = true;  // "$" + body + "*" + checksum + CR LF, else "$" + body + CR LF
     bool blankAfterChecksums = false;
+    // Kinds besides the records that a receiver with checksums sends without one, always:
+    // the standard leaves the checksum optional on most kinds.
+    std::vector<std::string> uncheckedKinds;
     // Lines of the receiver's own that no reader knows, sent without a checksum at the same
     // place every pass: a download may read one pass more for them.
     std::vector<std::string> ownOddLines;
@@ -76,6 +82,12 @@ public:
     // inside one no reader can tell where the cycle ends before it has read two).
     bool repeatedRun = false;
     Noise noise = Noise::Any;
+    // Noise repeated byte for byte at one place of the cycle, in two passes in a row or in
+    // every pass from the first it struck: a record damaged alone, or a dropout into it from
+    // the line before it, a line of the receiver's own or a sentence of a known kind sent
+    // the same every pass.
+    enum class Repeat { None, Twice, EveryPass };
+    Repeat repeated = Repeat::None;
     // Ground truth, one entry per pass sent: the list, and whether noise touched the pass.
     std::vector<MlrNoiseList> lists;
     std::vector<bool> noisy;
@@ -104,10 +116,13 @@ private:
         Any,
         Damage,    // the first line's record does not come whole
         RunInto,   // the first line runs into the next: its line end lost, or bytes dropped across
+        Across,    // bytes dropped from the first line into the next, or up to the next one's end
+        IntoName,  // bytes dropped from the first line into the next one's identifier or up to its end
     };
-    bool AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim,
+    bool AddNoise(const std::vector<Line>& lines, std::size_t first, std::size_t usable, Aim aim, bool repeatedNoise,
                   std::map<std::size_t, Damage>& damage, std::string& what);
-    bool Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost) const;
+    bool Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost, bool repeatedNoise) const;
+    bool Unchecked(const std::string& body) const;
 
     std::mt19937 rng_;
     MlrNoiseList start_;
@@ -117,6 +132,16 @@ private:
     std::map<std::size_t, std::string> oddBefore_;  // an own odd line before the record of this place
     std::vector<std::size_t> runPlaces_;  // the places of the records in both copies of the run
     std::vector<int> editPasses_;       // one edit of the list at the start of each of these passes
+    std::size_t repeatTarget_ = 0;      // the record (place in a pass) the repeated noise strikes
+    std::string repeatBefore_;          // a sentence sent the same before it every pass, or empty
+    bool repeatFromBefore_ = false;     // the noise starts in the line before the record
+    int repeatStart_ = 0;               // the first pass it may strike
+    bool quietBefore_ = false;          // no other noise and no edit in the passes before it strikes
+    int repeatFrom_ = -1;               // the first pass it struck
+    Damage repeatDamage_{};
+    std::vector<std::string> repeatTexts_;  // the lines it struck, as sent
+    bool targetWhole_ = false;          // the last pass handed the record it strikes over whole
+    std::vector<std::string> checkedKinds_;  // other kinds that went out whole with a checksum since the port opened
     std::vector<std::string> passes_;   // the bytes of each pass
     std::vector<std::string> notes_;    // what happened in each pass
     std::vector<std::size_t> wholeOwnEnds_;  // where each sentence of the download's kind sent whole ends
