@@ -335,6 +335,7 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
 {
     FolderImportCounts counts;
     if (!CloseMapForFolderImport()) return counts;
+    FolderImportBusy busy;
     const std::string chartFolder = NormaliseFolder(chartFolderIn);
     const std::string mapFolder = NormaliseFolder(mapFolderIn);
     std::error_code error;
@@ -367,7 +368,6 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
         text += "\r\n" + std::to_string(counts.notImported) + " " +
                 core::ResourceString("Charts were NOT Imported successfully");
     platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
-    data::NewBlankMap(true);
     return counts;
 }
 

@@ -596,6 +596,7 @@ FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::
     data::MakeProgramFolderCurrent();
     ImportDefaults().DrgAskOnce = true;
     if (!CloseMapForFolderImport()) return {};
+    FolderImportBusy busy;
     FolderWalk walk{NormaliseFolder(imageFolder), MapFileFolderOrProgram(NormaliseFolder(mapFolder)), useGeoTiff, {}};
     std::error_code error;
     std::filesystem::create_directories(walk.mapFolder, error);
@@ -606,7 +607,6 @@ FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::
         text += "\r\n" + std::to_string(walk.counts.notImported) + " " +
                 core::ResourceString("Maps were NOT Imported successfully");
     platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
-    data::NewBlankMap(true);
     return walk.counts;
 }
 

@@ -144,6 +144,14 @@ bool CloseMapForFolderImport()
     return true;
 }
 
+FolderImportBusy::FolderImportBusy() { data::StoreStatus().SetBusyCursor(true); }
+
+FolderImportBusy::~FolderImportBusy()
+{
+    data::NewBlankMap(true);
+    data::StoreStatus().SetBusyCursor(false);
+}
+
 bool RunMapSaveDialog(std::string& mapFile)
 {
     platform::FileDialog& dialog = core::FileDialogs().SaveMapFile;

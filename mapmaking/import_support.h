@@ -71,6 +71,15 @@ bool ConfirmDiscardMapChanges();
 // Before a folder import: a loaded map must be closed (OK/Abort) and its changes
 // discarded; then the blank map. False when the user stopped.
 bool CloseMapForFolderImport();
+// The hourglass of a folder import from its start; however the import ends, the blank map
+// and the normal cursor again.
+class FolderImportBusy {
+public:
+    FolderImportBusy();
+    ~FolderImportBusy();
+    FolderImportBusy(const FolderImportBusy&) = delete;
+    FolderImportBusy& operator=(const FolderImportBusy&) = delete;
+};
 // The "Save Map File" dialog preset with mapFile. Accepted: mapFile is the choice and the
 // user's objects are cleared for the new map; false when the user cancelled.
 bool RunMapSaveDialog(std::string& mapFile);

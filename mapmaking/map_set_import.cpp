@@ -11,8 +11,6 @@
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
-#include "data/map_opening.h"
-#include "data/object_stores.h"
 #include "images/ecw.h"
 #include "mapmaking/ecw_import.h"
 #include "mapmaking/import_support.h"
@@ -147,15 +145,6 @@ void ReportCounts(const MapSetImportMember& member, const MapSetImportCounts& co
     if (second) ShowCount(counts.notImported, "Maps were NOT Imported successfully");
 }
 
-// The blank map and the normal cursor, however the run ends.
-struct RestoreBlankMap {
-    ~RestoreBlankMap()
-    {
-        data::NewBlankMap(true);
-        data::StoreStatus().SetBusyCursor(false);
-    }
-};
-
 }  // namespace
 
 const std::vector<MapSetImportMember>& MapSetImportMembers() { return Members; }
@@ -175,8 +164,7 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
         return {};
     }
     if (!CloseMapForFolderImport()) return {};
-    RestoreBlankMap restore;
-    data::StoreStatus().SetBusyCursor(true);
+    FolderImportBusy busy;
     Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}};
     std::error_code error;
     if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);

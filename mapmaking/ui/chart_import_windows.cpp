@@ -1,7 +1,6 @@
 // The chart import windows.
 #include "mapmaking/ui/chart_import_windows.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -82,9 +81,7 @@ void TfmBSBImport::bImportClick()
                              platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     ImportChartFolder(DRGpath->Text(), MapPath->Text(), ChartImportState().BsbShiftDatumIndex);
-    QApplication::restoreOverrideCursor();
     accept();
 }
 

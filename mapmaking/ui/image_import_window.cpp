@@ -1,7 +1,6 @@
 // The image folder import window.
 #include "mapmaking/ui/image_import_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,9 +75,7 @@ void TfmImportDRG::bImportClick()
                              platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     ImportImageFolder(DRGpath->Text(), MapPath->Text(), cUseGeotiff->isChecked());
-    QApplication::restoreOverrideCursor();
     accept();
 }
 

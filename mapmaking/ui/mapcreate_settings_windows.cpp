@@ -71,7 +71,8 @@ TfmMapCrConfig::TfmMapCrConfig(QWidget* parent) : QDialog(parent, Qt::Tool)
 void TfmMapCrConfig::LoadSettings()
 {
     const MapCreateConfig config = ReadMapCreateConfig();
-    MapCreatePathEdit->setText(platform::ToQString(config.folder).toLower());
+    // Folder names differ by case here: the folder is kept as it was chosen.
+    MapCreatePathEdit->setText(platform::ToQString(config.folder));
     CDpath->setCurrentText(platform::ToQString(config.drive));
     cmcBufferMemSize->setText(platform::ToQString(config.bufferSize));
     ApplyMapCreateConfig(FeatureEdit(),

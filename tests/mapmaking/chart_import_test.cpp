@@ -203,7 +203,14 @@ TEST_F(ChartImport, FolderImportCountsAndGoesOn)
     Chart("charts/sub/c.kap", "GD=NAD83");
     dir.Write("charts/plain.kap", "BSB/NA=X,RA=10,10\r\n");               // no reference line: skipped
     dir.Write("charts/broken.kap", "BSB/NA=X,RA=10,10\r\nREF/2,0,0,1,1\r\n");  // no point 1
+    struct CursorRecorder final : data::IdleStoreStatusHooks {
+        std::vector<bool> busy;
+        void SetBusyCursor(bool on) override { busy.push_back(on); }
+    } cursor;
+    data::InstallStoreStatusHooks(&cursor);
     const FolderImportCounts counts = ImportChartFolder(dir.File("charts/"), dir.File("maps/new"), 0);
+    data::InstallStoreStatusHooks(nullptr);
+    EXPECT_EQ(cursor.busy, (std::vector<bool>{true, false}));  // the hourglass over the run, then the normal cursor
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.notImported, 1);
     EXPECT_TRUE(core::FileExists(dir.File("maps/new/a - CHESAPEAKE BAY.map")));

@@ -17,6 +17,7 @@
 #include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/map_file.h"
+#include "data/object_stores.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
 #include "images/ecw.h"
@@ -35,14 +36,18 @@ using mapmakingtest::Quoted;
 
 
 // The import defaults window as a user fills it.
-struct ScriptedDefaults final : ImportWindows {
+struct ScriptedDefaults final : ImportWindows, data::IdleStoreStatusHooks {
     int result = ImportDefaultsOk;
     int gridKind = LatLonGrid;
     std::string datum = "WGS 84";
     std::vector<std::string> shownFor;
+    bool busy = false;
+    std::vector<bool> busyWhenShown;  // the cursor while the user answers
+    void SetBusyCursor(bool on) override { busy = on; }
     int ShowImportDefaults(const std::string& image) override
     {
         shownFor.push_back(core::ExtractFileName(image));
+        busyWhenShown.push_back(busy);
         ImportDefaults().DrgDefaultGridKind = gridKind;
         ImportDefaults().DrgDefaultDatum = datum;
         return result;
@@ -59,9 +64,11 @@ protected:
         core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().TempFolder = dir.Path();
         ResetImportDefaults();
         InstallImportWindows(&defaults);
+        data::InstallStoreStatusHooks(&defaults);
     }
     void TearDown() override
     {
+        data::InstallStoreStatusHooks(nullptr);
         InstallImportWindows(nullptr);
         images::InstallEcwBackend(nullptr);
     }
@@ -296,6 +303,8 @@ TEST_F(ImageImport, DefaultsAskedOnceAndCancelStopsTheWalk)
     FolderImportCounts counts = ImportImageFolder(dir.File("in"), dir.File("out"), false);
     EXPECT_EQ(counts.imported, 3);
     EXPECT_EQ(defaults.shownFor, std::vector<std::string>{"a.tif"});  // the later sheets take the same answers
+    EXPECT_EQ(defaults.busyWhenShown, std::vector<bool>{true});       // the walk shows the hourglass
+    EXPECT_FALSE(defaults.busy);                                      // and ends with the normal cursor
 
     defaults.shownFor.clear();
     defaults.result = 2;  // Cancel

@@ -78,8 +78,7 @@ constexpr BulkItem kBulkItems[] = {
 TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpView>())
 {
     ui->setupUi(this);
-    if (core::TheProgramFiles().LanguageCode == "ITA" || core::TheProgramFiles().LanguageCode == "SWE")
-        ui->bDeleteMap->setFont(QFont("Arial Narrow"));
+    FitLanguage();
 
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(tr("Select None")), &QAction::triggered, ui->WpView, &QTreeWidget::clearSelection);
@@ -156,6 +155,21 @@ TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 }
 
 TfmWpView::~TfmWpView() = default;
+
+void TfmWpView::FitLanguage()
+{
+    // Longer translations of the button captions get a narrower font.
+    const std::string& language = core::TheProgramFiles().LanguageCode;
+    const QFont narrow("Arial Narrow");
+    QFont narrowSmall = narrow;
+    narrowSmall.setPointSize(7);
+    if (language == "ITA" || language == "SWE") ui->bDeleteMap->setFont(narrow);
+    if (language == "DUT")
+        for (QWidget* button : std::initializer_list<QWidget*>{ui->bSortbyName, ui->bAdd, ui->bEdit})
+            button->setFont(narrow);
+    if (language == "ESP" || language == "FIN" || language == "SWE") ui->bSortbyName->setFont(narrowSmall);
+    if (language == "FIN") ui->cDatum->setMinimumWidth(ui->cDatum->minimumWidth() * 85 / 100);
+}
 
 void TfmWpView::showEvent(QShowEvent* event)
 {

@@ -61,6 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitLanguage();
     QTreeWidgetItem* SelectedRow() const;
     std::vector<int> SelectedNumbers() const;
     void FillRow(QTreeWidgetItem& row, int number, const std::string& mode);

@@ -65,6 +65,19 @@ TEST_F(MapCreateWindowsTest, ConfigurationDefaultsAndSave)
     EXPECT_NE(Text(MapCreateSettingsFile()).find("MapCreate Buffer Size=1000\r\n"), std::string::npos);
 }
 
+TEST_F(MapCreateWindowsTest, ConfigurationKeepsTheCaseOfTheSoftwareFolder)
+{
+    const std::string folder = dir.path().toStdString() + "/MapCreate Data";
+    MapCreateConfig config = ReadMapCreateConfig();
+    config.folder = folder;
+    ASSERT_TRUE(StoreMapCreateConfig(config));
+    TfmMapCrConfig window;
+    EXPECT_EQ(window.MapCreatePathEdit->text(), platform::ToQString(folder));
+    window.bSaveClick();  // saved for another field: the folder stays the one that exists
+    EXPECT_NE(Text(MapCreateSettingsFile()).find("MapCreate Software Path=" + folder + "\r\n"), std::string::npos);
+    EXPECT_EQ(FeatureEdit().MapCreateFolder, folder);
+}
+
 TEST_F(MapCreateWindowsTest, AdjustmentActiveBoxAndTexts)
 {
     WriteAdjustTexts("12.9", "-3.5");

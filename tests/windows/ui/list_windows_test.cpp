@@ -415,5 +415,30 @@ TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
     EXPECT_EQ(dialog.ui->Name->text(), "A7 B");
 }
 
+TEST_F(ListWindows, WaypointListFitsItsButtonsToTheLanguage)
+{
+    struct Case {
+        const char* language;
+        bool deleteMapNarrow, sortNarrow, sortSmall, addEditNarrow, datumNarrowed;
+    };
+    const Case cases[] = {
+        {"ENG", false, false, false, false, false}, {"ITA", true, false, false, false, false},
+        {"DUT", false, true, false, true, false},   {"ESP", false, true, true, false, false},
+        {"FIN", false, true, true, false, true},    {"SWE", true, true, true, false, false},
+    };
+    auto narrow = [](const QWidget* w) { return w->font().family() == "Arial Narrow"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        core::TheProgramFiles().LanguageCode = c.language;
+        TfmWpView view;
+        EXPECT_EQ(narrow(view.ui->bDeleteMap), c.deleteMapNarrow);
+        EXPECT_EQ(narrow(view.ui->bSortbyName), c.sortNarrow);
+        EXPECT_EQ(view.ui->bSortbyName->font().pointSize() == 7, c.sortSmall);
+        EXPECT_EQ(narrow(view.ui->bAdd) && narrow(view.ui->bEdit), c.addEditNarrow);
+        EXPECT_EQ(view.ui->cDatum->minimumWidth(), c.datumNarrowed ? 136 : 160);
+    }
+    core::TheProgramFiles().LanguageCode = "ENG";
+}
+
 }  // namespace
 }  // namespace windows
