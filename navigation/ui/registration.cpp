@@ -60,36 +60,44 @@ void RegisterDistanceDisplay()
 
 void RegisterControlWindows()
 {
-    core::RegisterFormClass("fmMovingMapControl", [] {
-        TfmMovingMapControl::MainWindowLinks links;
-        links.ItemChecked = [](const std::string& item) {
-            const QAction* a = core::MainWindowItem(item);
-            return a && a->isChecked();
-        };
-        links.SetItemChecked = [](const std::string& item, bool checked) { core::SetMainWindowItemChecked(item, checked); };
-        links.MovingMapStopped = [] {
-            const QAction* a = core::MainWindowItem("StartCommunication1");
-            return !a || a->isEnabled();
-        };
-        links.NavigationWindow = [] { return core::FindForm("fmNavControl"); };
-        links.DockPanel = DockPanel();
-        return static_cast<QWidget*>(new TfmMovingMapControl(std::move(links)));
-    });
-    core::RegisterFormClass("fmNavControl", [] {
-        TfmNavControl::Links links;
-        links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
-        links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
-        links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
-        QWidget* form = new TfmNavControl(std::move(links));
-        if (QWidget* panel = DockPanel()) {
-            form->setParent(panel, Qt::Widget);
-            const QWidget* mm = core::FindForm("fmMovingMapControl");
-            form->move(0, mm ? mm->height() : 0);
-            panel->setFixedWidth(std::max(panel->width(), form->sizeHint().width()));
-            panel->show();
-        }
-        return form;
-    });
+    core::RegisterFormClass(
+        "fmMovingMapControl",
+        [] {
+            TfmMovingMapControl::MainWindowLinks links;
+            links.ItemChecked = [](const std::string& item) {
+                const QAction* a = core::MainWindowItem(item);
+                return a && a->isChecked();
+            };
+            links.SetItemChecked = [](const std::string& item, bool checked) {
+                core::SetMainWindowItemChecked(item, checked);
+            };
+            links.MovingMapStopped = [] {
+                const QAction* a = core::MainWindowItem("StartCommunication1");
+                return !a || a->isEnabled();
+            };
+            links.NavigationWindow = [] { return core::FindForm("fmNavControl"); };
+            links.DockPanel = DockPanel();
+            return static_cast<QWidget*>(new TfmMovingMapControl(std::move(links)));
+        },
+        core::FormLife::FreedAtClose);
+    core::RegisterFormClass(
+        "fmNavControl",
+        [] {
+            TfmNavControl::Links links;
+            links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
+            links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
+            links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
+            QWidget* form = new TfmNavControl(std::move(links));
+            if (QWidget* panel = DockPanel()) {
+                form->setParent(panel, Qt::Widget);
+                const QWidget* mm = core::FindForm("fmMovingMapControl");
+                form->move(0, mm ? mm->height() : 0);
+                panel->setFixedWidth(std::max(panel->width(), form->sizeHint().width()));
+                panel->show();
+            }
+            return form;
+        },
+        core::FormLife::FreedAtClose);
 }
 
 constexpr core::WindowCommand kWindowCommands[] = {
@@ -104,17 +112,20 @@ void RegisterWindowsAndCommands()
     RegisterDistanceDisplay();
     RegisterControlWindows();
     core::RegisterFormClass<TfmTrackReplay>("fmTrackReplay");
-    core::RegisterFormClass<TfmRegMap>("fmRegMap");
-    core::RegisterFormClass<TfmMMsimulator>("fmMMsimulator");
+    core::RegisterFormClass<TfmRegMap>("fmRegMap", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMMsimulator>("fmMMsimulator", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackMove>("fmTrackMove");
-    core::RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new TfmTrackReverse(1, 2)); });
+    core::RegisterFormClass(
+        "fmTrackReverse", [] { return static_cast<QWidget*>(new TfmTrackReverse(1, 2)); },
+        core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmLegDistance>("fmLegDistance");
-    core::RegisterFormClass<TfmWarning>("fmWarning");
-    core::RegisterFormClass<TfmCompassRose>("fmCompassRose");
-    core::RegisterFormClass("fmSetActiveRoute",
-                            [] { return static_cast<QWidget*>(new TfmSetActiveRoute(NavigationStateChanged)); });
-    core::RegisterFormClass<TfmMtProperties>("fmMtProperties");
-    core::RegisterFormClass<TfmMultiTrack>("fmMultiTrack");
+    core::RegisterFormClass<TfmWarning>("fmWarning", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmCompassRose>("fmCompassRose", core::FormLife::FreedAtClose);
+    core::RegisterFormClass(
+        "fmSetActiveRoute", [] { return static_cast<QWidget*>(new TfmSetActiveRoute(NavigationStateChanged)); },
+        core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMtProperties>("fmMtProperties", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMultiTrack>("fmMultiTrack", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmmtSymbol>("fmmtSymbol");
     // The vehicles of other tracks show on the overview too.
     mapview::TfmMapView::PaintMoreSymbols = DrawMultiTrackOnMapView;
