@@ -69,7 +69,7 @@ void RegisterObjectWindows()
     core::RegisterFormClass<TfmTrackList>("fmTrackList", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackProp>("fmTrackprop", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackTime>("fmTrackTime", core::FormLife::FreedAtClose);
-    core::RegisterFormClass<TfmEditDate>("fmEditdate");
+    core::RegisterFormClass<TfmEditDate>("fmEditdate", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmAreaCalc>("fmAreaCalc", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmIcons>("fmIcons");
     core::RegisterFormClass<TfmRoutes>("fmRoutes");

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <fstream>
@@ -285,3 +286,36 @@ TEST_F(AdvancedSearchLife, TheProgramsEndClosesIt)
 }
 
 }  // namespace
+
+// Every window that closing frees, made by its name and closed: no longer found, and made anew
+// at the next asking. (The overview image window, freed too, refuses to close until its job
+// is done.)
+TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
+{
+    const char* const freed[] = {
+        "fmConfig", "fmInfoView", "fmDatumList", "AboutBox", "fmNearest", "fmSetWpRoute", "fmEditPosition",
+        "fmPjUser", "fmDatumDialog", "fmGPSfix", "fmGarminSymbolCreate", "fmBSBImport", "fmImportKivMaps",
+        "fmImportDRG", "fmDRGdefaults", "fmMapImage", "fmMoveCal", "fmDshift", "fmMapCrConfig", "fmQMBfind",
+        "fmCFSfind", "fmPointproperties", "fmPointList", "fmMfList", "fmMcList", "fmTrackList", "fmTrackprop",
+        "fmTrackTime", "fmEditdate", "fmAreaCalc", "fmAddWp2Route", "fmWpView", "fmEvView", "fmEvProperties", "fmMarkControl",
+        "fmWpDistance", "fmMergeEv", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv", "fmE00File",
+        "fmShpFileWp", "fmShpFile", "fmNameSearch", "fmCFStrack", "fmQMBtrack", "fmPOI", "fmElevConfig",
+        "fmElevationDisplay", "fmMapProfile", "fmTrackFilter", "fmTrackGraph", "fmElevControl", "fmPrintDRG",
+        "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap",
+        "fmMMsimulator", "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties",
+        "fmMultiTrack"};
+    for (const char* name : freed) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> first = core::GetForm(name);
+        ASSERT_TRUE(first);
+        if (auto* dialog = qobject_cast<QDialog*>(first.data()))
+            dialog->reject();
+        else
+            first->close();
+        EXPECT_FALSE(core::FormExists(name)) << "kept after closing";
+        QWidget* again = core::GetForm(name);
+        EXPECT_NE(again, first.data());
+        if (again) again->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
