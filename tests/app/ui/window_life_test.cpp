@@ -297,13 +297,12 @@ TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
         "fmPjUser", "fmDatumDialog", "fmGPSfix", "fmGarminSymbolCreate", "fmBSBImport", "fmImportKivMaps",
         "fmImportDRG", "fmDRGdefaults", "fmMapImage", "fmMoveCal", "fmDshift", "fmMapCrConfig", "fmQMBfind",
         "fmCFSfind", "fmPointproperties", "fmPointList", "fmMfList", "fmMcList", "fmTrackList", "fmTrackprop",
-        "fmTrackTime", "fmEditdate", "fmAreaCalc", "fmAddWp2Route", "fmWpView", "fmEvView", "fmEvProperties", "fmMarkControl",
-        "fmWpDistance", "fmMergeEv", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv", "fmE00File",
-        "fmShpFileWp", "fmShpFile", "fmNameSearch", "fmCFStrack", "fmQMBtrack", "fmPOI", "fmElevConfig",
+        "fmTrackTime", "fmEditdate", "fmAreaCalc", "fmAddWp2Route", "fmWpView", "fmEvView", "fmEvProperties",
+        "fmMarkControl", "fmWpDistance", "fmMergeEv", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv",
+        "fmE00File", "fmShpFileWp", "fmShpFile", "fmNameSearch", "fmCFStrack", "fmQMBtrack", "fmPOI", "fmElevConfig",
         "fmElevationDisplay", "fmMapProfile", "fmTrackFilter", "fmTrackGraph", "fmElevControl", "fmPrintDRG",
-        "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap",
-        "fmMMsimulator", "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties",
-        "fmMultiTrack"};
+        "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap", "fmMMsimulator",
+        "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties", "fmMultiTrack"};
     for (const char* name : freed) {
         SCOPED_TRACE(name);
         QPointer<QWidget> first = core::GetForm(name);
