@@ -109,10 +109,11 @@ protected:
 private:
     void Closed()
     {
+        if (life_ != FormLife::FreedAtClose) return;  // only hidden: its own windows stay
         // Its own windows close with it, each running its close work, before they go with it.
         for (QWidget* child : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->isWindow() && child->isVisible()) child->close();
-        if (life_ == FormLife::FreedAtClose) Release(form_);
+        Release(form_);
     }
 
     QWidget& form_;

@@ -45,11 +45,11 @@ QWidget* FindForm(const std::string& name);
 // Creates the window registered under the name, gives it the name, adds it to the list
 // of created windows (in creation order) and hands it to the form owner. nullptr when
 // nothing is registered.
-// However a made window closes (its close box, close(), or done() of a dialog), it closes its
-// own open windows with it, so that each runs its close work; a window freed at close then
-// leaves the list at once (FindForm no longer finds it) and is deleted: a plain window when
-// its close is done, a dialog once whoever ran it has let it go (after OpenFormCommand's
-// modal run, or when the window is made anew).
+// However a window freed at close closes (its close box, close(), or done() of a dialog), it
+// closes its own open windows with it, so that each runs its close work, then leaves the list
+// at once (FindForm no longer finds it) and is deleted: a plain window when its close is done,
+// a dialog once whoever ran it has let it go (after OpenFormCommand's modal run, or when the
+// window is made anew). A kept window only hides, and its own windows stay.
 QWidget* CreateForm(const std::string& name);
 // The window of that name, created first when absent.
 QWidget* GetForm(const std::string& name);

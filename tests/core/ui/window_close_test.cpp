@@ -158,24 +158,31 @@ TEST_F(WindowClose, AFreedWindowGoesWhenItsCloseIsAcceptedOnly)
     EXPECT_EQ(core::FindForm("fmKeptWindow"), kept);
 }
 
-TEST_F(WindowClose, AWindowsOwnWindowsCloseWithItRunningTheirCloseWork)
+TEST_F(WindowClose, AFreedWindowsOwnWindowsCloseWithItRunningTheirCloseWork)
 {
     for (const char* owner : {"fmFreedWindow", "fmKeptWindow", "fmFreedDialog", "fmKeptDialog"}) {
         SCOPED_TRACE(owner);
         windowCloses = dialogCloses = 0;
         QWidget* form = core::GetForm(owner);
+        const bool freed = std::string(owner).starts_with("fmFreed");
+        const bool dialogOwner = qobject_cast<QDialog*>(form) != nullptr;
         auto* child = new CountedWindow;
         child->setParent(form, Qt::Window);
-        QPointer<CountedDialog> childDialog = new CountedDialog;
+        auto* childDialog = new CountedDialog;
         childDialog->setParent(form, Qt::Dialog);
         form->show();
         child->show();
         childDialog->show();
         form->close();
-        const bool dialogOwner = qobject_cast<QDialog*>(form) != nullptr;
-        EXPECT_FALSE(child->isVisible());
-        EXPECT_EQ(windowCloses, dialogOwner ? 1 : 2) << "the owned window's close work";
-        EXPECT_EQ(dialogCloses, dialogOwner ? 2 : 1) << "the owned dialog's close work";
+        // A kept window only hides: its own windows stay open, as they were.
+        EXPECT_EQ(child->isVisible(), !freed);
+        EXPECT_EQ(childDialog->isVisible(), !freed);
+        EXPECT_EQ(windowCloses, (dialogOwner ? 0 : 1) + (freed ? 1 : 0)) << "the owned window's close work";
+        EXPECT_EQ(dialogCloses, (dialogOwner ? 1 : 0) + (freed ? 1 : 0)) << "the owned dialog's close work";
+        if (!freed) {
+            delete child;
+            delete childDialog;
+        }
         DeleteLateFrees();
     }
 }
