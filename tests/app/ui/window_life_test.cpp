@@ -7,6 +7,8 @@
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/place_names.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "mapview/map_print_state.h"
@@ -138,7 +140,8 @@ TEST_F(WindowLife, PrintMapOffersTheModesOfTheMapOpenAtEachOpening)
 
 TEST_F(WindowLife, PrintMapThumbnailMarksTheEventsAndWaypoints)
 {
-    // An event in pure red away from the demo's waypoints.
+    // The demo's coastal track in track 2, and an event in pure red away from the demo's waypoints.
+    ASSERT_TRUE(data::ReadTrackFile(2, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", true));
     data::TEventRec& event = data::EventTable[7];
     event.Lat = 45.05, event.Lon = -29.05, event.ForeColor = 0x0000FF, event.Symbol = 1;
     const PrintMapOpening seen = OpenPrintMap();
@@ -161,6 +164,18 @@ TEST_F(WindowLife, PrintMapThumbnailMarksTheEventsAndWaypoints)
         ++marked;
     }
     EXPECT_GT(marked, 0) << "the demo map's waypoints";
+
+    // The track, shown: a line in its colour through its points.
+    const data::TTrackSlot& track = data::TrackTable[2];
+    ASSERT_TRUE(track.TrackShown && track.Head);
+    int points = 0, onLine = 0;
+    for (const data::TTrackPointRec* p = track.Head; p; p = p->Next) {
+        data::LatLonToImagePixel(x, y, p->Lat, p->Lon);
+        ++points;
+        onLine += seen.thumbnail.pixel(qRound(x / seen.sx), qRound(y / seen.sy)) ==
+                  core::ColorFromTColor(track.TrackColor).rgb();
+    }
+    EXPECT_GT(onLine, points / 2) << onLine << " of " << points << " track points on a line of its colour";
 }
 
 // The waypoint and event printouts take the grid and the map's datum of each opening.
