@@ -138,7 +138,7 @@ TEST_F(WindowLife, PrintMapOffersTheModesOfTheMapOpenAtEachOpening)
     EXPECT_EQ(OpenPrintMap().modesOffered, 6);
 }
 
-TEST_F(WindowLife, PrintMapThumbnailMarksTheEventsAndWaypoints)
+TEST_F(WindowLife, PrintMapThumbnailMarksTheEventsTracksAndWaypoints)
 {
     // The demo's coastal track in track 2, and an event in pure red away from the demo's waypoints.
     ASSERT_TRUE(data::ReadTrackFile(2, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", true));
