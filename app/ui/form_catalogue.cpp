@@ -46,11 +46,11 @@ void RegisterProgramForms()
     mapview::ClickHooks().CentreSimulatedScreen = gps::SimGpsCentreAt;
 
     core::RegisterFormClass<TfmMainForm>("fmMainForm");
-    core::RegisterFormClass<TfmConfig>("fmConfig");
-    core::RegisterFormClass<TfmInfoView>("fmInfoView");
-    core::RegisterFormClass<TfmDatumList>("fmDatumList");
-    core::RegisterFormClass<TAboutBox>("AboutBox");
-    core::RegisterFormClass<TfmNearest>("fmNearest");
+    core::RegisterFormClass<TfmConfig>("fmConfig", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmInfoView>("fmInfoView", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmDatumList>("fmDatumList", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TAboutBox>("AboutBox", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmNearest>("fmNearest", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
     mapview::TfmIndexMap::ShowGetMapForm = [](double lat, double lon, const std::string& path, bool subFolders) {
         if (auto* find = core::GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("ix", lat, lon, path, subFolders);
@@ -62,12 +62,15 @@ void RegisterProgramForms()
     // The map lists open attachments by the main window's attachment rules.
     windows::TfmMapObjectList::OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
     // Navigation to a waypoint joins the object lists and the navigation engine.
-    core::RegisterFormClass("fmSetWpRoute", [] {
-        return static_cast<QWidget*>(new windows::TfmSetWpRoute([](int waypoint) {
-            navigation::StartWaypointNavigation(waypoint);
-            navigation::NavigationStateChanged(true);
-        }));
-    });
+    core::RegisterFormClass(
+        "fmSetWpRoute",
+        [] {
+            return static_cast<QWidget*>(new windows::TfmSetWpRoute([](int waypoint) {
+                navigation::StartWaypointNavigation(waypoint);
+                navigation::NavigationStateChanged(true);
+            }));
+        },
+        core::FormLife::FreedAtClose);
     for (auto [handler, form] : {std::pair{"DatumList1Click", "fmDatumList"}, std::pair{"Configuration1Click", "fmConfig"},
                                  std::pair{"bInfoClick", "fmInfoView"}, std::pair{"About1Click", "AboutBox"}})
         core::RegisterOpenFormCommand(handler, form, true);

@@ -24,7 +24,7 @@ QString ToolbarCustomiseText(const std::string& s) { return platform::ToQString(
 const char* const kPositions[] = {"Top", "Bottom", "Left ", "Right"};
 }  // namespace
 
-TfmCustToolbar::TfmCustToolbar(QWidget* parent) : QDialog(parent)
+TfmCustToolbar::TfmCustToolbar(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmCustToolbar");
     setWindowTitle(ToolbarCustomiseText("Customize Toolbar"));
@@ -138,12 +138,6 @@ void TfmCustToolbar::FormClose()
     } catch (const std::exception&) {
         // Errors while writing are ignored: the bar is rebuilt from what is stored.
     }
-}
-
-void TfmCustToolbar::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 #include "core/toolbar_lists.h"
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class QListWidget;
 
 namespace app {
 
-class TfmCustToolbar : public QDialog {
+class TfmCustToolbar : public core::ClosingDialog {
 public:
     explicit TfmCustToolbar(QWidget* parent = nullptr);
 
@@ -29,10 +29,7 @@ public:
     void bUpClick();
     void bDownClick();
     // Writes the "Toolbar" section (errors are ignored).
-    void FormClose();
-
-protected:
-    void done(int result) override;
+    void FormClose() override;
 
 private:
     void ShowLists();

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
@@ -22,11 +23,16 @@ namespace core {
 
 namespace {
 
+struct FormClass {
+    FormFactory factory;
+    FormLife life = FormLife::KeptAtClose;
+};
+
 // Registered classes by upper-cased form name.
-std::map<std::string, FormFactory>& Factories()
+std::map<std::string, FormClass>& Factories()
 {
     // No reset: the window classes registered as the program starts (core::ForgetFormClasses)
-    static std::map<std::string, FormFactory> factories;
+    static std::map<std::string, FormClass> factories;
     return factories;
 }
 
@@ -45,6 +51,74 @@ std::vector<QPointer<QWidget>>& CreatedForms()
     static std::vector<QPointer<QWidget>> forms;
     return forms;
 }
+
+// Dialogs freed at close that left the list but may still be in the hands of whoever ran
+// them; deleted when whoever ran them lets them go, when they are made anew, or at the end.
+std::vector<QPointer<QWidget>>& ReleasedDialogs()
+{
+    // No reset: the closed dialogs not yet deleted, which core::FreeAllForms frees
+    static std::vector<QPointer<QWidget>> dialogs;
+    return dialogs;
+}
+
+void Release(QWidget& form)
+{
+    std::erase_if(CreatedForms(), [&](const QPointer<QWidget>& f) { return f.isNull() || f == &form; });
+    if (qobject_cast<QDialog*>(&form))
+        ReleasedDialogs().emplace_back(&form);
+    else
+        form.deleteLater();
+}
+
+// Deletes the released dialogs of that upper-cased name (every one when empty).
+void DeleteReleasedDialogs(const std::string& wanted)
+{
+    auto& dialogs = ReleasedDialogs();
+    std::vector<QPointer<QWidget>> gone;
+    std::erase_if(dialogs, [&](const QPointer<QWidget>& d) {
+        if (d && !wanted.empty() && UpperCaseText(platform::FromQString(d->objectName())) != wanted) return false;
+        gone.push_back(d);
+        return true;
+    });
+    for (const QPointer<QWidget>& d : gone) delete d.data();
+}
+
+// Follows a made window's closing. A dialog's close always ends in done(), which hides it
+// without a close event, so its close is taken from finished(); a plain window's close is
+// the close event its own handler accepts.
+class CloseWatch final : public QObject {
+public:
+    CloseWatch(QWidget& form, FormLife life) : QObject(&form), form_(form), life_(life)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(&form))
+            connect(dialog, &QDialog::finished, this, [this] { Closed(); });
+        else
+            form.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &form_ || event->type() != QEvent::Close) return false;
+        // The window's own handler decides first; the close goes on only when it accepts.
+        static_cast<QObject&>(form_).event(event);
+        if (event->isAccepted()) Closed();
+        return true;
+    }
+
+private:
+    void Closed()
+    {
+        if (life_ != FormLife::FreedAtClose) return;  // only hidden: its own windows stay
+        // Its own windows close with it, each running its close work, before they go with it.
+        for (QWidget* child : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible()) child->close();
+        Release(form_);
+    }
+
+    QWidget& form_;
+    FormLife life_;
+};
 
 class PlaceholderForm final : public QWidget {
 public:
@@ -78,9 +152,9 @@ const platform::HostWatch watchedFormOwner{"InstallFormOwner", installedOwner, &
 
 }  // namespace
 
-void RegisterFormClass(const std::string& name, FormFactory factory)
+void RegisterFormClass(const std::string& name, FormFactory factory, FormLife life)
 {
-    Factories()[UpperCaseText(name)] = std::move(factory);
+    Factories()[UpperCaseText(name)] = FormClass{std::move(factory), life};
     PlaceholderNames().erase(UpperCaseText(name));
 }
 
@@ -126,8 +200,11 @@ QWidget* CreateForm(const std::string& name)
 {
     auto it = Factories().find(UpperCaseText(name));
     if (it == Factories().end()) return nullptr;
-    QWidget* form = it->second();
+    // The window of that name closed before goes now that it is made anew.
+    DeleteReleasedDialogs(it->first);
+    QWidget* form = it->second.factory();
     form->setObjectName(platform::ToQString(name));
+    new CloseWatch(*form, it->second.life);
     AddForm(form);
     TheFormOwner().Adopt(form);
     return form;
@@ -147,12 +224,15 @@ void ForgetFormClasses()
 
 void FreeAllForms()
 {
+    QWidget* main = TheFormOwner().MainWindow();
     auto& forms = CreatedForms();
     while (!forms.empty()) {
         QPointer<QWidget> form = forms.back();
         forms.pop_back();
+        if (form && form != main && form->isVisible()) form->close();
         delete form.data();
     }
+    DeleteReleasedDialogs("");
 }
 
 void OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
@@ -164,7 +244,10 @@ void OpenFormCommand(const std::string& form, bool modal, const std::string& cap
     QWidget* window = GetForm(form);
     if (!window) return;
     if (auto* dialog = qobject_cast<QDialog*>(window); dialog && modal) {
+        QPointer<QWidget> ran = dialog;
         dialog->exec();
+        // A dialog freed at close left the list as it closed; nothing else holds it now.
+        if (ran && std::erase(ReleasedDialogs(), ran) != 0) ran->deleteLater();
         return;
     }
     if (modal) window->setWindowModality(Qt::ApplicationModal);

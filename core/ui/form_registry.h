@@ -17,12 +17,17 @@ namespace core {
 
 using FormFactory = std::function<QWidget*()>;
 
+// What closing does to a window: hides it, to be shown again as it was, or frees it, so that
+// the next GetForm makes it anew from the state of that moment.
+enum class FormLife { KeptAtClose, FreedAtClose };
+
 // Registers (or replaces) the class created under the form name.
-void RegisterFormClass(const std::string& name, FormFactory factory);
+void RegisterFormClass(const std::string& name, FormFactory factory, FormLife life = FormLife::KeptAtClose);
 template <class Form>
-void RegisterFormClass(const std::string& name)
+void RegisterFormClass(const std::string& name, FormLife life = FormLife::KeptAtClose)
 {
-    RegisterFormClass(name, [] { return static_cast<QWidget*>(new Form); });
+    RegisterFormClass(
+        name, [] { return static_cast<QWidget*>(new Form); }, life);
 }
 // An empty window with the caption, standing in for a window a later subsystem builds.
 void RegisterPlaceholderForm(const std::string& name, const std::string& caption);
@@ -40,6 +45,11 @@ QWidget* FindForm(const std::string& name);
 // Creates the window registered under the name, gives it the name, adds it to the list
 // of created windows (in creation order) and hands it to the form owner. nullptr when
 // nothing is registered.
+// However a window freed at close closes (its close box, close(), or done() of a dialog), it
+// closes its own open windows with it, so that each runs its close work, then leaves the list
+// at once (FindForm no longer finds it) and is deleted: a plain window when its close is done,
+// a dialog once whoever ran it has let it go (after OpenFormCommand's modal run, or when the
+// window is made anew). A kept window only hides, and its own windows stay.
 QWidget* CreateForm(const std::string& name);
 // The window of that name, created first when absent.
 QWidget* GetForm(const std::string& name);
@@ -50,7 +60,8 @@ Form* GetForm(const std::string& name)
 }
 // Adds a window made elsewhere to the list under its object name.
 void AddForm(QWidget* form);
-// Closes and frees every created window, the last created first.
+// The program's end: closes every open window but the main one, the last created first, so
+// that each runs its close work, and frees them all.
 void FreeAllForms();
 // Forgets every registered window class and placeholder (windows already made stay).
 void ForgetFormClasses();

@@ -37,7 +37,7 @@ QPixmap CellPicture(const QImage& image, int cell, int limit)
 
 TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int cell, int limit,
                                const std::string& placeSection, int defaultLeft, int defaultTop)
-    : QDialog(parent), placeSection_(placeSection)
+    : ClosingDialog(parent), placeSection_(placeSection)
 {
     auto* layout = new QVBoxLayout(this);
     ListView1 = new QListWidget(this);
@@ -80,14 +80,13 @@ void TPicturePicker::TakeSelected()
         Result = platform::FromQString(item->text());
 }
 
-void TPicturePicker::closeEvent(QCloseEvent* event)
+void TPicturePicker::FormClose()
 {
     if (!placeSection_.empty()) try {
             SaveFormPlace(*this, placeSection_);
         } catch (const std::exception&) {
             // The place is not kept when the settings file cannot be written.
         }
-    QDialog::closeEvent(event);
 }
 
 }  // namespace core

@@ -3,7 +3,7 @@
 // symbol picker of map features and the vehicle symbol picker are made from it.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace core {
 
-class TPicturePicker : public QDialog {
+class TPicturePicker : public ClosingDialog {
     Q_OBJECT
 public:
     // folder: under the program folder; cell and limit as FitPicture takes them. A place
@@ -28,7 +28,7 @@ public:
     std::string Result;  // the chosen file name; empty = none
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void FormClose() override;  // keeps the place
 
 private:
     void TakeSelected();

@@ -26,12 +26,12 @@ constexpr core::WindowCommand kWindowCommands[] = {
 
 void RegisterWindowsAndCommands()
 {
-    core::RegisterFormClass<TfmElevConfig>("fmElevConfig");
-    core::RegisterFormClass<TfmElevationDisplay>("fmElevationDisplay");
-    core::RegisterFormClass<TfmMapprofile>("fmMapProfile");
-    core::RegisterFormClass<TfmTrackFilter>("fmTrackFilter");
-    core::RegisterFormClass<TfmTrackGraph>("fmTrackGraph");
-    core::RegisterFormClass<TfmElevControl>("fmElevControl");
+    core::RegisterFormClass<TfmElevConfig>("fmElevConfig", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmElevationDisplay>("fmElevationDisplay", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMapprofile>("fmMapProfile", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmTrackFilter>("fmTrackFilter", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmTrackGraph>("fmTrackGraph", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmElevControl>("fmElevControl", core::FormLife::FreedAtClose);
     TfmMapprofile::ShowTrackGraph = [](int track) {
         if (auto* graph = qobject_cast<TfmTrackGraph*>(core::GetForm("fmTrackGraph"))) graph->ShowTrack(track);
     };

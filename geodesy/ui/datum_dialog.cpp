@@ -15,7 +15,7 @@ namespace {
 QString Tr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 }  // namespace
 
-TfmDatumDialog::TfmDatumDialog(QWidget* parent) : QDialog(parent)
+TfmDatumDialog::TfmDatumDialog(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmDatumDialog");
     setWindowTitle(Tr("Select Datum"));
@@ -55,10 +55,6 @@ void TfmDatumDialog::bContinueClick()
     accept();
 }
 
-void TfmDatumDialog::done(int result)
-{
-    SelectedDatum = platform::FromQString(cDatum->currentText());
-    QDialog::done(result);
-}
+void TfmDatumDialog::FormClose() { SelectedDatum = platform::FromQString(cDatum->currentText()); }
 
 }  // namespace geodesy

@@ -3,7 +3,7 @@
 // SelectedDatum and the caption), runs it modally and reads DialogResult and SelectedDatum.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class TDpnComboBox;
 
 namespace geodesy {
 
-class TfmDatumDialog : public QDialog {
+class TfmDatumDialog : public core::ClosingDialog {
 public:
     explicit TfmDatumDialog(QWidget* parent = nullptr);  // FormCreate
 
@@ -30,7 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;  // FormShow
-    void done(int result) override;              // FormClose: the box's text is kept
+    void FormClose() override;                   // FormClose: the box's text is kept
 };
 
 }  // namespace geodesy

@@ -9,9 +9,9 @@ namespace geodesy {
 
 void RegisterWindowsAndCommands()
 {
-    core::RegisterFormClass<TfmEditPosition>("fmEditPosition");
-    core::RegisterFormClass<TfmPjUser>("fmPjUser");
-    core::RegisterFormClass<TfmDatumDialog>("fmDatumDialog");
+    core::RegisterFormClass<TfmEditPosition>("fmEditPosition", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmPjUser>("fmPjUser", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmDatumDialog>("fmDatumDialog", core::FormLife::FreedAtClose);
 }
 
 }  // namespace geodesy

@@ -23,7 +23,7 @@ QString UserGridTr(const char* text) { return UserGridQ(core::ResourceString(tex
 
 }  // namespace
 
-TfmPjUser::TfmPjUser(QWidget* parent) : QDialog(parent)
+TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmPjUser");
     setWindowTitle(UserGridTr("User Grid Setup"));
@@ -131,7 +131,7 @@ void TfmPjUser::cSelectGridChange()
     SetText("northing1", UserGridQ(core::TrimBlanks(core::FormatFixed(preset->falseNorthing, 16, 2))));
 }
 
-void TfmPjUser::done(int result)
+void TfmPjUser::FormClose()
 {
     const auto text = [this](const char* name) { return UserGridS(findChild<QLineEdit*>(name)->text()); };
     const auto box = [this](const char* name) { return UserGridS(findChild<QComboBox*>(name)->currentText()); };
@@ -151,7 +151,6 @@ void TfmPjUser::done(int result)
     core::TheMapSession().UserGridK0 = number("k");
     core::TheMapSession().UserGridX0 = number("easting1");
     core::TheMapSession().UserGridY0 = number("northing1");
-    QDialog::done(result);
 }
 
 }  // namespace geodesy

@@ -3,13 +3,13 @@
 // when the window closes.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 class QComboBox;
 
 namespace geodesy {
 
-class TfmPjUser : public QDialog {
+class TfmPjUser : public core::ClosingDialog {
 public:
     explicit TfmPjUser(QWidget* parent = nullptr);  // FormCreate
 
@@ -17,7 +17,7 @@ public:
     void cSelectGridChange();
 
 protected:
-    void done(int result) override;  // FormClose: every close writes the settings
+    void FormClose() override;  // FormClose: every close writes the settings
 
 private:
     void ShowAngle(const char* stem, const char* kind, double value);

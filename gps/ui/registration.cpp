@@ -29,8 +29,8 @@ void RegisterWindowsAndCommands()
         };
         return static_cast<QWidget*>(form);
     });
-    core::RegisterFormClass<TfmGPSfix>("fmGPSfix");
-    core::RegisterFormClass<TfmGarminSymbolCreate>("fmGarminSymbolCreate");
+    core::RegisterFormClass<TfmGPSfix>("fmGPSfix", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmGarminSymbolCreate>("fmGarminSymbolCreate", core::FormLife::FreedAtClose);
 
     core::RegisterOpenFormCommand("ShowNMEA1Click", "fmNMEAout", false);
     core::RegisterCommand("GPSFixData1Click", [] {

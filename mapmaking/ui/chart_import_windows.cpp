@@ -27,7 +27,7 @@ namespace {
 constexpr const char* Section = "BSB Map Import";
 }  // namespace
 
-TfmBSBImport::TfmBSBImport(QWidget* parent) : QDialog(parent)
+TfmBSBImport::TfmBSBImport(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmBSBImport");
     setAttribute(Qt::WA_DeleteOnClose);  // freed on close, as every import window
@@ -87,12 +87,11 @@ void TfmBSBImport::bImportClick()
 
 void TfmBSBImport::bOptionsClick() { ShowBsbOptions(this); }
 
-void TfmBSBImport::done(int result)
+void TfmBSBImport::FormClose()
 {
     data::MakeProgramFolderCurrent();
     core::WriteIniString(Section, "BSB File Path", DRGpath->Text());
     core::WriteSetting(core::ImportMapFolder(Section), MapPath->Text());
-    QDialog::done(result);
 }
 
 TfmBSBoptions::TfmBSBoptions(QWidget* parent) : QDialog(parent)

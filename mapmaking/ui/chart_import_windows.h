@@ -2,7 +2,7 @@
 // "fmBSBoptions" chooses the datum that charts with a zero datum shift are moved into.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -12,7 +12,7 @@ namespace mapmaking {
 
 class FolderEdit;
 
-class TfmBSBImport final : public QDialog {
+class TfmBSBImport final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmBSBImport(QWidget* parent = nullptr);
@@ -25,7 +25,7 @@ public:
     QPushButton* bOptions = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-    void done(int result) override;  // FormClose: the folders go back to the settings
+    void FormClose() override;  // FormClose: the folders go back to the settings
 
 public slots:
     void bImportClick();

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* Section = "DRG Import";
 }  // namespace
 
-TfmImportDRG::TfmImportDRG(QWidget* parent) : QDialog(parent)
+TfmImportDRG::TfmImportDRG(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmImportDRG");
     setAttribute(Qt::WA_DeleteOnClose);  // freed on close, as every import window
@@ -79,13 +79,12 @@ void TfmImportDRG::bImportClick()
     accept();
 }
 
-void TfmImportDRG::done(int result)
+void TfmImportDRG::FormClose()
 {
     core::WriteIniString(Section, "Map Path", MapPath->Text());
     core::WriteIniString(Section, "DRG Path", DRGpath->Text());
     core::WriteSetting(core::keys::UseGeotiff, cUseGeotiff->isChecked());
     data::MakeProgramFolderCurrent();
-    QDialog::done(result);
 }
 
 }  // namespace mapmaking

@@ -1,7 +1,7 @@
 // "fmImportDRG": imports every georeferenced image of a folder tree.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -11,7 +11,7 @@ namespace mapmaking {
 
 class FolderEdit;
 
-class TfmImportDRG final : public QDialog {
+class TfmImportDRG final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmImportDRG(QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     QPushButton* bHelp = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-    void done(int result) override;  // FormClose: the three settings written back
+    void FormClose() override;  // FormClose: the three settings written back
 
 public slots:
     void bImportClick();

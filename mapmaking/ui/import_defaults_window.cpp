@@ -49,7 +49,7 @@ void SelectText(QComboBox* box, const std::string& text)
 
 }  // namespace
 
-TfmDRGdefaults::TfmDRGdefaults(QWidget* parent) : QDialog(parent)
+TfmDRGdefaults::TfmDRGdefaults(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmDRGdefaults");
     setWindowTitle(tr("DRG Import Defaults"));
@@ -225,7 +225,7 @@ void TfmDRGdefaults::bHelpClick()
         ShowImportHelp("drgmaps.html", "#tfw");
 }
 
-void TfmDRGdefaults::done(int result)
+void TfmDRGdefaults::FormClose()
 {
     TImportDefaults& d = ImportDefaults();
     d.DrgDefaultDatum = core::Truncated(FromQString(cMapDatum->currentText()), data::MapDatumNameLength);
@@ -242,7 +242,6 @@ void TfmDRGdefaults::done(int result)
     WriteImportProjectionSettings(d);
     if (VectorFileUse())
         for (std::size_t i = 0; i < map.size(); ++i) *map[i] = savedProjection_[i];
-    QDialog::done(result);
 }
 
 }  // namespace mapmaking

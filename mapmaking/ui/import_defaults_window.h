@@ -4,7 +4,7 @@
 // and the settings; only the modal result (ImportDefaultsOk) tells OK from Cancel.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include "data/calibration_points.h"
 
@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace mapmaking {
 
-class TfmDRGdefaults final : public QDialog {
+class TfmDRGdefaults final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmDRGdefaults(QWidget* parent = nullptr);
@@ -47,7 +47,7 @@ public:
     QPushButton* bHelp = nullptr;
     QPushButton* bProjectionSetup = nullptr;
 
-    void done(int result) override;  // FormClose, on every close
+    void FormClose() override;  // FormClose, on every close
 
 public slots:
     void bOKClick();

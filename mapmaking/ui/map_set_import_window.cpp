@@ -20,7 +20,8 @@
 
 namespace mapmaking {
 
-TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* parent) : QDialog(parent), member_(member)
+TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* parent)
+    : core::ClosingDialog(parent), member_(member)
 {
     setObjectName(member.formName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,12 +67,11 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
 
 void TfmMapSetImport::bImportClick() { RunMapSetImport(member_, QVpath->Text(), MapPath->Text()); }
 
-void TfmMapSetImport::done(int result)
+void TfmMapSetImport::FormClose()
 {
     data::MakeProgramFolderCurrent();
     core::WriteIniString(member_.section, member_.sourceKey, QVpath->Text());
     core::WriteSetting(core::ImportMapFolder(member_.section), MapPath->Text());
-    QDialog::done(result);
 }
 
 }  // namespace mapmaking

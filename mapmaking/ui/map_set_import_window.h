@@ -2,7 +2,7 @@
 // instructions, Import, Help and Close; the folders live in the member's settings section.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ namespace mapmaking {
 
 class FolderEdit;
 
-class TfmMapSetImport final : public QDialog {
+class TfmMapSetImport final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmMapSetImport(const MapSetImportMember& member, QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
     QPushButton* bClose = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-    void done(int result) override;  // FormClose: both folders go back to the settings
+    void FormClose() override;  // FormClose: both folders go back to the settings
 
 public slots:
     void bImportClick();

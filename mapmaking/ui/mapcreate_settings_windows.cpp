@@ -98,7 +98,7 @@ void TfmMapCrConfig::bSaveClick()
     accept();
 }
 
-TfmMCadjust::TfmMCadjust(QWidget* parent) : QDialog(parent, Qt::Tool)
+TfmMCadjust::TfmMCadjust(QWidget* parent) : core::ClosingDialog(parent, Qt::Tool)
 {
     setObjectName("fmMCadjust");
     setWindowTitle(MapcreateSettingsTr("Easting and Northing Adjustment"));
@@ -140,14 +140,13 @@ void TfmMCadjust::cbAdjustClick()
     AdjustChanged(FeatureEdit().AdjustActive);
 }
 
-void TfmMCadjust::done(int result)
+void TfmMCadjust::FormClose()
 {
     try {
         WriteAdjustTexts(platform::FromQString(xAdjust->text()), platform::FromQString(yAdjust->text()));
     } catch (const platform::ProfileWriteError& error) {
         platform::ShowMessage(error.what());
     }
-    QDialog::done(result);
 }
 
 }  // namespace mapmaking

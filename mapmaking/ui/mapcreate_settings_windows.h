@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/hook.h"
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include <functional>
 
@@ -34,7 +34,7 @@ public:
     void bSaveClick();
 };
 
-class TfmMCadjust final : public QDialog {
+class TfmMCadjust final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmMCadjust(QWidget* parent = nullptr);  // FormCreate
@@ -48,7 +48,7 @@ public:
     void cbAdjustClick();
 
 protected:
-    void done(int result) override;  // FormClose
+    void FormClose() override;  // FormClose
 };
 
 }  // namespace mapmaking

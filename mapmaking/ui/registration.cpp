@@ -43,22 +43,23 @@ constexpr core::WindowCommand kWindowCommands[] = {
 void RegisterWindowsAndCommands()
 {
     // The importers open their defaults and options through the host.
-    core::RegisterFormClass<TfmBSBImport>("fmBSBImport");
-    core::RegisterFormClass<TfmImportKivMaps>("fmImportKivMaps");
+    core::RegisterFormClass<TfmBSBImport>("fmBSBImport", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmImportKivMaps>("fmImportKivMaps", core::FormLife::FreedAtClose);
     for (const MapSetImportMember& member : MapSetImportMembers())
-        core::RegisterFormClass(member.formName,
-                                [&member] { return static_cast<QWidget*>(new TfmMapSetImport(member)); });
+        core::RegisterFormClass(
+            member.formName, [&member] { return static_cast<QWidget*>(new TfmMapSetImport(member)); },
+            core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmBSBoptions>("fmBSBoptions");
-    core::RegisterFormClass<TfmImportDRG>("fmImportDRG");
-    core::RegisterFormClass<TfmDRGdefaults>("fmDRGdefaults");
-    core::RegisterFormClass<TfmMapImage>("fmMapImage");
+    core::RegisterFormClass<TfmImportDRG>("fmImportDRG", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmDRGdefaults>("fmDRGdefaults", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMapImage>("fmMapImage", core::FormLife::FreedAtClose);
     InstallImportWindowHost();
     core::RegisterFormClass<TfmMapAdv>("fmMapAdv");
-    core::RegisterFormClass<TfmMoveCal>("fmMoveCal");
-    core::RegisterFormClass<TfmDshift>("fmDshift");
-    core::RegisterFormClass<TfmMapCrConfig>("fmMapCrConfig");
-    core::RegisterFormClass<TfmQMBfind>("fmQMBfind");
-    core::RegisterFormClass<TfmCFSfind>("fmCFSfind");
+    core::RegisterFormClass<TfmMoveCal>("fmMoveCal", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmDshift>("fmDshift", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMapCrConfig>("fmMapCrConfig", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmQMBfind>("fmQMBfind", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmCFSfind>("fmCFSfind", core::FormLife::FreedAtClose);
 
     core::RegisterOpenFormCommands(kWindowCommands);
     RegisterMapImportCommands();

@@ -190,9 +190,9 @@ QImage MapRenderer::Thumbnail(int width, int height) const
     return thumbnail;
 }
 
-void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY)
+void MapRenderer::PaintThumbnailTracks(QPainter& painter, double scaleX, double scaleY)
 {
-    if (scaleX <= 0 || scaleY <= 0) return;
+    if (scaleX <= 0 || scaleY <= 0 || !options_.ShowTracks()) return;
     auto place = [&](double lat, double lon, QPoint& at) {
         int x = 0, y = 0;
         data::LatLonToImagePixel(x, y, lat, lon);
@@ -200,31 +200,35 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         at = {Round(x / scaleX), Round(y / scaleY)};
         return true;
     };
-    if (options_.ShowTracks()) {
-        for (int t = 1; t <= data::TrackCount; ++t) {
-            const data::TTrackSlot& track = data::TrackTable[std::size_t(t)];
-            if (!track.TrackShown || !track.Head) continue;
-            painter.setPen(QPen(ColorFromTColor(track.TrackColor), 1));
-            const int every = std::max(1, track.PointInterval);
-            QPolygon line;
-            int passed = 0;
-            for (const data::TTrackPointRec* p = track.Head; p; p = p->Next) {
-                // The first point and every new segment start a line; of the others every
-                // k-th is drawn.
-                const bool start = p == track.Head || p->NewSegment == 1;
-                if (!start && ++passed < every) continue;
-                passed = 0;
-                QPoint at;
-                if (!place(p->Lat, p->Lon, at)) continue;
-                if (start) {
-                    if (line.size() > 1) painter.drawPolyline(line);
-                    line.clear();
-                }
-                if (line.isEmpty() || line.back() != at) line << at;
+    for (int t = 1; t <= data::TrackCount; ++t) {
+        const data::TTrackSlot& track = data::TrackTable[std::size_t(t)];
+        if (!track.TrackShown || !track.Head) continue;
+        painter.setPen(QPen(ColorFromTColor(track.TrackColor), 1));
+        const int every = std::max(1, track.PointInterval);
+        QPolygon line;
+        int passed = 0;
+        for (const data::TTrackPointRec* p = track.Head; p; p = p->Next) {
+            // The first point and every new segment start a line; of the others every
+            // k-th is drawn.
+            const bool start = p == track.Head || p->NewSegment == 1;
+            if (!start && ++passed < every) continue;
+            passed = 0;
+            QPoint at;
+            if (!place(p->Lat, p->Lon, at)) continue;
+            if (start) {
+                if (line.size() > 1) painter.drawPolyline(line);
+                line.clear();
             }
-            if (line.size() > 1) painter.drawPolyline(line);
+            if (line.isEmpty() || line.back() != at) line << at;
         }
+        if (line.size() > 1) painter.drawPolyline(line);
     }
+}
+
+void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY)
+{
+    if (scaleX <= 0 || scaleY <= 0) return;
+    PaintThumbnailTracks(painter, scaleX, scaleY);
     painter.setPen(QPen(Qt::black, 1));
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];

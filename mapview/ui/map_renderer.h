@@ -126,6 +126,9 @@ public:
     // The object symbols of the overview on a thumbnail of scaleX x scaleY image pixels a
     // pixel: the shown tracks (when the track option is on) and the waypoints.
     void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY);
+    // The shown tracks alone (when the track option is on), each a line in its colour through
+    // every k-th point (k its plot interval) and every segment start, on the same scale.
+    void PaintThumbnailTracks(QPainter& painter, double scaleX, double scaleY);
     // Drawn over the overview's symbols, on the same thumbnail scale.
     using OverviewPainter = std::function<void(QPainter&, double scaleX, double scaleY)>;
     void SetOverviewOverlay(OverviewPainter painter) { overviewOverlay_ = std::move(painter); }

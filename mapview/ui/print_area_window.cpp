@@ -2,10 +2,19 @@
 #include "mapview/ui/print_area_window.h"
 
 #include "core/globals.h"
+#include "core/ui/color_combo.h"
+#include "core/ui/form_registry.h"
 #include "core/units.h"
+#include "data/map_pixel.h"
+#include "data/object_tables.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_print_state.h"
+#include "mapview/overview_thumbnail.h"
 #include "mapview/ui/bitmap_painter.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
+#include "mapview/ui/overview_window.h"
+#include "platform/ui/qt_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,26 +27,64 @@ namespace mapview {
 
 namespace {
 
-constexpr int kThumbnailSide = 300;
+// The objects of the map on the thumbnail, tx and ty image pixels a thumbnail pixel: each
+// event a plus of five pixels in its colour, the shown tracks, each waypoint a 5 x 5 square
+// in its back colour.
+void MarkObjects(QPainter& painter, double tx, double ty)
+{
+    for (int n = 1; n <= data::EventSlots; ++n) {
+        const data::TEventRec& e = data::EventTable[std::size_t(n)];
+        if (!data::IsUsedSlot(e)) continue;
+        int x = 0, y = 0;
+        data::LatLonToImagePixel(x, y, e.Lat, e.Lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
+        const QPoint at(core::RoundHalfEven(x / tx), core::RoundHalfEven(y / ty));
+        painter.setPen(core::ColorFromTColor(e.ForeColor));
+        for (const QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            painter.drawPoint(at + step);
+    }
+    if (MapPane* pane = ActiveMapPane()) pane->Renderer().PaintThumbnailTracks(painter, tx, ty);
+    painter.setPen(QPen(Qt::black, 1));
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
+        if (!data::IsUsedSlot(wp)) continue;
+        int x = 0, y = 0;
+        data::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
+        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
+        painter.setBrush(core::ColorFromTColor(wp.BackColor));
+        painter.drawRect(int(x / tx) - 2, int(y / ty) - 2, 4, 4);
+    }
+    painter.setBrush(Qt::NoBrush);
+}
 
-// The whole map at most 300 pixels on its longer side: from the map bitmap when it holds
-// the whole image, else a grey plate of the map's proportions.
+// Of the overview's size, or 300 pixels on the longer side for a MrSID map (and for a map
+// the overview has no thumbnail of): the overview's thumbnail stretched into it when there is
+// one, else the map bitmap when it holds the whole image, else a grey plate.
 QImage MakeThumbnail()
 {
     const int w = std::max(1, core::TheMapSession().MapImageWidth),
               h = std::max(1, core::TheMapSession().MapImageHeight);
-    const QSize size = w >= h
+    const auto* overview = dynamic_cast<const TfmMapView*>(core::FindForm("fmMapView"));
+    const QImage* shown = overview && !overview->Thumbnail().isNull() ? &overview->Thumbnail() : nullptr;
+    const bool sid = platform::ToQString(core::TheMapSession().MapImageFileName).toUpper().contains(".SID");
+    const QSize size = shown && !sid ? shown->size()
+                       : w >= h
                            ? QSize(kThumbnailSide, std::max(1, core::RoundHalfEven(kThumbnailSide / (double(w) / h))))
                            : QSize(std::max(1, core::RoundHalfEven(kThumbnailSide * double(w) / h)), kThumbnailSide);
     QImage thumbnail(size, QImage::Format_RGB32);
     thumbnail.fill(Qt::lightGray);
+    QPainter painter(&thumbnail);
     const images::Bitmap& map = images::LoadedImageState().bitmap;
-    if (map.width == w && map.height == h && !map.Empty()) {
-        QPainter painter(&thumbnail);
+    if (shown) {
+        painter.drawImage(QRect(QPoint(0, 0), size), *shown);
+    } else if (map.width == w && map.height == h && !map.Empty()) {
         QImage scratch;
+        painter.save();
         painter.scale(double(size.width()) / w, double(size.height()) / h);
         DrawBitmapStretch(painter, map, {0, 0, w, h}, {}, w, h, scratch);
+        painter.restore();
     }
+    MarkObjects(painter, double(w) / size.width(), double(h) / size.height());
     return thumbnail;
 }
 

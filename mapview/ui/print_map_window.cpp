@@ -80,7 +80,7 @@ std::string LineWidthText(double mm) { return QString::number(mm, 'f', 2).rightJ
 
 // The printer's own resolution: at the screen's 96 dpi every strip would be cut to whole
 // 1/96 inch and the printed scale would be off by up to half a percent.
-TfmPrintDRG::TfmPrintDRG(QWidget* parent) : QDialog(parent), printer_(QPrinter::HighResolution)
+TfmPrintDRG::TfmPrintDRG(QWidget* parent) : core::ClosingDialog(parent), printer_(QPrinter::HighResolution)
 {
     setObjectName("fmPrintDRG");
     setWindowTitle(tr("Print Map"));
@@ -333,20 +333,7 @@ void TfmPrintDRG::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TfmPrintDRG::closeEvent(QCloseEvent* event)
-{
-    StoreSettings();
-    QDialog::closeEvent(event);
-}
-
-// Esc and the window's close box end the dialog here without a close event.
-void TfmPrintDRG::reject()
-{
-    StoreSettings();
-    QDialog::reject();
-}
-
-void TfmPrintDRG::StoreSettings()
+void TfmPrintDRG::FormClose()
 {
     core::TPrintSettings& s = core::TheSettings().PrintSettings;
     s.PagesWide = Pages(sPagesWide);

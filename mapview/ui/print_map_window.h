@@ -4,7 +4,8 @@
 
 #include "mapview/map_print_layout.h"
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
+
 #include <QPrinter>
 
 class QButtonGroup;
@@ -19,7 +20,7 @@ namespace mapview {
 
 class TfmPrintSel;
 
-class TfmPrintDRG : public QDialog {
+class TfmPrintDRG : public core::ClosingDialog {
 public:
     explicit TfmPrintDRG(QWidget* parent = nullptr);
 
@@ -35,7 +36,6 @@ public:
     void bPrintClick();
     void bPrintSetupClick();
     QPrinter& Printer() { return printer_; }
-    void reject() override;
 
     QGroupBox* rgPage4 = nullptr;
     QButtonGroup* page4Items = nullptr;
@@ -50,12 +50,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FormClose() override;  // stores the settings
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
-    void StoreSettings();
 
     QPrinter printer_;
     TfmPrintSel* selection_ = nullptr;  // made on first use, released with this window

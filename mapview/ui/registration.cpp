@@ -15,8 +15,8 @@ namespace mapview {
 
 void RegisterWindowsAndCommands()
 {
-    core::RegisterFormClass<TfmPrintDRG>("fmPrintDRG");
-    core::RegisterFormClass<TfmCrMapView>("fmCrMapView");
+    core::RegisterFormClass<TfmPrintDRG>("fmPrintDRG", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmCrMapView>("fmCrMapView", core::FormLife::FreedAtClose);
     core::RegisterFormClass("fmMapView", [] {
         auto* overview = new TfmMapView(core::TheFormOwner().MainWindow());
         overview->ScrollMainMap = [](int h, int v) {
@@ -38,9 +38,11 @@ void RegisterWindowsAndCommands()
         index->OnShown = [](bool shown) { core::SetMainWindowButtonChecked("bIndexMap", shown); };
         return static_cast<QWidget*>(index);
     });
-    core::RegisterFormClass<TfmGridConfig>("fmGridConfig");
-    core::RegisterFormClass("fmRangeRings",
-                            [] { return static_cast<QWidget*>(new TfmRangeRings([] { data::StoreMapView().RepaintMap(); })); });
+    core::RegisterFormClass<TfmGridConfig>("fmGridConfig", core::FormLife::FreedAtClose);
+    core::RegisterFormClass(
+        "fmRangeRings",
+        [] { return static_cast<QWidget*>(new TfmRangeRings([] { data::StoreMapView().RepaintMap(); })); },
+        core::FormLife::FreedAtClose);
     core::RegisterOpenFormCommand("Grids1Click", "fmGridConfig", true);
     core::RegisterOpenFormCommand("RangeRingsSetup1Click", "fmRangeRings", false);
 }

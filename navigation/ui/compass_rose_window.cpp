@@ -25,7 +25,7 @@ QSpinBox* Number(QFormLayout* form, const char* name, const QString& caption, in
 }
 }  // namespace
 
-TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
+TfmCompassRose::TfmCompassRose(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmCompassRose");
     setWindowTitle(tr("Compass Rose Configuration"));
@@ -64,7 +64,7 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TfmCompassRose::done(int result)
+void TfmCompassRose::FormClose()
 {
     // Closing in any way takes the values.
     core::TCompassRose& rose = core::TheMapSession().CompassRose;
@@ -76,7 +76,6 @@ void TfmCompassRose::done(int result)
     rose.CircleWidth = SpinmmCompassCircleWidth->value();
     rose.LineWidth = SpinmmCompassLineWidth->value();
     rose.CrossLength = SpinmmCompassCrossLength->value();
-    QDialog::done(result);
 }
 
 }  // namespace navigation

@@ -2,7 +2,7 @@
 // are taken when the window closes.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +14,7 @@ class TFnpComboColor;
 
 namespace navigation {
 
-class TfmCompassRose : public QDialog {
+class TfmCompassRose : public core::ClosingDialog {
 public:
     explicit TfmCompassRose(QWidget* parent = nullptr);
 
@@ -25,7 +25,7 @@ public:
     core::TFnpComboColor *ccmmCompassCircleColor = nullptr, *ccmmCompassLineColor = nullptr;
 
 protected:
-    void done(int result) override;
+    void FormClose() override;
 };
 
 }  // namespace navigation

@@ -46,10 +46,12 @@ void RegisterDistanceDisplay()
         // The distance-bearing tool reports each measured leg while the display shows.
         const QPointer<TfmDistanceDisplay> shown(display);
         mapview::DistanceHooks().DistanceDisplayVisible = [shown] { return shown && shown->isVisible(); };
-        mapview::DistanceHooks().ShowLeg = [shown](const std::string& caption, const std::string& total, double metres) {
+        mapview::DistanceHooks().ShowLeg = [shown](const std::string& caption, const std::string& total,
+                                                   double metres) {
             if (shown) shown->ShowLeg(caption, total, metres);
         };
-        mapview::DistanceHooks().ShowDistanceAndBearing = [shown](const mapview::LatLon& from, const mapview::LatLon& to) {
+        mapview::DistanceHooks().ShowDistanceAndBearing = [shown](const mapview::LatLon& from,
+                                                                  const mapview::LatLon& to) {
             if (shown) shown->ShowDistanceAndBearing(from.Lat, from.Lon, to.Lat, to.Lon);
         };
         return static_cast<QWidget*>(display);
@@ -58,31 +60,39 @@ void RegisterDistanceDisplay()
 
 void RegisterControlWindows()
 {
-    core::RegisterFormClass("fmMovingMapControl", [] {
-        TfmMovingMapControl::MainWindowLinks links;
-        links.ItemChecked = [](const std::string& item) {
-            const QAction* a = core::MainWindowItem(item);
-            return a && a->isChecked();
-        };
-        links.SetItemChecked = [](const std::string& item, bool checked) { core::SetMainWindowItemChecked(item, checked); };
-        links.MovingMapStopped = [] {
-            const QAction* a = core::MainWindowItem("StartCommunication1");
-            return !a || a->isEnabled();
-        };
-        links.NavigationWindow = [] { return core::FindForm("fmNavControl"); };
-        links.DockPanel = DockPanel();
-        return static_cast<QWidget*>(new TfmMovingMapControl(std::move(links)));
-    });
-    core::RegisterFormClass("fmNavControl", [] {
-        TfmNavControl::Links links;
-        links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
-        links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
-        links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
-        links.MovingMapControl = [] { return core::FindForm("fmMovingMapControl"); };
-        links.DockPanel = DockPanel();
-        links.RightPanel = core::MainWindowControl("RightPanel");
-        return static_cast<QWidget*>(new TfmNavControl(std::move(links)));
-    });
+    core::RegisterFormClass(
+        "fmMovingMapControl",
+        [] {
+            TfmMovingMapControl::MainWindowLinks links;
+            links.ItemChecked = [](const std::string& item) {
+                const QAction* a = core::MainWindowItem(item);
+                return a && a->isChecked();
+            };
+            links.SetItemChecked = [](const std::string& item, bool checked) {
+                core::SetMainWindowItemChecked(item, checked);
+            };
+            links.MovingMapStopped = [] {
+                const QAction* a = core::MainWindowItem("StartCommunication1");
+                return !a || a->isEnabled();
+            };
+            links.NavigationWindow = [] { return core::FindForm("fmNavControl"); };
+            links.DockPanel = DockPanel();
+            return static_cast<QWidget*>(new TfmMovingMapControl(std::move(links)));
+        },
+        core::FormLife::FreedAtClose);
+    core::RegisterFormClass(
+        "fmNavControl",
+        [] {
+            TfmNavControl::Links links;
+            links.CancelNavigation = [] { core::RunCommand("xCancelNavigation1Click"); };
+            links.OpenSetActiveRoute = [] { core::RunCommand("AlongaRoute1Click"); };
+            links.OpenNavigateToWaypoint = [] { core::RunCommand("WaypointfromaList1Click"); };
+            links.MovingMapControl = [] { return core::FindForm("fmMovingMapControl"); };
+            links.DockPanel = DockPanel();
+            links.RightPanel = core::MainWindowControl("RightPanel");
+            return static_cast<QWidget*>(new TfmNavControl(std::move(links)));
+        },
+        core::FormLife::FreedAtClose);
 }
 
 constexpr core::WindowCommand kWindowCommands[] = {
@@ -97,17 +107,20 @@ void RegisterWindowsAndCommands()
     RegisterDistanceDisplay();
     RegisterControlWindows();
     core::RegisterFormClass<TfmTrackReplay>("fmTrackReplay");
-    core::RegisterFormClass<TfmRegMap>("fmRegMap");
-    core::RegisterFormClass<TfmMMsimulator>("fmMMsimulator");
+    core::RegisterFormClass<TfmRegMap>("fmRegMap", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMMsimulator>("fmMMsimulator", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackMove>("fmTrackMove");
-    core::RegisterFormClass("fmTrackReverse", [] { return static_cast<QWidget*>(new TfmTrackReverse(1, 2)); });
+    core::RegisterFormClass(
+        "fmTrackReverse", [] { return static_cast<QWidget*>(new TfmTrackReverse(1, 2)); },
+        core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmLegDistance>("fmLegDistance");
-    core::RegisterFormClass<TfmWarning>("fmWarning");
-    core::RegisterFormClass<TfmCompassRose>("fmCompassRose");
-    core::RegisterFormClass("fmSetActiveRoute",
-                            [] { return static_cast<QWidget*>(new TfmSetActiveRoute(NavigationStateChanged)); });
-    core::RegisterFormClass<TfmMtProperties>("fmMtProperties");
-    core::RegisterFormClass<TfmMultiTrack>("fmMultiTrack");
+    core::RegisterFormClass<TfmWarning>("fmWarning", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmCompassRose>("fmCompassRose", core::FormLife::FreedAtClose);
+    core::RegisterFormClass(
+        "fmSetActiveRoute", [] { return static_cast<QWidget*>(new TfmSetActiveRoute(NavigationStateChanged)); },
+        core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMtProperties>("fmMtProperties", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMultiTrack>("fmMultiTrack", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmmtSymbol>("fmmtSymbol");
     // The vehicles of other tracks show on the overview too.
     mapview::TfmMapView::PaintMoreSymbols = DrawMultiTrackOnMapView;

@@ -65,7 +65,7 @@ constexpr BulkItem kBulkItems[] = {
 
 // ---------------------------------------------------------------- event list
 
-TfmEvView::TfmEvView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmEvView>())
+TfmEvView::TfmEvView(QWidget* parent) : core::ClosingDialog(parent), ui(std::make_unique<Ui::fmEvView>())
 {
     ui->setupUi(this);
     if (core::TheProgramFiles().LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
@@ -120,10 +120,9 @@ TfmEvView::TfmEvView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 
 TfmEvView::~TfmEvView() = default;
 
-void TfmEvView::closeEvent(QCloseEvent* event)
+void TfmEvView::FormClose()
 {
     if (ListChanged) data::UpdateEventFileButton(false);
-    QDialog::closeEvent(event);
 }
 
 void TfmEvView::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,8 @@
 // colours, size and position edited.
 #pragma once
 
+#include "core/ui/closing_dialog.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -24,7 +26,7 @@ class TRxSpinEditLabel;
 
 namespace windows {
 
-class TfmEvView final : public QDialog {
+class TfmEvView final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmEvView(QWidget* parent = nullptr);
@@ -47,7 +49,7 @@ public:
     void cDatumChange();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -156,7 +156,7 @@ QVariant MapObjectListModel::headerData(int section, Qt::Orientation orientation
 // ---- window
 
 TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
-    : QDialog(parent), kind_(kind), section_(Texts(kind).section)
+    : core::ClosingDialog(parent), kind_(kind), section_(Texts(kind).section)
 {
     const KindTexts& t = Texts(kind);
     setObjectName(t.form);
@@ -393,10 +393,9 @@ void TfmMapObjectList::showEvent(QShowEvent* event)
     RefreshList(false);
 }
 
-void TfmMapObjectList::done(int result)
+void TfmMapObjectList::FormClose()
 {
     if (changed_) data::UpdateMapFileButton(false);
-    QDialog::done(result);
 }
 
 }  // namespace windows

@@ -7,7 +7,7 @@
 #include "windows/list_positions.h"
 
 #include <QAbstractTableModel>
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include <functional>
 #include <string>
@@ -50,7 +50,7 @@ private:
     ListOptions options_;
 };
 
-class TfmMapObjectList : public QDialog {
+class TfmMapObjectList : public core::ClosingDialog {
     Q_OBJECT
 public:
     TfmMapObjectList(MapObjectListKind kind, QWidget* parent = nullptr);
@@ -76,7 +76,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    void FormClose() override;
 
 private:
     void RefreshRow(int row);

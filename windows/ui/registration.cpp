@@ -59,31 +59,32 @@ void RegisterObjectWindows()
 {
     core::RegisterFormClass<TfmPointControl>("fmPointControl");
     core::RegisterFormClass<TfmAppendPoints>("fmAppendPoints");
-    core::RegisterFormClass<TfmPointProperties>("fmPointproperties");
-    core::RegisterFormClass<TfmPointList>("fmPointList");
+    core::RegisterFormClass<TfmPointProperties>("fmPointproperties", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmPointList>("fmPointList", core::FormLife::FreedAtClose);
     for (auto [name, kind] : {std::pair{"fmMfList", MapObjectListKind::Features},
                               std::pair{"fmMcList", MapObjectListKind::Comments}})
-        core::RegisterFormClass(name, [kind] { return static_cast<QWidget*>(new TfmMapObjectList(kind)); });
+        core::RegisterFormClass(
+            name, [kind] { return static_cast<QWidget*>(new TfmMapObjectList(kind)); }, core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackControl>("fmTrackControl");
-    core::RegisterFormClass<TfmTrackList>("fmTrackList");
-    core::RegisterFormClass<TfmTrackProp>("fmTrackprop");
-    core::RegisterFormClass<TfmTrackTime>("fmTrackTime");
-    core::RegisterFormClass<TfmEditDate>("fmEditdate");
-    core::RegisterFormClass<TfmAreaCalc>("fmAreaCalc");
+    core::RegisterFormClass<TfmTrackList>("fmTrackList", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmTrackProp>("fmTrackprop", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmTrackTime>("fmTrackTime", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmEditDate>("fmEditdate", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmAreaCalc>("fmAreaCalc", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmIcons>("fmIcons");
     core::RegisterFormClass<TfmRoutes>("fmRoutes");
-    core::RegisterFormClass<TfmAddWp2Route>("fmAddWp2Route");
-    core::RegisterFormClass<TfmWpView>("fmWpView");
+    core::RegisterFormClass<TfmAddWp2Route>("fmAddWp2Route", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmWpView>("fmWpView", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmAddEditWp>("fmAddEditWp");
-    core::RegisterFormClass<TfmEvView>("fmEvView");
-    core::RegisterFormClass<TfmEvProperties>("fmEvProperties");
-    core::RegisterFormClass<TfmMarkControl>("fmMarkControl");
-    core::RegisterFormClass<TfmWpDistance>("fmWpDistance");
+    core::RegisterFormClass<TfmEvView>("fmEvView", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmEvProperties>("fmEvProperties", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmMarkControl>("fmMarkControl", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmWpDistance>("fmWpDistance", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmWpProperties>("fmWpProperties");
-    core::RegisterFormClass<TfmMergeEv>("fmMergeEv");
+    core::RegisterFormClass<TfmMergeEv>("fmMergeEv", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmSelectSymbol>("fmSelectSymbol");
     core::RegisterFormClass<TfmWpAttachments>("fmWpAttachments");
-    core::RegisterFormClass<TfmProjectWp>("fmProjectWp");
+    core::RegisterFormClass<TfmProjectWp>("fmProjectWp", core::FormLife::FreedAtClose);
     for (const std::string& name : BulkValueFormNames())
         core::RegisterFormClass(name, [name] { return static_cast<QWidget*>(new TfmChangeValue(name)); });
     InstallObjectPropertyWindows();
@@ -91,16 +92,16 @@ void RegisterObjectWindows()
 
 void RegisterPrintAndImportWindows()
 {
-    core::RegisterFormClass<TfmPrintRoute>("fmPrintRoute");
-    core::RegisterFormClass<TfmPrintWp>("fmPrintWp");
-    core::RegisterFormClass<TfmPrintEv>("fmPrintEv");
-    core::RegisterFormClass<TfmE00File>("fmE00File");
-    core::RegisterFormClass<TfmShpFileWp>("fmShpFileWp");
-    core::RegisterFormClass<TfmShpFile>("fmShpFile");
-    core::RegisterFormClass<TfmNameSearch>("fmNameSearch");
-    core::RegisterFormClass<TfmCFStrack>("fmCFStrack");
-    core::RegisterFormClass<TfmQMBtrack>("fmQMBtrack");
-    core::RegisterFormClass<TfmPOI>("fmPOI");
+    core::RegisterFormClass<TfmPrintRoute>("fmPrintRoute", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmPrintWp>("fmPrintWp", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmPrintEv>("fmPrintEv", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmE00File>("fmE00File", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmShpFileWp>("fmShpFileWp", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmShpFile>("fmShpFile", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmNameSearch>("fmNameSearch", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmCFStrack>("fmCFStrack", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmQMBtrack>("fmQMBtrack", core::FormLife::FreedAtClose);
+    core::RegisterFormClass<TfmPOI>("fmPOI", core::FormLife::FreedAtClose);
 }
 
 }  // namespace

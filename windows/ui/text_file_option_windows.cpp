@@ -45,7 +45,7 @@ std::string DatumText(const QComboBox* box) { return platform::FromQString(box->
 }  // namespace
 
 TextExportWindow::TextExportWindow(QWidget* parent, const char* settingsSection)
-    : QDialog(parent), section_(settingsSection)
+    : core::ClosingDialog(parent), section_(settingsSection)
 {
 }
 
@@ -87,10 +87,9 @@ void TextExportWindow::bCancelClick()
     reject();
 }
 
-void TextExportWindow::done(int result)
+void TextExportWindow::FormClose()
 {
     core::WriteIniString(section_, "Format", platform::FromQString(cbFormat->currentText()));
-    QDialog::done(result);
 }
 
 TfmExportWp::TfmExportWp(QWidget* parent)

@@ -4,7 +4,7 @@
 // the text file state and do no file work themselves.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ class fmImportWp;
 namespace windows {
 
 // What both export windows share; each owns its form and binds its controls here.
-class TextExportWindow : public QDialog {
+class TextExportWindow : public core::ClosingDialog {
     Q_OBJECT
 public:
     QComboBox* ImportDatumCombo = nullptr;
@@ -37,7 +37,7 @@ protected:
     TextExportWindow(QWidget* parent, const char* settingsSection);
     // FormCreate: fills the datum box, reads the last format.
     void Bind(QComboBox* datum, QComboBox* format, QPushButton* ok, QPushButton* cancel);
-    void done(int result) override;  // FormClose: keeps the format box's text
+    void FormClose() override;  // FormClose: keeps the format box's text
 
 private:
     const char* section_;

@@ -75,7 +75,7 @@ constexpr BulkItem kBulkItems[] = {
 
 }  // namespace
 
-TfmWpView::TfmWpView(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmWpView>())
+TfmWpView::TfmWpView(QWidget* parent) : core::ClosingDialog(parent), ui(std::make_unique<Ui::fmWpView>())
 {
     ui->setupUi(this);
     FitLanguage();
@@ -179,11 +179,10 @@ void TfmWpView::showEvent(QShowEvent* event)
     AddEditWp->LastDatumIndex = core::TheMapSession().SourceDatumIndex;
 }
 
-void TfmWpView::closeEvent(QCloseEvent* event)
+void TfmWpView::FormClose()
 {
     WriteSetting("Default Grid", DisplayMode);
     if (ListChanged) data::UpdateWaypointFileButton(false);
-    QDialog::closeEvent(event);
 }
 
 void TfmWpView::keyPressEvent(QKeyEvent* event)

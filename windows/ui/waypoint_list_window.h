@@ -3,7 +3,7 @@
 // selection, given altitudes, plotted and looked up on maps.
 #pragma once
 
-#include <QDialog>
+#include "core/ui/closing_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ namespace windows {
 
 class TfmAddEditWp;
 
-class TfmWpView final : public QDialog {
+class TfmWpView final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmWpView(QWidget* parent = nullptr);  // FormCreate
@@ -57,7 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;    // FormShow
-    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
