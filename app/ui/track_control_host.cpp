@@ -17,6 +17,7 @@
 #include "windows/track_control.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/track_control_window.h"
+#include "windows/ui/track_point_list_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -116,6 +117,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         data::TrackHooks().ShowTracksOnMap = nullptr;
         data::TrackHooks().RepositionTrackPointControls = nullptr;
         data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
+        data::TrackHooks().TrackPointsReplaced = nullptr;
     });
     core::RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
@@ -124,6 +126,9 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
 
     data::TrackHooks().UpdateTrackRow = [](int track) {
         if (windows::TfmTrackControl* w = TrackControlWindow()) w->UpdateTrackRow(track);
+    };
+    data::TrackHooks().TrackPointsReplaced = [](int track) {
+        if (windows::TfmTrackList* list = windows::TfmTrackList::Live()) list->TrackChanged(track);
     };
     data::TrackHooks().RefreshTrackList = [] {
         if (windows::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
@@ -152,7 +157,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         objects.CreateTrackPointControl(point, "visible");
         if (options.OpenTrackProp) {
             windows::TfmTpProperties dialog(&form);
-            dialog.Load(point);
+            dialog.Load(1, point);
             dialog.exec();
         }
         if (!options.NewTpActive) data::FreeControl(point->Control);

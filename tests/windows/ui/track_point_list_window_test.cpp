@@ -102,18 +102,21 @@ TEST_F(TrackListWindowTest, AddAltitudeTakesTheGroundElevationOfTheSelectedPoint
     data::InstallElevationSource(nullptr);
 }
 
-TEST_F(TrackListWindowTest, RowsWhosePointWasDeletedElsewhereAreSkipped)
+TEST_F(TrackListWindowTest, AfterADeletionElsewhereTheListIsFilledAnewAndNoRowActs)
 {
     data::DeleteTrackPoint(3, window->Model->Rows()[2].Point, false);
     Select({2, 3});
-    EXPECT_EQ(window->SelectedLiveRows(), (std::vector<int>{3}));
-    window->bDeleteClick();  // one live row: no question
+    window->bDeleteClick();  // the rows no longer name the track's points
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(data::TrackTable[3].PointCount, 4);
+    EXPECT_EQ(data::TrackTable[3].PointCount, 5);
+    EXPECT_EQ(window->Model->rowCount(), 5);
+    EXPECT_TRUE(window->SelectedLiveRows().empty());
 
+    data::DeleteTrackPoint(3, window->Model->Rows()[0].Point, false);
     Select({2});
     window->SpeedButton1Click();  // split or join needs a live row
     EXPECT_EQ(dialogs.Texts().back(), "There is no Track Point Selected");
+    EXPECT_EQ(window->Model->rowCount(), 4);
 }
 
 TEST_F(TrackListWindowTest, FindMapAndGoToUseTheStoredPosition)
