@@ -129,9 +129,12 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewPointActive && !options.OpenPointProp) return;
         objects.CreatePointControl(point, "visible");
         if (options.OpenPointProp) {
+            const std::uint64_t generation = data::PointSetGeneration(1);
             windows::TfmPtProperties dialog(&form);
             dialog.Load(1, point);
             dialog.exec();
+            // Set 1 lost points while the dialog was open: the new point may be gone.
+            if (data::PointSetGeneration(1) != generation) return;
         }
         if (!options.NewPointActive) data::FreeControl(point->Control);
     };

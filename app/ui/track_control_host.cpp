@@ -156,9 +156,12 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewTpActive && !options.OpenTrackProp) return;
         objects.CreateTrackPointControl(point, "visible");
         if (options.OpenTrackProp) {
+            const std::uint64_t generation = data::TrackPointsGeneration(1);
             windows::TfmTpProperties dialog(&form);
             dialog.Load(1, point);
             dialog.exec();
+            // Track 1 lost points while the dialog was open: the new point may be gone.
+            if (data::TrackPointsGeneration(1) != generation) return;
         }
         if (!options.NewTpActive) data::FreeControl(point->Control);
     };

@@ -129,7 +129,15 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
         ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
         RefreshList(true);
     });
-    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
+    // The map's datum again, also when the box shows it already: the list is filled anew.
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] {
+        {
+            const QSignalBlocker quiet(ui->cDatum);
+            ui->cDatum->setCurrentIndex(0);
+        }
+        ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
+        RefreshList(true);
+    });
     connect(ui->bDeg, &QToolButton::clicked, this, [this] {
         Options.Mode = "DEG";
         RefreshList(true);

@@ -219,7 +219,15 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
         cDatumChange();
         RefreshList(true);
     });
-    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
+    // The map's datum again, also when the box shows it already: the list is filled anew.
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] {
+        {
+            const QSignalBlocker quiet(ui->cDatum);
+            ui->cDatum->setCurrentIndex(0);
+        }
+        cDatumChange();
+        RefreshList(true);
+    });
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmTrackList::bFindMapClick);
     connect(ui->bGoto, &QToolButton::clicked, this, &TfmTrackList::bGotoClick);
     connect(ui->bMenu, &QToolButton::clicked, this, &TfmTrackList::bMenuClick);

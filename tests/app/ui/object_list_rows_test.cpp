@@ -13,6 +13,7 @@
 #include "data/point_sets.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -209,6 +210,26 @@ TEST_F(ObjectListRows, TrackPointPropertiesWriteNothingOnceTheTrackWasCleared)
     QCoreApplication::processEvents();
     EXPECT_EQ(list->windowTitle(), "Track List - [2] Echo");
     EXPECT_TRUE(list->SelectedLiveRows().empty());
+}
+
+// A track point made on the map opens its properties; track 1 is replaced meanwhile. The
+// point that now takes the new point's memory keeps its on-map control.
+TEST_F(ObjectListRows, ANewTrackPointsDialogLeavesThePointThatReplacedItAlone)
+{
+    trackControl->findChild<QAbstractButton*>("bOpenTrackProp")->setChecked(true);
+    data::TTrackPointRec* made = data::AddTrackPoint(1, 0, 45000, -777, -29.5, 45.3);
+    ASSERT_NE(made, nullptr);
+    ++data::TrackTable[1].PointCount;
+    data::TrackTable[1].TrackSaved = true;
+    OnNext<windows::TfmTpProperties>([this](windows::TfmTpProperties& dialog) {
+        data::ClearTrack(1, true);
+        AddTrack(1, "Foxtrot", 150, 0);
+        for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next)
+            pane->Objects().CreateTrackPointControl(p, "visible");
+        dialog.bCancel->click();
+    });
+    mapview::ClickHooks().TrackPointCreated(made);
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) ASSERT_NE(p->Control, nullptr);
 }
 
 TEST_F(ObjectListRows, AddAltitudeFromTheMoreMenuRewritesTheAltitudeCells)
