@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
 #include "data/object_stores.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
@@ -112,6 +113,7 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
 TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointList>())
 {
     ui->setupUi(this);
+    (new core::TWinRoller(this))->SetEnabled(true);
     liveList = this;
     List1 = ui->List1;
     Model = new PointListModel(this);

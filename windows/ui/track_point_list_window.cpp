@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
 #include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
@@ -179,6 +180,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     ui->setupUi(this);
     // Freed when it closes: each opening makes the list anew, in the middle of the screen.
     setAttribute(Qt::WA_DeleteOnClose);
+    (new core::TWinRoller(this))->SetEnabled(true);
     // The datum box's caption sits left of it, in room of its own.
     ui->panelLayout->insertSpacing(ui->panelLayout->indexOf(ui->cDatum), ui->cDatum->Caption().LeftRoom());
     liveList = this;

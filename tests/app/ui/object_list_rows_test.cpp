@@ -2,8 +2,8 @@
 // loses points elsewhere (cleared, split, reloaded, swapped, its map closed, points deleted)
 // is filled anew, never reads a freed point and never acts on a point of another track; the
 // dialog it opens writes nothing to a point that went meanwhile; the altitude command
-// rewrites its cells; and both lists mark the selected point on the map and take the mark
-// away when they close.
+// rewrites its cells; both lists mark the selected point on the map and take the mark away
+// when they close, and roll up.
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
@@ -382,6 +382,30 @@ TEST_F(ObjectListRows, EachListMarksTheSelectedPointAndClearsTheMarkWhenItCloses
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(marks.PlottedLat, -1);
         EXPECT_EQ(marks.PlottedLon, -1);
+    }
+}
+
+TEST_F(ObjectListRows, EachListRollsUpAndDownByItsRollerButton)
+{
+    const std::pair<const char*, std::function<QWidget*()>> lists[] = {
+        {"track point list", [this]() -> QWidget* { return OpenTrackList(2); }},
+        {"point list", [this]() -> QWidget* { return OpenPointList(2); }},
+    };
+    for (const auto& [name, open] : lists) {
+        SCOPED_TRACE(name);
+        QWidget* list = open();
+        ASSERT_NE(list, nullptr);
+        const int height = list->height();
+        auto* roll = list->findChild<QAbstractButton*>("RollButton");
+        ASSERT_NE(roll, nullptr);
+        roll->click();
+        QCoreApplication::processEvents();
+        EXPECT_LT(list->height(), height / 2);
+        roll->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->height(), height);
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
