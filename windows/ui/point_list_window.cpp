@@ -113,7 +113,12 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
 TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointList>())
 {
     ui->setupUi(this);
-    (new core::TWinRoller(this))->SetEnabled(true);
+    auto* roller = new core::TWinRoller(this);
+    roller->SetEnabled(true);
+    // The roll-up button sits in the top right corner, beside the tool bar.
+    QMargins room = ui->panelLayout->contentsMargins();
+    room.setRight(room.right() + roller->Button()->width() + 4);
+    ui->panelLayout->setContentsMargins(room);
     liveList = this;
     List1 = ui->List1;
     Model = new PointListModel(this);

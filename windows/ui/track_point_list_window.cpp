@@ -180,7 +180,12 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     ui->setupUi(this);
     // Freed when it closes: each opening makes the list anew, in the middle of the screen.
     setAttribute(Qt::WA_DeleteOnClose);
-    (new core::TWinRoller(this))->SetEnabled(true);
+    auto* roller = new core::TWinRoller(this);
+    roller->SetEnabled(true);
+    // The roll-up button sits in the top right corner, beside the tool bar.
+    QMargins room = ui->panelLayout->contentsMargins();
+    room.setRight(room.right() + roller->Button()->width() + 4);
+    ui->panelLayout->setContentsMargins(room);
     // The datum box's caption sits left of it, in room of its own.
     ui->panelLayout->insertSpacing(ui->panelLayout->indexOf(ui->cDatum), ui->cDatum->Caption().LeftRoom());
     liveList = this;
