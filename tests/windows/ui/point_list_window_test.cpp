@@ -13,6 +13,8 @@
 #include "tests/support/recording_list_hooks.h"
 #include "tests/support/store_window_stand_ins.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -112,6 +114,16 @@ TEST_F(PointListWindowTest, FindMapAndGoToUseTheStoredPosition)
     window->Model->Rows()[3].OnMap = true;
     window->bGotoClick();
     EXPECT_EQ(hooks.requests, (std::vector<Request>{{"pt", 50, 11.5}, {"", 50, 11.5}}));
+}
+
+// "Set to the Datum of the currently Loaded Map" fills the list anew, also when the box shows
+// that datum already.
+TEST_F(PointListWindowTest, MapDatumButtonFillsTheListAnew)
+{
+    ASSERT_EQ(window->findChild<QComboBox*>("cDatum")->currentIndex(), 0);
+    data::PointSetTable[2].Head->Name = "RENAMED";
+    window->findChild<QAbstractButton*>("bMapDatum")->click();
+    EXPECT_EQ(window->Model->Text(0, PointListModel::Name), "RENAMED");
 }
 
 }  // namespace

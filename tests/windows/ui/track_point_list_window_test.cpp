@@ -10,6 +10,8 @@
 #include "tests/support/recording_list_hooks.h"
 #include "tests/support/store_window_stand_ins.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -133,6 +135,16 @@ TEST_F(TrackListWindowTest, FindMapAndGoToUseTheStoredPosition)
     window->Model->Rows()[2].OnMap = true;
     window->bGotoClick();
     EXPECT_EQ(hooks.requests, (std::vector<Request>{{"tp", 50 + 2 * 0.01, 10}, {"", 50 + 2 * 0.01, 10}}));
+}
+
+// "Set to the Datum of the currently Loaded Map" fills the list anew, also when the box shows
+// that datum already.
+TEST_F(TrackListWindowTest, MapDatumButtonFillsTheListAnew)
+{
+    ASSERT_EQ(window->findChild<QComboBox*>("cDatum")->currentIndex(), 0);
+    data::TrackTable[3].Head->Altitude = 328.084f;
+    window->findChild<QAbstractButton*>("bMapDatum")->click();
+    EXPECT_EQ(window->Model->Text(0, TrackListModel::Alt), "328");
 }
 
 }  // namespace
