@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -124,6 +126,21 @@ TEST_F(PointListWindowTest, MapDatumButtonFillsTheListAnew)
     data::PointSetTable[2].Head->Name = "RENAMED";
     window->findChild<QAbstractButton*>("bMapDatum")->click();
     EXPECT_EQ(window->Model->Text(0, PointListModel::Name), "RENAMED");
+}
+
+// The Delete key takes the focused row without a question; a row deleted already stays.
+TEST_F(PointListWindowTest, DeleteKeyDeletesTheFocusedRowWithoutAsking)
+{
+    window->List1->setCurrentIndex(window->Model->index(1, 0));
+    Select({});
+    for (int press = 0; press < 2; ++press) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->List1, &key);
+    }
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(data::PointSetTable[2].PointCount, 3);
+    EXPECT_EQ(window->Model->Text(1, PointListModel::Map), "Deleted");
+    EXPECT_EQ(window->Model->Text(1, PointListModel::Name), "W1") << "the row keeps what it showed";
 }
 
 }  // namespace
