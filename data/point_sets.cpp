@@ -27,6 +27,18 @@ bool IsMapSet(int set) { return set >= 1 && set <= MapPointSetCount; }
 
 void PointSetsStatus(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
 
+// No reset: only ever raised, so that a generation taken before a reset never comes back
+std::uint64_t lastGeneration = 0;
+// No reset: as above
+std::array<std::uint64_t, PointSetCount + 1> generations{};
+
+void Replaced(int set)
+{
+    generations[std::size_t(set)] = ++lastGeneration;
+    // Nobody listens while no window holds points of a set (the engine on its own).
+    if (PointHooks().PointsReplaced) PointHooks().PointsReplaced(set);
+}
+
 PointRecord* NewPoint(const std::string& name, const std::string& aux1, int rotation, double value,
                       const std::string& aux3, const std::string& aux2, double lon, double lat)
 {
@@ -92,6 +104,8 @@ PointSetHooks& PointHooks()
     return hooks;
 }
 
+std::uint64_t PointSetGeneration(int set) { return IsUserSet(set) ? generations[std::size_t(set)] : 0; }
+
 PointRecord* AddPoint(int set, const std::string& name, const std::string& aux1, int rotation,
                       double value, const std::string& aux3, const std::string& aux2, double lon,
                       double lat)
@@ -125,6 +139,7 @@ void DeletePointSetPoint(int set, PointRecord* node)
     FreeControl(node->Control);
     delete node;
     --s.PointCount;
+    Replaced(set);
 }
 
 void ClearPointSet(int set, bool refresh)
@@ -134,6 +149,7 @@ void ClearPointSet(int set, bool refresh)
     TPointSet& s = PointSetTable[set];
     FreePoints(s.Head, s.Tail);
     s = TPointSet{};
+    Replaced(set);
     if (refresh) PointHooks().UpdateSetRow(set);
 }
 
@@ -168,6 +184,7 @@ const platform::StateReset pointSetsReset{"data/point_sets", EmptyPointSetStore,
 void InitPointSetLists()
 {
     for (auto& s : PointSetTable) s.Head = s.Tail = nullptr;
+    for (int set = 1; set <= PointSetCount; ++set) Replaced(set);
 }
 
 void InitMapPointSetLists()
@@ -203,6 +220,8 @@ void SwapPointSets(int a, int b)
 {
     if (!IsUserSet(a) || !IsUserSet(b) || a == b) return;
     std::swap(PointSetTable[a], PointSetTable[b]);
+    Replaced(a);
+    Replaced(b);
 }
 
 void SortPointSet()
@@ -224,6 +243,7 @@ void SortPointSet()
     }
     s.Head = nodes.front();
     s.Tail = nodes.back();
+    Replaced(1);
     data::StoreStatus().SetBusyCursor(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/hook.h"
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -68,8 +69,15 @@ struct PointSetHooks {
     platform::Hook<void(int set)> UpdateSetRow{"PointSetHooks.UpdateSetRow"};   // Point Control row of one set
     platform::Hook<void()> RefreshSetList{"PointSetHooks.RefreshSetList"};        // the whole Point Control list
     platform::Hook<void()> ShowPointsOnMap{"PointSetHooks.ShowPointsOnMap"};       // menu item checked, show-point buttons down
+    // Points of the user set were freed, or its points changed slots or order (its generation moved).
+    platform::Hook<void(int set)> PointsReplaced{"PointSetHooks.PointsReplaced"};
 };
 PointSetHooks& PointHooks();
+
+// A number of the user set's points as they are: it changes whenever one of them is freed or
+// the set's points change slots or order (cleared, swapped, sorted), and never comes back. A
+// point held from the set is the one it was only while the number stays the same.
+std::uint64_t PointSetGeneration(int set);
 
 // Appends a point; nullptr when memory cannot be had. PointCount is the caller's to raise.
 PointRecord* AddPoint(int set, const std::string& name, const std::string& aux1, int rotation,

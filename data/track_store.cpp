@@ -52,6 +52,18 @@ void RepaintMap() { data::StoreMapView().RepaintMap(); }
 std::uint64_t revision = 0;
 void Changed() { ++revision; }
 
+// No reset: only ever raised, so that a generation taken before a reset never comes back
+std::uint64_t lastGeneration = 0;
+// No reset: as above
+std::array<std::uint64_t, TrackCount + 1> generations{};
+
+void Replaced(int track)
+{
+    generations[std::size_t(track)] = ++lastGeneration;
+    // Nobody listens while no window holds points of a track (the engine on its own).
+    if (TrackHooks().TrackPointsReplaced) TrackHooks().TrackPointsReplaced(track);
+}
+
 // Track points come from chunks of one shared pool instead of a heap block each: a point
 // then costs its 64 bytes and no allocator header, and loading a long track makes a few
 // hundred allocations instead of one per point. A freed point goes on the free list; when
@@ -175,6 +187,7 @@ void ResetSlot(int track)
     TTrackSlot& s = TrackTable[track];
     FreeTrackPoints(s.Head, s.Tail);
     s = TTrackSlot{};
+    Replaced(track);
     if (track == 1) {
         s.TrackWidth = std::max(1, core::TheSettings().TrackWidth);
         s.TrackColor = core::TheSettings().TrackColor;
@@ -221,6 +234,8 @@ int NewTrackColor(int track)
 }
 
 std::uint64_t TrackPointsRevision() { return revision; }
+
+std::uint64_t TrackPointsGeneration(int track) { return IsUserTrack(track) ? generations[std::size_t(track)] : 0; }
 
 void ForgetTrackPointPixel(TTrackPointRec& point)
 {
@@ -366,6 +381,7 @@ void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment)
     if (markNextSegment && node->Next) node->Next->NewSegment = 1;
     FreePoint(node);
     --s.PointCount;
+    Replaced(track);
     if (track == 1) MarkActiveTrackChanged();
 }
 
@@ -391,6 +407,7 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
         }
         p = next;
     }
+    if (deleted > 0) Replaced(1);
     s.TrackLengthCache = TrackLength(1);
     UpdateRow(1);
     data::StoreMapView().RepaintMap();
@@ -444,6 +461,7 @@ void InitTrackLists()
 {
     Changed();
     for (auto& s : TrackTable) s.Head = s.Tail = nullptr;
+    for (int t = 1; t <= TrackCount; ++t) Replaced(t);
 }
 
 void InitMapTrackLists()
@@ -623,6 +641,8 @@ void SwapTracks(int a, int b)
     if (!IsUserTrack(a) || !IsUserTrack(b) || a == b) return;
     std::swap(TrackTable[a], TrackTable[b]);
     Changed();
+    Replaced(a);
+    Replaced(b);
     UpdateTrackFileButton(TrackTable[1].TrackSaved);
 }
 

@@ -86,8 +86,16 @@ struct TrackStoreHooks {
     platform::Hook<void()> MapCreateTrackChanged{"TrackStoreHooks.MapCreateTrackChanged"};  // track 1 of map creation changed
     // Re-places the on-map controls of track 1's points after their positions changed.
     platform::Hook<void()> RepositionTrackPointControls{"TrackStoreHooks.RepositionTrackPointControls"};
+    // Points of the user track were freed, or its points changed slots (its generation moved).
+    platform::Hook<void(int track)> TrackPointsReplaced{"TrackStoreHooks.TrackPointsReplaced"};
 };
 TrackStoreHooks& TrackHooks();
+
+// A number of the user track's points as they are: it changes whenever one of them is freed
+// or the track's points change slots (cleared, swapped, sorted), and never comes back. A
+// point held from the track is the one it was only while the number stays the same: after a
+// point was freed its memory is the next one taken, by any track.
+std::uint64_t TrackPointsGeneration(int track);
 
 // The nine colours of new tracks, by track number modulo 9.
 int NewTrackColor(int track);

@@ -88,6 +88,7 @@ void RewindReplay(TReplayState& replay)
     const int track = replay.ReplayTrack;
     replay.CurrentPoint = track >= 1 && track <= data::TrackCount ? data::TrackTable[static_cast<std::size_t>(track)].Head
                                                                   : nullptr;
+    replay.PointsGeneration = data::TrackPointsGeneration(track);
     replay.FirstPoint = true;
     replay.StepCounter = 1;
     ClearReplayedPosition();
@@ -117,25 +118,12 @@ std::string ReplayAltitudeText(double feet)
     return std::to_string(static_cast<long long>(value));
 }
 
-namespace {
-
-// Whether the point is still one of the track's: a track cleared, filtered or edited while
-// it replays has freed the points the replay held, and reading one would read freed memory.
-bool TrackHoldsPoint(int track, const data::TTrackPointRec* point)
-{
-    if (track < 1 || track > data::TrackCount) return false;
-    for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(track)].Head; p; p = p->Next)
-        if (p == point) return true;
-    return false;
-}
-
-}  // namespace
-
 void ReplayTick(TReplayState& replay, ReplayView& view)
 {
     if (replay.Busy || !replay.CurrentPoint) return;
-    if (!TrackHoldsPoint(replay.ReplayTrack, replay.CurrentPoint)) {
-        // The track changed under the replay: it ends as at the track's end.
+    if (data::TrackPointsGeneration(replay.ReplayTrack) != replay.PointsGeneration) {
+        // The track was cleared, reloaded or lost points under the replay: the point it held
+        // may be freed, or another point now, so it ends as at the track's end.
         replay.CurrentPoint = nullptr;
         replay.Running = false;
         view.Stopped();

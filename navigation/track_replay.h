@@ -17,6 +17,8 @@ struct TReplayState {
     int ReplayTrack = 1;
     int ReplayPenColor = 0xFF0000;
     const data::TTrackPointRec* CurrentPoint = nullptr;  // next point; nullptr at the end
+    // The generation of the track's points that CurrentPoint was taken from.
+    std::uint64_t PointsGeneration = 0;
     bool FirstPoint = true;
     bool Running = false;
     bool Busy = false;

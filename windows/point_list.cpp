@@ -20,23 +20,25 @@ std::vector<PointListRow> FillPointListRows(int set, const ListOptions& options)
     for (data::PointRecord* p = data::PointSetTable[set].Head; p; p = p->Next) {
         if (++n % 100 == 0)
             data::StoreStatus().SetStatusText(0, core::ResourceString("Point") + " : " + std::to_string(n));
-        PointListRow row;
-        row.Point = p;
-        row.Number = p->Number;
-        row.OnMap = PositionOnMap(p->Lat, p->Lon);
-        row.Lat = p->Lat, row.Lon = p->Lon;
-        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
-        rows.push_back(row);
+        rows.push_back(MakePointListRow(*p, options));
     }
     return rows;
 }
 
-std::unordered_set<const data::PointRecord*> LivePoints(int set)
+PointListRow MakePointListRow(data::PointRecord& point, const ListOptions& options)
 {
-    std::unordered_set<const data::PointRecord*> live;
-    if (set < 1 || set > data::PointSetCount) return live;
-    for (const data::PointRecord* p = data::PointSetTable[set].Head; p; p = p->Next) live.insert(p);
-    return live;
+    PointListRow row;
+    row.Point = &point;
+    row.Number = point.Number;
+    row.OnMap = PositionOnMap(point.Lat, point.Lon);
+    row.Lat = point.Lat, row.Lon = point.Lon;
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
+    row.Name = point.Name;
+    row.Aux1 = point.Aux1;
+    row.Aux2 = point.Aux2;
+    row.Aux3 = point.Aux3;
+    row.Rotation = point.Rotation;
+    return row;
 }
 
 }  // namespace windows

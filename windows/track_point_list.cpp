@@ -102,15 +102,6 @@ std::string SpeedCaption()
 }
 std::string AltitudeCaption() { return core::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
 
-std::unordered_set<const data::TTrackPointRec*> LiveTrackPoints(int track)
-{
-    std::unordered_set<const data::TTrackPointRec*> live;
-    if (track < 1 || track > data::TrackCount) return live;
-    live.reserve(std::size_t(std::max(0, data::TrackTable[track].PointCount)));
-    for (const data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) live.insert(p);
-    return live;
-}
-
 std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& points)
 {
     if (points.empty()) return {};

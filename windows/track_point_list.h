@@ -1,14 +1,12 @@
 // The track point list's work without its window: the rows of one track (on-map test,
 // section, position in the list datum, shown time, the leg from the previous point of the
-// section), the texts of their cells, the summary of selected points, and which rows still
-// reach a point of the track.
+// section), the texts of their cells and the summary of selected points.
 #pragma once
 
 #include "core/unknown_values.h"
 #include "windows/list_positions.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace data {
@@ -18,7 +16,9 @@ struct TTrackPointRec;
 namespace windows {
 
 struct TrackListRow {
-    data::TTrackPointRec* Point = nullptr;  // null once deleted here
+    // Null once deleted here; the point only while the track keeps the generation of its
+    // points that the rows were filled from.
+    data::TTrackPointRec* Point = nullptr;
     int Number = 0;
     bool OnMap = false;
     int Section = 0;
@@ -40,10 +40,6 @@ std::string LegHeadingText(const TrackListRow& row);
 std::string DistanceCaption();
 std::string SpeedCaption();
 std::string AltitudeCaption();
-
-// The points that the track holds now; a row whose point is not among them is skipped by
-// every command (the point was deleted here or elsewhere).
-std::unordered_set<const data::TTrackPointRec*> LiveTrackPoints(int track);
 
 // The summary message of the points in the order given.
 std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& points);

@@ -46,14 +46,14 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
             case data::MapObjectKind::TrackPoint:
                 if (hit.TrackPoint) {
                     windows::TfmTpProperties dialog(&form);
-                    dialog.Load(hit.TrackPoint);
+                    dialog.Load(1, hit.TrackPoint);  // only track 1 has on-map controls
                     dialog.exec();
                 }
                 return;
             case data::MapObjectKind::Point:
                 if (hit.Point) {
                     windows::TfmPtProperties dialog(&form);
-                    dialog.Load(hit.Point);
+                    dialog.Load(1, hit.Point);  // only set 1 has on-map controls
                     dialog.exec();
                 }
                 return;

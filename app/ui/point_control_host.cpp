@@ -15,6 +15,7 @@
 #include "mapview/ui/map_pane.h"
 #include "windows/point_control.h"
 #include "windows/ui/point_control_window.h"
+#include "windows/ui/point_list_window.h"
 #include "windows/ui/point_property_dialogs.h"
 
 #include <QAbstractButton>
@@ -105,6 +106,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     QObject::connect(&form, &QObject::destroyed, [] {
         windows::InstallPointControlHost(nullptr);
         data::PointHooks().ShowPointsOnMap = nullptr;
+        data::PointHooks().PointsReplaced = nullptr;
     });
     core::RegisterCommand("bShowPointControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowPointControl");
@@ -112,6 +114,9 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
     });
     data::PointHooks().UpdateSetRow = [](int set) {
         if (windows::TfmPointControl* w = PointControlWindow()) w->UpdateSetRow(set);
+    };
+    data::PointHooks().PointsReplaced = [](int set) {
+        if (windows::TfmPointList* list = windows::TfmPointList::Live()) list->SetChanged(set);
     };
     data::PointHooks().RefreshSetList = [] {
         if (windows::TfmPointControl* w = PointControlWindow()) w->FillSetList();
@@ -124,9 +129,12 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewPointActive && !options.OpenPointProp) return;
         objects.CreatePointControl(point, "visible");
         if (options.OpenPointProp) {
+            const std::uint64_t generation = data::PointSetGeneration(1);
             windows::TfmPtProperties dialog(&form);
-            dialog.Load(point);
+            dialog.Load(1, point);
             dialog.exec();
+            // Set 1 lost points while the dialog was open: the new point may be gone.
+            if (data::PointSetGeneration(1) != generation) return;
         }
         if (!options.NewPointActive) data::FreeControl(point->Control);
     };

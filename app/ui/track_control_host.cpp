@@ -17,6 +17,7 @@
 #include "windows/track_control.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/track_control_window.h"
+#include "windows/ui/track_point_list_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -116,6 +117,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         data::TrackHooks().ShowTracksOnMap = nullptr;
         data::TrackHooks().RepositionTrackPointControls = nullptr;
         data::TrackHooks().TurnOffActiveTrackPoints = nullptr;
+        data::TrackHooks().TrackPointsReplaced = nullptr;
     });
     core::RegisterCommand("bShowTrackControlClick", [&form] {
         const QAbstractButton* b = form.Button("bShowTrackControl");
@@ -124,6 +126,9 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
 
     data::TrackHooks().UpdateTrackRow = [](int track) {
         if (windows::TfmTrackControl* w = TrackControlWindow()) w->UpdateTrackRow(track);
+    };
+    data::TrackHooks().TrackPointsReplaced = [](int track) {
+        if (windows::TfmTrackList* list = windows::TfmTrackList::Live()) list->TrackChanged(track);
     };
     data::TrackHooks().RefreshTrackList = [] {
         if (windows::TfmTrackControl* w = TrackControlWindow()) w->FillTrackList();
@@ -151,9 +156,12 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         if (!options.NewTpActive && !options.OpenTrackProp) return;
         objects.CreateTrackPointControl(point, "visible");
         if (options.OpenTrackProp) {
+            const std::uint64_t generation = data::TrackPointsGeneration(1);
             windows::TfmTpProperties dialog(&form);
-            dialog.Load(point);
+            dialog.Load(1, point);
             dialog.exec();
+            // Track 1 lost points while the dialog was open: the new point may be gone.
+            if (data::TrackPointsGeneration(1) != generation) return;
         }
         if (!options.NewTpActive) data::FreeControl(point->Control);
     };

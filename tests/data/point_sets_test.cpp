@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,33 @@ TEST_F(PointSetTest, AppendCopySwapAndDelete)
     EXPECT_EQ(NamesBackwards(5), Names(5));
     EXPECT_EQ(PointSetTable[5].PointCount, 1);
     EXPECT_EQ(data::AddPoint(76, "x", "", 0, 0, "", "", 1, 1), nullptr);
+}
+
+// Deleting, clearing, swapping and sorting give a set a generation it never had; adding
+// points keeps it.
+TEST_F(PointSetTest, GenerationMovesWheneverPointsMayHaveGoneOrMoved)
+{
+    Add(1, "b");
+    Add(1, "a");
+    std::vector<std::uint64_t> seen{data::PointSetGeneration(1)};
+    auto moved = [&seen] {
+        const std::uint64_t now = data::PointSetGeneration(1);
+        const bool fresh = std::find(seen.begin(), seen.end(), now) == seen.end();
+        seen.push_back(now);
+        return fresh;
+    };
+    Add(1, "c");
+    EXPECT_EQ(data::PointSetGeneration(1), seen.back()) << "appending";
+    data::SortPointSet();
+    EXPECT_TRUE(moved()) << "sorted";
+    data::DeletePointSetPoint(1, PointSetTable[1].Head);
+    EXPECT_TRUE(moved()) << "a point deleted";
+    data::SwapPointSets(1, 2);
+    EXPECT_TRUE(moved()) << "swapped";
+    data::SwapPointSets(1, 2);
+    EXPECT_TRUE(moved()) << "swapped back";
+    data::ClearPointSet(1, false);
+    EXPECT_TRUE(moved()) << "cleared";
 }
 
 TEST_F(PointSetTest, DeleteSelectedRemovesPointsWithControls)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,40 @@ TEST_F(TrackStoreTest, AppendDeleteAndLinks)
 
     EXPECT_EQ(data::AddTrackPoint(76, 0, 0, 0, 1, 1), nullptr);
     EXPECT_EQ(data::AddMapTrackPoint(51, 0, 0, 0, 1, 1), nullptr);
+}
+
+// What may have freed or moved a track's points gives the track a generation it never had;
+// adding points keeps it. The generation of another track stays.
+TEST_F(TrackStoreTest, GenerationMovesWheneverPointsMayHaveGoneAndNeverComesBack)
+{
+    Add(2, 0);
+    Add(2, 10);
+    std::vector<std::uint64_t> seen{data::TrackPointsGeneration(2)};
+    const std::uint64_t other = data::TrackPointsGeneration(5);
+    auto moved = [&seen] {
+        const std::uint64_t now = data::TrackPointsGeneration(2);
+        const bool fresh = std::find(seen.begin(), seen.end(), now) == seen.end();
+        seen.push_back(now);
+        return fresh;
+    };
+    Add(2, 20);
+    EXPECT_EQ(data::TrackPointsGeneration(2), seen.back()) << "appending";
+    data::DeleteTrackPoint(2, TrackTable[2].Tail, false);
+    EXPECT_TRUE(moved()) << "a point deleted";
+    data::SwapTracks(2, 3);
+    EXPECT_TRUE(moved()) << "swapped with another slot";
+    data::SwapTracks(2, 3);
+    EXPECT_TRUE(moved()) << "swapped back: not the first generation again";
+    data::ClearTrack(2, false);
+    EXPECT_TRUE(moved()) << "cleared";
+    Add(2, 0);
+    data::ClearAllTracks(false);
+    EXPECT_TRUE(moved()) << "every track cleared";
+    EXPECT_NE(data::TrackPointsGeneration(5), other);
+    const std::uint64_t five = data::TrackPointsGeneration(5);
+    Add(2, 0);
+    data::DeleteTrackPoint(2, TrackTable[2].Head, false);
+    EXPECT_EQ(data::TrackPointsGeneration(5), five) << "another track";
 }
 
 TEST_F(TrackStoreTest, InsertAfterTailBecomesTail)

@@ -111,16 +111,26 @@ TEST_F(TrackReplayTest, ReadoutsEveryNthPointAndAtSegmentStarts)
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
-TEST_F(TrackReplayTest, TrackClearedDuringTheReplayEndsIt)
+TEST_F(TrackReplayTest, TrackClearedOrReloadedDuringTheReplayEndsIt)
 {
-    MakeTrack(6, 1);
-    navigation::ReplayTick(replay, view);
-    navigation::ReplayTick(replay, view);
-    data::ClearTrack(3, false);  // frees the points the replay was walking
-    navigation::ReplayTick(replay, view);
-    EXPECT_EQ(replay.CurrentPoint, nullptr);
-    EXPECT_EQ(view.stops, 1);
-    EXPECT_FALSE(replay.Running);
+    for (bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "reloaded" : "cleared");
+        view.stops = 0;
+        MakeTrack(6, 1);
+        navigation::ReplayTick(replay, view);
+        navigation::ReplayTick(replay, view);
+        data::ClearTrack(3, false);  // frees the points the replay was walking
+        if (reloaded) {
+            // The freed points' memory is taken again by the new points of the track.
+            for (int i = 0; i < 6; ++i) data::AddTrackPoint(3, i == 0, 45001.0, 100.0, 6.0, 51.0 + i * 0.01);
+            data::TrackTable[3].PointCount = 6;
+        }
+        navigation::ReplayTick(replay, view);
+        EXPECT_EQ(replay.CurrentPoint, nullptr);
+        EXPECT_EQ(view.stops, 1);
+        EXPECT_FALSE(replay.Running);
+        data::ClearTrack(3, false);
+    }
 }
 
 TEST_F(TrackReplayTest, EqualTimesLeaveTheSpeedBlankAndMissingAltitudeShowsDashes)

@@ -89,16 +89,6 @@ TEST_F(TrackPointListTest, RowsCarrySectionsAndLegsWithinEachSection)
     EXPECT_EQ(AltitudeCaption(), "Alt(m)");
 }
 
-TEST_F(TrackPointListTest, RowsAfterADeletionElsewhereNoLongerReachTheirPoint)
-{
-    const auto rows = FillTrackListRows(2, {});
-    data::DeleteTrackPoint(2, rows[2].Point, false);
-    const auto live = LiveTrackPoints(2);
-    EXPECT_EQ(live.size(), 4u);
-    EXPECT_FALSE(live.count(rows[2].Point));
-    EXPECT_TRUE(live.count(rows[3].Point));
-}
-
 TEST_F(TrackPointListTest, SummaryOfSelectedPoints)
 {
     const auto rows = FillTrackListRows(2, {});

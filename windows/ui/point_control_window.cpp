@@ -143,6 +143,7 @@ void TfmPointControl::UpdateSetRow(int set)
         item->setTextAlignment(2, Qt::AlignRight);
     }
     RefreshSetNames();
+    if (TfmPointList* list = TfmPointList::Live()) list->SetChanged(set);
 }
 
 void TfmPointControl::RefreshSetNames()

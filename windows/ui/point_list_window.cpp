@@ -7,10 +7,13 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
 #include "data/object_stores.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
 #include "geodesy/datum_conversion.h"
+#include "geodesy/grid_dispatch.h"
+#include "mapview/position_markers.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/list_hooks.h"
@@ -19,7 +22,12 @@
 #include "ui_fmPointList.h"
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace windows {
 
@@ -48,6 +56,11 @@ void PointListModel::Reset(std::vector<PointListRow> rows, const ListOptions& op
 }
 
 void PointListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+
+int PointListModel::LiveRowCount() const
+{
+    return int(std::count_if(rows_.begin(), rows_.end(), [](const PointListRow& row) { return row.Point != nullptr; }));
+}
 int PointListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 int PointListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -62,18 +75,17 @@ QString PointListModel::Text(int r, int column) const
         PositionCells(row.Lat, row.Lon, options_, first, second);
         return Q(column == First ? first : second);
     }
-    if (!row.Point) return {};
     switch (column) {
         case Name:
-            return Q(row.Point->Name);
+            return Q(row.Name);
         case Aux1:
-            return Q(row.Point->Aux1);
+            return Q(row.Aux1);
         case Aux2:
-            return Q(row.Point->Aux2);
+            return Q(row.Aux2);
         case Aux3:
-            return Q(row.Point->Aux3);
+            return Q(row.Aux3);
         case Rotation:
-            return QString::number(row.Point->Rotation);
+            return QString::number(row.Rotation);
         default:
             return {};
     }
@@ -101,6 +113,12 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
 TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmPointList>())
 {
     ui->setupUi(this);
+    auto* roller = new core::TWinRoller(this);
+    roller->SetEnabled(true);
+    // The roll-up button sits in the top right corner, beside the tool bar.
+    QMargins room = ui->panelLayout->contentsMargins();
+    room.setRight(room.right() + roller->Button()->width() + 4);
+    ui->panelLayout->setContentsMargins(room);
     liveList = this;
     List1 = ui->List1;
     Model = new PointListModel(this);
@@ -110,13 +128,23 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     FillDatumCombo(*ui->cDatum, kPointListSection);
     ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
     Options.Mode = core::ReadIniString(kPointListSection, "Default Grid", "DEG").substr(0, 6);
-    ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfmPointList::List1Change);
+    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmPointList::List1Change);
     connect(ui->cDatum, &QComboBox::currentTextChanged, this, [this] {
         ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
         RefreshList(true);
     });
-    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
+    // The map's datum again, also when the box shows it already: the list is filled anew.
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] {
+        {
+            const QSignalBlocker quiet(ui->cDatum);
+            ui->cDatum->setCurrentIndex(0);
+        }
+        ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
+        RefreshList(true);
+    });
     connect(ui->bDeg, &QToolButton::clicked, this, [this] {
         Options.Mode = "DEG";
         RefreshList(true);
@@ -130,7 +158,7 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     connect(ui->bSave, &QToolButton::clicked, this, &TfmPointList::bSaveClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bProperties, &QPushButton::clicked, this, &TfmPointList::bPropertiesClick);
-    connect(List1, &QTreeView::doubleClicked, this, &TfmPointList::bPropertiesClick);
+    connect(List1, &QTreeView::doubleClicked, this, &TfmPointList::List1DblClick);
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmPointList::bFindMapClick);
     connect(ui->bGoto, &QToolButton::clicked, this, &TfmPointList::bGotoClick);
     connect(ui->bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "point_list.html", "", false); });
@@ -146,39 +174,83 @@ TfmPointList* TfmPointList::Live() { return liveList; }
 void TfmPointList::RefreshList(bool keepSelection)
 {
     data::StoreStatus().SetBusyCursor(true);
-    const std::string name =
-        SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
-    setWindowTitle(tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name));
+    setWindowTitle(Caption());
     const ListPlace place = keepSelection ? RememberListPlace(*List1, PointListModel::PID, 20) : ListPlace{};
+    generation_ = data::PointSetGeneration(SetNumber);
     Model->Reset(FillPointListRows(SetNumber, Options), Options);
     RestoreListPlace(*List1, place, PointListModel::PID);
     data::StoreStatus().SetBusyCursor(false);
 }
 
-std::vector<int> TfmPointList::SelectedLiveRows() const
+QString TfmPointList::Caption() const
 {
-    std::vector<int> rows;
-    const auto live = LivePoints(SetNumber);
-    for (int r = 0; r < Model->rowCount(); ++r) {
-        const data::PointRecord* p = Model->Rows()[std::size_t(r)].Point;
-        if (p && live.count(p) && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
+    const std::string name =
+        SetNumber >= 1 && SetNumber <= data::PointSetCount ? data::PointSetTable[SetNumber].SetName : "";
+    return tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name);
+}
+
+bool TfmPointList::RowsCurrent() const { return data::PointSetGeneration(SetNumber) == generation_; }
+
+data::PointRecord* TfmPointList::PointOf(int row) const
+{
+    if (row < 0 || row >= Model->rowCount() || !RowsCurrent()) return nullptr;
+    return Model->Rows()[std::size_t(row)].Point;
+}
+
+// Points freed, or their order changed, elsewhere: the rows no longer name them, so the
+// list is filled anew without its selection (a point number may now name another point).
+void TfmPointList::SetChanged(int set)
+{
+    if (set != SetNumber || !isVisible() || refillPending_) return;
+    refillPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refillPending_ = false;
+        if (!RowsCurrent())
+            RefreshList(false);
+        else if (Model->LiveRowCount() != data::PointSetTable[SetNumber].PointCount || windowTitle() != Caption())
+            RefreshList(true);
+    });
+}
+
+std::vector<int> TfmPointList::SelectedLiveRows()
+{
+    if (!RowsCurrent()) {
+        RefreshList(false);
+        return {};
     }
+    std::vector<int> rows;
+    for (int r = 0; r < Model->rowCount(); ++r)
+        if (Model->Rows()[std::size_t(r)].Point && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
     return rows;
 }
 
 void TfmPointList::bDeleteClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
-    if (rows.empty()) return;
+    if (SelectedLiveRows().empty()) return;
     if (platform::MessageDlg(core::ResourceString("Delete the Selected Points"), platform::MsgDlgType::Confirmation,
                              platform::mbYesNo) != platform::ModalResult::Yes)
         return;
+    DeleteRows(SelectedLiveRows());
+}
+
+// The Delete key: the focused row, without a question.
+void TfmPointList::List1KeyDown()
+{
+    const QModelIndex focused = List1->currentIndex();
+    if (focused.isValid() && PointOf(focused.row())) DeleteRows({focused.row()});
+}
+
+void TfmPointList::DeleteRows(const std::vector<int>& rows)
+{
+    if (rows.empty()) return;
     for (int r : rows) {
         PointListRow& row = Model->Rows()[std::size_t(r)];
         data::DeletePointSetPoint(SetNumber, row.Point);
         row.Point = nullptr;
         Model->RowChanged(r);
     }
+    // The other rows still name the set's points.
+    generation_ = data::PointSetGeneration(SetNumber);
     if (SetNumber == 1) data::SetPointFileSaved(false);
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
@@ -194,8 +266,8 @@ void TfmPointList::bFindMapClick()
     if (!windows::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) core::ShowNotAvailable("Find Map");
 }
 
-// Centres the map on the point without marking it (the marked position is for waypoints,
-// events and map objects).
+// Centres the map on the point without marking it (the marked position follows the
+// selection while points are shown).
 void TfmPointList::bGotoClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
@@ -208,19 +280,28 @@ void TfmPointList::bGotoClick()
 void TfmPointList::bPropertiesClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
-    if (rows.empty()) {
-        platform::MessageDlg(core::ResourceString("There is no Point Selected"), platform::MsgDlgType::Warning,
-                             platform::mbOK);
-        return;
-    }
-    const int r = rows.front();
-    PointListRow& row = Model->Rows()[std::size_t(r)];
+    if (rows.empty()) return PointListWarn("There is no Point Selected");
+    EditPoint(rows.front());
+}
+
+void TfmPointList::List1DblClick()
+{
+    const QModelIndex focused = List1->currentIndex();
+    if (!RowsCurrent()) RefreshList(false);
+    if (!focused.isValid() || !PointOf(focused.row())) return PointListWarn("There is no Point Selected");
+    EditPoint(focused.row());
+}
+
+void TfmPointList::EditPoint(int r)
+{
     TfmPtProperties dialog(this);
-    dialog.Load(row.Point);
-    if (dialog.exec() != QDialog::Accepted) return;
-    row.OnMap = PositionOnMap(row.Point->Lat, row.Point->Lon);
-    row.Lat = row.Point->Lat, row.Lon = row.Point->Lon;
-    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
+    dialog.Load(SetNumber, Model->Rows()[std::size_t(r)].Point);
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    // The set may have lost points while the dialog was open.
+    if (!RowsCurrent()) return RefreshList(false);
+    if (!saved) return;
+    PointListRow& row = Model->Rows()[std::size_t(r)];
+    row = MakePointListRow(*row.Point, Options);
     Model->RowChanged(r);
     data::StoreMapView().RepaintMap();
 }
@@ -237,20 +318,43 @@ void TfmPointList::bDeleteMapClick()
     });
 }
 
+// The file is written from copies: the set may change while the file dialog is open.
 void TfmPointList::bSaveClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
-    if (rows.empty()) {
-        platform::MessageDlg(core::ResourceString("There are no Points Selected"), platform::MsgDlgType::Warning,
-                             platform::mbOK);
-        return;
-    }
+    if (rows.empty()) return PointListWarn("There are no Points Selected");
     if (platform::MessageDlg(core::ResourceString("Save the Selected Points to File"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
+    if (!RowsCurrent()) return RefreshList(false);
+    std::vector<data::PointRecord> copies;
+    copies.reserve(rows.size());
+    for (int r : rows) {
+        copies.push_back(*Model->Rows()[std::size_t(r)].Point);
+        copies.back().Control = nullptr;
+        copies.back().Next = copies.back().Prev = nullptr;
+    }
     std::vector<const data::PointRecord*> points;
-    for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);
+    for (const data::PointRecord& p : copies) points.push_back(&p);
     data::WriteSelectedPointsFile(SetNumber, points);
+}
+
+// While points are shown, the selected point is marked on the map.
+void TfmPointList::List1Change()
+{
+    const QModelIndex current = List1->currentIndex();
+    if (!current.isValid() || !List1->selectionModel()->isRowSelected(current.row())) return;
+    if (!TheListHooks().MenuItemChecked("ShowPointsonMap1")) return;
+    const data::PointRecord* p = PointOf(current.row());
+    if (!p) return;
+    mapview::SetPlottedPosition(p->Lat, p->Lon);
+    data::StoreMapView().RepaintMap();
+}
+
+void TfmPointList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) return List1KeyDown();
+    QWidget::keyPressEvent(event);
 }
 
 void TfmPointList::showEvent(QShowEvent* event)
@@ -262,6 +366,7 @@ void TfmPointList::showEvent(QShowEvent* event)
 void TfmPointList::closeEvent(QCloseEvent* event)
 {
     core::WriteIniString(kPointListSection, "Default Grid", Options.Mode);
+    mapview::ForgetPlottedPosition();
     data::PointHooks().UpdateSetRow(SetNumber);
     data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     void Reset(std::vector<PointListRow> rows, const ListOptions& options);
     std::vector<PointListRow>& Rows() { return rows_; }
     void RowChanged(int row);
+    int LiveRowCount() const;  // rows not deleted here
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -52,17 +54,36 @@ public:
     ListOptions Options;
 
     void RefreshList(bool keepSelection);
-    std::vector<int> SelectedLiveRows() const;
+    // The set's points changed elsewhere: the list follows once the change is over.
+    void SetChanged(int set);
+    // Selected rows that still name a point of the set; none (the list filled anew) once
+    // the set lost points elsewhere.
+    std::vector<int> SelectedLiveRows();
     void bDeleteClick();
     void bDeleteMapClick();
     void bFindMapClick();
     void bGotoClick();
     void bPropertiesClick();
     void bSaveClick();
+    void List1Change();
+    void List1DblClick();
+    void List1KeyDown();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString Caption() const;
+    bool RowsCurrent() const;
+    // The row's point, or nullptr once deleted or no longer the set's.
+    data::PointRecord* PointOf(int row) const;
+    void DeleteRows(const std::vector<int>& rows);
+    void EditPoint(int row);
+
+    std::uint64_t generation_ = 0;  // of the set's points the rows name
+    bool refillPending_ = false;
 };
 
 }  // namespace windows

@@ -99,8 +99,10 @@ TfmPtProperties::TfmPtProperties(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "point_properties.html", "", false); });
 }
 
-void TfmPtProperties::Load(data::PointRecord* point)
+void TfmPtProperties::Load(int set, data::PointRecord* point)
 {
+    set_ = set;
+    generation_ = data::PointSetGeneration(set);
     point_ = point;
     if (!point) return;
     cName->setText(Q(core::TrimTrailingBlanks(point->Name)));
@@ -113,6 +115,7 @@ void TfmPtProperties::Load(data::PointRecord* point)
 
 void TfmPtProperties::bSaveClick()
 {
+    if (point_ && data::PointSetGeneration(set_) != generation_) return reject();
     if (point_) {
         point_->Name = core::TrimTrailingSpaces(S(cName->text()));
         point_->Aux1 = core::TrimTrailingSpaces(S(cAux1->text()));
@@ -165,8 +168,10 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
 
 TfmTpProperties::~TfmTpProperties() { core::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
 
-void TfmTpProperties::Load(data::TTrackPointRec* point)
+void TfmTpProperties::Load(int track, data::TTrackPointRec* point)
 {
+    track_ = track;
+    generation_ = data::TrackPointsGeneration(track);
     point_ = point;
     if (!point) return;
     lat_ = point->Lat, lon_ = point->Lon, date_ = point->Date;
@@ -196,6 +201,7 @@ void TfmTpProperties::bEditDateClick()
 
 void TfmTpProperties::bSaveClick()
 {
+    if (point_ && data::TrackPointsGeneration(track_) != generation_) return reject();
     if (point_) {
         point_->Lat = lat_, point_->Lon = lon_;
         data::ForgetTrackPointPixel(*point_);

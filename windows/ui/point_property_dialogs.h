@@ -1,9 +1,12 @@
 // The property dialogs of one point: "Point Properties" (fmPtProperties) for a point of a
 // point set and "Track Point Properties" (fmTpProperties) for a track point. Save keeps the
-// changes in memory; Cancel writes nothing.
+// changes in memory; Cancel writes nothing, and neither does Save once the point's set or
+// track lost points meanwhile (the point may be gone, its memory another point's).
 #pragma once
 
 #include <QDialog>
+
+#include <cstdint>
 
 class QComboBox;
 class QPushButton;
@@ -28,10 +31,13 @@ public:
     core::TRxSpinEditLabel* cRotation = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bHelp = nullptr;
 
-    void Load(data::PointRecord* point);
+    // A point of the user set; Save writes to it only while the set still holds it.
+    void Load(int set, data::PointRecord* point);
     void bSaveClick();
 
 private:
+    int set_ = 0;
+    std::uint64_t generation_ = 0;
     data::PointRecord* point_ = nullptr;
     double lat_ = 0, lon_ = 0;
 };
@@ -45,12 +51,15 @@ public:
     QComboBox* cAltUnit = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr, *bHelp = nullptr;
 
-    void Load(data::TTrackPointRec* point);
+    // A point of the user track; Save writes to it only while the track still holds it.
+    void Load(int track, data::TTrackPointRec* point);
     void cAltUnitChange();
     void bEditDateClick();
     void bSaveClick();
 
 private:
+    int track_ = 0;
+    std::uint64_t generation_ = 0;
     data::TTrackPointRec* point_ = nullptr;
     double lat_ = 0, lon_ = 0, date_ = 0;
 };

@@ -173,6 +173,7 @@ void TfmTrackControl::UpdateTrackRow(int track)
         item->setTextAlignment(3, Qt::AlignRight);
     }
     RefreshTrackNames();
+    if (TfmTrackList* list = TfmTrackList::Live()) list->TrackChanged(track);
 }
 
 void TfmTrackControl::RefreshTrackNames()

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/window_roller.h"
 #include "core/unknown_values.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
@@ -14,6 +15,8 @@
 #include "data/elevation_source.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
+#include "geodesy/grid_dispatch.h"
+#include "mapview/position_markers.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/list_hooks.h"
@@ -25,8 +28,12 @@
 #include <QItemSelectionModel>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace windows {
 
@@ -63,6 +70,11 @@ void TrackListModel::Reset(std::vector<TrackListRow> rows, const ListOptions& op
 }
 
 void TrackListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
+
+int TrackListModel::LiveRowCount() const
+{
+    return int(std::count_if(rows_.begin(), rows_.end(), [](const TrackListRow& row) { return row.Point != nullptr; }));
+}
 
 int TrackListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 int TrackListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -168,6 +180,12 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     ui->setupUi(this);
     // Freed when it closes: each opening makes the list anew, in the middle of the screen.
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* roller = new core::TWinRoller(this);
+    roller->SetEnabled(true);
+    // The roll-up button sits in the top right corner, beside the tool bar.
+    QMargins room = ui->panelLayout->contentsMargins();
+    room.setRight(room.right() + roller->Button()->width() + 4);
+    ui->panelLayout->setContentsMargins(room);
     // The datum box's caption sits left of it, in room of its own.
     ui->panelLayout->insertSpacing(ui->panelLayout->indexOf(ui->cDatum), ui->cDatum->Caption().LeftRoom());
     liveList = this;
@@ -179,16 +197,26 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     FitDateAndTimeColumns();
 
     FillDatumCombo(*ui->cDatum, kTrackPointListSection);
-    ui->bAlternateGrid->setToolTip(Q(core::TheMapSession().PositionFormat));
-    Options.Mode = core::ReadIniString(kTrackPointListSection, "Default Grid", "DEG");
+    ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
+    Options.Mode = core::ReadIniString(kTrackPointListSection, "Default Grid", "DEG").substr(0, 6);
     cDatumChange();
+    if (core::TheProgramFiles().LanguageCode == "ITA") {
+        QFont narrow = ui->bDeleteMap->font();
+        narrow.setFamily("Arial Narrow");
+        ui->bDeleteMap->setFont(narrow);
+    }
 
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->addAction(tr("Add Altitude to Selected Track Points"), this,
+                          &TfmTrackList::AddAltitudetoSelectedTrackpoints1Click);
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfmTrackList::List1Change);
+    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmTrackList::List1Change);
     connect(ui->bDelete, &QPushButton::clicked, this, &TfmTrackList::bDeleteClick);
     connect(ui->bDeleteMap, &QPushButton::clicked, this, &TfmTrackList::bDeleteMapClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->bProperties, &QPushButton::clicked, this, &TfmTrackList::bPropertiesClick);
-    connect(List1, &QTreeView::doubleClicked, this, &TfmTrackList::bPropertiesClick);
+    connect(List1, &QTreeView::doubleClicked, this, &TfmTrackList::List1DblClick);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfmTrackList::SpeedButton1Click);
     connect(ui->bStats, &QToolButton::clicked, this, &TfmTrackList::bStatsClick);
     connect(ui->bSave, &QToolButton::clicked, this, &TfmTrackList::bSaveClick);
@@ -198,10 +226,18 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
         cDatumChange();
         RefreshList(true);
     });
-    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] { ui->cDatum->setCurrentIndex(0); });
+    // The map's datum again, also when the box shows it already: the list is filled anew.
+    connect(ui->bMapDatum, &QToolButton::clicked, this, [this] {
+        {
+            const QSignalBlocker quiet(ui->cDatum);
+            ui->cDatum->setCurrentIndex(0);
+        }
+        cDatumChange();
+        RefreshList(true);
+    });
     connect(ui->bFindMap, &QToolButton::clicked, this, &TfmTrackList::bFindMapClick);
     connect(ui->bGoto, &QToolButton::clicked, this, &TfmTrackList::bGotoClick);
-    connect(ui->bMenu, &QToolButton::clicked, this, &TfmTrackList::AddAltitudetoSelectedTrackpoints1Click);
+    connect(ui->bMenu, &QToolButton::clicked, this, &TfmTrackList::bMenuClick);
     connect(ui->bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "track_list.html", "", false); });
 }
 
@@ -215,23 +251,54 @@ void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kTrackPointList
 void TfmTrackList::RefreshList(bool keepSelection)
 {
     data::StoreStatus().SetBusyCursor(true);
-    const std::string name =
-        TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
-    setWindowTitle(tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name));
+    setWindowTitle(Caption());
     const ListPlace place = keepSelection ? RememberListPlace(*List1, TrackListModel::PID, 20) : ListPlace{};
+    generation_ = data::TrackPointsGeneration(TrackNumber);
     Model->Reset(FillTrackListRows(TrackNumber, Options), Options);
     RestoreListPlace(*List1, place, TrackListModel::PID);
     data::StoreStatus().SetBusyCursor(false);
 }
 
-std::vector<int> TfmTrackList::SelectedLiveRows() const
+QString TfmTrackList::Caption() const
 {
-    std::vector<int> rows;
-    const auto live = LiveTrackPoints(TrackNumber);
-    for (int r = 0; r < Model->rowCount(); ++r) {
-        const data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
-        if (p && live.count(p) && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
+    const std::string name =
+        TrackNumber >= 1 && TrackNumber <= data::TrackCount ? data::TrackTable[TrackNumber].TrackName : "";
+    return tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name);
+}
+
+bool TfmTrackList::RowsCurrent() const { return data::TrackPointsGeneration(TrackNumber) == generation_; }
+
+data::TTrackPointRec* TfmTrackList::PointOf(int row) const
+{
+    if (row < 0 || row >= Model->rowCount() || !RowsCurrent()) return nullptr;
+    return Model->Rows()[std::size_t(row)].Point;
+}
+
+// Points freed or moved to other slots elsewhere (a clear, a load, a split, a swap): the rows
+// no longer name them, so the list is filled anew without its selection, as a point number
+// may now name a point of another track. Points added or a new name: filled keeping it.
+void TfmTrackList::TrackChanged(int track)
+{
+    if (track != TrackNumber || !isVisible() || refillPending_) return;
+    refillPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refillPending_ = false;
+        if (!RowsCurrent())
+            RefreshList(false);
+        else if (Model->LiveRowCount() != data::TrackTable[TrackNumber].PointCount || windowTitle() != Caption())
+            RefreshList(true);
+    });
+}
+
+std::vector<int> TfmTrackList::SelectedLiveRows()
+{
+    if (!RowsCurrent()) {
+        RefreshList(false);
+        return {};
     }
+    std::vector<int> rows;
+    for (int r = 0; r < Model->rowCount(); ++r)
+        if (Model->Rows()[std::size_t(r)].Point && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
     return rows;
 }
 
@@ -239,15 +306,21 @@ void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen) { wind
 
 void TfmTrackList::bDeleteClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return;
-    if (rows.size() >= 2 && !Yes("Delete the Selected Track Points")) return;
+    if (rows.size() >= 2) {
+        if (!Yes("Delete the Selected Track Points")) return;
+        rows = SelectedLiveRows();  // the track may have changed while the question was open
+        if (rows.empty()) return;
+    }
     for (int r : rows) {
         TrackListRow& row = Model->Rows()[std::size_t(r)];
         data::DeleteTrackPoint(TrackNumber, row.Point, false);
         row.Point = nullptr;
         Model->RowChanged(r);
     }
+    // The other rows still name the track's points.
+    generation_ = data::TrackPointsGeneration(TrackNumber);
     data::TrackTable[TrackNumber].TrackSaved = false;
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
@@ -276,6 +349,8 @@ void TfmTrackList::SpeedButton1Click()
     data::StoreMapView().RepaintMap();
 }
 
+void TfmTrackList::bMenuClick() { PopupMenu2->popup(ui->bMenu->mapToGlobal(QPoint(0, ui->bMenu->height()))); }
+
 // Every selected point's altitude becomes the ground elevation in feet (core::NoAltitude where no data
 // set covers it).
 void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
@@ -286,12 +361,15 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
         return;
     }
     const std::vector<int> rows = SelectedLiveRows();
-    if (rows.empty()) return ShowNoTrackPointSelected();
+    if (rows.empty()) return ShowNoTrackPointsSelected();
     data::ElevationSource* source = data::InstalledElevationSource();
     for (int r : rows) {
-        data::TTrackPointRec* p = Model->Rows()[std::size_t(r)].Point;
-        p->Altitude = source ? source->Elevation(p->Lat, p->Lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation
-                             : core::NoAltitude;
+        TrackListRow& row = Model->Rows()[std::size_t(r)];
+        row.Point->Altitude =
+            source ? source->Elevation(row.Point->Lat, row.Point->Lon, core::TheMapSession().SourceDatumIndex, 'f')
+                         .Elevation
+                   : core::NoAltitude;
+        row.Altitude = row.Point->Altitude;
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;
@@ -318,17 +396,30 @@ void TfmTrackList::bPropertiesClick()
 {
     const std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
-    const int r = rows.front();
-    TrackListRow& row = Model->Rows()[std::size_t(r)];
+    EditTrackPoint(rows.front());
+}
+
+void TfmTrackList::List1DblClick()
+{
+    const QModelIndex focused = List1->currentIndex();
+    if (!RowsCurrent()) RefreshList(false);
+    if (!focused.isValid() || !PointOf(focused.row())) return ShowNoTrackPointSelected();
+    EditTrackPoint(focused.row());
+}
+
+void TfmTrackList::EditTrackPoint(int r)
+{
     TfmTpProperties dialog(this);
-    dialog.Load(row.Point);
-    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.Load(TrackNumber, Model->Rows()[std::size_t(r)].Point);
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    // The track may have lost points while the dialog was open.
+    if (!RowsCurrent()) return RefreshList(false);
+    if (!saved) return;
     // Only the map test, the position and the altitude follow the edit.
-    TrackListRow fresh = row;
-    fresh.Lat = row.Point->Lat, fresh.Lon = row.Point->Lon, fresh.Altitude = row.Point->Altitude;
-    fresh.OnMap = PositionOnMap(fresh.Lat, fresh.Lon);
-    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, fresh.Lat, fresh.Lon);
-    row = fresh;
+    TrackListRow& row = Model->Rows()[std::size_t(r)];
+    row.Lat = row.Point->Lat, row.Lon = row.Point->Lon, row.Altitude = row.Point->Altitude;
+    row.OnMap = PositionOnMap(row.Lat, row.Lon);
+    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
     Model->RowChanged(r);
     data::StoreMapView().RepaintMap();
 }
@@ -342,14 +433,38 @@ void TfmTrackList::bStatsClick()
     platform::ShowMessage(TrackPointsSummary(points));
 }
 
+// The file is written from copies: the track may change while the file dialog is open.
 void TfmTrackList::bSaveClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    std::vector<int> rows = SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointsSelected();
     if (!Yes("Save the Selected TrackPoints to File")) return;
+    if (!RowsCurrent()) return RefreshList(false);
+    std::vector<data::TTrackPointRec> copies;
+    copies.reserve(rows.size());
+    for (int r : rows) {
+        const data::TTrackPointRec& p = *Model->Rows()[std::size_t(r)].Point;
+        data::TTrackPointRec copy;
+        copy.Lat = p.Lat, copy.Lon = p.Lon, copy.Date = p.Date, copy.Altitude = p.Altitude;
+        copy.Number = p.Number;
+        copy.NewSegment = p.NewSegment;
+        copies.push_back(copy);
+    }
     std::vector<const data::TTrackPointRec*> points;
-    for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);
+    for (const data::TTrackPointRec& p : copies) points.push_back(&p);
     data::WriteTrackPointsFile(TrackNumber, points);
+}
+
+// While tracks are shown, the selected point is marked on the map.
+void TfmTrackList::List1Change()
+{
+    const QModelIndex current = List1->currentIndex();
+    if (!current.isValid() || !List1->selectionModel()->isRowSelected(current.row())) return;
+    if (!TheListHooks().MenuItemChecked("MenuShowTrack")) return;
+    const data::TTrackPointRec* p = PointOf(current.row());
+    if (!p) return;
+    mapview::SetPlottedPosition(p->Lat, p->Lon);
+    data::StoreMapView().RepaintMap();
 }
 
 void TfmTrackList::bDegClick()
@@ -373,6 +488,7 @@ void TfmTrackList::showEvent(QShowEvent* event)
 void TfmTrackList::closeEvent(QCloseEvent* event)
 {
     core::WriteIniString(kTrackPointListSection, "Default Grid", Options.Mode);
+    mapview::ForgetPlottedPosition();
     if (TrackNumber >= 1 && TrackNumber <= data::TrackCount) {
         data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
         data::TrackHooks().UpdateTrackRow(TrackNumber);

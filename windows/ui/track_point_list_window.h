@@ -8,10 +8,12 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QTreeView;
 
 namespace Ui {
@@ -27,6 +29,7 @@ public:
     void Reset(std::vector<TrackListRow> rows, const ListOptions& options);
     std::vector<TrackListRow>& Rows() { return rows_; }
     void RowChanged(int row);
+    int LiveRowCount() const;  // rows not deleted here
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -54,9 +57,14 @@ public:
     int TrackNumber = 1;
     ListOptions Options;
 
+    QMenu* PopupMenu2 = nullptr;
+
     void RefreshList(bool keepSelection);
-    // Selected rows in list order, only those whose point the track still holds.
-    std::vector<int> SelectedLiveRows() const;
+    // The track's points changed elsewhere: the list follows once the change is over.
+    void TrackChanged(int track);
+    // Selected rows in list order that still name a point of the track; none (the list
+    // filled anew) once the track lost points elsewhere.
+    std::vector<int> SelectedLiveRows();
     void SelectRows(const std::function<bool(int row)>& chosen);
 
     void bDeleteClick();
@@ -66,6 +74,9 @@ public:
     void bFindMapClick();
     void bGotoClick();
     void bPropertiesClick();
+    void List1DblClick();
+    void List1Change();
+    void bMenuClick();
     void bStatsClick();
     void bSaveClick();
     void bDegClick();
@@ -79,6 +90,14 @@ protected:
 
 private:
     void FitDateAndTimeColumns();
+    QString Caption() const;
+    bool RowsCurrent() const;
+    // The row's point, or nullptr once deleted or no longer the track's.
+    data::TTrackPointRec* PointOf(int row) const;
+    void EditTrackPoint(int row);
+
+    std::uint64_t generation_ = 0;  // of the track's points the rows name
+    bool refillPending_ = false;
 };
 
 }  // namespace windows

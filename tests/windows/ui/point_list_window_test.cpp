@@ -13,6 +13,10 @@
 #include "tests/support/recording_list_hooks.h"
 #include "tests/support/store_window_stand_ins.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -112,6 +116,31 @@ TEST_F(PointListWindowTest, FindMapAndGoToUseTheStoredPosition)
     window->Model->Rows()[3].OnMap = true;
     window->bGotoClick();
     EXPECT_EQ(hooks.requests, (std::vector<Request>{{"pt", 50, 11.5}, {"", 50, 11.5}}));
+}
+
+// "Set to the Datum of the currently Loaded Map" fills the list anew, also when the box shows
+// that datum already.
+TEST_F(PointListWindowTest, MapDatumButtonFillsTheListAnew)
+{
+    ASSERT_EQ(window->findChild<QComboBox*>("cDatum")->currentIndex(), 0);
+    data::PointSetTable[2].Head->Name = "RENAMED";
+    window->findChild<QAbstractButton*>("bMapDatum")->click();
+    EXPECT_EQ(window->Model->Text(0, PointListModel::Name), "RENAMED");
+}
+
+// The Delete key takes the focused row without a question; a row deleted already stays.
+TEST_F(PointListWindowTest, DeleteKeyDeletesTheFocusedRowWithoutAsking)
+{
+    window->List1->setCurrentIndex(window->Model->index(1, 0));
+    Select({});
+    for (int press = 0; press < 2; ++press) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->List1, &key);
+    }
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(data::PointSetTable[2].PointCount, 3);
+    EXPECT_EQ(window->Model->Text(1, PointListModel::Map), "Deleted");
+    EXPECT_EQ(window->Model->Text(1, PointListModel::Name), "W1") << "the row keeps what it showed";
 }
 
 }  // namespace

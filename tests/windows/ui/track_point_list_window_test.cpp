@@ -10,6 +10,8 @@
 #include "tests/support/recording_list_hooks.h"
 #include "tests/support/store_window_stand_ins.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -102,18 +104,21 @@ TEST_F(TrackListWindowTest, AddAltitudeTakesTheGroundElevationOfTheSelectedPoint
     data::InstallElevationSource(nullptr);
 }
 
-TEST_F(TrackListWindowTest, RowsWhosePointWasDeletedElsewhereAreSkipped)
+TEST_F(TrackListWindowTest, AfterADeletionElsewhereTheListIsFilledAnewAndNoRowActs)
 {
     data::DeleteTrackPoint(3, window->Model->Rows()[2].Point, false);
     Select({2, 3});
-    EXPECT_EQ(window->SelectedLiveRows(), (std::vector<int>{3}));
-    window->bDeleteClick();  // one live row: no question
+    window->bDeleteClick();  // the rows no longer name the track's points
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(data::TrackTable[3].PointCount, 4);
+    EXPECT_EQ(data::TrackTable[3].PointCount, 5);
+    EXPECT_EQ(window->Model->rowCount(), 5);
+    EXPECT_TRUE(window->SelectedLiveRows().empty());
 
+    data::DeleteTrackPoint(3, window->Model->Rows()[0].Point, false);
     Select({2});
     window->SpeedButton1Click();  // split or join needs a live row
     EXPECT_EQ(dialogs.Texts().back(), "There is no Track Point Selected");
+    EXPECT_EQ(window->Model->rowCount(), 4);
 }
 
 TEST_F(TrackListWindowTest, FindMapAndGoToUseTheStoredPosition)
@@ -130,6 +135,16 @@ TEST_F(TrackListWindowTest, FindMapAndGoToUseTheStoredPosition)
     window->Model->Rows()[2].OnMap = true;
     window->bGotoClick();
     EXPECT_EQ(hooks.requests, (std::vector<Request>{{"tp", 50 + 2 * 0.01, 10}, {"", 50 + 2 * 0.01, 10}}));
+}
+
+// "Set to the Datum of the currently Loaded Map" fills the list anew, also when the box shows
+// that datum already.
+TEST_F(TrackListWindowTest, MapDatumButtonFillsTheListAnew)
+{
+    ASSERT_EQ(window->findChild<QComboBox*>("cDatum")->currentIndex(), 0);
+    data::TrackTable[3].Head->Altitude = 328.084f;
+    window->findChild<QAbstractButton*>("bMapDatum")->click();
+    EXPECT_EQ(window->Model->Text(0, TrackListModel::Alt), "328");
 }
 
 }  // namespace

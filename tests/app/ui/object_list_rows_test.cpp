@@ -1,0 +1,412 @@
+// The track point list and the point list in the running program: a list whose track or set
+// loses points elsewhere (cleared, split, reloaded, swapped, its map closed, points deleted)
+// is filled anew, never reads a freed point and never acts on a point of another track; the
+// dialog it opens writes nothing to a point that went meanwhile; the altitude command
+// rewrites its cells; both lists mark the selected point on the map and take the mark away
+// when they close, and roll up.
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/ui/form_registry.h"
+#include "core/ui/labelled_controls.h"
+#include "data/elevation_source.h"
+#include "data/point_file.h"
+#include "data/point_sets.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
+#include "mapview/map_click_actions.h"
+#include "mapview/position_markers.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
+#include "windows/ui/point_control_window.h"
+#include "windows/ui/point_list_window.h"
+#include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/point_set_properties_dialog.h"
+#include "windows/ui/track_control_window.h"
+#include "windows/ui/track_point_list_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using platform::ModalResult;
+
+// Track 1 in two sections (40 and 60 points), track 2 "Bravo" (90 points), track 3 (10
+// points), all on the demo map; point sets 1 (20 points) and 2 "Wells" (30 points).
+class ObjectListRows : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddTrack(1, "Alpha", 100, 40);
+        AddTrack(2, "Bravo", 90, 0);
+        AddTrack(3, "Charlie", 10, 0);
+        AddPoints(1, "", 20);
+        AddPoints(2, "Wells", 30);
+        trackControl = dynamic_cast<windows::TfmTrackControl*>(core::GetForm("fmTrackControl"));
+        pointControl = dynamic_cast<windows::TfmPointControl*>(core::GetForm("fmPointControl"));
+        ASSERT_TRUE(trackControl && pointControl);
+        trackControl->FillTrackList();
+        pointControl->FillSetList();
+    }
+
+    static void AddTrack(int track, const char* name, int points, int sectionAt)
+    {
+        for (int i = 0; i < points; ++i) {
+            ASSERT_NE(data::AddTrackPoint(track, i == 0 || i == sectionAt, 45000 + i / 1440.0, 100 + track,
+                                          -29.9 + i * 0.008, 45.1 + track * 0.1),
+                      nullptr);
+            ++data::TrackTable[track].PointCount;
+        }
+        data::TrackTable[track].TrackName = name;
+        data::TrackTable[track].TrackShown = true;
+        data::TrackHooks().UpdateTrackRow(track);  // as every reader tells Track Control
+    }
+    static void AddPoints(int set, const char* name, int points)
+    {
+        for (int i = 0; i < points; ++i) {
+            ASSERT_NE(data::AddPoint(set, "P" + std::to_string(i), "a", i, 0, "c", "b", -29.8 + i * 0.01,
+                                     45.2 + set * 0.05),
+                      nullptr);
+            ++data::PointSetTable[set].PointCount;
+        }
+        data::PointSetTable[set].SetName = name;
+        data::PointHooks().UpdateSetRow(set);  // as every reader tells Point Control
+    }
+
+    windows::TfmTrackList* OpenTrackList(int track)
+    {
+        trackControl->show();
+        trackControl->TrackList->setCurrentItem(trackControl->TrackList->topLevelItem(track - 1));
+        trackControl->findChild<QAbstractButton*>("bTrackList")->click();
+        QCoreApplication::processEvents();
+        return windows::TfmTrackList::Live();
+    }
+    windows::TfmPointList* OpenPointList(int set)
+    {
+        pointControl->show();
+        pointControl->TrackList->setCurrentItem(pointControl->TrackList->topLevelItem(set - 1));
+        pointControl->findChild<QAbstractButton*>("bTrackList")->click();
+        QCoreApplication::processEvents();
+        return windows::TfmPointList::Live();
+    }
+    static void SelectRow(QTreeView& list, int row)
+    {
+        list.setCurrentIndex(list.model()->index(row, 0));
+        list.selectionModel()->select(list.model()->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    windows::TfmTrackControl* trackControl = nullptr;
+    windows::TfmPointControl* pointControl = nullptr;
+};
+
+TEST_F(ObjectListRows, TheTrackPointListFollowsItsTrackAndNeverActsOnAnotherTracksPoint)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        {"Split in Track Control",
+         [this] {
+             dialogs.messageAnswers = {ModalResult::Yes};
+             trackControl->findChild<QAbstractButton*>("bSplit")->click();
+         }},
+        {"Map > Clear All Tracks",
+         [this] {
+             dialogs.messageAnswers = {ModalResult::Yes};
+             ASSERT_TRUE(core::RunCommand("ClearPlotTrail1Click"));
+         }},
+        {"another file loaded into the track",
+         [this] { ASSERT_TRUE(data::ReadTrackFile(2, Path("demo/demo.plt"), true)); }},
+        {"File > Close Map, then another map opened",
+         [this] {
+             ASSERT_TRUE(core::RunCommand("CloseMap1Click"));
+             AddTrack(2, "Delta", 70, 0);
+             dialogs.AcceptFile(Path("demo/demo.map"));
+             ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+         }},
+        {"the track moved down in Track Control",
+         [this] { trackControl->findChild<QAbstractButton*>("SpeedButton3")->click(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        data::ClearAllTracks(true);
+        AddTrack(1, "Alpha", 100, 40);
+        AddTrack(2, "Bravo", 90, 0);
+        AddTrack(3, "Charlie", 10, 0);
+        windows::TfmTrackList* list = OpenTrackList(2);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Model->rowCount(), 90);
+        SelectRow(*list->List1, 89);
+
+        change.run();
+        const auto counts = [] {
+            std::vector<int> n;
+            for (int t = 1; t <= 4; ++t) n.push_back(data::TrackTable[t].PointCount);
+            return n;
+        };
+        const std::vector<int> before = counts();
+        // At once, before the list had a chance to follow: the old rows act on nothing.
+        dialogs.asked.clear();
+        list->bPropertiesClick();
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There is no Track Point Selected"}));
+        list->bDeleteClick();
+        EXPECT_EQ(counts(), before);
+        QCoreApplication::processEvents();
+        // The list shows its track as it is now (a move in Track Control takes it along).
+        const int t = list->TrackNumber;
+        EXPECT_EQ(list->Model->rowCount(), data::TrackTable[t].PointCount);
+        EXPECT_EQ(list->windowTitle().toStdString(),
+                  "Track List - [" + std::to_string(t) + "] " + data::TrackTable[t].TrackName);
+        list->List1->viewport()->repaint();
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ObjectListRows, TheTrackPointListFollowsATrackClearedWhileItWaits)
+{
+    windows::TfmTrackList* list = OpenTrackList(2);
+    ASSERT_NE(list, nullptr);
+    SelectRow(*list->List1, 89);
+    data::ClearTrack(2, true);
+    AddTrack(2, "Echo", 90, 0);  // the freed points' memory is taken again
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->windowTitle(), "Track List - [2] Echo");
+    ASSERT_EQ(list->Model->rowCount(), 90);
+    EXPECT_TRUE(list->SelectedLiveRows().empty());
+    list->bDeleteClick();
+    EXPECT_EQ(data::TrackTable[2].PointCount, 90);
+}
+
+// The properties dialog stays open while a reader replaces the track: Save writes nothing
+// to the point that now sits where the edited one was.
+TEST_F(ObjectListRows, TrackPointPropertiesWriteNothingOnceTheTrackWasCleared)
+{
+    windows::TfmTrackList* list = OpenTrackList(2);
+    ASSERT_NE(list, nullptr);
+    SelectRow(*list->List1, 89);
+    OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& dialog) {
+        data::ClearTrack(2, true);
+        AddTrack(2, "Echo", 90, 0);
+        dialog.cAltitude->setText("5");
+        dialog.bSave->click();
+    });
+    list->bPropertiesClick();
+    for (const data::TTrackPointRec* p = data::TrackTable[2].Head; p; p = p->Next) EXPECT_EQ(p->Altitude, 102.0f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->windowTitle(), "Track List - [2] Echo");
+    EXPECT_TRUE(list->SelectedLiveRows().empty());
+}
+
+// A track point made on the map opens its properties; track 1 is replaced meanwhile. The
+// point that now takes the new point's memory keeps its on-map control.
+TEST_F(ObjectListRows, ANewTrackPointsDialogLeavesThePointThatReplacedItAlone)
+{
+    trackControl->findChild<QAbstractButton*>("bOpenTrackProp")->setChecked(true);
+    data::TTrackPointRec* made = data::AddTrackPoint(1, 0, 45000, -777, -29.5, 45.3);
+    ASSERT_NE(made, nullptr);
+    ++data::TrackTable[1].PointCount;
+    data::TrackTable[1].TrackSaved = true;
+    OnNext<windows::TfmTpProperties>([this](windows::TfmTpProperties& dialog) {
+        data::ClearTrack(1, true);
+        AddTrack(1, "Foxtrot", 150, 0);
+        for (data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next)
+            pane->Objects().CreateTrackPointControl(p, "visible");
+        dialog.bCancel->click();
+    });
+    mapview::ClickHooks().TrackPointCreated(made);
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) ASSERT_NE(p->Control, nullptr);
+}
+
+TEST_F(ObjectListRows, AddAltitudeFromTheMoreMenuRewritesTheAltitudeCells)
+{
+    struct Ground : data::ElevationSource {
+        data::ElevationReading Elevation(double, double, int, char) override
+        {
+            data::ElevationReading r;
+            r.Elevation = 1234;
+            return r;
+        }
+        bool DisplayOn() const override { return false; }
+        void ShowElevationAt(double, double, int) override {}
+    } ground;
+    data::ElevationSource* installed = data::InstalledElevationSource();
+    data::InstallElevationSource(&ground);
+    core::TheSettings().ElevationSettings.UseElevation = true;
+    windows::TfmTrackList* list = OpenTrackList(3);
+    ASSERT_NE(list, nullptr);
+
+    list->findChild<QAbstractButton*>("bMenu")->click();
+    EXPECT_TRUE(list->PopupMenu2->isVisible()) << "the menu pops up, nothing runs at once";
+    ASSERT_EQ(list->PopupMenu2->actions().size(), 1);
+    QAction* addAltitude = list->PopupMenu2->actions().front();
+    EXPECT_EQ(addAltitude->text(), "Add Altitude to Selected Track Points");
+    list->PopupMenu2->hide();
+    EXPECT_EQ(data::TrackTable[3].Head->Altitude, 103.0f);
+
+    dialogs.asked.clear();
+    addAltitude->trigger();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There are no Track Points Selected"}));
+
+    SelectRow(*list->List1, 4);
+    addAltitude->trigger();
+    EXPECT_EQ(list->Model->Text(4, windows::TrackListModel::Alt), "1234");
+    EXPECT_EQ(list->Model->index(4, windows::TrackListModel::Alt).data().toString(), "1234");
+    EXPECT_EQ(list->Model->Text(3, windows::TrackListModel::Alt), "103");
+    EXPECT_FALSE(data::TrackTable[3].TrackSaved);
+    data::InstallElevationSource(installed);
+}
+
+TEST_F(ObjectListRows, ThePointListFollowsItsSetAndNeverReadsAFreedPoint)
+{
+    ASSERT_TRUE(data::WritePointFile(2, Path("wells.pnt")));
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        {"Clear in the set's properties",
+         [this] {
+             OnNext<windows::TfmPointProperties>([](windows::TfmPointProperties& dialog) {
+                 dialog.findChild<QAbstractButton*>("bClear1")->click();
+                 dialog.findChild<QAbstractButton*>("bClose")->click();
+             });
+             pointControl->findChild<QAbstractButton*>("bProperties")->click();
+         }},
+        {"a point file loaded into the set",
+         [this] { ASSERT_TRUE(data::ReadPointFile(2, Path("wells.pnt"), true)); }},
+        {"the set moved up in Point Control",
+         [this] { pointControl->findChild<QAbstractButton*>("SpeedButton2")->click(); }},
+        {"File > Close Map",
+         [] { ASSERT_TRUE(core::RunCommand("CloseMap1Click")); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        data::ClearAllPointSets(true);
+        AddPoints(1, "", 20);
+        AddPoints(2, "Wells", 30);
+        windows::TfmPointList* list = OpenPointList(2);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Model->rowCount(), 30);
+        SelectRow(*list->List1, 29);
+
+        change.run();
+        list->List1->viewport()->repaint();  // the rows show what they hold, not the freed points
+        dialogs.asked.clear();
+        list->bPropertiesClick();
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There is no Point Selected"}));
+        QCoreApplication::processEvents();
+        // The list shows its set as it is now (a move in Point Control takes it along).
+        const int set = list->SetNumber;
+        EXPECT_EQ(list->Model->rowCount(), data::PointSetTable[set].PointCount);
+        EXPECT_EQ(list->windowTitle().toStdString(),
+                  "Point List - [" + std::to_string(set) + "] " + data::PointSetTable[set].SetName);
+        list->List1->viewport()->repaint();
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The map popup's "Delete" on points of set 1 while the list shows the set.
+TEST_F(ObjectListRows, ThePointListFollowsPointsDeletedOnTheMap)
+{
+    windows::TfmPointList* list = OpenPointList(1);
+    ASSERT_NE(list, nullptr);
+    SelectRow(*list->List1, 0);
+    data::PointRecord* first = data::PointSetTable[1].Head;
+    pane->Objects().CreatePointControl(first, "visible");
+    ASSERT_NE(first->Control, nullptr);
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Point;
+    hit.Control = first->Control;
+    hit.Point = first;
+    pane->Objects().SetPopupObject(hit);
+    ASSERT_TRUE(core::RunCommand("Delete1Click"));
+    list->List1->viewport()->repaint();
+    list->bDeleteClick();
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 19);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->Model->rowCount(), 19);
+}
+
+// Each list marks its selected point on the map while its objects are shown, and takes the
+// mark away when it closes.
+TEST_F(ObjectListRows, EachListMarksTheSelectedPointAndClearsTheMarkWhenItCloses)
+{
+    struct Case {
+        const char* list;
+        const char* shownItem;
+        std::function<QWidget*()> open;
+        std::function<QTreeView*(QWidget*)> view;
+        double lat, lon;  // of row 3
+    };
+    const Case cases[] = {
+        {"track point list", "MenuShowTrack", [this]() -> QWidget* { return OpenTrackList(2); },
+         [](QWidget* w) { return static_cast<windows::TfmTrackList*>(w)->List1; }, 45.3, -29.9 + 3 * 0.008},
+        {"point list", "ShowPointsonMap1", [this]() -> QWidget* { return OpenPointList(2); },
+         [](QWidget* w) { return static_cast<windows::TfmPointList*>(w)->List1; }, 45.3, -29.8 + 3 * 0.01},
+    };
+    const mapview::PositionMarkers& marks = mapview::ThePositionMarkers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        QAction* shown = form->Item(c.shownItem);
+        ASSERT_NE(shown, nullptr);
+        shown->setChecked(true);
+        QWidget* list = c.open();
+        ASSERT_NE(list, nullptr);
+        QTreeView* view = c.view(list);
+        SelectRow(*view, 3);
+        EXPECT_NEAR(marks.PlottedLat, c.lat, 1e-9);  // the demo map is on WGS 84
+        EXPECT_NEAR(marks.PlottedLon, c.lon, 1e-9);
+
+        shown->setChecked(false);
+        SelectRow(*view, 5);
+        EXPECT_NEAR(marks.PlottedLon, c.lon, 1e-9) << "not while the objects are hidden";
+        shown->setChecked(true);
+
+        list->findChild<QAbstractButton*>("bClose")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(marks.PlottedLat, -1);
+        EXPECT_EQ(marks.PlottedLon, -1);
+    }
+}
+
+TEST_F(ObjectListRows, EachListRollsUpAndDownByItsRollerButton)
+{
+    const std::pair<const char*, std::function<QWidget*()>> lists[] = {
+        {"track point list", [this]() -> QWidget* { return OpenTrackList(2); }},
+        {"point list", [this]() -> QWidget* { return OpenPointList(2); }},
+    };
+    for (const auto& [name, open] : lists) {
+        SCOPED_TRACE(name);
+        QWidget* list = open();
+        ASSERT_NE(list, nullptr);
+        const int height = list->height();
+        auto* roll = list->findChild<QAbstractButton*>("RollButton");
+        ASSERT_NE(roll, nullptr);
+        roll->click();
+        QCoreApplication::processEvents();
+        EXPECT_LT(list->height(), height / 2);
+        roll->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->height(), height);
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace
