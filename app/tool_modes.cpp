@@ -87,6 +87,11 @@ void ResetToolModes(ToolHost& host)
         host.SetDown(t.button, false);
         host.SetDown(t.item, false);
     }
+    // The tool windows' buttons of the same tools.
+    if (host.WindowExists("fmTrackControl")) host.SetDown("fmTrackControl.bTrackPoint", false);
+    if (host.WindowExists("fmPointControl")) host.SetDown("fmPointControl.bpcCreatePoint", false);
+    core::TheMapSession().MapToolMode = 0;
+    host.SetToolCursor(0);
 }
 
 void SelectArrowCommand(ToolHost& host)

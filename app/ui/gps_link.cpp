@@ -2,6 +2,7 @@
 // stop of communication.
 #include "app/ui/gps_link.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/string_helpers.h"
@@ -33,6 +34,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "platform/program_folder.h"
+#include "windows/ui/track_control_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -90,10 +92,16 @@ void TGpsLink::StopExchangeFilePoll() { form_.NMEAfileTimer->stop(); }
 
 void TGpsLink::ShowRunning(bool running)
 {
+    // No manual track points while the moving map logs the track: the tool is left as its
+    // button's release leaves it, and the track control's track-point buttons follow.
     if (QAbstractButton* b = form_.Button("bTrackPoint")) {
+        const bool leaveTool = running && b->isChecked();
         if (running) b->setChecked(false);
         b->setEnabled(!running);
+        if (leaveTool) core::RunCommand("bTrackPointClick");
     }
+    if (auto* trackControl = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl")))
+        trackControl->ShowTrackPointTools();
     form_.ApplyStates(core::MovingMapStates(running));
     if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->ShowRunning(running);

@@ -12,6 +12,7 @@
 #include "app/ui/track_control_host.h"
 #include "app/ui/map_create_host.h"
 #include "windows/ui/area_calc_window.h"
+#include "windows/ui/open_list_refresh.h"
 #include "windows/ui/routes_window.h"
 
 #include "core/command_registry.h"
@@ -221,6 +222,7 @@ public:
         if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(core::FindForm("fmIndexMap"))) index->ResetHighlight();
         if (installed) installed->ShowReadoutAtCursor();
     }
+    void MapObjectsReplaced() override { windows::RefreshOpenListWindows(); }
 
 private:
     app::TfmMainForm& form_;

@@ -53,14 +53,14 @@ public:
         }
         return window->property("SetNumber").toInt();
     }
-    void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
+    void ResetToolModes() override { core::RunCommand("ResetToolModes"); }
     void EndOtherSelections() override
     {
         if (QWidget* tracks = core::FindForm("fmTrackControl")) QMetaObject::invokeMethod(tracks, "ReleaseToolButtons");
-        if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
-            line->setChecked(false);
-            core::RunCommand("bLineClick");
-        }
+        if (QWidget* elevation = core::FindForm("fmElevControl"))
+            QMetaObject::invokeMethod(elevation, "EndElevationSectionSelect");
+        core::RunCommand("ClearObjectSelection");
+        core::RunCommand("EndCursorLine");
     }
     void SetPointsShown(bool shown) override
     {

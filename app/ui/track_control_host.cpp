@@ -52,14 +52,14 @@ public:
             window->show();
         return true;
     }
-    void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
+    void ResetToolModes() override { core::RunCommand("ResetToolModes"); }
     void EndOtherSelections() override
     {
         if (QWidget* points = core::FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
-        if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
-            line->setChecked(false);
-            core::RunCommand("bLineClick");
-        }
+        if (QWidget* elevation = core::FindForm("fmElevControl"))
+            QMetaObject::invokeMethod(elevation, "EndElevationSectionSelect");
+        core::RunCommand("ClearObjectSelection");
+        core::RunCommand("EndCursorLine");
     }
     void SetTracksShown(bool shown) override
     {
