@@ -8,10 +8,6 @@
 
 namespace app {
 
-// The NMEA simulator waits for a click that picks its start position; any tool command
-// cancels that wait.
-extern bool SimulatorStartPending;
-
 // One click tool: its handler, button, mirror menu item and the tool mode it sets.
 struct ClickToolDef {
     const char* handler;

@@ -1,11 +1,15 @@
-// The box tools of the tool windows (track control "Box" and "Section", point control
-// "Box", the 3D map control's section) in the main window on the demo map: pressing one
-// ends the main window's click tool and the distance line, with their buttons and menu
-// items, and the pressed tool stays down and on.
+// The map tools exclude each other, in the main window on the demo map. The box tools of
+// the tool windows (track control "Box" and "Section", point control "Box", the 3D map
+// control's section): pressing one ends the main window's click tool and the distance
+// line, with their buttons and menu items, and the pressed tool stays down and on. The
+// NMEA simulator's "Here" waits for a click without a tool mode of its own, and choosing
+// a tool ends that wait.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/ui/form_registry.h"
+#include "data/object_stores.h"
 #include "elevation/map_3d_export.h"
+#include "navigation/nmea_simulator.h"
 #include "tests/support/program_fixture.h"
 #include "windows/point_control.h"
 #include "windows/track_control.h"
@@ -14,6 +18,7 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -62,6 +67,40 @@ TEST_F(MapToolExclusion, ABoxToolOfAToolWindowEndsTheClickToolAndStaysDown)
         box->click();  // released: off
         EXPECT_FALSE(tool.on());
     }
+}
+
+TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
+{
+    const auto clickImage = [this](int x, int y) {
+        const mapview::PaneView view = pane->View();
+        const QPoint at(int(std::lround(x * core::TheMapSession().ZoomPercent / 100)) - view.h,
+                        int(std::lround(y * core::TheMapSession().ZoomPercent / 100)) - view.v);
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    };
+    ASSERT_TRUE(core::RunCommand("SoftwareSimulator1Click"));
+    QWidget* simulator = core::FindForm("fmMMsimulator");
+    ASSERT_TRUE(simulator && simulator->isVisible());
+    QAbstractButton* here = simulator->findChild<QAbstractButton*>("bStartHere");
+    navigation::TSimulatorState& sim = navigation::SimulatorStateOf();
+
+    // "Here", then a click: the start (demo map and receiver both on WGS 84), nothing else.
+    here->click();
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+    const int waypoints = data::CountWaypoints();
+    clickImage(600, 450);
+    EXPECT_FALSE(sim.SimStartPick);
+    EXPECT_NEAR(sim.SimLon, -30.0 + 600 / 1200.0, 1e-9);
+    EXPECT_NEAR(sim.SimLat, 45.6 - 450 / 900.0 * 0.6, 1e-9);
+    EXPECT_EQ(data::CountWaypoints(), waypoints);
+
+    // "Here", then the waypoint tool: the click is the tool's.
+    here->click();
+    form->Button("bWaypoint")->click();
+    EXPECT_FALSE(sim.SimStartPick);
+    clickImage(300, 300);
+    EXPECT_EQ(data::CountWaypoints(), waypoints + 1);
+    EXPECT_NEAR(sim.SimLon, -29.5, 1e-9);
 }
 
 }  // namespace
