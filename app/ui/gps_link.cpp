@@ -12,6 +12,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/navigation_pane_host.h"
+#include "app/ui/tool_glyphs.h"
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
 #include "gps/gps_window_links.h"
@@ -93,9 +94,11 @@ void TGpsLink::StopExchangeFilePoll() { form_.NMEAfileTimer->stop(); }
 void TGpsLink::ShowRunning(bool running)
 {
     // No manual track points while the moving map logs the track: the tool is left as its
-    // button's release leaves it, and the track control's track-point buttons follow.
+    // button's release leaves it, and the track control's track-point buttons follow. The
+    // button's own picture says so while the moving map runs.
     if (QAbstractButton* b = form_.Button("bTrackPoint")) {
         const bool leaveTool = running && b->isChecked();
+        if (running || !b->isEnabled()) b->setIcon(ToolGlyph(running ? "bTrackDisabled" : "bTrackEnabled"));
         if (running) b->setChecked(false);
         b->setEnabled(!running);
         if (leaveTool) core::RunCommand("bTrackPointClick");

@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
+#include "app/ui/tool_glyphs.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -159,7 +160,8 @@ TEST_F(MovingMapHostTest, AttachedCursorLineStartsAtEachFix)
 
 // Starting the moving map leaves the manual track-point tool: a click on the map then adds
 // nothing to the track being logged, and the track control's track-point buttons are
-// released and disabled with the main window's, until the moving map stops.
+// released and disabled with the main window's, whose picture is the disabled track's,
+// until the moving map stops.
 TEST_F(MovingMapHostTest, StartLeavesTheManualTrackPointTool)
 {
     ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
@@ -175,7 +177,11 @@ TEST_F(MovingMapHostTest, StartLeavesTheManualTrackPointTool)
     ASSERT_TRUE(control("bTrackPoint")->isChecked());
     ASSERT_TRUE(control("bInsertTrackPoint")->isChecked());
 
+    const auto showsGlyph = [main](const char* glyph) {
+        return main->icon().pixmap(24).toImage() == app::ToolGlyph(glyph).pixmap(24).toImage();
+    };
     Start();
+    EXPECT_TRUE(showsGlyph("bTrackDisabled"));
     EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     EXPECT_FALSE(Checked("TrackPoint1"));
     for (QAbstractButton* b : {main, control("bTrackPoint"), control("bInsertTrackPoint")}) {
@@ -195,6 +201,7 @@ TEST_F(MovingMapHostTest, StartLeavesTheManualTrackPointTool)
     EXPECT_FALSE(control("bInsertTrackPoint")->isEnabled());
 
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    EXPECT_TRUE(showsGlyph("bTrackEnabled"));
     for (QAbstractButton* b : {main, control("bTrackPoint"), control("bInsertTrackPoint")}) {
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
