@@ -66,6 +66,9 @@ public:
     {
         if (QAction* item = form_.Item("ShowPointsonMap1")) item->setChecked(shown);
         if (QAbstractButton* b = form_.Button("bShowPoints")) b->setChecked(shown);
+        // The open point control shows the same state.
+        if (QWidget* control = core::FindForm("fmPointControl"))
+            if (auto* b = control->findChild<QAbstractButton*>("bPcShowPoints")) b->setChecked(shown);
     }
     bool PointsShown() override
     {

@@ -65,6 +65,9 @@ public:
     {
         if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(shown);
         if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(shown);
+        // The open track control shows the same state.
+        if (QWidget* control = core::FindForm("fmTrackControl"))
+            if (auto* b = control->findChild<QAbstractButton*>("bTcShowTrack")) b->setChecked(shown);
     }
     bool TracksShown() override
     {

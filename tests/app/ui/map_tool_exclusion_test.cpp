@@ -3,7 +3,7 @@
 // control's section): pressing one ends the main window's click tool and the distance
 // line, with their buttons and menu items, and the pressed tool stays down and on. The
 // NMEA simulator's "Here" waits for a click without a tool mode of its own, and choosing
-// a tool ends that wait.
+// a tool ends that wait. A state a click changes shows on every window's button.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/ui/form_registry.h"
@@ -101,6 +101,44 @@ TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
     clickImage(300, 300);
     EXPECT_EQ(data::CountWaypoints(), waypoints + 1);
     EXPECT_NEAR(sim.SimLon, -29.5, 1e-9);
+}
+
+// A click that makes a track point or a point shows the tracks or points again: the main
+// window's button and menu item and the open tool window's own show button all say so.
+TEST_F(MapToolExclusion, AClickThatShowsTracksOrPointsPressesEveryShowButton)
+{
+    const struct {
+        const char* open;
+        const char* form;
+        const char* windowShow;
+        const char* mainShow;
+        const char* item;
+        const char* tool;
+    } kinds[] = {
+        {"TrackControl1Click", "fmTrackControl", "bTcShowTrack", "bShowTrack", "MenuShowTrack", "bTrackPoint"},
+        {"PointControl1Click", "fmPointControl", "bPcShowPoints", "bShowPoints", "ShowPointsonMap1", "bCreatePoint"},
+    };
+    int y = 300;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.form);
+        ASSERT_TRUE(core::RunCommand(kind.open));
+        QWidget* window = core::FindForm(kind.form);
+        ASSERT_TRUE(window && window->isVisible());
+        QAbstractButton* show = window->findChild<QAbstractButton*>(kind.windowShow);
+        if (show->isChecked()) show->click();  // hidden from the tool window
+        ASSERT_FALSE(form->Button(kind.mainShow)->isChecked());
+
+        form->Button(kind.tool)->click();
+        const mapview::PaneView view = pane->View();
+        const QPoint at(int(std::lround(500 * core::TheMapSession().ZoomPercent / 100)) - view.h,
+                        int(std::lround((y += 80) * core::TheMapSession().ZoomPercent / 100)) - view.v);
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+        form->Button(kind.tool)->click();
+        EXPECT_TRUE(form->Button(kind.mainShow)->isChecked());
+        EXPECT_TRUE(form->Item(kind.item)->isChecked());
+        EXPECT_TRUE(show->isChecked());
+    }
 }
 
 }  // namespace
