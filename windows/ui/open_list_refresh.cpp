@@ -1,4 +1,4 @@
-// The open object list windows rebuilt after the loaded map changed (see the header).
+// The object list windows rebuilt after the loaded map changed (see the header).
 #include "windows/ui/open_list_refresh.h"
 
 #include "core/ui/form_registry.h"
@@ -8,18 +8,15 @@
 #include "windows/ui/track_point_list_window.h"
 #include "windows/ui/waypoint_list_window.h"
 
-#include <QWidget>
-
 namespace windows {
 
 namespace {
 
-// A list that is not on the screen is built afresh when it is shown.
+// Every list window that exists, hidden ones too: not all of them rebuild when shown again.
 template <class Window>
-Window* OpenList(const char* form)
+Window* ListWindow(const char* form)
 {
-    auto* window = dynamic_cast<Window*>(core::FindForm(form));
-    return window && window->isVisible() ? window : nullptr;
+    return dynamic_cast<Window*>(core::FindForm(form));
 }
 
 }  // namespace
@@ -27,11 +24,11 @@ Window* OpenList(const char* form)
 void RefreshOpenListWindows()
 {
     for (const char* form : {"fmMcList", "fmMfList"})
-        if (auto* list = OpenList<TfmMapObjectList>(form)) list->RefreshList(false);
-    if (auto* list = OpenList<TfmPointList>("fmPointList")) list->RefreshList(true);
-    if (auto* list = OpenList<TfmTrackList>("fmTrackList")) list->RefreshList(true);
-    if (auto* list = OpenList<TfmEvView>("fmEvView")) list->RefreshList();
-    if (auto* list = OpenList<TfmWpView>("fmWpView")) list->RefreshList(true);
+        if (auto* list = ListWindow<TfmMapObjectList>(form)) list->RefreshList(false);
+    if (auto* list = ListWindow<TfmPointList>("fmPointList")) list->RefreshList(true);
+    if (auto* list = ListWindow<TfmTrackList>("fmTrackList")) list->RefreshList(true);
+    if (auto* list = ListWindow<TfmEvView>("fmEvView")) list->RefreshList();
+    if (auto* list = ListWindow<TfmWpView>("fmWpView")) list->RefreshList(true);
 }
 
 }  // namespace windows

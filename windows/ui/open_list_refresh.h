@@ -1,5 +1,5 @@
-// The object list windows that are open follow a change of the loaded map: their rows,
-// "On Map" column and positions are built again from the stores.
+// The object list windows follow a change of the loaded map: the rows, "On Map" column
+// and positions of each one that exists are built again from the stores.
 #pragma once
 
 namespace windows {
