@@ -1,6 +1,7 @@
 // The 3D map control window and the section on the map.
 #include "elevation/ui/elevation_control_window.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,6 +122,15 @@ TfmElevControl::~TfmElevControl()
     ResetSection3DState();
     Section3D().GridDelta = delta;
     Repaint();
+}
+
+void TfmElevControl::closeEvent(QCloseEvent* event)
+{
+    // The section tool goes with the window: the map's cross cursor too.
+    if (Section3D().SectionSelectMode)
+        if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetMap3Cursor(mapview::crDefault);
+    Section3D().SectionSelectMode = false;
+    QWidget::closeEvent(event);
 }
 
 void TfmElevControl::EndElevationSectionSelect()

@@ -67,6 +67,14 @@ TEST_F(MapToolExclusion, ABoxToolOfAToolWindowEndsTheClickToolAndStaysDown)
         box->click();  // released: off
         EXPECT_FALSE(tool.on());
     }
+
+    // The section tool down when its window closes: off, and the map's cursor normal again.
+    QWidget* elevation = core::FindForm("fmElevControl");
+    elevation->findChild<QAbstractButton*>("bSelect3DmapSection")->click();
+    ASSERT_EQ(form->Map3->cursor().shape(), Qt::CrossCursor);
+    elevation->close();
+    EXPECT_FALSE(elevation::Section3D().SectionSelectMode);
+    EXPECT_NE(form->Map3->cursor().shape(), Qt::CrossCursor);
 }
 
 TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
