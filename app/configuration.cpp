@@ -14,6 +14,7 @@
 #include "gps/receiver_drivers.h"
 #include "gps/serial_link.h"
 #include "gps/sim_gps_screen.h"
+#include "mapview/map_index.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
 #include "platform/com_ports.h"
@@ -447,6 +448,8 @@ bool Configuration::Save()
 {
     if (!WriteSettings()) return false;
     ReadSettings();
+    // The next map search scans the map folders again: the map path may have changed.
+    mapview::MarkMapIndexOutOfDate();
     return true;
 }
 

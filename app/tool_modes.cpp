@@ -4,12 +4,9 @@
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "app/object_commands.h"
-#include "platform/state_reset.h"
+#include "navigation/nmea_simulator.h"
 
 namespace app {
-
-bool SimulatorStartPending = false;
-const platform::StateReset toolModesReset{"app/tool_modes", [] { SimulatorStartPending = false; }};
 
 namespace {
 
@@ -59,7 +56,7 @@ void ClickToolCommand(ToolHost& host, int mode)
     for (const ClickToolDef& t : kClickTools)
         if (t.mode == mode) tool = &t;
     if (!tool) return;
-    SimulatorStartPending = false;
+    navigation::SimulatorStateOf().SimStartPick = false;  // a tool chosen: no start position is picked
     const bool down = host.Down(tool->button);
     host.SetDown(tool->item, down);
     if (mode == kTrackPointMode && host.WindowExists("fmTrackControl"))
@@ -87,11 +84,16 @@ void ResetToolModes(ToolHost& host)
         host.SetDown(t.button, false);
         host.SetDown(t.item, false);
     }
+    // The tool windows' buttons of the same tools.
+    if (host.WindowExists("fmTrackControl")) host.SetDown("fmTrackControl.bTrackPoint", false);
+    if (host.WindowExists("fmPointControl")) host.SetDown("fmPointControl.bpcCreatePoint", false);
+    core::TheMapSession().MapToolMode = 0;
+    host.SetToolCursor(0);
 }
 
 void SelectArrowCommand(ToolHost& host)
 {
-    SimulatorStartPending = false;
+    navigation::SimulatorStateOf().SimStartPick = false;
     EndToolWindowTools(host);
     ResetToolModes(host);
     core::TheMapSession().MapToolMode = 0;

@@ -8,10 +8,6 @@
 
 namespace app {
 
-// The NMEA simulator waits for a click that picks its start position; any tool command
-// cancels that wait.
-extern bool SimulatorStartPending;
-
 // One click tool: its handler, button, mirror menu item and the tool mode it sets.
 struct ClickToolDef {
     const char* handler;
@@ -63,7 +59,8 @@ public:
 void ClickToolCommand(ToolHost& host, int mode);
 // "Reset Mouse Pointer": every click tool released.
 void SelectArrowCommand(ToolHost& host);
-// The click tools of the main window released (their modes are not touched).
+// Every click tool released, in the main window and the tool windows (not their box
+// tools): no tool mode, the normal cursor.
 void ResetToolModes(ToolHost& host);
 // A selection item chosen (its check mark already toggled, as a menu does).
 void SelectionCommand(ToolHost& host, SelectKind kind);

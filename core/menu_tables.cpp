@@ -654,7 +654,8 @@ StateChanges MapCreateEditStates(bool editing)
          "Magellan1", "Garmin1", "nmea_only1", "MovingMapMenu", "NavigationMenu", "OpenRecentMaps1", "Closemap2",
          "LoadMap", "bNorth", "bSouth", "bEast", "bWest", "bCenter"},
         StateProp::Enabled, !editing);
-    Add(out, {"MapFileButton", "WptFileButton", "EventFileButton", "TrackFileButton", "RouteFileButton"},
+    Add(out, {"MapFileButton", "WptFileButton", "EventFileButton", "SaveAllButton", "TrackFileButton",
+              "RouteFileButton"},
         StateProp::Visible, !editing);
     return out;
 }

@@ -77,6 +77,9 @@ public:
     virtual void ClearMapSelections() = 0;
     // Vehicles placed anew, program-interface objects re-placed, index map highlight reset.
     virtual void AfterMapOpened() = 0;
+    // The map's objects were replaced (another map, the blank map, or a map that failed
+    // half-way): the open list windows show the stores and the new map afresh.
+    virtual void MapObjectsReplaced() = 0;
     // The cursor zoom window is hidden unless it is to be shown.
     virtual void HideZoomWindowUnlessShown() = 0;
     // The map search index must be rebuilt (a map file was written).

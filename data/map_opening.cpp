@@ -311,7 +311,9 @@ std::string FindMapImageQuietly(const std::string& mapFileName, const std::strin
     return SearchImage(mapFileName, recordedImage);
 }
 
-int OpenMap(const std::string& mapFileName)
+namespace {
+
+int OpenMapReportingErrors(const std::string& mapFileName)
 {
     try {
         return OpenMapUnguarded(mapFileName);
@@ -330,6 +332,16 @@ int OpenMap(const std::string& mapFileName)
         // The message above has been shown; the blank map is as far as it got.
     }
     return MapFileUnreadable;
+}
+
+}  // namespace
+
+int OpenMap(const std::string& mapFileName)
+{
+    const int result = OpenMapReportingErrors(mapFileName);
+    // Every way out but a cancel may have emptied the stores the list windows show.
+    if (result != MapOpenCancelled) MapShellHooks().MapObjectsReplaced();
+    return result;
 }
 
 void ResetToBlankMap()

@@ -318,6 +318,7 @@ void StartMapCalibration()
     data::MapViewHooks().BeginMapOpen();
     LoadWaypointPicker();  // before the waypoints go with the old map
     ClearForNewImage();
+    data::MapShellHooks().MapObjectsReplaced();
 
     mode.PreCalibrationMapFile = core::TheMapSession().CurrentMapFile;
     core::TheMapSession().MapImageFileName = dialog.FileName;
@@ -433,6 +434,7 @@ void SaveCalibratedMap()
     data::MapViewHooks().RepositionKeptObjectControls();
     data::ResetTrackPixelCache();
     data::MapShellHooks().AfterMapOpened();
+    data::MapShellHooks().MapObjectsReplaced();
     // The overview still pictures the map shown before the calibration: the saved map's
     // image is loaded without one.
     images::Host().LoadOverviewImage(core::TheMapSession().MapFileName, core::TheMapSession().MapImageFileName);

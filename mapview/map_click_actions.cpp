@@ -216,6 +216,11 @@ void RunMapClick(const MapClick& click)
             return;
         }
     }
+    if (click.left && hooks.SetSimulatedPosition) {
+        const double lat = data::MapPixelToLat(click.imageX, click.imageY);
+        const double lon = data::MapPixelToLon(click.imageX, click.imageY);
+        if (lat != core::NoPosition && lon != core::NoPosition && hooks.SetSimulatedPosition(lat, lon)) return;
+    }
     if (click.left && hooks.PickSearchCentre) {
         hooks.PickSearchCentre(data::MapPixelToLat(click.imageX, click.imageY),
                                data::MapPixelToLon(click.imageX, click.imageY));
@@ -253,7 +258,6 @@ void RunMapClick(const MapClick& click)
         DistanceTool().MarkedPosition = {lat, lon};
         MapClicks().MeasuredDistance = {lat, lon, 0.0};
         data::StoreStatus().ProcessMessages();
-        hooks.SetSimulatedPosition(lat, lon);
         hooks.CentreSimulatedScreen(lat, lon);
         return;
     }

@@ -38,8 +38,9 @@ struct ClickActionHooks {
     // client window or, without one, to the clipboard.
     platform::Hook<bool()> MapClickNotify{"ClickActionHooks.MapClickNotify"};
     platform::Hook<void(const std::string& line)> SendMapClick{"ClickActionHooks.SendMapClick"};
-    // The simulated receiver takes the marked position (tool mode 4).
-    platform::Hook<void(double lat, double lon)> SetSimulatedPosition{"ClickActionHooks.SetSimulatedPosition"};
+    // The NMEA simulator, while it waits for its start position, takes the clicked one
+    // (true); false when it does not wait.
+    platform::Hook<bool(double lat, double lon)> SetSimulatedPosition{"ClickActionHooks.SetSimulatedPosition"};
     // The simulated receiver screen centres on it.
     platform::Hook<void(double lat, double lon)> CentreSimulatedScreen{"ClickActionHooks.CentreSimulatedScreen"};
     // "Show tracks on Map" / "Show Points on Map": checked?, and checking them.

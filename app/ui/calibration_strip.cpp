@@ -10,10 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/tool_modes.h"
+#include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
-#include "core/globals.h"
 #include "core/menu_tables.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_frame.h"
@@ -34,10 +33,11 @@ public:
 
     void ShowCalibrationStrip(QWidget& content, int width) override
     {
-        for (const ClickToolDef& tool : ClickTools())
-            if (QAbstractButton* b = form_.Button(tool.button)) b->setChecked(false);
-        core::TheMapSession().MapToolMode = 0;
-        form_.SetMap3Cursor(0);
+        // The map's tools end: the drag lock and the click tools go up with their menu
+        // items, and the track control, whose button the strip hides, leaves the screen.
+        if (QAbstractButton* drag = form_.Button("bDragMap")) drag->setChecked(false);
+        if (QWidget* trackControl = core::FindForm("fmTrackControl")) trackControl->hide();
+        core::RunCommand("ResetToolModes");
         SetFileButtons(false);
         hiddenBars_.clear();
         for (QToolBar* bar : form_.findChildren<QToolBar*>())

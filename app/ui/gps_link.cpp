@@ -2,6 +2,7 @@
 // stop of communication.
 #include "app/ui/gps_link.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/menu_tables.h"
 #include "core/string_helpers.h"
@@ -11,6 +12,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/navigation_pane_host.h"
+#include "app/ui/tool_glyphs.h"
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
 #include "gps/gps_window_links.h"
@@ -33,6 +35,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "platform/program_folder.h"
+#include "windows/ui/track_control_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -90,10 +93,18 @@ void TGpsLink::StopExchangeFilePoll() { form_.NMEAfileTimer->stop(); }
 
 void TGpsLink::ShowRunning(bool running)
 {
+    // No manual track points while the moving map logs the track: the tool is left as its
+    // button's release leaves it, and the track control's track-point buttons follow. The
+    // button's own picture says so while the moving map runs.
     if (QAbstractButton* b = form_.Button("bTrackPoint")) {
+        const bool leaveTool = running && b->isChecked();
+        if (running || !b->isEnabled()) b->setIcon(ToolGlyph(running ? "bTrackDisabled" : "bTrackEnabled"));
         if (running) b->setChecked(false);
         b->setEnabled(!running);
+        if (leaveTool) core::RunCommand("bTrackPointClick");
     }
+    if (auto* trackControl = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl")))
+        trackControl->ShowTrackPointTools();
     form_.ApplyStates(core::MovingMapStates(running));
     if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->ShowRunning(running);

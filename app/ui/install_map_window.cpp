@@ -12,6 +12,7 @@
 #include "app/ui/track_control_host.h"
 #include "app/ui/map_create_host.h"
 #include "windows/ui/area_calc_window.h"
+#include "windows/ui/open_list_refresh.h"
 #include "windows/ui/routes_window.h"
 
 #include "core/command_registry.h"
@@ -221,6 +222,7 @@ public:
         if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(core::FindForm("fmIndexMap"))) index->ResetHighlight();
         if (installed) installed->ShowReadoutAtCursor();
     }
+    void MapObjectsReplaced() override { windows::RefreshOpenListWindows(); }
 
 private:
     app::TfmMainForm& form_;
@@ -246,47 +248,11 @@ bool Checked(app::TfmMainForm& form, const char* item)
     return !action || !action->isCheckable() || action->isChecked();
 }
 
-// A click tool button changed (its down state already toggled): the mode and cursor.
-void ClickTool(app::TfmMainForm& form, const char* button, int mode)
-{
-    QAbstractButton* b = form.Button(button);
-    const bool down = b ? b->isChecked() : core::TheMapSession().MapToolMode != mode;
-    if (down) {
-        if (b) form.ReleaseOtherClickTools(b);
-        core::TheMapSession().MapToolMode = mode;
-        form.SetMap3Cursor(MapToolCursor(mode));
-    } else {
-        core::TheMapSession().MapToolMode = 0;
-        form.SetMap3Cursor(0);
-    }
-    form.map2a->update();
-}
-
 void RegisterMapCommands(mapview::MapPane& pane)
 {
-    app::TfmMainForm& form = app::MainFormOf(pane);
     core::RegisterCommand("ZoomComboChange", [&pane] { pane.ZoomComboChange(); });
     core::RegisterCommand("bZoomUpClick", [&pane] { pane.ZoomInStep(); });
     core::RegisterCommand("bZoomDownClick", [&pane] { pane.ZoomOutStep(); });
-    static const struct {
-        const char* handler;
-        const char* button;
-        int mode;
-    } kTools[] = {{"bWaypointClick", "bWaypoint", mapview::kToolWaypoint},
-                  {"bEventClick", "bEvent", mapview::kToolEvent},
-                  {"bMapFeatureClick", "bMapFeature", mapview::kToolMapFeature},
-                  {"bMapCommentClick", "bMapComment", mapview::kToolMapComment},
-                  {"bTrackPointClick", "bTrackPoint", mapview::kToolTrackPoint},
-                  {"bCreatePointClick", "bCreatePoint", mapview::kToolPoint},
-                  {"bGPSCenterClick", "bGPScenter2", mapview::kToolMark}};
-    for (const auto& tool : kTools)
-        core::RegisterCommand(tool.handler, [&form, tool] { ClickTool(form, tool.button, tool.mode); });
-    core::RegisterCommand("bSelectArrowClick", [&form] {
-        for (const auto& tool : kTools)
-            if (QAbstractButton* b = form.Button(tool.button)) b->setChecked(false);
-        core::TheMapSession().MapToolMode = 0;
-        form.SetMap3Cursor(0);
-    });
 }
 
 }  // namespace

@@ -54,19 +54,22 @@ public:
         }
         return window->property("SetNumber").toInt();
     }
-    void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
+    void ResetToolModes() override { core::RunCommand("ResetToolModes"); }
     void EndOtherSelections() override
     {
         if (QWidget* tracks = core::FindForm("fmTrackControl")) QMetaObject::invokeMethod(tracks, "ReleaseToolButtons");
-        if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
-            line->setChecked(false);
-            core::RunCommand("bLineClick");
-        }
+        if (QWidget* elevation = core::FindForm("fmElevControl"))
+            QMetaObject::invokeMethod(elevation, "EndElevationSectionSelect");
+        core::RunCommand("ClearObjectSelection");
+        core::RunCommand("EndCursorLine");
     }
     void SetPointsShown(bool shown) override
     {
         if (QAction* item = form_.Item("ShowPointsonMap1")) item->setChecked(shown);
         if (QAbstractButton* b = form_.Button("bShowPoints")) b->setChecked(shown);
+        // The open point control shows the same state.
+        if (QWidget* control = core::FindForm("fmPointControl"))
+            if (auto* b = control->findChild<QAbstractButton*>("bPcShowPoints")) b->setChecked(shown);
     }
     bool PointsShown() override
     {

@@ -53,19 +53,22 @@ public:
             window->show();
         return true;
     }
-    void ResetToolModes() override { core::RunCommand("bSelectArrowClick"); }
+    void ResetToolModes() override { core::RunCommand("ResetToolModes"); }
     void EndOtherSelections() override
     {
         if (QWidget* points = core::FindForm("fmPointControl")) QMetaObject::invokeMethod(points, "ReleaseToolButtons");
-        if (QAbstractButton* line = form_.Button("bLine"); line && line->isChecked()) {
-            line->setChecked(false);
-            core::RunCommand("bLineClick");
-        }
+        if (QWidget* elevation = core::FindForm("fmElevControl"))
+            QMetaObject::invokeMethod(elevation, "EndElevationSectionSelect");
+        core::RunCommand("ClearObjectSelection");
+        core::RunCommand("EndCursorLine");
     }
     void SetTracksShown(bool shown) override
     {
         if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(shown);
         if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(shown);
+        // The open track control shows the same state.
+        if (QWidget* control = core::FindForm("fmTrackControl"))
+            if (auto* b = control->findChild<QAbstractButton*>("bTcShowTrack")) b->setChecked(shown);
     }
     bool TracksShown() override
     {

@@ -307,6 +307,14 @@ void RegisterToolCommands(app::TfmMainForm& form, app::ToolHost& host)
         core::RegisterCommand(tool.handler, [&host, mode] { app::ClickToolCommand(host, mode); });
     }
     core::RegisterCommand("bSelectArrowClick", [&host] { app::SelectArrowCommand(host); });
+    // The tool windows' box tools release the click tools, not themselves.
+    core::RegisterCommand("ResetToolModes", [&host] { app::ResetToolModes(host); });
+    core::RegisterCommand("ClearObjectSelection", [&host] { app::ClearObjectSelection(host); });
+    core::RegisterCommand("EndCursorLine", [&host] {
+        if (!host.Down("bLine")) return;
+        host.SetDown("bLine", false);
+        app::CursorLineCommand(host);
+    });
     for (app::SelectKind kind : {app::SelectKind::Waypoints, app::SelectKind::Events, app::SelectKind::TrackPoints})
         core::RegisterCommand(app::SelectMode(kind).handler, [&host, kind] { app::SelectionCommand(host, kind); });
     core::RegisterCommand("bLineClick", [&host] { app::CursorLineCommand(host); });

@@ -1,6 +1,7 @@
 // The 3D map control window and the section on the map.
 #include "elevation/ui/elevation_control_window.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <cmath>
 
 #include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -23,6 +25,7 @@
 #include "data/object_stores.h"
 #include "elevation/map_3d_export.h"
 #include "elevation/ui/map_3d_window.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/ui/qt_text.h"
@@ -37,6 +40,23 @@ constexpr double kFeetPerMetre = 3.2808398950131233596;
 TfmElevControl* current = nullptr;
 
 void Repaint() { data::StoreMapView().RepaintMap(); }
+
+// The main window's tool commands, when a main window runs them.
+void RunMainWindowCommand(const char* command)
+{
+    if (core::CommandRegistered(command)) core::RunCommand(command);
+}
+
+// The section tool excludes the other map tools: the click tools, the track and point
+// control tools, the object selection and the distance line.
+void EndOtherMapTools()
+{
+    RunMainWindowCommand("ResetToolModes");
+    for (const char* form : {"fmTrackControl", "fmPointControl"})
+        if (QWidget* window = core::FindForm(form)) QMetaObject::invokeMethod(window, "ReleaseToolButtons");
+    RunMainWindowCommand("ClearObjectSelection");
+    RunMainWindowCommand("EndCursorLine");
+}
 
 }  // namespace
 
@@ -106,6 +126,15 @@ TfmElevControl::~TfmElevControl()
     Repaint();
 }
 
+void TfmElevControl::closeEvent(QCloseEvent* event)
+{
+    // The section tool goes with the window: the map's cross cursor too.
+    if (Section3D().SectionSelectMode)
+        if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetMap3Cursor(mapview::crDefault);
+    Section3D().SectionSelectMode = false;
+    QWidget::closeEvent(event);
+}
+
 void TfmElevControl::EndElevationSectionSelect()
 {
     ui->bSelect3DmapSection->setChecked(false);
@@ -137,6 +166,9 @@ void TfmElevControl::bSelect3DmapSectionClick()
     ResetSection3DState();
     s.GridDelta = delta;
     s.SectionSelectMode = ui->bSelect3DmapSection->isChecked();
+    if (s.SectionSelectMode) EndOtherMapTools();
+    if (mapview::MapFrame* frame = mapview::CurrentMapFrame())
+        frame->SetMap3Cursor(s.SectionSelectMode ? mapview::crCross : mapview::crDefault);
     UpdateSectionReadouts();
     Repaint();
 }

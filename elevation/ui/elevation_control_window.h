@@ -41,6 +41,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: F2..F12 run their presets
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PressBoxTool();

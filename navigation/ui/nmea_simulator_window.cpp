@@ -9,7 +9,9 @@
 #include "core/ui/help.h"
 #include "data/map_pixel.h"
 #include "geodesy/datum_conversion.h"
+#include "data/map_open_hooks.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
@@ -30,7 +32,7 @@ namespace navigation {
 namespace {
 
 constexpr const char* kNmeaSimulatorPlaceSection = "NMEA Simulator";
-constexpr int kMarkTool = 4;  // the map's mark tool: its next left click is the start
+constexpr int kStartPositionCursor = 83;  // "MMSTARTPOSITION"
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
@@ -171,20 +173,23 @@ void TfmMMsimulator::bStartHereClick()
     QFont f = bStartHere->font();
     f.setBold(false);
     bStartHere->setFont(f);
+    // The next left click on the map is the start, unless a map tool is chosen first.
     SimulatorStateOf().SimStartPick = true;
     StopMovingMap();
-    core::TheMapSession().MapToolMode = kMarkTool;
+    if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetMap3Cursor(kStartPositionCursor);
 }
 
-void TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
+bool TfmMMsimulator::SetSimulatedPosition(double lat, double lon)
 {
     TSimulatorState& sim = SimulatorStateOf();
-    if (!sim.WindowOpen || !sim.SimStartPick) return;
+    if (!sim.WindowOpen || !sim.SimStartPick) return false;
     sim.SimStartPick = false;
+    data::MapViewHooks().SetMapCursorForMode();
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().NmeaOutputDatumIndex, lat, lon);
     sim.SimLat = lat;
     sim.SimLon = lon;
     QApplication::beep();
+    return true;
 }
 
 void TfmMMsimulator::showEvent(QShowEvent* event)

@@ -29,8 +29,9 @@ public:
     // The course buttons add -10, -1, +1, +10; the speed buttons -20, -1, +1, +20.
     void CourseClick(double delta);
     void SpeedClick(double delta);
-    // A left click on the map after "Here" (position in the map datum).
-    static void SetSimulatedPosition(double lat, double lon);
+    // A left click on the map after "Here" (position in the map datum); false when the
+    // window does not wait for one.
+    static bool SetSimulatedPosition(double lat, double lon);
 
 protected:
     void showEvent(QShowEvent* event) override;

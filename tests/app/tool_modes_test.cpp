@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "app/object_commands.h"
+#include "navigation/nmea_simulator.h"
 #include "data/object_tables.h"
 #include "tests/support/object_store_fixture.h"
 
@@ -69,7 +70,7 @@ protected:
         app::ObjectMarkHooks().ShowMarked = [](data::MapObjectControl&, bool) {};
         core::TheMapSession().MapToolMode = 0;
         core::TheMapSession().CursorLineMode = false;
-        SimulatorStartPending = false;
+        navigation::SimulatorStateOf().SimStartPick = false;
     }
     void TearDown() override
     {
@@ -90,12 +91,12 @@ TEST_F(ToolModes, EachClickToolSetsItsModeMirrorAndCursorAndAClickOnTheDownButto
     for (const ClickToolDef& tool : ClickTools()) {
         SCOPED_TRACE(tool.button);
         host.calls.clear();
-        SimulatorStartPending = true;
+        navigation::SimulatorStateOf().SimStartPick = true;
         host.Click(tool);
         EXPECT_EQ(core::TheMapSession().MapToolMode, expectedMode.at(tool.button));
         EXPECT_EQ(host.cursor, core::TheMapSession().MapToolMode);
         EXPECT_TRUE(host.down[tool.item]);
-        EXPECT_FALSE(SimulatorStartPending);  // choosing a tool cancels the simulator's pick
+        EXPECT_FALSE(navigation::SimulatorStateOf().SimStartPick);  // choosing a tool cancels the simulator's pick
         EXPECT_TRUE(host.Called("ReleaseToolWindowTools"));
         EXPECT_TRUE(host.Called("EndElevationSectionSelect"));
         host.Click(tool);
@@ -132,11 +133,11 @@ TEST_F(ToolModes, OneClickToolAtATimeAndToolWindowButtonsFollow)
     EXPECT_TRUE(host.Called("RepaintMarks"));
 
     host.Click(tool("bEvent"));
-    SimulatorStartPending = true;
+    navigation::SimulatorStateOf().SimStartPick = true;
     SelectArrowCommand(host);
     EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     EXPECT_EQ(host.cursor, 0);
-    EXPECT_FALSE(SimulatorStartPending);
+    EXPECT_FALSE(navigation::SimulatorStateOf().SimStartPick);
     for (const ClickToolDef& t : ClickTools()) EXPECT_FALSE(host.down[t.button]) << t.button;
 }
 

@@ -412,6 +412,12 @@ void TfmRoutes::showEvent(QShowEvent* event)
 
 void TfmRoutes::hideEvent(QHideEvent* event)
 {
+    // Closed or hidden by the main window's button (not gone with a minimised main
+    // window): waypoints are no longer added.
+    if (!event->spontaneous() && ui->bWpAdd->isChecked()) {
+        ui->bWpAdd->setChecked(false);
+        EndRouteAddMode();
+    }
     RouteEditor().EditorVisible = false;
     data::StoreMapView().RepaintMap();  // the thick highlight goes
     QWidget::hideEvent(event);
@@ -420,10 +426,6 @@ void TfmRoutes::hideEvent(QHideEvent* event)
 void TfmRoutes::closeEvent(QCloseEvent* event)
 {
     Host().EditorClosed();
-    if (ui->bWpAdd->isChecked()) {
-        ui->bWpAdd->setChecked(false);
-        EndRouteAddMode();
-    }
     core::SaveFormPlace(*this, kPlaceSection);
     QWidget::closeEvent(event);
 }

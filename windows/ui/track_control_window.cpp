@@ -411,6 +411,18 @@ void TfmTrackControl::bTrackPointClick()
     }
 }
 
+void TfmTrackControl::ShowTrackPointTools()
+{
+    const bool enabled = Host().TrackPointToolEnabled();
+    ui->bTrackPoint->setChecked(Host().TrackPointToolDown());
+    ui->bTrackPoint->setEnabled(enabled);
+    if (!enabled) {
+        ui->bInsertTrackPoint->setChecked(false);
+        TrackControl().InsertTrackPoint = false;
+    }
+    ui->bInsertTrackPoint->setEnabled(enabled);
+}
+
 void TfmTrackControl::bTrackHintClick()
 {
     TrackControl().ShowTrackPointHints = ui->bTrackHint->isChecked();
@@ -436,8 +448,7 @@ void TfmTrackControl::bSmallerClick() { size_->Smaller(); }
 void TfmTrackControl::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    ui->bTrackPoint->setChecked(Host().TrackPointToolDown());
-    ui->bTrackPoint->setEnabled(Host().TrackPointToolEnabled());
+    ShowTrackPointTools();
     ui->bTcShowTrack->setChecked(Host().TracksShown());
     RefreshTrackNames();
     TrackControl().SelectedTrack = SelectedTrack();

@@ -77,6 +77,9 @@ public:
     // "Turn off Active Track Points" pressed, as the track readers and downloads do first.
     void TurnOffActivePoints();
     void bTrackPointClick();
+    // The track-point buttons follow the main window's tool: down with it, and with it
+    // disabled (the moving map runs) both released and disabled.
+    void ShowTrackPointTools();
     void bTrackHintClick();
     void bTcShowrackClick();
     void bRollClick();

@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -402,6 +403,50 @@ TEST_F(CalibrationPanelReach, EveryPointIsOneClickAwayAndTheZoomWindowLeavesTheF
     send(QEvent::MouseMove, zoom->mapFrom(form, minutesInForm.center()));
     EXPECT_FALSE(zoom->geometry().intersects(minutesInForm));
     Panel().bCalibrateCancel->click();
+}
+
+// Both ways into calibration end the map's tools as their buttons' release does, and take
+// the track control off the screen, whose Show/Hide button the calibration strip hides.
+TEST_F(CalibrationPanelReach, StartingEndsTheMapToolsAndHidesTheTrackControl)
+{
+    CalibratePlainImage(dialogs, dataDir.path(), "green", Qt::green);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    const QString scan = dataDir.filePath("plain.png");
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(scan));
+
+    const struct {
+        const char* how;
+        std::function<void()> start;
+    } starts[] = {
+        {"Load and Calibrate Map Image",
+         [&] {
+             dialogs.AcceptFile(scan.toStdString());
+             ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+         }},
+        {"Check Calibration of Map", [&] { form->Item("CheckCalibration1")->trigger(); }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.how);
+        ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+        QWidget* trackControl = core::FindForm("fmTrackControl");
+        ASSERT_TRUE(trackControl && trackControl->isVisible());
+        form->Button("bTrackPoint")->click();
+        if (!form->Button("bDragMap")->isChecked()) form->Button("bDragMap")->click();
+        ASSERT_EQ(core::TheMapSession().MapToolMode, 3);
+
+        start.start();
+        ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+        EXPECT_FALSE(trackControl->isVisible());
+        EXPECT_FALSE(form->Button("bShowTrackControl")->isChecked());
+        EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+        for (const char* control : {"bTrackPoint", "bDragMap"})
+            EXPECT_FALSE(form->Button(control)->isChecked()) << control;
+        for (const char* item : {"TrackPoint1", "DragMap1"}) EXPECT_FALSE(form->Item(item)->isChecked()) << item;
+        mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+        ASSERT_EQ(mapmaking::CalibrationPanel(), nullptr);
+    }
 }
 
 TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)

@@ -3,7 +3,10 @@
 // not reopened, nothing found is a message, and Stop keeps the maps found so far.
 #include "app/ui/find_map_window.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -219,6 +222,34 @@ TEST_F(FindMapCommandsTest, AScanOverAForeignFolderIndexWritesAndDeletesNothingO
         EXPECT_EQ(core::TheMapSession().CurrentMapFile, maps.File("a.map"));
         core::TheMapSession().CurrentMapFile.clear();
     }
+}
+
+// A map path saved in the configuration is searched by the next Find Map, however soon
+// after the last scan of the map folders.
+TEST_F(FindMapCommandsTest, AMapPathSavedInTheConfigurationIsSearchedAtOnce)
+{
+    TempFolder first, second;
+    core::TheProgramFiles().MapFilePath = first.Path();
+    for (const TempFolder* folder : {&first, &second}) folder->Write("image.png", "x");
+    first.Write("a.map", GoldenMap());
+    second.Write("b.map", GoldenMap());
+    platform::ScriptedDialogs dialogs;
+    core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    gps::FixStateOf().Lat = 49.5;
+    gps::FixStateOf().Lon = 11.0;
+    ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+    ASSERT_EQ(core::TheMapSession().CurrentMapFile, first.File("a.map"));
+
+    QTimer::singleShot(0, [&] {
+        auto* config = QApplication::activeModalWidget();
+        ASSERT_NE(config, nullptr);
+        config->findChild<QLineEdit*>("MapFilePathEdit")->setText(QString::fromStdString(second.Path()));
+        config->findChild<QPushButton*>("bSave")->click();
+    });
+    ASSERT_TRUE(core::RunCommand("Configuration1Click"));
+    ASSERT_EQ(core::TheProgramFiles().MapFilePath, second.Path());
+    ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, second.File("b.map")) << testing::PrintToString(dialogs.Texts());
 }
 
 // The searches beyond the loaded map's edges say which way they look.

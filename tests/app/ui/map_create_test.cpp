@@ -84,12 +84,23 @@ struct MapCreateWindowTest : testsupport::ProgramTest {
         ProgramTest::TearDown();
     }
 
+    // Locked: the map cannot be closed and no file button can save the working track.
     bool Locked() const
     {
         const QAction* closeMap = form->Item("CloseMap1");
-        const QAbstractButton* mapFile = form->Button("MapFileButton");
-        return closeMap && !closeMap->isEnabled() && mapFile && mapFile->isHidden();
+        if (!closeMap || closeMap->isEnabled()) return false;
+        for (const char* name : kFileButtons)
+            if (const QAbstractButton* b = form->Button(name); !b || !b->isHidden()) return false;
+        return true;
     }
+    bool FileButtonsShown() const
+    {
+        for (const char* name : kFileButtons)
+            if (const QAbstractButton* b = form->Button(name); !b || b->isHidden()) return false;
+        return true;
+    }
+    static constexpr const char* kFileButtons[] = {"MapFileButton",  "EventFileButton", "WptFileButton",
+                                                   "SaveAllButton",  "RouteFileButton", "TrackFileButton"};
     std::string Status(int row) const { return window->RowAt(row).status; }
     int InkOfOverlays()
     {
@@ -144,6 +155,7 @@ TEST_F(MapCreateWindowTest, EditSaveReopenAndCancelWithTheMainWindowLocked)
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_FALSE(mapmaking::FeatureEdit().FeatureEditActive);
     EXPECT_FALSE(Locked());
+    EXPECT_TRUE(FileButtonsShown());
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
     EXPECT_EQ(Status(1), "");
     EXPECT_EQ(InkOfOverlays(), 0);

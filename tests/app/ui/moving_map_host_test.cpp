@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
+#include "app/ui/tool_glyphs.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -24,6 +25,7 @@
 #include "platform/profile_file.h"
 #include "core/string_helpers.h"
 #include "data/map_opening.h"
+#include "data/track_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/event_waits.h"
@@ -154,6 +156,56 @@ TEST_F(MovingMapHostTest, AttachedCursorLineStartsAtEachFix)
     ASSERT_TRUE(SendFix(45.1, -29.3));
     EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.2, 1e-6);
     EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lon, -29.4, 1e-6);
+}
+
+// Starting the moving map leaves the manual track-point tool: a click on the map then adds
+// nothing to the track being logged, and the track control's track-point buttons are
+// released and disabled with the main window's, whose picture is the disabled track's,
+// until the moving map stops.
+TEST_F(MovingMapHostTest, StartLeavesTheManualTrackPointTool)
+{
+    ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+    QWidget* trackControl = core::FindForm("fmTrackControl");
+    ASSERT_TRUE(trackControl && trackControl->isVisible());
+    const auto control = [trackControl](const char* name) {
+        return trackControl->findChild<QAbstractButton*>(name);
+    };
+    QAbstractButton* main = form->Button("bTrackPoint");
+    control("bInsertTrackPoint")->click();
+    main->click();
+    ASSERT_EQ(core::TheMapSession().MapToolMode, 3);
+    ASSERT_TRUE(control("bTrackPoint")->isChecked());
+    ASSERT_TRUE(control("bInsertTrackPoint")->isChecked());
+
+    const auto showsGlyph = [main](const char* glyph) {
+        return main->icon().pixmap(24).toImage() == app::ToolGlyph(glyph).pixmap(24).toImage();
+    };
+    Start();
+    EXPECT_TRUE(showsGlyph("bTrackDisabled"));
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+    EXPECT_FALSE(Checked("TrackPoint1"));
+    for (QAbstractButton* b : {main, control("bTrackPoint"), control("bInsertTrackPoint")}) {
+        EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    const int points = data::TrackTable[1].PointCount;
+    const QPoint at(200, 150);
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(data::TrackTable[1].PointCount, points);
+
+    // Hidden and shown again while the moving map runs, the window still offers neither.
+    trackControl->hide();
+    trackControl->show();
+    EXPECT_FALSE(control("bTrackPoint")->isEnabled());
+    EXPECT_FALSE(control("bInsertTrackPoint")->isEnabled());
+
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    EXPECT_TRUE(showsGlyph("bTrackEnabled"));
+    for (QAbstractButton* b : {main, control("bTrackPoint"), control("bInsertTrackPoint")}) {
+        EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    }
 }
 
 // The demo image's pixel whose 7 x 7 neighbourhood has one colour (not white), so that the

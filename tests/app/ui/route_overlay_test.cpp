@@ -1,6 +1,7 @@
 // The routes reach the map through the map renderer's Routes overlay: drawn while "Show
 // Routes on Map" is checked, the route editor's selected route drawn thicker while the
-// editor is shown, and a click on a waypoint in Add Wp mode extends the selected route.
+// editor is shown, and a click on a waypoint in Add Wp mode extends the selected route;
+// the mode ends with the editor.
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
@@ -12,11 +13,17 @@
 #include "tests/support/program_fixture.h"
 #include "windows/route_editor.h"
 
+#include "core/command_registry.h"
+#include "core/ui/form_registry.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -92,6 +99,36 @@ TEST_F(RouteOverlayTest, AddWpExtendsTheSelectedRoute)
     objects.ObjectMouseDown(hit, Qt::LeftButton, 0, QPoint(300, 100));
     EXPECT_EQ(data::RouteTable[1].Wprr[3].WaypointNumber, 3);
     EXPECT_EQ(data::RouteTable[1].Wprr[3].Name, "W3");
+}
+
+// Add Wp ends when the editor goes, closed or hidden with the main window's button: the
+// waypoint tool is usable again and a click on a waypoint adds nothing.
+TEST_F(RouteOverlayTest, AddWpEndsWhenTheEditorGoes)
+{
+    const struct {
+        const char* how;
+        std::function<void(QWidget&)> away;
+    } ways[] = {
+        {"main window's button", [this](QWidget&) { form->Button("bShowRouteEditor")->click(); }},
+        {"closed", [](QWidget& editor) { editor.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(core::RunCommand("Routes1Click"));
+        QWidget* editor = core::FindForm("fmRoutes");
+        ASSERT_TRUE(editor && editor->isVisible());
+        QAbstractButton* add = editor->findChild<QAbstractButton*>("bWpAdd");
+        add->click();
+        ASSERT_TRUE(windows::RouteEditor().RouteAddMode);
+        ASSERT_FALSE(form->Button("bWaypoint")->isEnabled());
+
+        way.away(*editor);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(add->isChecked());
+        EXPECT_FALSE(windows::RouteEditor().RouteAddMode);
+        EXPECT_TRUE(form->Button("bWaypoint")->isEnabled());
+        EXPECT_FALSE(form->Button("bShowRouteEditor")->isChecked());
+    }
 }
 
 }  // namespace

@@ -148,13 +148,13 @@ TEST_F(NavigationWindows, SimulatorButtonsAndStartPick)
     sim->SpeedClick(-1);
     EXPECT_EQ(sim->Speed->text(), "19 KPH");
 
-    // "Here": the next click on the map (mark tool) is the start.
-    mapview::ClickHooks().SetSimulatedPosition(10, 20);  // no pick yet: ignored
+    // "Here": the next click on the map is the start; the tool mode stays as it is.
+    EXPECT_FALSE(mapview::ClickHooks().SetSimulatedPosition(10, 20));  // no pick yet: ignored
     EXPECT_EQ(navigation::SimulatorStateOf().SimLat, 0.0);
     sim->bStartHereClick();
-    EXPECT_EQ(core::TheMapSession().MapToolMode, 4);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
     EXPECT_TRUE(navigation::SimulatorStateOf().SimStartPick);
-    mapview::ClickHooks().SetSimulatedPosition(10, 20);
+    EXPECT_TRUE(mapview::ClickHooks().SetSimulatedPosition(10, 20));
     EXPECT_EQ(navigation::SimulatorStateOf().SimLat, 10.0);  // both datums WGS 84
     EXPECT_EQ(navigation::SimulatorStateOf().SimLon, 20.0);
     EXPECT_FALSE(navigation::SimulatorStateOf().SimStartPick);

@@ -1,0 +1,152 @@
+// The map tools exclude each other, in the main window on the demo map. The box tools of
+// the tool windows (track control "Box" and "Section", point control "Box", the 3D map
+// control's section): pressing one ends the main window's click tool and the distance
+// line, with their buttons and menu items, and the pressed tool stays down and on. The
+// NMEA simulator's "Here" waits for a click without a tool mode of its own, and choosing
+// a tool ends that wait. A state a click changes shows on every window's button.
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/ui/form_registry.h"
+#include "data/object_stores.h"
+#include "elevation/map_3d_export.h"
+#include "navigation/nmea_simulator.h"
+#include "tests/support/program_fixture.h"
+#include "windows/point_control.h"
+#include "windows/track_control.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using MapToolExclusion = testsupport::DemoMapTest;
+
+TEST_F(MapToolExclusion, ABoxToolOfAToolWindowEndsTheClickToolAndStaysDown)
+{
+    const struct {
+        const char* open;
+        const char* form;
+        const char* button;
+        std::function<bool()> on;
+    } tools[] = {
+        {"TrackControl1Click", "fmTrackControl", "bDragPoints", [] { return windows::TrackControl().BoxTool == 1; }},
+        {"TrackControl1Click", "fmTrackControl", "bFindSection", [] { return windows::TrackControl().BoxTool == 2; }},
+        {"PointControl1Click", "fmPointControl", "bDragPoints",
+         [] { return windows::PointControl().PointBoxSelectMode; }},
+        {"ElevationControl1Click", "fmElevControl", "bSelect3DmapSection",
+         [] { return elevation::Section3D().SectionSelectMode; }},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(std::string(tool.form) + "." + tool.button);
+        QWidget* window = core::FindForm(tool.form);
+        if (!window || !window->isVisible()) {
+            ASSERT_TRUE(core::RunCommand(tool.open));
+            window = core::FindForm(tool.form);
+        }
+        ASSERT_TRUE(window && window->isVisible());
+        form->Button("bWaypoint")->click();
+        form->Button("bLine")->click();
+        ASSERT_EQ(core::TheMapSession().MapToolMode, 1);
+        ASSERT_TRUE(core::TheMapSession().CursorLineMode);
+
+        QAbstractButton* box = window->findChild<QAbstractButton*>(tool.button);
+        ASSERT_NE(box, nullptr);
+        box->click();
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(tool.on());
+        EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+        EXPECT_FALSE(form->Button("bWaypoint")->isChecked());
+        EXPECT_FALSE(form->Item("Waypoint1")->isChecked());
+        EXPECT_FALSE(form->Button("bLine")->isChecked());
+        EXPECT_FALSE(core::TheMapSession().CursorLineMode);
+
+        box->click();  // released: off
+        EXPECT_FALSE(tool.on());
+    }
+
+    // The section tool down when its window closes: off, and the map's cursor normal again.
+    QWidget* elevation = core::FindForm("fmElevControl");
+    elevation->findChild<QAbstractButton*>("bSelect3DmapSection")->click();
+    ASSERT_EQ(form->Map3->cursor().shape(), Qt::CrossCursor);
+    elevation->close();
+    EXPECT_FALSE(elevation::Section3D().SectionSelectMode);
+    EXPECT_NE(form->Map3->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
+{
+    const auto clickImage = [this](int x, int y) {
+        const mapview::PaneView view = pane->View();
+        const QPoint at(int(std::lround(x * core::TheMapSession().ZoomPercent / 100)) - view.h,
+                        int(std::lround(y * core::TheMapSession().ZoomPercent / 100)) - view.v);
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+    };
+    ASSERT_TRUE(core::RunCommand("SoftwareSimulator1Click"));
+    QWidget* simulator = core::FindForm("fmMMsimulator");
+    ASSERT_TRUE(simulator && simulator->isVisible());
+    QAbstractButton* here = simulator->findChild<QAbstractButton*>("bStartHere");
+    navigation::TSimulatorState& sim = navigation::SimulatorStateOf();
+
+    // "Here", then a click: the start (demo map and receiver both on WGS 84), nothing else.
+    here->click();
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+    const int waypoints = data::CountWaypoints();
+    clickImage(600, 450);
+    EXPECT_FALSE(sim.SimStartPick);
+    EXPECT_NEAR(sim.SimLon, -30.0 + 600 / 1200.0, 1e-9);
+    EXPECT_NEAR(sim.SimLat, 45.6 - 450 / 900.0 * 0.6, 1e-9);
+    EXPECT_EQ(data::CountWaypoints(), waypoints);
+
+    // "Here", then the waypoint tool: the click is the tool's.
+    here->click();
+    form->Button("bWaypoint")->click();
+    EXPECT_FALSE(sim.SimStartPick);
+    clickImage(300, 300);
+    EXPECT_EQ(data::CountWaypoints(), waypoints + 1);
+    EXPECT_NEAR(sim.SimLon, -29.5, 1e-9);
+}
+
+// A click that makes a track point or a point shows the tracks or points again: the main
+// window's button and menu item and the open tool window's own show button all say so.
+TEST_F(MapToolExclusion, AClickThatShowsTracksOrPointsPressesEveryShowButton)
+{
+    const struct {
+        const char* open;
+        const char* form;
+        const char* windowShow;
+        const char* mainShow;
+        const char* item;
+        const char* tool;
+    } kinds[] = {
+        {"TrackControl1Click", "fmTrackControl", "bTcShowTrack", "bShowTrack", "MenuShowTrack", "bTrackPoint"},
+        {"PointControl1Click", "fmPointControl", "bPcShowPoints", "bShowPoints", "ShowPointsonMap1", "bCreatePoint"},
+    };
+    int y = 300;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.form);
+        ASSERT_TRUE(core::RunCommand(kind.open));
+        QWidget* window = core::FindForm(kind.form);
+        ASSERT_TRUE(window && window->isVisible());
+        QAbstractButton* show = window->findChild<QAbstractButton*>(kind.windowShow);
+        if (show->isChecked()) show->click();  // hidden from the tool window
+        ASSERT_FALSE(form->Button(kind.mainShow)->isChecked());
+
+        form->Button(kind.tool)->click();
+        const mapview::PaneView view = pane->View();
+        const QPoint at(int(std::lround(500 * core::TheMapSession().ZoomPercent / 100)) - view.h,
+                        int(std::lround((y += 80) * core::TheMapSession().ZoomPercent / 100)) - view.v);
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+        form->Button(kind.tool)->click();
+        EXPECT_TRUE(form->Button(kind.mainShow)->isChecked());
+        EXPECT_TRUE(form->Item(kind.item)->isChecked());
+        EXPECT_TRUE(show->isChecked());
+    }
+}
+
+}  // namespace
