@@ -41,7 +41,6 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     data::SetPointFileSaved(true);
     core::RestoreFormPlace(*this, kPoiSection, 100, 100);
     ClearSymbol();
-    core::GetForm(kSymbolChooser);  // made once, shown for each change of symbol
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
     connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
         std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
@@ -198,6 +197,8 @@ void TfmPOI::cNamesChange()
 
 void TfmPOI::bSymbolChangeClick()
 {
+    // Made at the first change of symbol, not while the manager itself is made and placed;
+    // then shown for each change until the manager closes.
     auto* chooser = core::GetForm<core::TfmPoiSymbol>(kSymbolChooser);
     if (!chooser) return;
     chooser->exec();
