@@ -219,7 +219,7 @@ void TfmPOI::bChangePriorityClick()
     dialog->cPriority->setValue(core::StrToIntDef(current, 1));
     dialog->exec();
     const int priority = dialog->NewPriority;
-    if (priority == 0 || std::to_string(priority) == current) return;
+    if (priority == 0 || priority == core::StrToIntDef(current, 1)) return;
     const std::size_t index = std::size_t(ui->cNames->currentIndex());
     if (index < priorities_.size()) priorities_[index] = priority;
     ui->cPriority->setText(QString::number(priority));

@@ -176,7 +176,11 @@ TEST_F(PoiQuestions, NamePrioritySymbolDialogsAnswerTheirButtons)
     AnswerPriority(12, 30, false);
     EXPECT_EQ(poi->ui->cPriority->text(), "12") << "a cancelled priority keeps it";
     EXPECT_TRUE(fs::exists(owner / "12 Fuel.shp"));
-    ASSERT_EQ(shown, 10);
+    AnswerPriority(12, 12, true);  // the same priority renames nothing
+    EXPECT_EQ(poi->ui->cPriority->text(), "12");
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.shp"));
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.stb"));
+    ASSERT_EQ(shown, 11);
 
     // Closing the manager takes its symbol chooser along; a new manager lists the set.
     poi->close();
