@@ -15,6 +15,7 @@
 #include "geodesy/transverse_mercator.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/hook.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr double FeetPerMetre = 3.2808398950131233596;
 constexpr const char* Section = "CompeGPS Track";
+
+platform::Hook<bool(const std::string&, const std::string&, std::string&)> datumQuestion{"SetCompeGpsDatumQuestion"};
 
 // A UTM zone word: zone number 1..60 and one latitude band letter.
 bool IsUtmZone(const std::string& word)
@@ -91,6 +94,8 @@ CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double n
     return out;
 }
 
+void SetCompeGpsDatumQuestion(CompeGpsDatumQuestion question) { datumQuestion = std::move(question); }
+
 bool ReadCompeGpsTrackFile(int slot)
 {
     if (slot < 1 || slot > TrackCount || !data::CheckMapLoaded()) return false;
@@ -110,8 +115,7 @@ bool ReadCompeGpsTrackFile(int slot)
     // The datum of the file, confirmed by the user.
     const std::string datumText = CompeGpsDatumText(bytes);
     std::string datum = CompeGpsPreselectedDatum(datumText);
-    if (!platform::Dialogs().InputQuery("Select the Datum of the points in the File", "File datum: " + datumText, datum))
-        return false;
+    if (!datumQuestion("Select the Datum of the points in the File", datumText, datum)) return false;
     const int fileDatum = geodesy::FindDatumIndex(core::TrimBlanks(datum));
 
     data::StoreStatus().SetBusyCursor(true);

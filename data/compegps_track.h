@@ -5,6 +5,7 @@
 #include "data/position_check.h"
 #include "data/track_load.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ std::string CompeGpsPreselectedDatum(const std::string& datumText);
 
 // The track with positions converted from UTM on `fileDatum`.
 CompeGpsParse ParseCompeGpsTrack(std::string_view bytes, int fileDatum, double now);
+
+// The question for the file's datum, installed by the window side: the caption, what line 1
+// says and the preselected table datum, which the answer replaces; false when cancelled.
+using CompeGpsDatumQuestion =
+    std::function<bool(const std::string& caption, const std::string& fileDatumText, std::string& datum)>;
+void SetCompeGpsDatumQuestion(CompeGpsDatumQuestion question);
 
 // The menu command: file dialog, datum choice, then the slot (1..75) is replaced. A
 // cancelled dialog or an unreadable file leaves the slot as it was.

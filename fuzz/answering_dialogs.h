@@ -1,6 +1,6 @@
 // A user who goes along with every question, so that the path behind it runs: Yes or OK to
 // each message, the input file to an open dialog, a file in the target's scratch folder to
-// a save dialog, the scratch folder to a folder choice and a preset text to an input box.
+// a save dialog, the scratch folder to a folder choice and the preset text to an input box.
 // Nothing is read or written outside the scratch folder.
 #pragma once
 
@@ -13,7 +13,6 @@ public:
     std::string openFile;   // the file an open dialog picks
     std::string saveFile;   // the file a save dialog picks
     std::string folder;     // the folder a folder choice picks
-    std::string inputText;  // the text an input box is given
 
     AnsweringDialogs() { platform::InstallDialogs(this); }
     ~AnsweringDialogs() override { platform::InstallDialogs(nullptr); }
@@ -38,9 +37,5 @@ public:
         chosen = folder;
         return !folder.empty();
     }
-    bool InputQuery(const std::string&, const std::string&, std::string& value) override
-    {
-        value = inputText;
-        return true;
-    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return true; }
 };

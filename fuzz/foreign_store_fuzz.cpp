@@ -85,6 +85,7 @@ void JoinWindows()
     data::SetOnMapTestHook([](double lat, double lon) { return lat > -80 && lat < 80 && lon > -170 && lon < 170; });
     data::TextFileWindows& text = data::TextFileWindowHooks();
     text.ShowImportWp = [](bool) { data::TextFileState().TextImportConfirmed = true; };
+    data::SetCompeGpsDatumQuestion([](const std::string&, const std::string&, std::string&) { return true; });
 }
 
 void EmptyStores()
@@ -109,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         core::TheProgramFiles().ProgramFolder = folder;
         dialogs.saveFile = folder + "/saved";
         dialogs.folder = folder;
-        dialogs.inputText = "WGS 84";
         return true;
     }();
     (void)started;

@@ -4,7 +4,9 @@
 
 #include "core/command_registry.h"
 #include "app/foreign_file_commands.h"
+#include "data/compegps_track.h"
 #include "data/gdm_text.h"
+#include "geodesy/ui/datum_dialog.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/text_file_option_windows.h"
 
@@ -16,6 +18,7 @@ namespace app {
 void RegisterForeignFileCommands()
 {
     windows::InstallTextFileWindows();
+    data::SetCompeGpsDatumQuestion(geodesy::AskFileDatum);
     for (const ForeignFileCommand& command : ForeignFileCommands()) core::RegisterCommand(command.handler, command.run);
     core::RegisterCommand("TrackfromGDMviaClipboard1Click", [] {
         data::ReadGdmTrackFromClipboard(platform::FromQString(QApplication::clipboard()->text()));

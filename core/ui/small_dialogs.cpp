@@ -120,6 +120,8 @@ QImage FitPoiSymbol(const QImage& picture)
     return fitted;
 }
 
+std::string PoiSymbolFolder() { return platform::ResolveFileNoCase(platform::ExecutableFolder(), "Dsymbols"); }
+
 TfmPoiSymbol::TfmPoiSymbol(QWidget* parent) : QDialog(parent), ListView1(new QListWidget(this))
 {
     setObjectName(QStringLiteral("fmPoiSymbol"));
@@ -129,7 +131,7 @@ TfmPoiSymbol::TfmPoiSymbol(QWidget* parent) : QDialog(parent), ListView1(new QLi
     ListView1->setViewMode(QListView::ListMode);
     ListView1->setIconSize(QSize(13, 13));
     ListView1->setSortingEnabled(true);
-    const QDir folder(platform::ToQString(platform::ResolveFileNoCase(platform::ExecutableFolder(), "Dsymbols")));
+    const QDir folder(platform::ToQString(PoiSymbolFolder()));
     for (const QString& name : folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}, QDir::Files)) {
         const QImage picture(folder.filePath(name));
         if (picture.isNull()) continue;  // a file that does not load is left out

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <string>
+
 class QListWidget;
 
 namespace core {
@@ -41,7 +43,10 @@ public:
 // and centred; a smaller one keeps its top-left corner. Transparent where nothing is.
 QImage FitPoiSymbol(const QImage& picture);
 
-// "POI Symbol": the pictures "Dsymbols/*.bmp" of the program folder by file name.
+// The folder of the POI symbol pictures: "Dsymbols" beside the program, where they ship.
+std::string PoiSymbolFolder();
+
+// "POI Symbol": the pictures "*.bmp" of PoiSymbolFolder() by file name.
 // SelectedName is the chosen file name; Cancel leaves it empty.
 class TfmPoiSymbol : public QDialog {
     Q_OBJECT

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 #include "core/globals.h"
+#include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "geodesy/datums.h"
 #include "platform/ui/qt_text.h"
@@ -56,5 +59,17 @@ void TfmDatumDialog::bContinueClick()
 }
 
 void TfmDatumDialog::FormClose() { SelectedDatum = platform::FromQString(cDatum->currentText()); }
+
+bool AskFileDatum(const std::string& caption, const std::string& fileDatumText, std::string& datum)
+{
+    const std::unique_ptr<TfmDatumDialog> dialog(core::GetForm<TfmDatumDialog>("fmDatumDialog"));
+    if (!dialog) return false;
+    dialog->FileDatumText = fileDatumText;
+    dialog->SelectedDatum = datum;
+    dialog->setWindowTitle(platform::ToQString(core::ResourceString(caption)));
+    dialog->exec();
+    datum = dialog->SelectedDatum;
+    return dialog->DialogResult == 0;
+}
 
 }  // namespace geodesy

@@ -33,4 +33,9 @@ protected:
     void FormClose() override;                   // FormClose: the box's text is kept
 };
 
+// Asks through "fmDatumDialog" which datum a file's positions are in, with the caption, what
+// the file says and the preselected datum, which the box's text then replaces. False when
+// the user cancels; the window goes with the question.
+bool AskFileDatum(const std::string& caption, const std::string& fileDatumText, std::string& datum);
+
 }  // namespace geodesy

@@ -76,11 +76,24 @@ TEST_F(CompeGpsTrackTest, DatumQuestionThenTheSlotIsReplaced)
 {
     const std::string path = TempPath("walk.trk");
     WriteFile(path, kFile);
+    struct Asked {
+        std::string caption, fileText, preselected;
+    };
+    std::vector<Asked> asked;
+    bool answer = false;
+    data::SetCompeGpsDatumQuestion([&](const std::string& caption, const std::string& fileText, std::string& datum) {
+        asked.push_back({caption, fileText, datum});
+        return answer;
+    });
     dialogs.AcceptFile(path);  // the datum question is cancelled: nothing changes
     EXPECT_FALSE(data::ReadCompeGpsTrackFile(1));
     EXPECT_EQ(TrackTable[1].PointCount, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Select the Datum of the points in the File");
+    EXPECT_EQ(asked[0].fileText, "WGS 84");
+    EXPECT_EQ(asked[0].preselected, "WGS 84");
+    answer = true;
     dialogs.AcceptFile(path);
-    dialogs.inputAnswers.push_back("WGS 84");
     ASSERT_TRUE(data::ReadCompeGpsTrackFile(1));
     EXPECT_EQ(TrackTable[1].PointCount, 3);
     EXPECT_EQ(TrackTable[1].TrackName, "Sierra  crossing");

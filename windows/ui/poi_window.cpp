@@ -1,6 +1,8 @@
 #include "windows/ui/poi_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
+#include "core/ui/small_dialogs.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -24,6 +26,7 @@ namespace windows {
 namespace {
 
 constexpr const char* kPoiSection = "VazoRadu";
+constexpr const char* kSymbolChooser = "fmPoiSymbol";
 
 QString ChooseEntry() { return QObject::tr("Choose") + QStringLiteral(" ...."); }
 
@@ -194,27 +197,29 @@ void TfmPOI::cNamesChange()
 
 void TfmPOI::bSymbolChangeClick()
 {
-    platform::FileDialog choose;
-    choose.Title = "POI Symbol";
-    choose.Filter = "Symbols (*.bmp)|*.bmp";
-    choose.SetInitialDir(core::TheProgramFiles().ProgramFolder + "/Dsymbols");
-    if (!choose.Execute()) return;
+    // Made at the first change of symbol, not while the manager itself is made and placed;
+    // then shown for each change until the manager closes.
+    auto* chooser = core::GetForm<core::TfmPoiSymbol>(kSymbolChooser);
+    if (!chooser) return;
+    chooser->exec();
+    if (chooser->SelectedName.empty()) return;
     // A name with its folder: "Save" copies the bitmap and writes the ".nic" under the set's name.
-    symbolBitmap_ = choose.FileName;
+    symbolBitmap_ = Join(core::PoiSymbolFolder(), chooser->SelectedName);
     symbolNic_ = symbolBitmap_.substr(0, symbolBitmap_.rfind('.')) + ".nic";
-    LoadSymbol(choose.FileName);
+    LoadSymbol(symbolBitmap_);
 }
 
 void TfmPOI::bChangePriorityClick()
 {
     if (!Chosen(ui->cGroups) || !Chosen(ui->cNames)) return;
-    const std::string current = core::IsBlank(platform::FromQString(ui->cPriority->text()))
-                                    ? "1"
-                                    : platform::FromQString(ui->cPriority->text());
-    std::string answer = current;
-    if (!platform::Dialogs().InputQuery("Change Priority", "Priority 1..255", answer)) return;
-    const int priority = core::StrToIntDef(core::TrimBlanks(answer), 0);
-    if (priority < 1 || priority > 255 || std::to_string(priority) == core::TrimBlanks(current)) return;
+    const std::string shown = core::TrimBlanks(platform::FromQString(ui->cPriority->text()));
+    const std::string current = shown.empty() ? "1" : shown;
+    auto* dialog = core::GetForm<core::TfmChangePriority>("fmChangePriority");
+    if (!dialog) return;
+    dialog->cPriority->setValue(core::StrToIntDef(current, 1));
+    dialog->exec();
+    const int priority = dialog->NewPriority;
+    if (priority == 0 || priority == core::StrToIntDef(current, 1)) return;
     const std::size_t index = std::size_t(ui->cNames->currentIndex());
     if (index < priorities_.size()) priorities_[index] = priority;
     ui->cPriority->setText(QString::number(priority));
@@ -224,9 +229,12 @@ void TfmPOI::bChangePriorityClick()
 
 void TfmPOI::AddNewEntry(QComboBox* box, const char* caption, const char* label, const char* added)
 {
-    std::string text;
-    if (!platform::Dialogs().InputQuery(caption, label, text)) return;
-    text = core::Truncated(core::TrimBlanks(text), 10);
+    auto* dialog = core::GetForm<core::TfmGetString>("fmGetString");
+    if (!dialog) return;
+    dialog->setWindowTitle(platform::ToQString(core::ResourceString(caption)));
+    dialog->cString->SetLabelCaption(platform::ToQString(core::ResourceString(label)));
+    dialog->exec();
+    const std::string text = core::Truncated(core::TrimBlanks(platform::FromQString(dialog->cString->text())), 10);
     if (text.empty()) return;
     if (!data::IsSafePoiName(text)) {
         platform::ShowMessage(data::PoiNameRefusedText(text));
@@ -278,6 +286,7 @@ void TfmPOI::closeEvent(QCloseEvent* event)
         return;
     }
     core::SaveFormPlace(*this, kPoiSection);
+    delete core::FindForm(kSymbolChooser);
     QWidget::closeEvent(event);
 }
 

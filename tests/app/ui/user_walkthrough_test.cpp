@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/small_dialogs.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -48,6 +49,7 @@
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QScreen>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -663,15 +665,24 @@ TEST_F(UserWalkthrough, GisFormatsWithTheDemoMap)
     core::WriteIniString("VazoRadu", "VazoRadu Path", dataDir.path().toStdString());
     QImage symbol(13, 13, QImage::Format_RGB32);
     symbol.fill(Qt::blue);
-    ASSERT_TRUE(symbol.save(dataDir.filePath("poi.bmp")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Dsymbols"));
+    ASSERT_TRUE(symbol.save(dir.filePath("Dsymbols/poi.bmp")));
     ASSERT_TRUE(core::RunCommand("ManageVazoRaduPOIs1Click"));
     auto* poi = dynamic_cast<windows::TfmPOI*>(core::FindForm("fmPOI"));
     ASSERT_NE(poi, nullptr);
-    dialogs.inputAnswers = {"Sea", "Harbour", "Moorings"};
-    poi->ui->bNewGroup->click();
-    poi->ui->bNewOwner->click();
-    poi->ui->bNewName->click();
-    dialogs.AcceptFile(SavePath("poi.bmp"));
+    for (const auto& [button, name] :
+         {std::pair{poi->ui->bNewGroup, "Sea"}, {poi->ui->bNewOwner, "Harbour"}, {poi->ui->bNewName, "Moorings"}}) {
+        OnNext<core::TfmGetString>([name](core::TfmGetString& d) {
+            d.cString->setText(name);
+            d.accept();
+        });
+        button->click();
+    }
+    OnNext<core::TfmPoiSymbol>([](core::TfmPoiSymbol& d) {
+        ASSERT_EQ(d.ListView1->count(), 1);
+        d.ListView1->setCurrentRow(0);
+        emit d.ListView1->itemDoubleClicked(d.ListView1->item(0));
+    });
     poi->ui->bSymbolChange->click();
     data::AddPoint(1, "Buoy", "", 0, -777, "", "", -29.3, 45.2);
     data::PointSetTable[1].PointCount = 1;

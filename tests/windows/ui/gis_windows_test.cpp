@@ -24,16 +24,13 @@
 #include "windows/ui/adv_name_search_window.h"
 #include "ui_fmCFStrack.h"
 #include "windows/ui/duz_track_window.h"
-#include "ui_fmPOI.h"
 #include "windows/ui/e00_file_window.h"
-#include "windows/ui/poi_window.h"
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/shp_file_window.h"
 #include "windows/ui/shp_file_wp_window.h"
 #include "tests/support/store_window_stand_ins.h"
 
 #include <QDockWidget>
-#include <QImage>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -263,57 +260,6 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     window->close();
     EXPECT_EQ(core::ReadIniInteger("DUZ Track", "Track No", 0), 6);
     data::MapFile().MapBorderPointCount = 0;
-}
-
-TEST_F(GisWindowsTest, PoiWindowMakesSavesReloadsAndReprioritisesASet)
-{
-    core::WriteIniString("VazoRadu", "VazoRadu Path", dir.path().toStdString());
-    QImage symbol(13, 13, QImage::Format_RGB32);
-    symbol.fill(Qt::white);
-    symbol.setPixel(6, 6, qRgb(255, 0, 0));
-    ASSERT_TRUE(symbol.save(dir.filePath("fuel.bmp")));
-
-    auto* window = new windows::TfmPOI;
-    dialogs.inputAnswers = {"../up"};
-    window->ui->bNewGroup->click();
-    EXPECT_NE(dialogs.asked.back().text.find("cannot be used as a POI name"), std::string::npos);
-    dialogs.inputAnswers = {"Transport", "Shell", "Fuel"};
-    window->ui->bNewGroup->click();
-    window->ui->bNewOwner->click();
-    window->ui->bNewName->click();
-    EXPECT_EQ(dialogs.asked.back().text, "New Name has been added");
-    dialogs.AcceptFile(Path("fuel.bmp"));
-    window->ui->bSymbolChange->click();
-    data::AddPoint(1, "Station", "", 0, -777, "", "", 151.25, -33.5);
-    data::PointSetTable[1].PointCount = 1;
-    data::SetPointFileSaved(false);
-    window->ui->cPriority->setText("5");
-    window->ui->bSave->click();
-    const std::filesystem::path owner = std::filesystem::path(dir.path().toStdString()) / "POIs" / "Transport" / "Shell";
-    EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.shp"));
-    EXPECT_TRUE(std::filesystem::exists(owner / "05 Fuel.nic"));
-    EXPECT_TRUE(core::TheMapSession().PointsSaved);
-
-    dialogs.inputAnswers = {"12"};
-    window->ui->bChangePriority->click();
-    EXPECT_TRUE(std::filesystem::exists(owner / "12 Fuel.shp"));
-    EXPECT_FALSE(std::filesystem::exists(owner / "05 Fuel.shp"));
-    window->close();
-
-    // A new window lists the set with its priority and loads it into point set 1.
-    data::ClearPointSet(1, false);
-    window = new windows::TfmPOI;
-    window->ui->cGroups->setCurrentIndex(1);
-    window->cGroupsChange();
-    window->ui->cOwners->setCurrentIndex(1);
-    window->cOwnersChange();
-    ASSERT_EQ(window->ui->cNames->count(), 2);
-    window->ui->cNames->setCurrentIndex(1);
-    window->cNamesChange();
-    EXPECT_EQ(window->ui->cPriority->text(), "12");
-    ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
-    EXPECT_EQ(data::PointSetTable[1].Head->Name, "STATION");
-    window->close();
 }
 
 }  // namespace

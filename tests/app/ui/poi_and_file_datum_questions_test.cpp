@@ -1,0 +1,258 @@
+// The program's own question windows as their callers meet them from the menus: the POI
+// manager's name, priority and symbol dialogs, and the datum dialog of a CompeGPS track.
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/ui/small_dialogs.h"
+#include "data/object_stores.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "geodesy/ui/datum_dialog.h"
+#include "platform/profile_file.h"
+#include "core/ui/labelled_controls.h"
+#include "tests/support/program_fixture.h"
+#include "ui_fmPOI.h"
+#include "windows/ui/poi_window.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Presses the dialog's button of that caption.
+void PressCaption(QDialog& dialog, const QString& caption)
+{
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == caption) return b->click();
+    ADD_FAILURE() << "no button " << caption.toStdString() << " in " << dialog.objectName().toStdString();
+}
+
+// Answers each modal window of the class that shows while it lives, once the window's own
+// event loop runs: the commands let pending events run before they ask.
+template <class Dialog>
+class AnswerWhenShown final : public QObject {
+public:
+    explicit AnswerWhenShown(std::function<void(Dialog&)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
+    ~AnswerWhenShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = dynamic_cast<Dialog*>(watched); dialog && dialog->isModal())
+                QTimer::singleShot(0, this, [this, shown = QPointer<Dialog>(dialog)] {
+                    if (shown && shown->isVisible()) act_(*shown);  // once, though Show may come twice
+                });
+        return false;
+    }
+
+private:
+    std::function<void(Dialog&)> act_;
+};
+
+std::string PoiFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PoiQuestions : testsupport::ProgramTest {
+    fs::path base;
+    windows::TfmPOI* poi = nullptr;
+    int shown = 0;  // the question windows that opened
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        base = fs::path(dir.path().toStdString()) / "vazoradu";
+        core::WriteIniString("VazoRadu", "VazoRadu Path", base.string());
+        // The symbol pictures beside the program: red and blue.
+        fs::create_directories(fs::path(dir.path().toStdString()) / "Dsymbols");
+        for (const auto& [name, colour] : {std::pair{"fuel.bmp", qRgb(255, 0, 0)}, {"boat.bmp", qRgb(0, 0, 255)}}) {
+            QImage symbol(13, 13, QImage::Format_RGB32);
+            symbol.fill(Qt::white);
+            symbol.setPixel(6, 6, colour);
+            ASSERT_TRUE(symbol.save(dir.filePath(QStringLiteral("Dsymbols/") + name)));
+        }
+        form->Item("ManageVazoRaduPOIs1")->trigger();
+        poi = dynamic_cast<windows::TfmPOI*>(core::FindForm("fmPOI"));
+        ASSERT_NE(poi, nullptr);
+    }
+
+    // Answers the name question with `text` (OK) or cancels it (nullptr), after checking its
+    // caption and label.
+    void AnswerName(QPushButton* button, const char* caption, const char* label, const char* text)
+    {
+        OnNext<core::TfmGetString>([=, this](core::TfmGetString& d) {
+            ++shown;
+            EXPECT_EQ(d.windowTitle().toStdString(), caption);
+            EXPECT_EQ(d.cString->GetLabelCaption().toStdString(), label);
+            if (!text) return PressCaption(d, "Cancel");
+            d.cString->setText(QString::fromUtf8(text));
+            PressCaption(d, "OK");
+        });
+        button->click();
+    }
+    void AnswerPriority(int expectedShown, int answer, bool save)
+    {
+        OnNext<core::TfmChangePriority>([=, this](core::TfmChangePriority& d) {
+            ++shown;
+            EXPECT_EQ(d.windowTitle(), "Change Priority");
+            EXPECT_EQ(d.cPriority->value(), expectedShown);
+            EXPECT_FALSE(d.findChildren<QLabel*>().isEmpty());
+            d.cPriority->setValue(answer);
+            PressCaption(d, save ? "Save" : "Cancel");
+        });
+        poi->ui->bChangePriority->click();
+    }
+    void AnswerSymbol(const char* picture)
+    {
+        OnNext<core::TfmPoiSymbol>([=, this](core::TfmPoiSymbol& d) {
+            ++shown;
+            ASSERT_EQ(d.ListView1->count(), 2);
+            if (!picture) return PressCaption(d, "Cancel");
+            d.ListView1->setCurrentItem(d.ListView1->findItems(picture, Qt::MatchExactly).value(0));
+            PressCaption(d, "Select");
+        });
+        poi->ui->bSymbolChange->click();
+    }
+    QRgb SymbolCentre() const { return poi->ui->cSymbol->pixmap().toImage().pixel(6, 6) | 0xff000000u; }
+};
+
+// New group, owner and set through the name dialog (a cancel adds nothing), a symbol chosen
+// from the program's pictures and saved with the set, and the priority changed (a cancel
+// keeps it) with the set's files renamed.
+TEST_F(PoiQuestions, NamePrioritySymbolDialogsAnswerTheirButtons)
+{
+    AnswerName(poi->ui->bNewGroup, "Enter Group", "Group", "../up");
+    EXPECT_NE(dialogs.asked.back().text.find("cannot be used as a POI name"), std::string::npos);
+    EXPECT_EQ(poi->ui->cGroups->count(), 1);
+    AnswerName(poi->ui->bNewGroup, "Enter Group", "Group", "Transport");
+    EXPECT_EQ(dialogs.asked.back().text, "New Group has been added");
+    EXPECT_EQ(poi->ui->cGroups->currentText(), "Transport");
+    AnswerName(poi->ui->bNewOwner, "Enter Owner", "Owner", nullptr);
+    EXPECT_EQ(poi->ui->cOwners->count(), 1) << "a cancelled name adds nothing";
+    AnswerName(poi->ui->bNewOwner, "Enter Owner", "Owner", "Shell");
+    EXPECT_EQ(dialogs.asked.back().text, "New Owner has been added");
+    AnswerName(poi->ui->bNewName, "Enter Name", "Name", "Fuel");
+    EXPECT_EQ(dialogs.asked.back().text, "New Name has been added");
+    EXPECT_EQ(poi->ui->cNames->currentText(), "Fuel");
+    ASSERT_EQ(shown, 5);
+
+    AnswerSymbol("boat.bmp");
+    EXPECT_EQ(SymbolCentre(), qRgb(0, 0, 255));
+    AnswerSymbol("fuel.bmp");
+    EXPECT_EQ(SymbolCentre(), qRgb(255, 0, 0));
+    AnswerSymbol(nullptr);
+    EXPECT_EQ(SymbolCentre(), qRgb(255, 0, 0)) << "a cancelled choice keeps the symbol";
+    ASSERT_EQ(shown, 8);
+
+    data::AddPoint(1, "Station", "", 0, -777, "", "", -29.5, 45.3);
+    data::PointSetTable[1].PointCount = 1;
+    data::SetPointFileSaved(false);
+    poi->ui->bSave->click();
+    const fs::path owner = base / "POIs" / "Transport" / "Shell";
+    ASSERT_TRUE(fs::exists(owner / "01 Fuel.shp"));
+    EXPECT_EQ(PoiFileBytes(owner / "01 Fuel.bmp"), PoiFileBytes(fs::path(dir.path().toStdString()) / "Dsymbols" / "fuel.bmp"));
+    EXPECT_EQ(platform::ProfileDocument::Load((owner / "01 Fuel.stb").string()).ReadString("main", "iconcolor", ""),
+              "255,0,0");
+
+    AnswerPriority(1, 12, true);
+    EXPECT_EQ(poi->ui->cPriority->text(), "12");
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.shp"));
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.bmp"));
+    EXPECT_FALSE(fs::exists(owner / "01 Fuel.shp"));
+    AnswerPriority(12, 30, false);
+    EXPECT_EQ(poi->ui->cPriority->text(), "12") << "a cancelled priority keeps it";
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.shp"));
+    AnswerPriority(12, 12, true);  // the same priority renames nothing
+    EXPECT_EQ(poi->ui->cPriority->text(), "12");
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.shp"));
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.stb"));
+    ASSERT_EQ(shown, 11);
+
+    // Closing the manager takes its symbol chooser along; a new manager lists the set.
+    poi->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(core::FormExists("fmPoiSymbol"));
+    data::ClearPointSet(1, false);
+    form->Item("ManageVazoRaduPOIs1")->trigger();
+    poi = dynamic_cast<windows::TfmPOI*>(core::FindForm("fmPOI"));
+    ASSERT_NE(poi, nullptr);
+    poi->ui->cGroups->setCurrentIndex(1);
+    poi->cGroupsChange();
+    poi->ui->cOwners->setCurrentIndex(1);
+    poi->cOwnersChange();
+    ASSERT_EQ(poi->ui->cNames->count(), 2);
+    poi->ui->cNames->setCurrentIndex(1);
+    poi->cNamesChange();
+    EXPECT_EQ(poi->ui->cPriority->text(), "12");
+    ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
+    EXPECT_EQ(data::PointSetTable[1].Head->Name, "STATION");
+    EXPECT_EQ(SymbolCentre(), qRgb(255, 0, 0));
+    poi->close();
+}
+
+// A CompeGPS track from the menu asks its datum in the Select Datum window, preset from the
+// file's first line; the chosen datum places the points, and Cancel loads nothing.
+// 26T 304000 5019300 is 45.2998403 N 29.4999071 W on WGS 84, and 45.2975471 N
+// 29.5014683 W from European 1950 (Spain and Portugal) (PROJ cs2cs, +towgs84=-84,-107,-120);
+// the track keeps positions to about a metre.
+struct FileDatumQuestion : testsupport::DemoMapTest {};
+
+TEST_F(FileDatumQuestion, CompeGpsTrackAsksItsDatumInTheDatumWindow)
+{
+    ASSERT_EQ(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex);
+    const std::string path = Path("crossing.trk");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "G  European 1950\r\nP  Crossing\r\nT  26T 304000 5019300 21-OCT-05 10:11:12 s 100\r\n";
+    }
+    struct Case {
+        const char* answer;  // the datum typed in the box; nullptr keeps the preset
+        bool proceed;
+        double lat, lon;
+    } const cases[] = {
+        {nullptr, true, 45.2975471, -29.5014683},
+        {"WGS 84", true, 45.2998403, -29.4999071},
+        {"WGS 84", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        data::ClearTrack(1, false);
+        int shown = 0;
+        const AnswerWhenShown<geodesy::TfmDatumDialog> answer([&](geodesy::TfmDatumDialog& d) {
+            ++shown;
+            EXPECT_EQ(d.windowTitle(), "Select the Datum of the points in the File");
+            EXPECT_EQ(d.Label1->text(), "Datum from the File : European 1950");
+            EXPECT_EQ(d.cDatum->currentText(), "European 1950 (Spain and Portugal)");
+            if (c.answer) d.cDatum->setEditText(c.answer);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->objectName() == (c.proceed ? "bContinue" : "bCalibrateCancel")) b->click();
+        });
+        dialogs.AcceptFile(path);
+        form->Item("FromCompeGpsTrackFiles1")->trigger();
+        ASSERT_EQ(shown, 1) << (c.answer ? c.answer : "preset");
+        EXPECT_FALSE(core::FormExists("fmDatumDialog")) << "the window goes with the question";
+        if (!c.proceed) {
+            EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+            continue;
+        }
+        ASSERT_EQ(data::TrackTable[1].PointCount, 1);
+        EXPECT_EQ(data::TrackTable[1].TrackName, "Crossing");
+        EXPECT_NEAR(data::TrackTable[1].Head->Lat, c.lat, 2e-5) << (c.answer ? c.answer : "preset");
+        EXPECT_NEAR(data::TrackTable[1].Head->Lon, c.lon, 2e-5) << (c.answer ? c.answer : "preset");
+    }
+}
+
+}  // namespace
