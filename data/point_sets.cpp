@@ -35,8 +35,9 @@ std::array<std::uint64_t, PointSetCount + 1> generations{};
 void Replaced(int set)
 {
     generations[std::size_t(set)] = ++lastGeneration;
-    // Nobody listens while no window holds points of a set (the engine on its own).
-    if (PointHooks().PointsReplaced) PointHooks().PointsReplaced(set);
+    // The stores are first initialised at start-up before the lists' host joins, and the host
+    // leaves with the main window: no list holds points then.
+    if (PointHooks().PointsReplaced) PointHooks().PointsReplaced(set);  // none before start-up or after the end
 }
 
 PointRecord* NewPoint(const std::string& name, const std::string& aux1, int rotation, double value,

@@ -60,8 +60,9 @@ std::array<std::uint64_t, TrackCount + 1> generations{};
 void Replaced(int track)
 {
     generations[std::size_t(track)] = ++lastGeneration;
-    // Nobody listens while no window holds points of a track (the engine on its own).
-    if (TrackHooks().TrackPointsReplaced) TrackHooks().TrackPointsReplaced(track);
+    // The stores are first initialised at start-up before the lists' host joins, and the host
+    // leaves with the main window: no list holds points then.
+    if (TrackHooks().TrackPointsReplaced) TrackHooks().TrackPointsReplaced(track);  // none before start-up or after end
 }
 
 // Track points come from chunks of one shared pool instead of a heap block each: a point
