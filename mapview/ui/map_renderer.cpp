@@ -229,6 +229,12 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
 {
     if (scaleX <= 0 || scaleY <= 0) return;
     PaintThumbnailTracks(painter, scaleX, scaleY);
+    PaintThumbnailWaypoints(painter, scaleX, scaleY, 3);
+    overviewOverlay_(painter, scaleX, scaleY);
+}
+
+void MapRenderer::PaintThumbnailWaypoints(QPainter& painter, double scaleX, double scaleY, int side)
+{
     painter.setPen(QPen(Qt::black, 1));
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
@@ -237,10 +243,9 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         data::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
         if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
         painter.setBrush(ColorFromTColor(wp.BackColor));
-        painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, 3, 3);
+        painter.drawRect(int(x / scaleX) - 2, int(y / scaleY) - 2, side, side);
     }
     painter.setBrush(Qt::NoBrush);
-    overviewOverlay_(painter, scaleX, scaleY);
 }
 
 bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare,

@@ -129,6 +129,9 @@ public:
     // The shown tracks alone (when the track option is on), each a line in its colour through
     // every k-th point (k its plot interval) and every segment start, on the same scale.
     void PaintThumbnailTracks(QPainter& painter, double scaleX, double scaleY);
+    // Each waypoint as a square of that side in its back colour, outlined black, on the same
+    // scale.
+    static void PaintThumbnailWaypoints(QPainter& painter, double scaleX, double scaleY, int side);
     // Drawn over the overview's symbols, on the same thumbnail scale.
     using OverviewPainter = std::function<void(QPainter&, double scaleX, double scaleY)>;
     void SetOverviewOverlay(OverviewPainter painter) { overviewOverlay_ = std::move(painter); }

@@ -44,17 +44,7 @@ void MarkObjects(QPainter& painter, double tx, double ty)
             painter.drawPoint(at + step);
     }
     if (MapPane* pane = ActiveMapPane()) pane->Renderer().PaintThumbnailTracks(painter, tx, ty);
-    painter.setPen(QPen(Qt::black, 1));
-    for (int n = 1; n <= data::WaypointSlots; ++n) {
-        const data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
-        if (!data::IsUsedSlot(wp)) continue;
-        int x = 0, y = 0;
-        data::LatLonToImagePixel(x, y, wp.Lat, wp.Lon);
-        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
-        painter.setBrush(core::ColorFromTColor(wp.BackColor));
-        painter.drawRect(int(x / tx) - 2, int(y / ty) - 2, 4, 4);
-    }
-    painter.setBrush(Qt::NoBrush);
+    MapRenderer::PaintThumbnailWaypoints(painter, tx, ty, 4);
 }
 
 // Of the overview's size, or 300 pixels on the longer side for a MrSID map (and for a map
