@@ -291,10 +291,6 @@ void GarminGetTrack()
         first.TrackShown = true;
         first.TrackName = data::FormatTrackDate(now) + " " + data::FormatTrackTime(now);
         first.TrackColor = static_cast<int>(core::TheSettings().TrackColor);
-        auto updateRow = [](int track) {
-            if (track >= 1 && track <= data::TrackCount)
-                data::TrackHooks().UpdateTrackRow(track);
-        };
         Download d;
         d.started = true;
         int records = 0, current = 0, skipped = 0;
@@ -308,7 +304,7 @@ void GarminGetTrack()
             }
             ++records;
             if (kind == GarminTrackRecordKind::Header) {
-                updateRow(current);
+                FinishReceivedTrack(current);
                 ++current;
                 if (current > data::TrackCount) {  // more track logs than tracks
                     ++skipped;
@@ -332,7 +328,7 @@ void GarminGetTrack()
             ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(records) + " " + TransferText("of") + " " + std::to_string(count));
         }
         if (d.failure.empty()) EndDownload(d, GarminEndTrackDownload(count == 0), records, "Track records");
-        updateRow(current);
+        FinishReceivedTrack(current);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         ShowTransferStatus(d.failure.empty() ? WithSkipped("Track Received", skipped) : d.failure);

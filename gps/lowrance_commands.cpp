@@ -717,8 +717,7 @@ void LowranceGetTrack()
         data::TTrackSlot& t = data::TrackTable[1];
         t.TrackShown = true;
         t.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
-        t.TrackLengthCache = data::TrackLength(1);
-        data::TrackHooks().UpdateTrackRow(1);
+        FinishReceivedTrack(1);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();

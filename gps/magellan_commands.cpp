@@ -231,8 +231,7 @@ void MagellanGetTrack()
         data::TrackHooks().ShowTracksOnMap();
         first.TrackShown = true;
         first.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, 35);
-        data::TrackLength(1);
-        data::TrackHooks().UpdateTrackRow(1);
+        FinishReceivedTrack(1);
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithDamaged(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points")));
@@ -281,9 +280,8 @@ void MagellanGetRoutes(int route)
             }
         }
         MagellanClearReceived();
-        data::StoreLists().RefreshRouteList(true, -1);
+        RefreshReceivedRoutes();
         ShowTransferStatus(WithDamaged(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped())));
-        data::StoreOverview().RefreshOverview();
     });
 }
 

@@ -524,8 +524,7 @@ int ReplaceTrackOne(const std::vector<TrackPoint>& points)
     track.TrackShown = true;
     track.TrackSaved = false;
     track.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
-    data::TrackLength(1);
-    data::TrackHooks().UpdateTrackRow(1);
+    FinishReceivedTrack(1);
     data::TrackHooks().ShowTracksOnMap();
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
@@ -782,8 +781,7 @@ void MlrGetRoutes(int route)
                 routes.AddPoint(name);
             }
         }
-        data::StoreLists().RefreshRouteList(true, -1);
-        data::StoreOverview().RefreshOverview();
+        RefreshReceivedRoutes();
         ShowTextDownloadEnd(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()), out,
                             "Route sentences damaged in two passes of the GPS output, not received:");
     });

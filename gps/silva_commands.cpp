@@ -188,8 +188,7 @@ void SilvaGetTrack()
         }
         track.PointCount = appended;
         track.TrackSaved = false;
-        data::TrackLength(1);
-        data::TrackHooks().UpdateTrackRow(1);
+        FinishReceivedTrack(1);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
@@ -244,10 +243,8 @@ void SilvaGetRoutes(int route)
             }
             ShowTransferStatus(NumberedText("Route", r, "Received"));
         }
-        data::StoreLists().RefreshRouteList(true, -1);
+        RefreshReceivedRoutes();
         ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
-        data::UpdateRouteFileButton(false);
-        data::StoreOverview().RefreshOverview();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "data/object_tables.h"
 #include "data/symbols.h"
 #include "geodesy/datum_conversion.h"
+#include "gps/garmin_link.h"
 #include "gps/magellan_link.h"
 #include "gps/received_refresh.h"
 #include "gps/serial_link.h"
@@ -65,12 +66,9 @@ void SendWplWaypoints(const std::string& source)
 {
     TransferFrame f;
     f.confirmation = source == "wplist" ? "" : "This will Send the Waypoints to the GPS";
-    f.open = [] {
-        return OpenSerialPort(
-            core::TheSettings().GpsComPort,
-            core::TheSettings().NmeaBaudRate > 0 ? core::TheSettings().NmeaBaudRate : core::TheSettings().GpsBaudRate,
-            core::TheSettings().GpsParity, core::TheSettings().GpsStopBits);
-    };
+    // The receiver open routine stops the moving map, which holds the port, before it
+    // opens the port at the NMEA rate; a port it cannot open is said there.
+    f.open = [] { return GarminOpenPort(true); };
     f.close = [] {
         core::WaitMilliseconds(200);
         CloseGpsSerial();

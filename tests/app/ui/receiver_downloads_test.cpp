@@ -1,0 +1,293 @@
+// What a download from a receiver leaves behind, for each make's menu command run through
+// the main window against the simulated receiver on a pseudo-terminal as port 1: a
+// received track's length in Track Control, received routes marked changed so that the
+// next route file is asked about, and the NMEA waypoint send while the moving map runs.
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "gps/serial_link.h"
+#include "navigation/moving_map.h"
+#include "platform/clock.h"
+#include "platform/com_ports.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/garmin_pty_server.h"
+#include "tests/sim/magellan_receiver.h"
+#include "tests/sim/mlr_receiver.h"
+#include "tests/sim/pty_server.h"
+#include "tests/sim/silva_receiver.h"
+#include "tests/support/gps_pty.h"
+#include "tests/support/program_fixture.h"
+#include "windows/ui/track_control_window.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Track Control's Distance cell of a track, as the user reads it.
+std::string TrackControlDistance(int track)
+{
+    auto* window = dynamic_cast<windows::TfmTrackControl*>(core::GetForm("fmTrackControl"));
+    if (!window) return "no Track Control";
+    QTreeWidgetItem* row = window->TrackList->topLevelItem(track - 1);
+    return row ? row->text(3).toStdString() : "no row";
+}
+
+// A Silva track point: valid, north and east, whole degrees and thousandths of minutes.
+std::string SilvaPoint(int latDegrees, int latMinuteThousandths, int lonDegrees)
+{
+    return std::string{0, 0, 0, 0, static_cast<char>(0xE0), static_cast<char>(latDegrees),
+                       static_cast<char>(latMinuteThousandths & 0xFF), static_cast<char>(latMinuteThousandths >> 8),
+                       static_cast<char>(lonDegrees), 0, 0, 0, 0, 0, static_cast<char>(0x80)};
+}
+
+// The Magellan, MLR and Silva receivers behind one pseudo-terminal; each case talks to
+// the make it configures. Distances in nautical miles: along a meridian a degree is 60 of
+// them on the sphere by the definition of the unit.
+struct ReceiverDownloads : testsupport::ProgramTest {
+    std::string make;
+    sim::MagellanReceiver magellan;
+    sim::MlrReceiver mlr;
+    sim::SilvaReceiver silva;
+    std::string mlrOutput = "wpts";
+    sim::PtyServer server{[this](std::string_view bytes) {
+                              if (make == "magellan") return magellan.Feed(bytes);
+                              if (make == "mlr") return mlr.Feed(bytes);
+                              return silva.Feed(bytes);
+                          },
+                          [this] {
+                              // An MLR receiver repeats its text output; the next pass goes once
+                              // the program read the last (a port opened anew drops what waited).
+                              if (make != "mlr" || server.Unread() > 0) return std::string();
+                              return mlr.TextCycle(mlrOutput);
+                          }};
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().DistanceUnit = "Nautical Miles";
+        core::TheMapSession().SphericalDistances = true;
+        core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, server.DevicePath());
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        data::ClearAllTracks(false);
+        ProgramTest::TearDown();
+    }
+    // A case of a table: the make, and the receiver's data set under the server's lock.
+    void UseReceiver(const std::string& newMake, const std::function<void()>& fill)
+    {
+        server.WithLock([&] {
+            make = newMake;
+            magellan = {};
+            mlr = {};
+            silva = {};
+            fill();
+        });
+        core::TheSettings().GpsMake = newMake;
+    }
+};
+
+TEST_F(ReceiverDownloads, AReceivedTrackShowsItsLengthInTrackControl)
+{
+    struct Case {
+        const char* make;
+        const char* command;
+        std::function<void(ReceiverDownloads&)> fill;
+    };
+    const Case cases[] = {
+        {"magellan", "MagGetTrackfromGPSClick",
+         [](ReceiverDownloads& t) {
+             t.magellan.track = {"PMGNTRK,4500.000,N,01000.000,E,00010,M,083015.00,A,,140704",
+                                 "PMGNTRK,4530.000,N,01000.000,E,00010,M,083115.00,A,,140704"};
+         }},
+        {"mlr", "GetTrackfromGPS2Click",
+         [](ReceiverDownloads& t) {
+             t.mlrOutput = "track";
+             t.mlr.textTrack = {"GPWPL,4500.000,N,01000.000,E,TR00010A-000100-083015-140704",
+                                "GPWPL,4530.000,N,01000.000,E,TR00020A-000100-083115-140704"};
+         }},
+        {"silva", "SilvaGetTrackfromGPS3Click",
+         [](ReceiverDownloads& t) { t.silva.trackPoints = {SilvaPoint(45, 0, 10), SilvaPoint(45, 30000, 10)}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.make);
+        data::ClearAllTracks(false);
+        UseReceiver(c.make, [&] { c.fill(*this); });
+        ASSERT_TRUE(core::RunCommand(c.command));
+        ASSERT_EQ(data::TrackTable[1].PointCount, 2) << form->StatusText(0);
+        EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, 30.0, 1e-6);
+        EXPECT_EQ(TrackControlDistance(1), "30.00");
+        EXPECT_FALSE(gps::GpsPortIsOpen());
+    }
+}
+
+TEST_F(ReceiverDownloads, ReceivedRoutesAreAskedAboutBeforeTheNextRouteFile)
+{
+    struct Case {
+        const char* make;
+        const char* command;
+        std::function<void(ReceiverDownloads&)> fill;
+    };
+    const Case cases[] = {
+        {"magellan", "MagGetRoutefromGPSClick",
+         [](ReceiverDownloads& t) {
+             t.magellan.product = "009";  // names without icons
+             t.magellan.routes = {"PMGNRTE,1,1,c,01,CAMP,FORD"};
+         }},
+        {"mlr", "GetRoutesfromGPS3Click",
+         [](ReceiverDownloads& t) {
+             t.mlrOutput = "wpts";
+             t.mlr.textWaypoints = {"GPWPL,4530.000,N,12215.000,W,CAMP  0", "GPWPL,4531.000,N,12215.000,W,FORD  0"};
+             t.mlr.textRoutes = {"GPRTE,1,1,C,01,CAMP  ,FORD  "};
+         }},
+        {"silva", "silvaGetRoutesfromGPS4Click",
+         [](ReceiverDownloads& t) {
+             t.silva.records[10032] = std::string(10, '\0') + '\x02' + std::string(5, '\0');  // route 1: 2 points
+             t.silva.records[10033] = std::string{5, 0, 7, 0} + std::string(12, '\0');
+         }},
+    };
+    const std::string question =
+        "The Routes Loaded have changes which have not been Saved\r\nContinue to Load New Route File";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.make);
+        dialogs.messageAnswers.clear();
+        data::ClearRoutes();
+        data::UpdateRouteFileButton(true);  // as after a route file was saved
+        UseReceiver(c.make, [&] { c.fill(*this); });
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);  // clear the routes first
+        ASSERT_TRUE(core::RunCommand(c.command));
+        ASSERT_EQ(data::RouteTable[1].RoutePointCount, 2) << form->StatusText(0);
+        EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::No);
+        ASSERT_TRUE(core::RunCommand("LoadRoutesfromFile1Click"));
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].text, question);
+        EXPECT_EQ(data::RouteTable[1].RoutePointCount, 2);  // No keeps them
+    }
+}
+
+// A Garmin receiver with two track logs: each becomes a track of its own with its length.
+struct GarminTrackDownload : testsupport::ProgramTest {
+    sim::GarminPtyServer receiver{sim::ModernProduct()};
+
+    void SetUp() override
+    {
+        platform::InstallClock(&receiver.UseFakeClock());
+        ProgramTest::SetUp();
+        core::SetWaitHook(nullptr);  // waits move the receiver's clock
+        core::TheSettings().GpsMake = "garmin";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
+        core::TheSettings().DistanceUnit = "Nautical Miles";
+        core::TheMapSession().SphericalDistances = true;
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, receiver.DevicePath());
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        data::ClearAllTracks(false);
+        ProgramTest::TearDown();
+        platform::InstallClock(nullptr);
+    }
+};
+
+TEST_F(GarminTrackDownload, EachReceivedTrackShowsItsLengthInTrackControl)
+{
+    receiver.WithReceiver([](sim::GarminReceiver& r) {
+        r.tracks = {{99, sim::D310("DAY 1")},           {34, sim::D301(45.0, 10.0, 86400, 10, true)},
+                    {34, sim::D301(45.5, 10.0, 86460, 10, false)}, {99, sim::D310("DAY 2")},
+                    {34, sim::D301(46.0, 10.0, 90000, 10, true)}, {34, sim::D301(46.25, 10.0, 90060, 10, false)}};
+    });
+    ASSERT_TRUE(core::RunCommand("GetTrackfromGPS1Click"));
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2) << form->StatusText(0);
+    ASSERT_EQ(data::TrackTable[2].PointCount, 2);
+    EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, 30.0, 1e-4);
+    EXPECT_NEAR(data::TrackTable[2].TrackLengthCache, 15.0, 1e-4);
+    EXPECT_EQ(TrackControlDistance(1), "30.00");
+    EXPECT_EQ(TrackControlDistance(2), "15.00");
+}
+
+// "Send Waypoints to GPS Using $GPWPL NMEA Sentence" while the moving map reads the same
+// port: the moving map is stopped first and the sentence reaches the receiver, with
+// either serial driver.
+struct WplSendWhileMovingMap : testsupport::ProgramTest, ::testing::WithParamInterface<int> {
+    testsupport::GpsPty receiver;
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        core::TheSettings().GpsMake = "nmea";
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().NmeaBaudRate = 4800;
+        core::TheSettings().SerialDriver = GetParam();
+        core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, receiver.DevicePath());
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        data::ClearWaypoints(true);
+        data::WayPoints& w = data::WaypointTable[1];
+        w.Name = "HOME", w.Lat = -33.5, w.Lon = 151.25;
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsPort();
+        platform::ClearComPortDevices();
+        ProgramTest::TearDown();
+    }
+};
+
+TEST_P(WplSendWhileMovingMap, TheMovingMapStopsAndTheSentenceGoesOut)
+{
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(navigation::MovingMapStateOf().MovingMapOn);
+    ASSERT_TRUE(gps::GpsPortIsOpen());
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);  // "This will Send the Waypoints to the GPS"
+    ASSERT_TRUE(core::RunCommand("SendWplWaypoints1Click"));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This will Send the Waypoints to the GPS"});
+    EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
+    EXPECT_EQ(receiver.ReceiveUntil("\r\n", 5000), "$GPWPL,3330.000,S,15115.000,E,HOME*5B\r\n");
+    EXPECT_EQ(form->StatusText(0), "Waypoints Sent");
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+}
+
+TEST_P(WplSendWhileMovingMap, APortThatCannotOpenIsSaid)
+{
+    platform::SetComPortDevice(1, dir.filePath("no-such-tty").toStdString());
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    ASSERT_TRUE(core::RunCommand("SendWplWaypoints1Click"));
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{"This will Send the Waypoints to the GPS", "Error opening com port"}));
+    EXPECT_NE(form->StatusText(0), "Waypoints Sent");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, WplSendWhileMovingMap, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Driver" + std::to_string(info.param); });
+
+}  // namespace
