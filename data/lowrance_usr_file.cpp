@@ -364,11 +364,15 @@ bool ReadLowranceUsrFile()
     BusyFileCommand busy;
     int skipped = 0;
 
-    if (!file.Waypoints.empty() &&
-        !ContinueWithUnsaved(core::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File"))
-        return false;
-    data::UpdateWaypointFileButton(true);
-    data::ClearWaypoints(true);
+    // Only the kinds of object that the file holds replace those loaded and are marked
+    // saved: a file of tracks alone leaves unsaved waypoints and events as they are.
+    const bool hasWaypoints = !file.Waypoints.empty(), hasEvents = !file.Events.empty();
+    if (hasWaypoints) {
+        if (!ContinueWithUnsaved(core::TheMapSession().WaypointsSaved, "Waypoints", "Continue to Load New Waypoint File"))
+            return false;
+        data::UpdateWaypointFileButton(true);
+        data::ClearWaypoints(true);
+    }
     const int waypointCount = std::min<int>(int(file.Waypoints.size()), WaypointSlots);
     skipped += int(file.Waypoints.size()) - waypointCount;
     for (int i = 1; i <= waypointCount; ++i) {
@@ -419,11 +423,12 @@ bool ReadLowranceUsrFile()
         }
     }
 
-    if (!file.Events.empty() &&
-        !ContinueWithUnsaved(core::TheMapSession().EventsSaved, "Events", "Continue to Load New Event File"))
-        return false;
-    data::UpdateEventFileButton(true);
-    data::ClearEvents();
+    if (hasEvents) {
+        if (!ContinueWithUnsaved(core::TheMapSession().EventsSaved, "Events", "Continue to Load New Event File"))
+            return false;
+        data::UpdateEventFileButton(true);
+        data::ClearEvents();
+    }
     const int eventCount = std::min<int>(int(file.Events.size()), EventSlots);
     skipped += int(file.Events.size()) - eventCount;
     for (int i = 1; i <= eventCount; ++i) {
@@ -442,9 +447,9 @@ bool ReadLowranceUsrFile()
     }
 
     data::ShowEventCount();
-    data::UpdateEventFileButton(true);
+    if (hasEvents) data::UpdateEventFileButton(true);
     data::ShowWaypointCount();
-    data::UpdateWaypointFileButton(true);
+    if (hasWaypoints) data::UpdateWaypointFileButton(true);
     data::UpdateRouteFileButton(true);
     data::StoreLists().RefreshRouteList(true, 0);
     data::StoreLists().ShowRoutesOnMap();

@@ -1,6 +1,7 @@
 // The "Lowrance " menu and "Simulated GPS" as a user meets them: make "lowrance", the
 // simulated receiver's pseudo-terminal as port 1, the commands run by name; the simulated
-// screen follows waypoint changes and the tool-mode-4 click.
+// screen follows waypoint changes and the tool-mode-4 click; a USR file replaces only the
+// kinds of object it holds.
 #include "data/route_table.h"
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
@@ -30,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -181,6 +185,98 @@ TEST_F(LowranceMenuTest, SendTrackSaysWhenNotEveryPointFits)
     EXPECT_EQ(trailPoints, 4u);
     EXPECT_EQ(form->StatusText(0), "Track Sent (4) Points (1 skipped)");
     EXPECT_FALSE(gps::GpsPortIsOpen());
+    data::ClearAllTracks(false);
+}
+
+// USR file bytes written here from the layout: little-endian counts, positions as
+// northing and easting in metres on the receiver's sphere.
+struct UsrBytes {
+    std::string out;
+    void I16(int v) { out += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+    void I32(long v)
+    {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(static_cast<unsigned long>(v) >> (8 * i) & 0xFF);
+    }
+    void Text(const std::string& s)
+    {
+        I32(static_cast<long>(s.size()));
+        out += s;
+    }
+    void Position(double lat, double lon)
+    {
+        I32(std::lround(std::log(std::tan((lat * 0.017453292 + 3.141592654 * 0.5) * 0.5)) * 6356752.3142));
+        I32(std::lround(lon * 6356752.3142 * 0.017453292));
+    }
+};
+
+std::string UsrFileOf(bool waypoint, bool event, bool track)
+{
+    UsrBytes b;
+    b.I16(2), b.I16(0);
+    b.I16(waypoint ? 1 : 0);
+    if (waypoint) {
+        b.I16(0), b.Position(45.5, -122.25), b.I32(0), b.Text("CAMP"), b.Text(""), b.I32(0);
+        b.out += {16, 39}, b.I32(0);
+    }
+    b.I16(0);  // routes
+    b.I16(event ? 1 : 0);
+    if (event) b.Position(45.75, -122.5), b.out += {17, 39, 0, 0};
+    b.I16(track ? 1 : 0);
+    if (track) {
+        b.Text("TRAIL"), b.out += '\1', b.I16(2), b.I16(2), b.I16(2);
+        b.Position(45.5, -122.25), b.out += '\0', b.Position(45.6, -122.25), b.out += '\1';
+    }
+    return b.out;
+}
+
+TEST_F(LowranceMenuTest, AUsrFileReplacesOnlyWhatItHolds)
+{
+    const std::string waypointQuestion =
+        "The Waypoints Loaded have changes which have not been Saved\r\nContinue to Load New Waypoint File";
+    const std::string eventQuestion =
+        "The Events Loaded have changes which have not been Saved\r\nContinue to Load New Event File";
+    struct Case {
+        const char* what;
+        bool waypoint, event, track;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"a trail only", false, false, true, {}},
+        {"a waypoint and a trail", true, false, true, {waypointQuestion}},
+        {"an event only", false, true, false, {eventQuestion}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        data::ClearEvents();
+        data::ClearAllTracks(false);
+        data::UpdateRouteFileButton(true);
+        data::WayPoints& w = data::WaypointTable[5];
+        w.Name = "UNSAVED", w.Lat = 45.1, w.Lon = -122.1;
+        data::UpdateWaypointFileButton(false);
+        data::EventTable[2].Lat = 45.2, data::EventTable[2].Lon = -122.2;
+        data::UpdateEventFileButton(false);
+        const std::string path = dir.filePath("case.usr").toStdString();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << UsrFileOf(c.waypoint, c.event, c.track);
+
+        dialogs.asked.clear();
+        for (std::size_t k = 0; k < c.asked.size(); ++k) dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+        dialogs.AcceptFile(path);
+        ASSERT_TRUE(core::RunCommand("LowranceLoadUSRFile1Click"));
+        std::vector<std::string> expected{"Load Lowrance USR File"};
+        expected.insert(expected.end(), c.asked.begin(), c.asked.end());
+        EXPECT_EQ(dialogs.Texts(), expected);
+        EXPECT_EQ(form->StatusText(0), "USR File Loaded");
+
+        // What the file held replaced the loaded objects and is saved; the rest stays
+        // loaded and unsaved, so the offer to save still comes.
+        EXPECT_EQ(data::WaypointTable[5].Name, c.waypoint ? "" : "UNSAVED");
+        EXPECT_EQ(data::WaypointTable[1].Name, c.waypoint ? "CAMP" : "");
+        EXPECT_EQ(core::TheMapSession().WaypointsSaved, c.waypoint);
+        EXPECT_EQ(data::IsUsedSlot(data::EventTable[2]), !c.event);
+        EXPECT_EQ(data::IsUsedSlot(data::EventTable[1]), c.event);
+        EXPECT_EQ(core::TheMapSession().EventsSaved, c.event);
+        EXPECT_EQ(data::TrackTable[1].PointCount, c.track ? 2 : 0);
+    }
     data::ClearAllTracks(false);
 }
 
