@@ -25,14 +25,15 @@ std::int32_t IntegerOf(const std::string& text)
     return core::IsBlank(text) ? geodesy::ProjIntParamUnset : core::StrToInt(core::TrimBlanks(text));
 }
 
+// A stored angle as the set-up windows show it: in the lat/lon format their minutes
+// caption names.
 CalPanelAngle AngleEdits(double value, bool latitude)
 {
-    CalPanelAngle a;
-    if (value == core::ParamUnset) return a;
-    a.Degrees = geodesy::FormatWholeDegrees(value);
-    a.Minutes = geodesy::FormatMinutesOnly(value);
-    a.Hemisphere = core::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"));
-    return a;
+    if (value == core::ParamUnset) return {};
+    geodesy::TLatLonEdits edits;
+    geodesy::ShowLatLonInEdits(latitude ? "lat" : "lon", edits, value);
+    return {edits.Degrees, edits.Minutes,
+            core::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"))};
 }
 
 std::string NumberEdit(double value)

@@ -29,6 +29,7 @@ public:
     void MapObjectsReplaced() override {}
     void HideZoomWindowUnlessShown() override {}
     void MarkMapIndexOutOfDate() override {}
+    void LoadedMapLeaving() override {}
 };
 
 // Optical media from the mount table, drive letters from the settings file's drive table.

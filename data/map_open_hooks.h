@@ -84,6 +84,9 @@ public:
     virtual void HideZoomWindowUnlessShown() = 0;
     // The map search index must be rebuilt (a map file was written).
     virtual void MarkMapIndexOutOfDate() = 0;
+    // The loaded map is about to be replaced or recalibrated: a window that keeps a copy
+    // of its calibration lets go of it first, so that it never writes it into another map.
+    virtual void LoadedMapLeaving() = 0;
 };
 MapOpenShell& MapShellHooks();
 void InstallMapShellHooks(MapOpenShell* hooks);  // not owned; nullptr: idle (no window)

@@ -217,6 +217,8 @@ int OpenMapUnguarded(const std::string& requested)
         if (found.path != recorded) replacementImage = found.path;
         relocated = found.relocatedByUser;
     }
+    // From here on the loaded map gives way, whatever comes of the open.
+    MapShellHooks().LoadedMapLeaving();
     EmptyMapObjects();
     std::optional<KeptObjectsHidden> keptHidden;
     if (core::TheMapSession().KeepMapObjects) keptHidden.emplace();

@@ -2,6 +2,7 @@
 #include "mapmaking/calibration_mode.h"
 #include "platform/hook.h"
 
+#include <array>
 #include <vector>
 
 #include "core/file_dialog_module.h"
@@ -56,6 +57,40 @@ CalibrationWindows* installedWindows = &defaultWindows;
 using platform::MsgDlgType;
 
 std::string R(const char* text) { return core::ResourceString(text); }
+
+// Everything of the loaded map that a save changes before its map file is written: taken
+// before the panel is applied and put back when the fit or the write fails, so that the
+// map keeps its own calibration and a later Cancel or write finds it unchanged.
+class LoadedMapBeforeSave {
+public:
+    void Restore() const
+    {
+        data::Calibration() = calibration_;
+        geodesy::MapProjection() = projection_;
+        data::MapFile() = mapFile_;
+        core::MapSession& s = core::TheMapSession();
+        s.MapName = mapName_;
+        s.SourceDatumIndex = sourceDatum_;
+        s.UserGridLat0 = userGrid_[0];
+        s.UserGridLon0 = userGrid_[1];
+        s.UserGridK0 = userGrid_[2];
+        s.UserGridX0 = userGrid_[3];
+        s.UserGridY0 = userGrid_[4];
+        data::UpdateMapFileButton(mapFileSaved_);
+    }
+
+private:
+    data::MapCalibration calibration_ = data::Calibration();
+    geodesy::MapProjectionParams projection_ = geodesy::MapProjection();
+    data::MapFileState mapFile_ = data::MapFile();
+    std::string mapName_ = core::TheMapSession().MapName;
+    int sourceDatum_ = core::TheMapSession().SourceDatumIndex;
+    // The transverse Mercator fit copies its parameters into the user grid.
+    std::array<double, 5> userGrid_{core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0,
+                                    core::TheMapSession().UserGridK0, core::TheMapSession().UserGridX0,
+                                    core::TheMapSession().UserGridY0};
+    bool mapFileSaved_ = core::TheMapSession().MapFileSaved;
+};
 
 // The grid set-up by projection key: the grid its points are entered in, whether it has a
 // set-up window, and the datum that grid is drawn on (for a new calibration).
@@ -311,10 +346,13 @@ void StartMapCalibration()
     data::MakeProgramFolderCurrent();
     if (!chosen) return;
 
+    data::MapShellHooks().LoadedMapLeaving();
     CalibrationModeState& mode = CalibrationMode();
     CalibrationWindows& windows = *installedWindows;
     core::TheMapSession().ZoomPercent = 100;
     data::MapViewHooks().SelectAndApplyZoom("100");
+    // The image is calibrated by the user's points, not by a chart's own polynomial.
+    core::TheMapSession().UseChartPolynomial = false;
     data::MapViewHooks().BeginMapOpen();
     LoadWaypointPicker();  // before the waypoints go with the old map
     ClearForNewImage();
@@ -365,6 +403,7 @@ void StartMapCalibration()
 
 void StartCalibrationCheck()
 {
+    data::MapShellHooks().LoadedMapLeaving();
     CalibrationModeState& mode = CalibrationMode();
     mode.CalPanelActive = true;
     mode.Grid = CalPanelGridState{};
@@ -393,15 +432,20 @@ void SaveCalibratedMap()
     const std::string mapFile = dialog.FileName;
 
     ClearPickFlags();
+    const LoadedMapBeforeSave before;
     data::ClearCalibrationPoints(data::CalPanelPointCount);
     std::string error;
     if (!data::ApplyCalPanel(mode.CalPanel, error)) {
+        before.Restore();
         ShowError(error);
         return;
     }
     // A calibration that cannot be computed is reported by the engine; no map is written
-    // from the fallback fit, and the user can correct the points.
-    if (!data::CalculateMapCalibration()) return;
+    // from the fallback fit, the map keeps its own, and the user can correct the points.
+    if (!data::CalculateMapCalibration()) {
+        before.Restore();
+        return;
+    }
     data::ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     data::UpdateMapFileButton(false);
@@ -420,6 +464,7 @@ void SaveCalibratedMap()
     if (!written) {
         core::TheMapSession().CurrentMapFile = previousMapFile;
         core::TheMapSession().MapFileName = previousMapFileName;
+        before.Restore();
         return;
     }
     const bool newCalibration = mode.NewMapCalibration;

@@ -92,11 +92,12 @@ int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder)
         MapFileFolderOrProgram(NormaliseFolder(mapFolder)) + "/" + core::ChangeFileExt(fileName, "");
     if (!platform::StartRikEngine()) return MapSetFileNotImported;
     const EngineSession session;
-    if (!images::SelectRikMap(rikFileName)) return MapSetFileImported;
+    // A map the engine cannot open or measure gets no map file, so it is not counted.
+    if (!images::SelectRikMap(rikFileName)) return MapSetFileNotImported;
     const images::RikMapState& map = images::RikMap();
     int width = 0, height = 0;
     if (!images::RikImageSize(map.resolution, map.xMin, map.yMin, map.xMax, map.yMax, width, height))
-        return MapSetFileImported;
+        return MapSetFileNotImported;
     const int scale = core::RoundHalfEven(map.scale);
     const std::vector<RikPiece> pieces = RikPieces(width, height);
     const bool several = pieces.size() > 1;

@@ -25,8 +25,9 @@ std::vector<RikPiece> RikPieces(int width, int height);
 std::string RikPieceName(const std::string& name, int scale, const RikPiece& piece, bool several);
 
 // Writes the map data files of one RIK map into the map folder (the program folder when
-// blank): MapSetFileImported (0) once the engine was reached, MapSetFileNotImported (1),
-// after the engine's message and with nothing written, without it.
+// blank): MapSetFileImported (0) when a map file was written, MapSetFileNotImported (1)
+// when none was: no engine (after its message), or a map the engine cannot open or whose
+// extent gives no image.
 int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder);
 
 }  // namespace mapmaking

@@ -24,6 +24,7 @@
 #include "elevation/ui/elevation_control_window.h"
 #include "data/object_stores.h"
 #include "mapmaking/ui/calibration_windows.h"
+#include "mapmaking/ui/move_calibration_window.h"
 #include "mapview/ui/cursors.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -223,6 +224,7 @@ public:
         if (installed) installed->ShowReadoutAtCursor();
     }
     void MapObjectsReplaced() override { windows::RefreshOpenListWindows(); }
+    void LoadedMapLeaving() override { mapmaking::CloseMoveCalibrationWindow(); }
 
 private:
     app::TfmMainForm& form_;

@@ -81,6 +81,9 @@ TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
     bClose->setGeometry(215, 232, 80, 28);
 
     ShowAngle("1", "lat", 0);
+    // A latitude not yet entered lies in the user's region, not north of the equator.
+    if (auto* box = findChild<core::TDpnComboBox*>("LatNS1"))
+        box->SetText(UserGridQ(core::TheSettings().RegionHemisphereNS));
     if (core::TheMapSession().UserGridLat0 != core::ParamUnset)
         ShowAngle("1", "lat", core::TheMapSession().UserGridLat0);
     if (core::TheMapSession().UserGridLon0 != core::ParamUnset)

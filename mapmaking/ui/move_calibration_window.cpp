@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "data/atomic_file.h"
@@ -129,6 +130,11 @@ void TfmMoveCal::closeEvent(QCloseEvent* event)
     RestoreCalPixelBackup(backup_);
     RepositionObjects();
     QWidget::closeEvent(event);
+}
+
+void CloseMoveCalibrationWindow()
+{
+    if (QWidget* window = core::FindForm("fmMoveCal")) window->close();
 }
 
 }  // namespace mapmaking

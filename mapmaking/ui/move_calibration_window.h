@@ -34,4 +34,8 @@ private:
     bool savedAtOpening_ = true;  // the map file button's state when the window opened
 };
 
+// Closes the window when it is open (Cancel: the calibration of its opening comes back),
+// before the loaded map gives way to another or is recalibrated.
+void CloseMoveCalibrationWindow();
+
 }  // namespace mapmaking

@@ -142,9 +142,12 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     const bool tm = key == "Trans";
 
-    // Blank fields take the window's defaults.
+    // Blank fields take the window's defaults; a latitude of 0 in the region's hemisphere,
+    // so that a latitude typed over it is read in the user's half of the world.
     auto defaultAngle = [](data::CalPanelAngle& a, const char* kind) {
-        if (core::IsBlank(a.Degrees) && core::IsBlank(a.Minutes)) SetAngle(a, kind, 0);
+        if (!core::IsBlank(a.Degrees) || !core::IsBlank(a.Minutes)) return;
+        SetAngle(a, kind, 0);
+        if (std::string(kind) == "lat") a.Hemisphere = core::TheSettings().RegionHemisphereNS;
     };
     if (tm) {
         defaultAngle(p.OriginLat, "lat");

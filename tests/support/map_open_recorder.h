@@ -45,6 +45,7 @@ public:
     void MapObjectsReplaced() override {}
     void HideZoomWindowUnlessShown() override {}
     void MarkMapIndexOutOfDate() override { Record("MarkMapIndexOutOfDate"); }
+    void LoadedMapLeaving() override {}
     // ---- MapImagePlaces
     std::vector<std::string> OpticalMediaRoots() override { return opticalRoots; }
     std::string DriveRoot(char) override { return {}; }

@@ -1,0 +1,222 @@
+// The loaded map's calibration through the calibration commands, as the user reaches them
+// from the main window: the Move Map Calibration window when another map opens or a
+// calibration starts, Cancel after a Save that failed, and a chart's own calibration
+// switched off when an image is calibrated.
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
+#include "data/calibration_engine.h"
+#include "data/map_calibration.h"
+#include "data/map_file.h"
+#include "data/map_pixel.h"
+#include "mapmaking/calibration_mode.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
+#include "mapmaking/ui/move_calibration_window.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/support/program_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string CalStateFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string PointX(int n) { return core::TrimBlanks(data::Calibration().CalPoints[std::size_t(n)].x); }
+
+class CalibrationMapState : public testsupport::DemoMapTest {
+protected:
+    std::string Demo() const { return Path("demo/demo.map"); }
+    // A copy of the demo map beside it with some texts replaced.
+    std::string Variant(const std::string& name, const std::vector<std::pair<std::string, std::string>>& changes) const
+    {
+        std::string text = CalStateFileText(Demo());
+        for (const auto& [from, to] : changes) {
+            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        }
+        const std::string path = Path("demo/" + name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // File > Load Map, discarding unsaved changes when asked.
+    void LoadMap(const std::string& path)
+    {
+        dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+        dialogs.AcceptFile(path);
+        form->Item("LoadMap")->trigger();
+        dialogs.messageAnswers.clear();
+    }
+    std::string PlainImage(const std::string& name) const
+    {
+        QImage picture(600, 500, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const std::string path = Path(name);
+        EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+        return path;
+    }
+    static mapmaking::TfmCalpanel& Panel() { return *mapmaking::CalibrationPanel(); }
+    static void Type(const char* control, const char* text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Panel().Control(control));
+        ASSERT_NE(edit, nullptr) << control;
+        edit->setText(text);
+    }
+};
+
+// Moving the calibration, then another map or a calibration: the window has gone, and
+// the map that follows keeps its own pixels whatever the user does next.
+TEST_F(CalibrationMapState, MoveCalibrationWindowLetsGoWhenTheMapGivesWay)
+{
+    // The menu offers the command when its marker file is beside the program.
+    std::ofstream(Path("movemapcal.dat")) << "";
+    Restart();
+    ASSERT_TRUE(form->Item("MoveMapCalibration1")->isVisible());
+    const std::string other =
+        Variant("other.map", {{"Point02,xy, 1200", "Point02,xy, 1100"}, {"Point03,xy, 1200", "Point03,xy, 1100"}});
+    const std::string image = PlainImage("plain.png");
+
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        const char* point2x;  // what the map that follows holds as point 2's pixel column
+    } ways[] = {
+        {"Load Map", [&] { LoadMap(other); }, "1100"},
+        {"Load and Calibrate Map Image",
+         [&] {
+             dialogs.AcceptFile(image);
+             form->Item("LoadBitmap1")->trigger();
+         },
+         ""},
+        // The check shows the calibration of the last save: the moves went with the window.
+        {"Check Calibration of Map", [&] { form->Item("CheckCalibration1")->trigger(); }, "1200"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        LoadMap(Demo());
+        ASSERT_EQ(core::TheMapSession().CurrentMapFile, Demo());
+        ASSERT_EQ(PointX(2), "1200");
+        form->Item("MoveMapCalibration1")->trigger();
+        auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
+        ASSERT_NE(move, nullptr);
+        move->spDpixel->setValue(5);
+        move->SpeedButton8->click();
+        ASSERT_EQ(PointX(2), "1205");
+        ASSERT_FALSE(core::TheMapSession().MapFileSaved);
+
+        way.act();
+        QWidget* still = core::FindForm("fmMoveCal");
+        EXPECT_TRUE(still == nullptr || !still->isVisible());
+        // Whatever way the user would close a window left open.
+        if (still && still->isVisible()) still->findChild<QPushButton*>("bCancel")->click();
+        EXPECT_EQ(PointX(2), way.point2x);
+        if (mapmaking::CalibrationPanel()) {
+            EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Control("x2"))->text().toStdString(), way.point2x);
+            Panel().bCalibrateCancel->click();
+        } else {
+            EXPECT_TRUE(core::TheMapSession().MapFileSaved);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The second map's file was never written with the first map's pixels.
+    EXPECT_NE(CalStateFileText(other).find("Point02,xy, 1100"), std::string::npos);
+}
+
+// A Save that fails, in the engine or at the file, changes nothing of the loaded map:
+// Cancel then leaves it exactly as it was before the check, marked saved.
+TEST_F(CalibrationMapState, CancelAfterAFailedSaveLeavesTheMapAsItWas)
+{
+    const std::string before = data::FormatMapFile();
+    const double latBefore = data::MapPixelToLat(600, 450), lonBefore = data::MapPixelToLon(600, 450);
+    ASSERT_TRUE(core::TheMapSession().MapFileSaved);
+    const struct {
+        const char* how;
+        bool excludeLowerPoints;  // points 1 and 2 lie on one pixel row
+        std::string file;
+        const char* message;
+    } saves[] = {
+        {"two points on one pixel row", true, Path("demo/broken.map"), data::CalibrationErrorText},
+        {"map file cannot be written", false, Path("no such folder/demo.map"), nullptr},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.how);
+        form->Item("CheckCalibration1")->trigger();
+        ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+        Type("xMapName", "Renamed");
+        Type("x2", "1100");
+        if (save.excludeLowerPoints)
+            for (const char* box : {"include3", "include4"})
+                qobject_cast<QCheckBox*>(Panel().Control(box))->setChecked(false);
+        dialogs.asked.clear();
+        dialogs.AcceptFile(save.file);
+        Panel().bCalibrateOK->click();
+        ASSERT_TRUE(mapmaking::CalibrationMode().CalPanelActive) << "the failed save keeps the panel";
+        EXPECT_FALSE(std::filesystem::exists(save.file));
+        if (save.message) {
+            EXPECT_EQ(dialogs.Texts().back(), save.message);
+        }
+        // The map was not touched: no changed mark, its own fit.
+        EXPECT_TRUE(core::TheMapSession().MapFileSaved);
+        EXPECT_EQ(core::TheMapSession().MapName, "Demo Island");
+
+        Panel().bCalibrateCancel->click();
+        EXPECT_EQ(mapmaking::CalibrationPanel(), nullptr);
+        EXPECT_EQ(data::FormatMapFile(), before);
+        EXPECT_DOUBLE_EQ(data::MapPixelToLat(600, 450), latBefore);
+        EXPECT_DOUBLE_EQ(data::MapPixelToLon(600, 450), lonBefore);
+        EXPECT_TRUE(core::TheMapSession().MapFileSaved);
+    }
+}
+
+// After a chart that used its own polynomial, a new image is calibrated by its points,
+// and its map file says so.
+TEST_F(CalibrationMapState, ACalibratedImageDoesNotTakeTheChartsOwnCalibration)
+{
+    LoadMap(Variant("chart.map", {{"BSBUseWPX,No", "BSBUseWPX,Yes"}}));
+    ASSERT_TRUE(core::TheMapSession().UseChartPolynomial);
+
+    dialogs.AcceptFile(PlainImage("scan.png"));
+    form->Item("LoadBitmap1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    EXPECT_FALSE(core::TheMapSession().UseChartPolynomial);
+    const std::pair<const char*, const char*> fields[] = {
+        {"x1", "0"},        {"y1", "0"},       {"latdeg1", "45"}, {"latmin1", "0"},
+        {"longdeg1", "10"}, {"longmin1", "0"}, {"x2", "599"},     {"y2", "499"},
+        {"latdeg2", "44"},  {"latmin2", "0"},  {"longdeg2", "11"}, {"longmin2", "0"},
+    };
+    for (const auto& [control, text] : fields) Type(control, text);
+    for (const char* ew : {"longew1", "longew2"}) qobject_cast<QComboBox*>(Panel().Control(ew))->setCurrentText("E");
+    const std::string saved = Path("scan.map");
+    dialogs.AcceptFile(saved);
+    Panel().bCalibrateOK->click();
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+
+    const std::string text = CalStateFileText(saved);
+    EXPECT_NE(text.find("BSBUseWPX,No"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find("BSBUseWPX,Yes"), std::string::npos);
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 45.0, 1e-6);
+    EXPECT_NEAR(data::MapPixelToLon(599, 499), 11.0, 1e-6);
+}
+
+}  // namespace
