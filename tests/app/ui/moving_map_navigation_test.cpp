@@ -192,34 +192,48 @@ TEST_F(MovingMapNavigation, CancelNavigationTakesTheRolledUpReadoutOffTheCaption
     EXPECT_EQ(nav->windowTitle(), "Navigation Control");
 }
 
-// A more detailed map whose image has gone: the user gives up looking for it.
-TEST_F(MovingMapNavigation, MapChangeGivenUpEndsTheFixThatAskedForIt)
+// A more detailed map that cannot be used: its image has gone and the user gives up looking
+// for it, or a damaged line stops its reading.
+TEST_F(MovingMapNavigation, MapChangeThatStopsTheMovingMapEndsTheFixThatAskedForIt)
 {
     const std::string maps = MapFolder();
-    std::string text = DemoMapText();
-    ReplaceAll(text, "demo.png", "gone.png");
-    const std::size_t at = text.find("MM1B,");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, text.find('\n', at) - at, "MM1B,10.000000\r");
-    std::ofstream(maps + "/detail.map", std::ios::binary) << text;
     core::TheSettings().AlwaysCheckForNewMap = true;
     core::TheSettings().AlwaysCheckMapInterval = 0;
     if (!form->Item("AutoCenterPosition1")->isChecked()) form->Item("AutoCenterPosition1")->trigger();
     const std::string demo = core::TheMapSession().CurrentMapFile;
-    const int points = data::TrackTable[1].PointCount;
+    struct Case {
+        const char* what;
+        const char *from, *to;
+        platform::ModalResult answer;  // to the question or the error shown
+        bool oldMapStays;
+    } cases[] = {{"image gone", "demo.png", "gone.png", platform::ModalResult::Abort, true},
+                 {"damaged line", "Point01,xy", "PointAB,xy", platform::ModalResult::Ok, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(data::OpenMap(demo), data::MapOpened);
+        std::string text = DemoMapText();
+        ReplaceAll(text, c.from, c.to);
+        const std::size_t at = text.find("MM1B,");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, "MM1B,10.000000\r");
+        std::ofstream(maps + "/detail.map", std::ios::binary) << text;
+        std::filesystem::remove_all(Path("System Files"));
+        const int points = data::TrackTable[1].PointCount;
 
-    ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
-    dialogs.messageAnswers = {platform::ModalResult::Abort};
-    Fix(45.30, -29.50);
-    ASSERT_TRUE(dialogs.messageAnswers.empty()) << "the image was not asked for";
-    EXPECT_EQ(core::TheMapSession().CurrentMapFile, demo);
-    EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
-    // Nothing of the fix after the stop: no position, no logged point, no position read-out.
-    EXPECT_EQ(gps::FixStateOf().Lat, 0.0);
-    EXPECT_EQ(gps::FixStateOf().Lon, 0.0);
-    EXPECT_EQ(data::TrackTable[1].PointCount, points);
-    EXPECT_EQ(form->StatusText(0), "Moving Map is Off");
-    EXPECT_EQ(form->StatusText(3), "");
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        dialogs.messageAnswers = {c.answer};
+        dialogs.asked.clear();
+        Fix(45.30, -29.50);
+        ASSERT_EQ(dialogs.asked.size(), 1u) << "the map was not opened";
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile == demo, c.oldMapStays);
+        EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
+        // Nothing of the fix after the stop: no position, no logged point, no position read-out.
+        EXPECT_EQ(gps::FixStateOf().Lat, 0.0);
+        EXPECT_EQ(gps::FixStateOf().Lon, 0.0);
+        EXPECT_EQ(data::TrackTable[1].PointCount, points);
+        EXPECT_EQ(form->StatusText(0), "Moving Map is Off");
+        EXPECT_EQ(form->StatusText(3), "");
+    }
 }
 
 class TrackReplayAcrossMaps : public MovingMapNavigation {
