@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "core/globals.h"
@@ -81,15 +82,70 @@ MapSearchFolder MapChangeFolder(const std::string& loadedMap)
     return {folder, true};
 }
 
-bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
+namespace {
+
+// The map a search would switch to: the best at the position, and for a periodic check
+// one more than 2 % more detailed than the loaded map; empty when none.
+std::string BetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
 {
     const std::string best =
         SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale);
-    if (best.empty()) return false;
-    if (currentScale != core::Unknown &&
-        currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
-        return false;
-    return SwitchMovingMapToMap(best, datum);
+    if (best.empty()) return {};
+    if (currentScale != core::Unknown && currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
+        return {};
+    return best;
+}
+
+// Track 1 written to "track.$$$" to come back after a map open that empties the user's
+// objects. The swap file is no save of the user's track: its name and unsaved state stay.
+class ActiveTrackSwap {
+public:
+    ActiveTrackSwap() : file_(data::TrackTable[1].TrackFile), saved_(data::TrackTable[1].TrackSaved)
+    {
+        data::WriteTrackFile(1, ActiveTrackSwapFile());
+        RestoreTrackState();
+    }
+    void ReadBack()
+    {
+        data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
+        RestoreTrackState();
+    }
+
+private:
+    void RestoreTrackState()
+    {
+        data::TrackTable[1].TrackFile = file_;
+        data::UpdateTrackFileButton(saved_);
+    }
+    std::string file_;
+    bool saved_;
+};
+
+// The replay's switch: the map opener's result. The replayed track is not carried across,
+// except track 1 when the open empties the user's objects, which the switch always kept.
+int SwitchReplayMap(const std::string& mapFile)
+{
+    std::optional<ActiveTrackSwap> swap;
+    if (!core::TheMapSession().KeepMapObjects && data::TrackTable[1].Head) swap.emplace();
+    data::ConfirmSaveMapFile();
+    const int result = data::OpenMap(mapFile);
+    if (result == data::MapOpened && swap) swap->ReadBack();
+    return result;
+}
+
+}  // namespace
+
+bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
+{
+    const std::string better = BetterMap(currentMapFile, datum, lat, lon, currentScale);
+    return !better.empty() && SwitchMovingMapToMap(better, datum);
+}
+
+MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
+{
+    const std::string better = BetterMap(currentMapFile, datum, lat, lon, currentScale);
+    if (better.empty()) return MapSwitch::NoneFound;
+    return SwitchReplayMap(better) == data::MapOpened ? MapSwitch::Switched : MapSwitch::NotOpened;
 }
 
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
@@ -100,32 +156,21 @@ std::string FindMapForPosition(bool withSubFolders, const std::string& folder, d
 
 bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
 {
-    // The swap file is no save of the user's track: its name and unsaved state stay.
-    data::TTrackSlot& track = data::TrackTable[1];
-    const std::string trackFile = track.TrackFile;
-    const bool trackSaved = track.TrackSaved;
-    data::WriteTrackFile(1, ActiveTrackSwapFile());
-    const auto restoreTrackState = [&] {
-        track.TrackFile = trackFile;
-        data::UpdateTrackFileButton(trackSaved);
-    };
-    restoreTrackState();
+    ActiveTrackSwap swap;
     data::ConfirmSaveMapFile();
     const int result = data::OpenMap(mapFile);
     if (result != data::MapOpened) {
         // Whether the old map stayed or could not be read, the moving map has no map to follow.
         StopMovingMap();
-        return false;
+        // Given up by the user, the change is done with: the fix that asked for it ends.
+        return result == data::MapOpenCancelled;
     }
     // The navigation origin and the leg start move from the old map's datum to the new one's.
     const int newDatum = core::TheMapSession().SourceDatumIndex;
     TNavigationState& nav = NavigationStateOf();
     geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
     geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
-    if (!core::TheMapSession().KeepMapObjects) {
-        data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
-        restoreTrackState();
-    }
+    if (!core::TheMapSession().KeepMapObjects) swap.ReadBack();
     return true;
 }
 
@@ -192,6 +237,10 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
     return coverage;
 }
 
-void InstallMapChange() { MapChange().FindBetterMap = FindBetterMap; }
+void InstallMapChange()
+{
+    MapChange().FindBetterMap = FindBetterMap;
+    MapChange().FindReplayMap = FindReplayMap;
+}
 
 }  // namespace navigation

@@ -3,6 +3,8 @@
 // position.
 #pragma once
 
+#include "navigation/moving_map_seams.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -28,12 +30,19 @@ double LoadedMapScale();
 // (currentScale not core::Unknown), it is more than 2 % more detailed. True when it switched.
 bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);
 
+// The same search for the track replay: a map that cannot be opened is reported, and the
+// active track is not carried across through "track.$$$" (the replayed points stay as they
+// are), except when the open empties the user's objects.
+MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);
+
 // The best map at the position (working datum) in the folder, without switching; empty
 // when none.
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
 
 // Opens the map while keeping the active track (through "track.$$$" in the program
-// folder). False, with the moving map stopped, when the map was not opened.
+// folder). When the map is not opened the moving map stops; true all the same when the
+// user gave up locating its image (nothing more is to be done for that position), false
+// when it could not be read.
 bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum);
 
 // Whether a map data file covers a position or one of up to 20 extra positions (all in
@@ -52,7 +61,7 @@ struct LatLon {
 MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, double lat, double lon,
                                 const std::vector<LatLon>& extra, int positionsDatum);
 
-// Installs FindBetterMap as the moving map's and the replay's map change.
+// Installs FindBetterMap and FindReplayMap as the moving map's and the replay's map change.
 void InstallMapChange();
 
 }  // namespace navigation

@@ -81,18 +81,22 @@ std::string PositionReport(double wgsLat, double wgsLon, const TMovingMapState& 
 int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
 
 // Step 9: a better map when the position leaves the map, or periodically. True when a
-// map was switched (the fix ends there).
+// map was switched, or when the switch stopped the moving map (the fix ends there).
 bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, bool& closing)
 {
     const bool outside = !InsideLoadedMap(lat, lon);
     closing = pane.Closing();
     if (closing) return false;
-    const MapChangeHooks& change = MapChange();
+    const bool running = s.MovingMapOn;
+    const auto switched = [&](double scale) {
+        return MapChange().FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex,
+                                         lat, lon, scale) ||
+               (running && !s.MovingMapOn);
+    };
     if (outside) {
         if (!Elapsed(s.LastMapCheckTick, s.MapSearchBackoff * 1000LL)) return false;
         s.LastMapCheckTick = Ticks();
-        if (change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
-                                 core::Unknown)) {
+        if (switched(core::Unknown)) {
             s.MapSearchBackoff = 0;
             return true;
         }
@@ -104,8 +108,7 @@ bool ChangeMapIfBetter(TMovingMapState& s, MapPaneHost& pane, double lat, double
         !Elapsed(s.LastAlwaysCheckTick, core::TheSettings().AlwaysCheckMapInterval * 1000LL))
         return false;
     s.LastAlwaysCheckTick = Ticks();
-    return change.FindBetterMap(core::TheMapSession().CurrentMapFile, core::TheMapSession().SourceDatumIndex, lat, lon,
-                                LoadedMapScale());
+    return switched(LoadedMapScale());
 }
 
 void RunOdometers(TMovingMapState& s, double lat, double lon)
@@ -433,6 +436,7 @@ bool StartMovingMap(int inputMode)
     s.MapX = s.MapY = 0;
     ResetFixStatus();
     Navigation().ClearStartPoints();
+    Navigation().ClearReadouts();
     s.NewSegment = 1;
     s.HeadingOnMap = gps::NoCourse;
     const int kind = core::TheSettings().PointerStyle + 1;
@@ -584,7 +588,7 @@ void ConnectMovingMap()
 void DisconnectMovingMap()
 {
     Subscription().reset();
-    MapChange().FindBetterMap = nullptr;
+    MapChange() = {};
 }
 
 }  // namespace navigation

@@ -12,8 +12,12 @@ namespace navigation {
 
 // Automatic map change: FindBetterMap(current map file, map datum, lat, lon, scale or
 // core::Unknown) opens a better map for the position and reports whether it switched.
+// FindReplayMap is the same search for the track replay, which must know when a map was
+// found but not opened.
+enum class MapSwitch { NoneFound, Switched, NotOpened };
 struct MapChangeHooks {
     platform::Hook<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap{"MapChangeHooks.FindBetterMap"};
+    platform::Hook<MapSwitch(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindReplayMap{"MapChangeHooks.FindReplayMap"};
 };
 
 // Navigation: read-outs of speed and course, the start points of a leg and a navigation,
@@ -21,6 +25,7 @@ struct MapChangeHooks {
 struct NavigationHooks {
     platform::Hook<void(double speedKnots, double course, double magneticCourse)> UpdateNavigationDisplays{"NavigationHooks.UpdateNavigationDisplays"};
     platform::Hook<void()> ClearStartPoints{"NavigationHooks.ClearStartPoints"};  // leg start and navigation origin := (0, 0)
+    platform::Hook<void()> ClearReadouts{"NavigationHooks.ClearReadouts"};  // the last run's navigation read-outs go
     // Sets the leg start (when (0, 0)) and the navigation origin to a fix; true when the
     // map needs repainting.
     platform::Hook<bool(double lat, double lon)> SetStartPoints{"NavigationHooks.SetStartPoints"};

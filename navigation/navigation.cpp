@@ -41,6 +41,8 @@ public:
     void RefreshNavControl() override {}
     void ShowArrivalState() override {}
     void ShowNavControlTexts(const NavControlTexts&) override {}
+    void ClearNavControl() override {}
+    void ShowPlainNavControlCaption() override {}
     bool MovingMapControlOpen() override { return false; }
     void ShowSpeedReadout(const SpeedReadout&) override {}
 };
@@ -140,6 +142,7 @@ void BeginNavigation(int route, int target)
     n.PreviousWaypoint = -1;
     ClearStartPoints();
     ResetRouteLegState();
+    ClearNavigationReadouts();
     MovingMapStateOf().LastPointerX = core::NoPixel;
 }
 }  // namespace
@@ -169,6 +172,7 @@ void CancelNavigation()
     core::TheSettings().NavigationMode = -1;
     n.PreviousWaypoint = -1;
     n.RoutePoints.fill(0);
+    if (NavigationViewOf().NavControlOpen()) NavigationViewOf().ShowPlainNavControlCaption();
     MovingMapStateOf().LastPointerX = core::NoPixel;
 }
 
@@ -256,12 +260,18 @@ void DisableNavigation()
     n.PreviousWaypoint = -1;
     n.LegStartLat = n.LegStartLon = 0;
     n.RoutePoints.fill(0);
+    ClearNavigationReadouts();
 }
 
 void ClearStartPoints()
 {
     TNavigationState& n = NavigationStateOf();
     n.LegStartLat = n.LegStartLon = n.OriginLat = n.OriginLon = 0;
+}
+
+void ClearNavigationReadouts()
+{
+    if (NavigationViewOf().NavControlOpen()) NavigationViewOf().ClearNavControl();
 }
 
 bool SetStartPoints(double lat, double lon)
@@ -568,6 +578,7 @@ void ConnectNavigation()
     NavigationHooks& hooks = Navigation();
     hooks.UpdateNavigationDisplays = UpdateNavigationDisplays;
     hooks.ClearStartPoints = ClearStartPoints;
+    hooks.ClearReadouts = ClearNavigationReadouts;
     hooks.SetStartPoints = SetStartPoints;
     hooks.CheckRouteLeg = CheckRouteLeg;
     hooks.CheckProximityWaypoints = CheckProximityWaypoints;

@@ -80,6 +80,10 @@ public:
     virtual void RefreshNavControl() = 0;
     virtual void ShowArrivalState() = 0;
     virtual void ShowNavControlTexts(const NavControlTexts& texts) = 0;
+    // The navigation control window's six read-outs emptied, and its caption back to
+    // "Navigation Control" from the rolled-up read-out.
+    virtual void ClearNavControl() = 0;
+    virtual void ShowPlainNavControlCaption() = 0;
     virtual bool MovingMapControlOpen() = 0;
     virtual void ShowSpeedReadout(const SpeedReadout& readout) = 0;
 };
@@ -119,7 +123,8 @@ struct RouteDetailRow {
     std::string Name, Leg, Accumulated, True, Magnetic;
 };
 std::vector<RouteDetailRow> RouteDetailRows(int route);
-// Ends navigation without the menu and window updates of CancelNavigation.
+// Ends navigation without the menu and map updates of CancelNavigation; the read-outs
+// of the ended navigation are emptied.
 void DisableNavigation();
 // The "Route Remaining" texts of a remaining length (user's unit, negative = unknown) at
 // a speed; times stay empty without speed or distance.
@@ -130,6 +135,8 @@ RouteRemainingTexts RemainingTexts(double remaining, double speedKmh);
 
 // ---- the moving map's per-fix seams
 void ClearStartPoints();
+// The navigation control window, when open, drops the read-outs of an earlier target or run.
+void ClearNavigationReadouts();
 // The first-fix rules; true when the map needs repainting.
 bool SetStartPoints(double lat, double lon);
 void CheckRouteLeg(double lat, double lon);

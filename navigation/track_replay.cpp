@@ -37,8 +37,25 @@ void PublishReplayedPosition(double lat, double lon)
     gps::ReceiverPositions().Publish(fix);
 }
 
-// Map check of a point (as the moving map's, with the replay's own back-off).
-void CheckReplayMap(TReplayState& replay, double lat, double lon)
+// The position of a point in its track, -1 for none.
+int PointIndex(int track, const data::TTrackPointRec* point)
+{
+    int index = 0;
+    for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(track)].Head; p; p = p->Next, ++index)
+        if (p == point) return index;
+    return -1;
+}
+
+const data::TTrackPointRec* PointAt(int track, int index)
+{
+    const data::TTrackPointRec* p = index < 0 ? nullptr : data::TrackTable[static_cast<std::size_t>(track)].Head;
+    for (; p && index > 0; --index) p = p->Next;
+    return p;
+}
+
+// Map check of a point (as the moving map's, with the replay's own back-off). A map that
+// is found but cannot be opened stops the replay.
+void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double lon)
 {
     if (InsideLoadedMap(lat, lon)) {
         replay.ReplayMapBackoff = 0;
@@ -46,14 +63,26 @@ void CheckReplayMap(TReplayState& replay, double lat, double lon)
     }
     if (std::llabs(TrackReplayTicks() - replay.ReplayMapCheckTick) < replay.ReplayMapBackoff * 1000LL) return;
     replay.ReplayMapCheckTick = TrackReplayTicks();
-    const MapChangeHooks& change = MapChange();
-    const bool switched =
-        change.FindBetterMap(core::TheMapSession().CurrentMapFile,
-                                                     core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
-    if (switched)
+    const int track = replay.ReplayTrack;
+    const bool userTrack = track >= 1 && track <= data::TrackCount;
+    const int next = userTrack ? PointIndex(track, replay.CurrentPoint) : -1;
+    const MapSwitch result = MapChange().FindReplayMap(core::TheMapSession().CurrentMapFile,
+                                                       core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
+    if (result == MapSwitch::Switched) {
         replay.ReplayMapBackoff = 0;
-    else
-        replay.ReplayMapBackoff = replay.ReplayMapBackoff == 0 ? 15 : replay.ReplayMapBackoff == 15 ? 30 : 60;
+        // A map open that emptied the objects brought track 1 back as it was: the replay goes
+        // on from the same point of it (of an emptied track there is none, and it ends).
+        if (userTrack && data::TrackPointsGeneration(track) != replay.PointsGeneration) {
+            replay.CurrentPoint = PointAt(track, next);
+            replay.PointsGeneration = data::TrackPointsGeneration(track);
+        }
+        return;
+    }
+    if (result == MapSwitch::NotOpened) {
+        replay.Running = false;
+        view.Stopped();
+    }
+    replay.ReplayMapBackoff = replay.ReplayMapBackoff == 0 ? 15 : replay.ReplayMapBackoff == 15 ? 30 : 60;
 }
 
 }  // namespace
@@ -164,7 +193,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
         bool leave = false;
         if (!InsideLoadedMap(lat, lon) && view.Closing()) leave = true;
         if (!leave) {
-            CheckReplayMap(replay, lat, lon);
+            CheckReplayMap(replay, view, lat, lon);
             const NavigationHooks& nav = Navigation();
             nav.CheckRouteLeg(lat, lon);
             nav.CheckProximityWaypoints(lat, lon);

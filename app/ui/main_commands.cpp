@@ -106,6 +106,14 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     {
         if (auto* w = NavControl()) w->ShowTexts(texts);
     }
+    void ClearNavControl() override
+    {
+        if (auto* w = NavControl()) w->ClearDisplays();
+    }
+    void ShowPlainNavControlCaption() override
+    {
+        if (auto* w = NavControl()) w->ShowPlainCaption();
+    }
     bool MovingMapControlOpen() override { return MovingMapControl() != nullptr; }
     void ShowSpeedReadout(const navigation::SpeedReadout& readout) override
     {
@@ -659,7 +667,11 @@ void TfmMainForm::RegisterCommands()
         findMaps("cu", data::MapPixelToLat(core::Startup().CursorImageX, core::Startup().CursorImageY),
                  data::MapPixelToLon(core::Startup().CursorImageX, core::Startup().CursorImageY));
     });
-    reg("KeyFindMapAtMovingMapPosition", [findMaps] { findMaps("mm", gps::FixStateOf().Lat, gps::FixStateOf().Lon); });
+    // With no moving-map position yet there is nowhere to look.
+    reg("KeyFindMapAtMovingMapPosition", [findMaps] {
+        if (gps::FixStateOf().Lat != 0 || gps::FixStateOf().Lon != 0)
+            findMaps("mm", gps::FixStateOf().Lat, gps::FixStateOf().Lon);
+    });
     reg("FromEnteredPosition1Click", [this, findMaps] {
         auto* window = core::GetForm<geodesy::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;

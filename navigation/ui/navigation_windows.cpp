@@ -152,6 +152,8 @@ void TfmNavControl::ClearDisplays()
     for (QLabel* box : {NextWp, distance, cts, xte, ete, eta}) box->clear();
 }
 
+void TfmNavControl::ShowPlainCaption() { setWindowTitle(tr("Navigation Control")); }
+
 void TfmNavControl::ShowArrived() { NextWp->setText(tr("Arrived")); }
 
 void TfmNavControl::ShowTexts(const NavControlTexts& t)
@@ -166,7 +168,10 @@ void TfmNavControl::ShowTexts(const NavControlTexts& t)
         ete->setText(platform::ToQString(t.Ete));
         eta->setText(platform::ToQString(t.Eta));
     }
-    setWindowTitle(height() < 70 ? platform::ToQString(t.Caption) : tr("Navigation Control"));
+    if (height() < 70)
+        setWindowTitle(platform::ToQString(t.Caption));
+    else
+        ShowPlainCaption();
 }
 
 void TfmNavControl::bShowRouteClick()

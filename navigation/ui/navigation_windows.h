@@ -36,6 +36,7 @@ public:
     ~TfmNavControl() override;                                       // saves its place
 
     void ClearDisplays();
+    void ShowPlainCaption();  // "Navigation Control", also when rolled up
     void ShowArrived();
     void ShowTexts(const NavControlTexts& texts);
     void bShowRouteClick();

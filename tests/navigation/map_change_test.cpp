@@ -172,11 +172,11 @@ TEST_F(MapChangeTest, MapsThatCannotBeUsedAreSkippedOrStopTheMovingMap)
     EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0)).filename(), "noimage.map");
 
     // The user gives up looking for the best map's image: the old map stays, the moving map
-    // stops, and no switch is reported.
+    // stops, and the change is done with (the fix that asked for it goes no further).
     ASSERT_EQ(data::OpenMap(maps.File(Sheet(0))), data::MapOpened);
     ASSERT_TRUE(StartMovingMap(ProgramPositions));
     dialogs.messageAnswers = {platform::ModalResult::Abort};
-    EXPECT_FALSE(FindBetterMap(core::TheMapSession().CurrentMapFile, 118, 51.5, 8.5, -777.0));
+    EXPECT_TRUE(FindBetterMap(core::TheMapSession().CurrentMapFile, 118, 51.5, 8.5, -777.0));
     EXPECT_FALSE(MovingMapStateOf().MovingMapOn);
     EXPECT_EQ(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename(), Sheet(0));
 }

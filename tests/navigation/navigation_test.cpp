@@ -42,6 +42,8 @@ public:
     void ShowNavControlTexts(const navigation::NavControlTexts& t) override { texts.push_back(t); }
     void RepaintMap() override {}
     void RefreshNavControl() override {}
+    void ClearNavControl() override {}
+    void ShowPlainNavControlCaption() override {}
 };
 
 class NavigationTest : public testsupport::ObjectStoreTest {
