@@ -324,6 +324,7 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
     EXPECT_EQ(window.height(), 40);
     EXPECT_EQ(roller.UnrolledSize(), QSize(300, 200));
     window.resize(350, 40);  // resized while rolled up: stays rolled with the new width
+    EXPECT_EQ(roller.UnrolledSize(), QSize(350, 200));
     roller.Button()->click();
     EXPECT_FALSE(roller.Roller());
     EXPECT_EQ(window.size(), QSize(350, 200));
