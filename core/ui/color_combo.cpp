@@ -120,7 +120,7 @@ void TFnpComboColor::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     const QRect field = PaintClosedBox(painter, *this, option);
     if (currentIndex() < 0) return;
-    PaintColorItem(painter, field, GetSelectedColor(), currentText(), hasFocus(), palette());
+    PaintColorItem(painter, field, GetSelectedColor(), currentText(), hasFocus(), option.palette);
 }
 
 // ---------------------------------------------------------------- image list
@@ -157,7 +157,7 @@ void TImageComboBox::paintEvent(QPaintEvent*)
     const int pictureTop = field.top() + (field.height() - imageHeight_) / 2;
     painter.save();
     painter.setClipRect(field);
-    PaintImageItem(painter, field, pictureTop, *this, currentIndex(), currentText(), hasFocus(), palette());
+    PaintImageItem(painter, field, pictureTop, *this, currentIndex(), currentText(), hasFocus(), option.palette);
     painter.restore();
 }
 
