@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 namespace core {
@@ -18,48 +20,54 @@ QColor ColorFromTColor(std::int32_t color)
 namespace {
 
 constexpr int kColorRole = Qt::UserRole;
+// Width of the swatch area before each colour's name.
+constexpr int kColorWidth = 18;
 
-// Swatch of ColorWidth pixels, then the name, one line, vertically centred.
+// A colour item: the swatch, then the name, one line, vertically centred.
+void PaintColorItem(QPainter& painter, const QRect& r, std::int32_t color, const QString& text, bool selected,
+                    const QPalette& pal)
+{
+    painter.fillRect(r, selected ? pal.highlight() : pal.base());
+    painter.setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    const QRect swatch(r.left() + 1, r.top() + 1, kColorWidth - 2, r.height() - 2);
+    painter.setBrush(ColorFromTColor(color));
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    painter.setBrush(Qt::NoBrush);
+    const QRect textArea(r.left() + kColorWidth + 4, r.top() + 1, r.width() - kColorWidth - 4, r.height() - 2);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+// An image item: the picture of the item's index (when the list has one) at pictureTop,
+// then the text without accelerator processing.
+void PaintImageItem(QPainter& painter, QRect r, int pictureTop, const TImageComboBox& combo, int index,
+                    const QString& text, bool selected, const QPalette& pal)
+{
+    painter.fillRect(r, selected ? pal.highlight() : pal.base());
+    if (index >= 0 && index < combo.ImageList().size()) {
+        painter.drawPixmap(r.left() + 2, pictureTop, combo.ImageList().at(index));
+        r.setLeft(r.left() + combo.ImageWidth() + 5);
+    }
+    painter.setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 class ColorItemDelegate final : public QStyledItemDelegate {
 public:
-    explicit ColorItemDelegate(TFnpComboColor* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+    explicit ColorItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& pal = option.palette;
-        const QRect r = option.rect;
-        painter->fillRect(r, selected ? pal.highlight() : pal.base());
-        painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        const QRect swatch(r.left() + 1, r.top() + 1, combo_->ColorWidth() - 2, r.height() - 2);
-        painter->setBrush(ColorFromTColor(index.data(kColorRole).toInt()));
-        painter->drawRect(swatch.adjusted(0, 0, -1, -1));
-        painter->setBrush(Qt::NoBrush);
-        const QRect text(r.left() + combo_->ColorWidth() + 4, r.top() + 1, r.width() - combo_->ColorWidth() - 4,
-                         r.height() - 2);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data().toString());
+        PaintColorItem(*painter, option.rect, index.data(kColorRole).toInt(), index.data().toString(),
+                       option.state & QStyle::State_Selected, option.palette);
     }
-
-private:
-    TFnpComboColor* combo_;
 };
 
-// The picture of the item's index (when the list has one), then the text without
-// accelerator processing.
 class ImageItemDelegate final : public QStyledItemDelegate {
 public:
     explicit ImageItemDelegate(TImageComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& pal = option.palette;
-        QRect r = option.rect;
-        painter->fillRect(r, selected ? pal.highlight() : pal.base());
-        if (index.row() < combo_->ImageList().size()) {
-            painter->drawPixmap(r.left() + 2, r.top(), combo_->ImageList().at(index.row()));
-            r.setLeft(r.left() + combo_->ImageWidth() + 5);
-        }
-        painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data().toString());
+        PaintImageItem(*painter, option.rect, option.rect.top(), *combo_, index.row(), index.data().toString(),
+                       option.state & QStyle::State_Selected, option.palette);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -71,6 +79,16 @@ private:
     TImageComboBox* combo_;
 };
 
+// The closed box's frame and button with an empty field; returns the field, where the
+// chosen item is drawn as in the open list (highlighted while the box has the focus).
+QRect PaintClosedBox(QStylePainter& painter, const QComboBox& combo, QStyleOptionComboBox option)
+{
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- colour list
@@ -80,24 +98,7 @@ TFnpComboColor::TFnpComboColor(QWidget* parent) : QComboBox(parent)
     setItemDelegate(new ColorItemDelegate(this));
 }
 
-bool TFnpComboColor::SortsBefore(const QString& textA, std::int32_t colorA, const QString& textB,
-                                 std::int32_t colorB) const
-{
-    if (sortBy_ == TSortBy::ccsColor) return colorA < colorB;
-    return QString::compare(textA.toLower(), textB.toLower(), Qt::CaseSensitive) < 0;
-}
-
-void TFnpComboColor::AddColor(const QString& text, std::int32_t color)
-{
-    int at = count();
-    if (sortBy_ != TSortBy::ccsUnsorted)
-        for (int i = 0; i < count(); ++i)
-            if (SortsBefore(text, color, itemText(i), ItemColor(i))) {
-                at = i;
-                break;
-            }
-    insertItem(at, text, static_cast<int>(color));
-}
+void TFnpComboColor::AddColor(const QString& text, std::int32_t color) { addItem(text, static_cast<int>(color)); }
 
 std::int32_t TFnpComboColor::ItemColor(int index) const { return itemData(index, kColorRole).toInt(); }
 
@@ -112,28 +113,14 @@ void TFnpComboColor::SetSelectedColor(std::int32_t color)
     if (found >= 0) setCurrentIndex(found);
 }
 
-void TFnpComboColor::SetColorWidth(int value)
+void TFnpComboColor::paintEvent(QPaintEvent*)
 {
-    if (value < 5 || value == colorWidth_) return;
-    colorWidth_ = value;
-    update();
-}
-
-void TFnpComboColor::SetSortBy(TSortBy value)
-{
-    sortBy_ = value;
-    if (sortBy_ == TSortBy::ccsUnsorted) return;
-    const std::int32_t selected = GetSelectedColor();
-    const QSignalBlocker quiet(this);
-    for (int i = 0; i + 1 < count(); ++i)
-        for (int j = count() - 1; j > i; --j)
-            if (SortsBefore(itemText(j), ItemColor(j), itemText(j - 1), ItemColor(j - 1))) {
-                const QString text = itemText(j);
-                const std::int32_t color = ItemColor(j);
-                removeItem(j);
-                insertItem(j - 1, text, static_cast<int>(color));
-            }
-    SetSelectedColor(selected);
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = PaintClosedBox(painter, *this, option);
+    if (currentIndex() < 0) return;
+    PaintColorItem(painter, field, GetSelectedColor(), currentText(), hasFocus(), option.palette);
 }
 
 // ---------------------------------------------------------------- image list
@@ -157,6 +144,21 @@ void TImageComboBox::UpdateItemHeight()
     itemHeight_ = std::max(QFontMetrics(font()).height() + 4, imageHeight_);
     setIconSize(QSize(imageWidth_, imageHeight_));
     update();
+}
+
+void TImageComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = PaintClosedBox(painter, *this, option);
+    if (currentIndex() < 0) return;
+    // The field may be lower than the item height: the picture is centred in it.
+    const int pictureTop = field.top() + (field.height() - imageHeight_) / 2;
+    painter.save();
+    painter.setClipRect(field);
+    PaintImageItem(painter, field, pictureTop, *this, currentIndex(), currentText(), hasFocus(), option.palette);
+    painter.restore();
 }
 
 void TImageComboBox::changeEvent(QEvent* event)

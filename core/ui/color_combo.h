@@ -13,32 +13,23 @@ namespace core {
 // A colour value of the settings file ($00BBGGRR) as a Qt colour.
 QColor ColorFromTColor(std::int32_t color);
 
-enum class TSortBy { ccsUnsorted, ccsColor, ccsText };
-
 class TFnpComboColor : public QComboBox {
     Q_OBJECT
 public:
     explicit TFnpComboColor(QWidget* parent = nullptr);
 
-    // Adds an item in the place SortBy gives it (after items that sort equal).
+    // Appends an item.
     void AddColor(const QString& text, std::int32_t color);
     // The colour of the selected item, or -1 when none is selected.
     std::int32_t GetSelectedColor() const;
     // Selects the first item of that colour; a colour not listed leaves the selection.
     void SetSelectedColor(std::int32_t color);
     std::int32_t ItemColor(int index) const;
-    int ColorWidth() const { return colorWidth_; }
-    // Values below 5 are ignored.
-    void SetColorWidth(int value);
-    TSortBy SortBy() const { return sortBy_; }
-    // Sorts the items (stable) unless unsorted; the selected colour stays selected.
-    void SetSortBy(TSortBy value);
     static constexpr const char* Version = "1.00.00";
 
-private:
-    bool SortsBefore(const QString& textA, std::int32_t colorA, const QString& textB, std::int32_t colorB) const;
-    int colorWidth_ = 18;
-    TSortBy sortBy_ = TSortBy::ccsUnsorted;
+protected:
+    // The closed box shows the chosen item as the list does: swatch and name.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TImageComboBox : public QComboBox {
@@ -55,6 +46,8 @@ public:
     void UpdateItemHeight();
 
 protected:
+    // The closed box shows the chosen item as the list does: picture and text.
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

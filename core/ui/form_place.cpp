@@ -3,6 +3,7 @@
 
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/window_roller.h"
 #include "platform/state_reset.h"
 
 #include <QEvent>
@@ -344,11 +345,15 @@ void SaveFormPlace(const QWidget& window, const std::string& section)
     SaveFormPosition(FormBounds{place.x(), place.y(), window.width(), window.height()}, section);
 }
 
+// The strip of a window rolled up is no size to come back with.
 void SaveFormPlaceAndSize(const QWidget& window, const std::string& section)
 {
     const QPoint place = FramePlace(window);
     if (!TitleBarOnScreen(window, place)) return;
-    SaveFormBounds(FormBounds{place.x(), place.y(), window.width(), window.height()}, section);
+    QSize size = window.size();
+    for (const QObject* child : window.children())
+        if (const auto* roller = dynamic_cast<const TWinRoller*>(child)) size = roller->UnrolledSize();
+    SaveFormBounds(FormBounds{place.x(), place.y(), size.width(), size.height()}, section);
 }
 
 }  // namespace core

@@ -45,7 +45,7 @@ void RestoreFormPlace(QWidget& window, const std::string& section, int defaultLe
 // A place with the title bar off the screen is not kept.
 void SaveFormPlace(const QWidget& window, const std::string& section);
 // Keeps the frame's place and the client area's size (the keys of WindowPlace), unless the
-// title bar is off the screen.
+// title bar is off the screen. A window rolled up keeps its unrolled size.
 void SaveFormPlaceAndSize(const QWidget& window, const std::string& section);
 
 }  // namespace core

@@ -67,10 +67,9 @@ TfmGetString::TfmGetString(QWidget* parent) : QDialog(parent), cString(new TdpnL
     cString->SetLabelCaption(Tr("Name"));
     auto* row = new QHBoxLayout;
     connect(AddButton(row, "OK", true), &QPushButton::clicked, this, &QDialog::accept);
-    connect(AddButton(row, "Cancel", false), &QPushButton::clicked, this, [this] {
-        cString->clear();
-        reject();
-    });
+    connect(AddButton(row, "Cancel", false), &QPushButton::clicked, this, &QDialog::reject);
+    // Escape and the close box reject as Cancel does: the caller reads an empty name.
+    connect(this, &QDialog::rejected, cString, &QLineEdit::clear);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addLayout(row);

@@ -22,7 +22,7 @@ public:
     TRxSpinEditLabel* TrailNumber;
 };
 
-// "Enter Name": cString (at most 10 characters); empty after Cancel.
+// "Enter Name": cString (at most 10 characters); empty after Cancel, Escape or the close box.
 class TfmGetString : public QDialog {
     Q_OBJECT
 public:

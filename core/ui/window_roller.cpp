@@ -53,7 +53,11 @@ void TWinRoller::SetRemainHeight(int value)
 
 int TWinRoller::RolledHeight() const { return std::max(remainHeight_, kButtonSize + 2); }
 
-QSize TWinRoller::UnrolledSize() const { return rolled_ ? unrolledSize_ : window_->size(); }
+// Rolled up, the window's width is still its own (it may be resized so); only the height is kept aside.
+QSize TWinRoller::UnrolledSize() const
+{
+    return rolled_ ? QSize(window_->width(), unrolledSize_.height()) : window_->size();
+}
 
 void TWinRoller::SetRoller(bool value)
 {

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "mapview/legend_layout.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 #include <QLabel>
@@ -55,8 +56,17 @@ TfmLegend::~TfmLegend() { core::SaveFormPlaceAndSize(*this, kPlace); }
 bool TfmLegend::LoadLegend()
 {
     const std::string file = FindLegendFile(core::TheMapSession().MapImageFileName, core::TheMapSession().MapFileName);
-    if (file.empty() || !legend_.load(platform::ToQString(file), "BMP")) {
+    if (file.empty()) {
         QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    if (!legend_.load(platform::ToQString(file), "BMP")) {
+        // A legend that is there but cannot be read is said, not passed over.
+        const std::string message = file + "\n\n" + core::ResourceString("Bitmap image is not valid");
+        QTimer::singleShot(0, this, [this, message] {
+            platform::ShowMessage(message);
+            close();
+        });
         return false;
     }
     Image1->setPixmap(QPixmap::fromImage(legend_));

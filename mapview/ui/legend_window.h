@@ -17,7 +17,8 @@ public:
     explicit TfmLegend(QWidget* parent = nullptr);
     ~TfmLegend() override;
 
-    // Loads the legend of the loaded map; false (and the window closes) when there is none.
+    // Loads the legend of the loaded map; false (and the window closes) when there is none,
+    // or, after saying so, when its file is not a readable bitmap.
     bool LoadLegend();
     // One page: the legend stretched into its place, aspect kept.
     void PrintLegend(QPrinter& printer) const;

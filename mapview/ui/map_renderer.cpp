@@ -326,9 +326,10 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::DistanceBearingLine);
     run(OverlaySlot::MapCreateTileGrid);
     run(OverlaySlot::ElevationSection);
-    // The map's own tracks, the user's and the moving map's line on from track 1 follow the one setting.
+    // The map's own tracks (its polygons and alarm zones) are part of the map: always drawn.
+    // The user's tracks and the moving map's line on from track 1 follow the one setting.
+    run(OverlaySlot::MapTracks);
     if (shown(options_.ShowTracks)) {
-        run(OverlaySlot::MapTracks);
         run(OverlaySlot::UserTracks);
         run(OverlaySlot::LiveTrackTail);
     }

@@ -16,6 +16,8 @@
 #include "windows/ui/poi_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +206,34 @@ TEST_F(PoiQuestions, NamePrioritySymbolDialogsAnswerTheirButtons)
     EXPECT_EQ(data::PointSetTable[1].Head->Name, "STATION");
     EXPECT_EQ(SymbolCentre(), qRgb(255, 0, 0));
     poi->close();
+}
+
+// Escape and the close box leave the name dialog as Cancel does: a typed name is dropped,
+// nothing is added and nothing is announced; the next question starts empty.
+TEST_F(PoiQuestions, NameDialogDismissedWithoutOkAddsNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void(core::TfmGetString&)>>> dismissals = {
+        {"Escape", [](core::TfmGetString& d) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(d.cString, &press);
+         }},
+        {"close box", [](core::TfmGetString& d) { d.close(); }},
+        {"Cancel", [](core::TfmGetString& d) { PressCaption(d, "Cancel"); }},
+    };
+    const int groups = poi->ui->cGroups->count();
+    for (const auto& [how, dismiss] : dismissals) {
+        const std::size_t messages = dialogs.asked.size();
+        bool startedEmpty = false;
+        OnNext<core::TfmGetString>([&, dismiss = dismiss](core::TfmGetString& d) {
+            startedEmpty = d.cString->text().isEmpty();
+            d.cString->setText(QStringLiteral("Harbour"));
+            dismiss(d);
+        });
+        poi->ui->bNewGroup->click();
+        EXPECT_TRUE(startedEmpty) << how;
+        EXPECT_EQ(poi->ui->cGroups->count(), groups) << how;
+        EXPECT_EQ(dialogs.asked.size(), messages) << how << ": a message was shown";
+    }
 }
 
 // A CompeGPS track from the menu asks its datum in the Select Datum window, preset from the

@@ -526,7 +526,9 @@ TEST_F(UserWalkthrough, PageUpAndDownZoomWhereverTheKeyboardFocusIsInTheMap)
     }
 }
 
-TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
+// "Show tracks on Map" hides and shows the user's tracks; the map's own tracks (its polygons
+// and alarm zones) are part of the map and stay on the screen either way.
+TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesTheUsersTracks)
 {
     QAction* item = form->Item("MenuShowTrack");
     ASSERT_NE(item, nullptr);
@@ -554,7 +556,7 @@ TEST_F(UserWalkthrough, ShowTracksOnMapStartsTickedAndRulesEveryTrackDrawn)
     ASSERT_TRUE(core::RunCommand("MenuShowTrackClick"));
     EXPECT_FALSE(item->isChecked());
     const QImage without = shown();
-    EXPECT_TRUE(differs(with, without, mapTrack));
+    EXPECT_FALSE(differs(with, without, mapTrack)) << "the map's own track stays";
     EXPECT_TRUE(differs(with, without, userTrack));
     ASSERT_TRUE(core::RunCommand("MenuShowTrackClick"));
     EXPECT_TRUE(item->isChecked());

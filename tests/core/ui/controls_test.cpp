@@ -237,35 +237,18 @@ TEST(BoxLabelLabel, LabelFontRules)
     EXPECT_THROW(box.SetGap(-1), std::invalid_argument);
 }
 
-TEST(ColorCombo, SortedInsertionAndSelection)
+TEST(ColorCombo, SelectionByColour)
 {
-    core::TFnpComboColor byColour;
-    byColour.SetSortBy(core::TSortBy::ccsColor);
-    for (auto [name, colour] : {std::pair{"Red", 0x0000FF}, {"Green", 0x008000}, {"Blue", 0xFF0000}})
-        byColour.AddColor(name, colour);
-    byColour.AddColor("Lime", 0x00FF00);
-    byColour.AddColor("System", -16777201);
-    QStringList order;
-    for (int i = 0; i < byColour.count(); ++i) order << byColour.itemText(i);
-    EXPECT_EQ(order, (QStringList{"System", "Red", "Green", "Lime", "Blue"}));
-
-    core::TFnpComboColor byText;
-    byText.AddColor("Green", 1);
-    byText.AddColor("blue", 2);
-    byText.setCurrentIndex(1);  // "blue"
-    byText.SetSortBy(core::TSortBy::ccsText);
-    EXPECT_EQ(byText.itemText(0), "blue");
-    EXPECT_EQ(byText.GetSelectedColor(), 2);
-    byText.AddColor("Blue", 3);
-    EXPECT_EQ(byText.itemText(1), "Blue");  // after the equal "blue"
-    byText.SetSelectedColor(99);
-    EXPECT_EQ(byText.GetSelectedColor(), 2);
-    byText.setCurrentIndex(-1);
-    EXPECT_EQ(byText.GetSelectedColor(), -1);
-    byText.SetColorWidth(4);
-    EXPECT_EQ(byText.ColorWidth(), 18);
-    byText.SetColorWidth(5);
-    EXPECT_EQ(byText.ColorWidth(), 5);
+    core::TFnpComboColor combo;
+    combo.AddColor("Green", 1);
+    combo.AddColor("blue", 2);
+    combo.AddColor("Blue", 2);
+    combo.SetSelectedColor(2);
+    EXPECT_EQ(combo.currentIndex(), 1);  // the first item of the colour
+    combo.SetSelectedColor(99);
+    EXPECT_EQ(combo.GetSelectedColor(), 2);
+    combo.setCurrentIndex(-1);
+    EXPECT_EQ(combo.GetSelectedColor(), -1);
 }
 
 TEST(ColorCombo, ColourListsSelectWhite)
@@ -341,6 +324,7 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
     EXPECT_EQ(window.height(), 40);
     EXPECT_EQ(roller.UnrolledSize(), QSize(300, 200));
     window.resize(350, 40);  // resized while rolled up: stays rolled with the new width
+    EXPECT_EQ(roller.UnrolledSize(), QSize(350, 200));
     roller.Button()->click();
     EXPECT_FALSE(roller.Roller());
     EXPECT_EQ(window.size(), QSize(350, 200));

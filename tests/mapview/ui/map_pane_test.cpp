@@ -170,11 +170,12 @@ TEST_F(MapPaneTest, OverlaysPaintInTheirFixedOrder)
     for (int slot = 0; slot < int(OverlaySlot::Count); ++slot) expected.push_back(slot);
     EXPECT_EQ(order, expected);
 
-    // Tracks hidden: the map's, the user's and the moving map's line on from track 1 go together.
+    // Tracks hidden: the user's and the moving map's line on from track 1 go together; the
+    // map's own tracks stay.
     pane->Options().ShowTracks = [] { return false; };
     order.clear();
     pane->Renderer().PaintOverlays(painter, pane->ViewState());
-    for (OverlaySlot hidden : {OverlaySlot::MapTracks, OverlaySlot::UserTracks, OverlaySlot::LiveTrackTail})
+    for (OverlaySlot hidden : {OverlaySlot::UserTracks, OverlaySlot::LiveTrackTail})
         std::erase(expected, int(hidden));
     EXPECT_EQ(order, expected);
 }
