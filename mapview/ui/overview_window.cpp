@@ -97,7 +97,8 @@ void TfmMapView::UpdateGuideBox(const MapViewState& state)
     centre_ = {
         GuideCentre(state.view.h, windowWidth_, core::TheMapSession().MapImageWidth, zoomPercent_, size_.width),
         GuideCentre(state.view.v, windowHeight_, core::TheMapSession().MapImageHeight, zoomPercent_, size_.height)};
-    update();
+    // The box is cleared and drawn again over the symbols, which are redrawn with it.
+    RefreshGpsBox();
 }
 
 QRect TfmMapView::GuideRectAt(QPoint centre) const

@@ -1,6 +1,6 @@
-// The overview window: the whole map as a thumbnail with a red guide box over the part the
-// main map window shows; dragging the box scrolls the main map. Thumbnail and guide box are
-// drawn items of the window's paint, not inverted screen pixels.
+// The overview window: the whole map as a thumbnail with the object symbols over it and a red
+// guide box over the part the main map window shows; dragging the box scrolls the main map.
+// Thumbnail, symbols and guide box are layers of the window's paint.
 #pragma once
 
 #include "platform/hook.h"
@@ -67,8 +67,9 @@ private:
     void PaintView(QPainter& painter);
     void PaintGuideBox(QPainter& painter, QPoint centre, bool focus) const;
     QRect GuideRectAt(QPoint centre) const;
-    // The object symbols on a transparent layer of the client's size, drawn again only when
-    // they changed, so that moving the guide box or a new position redraws no thumbnail.
+    // The object symbols on a transparent layer of the client's size, drawn again only after
+    // RefreshGpsBox or a new size: a paint lays the kept thumbnail, the layer and the guide
+    // box together, so that dragging the box draws no symbol and new symbols no thumbnail.
     void DrawSymbolLayer();
     QPoint ToThumbnail(QPoint client) const;
     double Divisor() const;
