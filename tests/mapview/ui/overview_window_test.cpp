@@ -14,13 +14,16 @@
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
-#include "mapmaking/calibration_mode.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "mapview/ui/grid_config_window.h"
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -245,23 +248,32 @@ TEST_F(OverviewSymbols, CalibrationShowsOnlyItsPointsAndCornerMarkers)
     QApplication::sendEvent(overview, &event);
     ASSERT_TRUE(overview->CornerMarkersShown());
 
-    mapmaking::CalibrationModeState& mode = mapmaking::CalibrationMode();
-    mode.CalPanelActive = true;
-    mode.CalPanel.Points[1] = {};
-    mode.CalPanel.Points[1].x = "120";  // image pixels: thumbnail (30, 200)
-    mode.CalPanel.Points[1].y = "800";
-    mode.CalPanel.Points[1].include = true;
-    mode.CalPanel.Points[2] = {};
-    mode.CalPanel.Points[2].x = "240";  // thumbnail (60, 200)
-    mode.CalPanel.Points[2].y = "800";
-    mode.CalPanel.Points[2].include = false;
+    ASSERT_TRUE(core::RunCommand("CheckCalibration1Click"));
+    mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
+    ASSERT_NE(panel, nullptr);
+    auto type = [panel](const char* control, const char* text) {
+        qobject_cast<QLineEdit*>(panel->Control(control))->setText(text);
+    };
+    auto include = [panel](const char* control, bool on) {
+        qobject_cast<QCheckBox*>(panel->Control(control))->setChecked(on);
+    };
+    type("x5", "120");  // image pixels: thumbnail (30, 200)
+    type("y5", "800");
+    include("include5", true);
+    type("x6", "240");  // thumbnail (60, 200)
+    type("y6", "800");
+    include("include6", false);
     const QImage shown = Shown();
-    mode.CalPanelActive = false;
     EXPECT_EQ(shown.pixel(30, 200), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(60, 200), qRgb(0, 0, 128));
     EXPECT_EQ(shown.pixel(299, 150), qRgb(0, 0, 255));  // the neat line along the right edge
     EXPECT_EQ(shown.pixel(99, 199), overview->Thumbnail().pixel(99, 199));
     EXPECT_EQ(shown.pixel(121, 200), overview->Thumbnail().pixel(121, 200));
+    // Including a point shows it in red at once.
+    include("include6", true);
+    EXPECT_EQ(overview->grab().toImage().pixel(60, 200), qRgb(255, 0, 0));
+    panel->bCalibrateCancel->click();
+    EXPECT_EQ(Shown().pixel(99, 199), qRgb(255, 255, 0));
 }
 
 // A blank map with the lat/lon grid on: straight lines at the interval across the
