@@ -3,7 +3,9 @@
 // (ratio_map_paint): the reader's decode of the view plus one copy of a finished frame of
 // the view's size to the same device; the same view at 25 % with both grids at their
 // finest against it without grids (ratio_grid_paint); line and page scroll latency of the
-// screen band.
+// screen band; one redraw of the overview window's symbol layer with every kind of object
+// at its capacity against one overlay paint of the main map's 100 % view of the same
+// objects (ratio_overview_symbols).
 #include "bench/bench_support.h"
 #include "bench/map_objects_seams.h"
 #include "core/globals.h"
@@ -16,6 +18,12 @@
 #include "mapview/ui/grid_overlay.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/route_painter.h"
+#include "data/point_sets.h"
+#include "gps/nmea_input.h"
+#include "navigation/moving_map.h"
+#include "navigation/navigation.h"
+#include "navigation/ui/navigation_overlays.h"
 #include "mapview/view_reads.h"
 
 #include "../tests/support/kvf_test_writer.h"
@@ -255,5 +263,109 @@ void BM_PageScroll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageScroll)->Unit(benchmark::kMillisecond);
+
+// The overview's symbols with every kind at its capacity over the whole 40000-pixel map on a
+// 300 x 300 thumbnail: the scene's 1000 waypoints, 500 events and 500 map features, 75
+// tracks of 2000 points, 75 point sets of 200 points, the routes at "Number of Routes" with
+// "Number of Waypoints per Route" points each, a navigation route of as many points and the
+// moving-map position; against the main map's overlays and objects of the same at 100 %.
+// Runs last: it leaves its objects in the tables.
+void BM_OverviewSymbols(benchmark::State& state)
+{
+    View view(100);
+    Scene& scene = TheScene();
+    auto lon = [](double t) { return 10.0 + 0.02 + 0.96 * t; };
+    auto lat = [](double t) { return 50.0 - 0.02 - 0.96 * t; };
+    for (int n = 1; n <= 500; ++n) {
+        data::TEventRec& e = data::EventTable[std::size_t(n)];
+        e.Lon = lon((n % 25) / 25.0 + 0.01);
+        e.Lat = lat((n / 25) / 20.0 + 0.01);
+        scene.layer.CreateEventControl(n);
+        data::MapFeatures& f = data::MapFeatureTable[std::size_t(n)];
+        f.Lon = lon((n % 25) / 25.0 + 0.02);
+        f.Lat = lat((n / 25) / 20.0 + 0.02);
+        f.Name = "F" + std::to_string(n);
+        scene.layer.CreateMapFeatureControl(n);
+    }
+    const bool firstShown = data::TrackTable[1].TrackShown;
+    data::TrackTable[1].TrackShown = false;  // the scene's long track is not one of the 75
+    for (int t = 2; t <= data::TrackCount; ++t) {
+        data::ClearTrack(t, false);
+        for (int i = 0; i < 2000; ++i)
+            data::AddTrackPoint(t, 0, 0, -777, lon(i / 2000.0), lat(0.5 + 0.45 * std::sin(i / 50.0 + t)));
+        data::TrackTable[std::size_t(t)].PointCount = 2000;
+        data::TrackTable[std::size_t(t)].TrackShown = true;
+    }
+    for (int set = 1; set <= data::PointSetCount; ++set) {
+        for (int i = 0; i < 200; ++i)
+            data::AddPoint(set, "P", "", 0, 0, "", "", lon(i / 200.0), lat(set / 76.0));
+        data::PointSetTable[std::size_t(set)].PointCount = 200;
+        data::PointSetTable[std::size_t(set)].SetShown = true;
+    }
+    const int routes = core::TheSettings().NumRoutes, points = core::TheSettings().NumRouteWaypoints;
+    for (int r = 1; r <= routes; ++r) {
+        for (int i = 1; i <= points; ++i)
+            data::RouteTable[std::size_t(r)].Wprr[std::size_t(i)].WaypointNumber = (r * 37 + i * 11) % 1000 + 1;
+        data::RouteShown[std::size_t(r)] = 1;
+    }
+    for (int i = 1; i <= points; ++i) navigation::NavigationStateOf().RoutePoints[std::size_t(i)] = (i * 13) % 1000 + 1;
+    gps::FixStateOf().Lat = lat(0.5);
+    gps::FixStateOf().Lon = lon(0.5);
+    navigation::MovingMapStateOf().MapX = navigation::MovingMapStateOf().MapY = kSide / 2;
+
+    // The main map's overlays of the same objects, as the program installs them.
+    static navigation::OverlayLinks links;
+    links.ReplayWindowVisible = [] { return false; };
+    links.WaypointDragged = [](int) { return false; };
+    view.renderer.SetOverlay(mapview::OverlaySlot::PointSets, [&scene](QPainter& p, const mapview::OverlayContext& c) {
+        scene.layer.PaintPointSets(p, true, c);
+    });
+    view.renderer.SetOverlay(mapview::OverlaySlot::Routes, [&scene](QPainter& p, const mapview::OverlayContext& c) {
+        mapview::RouteDrawContext route = scene.layer.RouteContext(c);
+        route.RouteCount = core::TheSettings().NumRoutes;
+        mapview::DrawRoutes(p, route);
+    });
+    view.renderer.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const mapview::OverlayContext& c) {
+        navigation::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+    });
+    view.renderer.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const mapview::OverlayContext& c) {
+        navigation::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
+    });
+    // The overview's layers above the map view, as the program installs them.
+    using Layer = mapview::MapRenderer::OverviewLayer;
+    view.renderer.SetOverviewLayer(Layer::Routes, [](QPainter& p, double sx, double sy) {
+        mapview::RouteDrawContext route;
+        route.OtherScale = true;
+        route.ZoomPercent = core::TheMapSession().ZoomPercent;
+        route.ImageScaleX = sx;
+        route.ImageScaleY = sy;
+        route.RouteCount = core::TheSettings().NumRoutes;
+        mapview::DrawRoutes(p, route);
+    });
+    view.renderer.SetOverviewLayer(Layer::NavigationRoute, navigation::DrawOverviewNavigationRoute);
+    view.renderer.SetOverviewLayer(Layer::MovingMapPosition, navigation::DrawOverviewPosition);
+
+    constexpr int kThumbnail = 300;
+    const double scale = double(kSide) / kThumbnail;
+    QImage symbols(kThumbnail, kThumbnail, QImage::Format_ARGB32_Premultiplied);
+    // One redraw of the symbol layer, as the overview makes it.
+    auto overview = [&] {
+        symbols.fill(Qt::transparent);
+        QPainter painter(&symbols);
+        view.renderer.PaintOverviewSymbols(painter, scale, scale);
+    };
+    auto overlays = [&] {
+        QPainter painter(&view.device);
+        view.renderer.PaintOverlays(painter, view.State());
+    };
+    for (auto _ : state) overview();
+    const double thumbnail = MedianSeconds(overview, 9);
+    const double main = MedianSeconds(overlays, 9);
+    state.counters["overview_ms"] = thumbnail * 1e3;
+    state.counters["main_overlays_ms"] = main * 1e3;
+    state.counters["ratio_overview_symbols"] = thumbnail / main;
+    data::TrackTable[1].TrackShown = firstShown;
+}
+BENCHMARK(BM_OverviewSymbols)->Unit(benchmark::kMillisecond);
 
 }  // namespace

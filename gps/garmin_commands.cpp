@@ -283,6 +283,7 @@ void GarminGetTrack()
     RunTransfer(Frame("", true), [] {
         data::ClearTrack(1, true);
         data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
         data::TrackHooks().TurnOffActiveTrackPoints();
         const int count = GarminRequestTrack();
         if (count < 0) return;
@@ -331,6 +332,7 @@ void GarminGetTrack()
         FinishReceivedTrack(current);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
         ShowTransferStatus(d.failure.empty() ? WithSkipped("Track Received", skipped) : d.failure);
         data::UpdateTrackFileButton(false);
     });

@@ -328,6 +328,7 @@ void FinishFix(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, bool 
 {
     if (update) {
         pane.UpdateGuideBox();
+        data::StoreOverview().RefreshOverview();  // the position mark moves
         pane.InvalidateMap();
         pane.ProcessMessages();
     }

@@ -225,6 +225,9 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         navigation::DrawMovingMapPosition(p, c.scrollX, c.scrollY, c.zoomPercent);
         navigation::DrawAvlObjects(p, c.scrollX, c.scrollY, c.zoomPercent);
     });
+    using Layer = mapview::MapRenderer::OverviewLayer;
+    pane.Renderer().SetOverviewLayer(Layer::NavigationRoute, navigation::DrawOverviewNavigationRoute);
+    pane.Renderer().SetOverviewLayer(Layer::MovingMapPosition, navigation::DrawOverviewPosition);
     ConnectMovingMapToObjects(pane.Objects());
 }
 

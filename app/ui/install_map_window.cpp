@@ -325,6 +325,8 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     mapview::InstallGridOverlay(pane->Renderer());
     // Outside calibration mode the marks overlay labels the map's points when asked to.
     pane->SetOverlay(mapview::OverlaySlot::CalibrationMarks, mapmaking::PaintCalibrationMarks);
+    pane->Renderer().SetOverviewLayer(mapview::MapRenderer::OverviewLayer::CalibrationPoints,
+                                      mapmaking::PaintOverviewCalibrationPoints);
     pane->CursorZoomWindow = [&form]() -> mapview::TfmZoom* {
         const QAbstractButton* button = form.Button("bZoomWindow");
         auto* zoom = dynamic_cast<mapview::TfmZoom*>(core::FindForm("fmZoom"));

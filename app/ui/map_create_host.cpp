@@ -53,7 +53,7 @@ void InstallMapCreateHost(TfmMainForm& form, mapview::MapPane& pane)
     data::InstallStoreShellHooks(&shellHooks);
     data::TrackHooks().MapCreateTrackChanged = [] { mapmaking::FeatureEdit().FeatureTrackSaved = false; };
     pane.SetOverlay(mapview::OverlaySlot::MapCreateTileGrid, mapmaking::PaintTileGrid);
-    pane.Renderer().SetOverviewOverlay(mapmaking::PaintOverviewTile);
+    pane.Renderer().SetOverviewLayer(mapview::MapRenderer::OverviewLayer::MapCreateTile, mapmaking::PaintOverviewTile);
 
     core::RegisterFormClass("fmMapCreate", [&form] {
         auto* window = new mapmaking::TfmMapCreate(&form);

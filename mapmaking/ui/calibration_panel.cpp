@@ -1,6 +1,7 @@
 // The calibration panel: a setup page and nine point pages whose controls write into the
 // calibration mode's panel model as they are edited, and show it again on request.
 #include "mapmaking/ui/calibration_panel.h"
+#include "data/object_stores.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -267,6 +268,7 @@ void TfmCalpanel::Bind()
             if (showing_) return;
             data::SetCalPanelCheckBox(model, S(box->objectName()), on);
             CalibrationWindowHost().RefreshMap();  // Include1Click: the marks change colour
+            data::StoreOverview().RefreshOverview();
         });
     connect(caltabs1, &QTabWidget::currentChanged, this, [this](int index) { caltabs1Change(index); });
     connect(bProjOptions, &QPushButton::clicked, this, [this] { bProjOptionsClick(); });

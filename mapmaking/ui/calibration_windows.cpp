@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -170,6 +171,43 @@ void RegisterCalibrationCommands()
     core::RegisterCommand("CheckCalibration1Click", [] { StartCalibrationCheck(); });
 }
 
+namespace {
+
+// The calibration points 1 to 30 that have a pixel: 1 to 9 from the panel's fields, the
+// others from the calibration tables.
+void ForEachCalibrationPoint(const std::function<void(int n, int x, int y, bool included)>& visit)
+{
+    const CalibrationModeState& mode = CalibrationMode();
+    for (int n = 1; n <= data::MaxCalPoints; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        const bool onPanel = n <= data::CalPanelPointCount;
+        const std::string& xText = onPanel ? mode.CalPanel.Points[i].x : data::Calibration().CalPoints[i].x;
+        const std::string& yText = onPanel ? mode.CalPanel.Points[i].y : data::Calibration().CalPoints[i].y;
+        const bool included = onPanel ? mode.CalPanel.Points[i].include : data::Calibration().CalPoints[i].include;
+        int px = 0, py = 0;
+        if (core::IsBlank(xText) || core::IsBlank(yText) || !PixelOf(xText, yText, px, py)) continue;
+        visit(n, px, py, included);
+    }
+}
+
+}  // namespace
+
+void PaintOverviewCalibrationPoints(QPainter& painter, double scaleX, double scaleY)
+{
+    if (!CalibrationMode().CalPanelActive || scaleX <= 0 || scaleY <= 0) return;
+    QFont font("Small Fonts");
+    font.setPointSize(6);
+    painter.setFont(font);
+    ForEachCalibrationPoint([&](int n, int px, int py, bool included) {
+        const QPoint at(static_cast<int>(std::lround(px / scaleX)), static_cast<int>(std::lround(py / scaleY)));
+        const QColor colour = included ? QColor(Qt::red) : QColor(0, 0, 0x80);  // navy
+        painter.setPen(QPen(colour, 1));
+        painter.setBrush(colour);
+        painter.drawEllipse(QRect(at.x() - 2, at.y() - 2, 4, 4));
+        painter.drawText(at + QPoint(4, 0), QString::number(n));
+    });
+}
+
 void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context)
 {
     const CalibrationModeState& mode = CalibrationMode();
@@ -180,18 +218,11 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
         return;
     }
     const double zoom = context.zoomPercent * 0.01;
-    for (int n = 1; n <= data::MaxCalPoints; ++n) {
-        const auto i = static_cast<std::size_t>(n);
-        const bool onPanel = n <= data::CalPanelPointCount;
-        const std::string& xText = onPanel ? mode.CalPanel.Points[i].x : data::Calibration().CalPoints[i].x;
-        const std::string& yText = onPanel ? mode.CalPanel.Points[i].y : data::Calibration().CalPoints[i].y;
-        const bool included = onPanel ? mode.CalPanel.Points[i].include : data::Calibration().CalPoints[i].include;
-        int px = 0, py = 0;
-        if (core::IsBlank(xText) || core::IsBlank(yText) || !PixelOf(xText, yText, px, py)) continue;
+    ForEachCalibrationPoint([&](int n, int px, int py, bool included) {
         const int x = static_cast<int>(std::lround(px * zoom)) - context.scrollX;
         const int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
         PaintPointRings(painter, n, x, y, included, x + 25);
-    }
+    });
     if (!mode.CornerMarkersShown) return;
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::yellow);

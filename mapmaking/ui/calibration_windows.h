@@ -23,5 +23,9 @@ TfmCalpanel* CalibrationPanel();
 // (points 1..9 from the panel, 10..30 from the map), and the corner markers when shown.
 // Outside it, with the "showcalpoints.dat" marker: the map's points with position labels.
 void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& context);
+// The calibration points on the overview's thumbnail (scaleX x scaleY image pixels a
+// pixel) while the calibration panel is up: filled dots of radius 2 with their numbers, red
+// when included, navy otherwise.
+void PaintOverviewCalibrationPoints(QPainter& painter, double scaleX, double scaleY);
 
 }  // namespace mapmaking

@@ -6,6 +6,7 @@
 #include "core/ui/help.h"
 #include "data/atomic_file.h"
 #include "data/map_file.h"
+#include "data/object_stores.h"
 #include "mapview/grid_defaults.h"
 #include "mapview/map_grids.h"
 #include "mapview/ui/map_frame.h"
@@ -121,16 +122,18 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
     // Every change is stored at once and shown on the map.
     core::TLatLonGridSettings& l = core::TheMapSession().LatLonGridSettings;
     core::TOtherGridSettings& o = core::TheMapSession().OtherGridSettings;
-    auto onLL = [this](auto apply) {
-        return [this, apply](auto&&...) {
+    // The overview draws the blank map's lat/lon grid: the changes of what it shows of the
+    // grid redraw it too.
+    auto onLL = [this](auto apply, bool overview = false) {
+        return [this, apply, overview](auto&&...) {
             apply();
-            Changed(BitBtn1);
+            Changed(BitBtn1, overview);
         };
     };
-    auto onGR = [this](auto apply) {
-        return [this, apply](auto&&...) {
+    auto onGR = [this](auto apply, bool overview = false) {
+        return [this, apply, overview](auto&&...) {
             apply();
-            Changed(BitBtn2);
+            Changed(BitBtn2, overview);
         };
     };
     auto parseLL = [this, &l] {
@@ -143,24 +146,24 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
         o.LabelIntervalText = IntervalText(cGRlabelSpacing);
         ParseGridIntervals(o);
     };
-    connect(cLLGridSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL));
-    connect(cLLlabelSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL));
+    connect(cLLGridSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL, true));
+    connect(cLLlabelSpacing, &QComboBox::currentTextChanged, this, onLL(parseLL, true));
     connect(cLLautoScale, &QCheckBox::toggled, this, onLL([this, &l, parseLL] {
                 l.AutoScale = cLLautoScale->isChecked();
                 parseLL();
-            }));
-    connect(cLLgridOn, &QCheckBox::toggled, this, onLL([this, &l] { l.GridOn = cLLgridOn->isChecked(); }));
-    auto colour = [this](core::TFnpComboColor* combo, TColor& field, QPushButton* save) {
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, &field, save] {
+            }, true));
+    connect(cLLgridOn, &QCheckBox::toggled, this, onLL([this, &l] { l.GridOn = cLLgridOn->isChecked(); }, true));
+    auto colour = [this](core::TFnpComboColor* combo, TColor& field, QPushButton* save, bool overview) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, &field, save, overview] {
             field = combo->GetSelectedColor();
-            Changed(save);
+            Changed(save, overview);
         });
     };
-    colour(cLLdegLineColor, l.DegreeLineColour, BitBtn1);
-    colour(cLLminLineColor, l.MinuteLineColour, BitBtn1);
-    colour(cLLsecLineColor, l.SecondLineColour, BitBtn1);
-    colour(cLLlabelFGcolor, l.LabelTextColour, BitBtn1);
-    colour(cLLlabelBGcolor, l.LabelBackColour, BitBtn1);
+    colour(cLLdegLineColor, l.DegreeLineColour, BitBtn1, false);
+    colour(cLLminLineColor, l.MinuteLineColour, BitBtn1, true);
+    colour(cLLsecLineColor, l.SecondLineColour, BitBtn1, true);
+    colour(cLLlabelFGcolor, l.LabelTextColour, BitBtn1, true);
+    colour(cLLlabelBGcolor, l.LabelBackColour, BitBtn1, true);
     connect(cLLFontSize, &QSpinBox::valueChanged, this, onLL([this, &l] { l.LabelFontSize = cLLFontSize->value(); }));
     connect(cLLlabelShow, &QButtonGroup::idClicked, this,
             onLL([this, &l] { l.LabelScreenShow = cLLlabelShow->checkedId(); }));
@@ -173,10 +176,10 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
                 parseGR();
             }));
     connect(cGRgridOn, &QCheckBox::toggled, this, onGR([this, &o] { o.GridOn = cGRgridOn->isChecked(); }));
-    colour(cKMlinecolor, o.KmLineColour, BitBtn2);
-    colour(cMlinecolor, o.MetreLineColour, BitBtn2);
-    colour(cGRlabelFGcolor, o.LabelTextColour, BitBtn2);
-    colour(cGRlabelBGcolor, o.LabelBackColour, BitBtn2);
+    colour(cKMlinecolor, o.KmLineColour, BitBtn2, false);
+    colour(cMlinecolor, o.MetreLineColour, BitBtn2, false);
+    colour(cGRlabelFGcolor, o.LabelTextColour, BitBtn2, false);
+    colour(cGRlabelBGcolor, o.LabelBackColour, BitBtn2, false);
     connect(cGRfontsize, &QSpinBox::valueChanged, this, onGR([this, &o] { o.LabelFontSize = cGRfontsize->value(); }));
     connect(cGRlabelShow, &QButtonGroup::idClicked, this,
             onGR([this, &o] { o.LabelScreenShow = cGRlabelShow->checkedId(); }));
@@ -238,11 +241,12 @@ void TfmGridConfig::SetUnsaved(QPushButton* save, bool unsaved)
     save->setStyleSheet(unsaved ? "color: red" : "");
 }
 
-void TfmGridConfig::Changed(QPushButton* save)
+void TfmGridConfig::Changed(QPushButton* save, bool overview)
 {
     if (creating_) return;
     SetUnsaved(save, true);
     RepaintMapOverlay();
+    if (overview) data::StoreOverview().RefreshOverview();
 }
 
 void TfmGridConfig::cClip2neatLineClick()

@@ -47,7 +47,8 @@ public:
 
 private:
     void FormCreate();
-    void Changed(QPushButton* save);
+    // overview: the change also redraws the overview window's symbols.
+    void Changed(QPushButton* save, bool overview = false);
     void SetUnsaved(QPushButton* save, bool unsaved);
     bool SaveMapFile();
     void cClip2neatLineClick();

@@ -5,6 +5,7 @@
 #include "core/startup_state.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
+#include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "images/map_image_loader.h"
@@ -16,11 +17,13 @@
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/night_vision_palette.h"
 #include "mapview/ui/object_symbols.h"
+#include "mapview/ui/point_set_painter.h"
 
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace mapview {
@@ -190,16 +193,18 @@ QImage MapRenderer::Thumbnail(int width, int height) const
     return thumbnail;
 }
 
+bool ThumbnailPixel(double lat, double lon, double scaleX, double scaleY, QPoint& at)
+{
+    int x = 0, y = 0;
+    data::LatLonToImagePixel(x, y, lat, lon);
+    if (x == data::kPixelFailed || y == data::kPixelFailed || scaleX <= 0 || scaleY <= 0) return false;
+    at = {Round(x / scaleX), Round(y / scaleY)};
+    return true;
+}
+
 void MapRenderer::PaintThumbnailTracks(QPainter& painter, double scaleX, double scaleY)
 {
     if (scaleX <= 0 || scaleY <= 0 || !options_.ShowTracks()) return;
-    auto place = [&](double lat, double lon, QPoint& at) {
-        int x = 0, y = 0;
-        data::LatLonToImagePixel(x, y, lat, lon);
-        if (x == data::kPixelFailed || y == data::kPixelFailed) return false;
-        at = {Round(x / scaleX), Round(y / scaleY)};
-        return true;
-    };
     for (int t = 1; t <= data::TrackCount; ++t) {
         const data::TTrackSlot& track = data::TrackTable[std::size_t(t)];
         if (!track.TrackShown || !track.Head) continue;
@@ -214,7 +219,7 @@ void MapRenderer::PaintThumbnailTracks(QPainter& painter, double scaleX, double 
             if (!start && ++passed < every) continue;
             passed = 0;
             QPoint at;
-            if (!place(p->Lat, p->Lon, at)) continue;
+            if (!ThumbnailPixel(p->Lat, p->Lon, scaleX, scaleY, at)) continue;
             if (start) {
                 if (line.size() > 1) painter.drawPolyline(line);
                 line.clear();
@@ -225,12 +230,121 @@ void MapRenderer::PaintThumbnailTracks(QPainter& painter, double scaleX, double 
     }
 }
 
-void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY)
+namespace {
+
+// The neat line: a closed blue polygon 2 pixels wide with each point a numbered green dot.
+void PaintThumbnailCornerMarkers(QPainter& painter, double scaleX, double scaleY)
+{
+    QPolygonF line;
+    for (int n = 1; n <= std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints); ++n)
+        line << QPointF(data::MapFile().MapBorderX[std::size_t(n)] / scaleX,
+                        data::MapFile().MapBorderY[std::size_t(n)] / scaleY);
+    painter.setPen(QPen(Qt::blue, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(line);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::green);
+    for (int i = 0; i < line.size(); ++i) {
+        painter.drawEllipse(line[i], 3, 3);
+        painter.drawText(line[i] + QPointF(5, -3), QString::number(i + 1));
+    }
+}
+
+// A blank map's lat/lon grid: straight meridians from -180 and parallels from 90 at the
+// line interval, 0 black and the others silver, each across the thumbnail; meridians east
+// of the map's west edge, parallels south of its top edge, up to the first beyond it.
+void PaintThumbnailLatLonGrid(QPainter& painter, double scaleX, double scaleY)
+{
+    const core::MapSession& session = core::TheMapSession();
+    const core::TLatLonGridSettings& grid = session.LatLonGridSettings;
+    if (!session.MapLoaded || !session.MapImageFileName.empty() || !grid.GridOn || !(grid.LineInterval > 0)) return;
+    const double step = grid.LineInterval;
+    const int width = Round(session.MapImageWidth / scaleX), height = Round(session.MapImageHeight / scaleY);
+    const double west = data::MapPixelToLon(0, 0), top = data::MapPixelToLat(0, 0);
+    auto pen = [&](double degrees) {
+        painter.setPen(QPen(std::abs(degrees) < step / 2 ? QColor(Qt::black) : QColor(0xC0, 0xC0, 0xC0), 1));
+    };
+    for (long k = std::max(0L, long(std::floor((west + 180) / step))); -180 + k * step <= 180; ++k) {
+        const double lon = -180 + k * step;
+        if (lon <= west) continue;
+        QPoint at;
+        if (!ThumbnailPixel(top, lon, scaleX, scaleY, at)) break;
+        if (at.x() > width) break;
+        pen(lon);
+        painter.drawLine(at.x(), 0, at.x(), height);
+    }
+    for (long k = std::max(0L, long(std::floor((90 - top) / step))); 90 - k * step >= -90; ++k) {
+        const double lat = 90 - k * step;
+        if (lat >= top) continue;
+        QPoint at;
+        if (!ThumbnailPixel(lat, west, scaleX, scaleY, at)) break;
+        if (at.y() > height) break;
+        pen(lat);
+        painter.drawLine(0, at.y(), width, at.y());
+    }
+}
+
+// Each map feature with a position: a blue circle of radius 2 filled white.
+void PaintThumbnailFeatures(QPainter& painter, double scaleX, double scaleY)
+{
+    painter.setPen(QPen(Qt::blue, 1));
+    painter.setBrush(Qt::white);
+    for (int n = 1; n <= data::MapFeatureSlots; ++n) {
+        const data::MapFeatures& f = data::MapFeatureTable[std::size_t(n)];
+        QPoint at;
+        if (data::IsUsedSlot(f) && ThumbnailPixel(f.Lat, f.Lon, scaleX, scaleY, at))
+            painter.drawEllipse(QRect(at.x() - 2, at.y() - 2, 4, 4));
+    }
+}
+
+}  // namespace
+
+void MapRenderer::RunOverviewLayer(QPainter& painter, OverviewLayer layer, double scaleX, double scaleY) const
+{
+    if (const OverviewPainter& p = overviewLayers_[std::size_t(layer)]) {
+        painter.save();
+        p(painter, scaleX, scaleY);
+        painter.restore();
+    }
+}
+
+void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY, bool cornerMarkers)
 {
     if (scaleX <= 0 || scaleY <= 0) return;
-    PaintThumbnailTracks(painter, scaleX, scaleY);
-    PaintThumbnailWaypoints(painter, scaleX, scaleY, 3);
-    overviewOverlay_(painter, scaleX, scaleY);
+    painter.save();
+    const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
+    if (calibrating) RunOverviewLayer(painter, OverviewLayer::CalibrationPoints, scaleX, scaleY);
+    if (cornerMarkers) PaintThumbnailCornerMarkers(painter, scaleX, scaleY);
+    if (!calibrating) {
+        PaintThumbnailLatLonGrid(painter, scaleX, scaleY);
+        RunOverviewLayer(painter, OverviewLayer::MapCreateTile, scaleX, scaleY);
+        PaintThumbnailFeatures(painter, scaleX, scaleY);
+        PaintThumbnailEvents(painter, scaleX, scaleY);
+        PaintThumbnailTracks(painter, scaleX, scaleY);
+        DrawPointSetsOnThumbnail(painter, scaleX, scaleY);
+        if (core::TheMapSession().MapLoaded && options_.ShowRoutes())
+            RunOverviewLayer(painter, OverviewLayer::Routes, scaleX, scaleY);
+        RunOverviewLayer(painter, OverviewLayer::NavigationRoute, scaleX, scaleY);
+        PaintThumbnailWaypoints(painter, scaleX, scaleY, 3);
+        RunOverviewLayer(painter, OverviewLayer::MovingMapPosition, scaleX, scaleY);
+    }
+    painter.restore();
+}
+
+void MapRenderer::PaintThumbnailEvent(QPainter& painter, int n, double scaleX, double scaleY)
+{
+    if (n < 1 || n > data::EventSlots) return;
+    const data::TEventRec& e = data::EventTable[std::size_t(n)];
+    QPoint at;
+    if (!data::IsUsedSlot(e) || !ThumbnailPixel(e.Lat, e.Lon, scaleX, scaleY, at)) return;
+    painter.setPen(QPen(ColorFromTColor(e.ForeColor), 1));
+    for (const QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        painter.drawPoint(at + step);
+}
+
+void MapRenderer::PaintThumbnailEvents(QPainter& painter, double scaleX, double scaleY)
+{
+    for (int n = 1; n <= data::EventSlots; ++n) PaintThumbnailEvent(painter, n, scaleX, scaleY);
 }
 
 void MapRenderer::PaintThumbnailWaypoints(QPainter& painter, double scaleX, double scaleY, int side)

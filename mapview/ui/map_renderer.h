@@ -90,6 +90,10 @@ struct MapViewState {
     images::Bitmap* ownImage = nullptr;
 };
 
+// A position on a thumbnail of scaleX x scaleY image pixels a pixel (rounded); false when it
+// has no place on the map.
+bool ThumbnailPixel(double lat, double lon, double scaleX, double scaleY, QPoint& at);
+
 class MapRenderer {
 public:
     MapRenderer(BandView& band, MapObjectsLayer& objects) : band_(band), objects_(objects) {}
@@ -124,17 +128,28 @@ public:
     // The image held whole in memory stretched to width x height (the overview's thumbnail).
     QImage Thumbnail(int width, int height) const;
     // The object symbols of the overview on a thumbnail of scaleX x scaleY image pixels a
-    // pixel: the shown tracks (when the track option is on) and the waypoints.
-    void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY);
+    // pixel, in their fixed order: while the calibration panel is visible only its points
+    // and the corner markers (when cornerMarkers); otherwise the corner markers, the blank
+    // map's lat/lon grid, the map-creation tile, features, events, shown tracks, shown point
+    // sets, shown routes, the navigation route, waypoints and the moving-map position.
+    void PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY, bool cornerMarkers = false);
     // The shown tracks alone (when the track option is on), each a line in its colour through
     // every k-th point (k its plot interval) and every segment start, on the same scale.
     void PaintThumbnailTracks(QPainter& painter, double scaleX, double scaleY);
     // Each waypoint as a square of that side in its back colour, outlined black, on the same
     // scale.
     static void PaintThumbnailWaypoints(QPainter& painter, double scaleX, double scaleY, int side);
-    // Drawn over the overview's symbols, on the same thumbnail scale.
+    // Event n (nothing for an empty slot), or every event, as a plus of five pixels in its
+    // colour, on the same scale.
+    static void PaintThumbnailEvent(QPainter& painter, int n, double scaleX, double scaleY);
+    static void PaintThumbnailEvents(QPainter& painter, double scaleX, double scaleY);
+    // The overview's symbols that the layers above draw, each in its place of the order.
+    enum class OverviewLayer { CalibrationPoints, MapCreateTile, Routes, NavigationRoute, MovingMapPosition, Count };
     using OverviewPainter = std::function<void(QPainter&, double scaleX, double scaleY)>;
-    void SetOverviewOverlay(OverviewPainter painter) { overviewOverlay_ = std::move(painter); }
+    void SetOverviewLayer(OverviewLayer layer, OverviewPainter painter)
+    {
+        overviewLayers_[std::size_t(layer)] = std::move(painter);
+    }
 
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { lastPaintKey_.h = -1; }
@@ -153,7 +168,8 @@ private:
     MapDisplayOptions options_;
     std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
     std::array<bool, std::size_t(OverlaySlot::Count)> allTargets_{};
-    platform::Hook<void(QPainter&, double scaleX, double scaleY)> overviewOverlay_{"SetOverviewOverlay"};
+    void RunOverviewLayer(QPainter& painter, OverviewLayer layer, double scaleX, double scaleY) const;
+    std::array<OverviewPainter, std::size_t(OverviewLayer::Count)> overviewLayers_;
     struct PaintKey {
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;

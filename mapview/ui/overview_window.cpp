@@ -6,11 +6,12 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "images/image_reader.h"
-#include "data/map_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/night_vision.h"
 #include "mapview/ui/bitmap_painter.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/map_keys.h"
+#include "mapview/ui/map_pane_links.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/night_vision_palette.h"
 
@@ -73,6 +74,7 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
             }
         }
     }
+    symbolsStale_ = true;
     SetOverviewSize(core::TheMapSession().MapViewSize);
 }
 
@@ -95,19 +97,50 @@ void TfmMapView::UpdateGuideBox(const MapViewState& state)
     centre_ = {
         GuideCentre(state.view.h, windowWidth_, core::TheMapSession().MapImageWidth, zoomPercent_, size_.width),
         GuideCentre(state.view.v, windowHeight_, core::TheMapSession().MapImageHeight, zoomPercent_, size_.height)};
-    update();
+    // The box is cleared and drawn again over the symbols, which are redrawn with it.
+    RefreshGpsBox();
 }
 
-QRect TfmMapView::GuideRect() const
+QRect TfmMapView::GuideRectAt(QPoint centre) const
 {
     const double d = Divisor();
-    const GuideBox box = OverviewGuideBox(centre_.x(), centre_.y(), windowWidth_, windowHeight_,
+    const GuideBox box = OverviewGuideBox(centre.x(), centre.y(), windowWidth_, windowHeight_,
                                           double(core::TheMapSession().MapImageWidth) / size_.width,
                                           double(core::TheMapSession().MapImageHeight) / size_.height, zoomPercent_,
                                           size_.width, size_.height);
     const QPoint topLeft(int(box.left / d), int(box.top / d));
     // right and bottom lie just outside the box.
     return QRect(topLeft, QSize(int(box.right / d) - topLeft.x(), int(box.bottom / d) - topLeft.y()));
+}
+
+void TfmMapView::RefreshGpsBox()
+{
+    symbolsStale_ = true;
+    update();
+}
+
+void TfmMapView::PlotEvent(int n)
+{
+    if (symbolsStale_ || symbols_.size() != size() || size_.width == 0) return RefreshGpsBox();
+    QPainter painter(&symbols_);
+    painter.scale(1 / Divisor(), 1 / Divisor());
+    MapRenderer::PaintThumbnailEvent(painter, n, double(core::TheMapSession().MapImageWidth) / size_.width,
+                                     double(core::TheMapSession().MapImageHeight) / size_.height);
+    update();
+}
+
+void TfmMapView::DrawSymbolLayer()
+{
+    symbols_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    symbols_.fill(Qt::transparent);
+    symbolsStale_ = false;
+    if (!renderer_ || size_.width == 0 || symbols_.isNull()) return;
+    QPainter painter(&symbols_);
+    painter.scale(1 / Divisor(), 1 / Divisor());
+    const double sx = double(core::TheMapSession().MapImageWidth) / size_.width,
+                 sy = double(core::TheMapSession().MapImageHeight) / size_.height;
+    renderer_->PaintOverviewSymbols(painter, sx, sy, showCornerMarkers_);
+    if (!MapPaneLinksOf().CalibrationPanelVisible()) PaintMoreSymbols(painter, sx, sy);
 }
 
 QPoint TfmMapView::ToThumbnail(QPoint client) const
@@ -126,42 +159,45 @@ void TfmMapView::paintEvent(QPaintEvent*)
 void TfmMapView::PaintView(QPainter& painter)
 {
     if (!thumbnail_.isNull()) painter.drawImage(rect(), thumbnail_);
-    if (renderer_ && size_.width > 0) {
-        painter.save();
-        painter.scale(1 / Divisor(), 1 / Divisor());
-        renderer_->PaintOverviewSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
-                                        double(core::TheMapSession().MapImageHeight) / size_.height);
-        PaintMoreSymbols(painter, double(core::TheMapSession().MapImageWidth) / size_.width,
-                         double(core::TheMapSession().MapImageHeight) / size_.height);
-        if (showCornerMarkers_) PaintCornerMarkers(painter);
-        painter.restore();
-    }
+    if (symbolsStale_ || symbols_.size() != size()) DrawSymbolLayer();
+    painter.drawImage(0, 0, symbols_);
     if (windowWidth_ <= 0) return;
-    const QRect box = GuideRect();
+    PaintGuideBox(painter, centre_, false);
+    if (dragging_) PaintGuideBox(painter, dragCentre_, true);
+}
+
+// "normal": red over the picture; "focus", while the box is dragged: white, inverting what
+// lies under it. A tiny box gets a frame around it so that it stays visible.
+void TfmMapView::PaintGuideBox(QPainter& painter, QPoint centre, bool focus) const
+{
+    const QRect box = GuideRectAt(centre);
+    painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::red, 1));
-    // A tiny box gets a frame around it so that it stays visible.
+    if (focus) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(focus ? Qt::white : Qt::red, 1));
     if (box.width() < 4 || box.height() < 4) {
         painter.drawRect(box.adjusted(-1, -1, 1, 1));
-        painter.setPen(QPen(Qt::black, 1));
+        painter.setPen(QPen(focus ? Qt::white : Qt::black, 1));
         painter.drawRect(box.adjusted(-5, -5, 5, 5));
     } else {
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
+    painter.restore();
 }
 
 void TfmMapView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
-    centre_ = ToThumbnail(event->position().toPoint());
+    setCursor(CursorByNumber(77));
+    dragCentre_ = centre_;
     update();
 }
 
 void TfmMapView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
-    centre_ = ToThumbnail(event->position().toPoint());
+    dragCentre_ = ToThumbnail(event->position().toPoint());
     update();
 }
 
@@ -175,6 +211,7 @@ void TfmMapView::mouseReleaseEvent(QMouseEvent* event)
     const int h =
         ScrollForGuide(centre_.x(), core::TheMapSession().MapImageWidth, zoomPercent_, size_.width, windowWidth_);
     ScrollMainMap(h, v);
+    unsetCursor();
     update();
 }
 
@@ -188,28 +225,7 @@ void TfmMapView::hideEvent(QHideEvent*)
     OnShown(false);
 }
 
-// The neat line: a closed blue polygon with each point a numbered green dot (thumbnail
-// pixels).
-void TfmMapView::PaintCornerMarkers(QPainter& painter) const
-{
-    const double sx = double(core::TheMapSession().MapImageWidth) / size_.width,
-                 sy = double(core::TheMapSession().MapImageHeight) / size_.height;
-    QPolygonF line;
-    for (int n = 1; n <= std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints); ++n)
-        line << QPointF(data::MapFile().MapBorderX[std::size_t(n)] / sx,
-                        data::MapFile().MapBorderY[std::size_t(n)] / sy);
-    painter.save();
-    painter.setPen(QPen(Qt::blue, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(line);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::green);
-    for (int i = 0; i < line.size(); ++i) {
-        painter.drawEllipse(line[i], 3, 3);
-        painter.drawText(line[i] + QPointF(5, -3), QString::number(i + 1));
-    }
-    painter.restore();
-}
+void TfmMapView::resizeEvent(QResizeEvent*) { symbolsStale_ = true; }
 
 void TfmMapView::keyPressEvent(QKeyEvent* event)
 {
@@ -234,7 +250,7 @@ void TfmMapView::contextMenuEvent(QContextMenuEvent* event)
     corners->setChecked(showCornerMarkers_);
     connect(corners, &QAction::triggered, this, [this](bool on) {
         showCornerMarkers_ = on;
-        update();
+        RefreshGpsBox();
     });
     menu.addAction(tr("Close"), this, &QWidget::close);
     menu.exec(event->globalPos());

@@ -1,6 +1,6 @@
-// The overview window: the whole map as a thumbnail with a red guide box over the part the
-// main map window shows; dragging the box scrolls the main map. Thumbnail and guide box are
-// drawn items of the window's paint, not inverted screen pixels.
+// The overview window: the whole map as a thumbnail with the object symbols over it and a red
+// guide box over the part the main map window shows; dragging the box scrolls the main map.
+// Thumbnail, symbols and guide box are layers of the window's paint.
 #pragma once
 
 #include "platform/hook.h"
@@ -32,7 +32,12 @@ public:
     const QImage& Thumbnail() const { return thumbnail_; }
     const ThumbnailSize& Size() const { return size_; }
     // The guide box in client pixels.
-    QRect GuideRect() const;
+    QRect GuideRect() const { return GuideRectAt(centre_); }
+    // Redraws the object symbols (not the thumbnail) at the next paint (RefreshGpsBox).
+    void RefreshGpsBox();
+    // Adds event n's symbol to the symbols drawn (PlotEvent); nothing for an empty slot.
+    void PlotEvent(int n);
+    bool Dragging() const { return dragging_; }
 
     // Scrolls the main map to pane position (h, v); installed by the main window.
     platform::Hook<void(int h, int v)> ScrollMainMap{"TfmMapView.ScrollMainMap"};
@@ -51,6 +56,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
     // Very Small .. Large, Show Corner Markers, Close.
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -59,14 +65,22 @@ protected:
 
 private:
     void PaintView(QPainter& painter);
-    void PaintCornerMarkers(QPainter& painter) const;
+    void PaintGuideBox(QPainter& painter, QPoint centre, bool focus) const;
+    QRect GuideRectAt(QPoint centre) const;
+    // The object symbols on a transparent layer of the client's size, drawn again only after
+    // RefreshGpsBox or a new size: a paint lays the kept thumbnail, the layer and the guide
+    // box together, so that dragging the box draws no symbol and new symbols no thumbnail.
+    void DrawSymbolLayer();
     QPoint ToThumbnail(QPoint client) const;
     double Divisor() const;
 
     MapRenderer* renderer_ = nullptr;  // draws the object symbols
     QImage thumbnail_;
     ThumbnailSize size_;
+    QImage symbols_;
+    bool symbolsStale_ = true;
     QPoint centre_;                           // thumbnail pixels
+    QPoint dragCentre_;                       // the box following the mouse while dragging
     int windowWidth_ = 0, windowHeight_ = 0;  // the main map window's client size
     double zoomPercent_ = 100;
     bool dragging_ = false;

@@ -58,11 +58,13 @@ class OverviewStoreHooks final : public data::StoreOverviewHooks {
 public:
     void RefreshOverview() override
     {
-        if (QWidget* overview = core::FindForm("fmMapView")) overview->update();
+        if (auto* overview = dynamic_cast<TfmMapView*>(core::FindForm("fmMapView"))) overview->RefreshGpsBox();
     }
     void UpdateGuideBox() override { UpdateOverviewGuideBox(); }
-    // The overview draws the events at each paint.
-    void PlotEventOnOverview(int) override { RefreshOverview(); }
+    void PlotEventOnOverview(int n) override
+    {
+        if (auto* overview = dynamic_cast<TfmMapView*>(core::FindForm("fmMapView"))) overview->PlotEvent(n);
+    }
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "data/map_pixel.h"
 #include "data/point_sets.h"
+#include "mapview/ui/map_renderer.h"
 #include "mapview/ui/object_symbols.h"
 #include "mapview/ui/track_painter.h"
 #include "platform/ui/qt_text.h"
@@ -116,6 +117,22 @@ void DrawPointSets(QPainter& painter, const TrackDrawContext& c)
         if (!s.SetShown) continue;
         DrawSet(painter, s.Head, {s.FontColor, s.FillColor, s.LabelMode, s.MarkerShape, s.SymbolSize, s.FontSize}, c,
                 true);
+    }
+    painter.restore();
+}
+
+void DrawPointSetsOnThumbnail(QPainter& painter, double scaleX, double scaleY)
+{
+    painter.save();
+    for (int n = 1; n <= data::PointSetCount; ++n) {
+        const data::TPointSet& s = data::PointSetTable[std::size_t(n)];
+        if (!s.SetShown || !s.Head) continue;
+        painter.setPen(QPen(ColorFromTColor(s.FontColor), 1));
+        painter.setBrush(ColorFromTColor(s.FillColor));
+        for (const data::PointRecord* p = s.Head; p; p = p->Next) {
+            QPoint at;
+            if (ThumbnailPixel(p->Lat, p->Lon, scaleX, scaleY, at)) DrawMarker(painter, at.x(), at.y(), 2, 0);
+        }
     }
     painter.restore();
 }

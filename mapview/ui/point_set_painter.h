@@ -22,6 +22,9 @@ void DrawPointMarkerAndLabel(QPainter& painter, int x, int y, int size, const st
 // The context's offsets, zoom, other-scale flag and calibration-panel flag apply as for
 // tracks.
 void DrawPointSets(QPainter& painter, const TrackDrawContext& context);
+// User sets 1..75 that are shown, each point a circle of radius 2 in the set's colours, on a
+// thumbnail of scaleX x scaleY image pixels a pixel.
+void DrawPointSetsOnThumbnail(QPainter& painter, double scaleX, double scaleY);
 // Map sets 1..50, all points.
 void DrawMapPointSets(QPainter& painter, const TrackDrawContext& context);
 

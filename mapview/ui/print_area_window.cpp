@@ -5,8 +5,6 @@
 #include "core/ui/color_combo.h"
 #include "core/ui/form_registry.h"
 #include "core/units.h"
-#include "data/map_pixel.h"
-#include "data/object_tables.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_print_state.h"
 #include "mapview/overview_thumbnail.h"
@@ -32,17 +30,7 @@ namespace {
 // in its back colour.
 void MarkObjects(QPainter& painter, double tx, double ty)
 {
-    for (int n = 1; n <= data::EventSlots; ++n) {
-        const data::TEventRec& e = data::EventTable[std::size_t(n)];
-        if (!data::IsUsedSlot(e)) continue;
-        int x = 0, y = 0;
-        data::LatLonToImagePixel(x, y, e.Lat, e.Lon);
-        if (x == data::kPixelFailed || y == data::kPixelFailed) continue;
-        const QPoint at(core::RoundHalfEven(x / tx), core::RoundHalfEven(y / ty));
-        painter.setPen(core::ColorFromTColor(e.ForeColor));
-        for (const QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-            painter.drawPoint(at + step);
-    }
+    MapRenderer::PaintThumbnailEvents(painter, tx, ty);
     if (MapPane* pane = ActiveMapPane()) pane->Renderer().PaintThumbnailTracks(painter, tx, ty);
     MapRenderer::PaintThumbnailWaypoints(painter, tx, ty, 4);
 }

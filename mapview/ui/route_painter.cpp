@@ -49,8 +49,8 @@ bool Pixel(const data::WayPoints& w, const RouteDrawContext& c, QPoint& pixel)
     data::LatLonToMapPixel(x, y, w.Lat, w.Lon);
     if (x == data::kPixelFailed || y == data::kPixelFailed) return false;
     if (c.OtherScale && c.ZoomPercent > 0) {
-        x = core::RoundHalfEven(100.0 / c.ZoomPercent * x);
-        y = core::RoundHalfEven(100.0 / c.ZoomPercent * y);
+        x = core::RoundHalfEven(100.0 / c.ZoomPercent * x / c.ImageScaleX);
+        y = core::RoundHalfEven(100.0 / c.ZoomPercent * y / c.ImageScaleY);
     }
     pixel = QPoint(x, y);
     return true;

@@ -11,6 +11,8 @@ struct RouteDrawContext {
     // Printing and image saving (mode 111): image pixels at 100 % zoom, no clipping.
     bool OtherScale = false;
     double ZoomPercent = 100.0;
+    // Other scale only: image pixels per drawn pixel (a thumbnail's reduction).
+    double ImageScaleX = 1.0, ImageScaleY = 1.0;
     // Subtracted from every pixel: the scroll position on screen, the strip's corner otherwise.
     int XOffset = 0, YOffset = 0;
     // WidthScale non-zero: pen width round(WidthScale x WidthBasis), at least 1.

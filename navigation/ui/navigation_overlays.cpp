@@ -14,6 +14,7 @@
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
 #include "gps/nmea_input.h"
+#include "mapview/ui/map_renderer.h"
 #include "mapview/ui/object_canvas.h"
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -276,6 +278,36 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         p.drawPolygon(outline);
     }
     p.restore();
+}
+
+void DrawOverviewNavigationRoute(QPainter& p, double scaleX, double scaleY)
+{
+    const TNavigationState& n = NavigationStateOf();
+    p.setPen(QPen(core::ColorFromTColor(core::TheSettings().LegLineColor), 1));
+    const int limit = std::min(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
+    for (int i = 1; i < limit; ++i) {
+        const int a = n.RoutePoints[static_cast<std::size_t>(i)], b = n.RoutePoints[static_cast<std::size_t>(i + 1)];
+        if (!IsWaypoint(a) || !IsWaypoint(b) || !HasPosition(Waypoint(a)) || !HasPosition(Waypoint(b))) continue;
+        QPoint from, to;
+        if (mapview::ThumbnailPixel(Waypoint(a).Lat, Waypoint(a).Lon, scaleX, scaleY, from) &&
+            mapview::ThumbnailPixel(Waypoint(b).Lat, Waypoint(b).Lon, scaleX, scaleY, to))
+            p.drawLine(from, to);
+    }
+}
+
+void DrawOverviewPosition(QPainter& p, double scaleX, double scaleY)
+{
+    const TMovingMapState& s = MovingMapStateOf();
+    const gps::FixState& fix = gps::FixStateOf();
+    QPoint at;
+    if (data::MapOpening || (fix.Lat == 0 && fix.Lon == 0) || (s.MapX == 0 && s.MapY == 0) ||
+        !mapview::ThumbnailPixel(fix.Lat, fix.Lon, scaleX, scaleY, at))
+        return;
+    p.setPen(QPen(Qt::red, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(at, 5, 5);
+    p.drawLine(at.x() - 5, at.y(), at.x() + 5, at.y());
+    p.drawLine(at.x(), at.y() - 5, at.x(), at.y() + 5);
 }
 
 }  // namespace navigation

@@ -26,6 +26,12 @@ void DrawNavigationStartMark(QPainter& p, int hOff, int vOff, double zoomPercent
 void DrawLiveTrackTail(QPainter& p, const OverlayLinks& links, int hOff, int vOff);
 void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent);
 
+// The overview's marks, on a thumbnail of scaleX x scaleY image pixels a pixel: the route
+// being navigated as lines between its consecutive waypoints in the route colour, and the
+// moving-map position once set as a red circle of radius 5 with a cross.
+void DrawOverviewNavigationRoute(QPainter& p, double scaleX, double scaleY);
+void DrawOverviewPosition(QPainter& p, double scaleX, double scaleY);
+
 // Where a leg label goes: its start pixel (before the offsets) and angle, from the end
 // pixels of the leg and the text width; false when the leg gives no direction.
 struct LegLabelPlace {

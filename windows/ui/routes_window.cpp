@@ -18,6 +18,7 @@
 #include "data/route_table.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_renderer.h"
 #include "mapview/ui/object_symbols.h"
 #include "mapview/ui/route_painter.h"
 #include "platform/clock.h"
@@ -100,6 +101,19 @@ void InstallRouteDrawing(mapview::MapPane& pane)
             mapview::DrawRoutes(painter, c);
         },
         true);
+    // The overview: every listed route that is shown, 2 pixels wide, none selected.
+    pane.Renderer().SetOverviewLayer(mapview::MapRenderer::OverviewLayer::Routes,
+                                     [](QPainter& painter, double scaleX, double scaleY) {
+                                         mapview::RouteDrawContext c;
+                                         c.OtherScale = true;
+                                         c.ZoomPercent = core::TheMapSession().ZoomPercent;
+                                         c.ImageScaleX = scaleX;
+                                         c.ImageScaleY = scaleY;
+                                         c.FirstRoute = FirstListedRoute();
+                                         c.RouteCount = ListedRouteCount();
+                                         c.LineWidth = 2;
+                                         mapview::DrawRoutes(painter, c);
+                                     });
     objects.Hooks().RouteBeingBuilt = [] {
         const RouteEditorState& editor = RouteEditor();
         return editor.RouteAddMode ? editor.SelectedRouteNumber : -1;
@@ -225,7 +239,9 @@ void TfmRoutes::ShowRouteDetail(int route)
 // panel is not asked about.
 void TfmRoutes::RepaintRoutesOnMap()
 {
-    if (Host().RoutesShown()) data::StoreMapView().RepaintMap();
+    if (!Host().RoutesShown()) return;
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
 }
 
 void TfmRoutes::SetPlotRoutesDown(bool down) { ui->bPlotRoutes->setChecked(down); }

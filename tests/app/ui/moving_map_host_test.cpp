@@ -17,6 +17,7 @@
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
 #include "mapview/distance_tool.h"
+#include "mapview/ui/overview_window.h"
 #include "mapview/ui/zoom_window.h"
 #include "navigation/moving_map.h"
 #include "navigation/ui/moving_map_control_window.h"
@@ -156,6 +157,30 @@ TEST_F(MovingMapHostTest, AttachedCursorLineStartsAtEachFix)
     ASSERT_TRUE(SendFix(45.1, -29.3));
     EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lat, 45.2, 1e-6);
     EXPECT_NEAR(mapview::DistanceTool().DistanceOrigin.Lon, -29.4, 1e-6);
+}
+
+// Each fix moves the position mark on the overview (a red circle with a cross): the fix
+// redraws the overview's symbols, not just its guide box.
+TEST_F(MovingMapHostTest, FixesMoveThePositionOnTheOverview)
+{
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
+    ASSERT_NE(overview, nullptr);
+    overview->SetOverviewSize("large");
+    overview->show();
+    // 4 image pixels a thumbnail pixel; the cross's upper arm ends 5 pixels above the centre.
+    const QPoint first(600 / 4, 448 / 4 - 5), second(840 / 4, 760 / 4 - 5);
+    const QImage before = overview->grab().toImage();
+    ASSERT_NE(before.pixel(first), qRgb(255, 0, 0));
+    ASSERT_NE(before.pixel(second), qRgb(255, 0, 0));
+    const qint64 thumbnail = overview->Thumbnail().cacheKey();
+    Start();
+    ASSERT_TRUE(SendFix(DemoLat(448), DemoLon(600)));
+    EXPECT_EQ(overview->grab().toImage().pixel(first), qRgb(255, 0, 0));
+    ASSERT_TRUE(SendFix(DemoLat(760), DemoLon(840)));
+    const QImage moved = overview->grab().toImage();
+    EXPECT_EQ(moved.pixel(second), qRgb(255, 0, 0));
+    EXPECT_NE(moved.pixel(first), qRgb(255, 0, 0));
+    EXPECT_EQ(overview->Thumbnail().cacheKey(), thumbnail);  // the thumbnail is not built again
 }
 
 // Starting the moving map leaves the manual track-point tool: a click on the map then adds
