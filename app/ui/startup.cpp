@@ -463,6 +463,9 @@ namespace {
 std::unique_ptr<platform::QtDialogs> qtDialogs;
 std::string callLogPath;  // No reset: as above
 std::unique_ptr<RecordingStartupSteps> callLog;  // No reset: as above
+// Windows opened and messages shown after start-up take their texts from it, so it
+// lives until shut-down.
+std::unique_ptr<platform::LanguageLibrary> language;  // No reset: as above
 }  // namespace
 
 TfmMainForm* StartMainWindow(const ProgramStart& start)
@@ -495,8 +498,8 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     core::InitProgramFolders();
     if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return nullptr;
 
-    platform::LanguageLibrary language;
-    const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
+    language = std::make_unique<platform::LanguageLibrary>();
+    const std::string code = language->LoadFromFolder(platform::ExecutableFolder());
     if (!code.empty()) {
         core::TheProgramFiles().LanguageCode = core::UpperCaseText(code);
         core::TheProgramFiles().IniFileName = "trovim_" + code + ".ini";
@@ -504,6 +507,8 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     }
     core::TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
     core::LoadLocalizedDefaults();
+    steps.LoadDatumFile();
+    steps.LoadImagePlugins();
 
     endOfSession.Watch();
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
@@ -591,6 +596,7 @@ void ShutDownMainWindow()
     core::FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
+    language.reset();
     if (callLog) {
         WriteCallLog(callLogPath.c_str(), callLog->Calls());
         if (&StartupStepsOf() == callLog.get()) InstallStartupSteps(nullptr);
