@@ -11,6 +11,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "app/demo_map.h"
+#include "app/program_state.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
@@ -611,6 +612,9 @@ int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetExecutablePath(argc > 0 ? argv[0] : "");
+    // Every unit's start values before the entry body, as each test's fresh start has
+    // them: the folders, the track log's name and the receiver name characters among them.
+    ResetAllState();
     ProgramStart start;
     for (int i = 1; i < argc; ++i) start.params.emplace_back(argv[i]);
     const TfmMainForm* main = StartMainWindow(start);
