@@ -9,6 +9,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_link.h"
 #include "gps/receiver_drivers.h"
@@ -630,8 +631,8 @@ void Configuration::BlankMapDatumChange()
 
 void Configuration::MapDistanceChange()
 {
-    boxes.RwpProximity = boxes.cbMapDistance == core::ResourceString("Kilometers") ? core::ResourceString("Meters")
-                                                                               : core::ResourceString("Feet");
+    boxes.RwpProximity =
+        core::IsUnit(boxes.cbMapDistance, "Kilometers") ? core::ResourceString("Meters") : core::ResourceString("Feet");
 }
 
 void Configuration::AltGridClick() { boxes.bUserSetupEnabled = boxes.rgAltGrid == 5; }

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "platform/program_folder.h"
 #include "platform/state_reset.h"
 
@@ -76,12 +77,12 @@ void SetResourceStringHook(std::function<std::string(const std::string&)> hook)
 
 double RadiusUnitFactor(const std::string& unit)
 {
-    if (unit == "Metres" || unit == ResourceString("Meters")) return 1.0;
-    if (unit == "Kilometres" || unit == ResourceString("Kilometers")) return 1000.0;
-    if (unit == ResourceString("Miles")) return 1609.344;
-    if (unit == ResourceString("Feet")) return 0.3048;
-    if (unit == ResourceString("Yards")) return 3 * 0.3048;
-    if (unit == ResourceString("Nautical Miles")) return 1852.0;
+    if (unit == "Metres" || core::IsUnit(unit, "Meters")) return 1.0;
+    if (unit == "Kilometres" || core::IsUnit(unit, "Kilometers")) return 1000.0;
+    if (core::IsUnit(unit, "Miles")) return 1609.344;
+    if (core::IsUnit(unit, "Feet")) return 0.3048;
+    if (core::IsUnit(unit, "Yards")) return 3 * 0.3048;
+    if (core::IsUnit(unit, "Nautical Miles")) return 1852.0;
     return 1.0;
 }
 

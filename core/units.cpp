@@ -22,7 +22,7 @@ constexpr UnitFactor kUnits[] = {{"Meters", 1},    {"Kilometers", 1000}, {"Miles
 const UnitFactor* FindUnit(const std::string& unit)
 {
     for (const auto& u : kUnits)
-        if (unit == ResourceString(u.name)) return &u;
+        if (IsUnit(unit, u.name)) return &u;
     return nullptr;
 }
 
@@ -69,6 +69,8 @@ constexpr unsigned char kScrambleTable[8] = {0x5A, 0x13, 0x7C, 0x29, 0x44, 0x6E,
 
 }  // namespace
 
+bool IsUnit(const std::string& text, const char* name) { return text == name || text == ResourceString(name); }
+
 double UnitToMeters(const std::string& unit, double value)
 {
     const UnitFactor* u = FindUnit(unit);
@@ -83,13 +85,13 @@ double MetersToUnit(const std::string& unit, double meters)
 
 double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet)
 {
-    return altitudeUnit == ResourceString("Meters") ? feet * 0.3048 : feet;
+    return core::IsUnit(altitudeUnit, "Meters") ? feet * 0.3048 : feet;
 }
 
 double KphToSpeedUnit(const std::string& speedUnit, double kph)
 {
-    if (speedUnit == ResourceString("MPH")) return kph * 0.6213711922;
-    if (speedUnit == ResourceString("Knots")) return kph * 0.5399568035;
+    if (core::IsUnit(speedUnit, "MPH")) return kph * 0.6213711922;
+    if (core::IsUnit(speedUnit, "Knots")) return kph * 0.5399568035;
     return kph;
 }
 

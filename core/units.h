@@ -6,8 +6,13 @@
 
 namespace core {
 
+// Whether a unit text (a setting, a list's choice) names the unit: by its built-in name
+// or by the language's text for it. The settings file keeps the text the lists showed,
+// so both forms are met.
+bool IsUnit(const std::string& text, const char* name);
 // Unit names are the resource texts "Meters", "Kilometers", "Miles", "Feet", "Yards",
-// "Nautical Miles", "KPH", "MPH", "Knots", compared exactly; others pass the value through.
+// "Nautical Miles", "KPH", "MPH", "Knots" (or the language's texts for them, IsUnit);
+// others pass the value through.
 double UnitToMeters(const std::string& unit, double value);
 double MetersToUnit(const std::string& unit, double meters);
 double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet);

@@ -2,6 +2,7 @@
 // change, file state).
 #include "data/object_stores.h"
 #include "platform/hook.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 
 #include "data/save_prompts.h"
@@ -461,7 +462,7 @@ namespace {
 std::string AltitudeText(double feet)
 {
     if (feet == core::NoAltitude) return {};
-    if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters"))
+    if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters"))
         return std::to_string(std::lround(feet * 0.3048)) + "m";
     return std::to_string(std::lround(feet)) + "ft";
 }
@@ -494,15 +495,17 @@ std::string TrackPointHint(const data::TTrackPointRec& p)
     if (const data::TTrackPointRec* q = p.Prev) {
         const double metres = geodesy::DistanceInUnit("meters", q->Lat, q->Lon, p.Lat, p.Lon);
         const double shown =
-            core::TheSettings().DistanceUnit == core::ResourceString("Kilometers") ? metres : metres * 3.280839895;
+            core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers") ? metres : metres * 3.280839895;
         hint += core::Truncated("   " + core::ResourceString("Dist") + " : " + OneDecimal(shown), 20);
         const double hours = (p.Date - q->Date) * 24.0;
         if (hours < 2e-5) {
             hint += core::Truncated("  " + core::ResourceString("Speed") + " : --- ", 20);
         } else {
             double speed = metres / 1000.0 / hours;
-            if (core::TheSettings().SpeedUnit == core::ResourceString("MPH")) speed *= 0.6213711922;
-            else if (core::TheSettings().SpeedUnit == core::ResourceString("Knots")) speed *= 0.5399568035;
+            if (core::IsUnit(core::TheSettings().SpeedUnit, "MPH"))
+                speed *= 0.6213711922;
+            else if (core::IsUnit(core::TheSettings().SpeedUnit, "Knots"))
+                speed *= 0.5399568035;
             hint += core::Truncated("   " + core::ResourceString("Speed") + " : " + OneDecimal(speed), 20);
         }
         hint += core::Truncated("   " + core::ResourceString("Heading") + " : " +

@@ -2,7 +2,6 @@
 #include "data/object_tables.h"
 
 #include "core/globals.h"
-#include "platform/dialogs.h"
 #include "platform/clock.h"
 #include "platform/state_reset.h"
 
@@ -80,34 +79,6 @@ bool IsReservedWaypointNumber(int n)
 {
     const auto& range = core::TheSettings().ReservedWaypointRange;
     return range.First <= n && n <= range.Last;
-}
-
-bool EnforceCapacityLimits()
-{
-    struct Limit {
-        int* value;
-        int limit;
-        const char* message;
-    };
-    const Limit limits[] = {
-        {&core::TheSettings().WaypointCapacity, MaxWaypointCapacity,
-         "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&core::TheSettings().EventCapacity, MaxEventCapacity,
-         "The Number of Events specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&core::TheSettings().NumRoutes, MaxRouteCapacity,
-         "The Number of Routes specified for the GPS exceeded the capacity of the Software and has been reduced."},
-        {&core::TheSettings().NumRouteWaypoints, MaxRoutePointCapacity,
-         "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been reduced."},
-    };
-    bool cut = false;
-    for (const Limit& l : limits) {
-        if (*l.value > l.limit) {
-            *l.value = l.limit;
-            platform::MessageDlg(core::ResourceString(l.message), platform::MsgDlgType::Warning, platform::mbOK);
-            cut = true;
-        }
-    }
-    return cut;
 }
 
 }  // namespace data

@@ -161,8 +161,4 @@ void EmptyObjectTables();
 // The waypoint numbers kept for map features ([Waypoints] reserved range).
 bool IsReservedWaypointNumber(int n);
 
-// Cuts the receiver capacity settings to the table limits, with the warning for each
-// one that was too large. Answers true when something was cut.
-bool EnforceCapacityLimits();
-
 }  // namespace data

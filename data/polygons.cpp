@@ -1,7 +1,6 @@
 // Polygon tests and polygon area.
 #include "data/polygons.h"
 
-#include "core/string_helpers.h"
 #include "data/track_store.h"
 
 #include <algorithm>
@@ -114,29 +113,6 @@ double ShoelaceArea(std::span<const PolyPoint> v)
         sum += p.x * q.y - q.x * p.y;
     }
     return std::fabs(sum) / 2.0;
-}
-
-std::span<const AreaUnit> AreaUnits()
-{
-    static constexpr AreaUnit units[] = {
-        {"Square Meters", 1.0, 0},          {"Square Km", 0.000001, 1},
-        {"Hectares", 0.0001, 1},            {"Square Feet", 10.76391042, 0},
-        {"Square Yards", 1.195990046, 0},   {"Square Miles", 0.0000003861021585, 1},
-        {"Acres", 0.000247104393, 1},
-    };
-    return units;
-}
-
-const AreaUnit* FindAreaUnit(const std::string& name)
-{
-    for (const AreaUnit& u : AreaUnits())
-        if (name == u.name) return &u;
-    return nullptr;
-}
-
-std::string FormatAreaInUnit(double squareMetres, const AreaUnit& unit)
-{
-    return core::FormatFixed(squareMetres * unit.factor, 20, unit.decimals);
 }
 
 }  // namespace data

@@ -1,9 +1,8 @@
 // Point-in-polygon and polygon-overlap tests on plain coordinate pairs (degrees or pixels
-// alike), the shoelace area, and the unit table of the area calculation window.
+// alike) and the shoelace area.
 #pragma once
 
 #include <span>
-#include <string>
 
 namespace data {
 
@@ -33,18 +32,5 @@ bool PolygonsOverlapXY(int countA, std::span<const double> ysA, std::span<const 
 
 // Half the absolute shoelace sum over the closed polygon; 0 for fewer than 3 vertices.
 double ShoelaceArea(std::span<const PolyPoint> vertices);
-
-// One unit of the area calculation window: its name, factor applied to square metres and
-// the decimals shown.
-struct AreaUnit {
-    const char* name;
-    double factor;
-    int decimals;
-};
-std::span<const AreaUnit> AreaUnits();
-// The unit of that exact name; nullptr when unknown.
-const AreaUnit* FindAreaUnit(const std::string& name);
-// The area in the unit, fixed point with the unit's decimals.
-std::string FormatAreaInUnit(double squareMetres, const AreaUnit& unit);
 
 }  // namespace data

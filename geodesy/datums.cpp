@@ -189,6 +189,14 @@ int DatumCount = BuiltInDatumCount;
 // settings, and the rows past the built-in ones are the user's datums, read again when the
 // program starts.
 const std::vector<TDatumRec> builtInDatumRows(std::begin(DatumTable), std::end(DatumTable));
+namespace {
+void ForgetUserDatums()
+{
+    std::copy(builtInDatumRows.begin() + BuiltInDatumCount + 1, builtInDatumRows.end(),
+              DatumTable + BuiltInDatumCount + 1);
+    DatumCount = BuiltInDatumCount;
+}
+}  // namespace
 const platform::StateReset datumsReset{"geodesy/datums", [] {
     std::copy(builtInDatumRows.begin(), builtInDatumRows.end(), DatumTable);
     DatumCount = BuiltInDatumCount;
@@ -273,7 +281,11 @@ void GetDatumEllipsoidAE(int datum, double& a, double& e2) {
 
 double EllipsoidFlattening(int datum) { return 1.0 / DatumEllipsoid(datum).InverseFlattening; }
 
-int LoadDatumFile() { return LoadDatumFileFrom(core::GetProgramFolder() + "/datums.dat"); }
+int LoadDatumFile()
+{
+    ForgetUserDatums();
+    return LoadDatumFileFrom(core::GetProgramFolder() + "/datums.dat");
+}
 
 int LoadDatumFileFrom(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

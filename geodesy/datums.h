@@ -58,7 +58,8 @@ void GetDatumEllipsoidAE(int datum, double& a, double& e2);
 const TEllipsoidRec& DatumEllipsoid(int datum);
 double EllipsoidFlattening(int datum);
 
-// Reads "datums.dat" from the program folder; answers the new DatumCount.
+// Reads "datums.dat" from the program folder into the user's rows, which it empties
+// first (a second start in one process reads the file afresh); answers the new DatumCount.
 int LoadDatumFile();
 // The same from the given file (a missing file adds nothing). Each line: name, ellipsoid
 // index, DX, DY, DZ; a blank name skips the line, the shifts are rounded to whole metres.

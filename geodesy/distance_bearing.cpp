@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/datums.h"
 #include "geodesy/magnetic_variation.h"
 
@@ -47,8 +48,8 @@ double CentralAngle(const Radians& r)
 // Nautical miles into the display unit.
 double NmToDisplayUnit(double nm)
 {
-    if (core::TheSettings().DistanceUnit == core::ResourceString("Miles")) return nm * kMilesPerKm * kKmPerNm;
-    if (core::TheSettings().DistanceUnit == core::ResourceString("Nautical Miles")) return nm;
+    if (core::IsUnit(core::TheSettings().DistanceUnit, "Miles")) return nm * kMilesPerKm * kKmPerNm;
+    if (core::IsUnit(core::TheSettings().DistanceUnit, "Nautical Miles")) return nm;
     return nm * kKmPerNm;
 }
 

@@ -8,6 +8,7 @@
 #include "data/map_calibration.h"
 
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/track_dates.h"
 #include "geodesy/magnetic_variation.h"
@@ -275,7 +276,7 @@ void NotifyAltitudeReadout(double depthFt)
 {
     if (core::IsMarkerEitherSign(depthFt)) {
         NmeaHost().ShowAltitudeReadout("???");
-    } else if (core::TheSettings().AltitudeUnit == "Meters") {
+    } else if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) {
         NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt * 0.3048, 15, 1) + " " + core::ResourceString("m"));
     } else {
         NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt, 15, 1) + " " + core::ResourceString("ft"));

@@ -2,6 +2,7 @@
 #include "gps/sim_gps_screen.h"
 
 #include "core/globals.h"
+#include "core/units.h"
 #include "geodesy/lowrance_mercator.h"
 
 #include <algorithm>
@@ -45,8 +46,8 @@ SimScreen SimScreen::Create(SimScreenKind kind, std::vector<std::string> ranges,
 void SimScreen::UpdateScale(const std::string& units)
 {
     unitFactor = 1.0;
-    if (units == core::ResourceString("Miles")) unitFactor = 0.621371192237334;
-    if (units == core::ResourceString("Nautical Miles")) unitFactor = 0.539956803455723;
+    if (core::IsUnit(units, "Miles")) unitFactor = 0.621371192237334;
+    if (core::IsUnit(units, "Nautical Miles")) unitFactor = 0.539956803455723;
     const double span = kind == SimScreenKind::Lowrance ? 65.0 : 90.0;
     scaleX = std::strtod(RangeText().c_str(), nullptr) * 1000.0 / span / unitFactor;
     if (scaleX == 0) scaleX = 1.0;  // an empty table: keep a usable scale

@@ -131,7 +131,7 @@ int ProximityRadius(double metres, double metresPerPixel, double zoomPercent)
 
 double ProximityMetres(int distance, const std::string& distanceUnit)
 {
-    if (distanceUnit == "Miles" || distanceUnit == "Nautical Miles") return distance * 0.3048;
+    if (core::IsUnit(distanceUnit, "Miles") || core::IsUnit(distanceUnit, "Nautical Miles")) return distance * 0.3048;
     return distance;
 }
 

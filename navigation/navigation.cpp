@@ -1,6 +1,7 @@
 // Navigation state, the per-fix checks and alarms, and the navigation read-outs.
 #include "navigation/navigation.h"
 #include "platform/hook.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -474,9 +475,9 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
 {
     SpeedReadout r;
     double s = speedKnots;
-    if (core::TheSettings().SpeedUnit == "MPH")
+    if (core::IsUnit(core::TheSettings().SpeedUnit, "MPH"))
         s *= 1.150779448;
-    else if (core::TheSettings().SpeedUnit == "KPH")
+    else if (core::IsUnit(core::TheSettings().SpeedUnit, "KPH"))
         s *= 1.852;
     const auto angle = [](double a) {
         return a == gps::NoCourse ? std::string("???") : core::TrimBlanks(Fixed(a, 3, 0));
@@ -490,7 +491,7 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
     if (feet == core::NoAltitude) {
         r.Altitude = "???";
     } else {
-        const bool metres = core::TheSettings().AltitudeUnit == "Meters";
+        const bool metres = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters");
         const double value = metres ? std::round(feet * 0.3048) : feet;
         const std::string text = gps::FixStateOf().DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
         r.Altitude = core::TrimBlanks(text) + (metres ? "m" : "ft");

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
 #include "data/map_calibration.h"
@@ -83,8 +84,8 @@ std::string SimSentenceChecksum(const std::string& text)
 
 double SimKnotsFactor(const std::string& speedUnit)
 {
-    if (speedUnit == core::ResourceString("KPH")) return 0.5399568035;
-    if (speedUnit == core::ResourceString("MPH")) return 0.8689762419;
+    if (core::IsUnit(speedUnit, "KPH")) return 0.5399568035;
+    if (core::IsUnit(speedUnit, "MPH")) return 0.8689762419;
     return 1.0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "geodesy/distance_bearing.h"
 #include "data/track_store.h"
@@ -125,8 +126,10 @@ void RewindReplay(TReplayState& replay)
 
 std::string ReplayDistanceText(double metres)
 {
-    if (core::TheSettings().DistanceUnit == "Miles") return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
-    if (core::TheSettings().DistanceUnit == "Nautical Miles") return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
+    if (core::IsUnit(core::TheSettings().DistanceUnit, "Miles"))
+        return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
+    if (core::IsUnit(core::TheSettings().DistanceUnit, "Nautical Miles"))
+        return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
     return Trimmed(metres * 0.001, 15, 3) + " Km";
 }
 
@@ -134,8 +137,8 @@ std::string ReplaySpeedText(double metres, double hours)
 {
     if (std::fabs(hours) < 0.00002) return {};
     double speed = metres / 1000.0 / hours;
-    if (core::TheSettings().SpeedUnit == "MPH") speed *= 0.6213711922;
-    if (core::TheSettings().SpeedUnit == "Knots") speed *= 0.5399568035;
+    if (core::IsUnit(core::TheSettings().SpeedUnit, "MPH")) speed *= 0.6213711922;
+    if (core::IsUnit(core::TheSettings().SpeedUnit, "Knots")) speed *= 0.5399568035;
     return Trimmed(speed, 15, 1);
 }
 
@@ -143,7 +146,7 @@ std::string ReplayAltitudeText(double feet)
 {
     if (feet == core::NoAltitude) return "----";
     double value = std::round(feet);
-    if (core::TheSettings().AltitudeUnit == "Meters") value = std::round(value * 0.3048);
+    if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) value = std::round(value * 0.3048);
     return std::to_string(static_cast<long long>(value));
 }
 

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/receiver_makes.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/object_tables.h"
 #include "geodesy/distance_bearing.h"
@@ -41,9 +42,9 @@ int ListedRouteCount()
 
 std::string RouteDistanceAbbreviation(const std::string& unit)
 {
-    if (unit == "Kilometers") return "Km";
-    if (unit == "Miles") return "Miles";
-    if (unit == "Nautical Miles") return "nm";
+    if (core::IsUnit(unit, "Kilometers")) return "Km";
+    if (core::IsUnit(unit, "Miles")) return "Miles";
+    if (core::IsUnit(unit, "Nautical Miles")) return "nm";
     return {};
 }
 

@@ -26,8 +26,8 @@ std::string Fixed(double value, int digits) { return core::TrimBlanks(core::Form
 
 double SpeedInUnit(double kph)
 {
-    if (core::TheSettings().SpeedUnit == "MPH") return kph * kMilesPerKm;
-    if (core::TheSettings().SpeedUnit == "Knots") return kph * kKnotsPerKph;
+    if (core::IsUnit(core::TheSettings().SpeedUnit, "MPH")) return kph * kMilesPerKm;
+    if (core::IsUnit(core::TheSettings().SpeedUnit, "Knots")) return kph * kKnotsPerKph;
     return kph;
 }
 
@@ -75,14 +75,16 @@ std::string AltitudeText(float feet)
 {
     if (feet == core::NoAltitude) return {};
     const int rounded = core::RoundHalfEven(feet);
-    return std::to_string(core::TheSettings().AltitudeUnit == "Meters" ? core::RoundHalfEven(rounded * 0.3048)
-                                                                       : rounded);
+    return std::to_string(
+        core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? core::RoundHalfEven(rounded * 0.3048) : rounded);
 }
 
 std::string LegDistanceText(const TrackListRow& row)
 {
     if (!row.HasLeg) return {};
-    return Fixed(core::TheSettings().DistanceUnit == "Kilometers" ? row.LegMetres : row.LegMetres * kFeetPerMetre, 1);
+    return Fixed(
+        core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers") ? row.LegMetres : row.LegMetres * kFeetPerMetre,
+        1);
 }
 
 std::string LegSpeedText(const TrackListRow& row)
@@ -93,14 +95,20 @@ std::string LegSpeedText(const TrackListRow& row)
 
 std::string LegHeadingText(const TrackListRow& row) { return row.HasLeg ? Fixed(row.Heading, 1) : std::string(); }
 
-std::string DistanceCaption() { return core::TheSettings().DistanceUnit == "Kilometers" ? "Dist(m)" : "Dist(ft)"; }
+std::string DistanceCaption()
+{
+    return core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers") ? "Dist(m)" : "Dist(ft)";
+}
 std::string SpeedCaption()
 {
-    return core::TheSettings().SpeedUnit == "MPH" || core::TheSettings().SpeedUnit == "Knots"
+    return core::IsUnit(core::TheSettings().SpeedUnit, "MPH") || core::IsUnit(core::TheSettings().SpeedUnit, "Knots")
                ? core::TheSettings().SpeedUnit
                : "KPH";
 }
-std::string AltitudeCaption() { return core::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)"; }
+std::string AltitudeCaption()
+{
+    return core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)";
+}
 
 std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& points)
 {
@@ -146,11 +154,11 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     }
     double distance = total;
     std::string unit;
-    if (core::TheSettings().DistanceUnit == "Kilometers")
+    if (core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers"))
         distance *= 0.001, unit = "Km";
-    else if (core::TheSettings().DistanceUnit == "Miles")
+    else if (core::IsUnit(core::TheSettings().DistanceUnit, "Miles"))
         distance *= 0.0006213711922, unit = "Miles";
-    else if (core::TheSettings().DistanceUnit == "Nautical Miles")
+    else if (core::IsUnit(core::TheSettings().DistanceUnit, "Nautical Miles"))
         distance *= 0.0005399568035, unit = "nm";
     s += label("Total Distance") + Fixed(distance, 3) + " " + unit + crlf + crlf;
     auto speed = [&](const char* what, double kph, bool known) {
@@ -161,7 +169,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
     speed("Maximum Speed", speedMax, speedMax != -9999);
     speed("Average Speed", average, average != core::Unknown);
     s += crlf;
-    const bool metres = core::TheSettings().AltitudeUnit == "Meters";
+    const bool metres = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters");
     auto altitude = [&](const char* what, double feet, bool known) {
         s += label(what) +
              (known ? Fixed(metres ? feet * 0.3048 : feet, 0) + " " + (metres ? "Meters" : "ft")

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/map_calibration.h"
 #include "data/object_tables.h"
@@ -15,9 +16,9 @@ namespace {
 std::string UnitText()
 {
     const std::string& unit = core::TheSettings().DistanceUnit;
-    if (unit == core::ResourceString("Kilometers")) return core::ResourceString("Km");
-    if (unit == core::ResourceString("Miles")) return core::ResourceString("Miles");
-    if (unit == core::ResourceString("Nautical Miles")) return core::ResourceString("nm");
+    if (core::IsUnit(unit, "Kilometers")) return core::ResourceString("Km");
+    if (core::IsUnit(unit, "Miles")) return core::ResourceString("Miles");
+    if (core::IsUnit(unit, "Nautical Miles")) return core::ResourceString("nm");
     return {};
 }
 

@@ -1,5 +1,6 @@
 // Fields, position reading and storing of the waypoint edit dialog.
 #include "windows/waypoint_entry.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -162,7 +163,7 @@ WaypointEntry WaypointEntryFromSlot(int n)
     entry.Description = w.Description;
     if (w.Altitude != core::NoAltitude) {
         const double shown =
-            core::TheSettings().AltitudeUnit == core::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+            core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? w.Altitude * 0.3048 : w.Altitude;
         entry.Altitude = core::TrimBlanks(core::FormatFixed(shown, 10, 0));
     }
     entry.SymbolIndex = data::SymbolToIconIndex(w.Symbol);
@@ -254,7 +255,7 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
         w.Altitude = core::NoAltitude;
     } else {
         double altitude = core::TextToFloat(entry.Altitude);
-        if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters")) altitude *= FeetPerMetre;
+        if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) altitude *= FeetPerMetre;
         w.Altitude = static_cast<float>(altitude);
     }
     w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(entry.SymbolIndex));

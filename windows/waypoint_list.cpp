@@ -63,7 +63,7 @@ std::string WaypointAltitudeText(float altitudeFeet)
 {
     if (altitudeFeet == core::NoAltitude) return {};
     const int feet = core::RoundHalfEven(altitudeFeet);
-    if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters"))
+    if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters"))
         return std::to_string(core::RoundHalfEven(feet * 0.3048));
     return std::to_string(feet);
 }

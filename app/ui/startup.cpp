@@ -11,6 +11,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "app/demo_map.h"
+#include "app/program_state.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
@@ -463,6 +464,9 @@ namespace {
 std::unique_ptr<platform::QtDialogs> qtDialogs;
 std::string callLogPath;  // No reset: as above
 std::unique_ptr<RecordingStartupSteps> callLog;  // No reset: as above
+// Windows opened and messages shown after start-up take their texts from it, so it
+// lives until shut-down.
+std::unique_ptr<platform::LanguageLibrary> language;  // No reset: as above
 }  // namespace
 
 TfmMainForm* StartMainWindow(const ProgramStart& start)
@@ -495,8 +499,8 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     core::InitProgramFolders();
     if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return nullptr;
 
-    platform::LanguageLibrary language;
-    const std::string code = language.LoadFromFolder(platform::ExecutableFolder());
+    language = std::make_unique<platform::LanguageLibrary>();
+    const std::string code = language->LoadFromFolder(platform::ExecutableFolder());
     if (!code.empty()) {
         core::TheProgramFiles().LanguageCode = core::UpperCaseText(code);
         core::TheProgramFiles().IniFileName = "trovim_" + code + ".ini";
@@ -504,6 +508,8 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     }
     core::TheProgramFiles().DeveloperMode = ProgramFileExists("1.dev");
     core::LoadLocalizedDefaults();
+    steps.LoadDatumFile();
+    steps.LoadImagePlugins();
 
     endOfSession.Watch();
     auto splash = std::make_unique<TSplashForm>(platform::ExecutableFolder());
@@ -591,6 +597,7 @@ void ShutDownMainWindow()
     core::FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
+    language.reset();
     if (callLog) {
         WriteCallLog(callLogPath.c_str(), callLog->Calls());
         if (&StartupStepsOf() == callLog.get()) InstallStartupSteps(nullptr);
@@ -605,6 +612,9 @@ int RunProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetExecutablePath(argc > 0 ? argv[0] : "");
+    // Every unit's start values before the entry body, as each test's fresh start has
+    // them: the folders, the track log's name and the receiver name characters among them.
+    ResetAllState();
     ProgramStart start;
     for (int i = 1; i < argc; ++i) start.params.emplace_back(argv[i]);
     const TfmMainForm* main = StartMainWindow(start);

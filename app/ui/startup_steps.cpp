@@ -40,6 +40,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/library_loader.h"
+#include "platform/program_folder.h"
 #include "platform/rik_engine.h"
 
 
@@ -52,6 +53,8 @@ std::string Arg(int v) { return std::to_string(v); }
 
 class ProgramSteps final : public StartupSteps {
 public:
+    void LoadDatumFile() override { geodesy::LoadDatumFile(); }
+    void LoadImagePlugins() override { images::LoadImagePlugins(platform::ExecutableFolder()); }
     QWidget* CreateForm(const std::string& name) override { return core::CreateForm(name); }
     void CreateFileDialogs() override { core::FileDialogs(); }
     void ReadConfiguration(TfmMainForm& main) override
@@ -192,6 +195,18 @@ void RecordingStartupSteps::Log(const char* name, const std::vector<std::string>
     }
     line += ')';
     calls_.push_back(std::move(line));
+}
+
+void RecordingStartupSteps::LoadDatumFile()
+{
+    Log("LoadDatumFile");
+    inner_.LoadDatumFile();
+}
+
+void RecordingStartupSteps::LoadImagePlugins()
+{
+    Log("LoadImagePlugins");
+    inner_.LoadImagePlugins();
 }
 
 QWidget* RecordingStartupSteps::CreateForm(const std::string& name)

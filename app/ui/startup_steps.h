@@ -19,6 +19,11 @@ class StartupSteps {
 public:
     virtual ~StartupSteps() = default;
 
+    // The tables filled once before any window uses them: the user's datums of
+    // "datums.dat" and the image plug-ins described by the "*.imp" files.
+    virtual void LoadDatumFile() = 0;
+    virtual void LoadImagePlugins() = 0;
+
     // Permanent windows, the file dialog module and the configuration read.
     virtual QWidget* CreateForm(const std::string& name) = 0;
     virtual void CreateFileDialogs() = 0;
@@ -87,6 +92,8 @@ public:
 // so that shut-down writes it back instead of forgetting the user's last map.
 class IdleStartupSteps : public StartupSteps {
 public:
+    void LoadDatumFile() override {}
+    void LoadImagePlugins() override {}
     QWidget* CreateForm(const std::string&) override { return nullptr; }
     void CreateFileDialogs() override {}
     void ReadConfiguration(TfmMainForm&) override {}
@@ -149,6 +156,8 @@ public:
     const std::vector<std::string>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
+    void LoadDatumFile() override;
+    void LoadImagePlugins() override;
     QWidget* CreateForm(const std::string& name) override;
     void CreateFileDialogs() override;
     void ReadConfiguration(TfmMainForm& main) override;

@@ -21,6 +21,7 @@
 #include "core/ui/function_keys.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
+#include "core/units.h"
 #include "data/map_file.h"
 #include "data/object_stores.h"
 #include "elevation/map_3d_export.h"
@@ -143,7 +144,7 @@ void TfmElevControl::EndElevationSectionSelect()
 
 void TfmElevControl::UpdateSectionReadouts()
 {
-    const bool km = core::TheSettings().DistanceUnit == "Kilometers";
+    const bool km = core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers");
     const double perPixel = data::MapFile().MapMetresPerPixelX * (km ? 1 : kFeetPerMetre);
     ui->cMperPixelCaption->setText(km ? tr("Meters per Pixel") : tr("Feet per Pixel"));
     ui->cMperPixel->SetCaption(platform::ToQString(core::FormatFixed(perPixel, 15, 1)));

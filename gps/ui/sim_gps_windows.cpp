@@ -364,11 +364,6 @@ void SimGpsShow(QWidget* parent)
     }
 }
 
-void SimGpsClose()
-{
-    if (current) current->close();
-}
-
 void SimGpsRefresh()
 {
     if (current) current->Redraw();

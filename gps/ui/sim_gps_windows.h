@@ -81,7 +81,6 @@ private:
 bool SimScreenOpen();
 // The dispatch on the configured make ("garmin" or "lowrance"); the others do nothing.
 void SimGpsShow(QWidget* parent);
-void SimGpsClose();
 void SimGpsRefresh();
 void SimGpsPlotEvent(int event);
 void SimGpsSetX(int x);

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "core/ui/box_label.h"
 #include "core/ui/window_roller.h"
@@ -136,11 +137,11 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
         placed_ = true;
     }
     const std::string& unit = core::TheSettings().DistanceUnit;
-    if (unit == core::ResourceString("Kilometers"))
+    if (core::IsUnit(unit, "Kilometers"))
         dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance Km")));
-    else if (unit == core::ResourceString("Miles"))
+    else if (core::IsUnit(unit, "Miles"))
         dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance m")));
-    else if (unit == core::ResourceString("Nautical Miles"))
+    else if (core::IsUnit(unit, "Nautical Miles"))
         dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance nm")));
     dTotalDistance->SetCaption(platform::ToQString(core::FormatFixed(mapview::DistanceTool().TotalDistance, 10, 3)));
     QWidget::showEvent(event);

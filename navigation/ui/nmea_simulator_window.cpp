@@ -2,6 +2,7 @@
 // moves the position and hands the sentence to the NMEA input.
 #include "navigation/ui/nmea_simulator_window.h"
 #include "core/ui/form_place.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -140,8 +141,7 @@ void TfmMMsimulator::ShowSpeed()
 {
     const std::string unit = core::TheSettings().SpeedUnit;
     QString text = QString::number(static_cast<long long>(std::trunc(SimulatorStateOf().SimSpeed)));
-    if (unit == core::ResourceString("KPH") || unit == core::ResourceString("MPH") ||
-        unit == core::ResourceString("Knots"))
+    if (core::IsUnit(unit, "KPH") || core::IsUnit(unit, "MPH") || core::IsUnit(unit, "Knots"))
         text += " " + platform::ToQString(unit);
     Speed->setText(text);
 }

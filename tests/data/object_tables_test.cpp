@@ -1,5 +1,4 @@
-// Object tables: capacity limits with their warnings and the emptied-slot values that
-// files and windows rely on.
+// Object tables: the emptied-slot values that files and windows rely on.
 #include "data/object_tables.h"
 
 #include "core/globals.h"
@@ -10,25 +9,6 @@ namespace {
 using testsupport::ObjectStoreTest;
 
 class ObjectTablesTest : public ObjectStoreTest {};
-
-TEST_F(ObjectTablesTest, CapacitiesAboveTheirLimitsAreCutWithAWarning)
-{
-    core::TheSettings().WaypointCapacity = 1500;
-    core::TheSettings().EventCapacity = 1000;
-    core::TheSettings().NumRoutes = 101;
-    core::TheSettings().NumRouteWaypoints = 300;
-    EXPECT_TRUE(data::EnforceCapacityLimits());
-    EXPECT_EQ(core::TheSettings().WaypointCapacity, 1000);
-    EXPECT_EQ(core::TheSettings().EventCapacity, 1000);
-    EXPECT_EQ(core::TheSettings().NumRoutes, 100);
-    EXPECT_EQ(core::TheSettings().NumRouteWaypoints, 255);
-    EXPECT_EQ(dialogs.Texts(),
-              (std::vector<std::string>{
-                  "The Number of Waypoints specified for the GPS exceeded the capacity of the Software and has been reduced.",
-                  "The Number of Routes specified for the GPS exceeded the capacity of the Software and has been reduced.",
-                  "The Number of Waypoints per Route specified for the GPS exceeded the capacity of the Software and has been reduced."}));
-    EXPECT_FALSE(data::EnforceCapacityLimits());
-}
 
 TEST_F(ObjectTablesTest, EmptiedSlotValues)
 {

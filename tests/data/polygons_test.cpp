@@ -1,4 +1,4 @@
-// Point-in-polygon, overlap, shoelace area and the area units.
+// Point-in-polygon, overlap and shoelace area.
 #include "data/polygons.h"
 
 #include "data/track_store.h"
@@ -78,19 +78,11 @@ TEST(PolygonsOverlap, VerticesInsideOrCrossingEdges)
     EXPECT_TRUE(data::PolygonsOverlapXY(4, ty, tx, 4, wy, wx));
 }
 
-TEST(Area, ShoelaceAndUnits)
+TEST(Area, Shoelace)
 {
     EXPECT_DOUBLE_EQ(data::ShoelaceArea(square), 100.0);
     EXPECT_DOUBLE_EQ(data::ShoelaceArea(std::vector<PolyPoint>{{0, 0}, {3, 0}, {0, 4}}), 6.0);
     EXPECT_EQ(data::ShoelaceArea(std::vector<PolyPoint>{{0, 0}, {3, 0}}), 0.0);
-
-    const data::AreaUnit* ha = data::FindAreaUnit("Hectares");
-    ASSERT_NE(ha, nullptr);
-    EXPECT_EQ(data::FormatAreaInUnit(123456, *ha), "12.3");
-    const data::AreaUnit* acres = data::FindAreaUnit("Acres");
-    ASSERT_NE(acres, nullptr);
-    EXPECT_EQ(data::FormatAreaInUnit(4046.8564224, *acres), "1.0");  // one international acre
-    EXPECT_EQ(data::FindAreaUnit("Furlongs"), nullptr);
 }
 
 }  // namespace

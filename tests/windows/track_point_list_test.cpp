@@ -89,6 +89,28 @@ TEST_F(TrackPointListTest, RowsCarrySectionsAndLegsWithinEachSection)
     EXPECT_EQ(AltitudeCaption(), "Alt(m)");
 }
 
+// The settings hold the units as the language's lists show them: the read-outs are the
+// same as with the built-in names.
+TEST_F(TrackPointListTest, UnitsInTheLanguagesTextsReadTheSame)
+{
+    core::SetResourceStringHook([](const std::string& english) {
+        if (english == "Kilometers") return std::string("Kilometros");
+        if (english == "MPH") return std::string("MPH ingl");
+        if (english == "Meters") return std::string("Metros");
+        return english;
+    });
+    const auto rows = FillTrackListRows(2, {});
+    ASSERT_EQ(rows.size(), 5u);
+    core::TheSettings().DistanceUnit = "Kilometros";
+    core::TheSettings().SpeedUnit = "MPH ingl";
+    core::TheSettings().AltitudeUnit = "Metros";
+    EXPECT_EQ(DistanceCaption(), "Dist(m)");
+    EXPECT_EQ(LegDistanceText(rows[1]), "1809.7");
+    EXPECT_EQ(LegSpeedText(rows[1]), "67.5");
+    EXPECT_EQ(AltitudeText(rows[0].Altitude), "37");
+    core::SetResourceStringHook(nullptr);
+}
+
 TEST_F(TrackPointListTest, SummaryOfSelectedPoints)
 {
     const auto rows = FillTrackListRows(2, {});

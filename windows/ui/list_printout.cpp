@@ -153,7 +153,7 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         float width;
         bool printed;
     };
-    const QString altitudeHeading = core::TheSettings().AltitudeUnit == "Meters" ? "Alt(m)" : "Alt(ft)";
+    const QString altitudeHeading = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)";
     const Column all[7] = {{"Num", 0.8f, true},
                            {"Name", 2.4f, o.name},
                            {ZoneHeading("Zone"), grid ? 0.8f : 1.5f, o.position && grid},
@@ -187,8 +187,8 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         QString altitude;
         if (wp.Altitude != core::NoAltitude) {
             const int feet = core::RoundHalfEven(wp.Altitude);
-            altitude = QString::number(core::TheSettings().AltitudeUnit == "Meters" ? core::RoundHalfEven(feet * 0.3048)
-                                                                                    : feet);
+            altitude = QString::number(
+                core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? core::RoundHalfEven(feet * 0.3048) : feet);
         }
         row({QString::number(slot), ToQString(wp.Name), p.zone, p.first, p.second, altitude,
              ToQString(wp.Description)});
@@ -270,7 +270,10 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
 
 QString RouteDistanceHeading(const std::string& unit)
 {
-    const char* text = unit == "Kilometers" ? "Km" : unit == "Miles" ? "Miles" : unit == "Nautical Miles" ? "nm" : "";
+    const char* text = core::IsUnit(unit, "Kilometers")       ? "Km"
+                       : core::IsUnit(unit, "Miles")          ? "Miles"
+                       : core::IsUnit(unit, "Nautical Miles") ? "nm"
+                                                              : "";
     return QString("Distance ") + text;
 }
 

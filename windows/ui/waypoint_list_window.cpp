@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/map_object_control.h"
 #include "data/object_stores.h"
@@ -247,7 +248,7 @@ void TfmWpView::RefreshList(bool keepSelection)
     QTreeWidgetItem* header = ui->WpView->headerItem();
     header->setText(cFirst, Q(captions.First));
     header->setText(cSecond, Q(captions.Second));
-    header->setText(cAlt, core::TheSettings().AltitudeUnit == core::ResourceString("Meters") ? "Alt(m)" : "Alt(ft)");
+    header->setText(cAlt, core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)");
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         if (!data::IsUsedSlot(data::WaypointTable[n])) continue;
         auto* row = new QTreeWidgetItem(ui->WpView);

@@ -1,6 +1,7 @@
 // The waypoint properties and attachments windows.
 #include "windows/ui/waypoint_properties_window.h"
 #include "core/settings_keys.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
@@ -156,7 +157,7 @@ void TfmWpProperties::showEvent(QShowEvent* event)
     ui->Name->setFocus();
     ui->Name->selectAll();
     const std::string& unit = core::TheSettings().DistanceUnit;
-    ui->Unitslabel->setText(unit == core::ResourceString("Kilometers") ? tr("Meters") : tr("Feet"));
+    ui->Unitslabel->setText(core::IsUnit(unit, "Kilometers") ? tr("Meters") : tr("Feet"));
 }
 
 void TfmWpProperties::Fill(int n)
@@ -179,7 +180,7 @@ void TfmWpProperties::Fill(int n)
         ui->cAltitude->clear();
     } else {
         const double shown =
-            core::TheSettings().AltitudeUnit == core::ResourceString("Meters") ? w.Altitude * 0.3048 : w.Altitude;
+            core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? w.Altitude * 0.3048 : w.Altitude;
         ui->cAltitude->setText(QString::number(std::lround(shown)));
     }
     Lat = w.Lat;
@@ -223,7 +224,7 @@ void TfmWpProperties::bSaveClick()
         w.Altitude = core::NoAltitude;
     } else {
         double value = core::TextToFloat(altitude);
-        if (core::TheSettings().AltitudeUnit == core::ResourceString("Meters")) value *= FeetPerMetre;
+        if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) value *= FeetPerMetre;
         w.Altitude = static_cast<float>(value);
     }
     TheListHooks().PositionWaypointControl(waypoint_);

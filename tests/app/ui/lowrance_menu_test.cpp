@@ -59,7 +59,8 @@ struct LowranceMenuTest : testsupport::DemoMapTest {
     }
     void TearDown() override
     {
-        gps::SimGpsClose();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<gps::SimGpsWindow*>(w)) w->close();  // the simulated screen's close box
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
         DemoMapTest::TearDown();

@@ -125,21 +125,20 @@ struct ProgramRun : ::testing::Test {
 TEST_F(ProgramRun, FirstStartCreatesWindowsInOrderAndTheSessionEndWritesTheSettings)
 {
     const std::vector<std::string> log = RunSession();
-    ExpectInOrder(log, {"CreateForm(fmMainForm)", "CreateForm(fmMapView)", "CreateForm(fmZoom)",
-                        "CreateForm(fmMapAdv)", "CreateForm(fmDistanceDisplay)", "CreateForm(fmTrackReplay)",
-                        "CreateForm(fmNMEAout)", "CreateForm(fmPointControl)", "CreateForm(fmTrackControl)",
-                        "CreateForm(fmIcons)", "CreateForm(Dm1)", "CreateForm(fmConfig)", "CreateForm(fmRoutes)",
-                        "CreateForm(fmGPSstop)",
-                        "ClearWaypoints(1)", "ClearEvents()", "ClearRoutes()", "InitTrackLists()",
-                        "InitTrackFlags()", "ClearAllTracks(1)", "InitMapTrackLists()", "ClearAllMapTracks()",
-                        "InitPointSetLists()", "ClearAllPointSets(1)", "InitMapPointSetLists()",
-                        "ClearAllMapPointSets()", "PruneMapFolderIndex()", "FindDatumIndex(NTF France)",
-                        "ShowUserToolbar()", "ShowHelpTopic(start,conduse.html,,0)",
-                        "ShowHelpTopic(getstart,getstart.html,,0)",
-                        // the session end runs the shut-down of the close handler
-                        "StopMovingMap()", "ClearAllTracks(0)", "ClearAllPointSets(0)", "CloseMapImageReaders()",
-                        "WriteSettings(" + programDir.filePath("trovim.ini").toStdString() + ")",
-                        "GarminClosePort()", "CloseAllHtmlHelp()", "FreeMapImageBitmap()"});
+    ExpectInOrder(
+        log, {"LoadDatumFile()", "LoadImagePlugins()", "CreateForm(fmMainForm)", "CreateForm(fmMapView)",
+              "CreateForm(fmZoom)", "CreateForm(fmMapAdv)", "CreateForm(fmDistanceDisplay)",
+              "CreateForm(fmTrackReplay)", "CreateForm(fmNMEAout)", "CreateForm(fmPointControl)",
+              "CreateForm(fmTrackControl)", "CreateForm(fmIcons)", "CreateForm(Dm1)", "CreateForm(fmConfig)",
+              "CreateForm(fmRoutes)", "CreateForm(fmGPSstop)", "ClearWaypoints(1)", "ClearEvents()", "ClearRoutes()",
+              "InitTrackLists()", "InitTrackFlags()", "ClearAllTracks(1)", "InitMapTrackLists()", "ClearAllMapTracks()",
+              "InitPointSetLists()", "ClearAllPointSets(1)", "InitMapPointSetLists()", "ClearAllMapPointSets()",
+              "PruneMapFolderIndex()", "FindDatumIndex(NTF France)", "ShowUserToolbar()",
+              "ShowHelpTopic(start,conduse.html,,0)", "ShowHelpTopic(getstart,getstart.html,,0)",
+              // the session end runs the shut-down of the close handler
+              "StopMovingMap()", "ClearAllTracks(0)", "ClearAllPointSets(0)", "CloseMapImageReaders()",
+              "WriteSettings(" + programDir.filePath("trovim.ini").toStdString() + ")", "GarminClosePort()",
+              "CloseAllHtmlHelp()", "FreeMapImageBitmap()"});
     // "Load Last Map" is off by default: the first start opens no map at all.
     for (const std::string& line : log)
         EXPECT_FALSE(line.starts_with("OpenMap(") || line.starts_with("NewBlankMap(")) << line;

@@ -16,6 +16,13 @@
 
 namespace {
 
+// The screen closed by its close box, as the user closes it.
+void CloseScreen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<gps::SimGpsWindow*>(w)) w->close();
+}
+
 class SimGpsWindowsTest : public testsupport::ObjectStoreTest {
 protected:
     void SetUp() override
@@ -39,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        gps::SimGpsClose();
+        CloseScreen();
         gps::SetSimSymbolSource({});
         gps::SetSimScreenClosedHook({});
         ObjectStoreTest::TearDown();
@@ -73,7 +80,7 @@ TEST_F(SimGpsWindowsTest, EachMakeOpensAtItsRangeAndBeepsAtTheEnds)
     EXPECT_EQ(garmin->objectName(), "fmSimGarmin");
     EXPECT_EQ(garmin->Screen().RangeText(), "150");  // no Garmin entry is "100"
     EXPECT_TRUE(gps::SimScreenOpen());
-    gps::SimGpsClose();
+    CloseScreen();
     EXPECT_FALSE(gps::SimScreenOpen());
     EXPECT_EQ(closed, 1);
 
