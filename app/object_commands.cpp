@@ -189,7 +189,7 @@ void DeleteMarkedObjects()
     else if (MarkedObjectKind == 2)
         DeleteMarkedEvents();
     else if (MarkedObjectKind == 3)
-        DeleteMarkedTrackPoints();
+        data::DeleteMarkedTrackPoints();
 }
 
 void DeleteMarkedWaypoints()
@@ -222,18 +222,6 @@ void DeleteMarkedEvents()
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
     data::UpdateEventFileButton(false);
-}
-
-void DeleteMarkedTrackPoints()
-{
-    for (data::TTrackPointRec* p = data::TrackTable[1].Head; p;) {
-        data::TTrackPointRec* next = p->Next;
-        if (p->Marked == 1) data::DeleteTrackPoint(1, p, true);
-        p = next;
-    }
-    data::TrackTable[1].TrackLengthCache = data::TrackLength(1);
-    data::TrackHooks().UpdateTrackRow(1);
-    data::StoreMapView().RepaintMap();
 }
 
 void SaveMarkedObjects()

@@ -53,8 +53,6 @@ std::string SelectNearestWaypoints(const std::string& source, const std::string&
 void DeleteMarkedObjects();
 void DeleteMarkedWaypoints();
 void DeleteMarkedEvents();
-// The marked points of track 1; the point after each gap starts a new segment.
-void DeleteMarkedTrackPoints();
 // Writes the marked objects to a new file (the file dialog asks for its name).
 void SaveMarkedObjects();
 void InvertMarking();

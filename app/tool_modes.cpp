@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "app/object_commands.h"
+#include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
 
 namespace app {
@@ -166,6 +167,9 @@ void DragLockCommand(ToolHost& host) { host.SetDown("DragMap1", host.Down("bDrag
 
 bool AreaCalculationCommand(ToolHost& host)
 {
+    // It puts the manual track-point tool down, which stays off while the moving map logs
+    // track 1; its menu item is disabled then, and its function key does nothing.
+    if (navigation::MovingMapStateOf().MovingMapOn) return true;
     if (!host.ShowWindow("fmAreaCalc")) return false;
     host.SetDown("bTrackPoint", true);
     ClickToolCommand(host, kTrackPointMode);

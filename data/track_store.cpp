@@ -398,6 +398,8 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
         TTrackPointRec* next = p->Next;
         if (chosen(*p)) {
             Changed();
+            // A section keeps its start: the point after a deleted first point begins it.
+            if (p->NewSegment == 1 && next) next->NewSegment = 1;
             if (p->Prev) p->Prev->Next = next;
             else s.Head = next;
             if (next) next->Prev = p->Prev;

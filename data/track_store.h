@@ -114,7 +114,8 @@ TTrackPointRec* GetLastTrackPoint(int track);
 // Unlinks and frees the point; with markNextSegment the following point starts a segment.
 void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment);
 // Deletes every point of track 1 that has an on-map control (selected for editing) / whose
-// Marked is 1, in one walk; then the track's length, its row, the map and the saved state.
+// Marked is 1, in one walk, without splitting or joining sections; then the track's length,
+// its row, the map, the overview, the simulated receiver and the saved state.
 // Answers the number deleted.
 int DeleteSelectedTrackPoints();
 int DeleteMarkedTrackPoints();

@@ -152,10 +152,12 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
         line("Point Style," + std::to_string(style));
         line("Point Size," + std::to_string(size));
         line("Point Font Size," + std::to_string(fontSize));
+        // A point's value is its altitude in feet and its integer field its symbol code, as
+        // in the point file.
         for (; p; p = p->Next)
             line("PT," + Pixel(pixelOf, p->Lat, p->Lon) + "," +
-                 std::to_string(ObjectMetres(data::kNoElevation, p->Lat, p->Lon, groundMetres, range)) + "," +
-                 PointTexts(*p) + "," + core::FormatGeneral(p->Value, 15, 0));
+                 std::to_string(ObjectMetres(p->Value, p->Lat, p->Lon, groundMetres, range)) + "," +
+                 PointTexts(*p) + "," + std::to_string(p->Rotation));
     };
     line("*** Start Map Points ***");
     for (int n = 1; n <= data::MapPointSetCount; ++n) {

@@ -103,6 +103,9 @@ void TGpsLink::ShowRunning(bool running)
         b->setEnabled(!running);
         if (leaveTool) core::RunCommand("bTrackPointClick");
     }
+    // The menu's ways to the same tool: its mirror item, and Area Calculation, which puts it down.
+    for (const char* item : {"TrackPoint1", "AreaCalculation1"})
+        if (QAction* action = form_.Item(item)) action->setEnabled(!running);
     if (auto* trackControl = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl")))
         trackControl->ShowTrackPointTools();
     form_.ApplyStates(core::MovingMapStates(running));

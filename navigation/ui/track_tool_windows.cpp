@@ -144,6 +144,15 @@ TfmTrackReverse::TfmTrackReverse(int fromTrack, int toTrack, QWidget* parent) : 
     connect(bCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
+int TfmTrackReverse::TrackNumber() const { return cTrackFrom->value(); }
+
+void TfmTrackReverse::SetTrackNumber(int track)
+{
+    cTrackFrom->setValue(track);  // kept within 1..75
+    const int from = cTrackFrom->value();
+    cTrackTo->setValue(from < data::TrackCount ? from + 1 : data::TrackCount - 1);
+}
+
 void TfmTrackReverse::bApplyClick()
 {
     const int from = cTrackFrom->value(), to = cTrackTo->value();

@@ -45,8 +45,14 @@ public:
 };
 
 class TfmTrackReverse final : public QDialog {
+    Q_OBJECT
+    // Set by Track Control before it shows: that track and the next one (74 for the last).
+    Q_PROPERTY(int TrackNumber READ TrackNumber WRITE SetTrackNumber)
+
 public:
     TfmTrackReverse(int fromTrack, int toTrack, QWidget* parent = nullptr);
+    int TrackNumber() const;
+    void SetTrackNumber(int track);
     QSpinBox* cTrackFrom = nullptr;
     QSpinBox* cTrackTo = nullptr;
     QPushButton* bSave = nullptr;

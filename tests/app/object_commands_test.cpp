@@ -259,7 +259,7 @@ TEST_F(ObjectCommands, DeleteMarkedObjectsRunsOnlyOnAnExplicitYes)
     DeleteMarkedObjects();
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_EQ(keep->Next->Lat, 3);
-    EXPECT_EQ(keep->Next->NewSegment, 1);
+    EXPECT_EQ(keep->Next->NewSegment, 0);  // no gap where the point went
     EXPECT_TRUE(data::IsUsedSlot(data::EventTable[2]));
     MarkedObjectKind = 2;
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);

@@ -39,6 +39,12 @@ protected:
         EXPECT_EQ(lats, back);  // both directions agree
         return lats;
     }
+    static std::vector<int> Starts()
+    {
+        std::vector<int> flags;
+        for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) flags.push_back(p->NewSegment);
+        return flags;
+    }
     static TTrackPointRec* Nth(int n)
     {
         TTrackPointRec* p = TrackTable[1].Head;
@@ -68,12 +74,23 @@ TEST_F(TrackPointDeleteTest, MarkedPointsAndAWholeTrack)
     Nth(4)->Marked = 1;
     EXPECT_EQ(DeleteMarkedTrackPoints(), 2);
     EXPECT_EQ(Lats(), (std::vector<double>{50.0, 50.02, 50.03, 50.05}));
+    EXPECT_EQ(Starts(), (std::vector<int>{1, 0, 0, 0}));  // no gaps where points went
     for (TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) p->Marked = 1;
     EXPECT_EQ(DeleteMarkedTrackPoints(), 4);
     EXPECT_EQ(TrackTable[1].Head, nullptr);
     EXPECT_EQ(TrackTable[1].Tail, nullptr);
     EXPECT_EQ(TrackTable[1].PointCount, 0);
     EXPECT_EQ(TrackTable[1].TrackLengthCache, 0.0);
+}
+
+// A section whose first points go starts at its first point left; the head likewise.
+TEST_F(TrackPointDeleteTest, DeletedSectionStartsPassToTheNextPointLeft)
+{
+    Nth(3)->NewSegment = 1;  // sections 0..2 and 3..5
+    for (int n : {0, 3, 4}) Nth(n)->Marked = 1;
+    EXPECT_EQ(DeleteMarkedTrackPoints(), 3);
+    EXPECT_EQ(Lats(), (std::vector<double>{50.01, 50.02, 50.05}));
+    EXPECT_EQ(Starts(), (std::vector<int>{1, 0, 1}));
 }
 
 }  // namespace

@@ -213,7 +213,12 @@ void TfmTpProperties::bSaveClick()
             point_->Altitude =
                 float(core::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
         if (point_->Control) RepositionPointControls();
-        data::UpdateTrackFileButton(false);
+        // The point's own track changed: a point of another track than the active one,
+        // edited from its list, would otherwise pass the exit question unsaved.
+        if (track_ == 1)
+            data::UpdateTrackFileButton(false);
+        else
+            data::TrackTable[std::size_t(track_)].TrackSaved = false;
         data::StoreOverview().RefreshOverview();
         data::StoreSimulator().SimGpsRefresh();
     }

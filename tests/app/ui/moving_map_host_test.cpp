@@ -11,6 +11,7 @@
 #include "app/ui/tool_glyphs.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/key_commands.h"
 #include "core/settings_store.h"
 #include "data/map_calibration.h"
 #include "geodesy/magnetic_variation.h"
@@ -213,6 +214,14 @@ TEST_F(MovingMapHostTest, StartLeavesTheManualTrackPointTool)
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
+    // The menu's ways to the tool are off with it: its item and Area Calculation, also by
+    // its function key.
+    EXPECT_FALSE(form->Item("TrackPoint1")->isEnabled());
+    EXPECT_FALSE(form->Item("AreaCalculation1")->isEnabled());
+    core::TheSettings().FunctionKeyCommands[5] = 23;  // "Options - Area Calculation"
+    core::RunFunctionKeyCommand(5);
+    EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+    EXPECT_FALSE(main->isChecked());
     const int points = data::TrackTable[1].PointCount;
     const QPoint at(200, 150);
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
@@ -227,6 +236,8 @@ TEST_F(MovingMapHostTest, StartLeavesTheManualTrackPointTool)
 
     ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
     EXPECT_TRUE(showsGlyph("bTrackEnabled"));
+    EXPECT_TRUE(form->Item("TrackPoint1")->isEnabled());
+    EXPECT_TRUE(form->Item("AreaCalculation1")->isEnabled());
     for (QAbstractButton* b : {main, control("bTrackPoint"), control("bInsertTrackPoint")}) {
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();

@@ -1,0 +1,218 @@
+// Track commands reached as the user reaches them: a point edited from the track point
+// list of any track, Track Reverse from Track Control, and Delete Selected Objects on
+// marked points of track 1.
+#include "app/object_commands.h"
+#include "core/command_registry.h"
+#include "core/ui/form_registry.h"
+#include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
+#include "navigation/ui/track_tool_windows.h"
+#include "tests/support/program_fixture.h"
+#include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/track_control_window.h"
+#include "windows/ui/track_point_list_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::ModalResult;
+
+class TrackCommands : public testsupport::ProgramTest {
+protected:
+    // Points 0.01 degree of latitude apart, a minute apart; sections start at the given indexes.
+    static void Track(int t, int n, std::initializer_list<int> sections = {}, double lon = 10)
+    {
+        for (int i = 0; i < n; ++i) {
+            bool start = i == 0;
+            for (int s : sections) start = start || s == i;
+            data::AddTrackPoint(t, start, 45000 + i / 1440.0, -777, lon, 50 + i * 0.01);
+            ++data::TrackTable[std::size_t(t)].PointCount;
+        }
+        data::TrackTable[std::size_t(t)].TrackSaved = true;
+    }
+    static std::vector<double> Lats(int t)
+    {
+        std::vector<double> lats;
+        for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(t)].Head; p; p = p->Next)
+            lats.push_back(p->Lat);
+        return lats;
+    }
+    static std::vector<int> Starts(int t)
+    {
+        std::vector<int> flags;
+        for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(t)].Head; p; p = p->Next)
+            flags.push_back(p->NewSegment);
+        return flags;
+    }
+    // Track Control from the main menu, with the track's row selected.
+    windows::TfmTrackControl* TrackControlOn(int track)
+    {
+        EXPECT_TRUE(core::RunCommand("TrackControl1Click"));
+        auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
+        if (!control) return nullptr;
+        control->TrackList->setCurrentItem(control->TrackList->topLevelItem(track - 1));
+        return control;
+    }
+    static QAction* PopupItem(windows::TfmTrackControl& control, const QString& text)
+    {
+        for (QAction* a : control.PopupMenu1->actions())
+            if (a->text() == text) return a;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+};
+
+// The track point list of track 3, its first point given an altitude in the properties
+// dialog: track 3 is the one changed, so the exit question offers it (track 1 stays saved).
+TEST_F(TrackCommands, APointEditedFromItsListMarksItsOwnTrackForTheExitQuestion)
+{
+    Track(1, 2);
+    Track(3, 4);
+    windows::TfmTrackControl* control = TrackControlOn(3);
+    ASSERT_NE(control, nullptr);
+    control->findChild<QAbstractButton*>("bTrackList")->click();
+    windows::TfmTrackList* list = windows::TfmTrackList::Live();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->TrackNumber, 3);
+    list->List1->selectionModel()->select(list->List1->model()->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    testsupport::ProgramTest::OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& d) {
+        d.cAltUnit->setCurrentText("Feet");
+        d.cAltitude->setText("120");
+        d.bSave->click();
+    });
+    list->findChild<QPushButton*>("bProperties")->click();
+    EXPECT_EQ(data::TrackTable[3].Head->Altitude, 120.0f);
+    EXPECT_FALSE(data::TrackTable[3].TrackSaved);
+    EXPECT_TRUE(data::TrackTable[1].TrackSaved);
+
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {ModalResult::No};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"The Track Loaded into Track 3 has changes which have not been Saved\r\n\r\n"
+                                       "Are you sure you want to Discard the Changes?"});
+}
+
+// Track Reverse from Track Control's menu opens on the selected track and the next one, and
+// Apply reverses that track into the next, leaving tracks 1 and 2 alone; for the last track
+// the target is the one before it. The main menu's command still opens on tracks 1 and 2.
+TEST_F(TrackCommands, TrackReverseFromTrackControlTakesTheSelectedTrackAndTheNext)
+{
+    Track(1, 2, {}, 1);
+    Track(2, 2, {}, 2);
+    Track(5, 4);
+    windows::TfmTrackControl* control = TrackControlOn(5);
+    ASSERT_NE(control, nullptr);
+    std::array<int, 2> shown{};
+    testsupport::ProgramTest::OnNext<navigation::TfmTrackReverse>([&shown](navigation::TfmTrackReverse& d) {
+        shown = {d.cTrackFrom->value(), d.cTrackTo->value()};
+        d.bSave->click();
+    });
+    PopupItem(*control, "Track Reverse")->trigger();
+    EXPECT_EQ(shown, (std::array<int, 2>{5, 6}));
+    EXPECT_EQ(Lats(6), (std::vector<double>{50.03, 50.02, 50.01, 50.0}));
+    EXPECT_EQ(Lats(5), (std::vector<double>{50.0, 50.01, 50.02, 50.03}));
+    EXPECT_EQ(data::TrackTable[1].Head->Lon, 1);
+    EXPECT_EQ(data::TrackTable[2].Head->Lon, 2);
+    EXPECT_EQ(data::TrackTable[2].PointCount, 2);
+
+    for (const auto& [selected, expected] : {std::pair{75, std::array<int, 2>{75, 74}},
+                                             std::pair{1, std::array<int, 2>{1, 2}}}) {
+        control->TrackList->setCurrentItem(control->TrackList->topLevelItem(selected - 1));
+        testsupport::ProgramTest::OnNext<navigation::TfmTrackReverse>([&shown](navigation::TfmTrackReverse& d) {
+            shown = {d.cTrackFrom->value(), d.cTrackTo->value()};
+            d.bCancel->click();
+        });
+        PopupItem(*control, "Track Reverse")->trigger();
+        EXPECT_EQ(shown, expected) << selected;
+    }
+
+    control->TrackList->setCurrentItem(control->TrackList->topLevelItem(40));
+    testsupport::ProgramTest::OnNext<navigation::TfmTrackReverse>([&shown](navigation::TfmTrackReverse& d) {
+        shown = {d.cTrackFrom->value(), d.cTrackTo->value()};
+        d.bCancel->click();
+    });
+    form->Item("TrackReverse1")->trigger();
+    EXPECT_EQ(shown, (std::array<int, 2>{1, 2}));
+}
+
+// The overview and the simulated receiver are told, and the program's own ones still do
+// their work.
+struct OverviewSpy : data::StoreOverviewHooks {
+    explicit OverviewSpy(data::StoreOverviewHooks& real) : real(real) {}
+    void RefreshOverview() override
+    {
+        ++refreshes;
+        real.RefreshOverview();
+    }
+    void UpdateGuideBox() override { real.UpdateGuideBox(); }
+    void PlotEventOnOverview(int event) override { real.PlotEventOnOverview(event); }
+    data::StoreOverviewHooks& real;
+    int refreshes = 0;
+};
+struct SimulatorSpy : data::StoreSimulatorHooks {
+    explicit SimulatorSpy(data::StoreSimulatorHooks& real) : real(real) {}
+    void SimGpsRefresh() override
+    {
+        ++refreshes;
+        real.SimGpsRefresh();
+    }
+    void SimGpsPlotEvent(int event) override { real.SimGpsPlotEvent(event); }
+    data::StoreSimulatorHooks& real;
+    int refreshes = 0;
+};
+
+// Points of track 1 marked by a box (Select Track Points) and deleted with Delete Selected
+// Objects: the sections stay as they were (no gap where a point went; a section whose first
+// point went starts at its next point), and the overview and the simulated receiver are
+// refreshed.
+TEST_F(TrackCommands, DeletingMarkedTrackPointsKeepsTheSectionsAndRefreshes)
+{
+    // Two sections, points 0..3 and 4..7; points 1, 2 (inside the first section) and 4, 5
+    // (the second's start) lie east of the others, where the box marks them.
+    for (int i = 0; i < 8; ++i) {
+        const bool marked = i == 1 || i == 2 || i == 4 || i == 5;
+        data::AddTrackPoint(1, i == 0 || i == 4, 45000 + i / 1440.0, -777, marked ? 10.5 : 10, 50 + i * 0.01);
+        ++data::TrackTable[1].PointCount;
+    }
+    data::TrackTable[1].TrackSaved = true;
+    form->Item("SelectTrackPoints1")->trigger();
+    ASSERT_TRUE(form->Item("SelectTrackPoints1")->isChecked());
+    const std::array<double, 10> outline = {49.9, 10.4, 50.2, 10.4, 50.2, 10.6, 49.9, 10.6, 49.9, 10.4};
+    app::MarkObjectsInArea(app::BoxOutlineToArea(outline), 3);
+    ASSERT_EQ(app::MarkedObjectKind, 3);
+
+    OverviewSpy overview(data::StoreOverview());
+    SimulatorSpy simulator(data::StoreSimulator());
+    data::InstallStoreOverviewHooks(&overview);
+    data::InstallStoreSimulatorHooks(&simulator);
+    dialogs.messageAnswers = {ModalResult::Yes};
+    EXPECT_TRUE(core::RunCommand("DeleteMarkedObjects1Click"));
+    data::InstallStoreOverviewHooks(&overview.real);
+    data::InstallStoreSimulatorHooks(&simulator.real);
+
+    EXPECT_EQ(Lats(1), (std::vector<double>{50.0, 50.03, 50.06, 50.07}));
+    EXPECT_EQ(Starts(1), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 4);
+    EXPECT_FALSE(data::TrackTable[1].TrackSaved);
+    EXPECT_GE(overview.refreshes, 1);
+    EXPECT_GE(simulator.refreshes, 1);
+}
+
+}  // namespace
