@@ -25,6 +25,8 @@
 #include "navigation/navigation.h"
 #include "navigation/ui/navigation_overlays.h"
 #include "mapview/view_reads.h"
+#include "mapmaking/ui/feature_edit_window.h"
+#include "windows/ui/routes_window.h"
 
 #include "../tests/support/kvf_test_writer.h"
 
@@ -333,15 +335,8 @@ void BM_OverviewSymbols(benchmark::State& state)
     });
     // The overview's layers above the map view, as the program installs them.
     using Layer = mapview::MapRenderer::OverviewLayer;
-    view.renderer.SetOverviewLayer(Layer::Routes, [](QPainter& p, double sx, double sy) {
-        mapview::RouteDrawContext route;
-        route.OtherScale = true;
-        route.ZoomPercent = core::TheMapSession().ZoomPercent;
-        route.ImageScaleX = sx;
-        route.ImageScaleY = sy;
-        route.RouteCount = core::TheSettings().NumRoutes;
-        mapview::DrawRoutes(p, route);
-    });
+    view.renderer.SetOverviewLayer(Layer::MapCreateTile, mapmaking::PaintOverviewTile);
+    view.renderer.SetOverviewLayer(Layer::Routes, windows::DrawOverviewRoutes);
     view.renderer.SetOverviewLayer(Layer::NavigationRoute, navigation::DrawOverviewNavigationRoute);
     view.renderer.SetOverviewLayer(Layer::MovingMapPosition, navigation::DrawOverviewPosition);
 

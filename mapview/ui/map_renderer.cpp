@@ -301,11 +301,9 @@ void PaintThumbnailFeatures(QPainter& painter, double scaleX, double scaleY)
 
 void MapRenderer::RunOverviewLayer(QPainter& painter, OverviewLayer layer, double scaleX, double scaleY) const
 {
-    if (const OverviewPainter& p = overviewLayers_[std::size_t(layer)]) {
-        painter.save();
-        p(painter, scaleX, scaleY);
-        painter.restore();
-    }
+    painter.save();
+    overviewLayers_[std::size_t(layer)](painter, scaleX, scaleY);
+    painter.restore();
 }
 
 void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double scaleY, bool cornerMarkers)

@@ -169,7 +169,12 @@ private:
     std::array<OverlayPainter, std::size_t(OverlaySlot::Count)> overlays_;
     std::array<bool, std::size_t(OverlaySlot::Count)> allTargets_{};
     void RunOverviewLayer(QPainter& painter, OverviewLayer layer, double scaleX, double scaleY) const;
-    std::array<OverviewPainter, std::size_t(OverviewLayer::Count)> overviewLayers_;
+    // Named seams, so that a layer the start-up leaves unjoined is loud, not blank.
+    using OverviewHook = platform::Hook<void(QPainter&, double scaleX, double scaleY)>;
+    std::array<OverviewHook, std::size_t(OverviewLayer::Count)> overviewLayers_{
+        OverviewHook{"SetOverviewLayer(CalibrationPoints)"}, OverviewHook{"SetOverviewLayer(MapCreateTile)"},
+        OverviewHook{"SetOverviewLayer(Routes)"}, OverviewHook{"SetOverviewLayer(NavigationRoute)"},
+        OverviewHook{"SetOverviewLayer(MovingMapPosition)"}};
     struct PaintKey {
         int h = -1, v = -1, W = -1, H = -1;
         double zoom = -1;

@@ -86,6 +86,19 @@ const platform::HostWatch watchedRoutesWindowHost{"InstallRoutesWindowHost", ins
 }  // namespace
 void InstallRoutesWindowHost(RoutesWindowHost* host) { installedHost = host; }
 
+void DrawOverviewRoutes(QPainter& painter, double scaleX, double scaleY)
+{
+    mapview::RouteDrawContext c;
+    c.OtherScale = true;
+    c.ZoomPercent = core::TheMapSession().ZoomPercent;
+    c.ImageScaleX = scaleX;
+    c.ImageScaleY = scaleY;
+    c.FirstRoute = FirstListedRoute();
+    c.RouteCount = ListedRouteCount();
+    c.LineWidth = 2;
+    mapview::DrawRoutes(painter, c);
+}
+
 void InstallRouteDrawing(mapview::MapPane& pane)
 {
     mapview::MapObjectsLayer& objects = pane.Objects();
@@ -101,19 +114,7 @@ void InstallRouteDrawing(mapview::MapPane& pane)
             mapview::DrawRoutes(painter, c);
         },
         true);
-    // The overview: every listed route that is shown, 2 pixels wide, none selected.
-    pane.Renderer().SetOverviewLayer(mapview::MapRenderer::OverviewLayer::Routes,
-                                     [](QPainter& painter, double scaleX, double scaleY) {
-                                         mapview::RouteDrawContext c;
-                                         c.OtherScale = true;
-                                         c.ZoomPercent = core::TheMapSession().ZoomPercent;
-                                         c.ImageScaleX = scaleX;
-                                         c.ImageScaleY = scaleY;
-                                         c.FirstRoute = FirstListedRoute();
-                                         c.RouteCount = ListedRouteCount();
-                                         c.LineWidth = 2;
-                                         mapview::DrawRoutes(painter, c);
-                                     });
+    pane.Renderer().SetOverviewLayer(mapview::MapRenderer::OverviewLayer::Routes, DrawOverviewRoutes);
     objects.Hooks().RouteBeingBuilt = [] {
         const RouteEditorState& editor = RouteEditor();
         return editor.RouteAddMode ? editor.SelectedRouteNumber : -1;

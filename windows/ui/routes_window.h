@@ -9,6 +9,7 @@
 #include <string>
 
 class QAbstractButton;
+class QPainter;
 class QTreeWidget;
 
 namespace Ui {
@@ -42,6 +43,9 @@ void InstallRoutesWindowHost(RoutesWindowHost* host);  // not owned; nullptr: id
 // Draws the routes in the map pane's Routes overlay and lets waypoint clicks extend the
 // selected route while Add Wp is down.
 void InstallRouteDrawing(mapview::MapPane& pane);
+// The overview's routes: every listed route that is shown, 2 pixels wide, none selected,
+// on a thumbnail of scaleX x scaleY image pixels a pixel.
+void DrawOverviewRoutes(QPainter& painter, double scaleX, double scaleY);
 
 class TfmRoutes : public QWidget {
     Q_OBJECT

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QThread>
+#include <QToolBar>
 
 #include <functional>
 #include <string>
