@@ -7,6 +7,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/install_map_window.h"
+#include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"

@@ -1,6 +1,7 @@
 // Windows that closing frees, opened from the menus again after another map was loaded,
 // show the map of that moment; and the close work of the windows that have some runs on
 // every way they close, their owner closing and the program's end included.
+#include "core/command_registry.h"
 #include "core/settings_store.h"
 #include "core/ui/color_combo.h"
 #include "data/map_opening.h"
