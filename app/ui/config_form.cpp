@@ -18,6 +18,7 @@
 #include "gps/ui/sim_gps_windows.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "navigation/ui/pointer_pictures.h"
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
@@ -214,6 +215,9 @@ QPixmap DrivePicture(int picture)
     return QApplication::style()->standardIcon(kinds[std::clamp(picture, 0, 3)]).pixmap(16, 16);
 }
 
+// The pointer pictures fit the height of the pointer box.
+constexpr int kPointerPictureSide = 16;
+
 void SetItems(QComboBox* box, const std::vector<std::string>& items)
 {
     box->clear();
@@ -343,6 +347,9 @@ TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->cfgapActive, &QCheckBox::clicked, this, [this] { Handle(&Configuration::ApActiveClicked); });
     connect(ui->cbUseMapUserGrid, &QCheckBox::clicked, this, [this] { Handle(&Configuration::UseMapUserGridClick); });
 
+    // The pointer pictures take the pointer colour as the user picks it.
+    connect(ui->mmPColor, &QComboBox::activated, this, &TfmConfig::ShowPointerPictures);
+
     FormCreate();
 }
 
@@ -380,6 +387,14 @@ void TfmConfig::FormCreate()
     config.boxes.cDriveList = DriveListEntries(volumes_);
     config.ReadSettings();
     ShowBoxes();
+    ShowPointerPictures();
+}
+
+void TfmConfig::ShowPointerPictures()
+{
+    const core::TColor colour =
+        ui->mmPColor->currentIndex() >= 0 ? ui->mmPColor->GetSelectedColor() : config.boxes.mmPColor;
+    ui->mmPointer->SetImageList(navigation::PointerPictures(kPointerPictureSide, core::ColorFromTColor(colour)));
 }
 
 void TfmConfig::FillDriveList()

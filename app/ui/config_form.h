@@ -55,6 +55,7 @@ public:
 private:
     void FormCreate();
     void FillDriveList();
+    void ShowPointerPictures();
     // Runs a handler of the engine on the boxes as the user left them, then shows them.
     void Handle(void (Configuration::*handler)());
     void OpenFormOrSayNotAvailable(const char* form, const char* caption);

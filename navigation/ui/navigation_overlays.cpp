@@ -19,10 +19,10 @@
 #include "navigation/moving_map.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/compass_rose.h"
+#include "navigation/ui/pointer_pictures.h"
 #include "platform/ui/qt_text.h"
 
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
@@ -271,11 +271,7 @@ void DrawMovingMapPosition(QPainter& p, int hOff, int vOff, double zoomPercent)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPoint(cx, cy), 11, 11);
     } else {
-        QPolygon outline;
-        for (const TPoint& pt : s.PointerPolygon) outline << QPoint(left + pt.x, top + pt.y);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(core::ColorFromTColor(core::TheSettings().PointerColor));
-        p.drawPolygon(outline);
+        DrawPointerPolygon(p, s.PointerPolygon, left, top, core::ColorFromTColor(core::TheSettings().PointerColor));
     }
     p.restore();
 }

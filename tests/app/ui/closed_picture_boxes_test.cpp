@@ -1,6 +1,8 @@
 // The closed colour and picture boxes of the windows show the chosen colour or picture,
 // as the open list does: read from the pixels of the box as it is drawn.
+#include "app/ui/config_form.h"
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
@@ -9,9 +11,13 @@
 #include "tests/support/program_fixture.h"
 #include "windows/ui/waypoint_properties_window.h"
 
+#include "ui_fmConfig.h"
+
 #include <QAction>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -98,6 +104,64 @@ TEST_F(ClosedPictureBoxes, WaypointSymbolBoxShowsTheChosenPicture)
     });
     ASSERT_TRUE(core::RunCommand("Properties1Click"));
     EXPECT_EQ(checked, 3);
+}
+
+int CountPixels(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour.rgb();
+    return n;
+}
+
+// The pictures of the configuration window's pointer box, as the test below sets them up.
+void CheckPointerBox(app::TfmConfig& config)
+{
+    core::TImageComboBoxLabel* box = config.ui->mmPointer;
+    ASSERT_EQ(box->count(), 11);
+    ASSERT_EQ(box->ImageList().size(), 11);
+    auto picture = [box](const char* name) { return box->ImageList().value(box->findText(name)).toImage(); };
+    const QImage arrow = picture("Arrow 1"), crossHair = picture("Cross Hair"), square = picture("User 1");
+    EXPECT_FALSE(arrow == crossHair);
+    EXPECT_TRUE(picture("User 2") == arrow);
+    // The square fills its picture but for a margin; the arrows and the cross hair do not.
+    const QColor pointerColour = core::ColorFromTColor(core::TheSettings().PointerColor);
+    EXPECT_GE(CountPixels(square, pointerColour), 12 * 12);
+    for (const QImage& other : {arrow, crossHair}) {
+        EXPECT_GE(CountPixels(other, pointerColour), 4);
+        EXPECT_LT(CountPixels(other, pointerColour), 12 * 12 / 2);
+    }
+    for (const char* name : {"Arrow 1", "Cross Hair", "User 1"}) {
+        box->setCurrentIndex(box->findText(name));
+        EXPECT_TRUE(ShowsPicture(box->grab().toImage(), picture(name))) << name;
+    }
+    // Picking blue repaints the pointers blue.
+    const int blue = config.ui->mmPColor->findData(0xFF0000);
+    ASSERT_GE(blue, 0);
+    config.ui->mmPColor->setCurrentIndex(blue);
+    emit config.ui->mmPColor->activated(blue);
+    EXPECT_EQ(CountPixels(picture("Cross Hair"), pointerColour), 0);
+    EXPECT_EQ(CountPixels(picture("Cross Hair"), QColor(0, 0, 255)), CountPixels(crossHair, pointerColour));
+    EXPECT_TRUE(ShowsPicture(box->grab().toImage(), picture("User 1")));
+}
+
+// The configuration window from the File menu: the pointer box has a picture of each
+// pointer kind in the pointer colour (a user pointer drawn from its file), the closed box
+// shows the chosen kind's picture, and another pointer colour repaints the pictures.
+TEST_F(ClosedPictureBoxes, PointerBoxShowsThePointerPictures)
+{
+    // User pointer 1 is a square behind the position; user pointer 2 has no file, so the
+    // map draws "Arrow 1".
+    std::ofstream(core::TheProgramFiles().ProgramFolder + "/userPointer1.dat", std::ios::binary)
+        << "0,0\r\n10,0\r\n10,10\r\n0,10\r\n";
+    bool ran = false;
+    OnNext<app::TfmConfig>([&](app::TfmConfig& config) {
+        ran = true;
+        CheckPointerBox(config);
+        config.reject();
+    });
+    ASSERT_TRUE(core::RunCommand("Configuration1Click"));
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // With the demo map in the main window: the route editor's "Show" opens the route details of
 // the selected route (without "Navigate To"), and the text exports with the "Waypoint+"
 // format write the receiver's own text files of the waypoints and of the track.
+#include "core/command_registry.h"
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
