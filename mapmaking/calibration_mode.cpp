@@ -378,6 +378,9 @@ void StartMapCalibration()
         images::LoadMapImage("", false, 0);
         data::MapViewHooks().BeginMapOpen();
     }
+    // The overview pictures the image being calibrated, under the points placed on it. It
+    // has no map file yet: the thumbnails kept beside the previous map's file are not its.
+    images::Host().LoadOverviewImage("", core::TheMapSession().MapImageFileName);
     // The image is the map being calibrated: it zooms and scrolls as a map does.
     core::TheMapSession().MapLoaded = true;
     core::TheMapSession().BlankMapShown = false;

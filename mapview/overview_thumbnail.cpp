@@ -118,6 +118,7 @@ images::Bitmap TiledThumbnail(const images::ImageReader& reader, const std::stri
 
 images::Bitmap SuppliedThumbnail(const std::string& mapFile)
 {
+    if (mapFile.empty()) return {};  // an image without a map file has none beside it
     for (const char* extension : {".mvh", ".mvt"}) {
         images::Bitmap thumbnail = LoadBmp(ThumbnailFileName(mapFile, extension));
         if (!thumbnail.Empty()) return thumbnail;

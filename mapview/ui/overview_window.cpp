@@ -58,7 +58,8 @@ void TfmMapView::LoadOverviewImage(const std::string& mapFile, const std::string
             thumbnail_ = renderer.Thumbnail(size_.width, size_.height);
             // Maps drawn from tiles keep their thumbnail beside the map file.
             const std::string upper = core::UpperCaseText(imageFile);
-            if (upper.find(".HDR") != std::string::npos || upper.find(".RML") != std::string::npos) {
+            if (!mapFile.empty() &&
+                (upper.find(".HDR") != std::string::npos || upper.find(".RML") != std::string::npos)) {
                 images::Bitmap copy;
                 if (copy.Create(thumbnail_.width(), thumbnail_.height(), 24)) {
                     for (int y = 0; y < copy.height; ++y)

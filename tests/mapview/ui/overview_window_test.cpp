@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 namespace mapview {
@@ -274,6 +275,35 @@ TEST_F(OverviewSymbols, CalibrationShowsOnlyItsPointsAndCornerMarkers)
     EXPECT_EQ(overview->grab().toImage().pixel(60, 200), qRgb(255, 0, 0));
     panel->bCalibrateCancel->click();
     EXPECT_EQ(Shown().pixel(99, 199), qRgb(255, 255, 0));
+}
+
+// A new image being calibrated is on the overview with the points the user places on it,
+// not the thumbnail kept beside the map shown before.
+TEST_F(OverviewSymbols, NewImageBeingCalibratedShowsWithItsPoints)
+{
+    QImage kept(300, 250, QImage::Format_RGB888);
+    kept.fill(qRgb(200, 0, 200));
+    const QString besideMap = QString::fromStdString(
+        std::filesystem::path(core::TheMapSession().MapFileName).replace_extension(".mvh").string());
+    ASSERT_TRUE(kept.save(besideMap, "BMP"));
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 160, 0));
+    const std::string image = Path("scan.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(image)));
+    dialogs.AcceptFile(image);
+    form->Item("LoadBitmap1")->trigger();
+    mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
+    ASSERT_NE(panel, nullptr);
+    // 600 x 500 image pixels on a 300 x 250 thumbnail.
+    ASSERT_EQ(overview->Thumbnail().size(), QSize(300, 250));
+    EXPECT_EQ(overview->Thumbnail().pixel(10, 10), qRgb(0, 160, 0));
+    qobject_cast<QLineEdit*>(panel->Control("x1"))->setText("300");
+    qobject_cast<QLineEdit*>(panel->Control("y1"))->setText("200");
+    qobject_cast<QCheckBox*>(panel->Control("include1"))->setChecked(true);
+    EXPECT_EQ(Shown().pixel(150, 100), qRgb(255, 0, 0));
+    // Cancel leaves a blank map, and the overview no longer pictures the image.
+    panel->bCalibrateCancel->click();
+    EXPECT_NE(overview->Thumbnail().pixel(10, 10), qRgb(0, 160, 0)) << overview->Thumbnail().width() << "x" << overview->Thumbnail().height();
 }
 
 // A blank map with the lat/lon grid on: straight lines at the interval across the
