@@ -83,6 +83,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -741,10 +742,11 @@ TEST_F(WiringTest, RedNightVisionTakesTheMarginTheSimulatorAndTheListWindows)
     // The simulator's "Here" button blinks until it is used: held still for the pictures.
     for (QTimer* timer : core::GetForm("fmMMsimulator")->findChildren<QTimer*>()) timer->stop();
     QCoreApplication::processEvents();
+    // By window: the list of top-level windows need not keep its order.
     auto shown = [] {
-        std::vector<std::pair<QWidget*, QImage>> images;
+        std::map<QWidget*, QImage> images;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) images.emplace_back(w, w->grab().toImage());
+            if (w->isVisible()) images.emplace(w, w->grab().toImage());
         return images;
     };
     const auto normal = shown();
@@ -778,8 +780,10 @@ TEST_F(WiringTest, RedNightVisionTakesTheMarginTheSimulatorAndTheListWindows)
     QCoreApplication::processEvents();
     const auto back = shown();
     ASSERT_EQ(back.size(), normal.size());
-    for (std::size_t i = 0; i < back.size(); ++i) {
-        EXPECT_TRUE(back[i].second == normal[i].second) << back[i].first->objectName().toStdString();
+    for (const auto& [window, image] : back) {
+        const auto before = normal.find(window);
+        ASSERT_NE(before, normal.end()) << window->objectName().toStdString();
+        EXPECT_TRUE(image == before->second) << window->objectName().toStdString();
     }
 }
 
