@@ -223,6 +223,11 @@ void TfmMapView::showEvent(QShowEvent*)
 
 void TfmMapView::hideEvent(QHideEvent*)
 {
+    // A drag the window's hiding cut short scrolls nothing and leaves no drag cursor.
+    if (dragging_) {
+        dragging_ = false;
+        unsetCursor();
+    }
     OnShown(false);
 }
 

@@ -277,6 +277,26 @@ TEST_F(OverviewSymbols, CalibrationShowsOnlyItsPointsAndCornerMarkers)
     EXPECT_EQ(Shown().pixel(99, 199), qRgb(255, 255, 0));
 }
 
+// A drag cut short by the window's hiding ends there: no scroll, no drag cursor.
+TEST_F(OverviewSymbols, DragEndsWhenTheWindowHides)
+{
+    overview->show();
+    auto mouse = [this](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), overview->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(overview, &event);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(150, 110));
+    ASSERT_TRUE(overview->Dragging());
+    const PaneView before = pane->View();
+    overview->hide();
+    EXPECT_FALSE(overview->Dragging());
+    EXPECT_NE(overview->cursor().shape(), Qt::SizeAllCursor);
+    mouse(QEvent::MouseButtonRelease, QPoint(100, 100));
+    EXPECT_EQ(pane->View().h, before.h);
+    EXPECT_EQ(pane->View().v, before.v);
+}
+
 // A new image being calibrated is on the overview with the points the user places on it,
 // not the thumbnail kept beside the map shown before.
 TEST_F(OverviewSymbols, NewImageBeingCalibratedShowsWithItsPoints)
