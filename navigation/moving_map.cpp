@@ -29,6 +29,7 @@
 #include "navigation/track_log.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/state_reset.h"
 
@@ -420,6 +421,10 @@ bool StartMovingMap(int inputMode)
     if (s.MovingMapOn) return true;
     host.EnableStartButton(false);
     pane.ProcessMessages();
+
+    // A log file left read-only (copied from a CD, say) would refuse every point.
+    const std::string& logFile = core::TheProgramFiles().AutoTrackLogFileName;
+    if (core::TheSettings().AutoLogTrackToFile && platform::IsReadOnlyFile(logFile)) platform::ClearReadOnly(logFile);
 
     data::MapOpening = false;
     s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");

@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -350,6 +351,34 @@ TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
         EXPECT_EQ(control->nAltitudetxt->text().toStdString(), c.shown);
     }
     EXPECT_EQ(control->nAltitudeLabel->text(), "Depth");
+}
+
+// A track log left read-only (copied from a CD, say) is made writable again when the moving
+// map starts with "Log Track to File" on, so its points go on being logged.
+TEST_F(MovingMapHostTest, StartMakesAReadOnlyTrackLogWritable)
+{
+    const std::string log = Path("mmTrack.plt");
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    const std::string header = "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\n";
+    std::ofstream(log, std::ios::binary) << header;
+    const auto ownerWrite = std::filesystem::perms::owner_write;
+    std::filesystem::permissions(log, ownerWrite, std::filesystem::perm_options::remove);
+    ASSERT_TRUE(platform::IsReadOnlyFile(log));
+
+    // Not logging to the file: the attribute stays.
+    Start();
+    EXPECT_TRUE(platform::IsReadOnlyFile(log));
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+
+    core::TheSettings().AutoLogTrackToFile = true;
+    Start();
+    EXPECT_FALSE(platform::IsReadOnlyFile(log));
+    ASSERT_TRUE(SendFix(45.3, -29.5));
+    std::ifstream in(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    EXPECT_NE(text.find("  45.300000, -29.500000,1,", header.size()), std::string::npos) << text;
+    EXPECT_TRUE(dialogs.asked.empty());
 }
 
 // ---- "Always Check for New Map"
