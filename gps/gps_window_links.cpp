@@ -25,12 +25,12 @@ const platform::HostWatch watchedNmeaTrafficView{"InstallNmeaTrafficView", traff
 }  // namespace
 void InstallNmeaTrafficView(NmeaTrafficView* view) { trafficView = view; }
 
-void AddNmeaTrafficLine(const std::string& text)
+namespace {
+void ClearTrafficAbove(int lines)
 {
-    if (!trafficView) return;
-    if (trafficView->LineCount() > 100) trafficView->ClearLines();
-    trafficView->AddLine(text);
+    if (trafficView->LineCount() > lines) trafficView->ClearLines();
 }
+}  // namespace
 
 void ListReceivedNmeaLine(const std::string& line)
 {
@@ -39,7 +39,16 @@ void ListReceivedNmeaLine(const std::string& line)
     if (RmcInputOnly && !rmc) return;
     std::string shown = line;
     if (rmc && !shown.empty()) shown[0] = '*';
-    AddNmeaTrafficLine(" " + core::ResourceString("In") + " - " + shown);
+    ClearTrafficAbove(100);
+    trafficView->AddLine(" " + core::ResourceString("In") + " - " + shown);
+}
+
+void ListSentNmeaSentences(const std::vector<std::string>& sentences)
+{
+    if (!trafficView || !NmeaWindowShowsOutput) return;
+    ClearTrafficAbove(200);
+    for (const std::string& sentence : sentences) trafficView->AddLine("Out - " + sentence);
+    trafficView->AddLine("----------");
 }
 
 namespace {

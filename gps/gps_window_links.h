@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gps {
 
@@ -20,10 +21,12 @@ void InstallNmeaTrafficView(NmeaTrafficView* view);  // nullptr: no window
 extern bool NmeaWindowShowsInput;
 extern bool NmeaWindowShowsOutput;
 extern bool RmcInputOnly;  // "$GPRMC Input Only"
-// Adds one line to the list, clearing it first when it holds more than 100 lines.
-void AddNmeaTrafficLine(const std::string& text);
-// A received line as the decoder lists it (input on, the "$GPRMC Input Only" rule).
+// A received line as the decoder lists it (input on, the "$GPRMC Input Only" rule; the
+// list cleared first when it holds more than 100 lines).
 void ListReceivedNmeaLine(const std::string& line);
+// The sentences of one autopilot output cycle as the window lists them (output on): each
+// after "Out - ", then "----------"; the list cleared first when it holds more than 200 lines.
+void ListSentNmeaSentences(const std::vector<std::string>& sentences);
 
 // ---- GPS fix window
 class FixStatusView {

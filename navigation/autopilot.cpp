@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace navigation {
 
@@ -185,10 +187,11 @@ void SendAutopilotSentences(const AutopilotInput& given)
 
     const std::array<std::string, 4> sentences = BuildAutopilotSentences(in, clock.UtcNow(), legMag, btwMag);
     bool logging = core::TheSettings().LogAutopilotOutput;
+    std::vector<std::string> sent;
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         if (!core::TheSettings().ApSendSentence[i]) continue;
         WriteAutopilotSentence(sentences[i] + "\r\n");
-        gps::AddNmeaTrafficLine("Out - " + sentences[i]);
+        sent.push_back(sentences[i]);
         if (!logging) continue;
         try {
             core::AppendLineToProgramFile("apLog.txt", sentences[i]);
@@ -196,7 +199,7 @@ void SendAutopilotSentences(const AutopilotInput& given)
             logging = false;  // the cycle is sent, only not recorded
         }
     }
-    gps::AddNmeaTrafficLine("----------");
+    gps::ListSentNmeaSentences(sent);
 }
 
 }  // namespace navigation

@@ -16,6 +16,7 @@
 #include "data/map_calibration.h"
 #include "geodesy/magnetic_variation.h"
 #include "gps/nmea_input.h"
+#include "gps/ui/nmea_traffic_window.h"
 #include "gps/serial_link.h"
 #include "mapview/distance_tool.h"
 #include "mapview/ui/overview_window.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -379,6 +381,49 @@ TEST_F(MovingMapHostTest, StartMakesAReadOnlyTrackLogWritable)
     EXPECT_EQ(text.substr(0, header.size()), header);
     EXPECT_NE(text.find("  45.300000, -29.500000,1,", header.size()), std::string::npos) << text;
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// The traffic window lists each autopilot cycle while it shows output, and clears itself
+// only once it holds more than 200 lines: five lines a cycle (four sentences and the
+// divider), so the 41st cycle ends at 205 lines and the 42nd starts a new list.
+TEST_F(MovingMapHostTest, TrafficWindowListsAutopilotCyclesUntilItHoldsMoreThan200Lines)
+{
+    testsupport::GpsPty autopilot;
+    platform::ProfileDocument ini = platform::ProfileDocument::Load(core::SettingsFilePath());
+    ini.WriteString(platform::kSerialPortsSection, "COM2", autopilot.DevicePath());
+    ini.Save(core::SettingsFilePath());
+    core::TheSettings().ApActive = true;
+    core::TheSettings().ApComPort = 2;
+    core::TheSettings().ApOutputInterval = 0;
+    form->Item("ShowNMEA1")->trigger();
+    auto* traffic = dynamic_cast<gps::TfmNMEAout*>(core::FindForm("fmNMEAout"));
+    ASSERT_TRUE(traffic && traffic->isVisible());
+    traffic->OutputOnly1->trigger();  // the received sentences are not listed
+    Start();
+    const auto cycle = [&](int n) {
+        EXPECT_TRUE(SendFix(45.3, -29.5 + n * 1e-4));
+        std::string sent;  // the cycle went out
+        while (sent.find("$GPBWC") == std::string::npos || !sent.ends_with('\n')) {
+            const std::string more = autopilot.ReceiveUntil("\n", 5000);
+            if (more.empty()) break;
+            sent += more;
+        }
+        EXPECT_NE(sent.find("$GPBWC"), std::string::npos);
+    };
+    for (int n = 1; n <= 41; ++n) cycle(n);
+    EXPECT_EQ(traffic->LineCount(), 205);
+    const QStringList lines = traffic->Memo1->toPlainText().split('\n');
+    EXPECT_TRUE(lines[0].startsWith("Out - $GPAPB,")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("Out - $GPBWC,")) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], "----------");
+    cycle(42);
+    EXPECT_EQ(traffic->LineCount(), 5);
+
+    // Input only: the output is sent but not listed.
+    traffic->InputOnly1->trigger();
+    traffic->Memo1->clear();
+    cycle(43);
+    EXPECT_EQ(traffic->Memo1->toPlainText().count("Out - "), 0);
 }
 
 // ---- "Always Check for New Map"
