@@ -193,20 +193,27 @@ void DrawReplayStretch(QPainter& painter, const TrackDrawContext& c)
 {
     if (!c.ReplayFirst) return;
     const int interval = std::max(1, data::TrackTable[c.ReplayTrack].PointInterval);
-    std::vector<QPoint> taken;
+    // One run per segment: the replay draws no line to a point that starts a segment.
+    std::vector<std::vector<QPoint>> runs;
     int i = 0;
     for (data::TTrackPointRec* p = c.ReplayFirst; p; p = p->Next, ++i) {
-        if (i % interval == 0 || StartsSegment(*p)) {
+        const bool starts = StartsSegment(*p);
+        if (i % interval == 0 || starts) {
+            if (runs.empty() || starts) runs.emplace_back();
             const QPoint px = PointPixel(*p, c);
-            taken.emplace_back(px.x() - c.XOffset, px.y() - c.YOffset);
+            runs.back().emplace_back(px.x() - c.XOffset, px.y() - c.YOffset);
         }
         if (p == c.ReplayLast) break;
     }
     painter.setPen(QPen(ColorFromTColor(c.ReplayColor), PenWidth(data::TrackTable[c.ReplayTrack].TrackWidth, c)));
-    if (taken.size() > 1) painter.drawPolyline(taken.data(), static_cast<int>(taken.size()));
+    for (const std::vector<QPoint>& run : runs)
+        if (run.size() > 1) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    // The dots mark both ends of each line drawn.
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::blue);
-    for (const QPoint& p : taken) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
+    for (const std::vector<QPoint>& run : runs)
+        if (run.size() > 1)
+            for (const QPoint& p : run) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
 }
 
 // A user track's points in runs of consecutive points, each with the box of its pixels and of

@@ -13,6 +13,7 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/navigation_windows.h"
@@ -23,12 +24,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,6 +188,55 @@ TEST_F(NavigationWindowsMenu, ReplayColourIsKeptAndDrawsTheReplayedPath)
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->ReplayColor->GetSelectedColor(), green);
     EXPECT_EQ(navigation::ReplayStateOf().ReplayPenColor, green);
+}
+
+// The replayed path breaks where the track does: no line leads to a point that starts a
+// segment, and only the ends of the lines drawn get a dot.
+TEST_F(NavigationWindowsMenu, ReplayedPathDrawsNoLineToASegmentStart)
+{
+    // Image pixels of the demo map: A-B, then a new segment C-D.
+    const auto lon = [](double x) { return -30.0 + x / 1200.0; };
+    const auto lat = [](double y) { return 45.6 - y / 900.0 * 0.6; };
+    data::ClearTrack(1, false);
+    data::AddTrackPoint(1, 1, 45000.0, 0, lon(300), lat(300));
+    data::AddTrackPoint(1, 0, 45000.1, 0, lon(400), lat(300));
+    data::AddTrackPoint(1, 1, 45000.2, 0, lon(400), lat(400));
+    data::AddTrackPoint(1, 0, 45000.3, 0, lon(500), lat(400));
+    data::TrackTable[1].PointCount = 4;
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+
+    ASSERT_TRUE(core::RunCommand("TrackReplayControl1Click"));
+    auto* replay = dynamic_cast<navigation::TfmTrackReplay*>(core::FindForm("fmTrackReplay"));
+    ASSERT_NE(replay, nullptr);
+    navigation::ReplayStateOf().ReplayPenColor = 0x0000FF;  // red, apart from the dots' blue
+    replay->spTrackNo->setValue(2);
+    replay->spTrackNo->setValue(1);  // from the head of the track
+    replay->bStart->click();
+    for (int i = 0; i < 4; ++i) replay->Timer1Timer();
+    EXPECT_FALSE(replay->bStart->isChecked());  // the end of the track
+
+    const auto at = [this](int x, int y) {
+        const mapview::PaneView v = pane->View();
+        const double zoom = core::TheMapSession().ZoomPercent / 100.0;
+        return QPoint(int(std::lround(x * zoom)) - v.h, int(std::lround(y * zoom)) - v.v);
+    };
+    const QImage shown = form->ScrollBox1->viewport()->grab().toImage();
+    for (const QPoint& p : {at(300, 300), at(500, 400)}) ASSERT_TRUE(shown.rect().contains(p));
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    EXPECT_EQ(shown.pixel(at(350, 300)), red);  // A-B
+    EXPECT_EQ(shown.pixel(at(450, 400)), red);  // C-D
+    for (int y = 310; y <= 390; y += 10) EXPECT_NE(shown.pixel(at(400, y)), red) << y;  // no B-C
+    EXPECT_EQ(shown.pixel(at(300, 300)), blue);
+
+    // Stopped after the first point of a segment: the point stands alone, without a dot.
+    replay->bReStart->click();
+    for (int i = 0; i < 3; ++i) replay->Timer1Timer();
+    replay->bStart->click();
+    const QImage partway = form->ScrollBox1->viewport()->grab().toImage();
+    EXPECT_EQ(partway.pixel(at(350, 300)), red);
+    EXPECT_NE(partway.pixel(at(400, 400)), blue);
+    data::ClearTrack(1, false);
 }
 
 // The tool windows that roll up by the button in their corner, opened as the program opens
