@@ -204,9 +204,9 @@ void SetActiveRoute(int route, bool reversed)
     StartRouteNavigation(route, points.data(), static_cast<int>(points.size()));
 }
 
-void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed)
+bool NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed)
 {
-    if (waypoint <= 0) return;
+    if (waypoint <= 0) return false;
     std::vector<int> points;
     if (!reversed) {
         const auto from = std::find(listed.begin(), listed.end(), waypoint);
@@ -217,8 +217,9 @@ void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool re
         for (auto it = from; it != listed.rend(); ++it)
             if (*it != 0) points.push_back(*it);
     }
-    if (points.empty()) return;
+    if (points.empty()) return false;
     StartRouteNavigation(core::TheSettings().ActiveRouteNumber, points.data(), static_cast<int>(points.size()));
+    return true;
 }
 
 std::vector<RouteDetailRow> RouteDetailRows(int route)

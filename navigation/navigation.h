@@ -114,8 +114,9 @@ std::vector<std::string> ActiveRouteChoices();
 // Follows a route of the route table, forwards or from its last point to its first.
 void SetActiveRoute(int route, bool reversed);
 // Navigation along the listed waypoints of a route from the row holding `waypoint`: to
-// the end, or (reversed) back to the first row. The active route stays as it is.
-void NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed);
+// the end, or (reversed) back to the first row. The active route stays as it is. False,
+// and nothing changed, for a row without a waypoint (waypoint 0).
+bool NavigateAlongListFrom(const std::vector<int>& listed, int waypoint, bool reversed);
 // One row of the "Route Detail" list: the point position, waypoint number and name, and
 // the leg texts (the first point's row carries the column headings of the unit).
 struct RouteDetailRow {

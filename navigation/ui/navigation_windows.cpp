@@ -263,8 +263,10 @@ void TfmRouteDetail::bNavToClick()
                              platform::mbOK);
         return;
     }
-    NavigateAlongListFrom(rowWaypoints_, rowWaypoints_[static_cast<std::size_t>(row)],
-                          NavigationStateOf().ReverseRoute);
+    // A row of a route point without a waypoint starts nothing and leaves the window open.
+    if (!NavigateAlongListFrom(rowWaypoints_, rowWaypoints_[static_cast<std::size_t>(row)],
+                               NavigationStateOf().ReverseRoute))
+        return;
     NavigationViewOf().RepaintMap();
     accept();
 }

@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTableWidget>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -188,6 +190,38 @@ TEST_F(NavigationWindowsMenu, ReplayColourIsKeptAndDrawsTheReplayedPath)
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->ReplayColor->GetSelectedColor(), green);
     EXPECT_EQ(navigation::ReplayStateOf().ReplayPenColor, green);
+}
+
+// "Navigate To" on a route point that holds no waypoint does nothing: the window stays open
+// and the navigation as it was. On a waypoint's row it navigates from there and closes.
+TEST_F(NavigationWindowsMenu, RouteDetailNavigateToOnAPointWithoutAWaypointDoesNothing)
+{
+    data::RouteRecord& tour = data::RouteTable[1];
+    ASSERT_EQ(tour.Wprr[2].Name.substr(0, 9), "Lake Camp");
+    tour.Wprr[2].WaypointNumber = 0;  // a route point of its own, no waypoint behind it
+    core::TheSettings().ActiveRouteNumber = 1;
+    ASSERT_TRUE(core::RunCommand("NavigationControl1Click"));
+    ASSERT_NE(NavControl(), nullptr);
+    NavControl()->bShowRoute->click();
+    QPointer<navigation::TfmRouteDetail> detail = NavControl()->findChild<navigation::TfmRouteDetail*>();
+    ASSERT_TRUE(detail && detail->isVisible());
+    ASSERT_EQ(detail->List->rowCount(), 4);
+    ASSERT_EQ(detail->List->item(1, 1)->text(), "0");
+    const int target = core::TheSettings().NavTargetWaypoint;
+
+    detail->List->selectRow(1);
+    detail->bNavTo->click();
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, target);
+    EXPECT_EQ(navigation::NavigationStateOf().RoutePoints[1], 0);
+    EXPECT_TRUE(dialogs.Texts().empty());
+
+    detail->List->selectRow(2);  // Summit, waypoint 3
+    detail->bNavTo->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(detail.isNull());  // closed and freed
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 3);
+    EXPECT_EQ(navigation::NavigationStateOf().RoutePoints[2], 5);  // then North Cape
 }
 
 // The replayed path breaks where the track does: no line leads to a point that starts a
