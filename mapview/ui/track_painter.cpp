@@ -208,12 +208,10 @@ void DrawReplayStretch(QPainter& painter, const TrackDrawContext& c)
     painter.setPen(QPen(ColorFromTColor(c.ReplayColor), PenWidth(data::TrackTable[c.ReplayTrack].TrackWidth, c)));
     for (const std::vector<QPoint>& run : runs)
         if (run.size() > 1) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
-    // The dots mark both ends of each line drawn.
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::blue);
     for (const std::vector<QPoint>& run : runs)
-        if (run.size() > 1)
-            for (const QPoint& p : run) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
+        for (const QPoint& p : run) painter.drawEllipse(QRect(p.x() - 2, p.y() - 2, 4, 4));
 }
 
 // A user track's points in runs of consecutive points, each with the box of its pixels and of

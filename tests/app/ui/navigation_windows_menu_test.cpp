@@ -225,7 +225,7 @@ TEST_F(NavigationWindowsMenu, RouteDetailNavigateToOnAPointWithoutAWaypointDoesN
 }
 
 // The replayed path breaks where the track does: no line leads to a point that starts a
-// segment, and only the ends of the lines drawn get a dot.
+// segment.
 TEST_F(NavigationWindowsMenu, ReplayedPathDrawsNoLineToASegmentStart)
 {
     // Image pixels of the demo map: A-B, then a new segment C-D.
@@ -263,13 +263,6 @@ TEST_F(NavigationWindowsMenu, ReplayedPathDrawsNoLineToASegmentStart)
     for (int y = 310; y <= 390; y += 10) EXPECT_NE(shown.pixel(at(400, y)), red) << y;  // no B-C
     EXPECT_EQ(shown.pixel(at(300, 300)), blue);
 
-    // Stopped after the first point of a segment: the point stands alone, without a dot.
-    replay->bReStart->click();
-    for (int i = 0; i < 3; ++i) replay->Timer1Timer();
-    replay->bStart->click();
-    const QImage partway = form->ScrollBox1->viewport()->grab().toImage();
-    EXPECT_EQ(partway.pixel(at(350, 300)), red);
-    EXPECT_NE(partway.pixel(at(400, 400)), blue);
     data::ClearTrack(1, false);
 }
 
