@@ -12,6 +12,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/navigation_pane_host.h"
+#include "app/ui/status_bar.h"
 #include "app/ui/tool_glyphs.h"
 #include "data/map_calibration.h"
 #include "geodesy/distance_bearing.h"
@@ -111,6 +112,18 @@ void TGpsLink::ShowRunning(bool running)
     form_.ApplyStates(core::MovingMapStates(running));
     if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))
         control->ShowRunning(running);
+    // While it runs, the moving map's texts take panel 0 and panel 2 shrinks to a sliver;
+    // the stop gives the panels their widths back.
+    if (running && !panelWidthsBeforeRun_) {
+        panelWidthsBeforeRun_ = {form_.StatusPanels[0]->width(), form_.StatusPanels[1]->width(),
+                                 form_.StatusPanels[2]->width()};
+        form_.StatusPanels[0]->setFixedWidth(form_.logicalDpiX() > 96 ? 150 : 125);
+        form_.StatusPanels[2]->setFixedWidth(2);
+    } else if (!running && panelWidthsBeforeRun_) {
+        for (std::size_t i = 0; i < 3; ++i) form_.StatusPanels[i]->setFixedWidth((*panelWidthsBeforeRun_)[i]);
+        panelWidthsBeforeRun_.reset();
+    }
+    form_.Map3->update();
 }
 
 void TGpsLink::EnableStartButton(bool enabled)

@@ -11,7 +11,9 @@
 #include "navigation/map_pane_host.h"
 #include "navigation/moving_map_host.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 
 class QByteArray;
 
@@ -71,6 +73,8 @@ private:
     TfmMainForm& form_;
     std::unique_ptr<gps::ReceivedLineBridge> bridge_;
     std::unique_ptr<navigation::MapPaneHost> pane_;
+    // Status panels 0 to 2 as they were before the moving map narrowed them.
+    std::optional<std::array<int, 3>> panelWidthsBeforeRun_;
 };
 
 // The map pane draws the replayed stretch of the track replay and knows when the moving

@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"
+#include "app/ui/status_bar.h"
 #include "app/ui/tool_glyphs.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -353,6 +354,27 @@ TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
         EXPECT_EQ(control->nAltitudetxt->text().toStdString(), c.shown);
     }
     EXPECT_EQ(control->nAltitudeLabel->text(), "Depth");
+}
+
+// While the moving map runs its texts take status panel 0, 125 pixels wide, and panel 2
+// shrinks to 2 pixels; the stop gives both their widths back.
+TEST_F(MovingMapHostTest, StatusPanelsNarrowWhileTheMovingMapRuns)
+{
+    ASSERT_EQ(form->logicalDpiX(), 96);
+    const int widths[4] = {form->StatusPanels[0]->width(), form->StatusPanels[1]->width(),
+                           form->StatusPanels[2]->width(), form->StatusPanels[3]->width()};
+    Start();
+    EXPECT_EQ(form->StatusPanels[0]->width(), 125);
+    EXPECT_EQ(form->StatusPanels[1]->width(), widths[1]);
+    EXPECT_EQ(form->StatusPanels[2]->width(), 2);
+    ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form->StatusPanels[i]->width(), widths[i]) << i;
+
+    // A start that fails leaves them as they are.
+    SetPort1("/nonexistent/tty");
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
+    ASSERT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form->StatusPanels[i]->width(), widths[i]) << i;
 }
 
 // A track log left read-only (copied from a CD, say) is made writable again when the moving
