@@ -4,6 +4,8 @@
 
 #include "core/globals.h"
 #include "core/ui/color_combo.h"
+#include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
@@ -147,6 +149,17 @@ void TfmWarning::bOKClick()
 }
 
 void TfmWarning::bQuietClick() { soundOn_ = false; }
+
+void TfmWarning::showEvent(QShowEvent* event)
+{
+    // Over the map's top left-hand part, below the tool bars, where it hides no read-out.
+    if (!placed_) {
+        placed_ = true;
+        if (const QWidget* map = core::MainWindowControl("ScrollBox1"))
+            core::MoveFrameTo(*this, map->mapToGlobal(QPoint(0, 0)) + QPoint(6, 280));
+    }
+    QWidget::showEvent(event);
+}
 
 void TfmWarning::keyPressEvent(QKeyEvent* event)
 {

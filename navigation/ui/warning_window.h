@@ -46,6 +46,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PlayAlarmSound();
@@ -53,6 +54,7 @@ private:
     std::string kind_, soundFile_;
     bool soundOn_ = true;
     int repeats_ = 0, ticks_ = 0, waypointNo_ = 0;
+    bool placed_ = false;
 };
 
 }  // namespace navigation

@@ -8,6 +8,8 @@
 #include "data/object_tables.h"
 #include "app/ui/main_form.h"
 #include "app/ui/startup.h"
+#include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/program_fixture.h"
 
@@ -100,5 +102,22 @@ TEST_F(ToolbarRoomFixture, AlarmPictureSitsBesideTheScrolledWaypointAndTheTimerE
     while (form->cProximityImage->isVisible() && waited.elapsed() < 2000) QCoreApplication::processEvents();
     EXPECT_FALSE(form->cProximityImage->isVisible());
     EXPECT_FALSE(form->SoundTimer->isActive());
+    wp = data::ClearedWaypoint();
+}
+
+// An alarm without a picture or sound of its own opens the alarm window over the map's
+// top left-hand part: 6 pixels in from the map's left edge and 280 below its top.
+TEST_F(ToolbarRoomFixture, AlarmWindowOpensOverTheTopLeftOfTheMap)
+{
+    data::WayPoints& wp = data::WaypointTable[5];
+    wp = data::ClearedWaypoint();
+    wp.Lat = 45.3;
+    wp.Lon = -29.5;
+    wp.Name = "Buoy";
+    form->ShowNavigationArrow("wp", 5, "Approaching Proximity Waypoint Buoy", -777);
+    auto* warning = core::FindForm("fmWarning");
+    ASSERT_TRUE(warning && warning->isVisible());
+    EXPECT_EQ(core::FramePlace(*warning), form->ScrollBox1->mapToGlobal(QPoint(0, 0)) + QPoint(6, 280));
+    warning->close();
     wp = data::ClearedWaypoint();
 }
