@@ -559,7 +559,9 @@ void TakeReplayedFix(const gps::Fix& fix)
         Navigation().ClearStartPoints();
         return;
     }
-    if (Navigation().SetStartPoints(lat, lon)) MapPaneHostOf().InvalidateMap();
+    // A replay takes only the leg start: it starts no navigation of its own (no origin,
+    // no first-fix arrival).
+    if (Navigation().SetLegStart(lat, lon)) MapPaneHostOf().InvalidateMap();
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct NavigationHooks {
     // Sets the leg start (when (0, 0)) and the navigation origin to a fix; true when the
     // map needs repainting.
     platform::Hook<bool(double lat, double lon)> SetStartPoints{"NavigationHooks.SetStartPoints"};
+    // Sets the leg start alone (when (0, 0)) to a replayed point; true when the map needs
+    // repainting.
+    platform::Hook<bool(double lat, double lon)> SetLegStart{"NavigationHooks.SetLegStart"};
     platform::Hook<void(double lat, double lon)> CheckRouteLeg{"NavigationHooks.CheckRouteLeg"};
     platform::Hook<void(double lat, double lon)> CheckProximityWaypoints{"NavigationHooks.CheckProximityWaypoints"};
     platform::Hook<void(double lat, double lon)> CheckAlarmZones{"NavigationHooks.CheckAlarmZones"};

@@ -276,15 +276,19 @@ void ClearNavigationReadouts()
     if (NavigationViewOf().NavControlOpen()) NavigationViewOf().ClearNavControl();
 }
 
+bool SetLegStart(double lat, double lon)
+{
+    TNavigationState& n = NavigationStateOf();
+    if (n.LegStartLat != 0 || n.LegStartLon != 0) return false;
+    n.LegStartLat = lat;
+    n.LegStartLon = lon;
+    return true;
+}
+
 bool SetStartPoints(double lat, double lon)
 {
     TNavigationState& n = NavigationStateOf();
-    bool repaint = false;
-    if (n.LegStartLat == 0 && n.LegStartLon == 0) {
-        n.LegStartLat = lat;
-        n.LegStartLon = lon;
-        repaint = true;
-    }
+    const bool repaint = SetLegStart(lat, lon);
     if (n.OriginLat != 0 || n.OriginLon != 0) return repaint;
     const int target = core::TheSettings().NavTargetWaypoint;
     if (IsWaypoint(target) &&
@@ -582,6 +586,7 @@ void ConnectNavigation()
     hooks.ClearStartPoints = ClearStartPoints;
     hooks.ClearReadouts = ClearNavigationReadouts;
     hooks.SetStartPoints = SetStartPoints;
+    hooks.SetLegStart = SetLegStart;
     hooks.CheckRouteLeg = CheckRouteLeg;
     hooks.CheckProximityWaypoints = CheckProximityWaypoints;
     hooks.CheckAlarmZones = CheckAlarmZones;

@@ -140,6 +140,8 @@ void ClearStartPoints();
 void ClearNavigationReadouts();
 // The first-fix rules; true when the map needs repainting.
 bool SetStartPoints(double lat, double lon);
+// The leg start := the point when it is (0, 0); the origin is left alone. True when set.
+bool SetLegStart(double lat, double lon);
 void CheckRouteLeg(double lat, double lon);
 void CheckProximityWaypoints(double lat, double lon);
 void CheckAlarmZones(double lat, double lon);

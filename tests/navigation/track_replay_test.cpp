@@ -168,7 +168,7 @@ TEST_F(TrackReplayTest, PositionFollowsThePointAndTheLegStartIsTaken)
 {
     MakeTrack(3, 0);
     std::vector<double> starts;
-    navigation::Navigation().SetStartPoints = [&](double lat, double) {
+    navigation::Navigation().SetLegStart = [&](double lat, double) {
         starts.push_back(lat);
         return false;
     };

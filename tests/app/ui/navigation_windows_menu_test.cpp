@@ -14,6 +14,7 @@
 #include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "navigation/navigation.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/navigation_windows.h"
@@ -263,6 +264,32 @@ TEST_F(NavigationWindowsMenu, ReplayedPathDrawsNoLineToASegmentStart)
     for (int y = 310; y <= 390; y += 10) EXPECT_NE(shown.pixel(at(400, y)), red) << y;  // no B-C
     EXPECT_EQ(shown.pixel(at(300, 300)), blue);
 
+    data::ClearTrack(1, false);
+}
+
+// A replay takes the leg start from its first point but starts no navigation of its own:
+// the origin stays unset (no "Start" mark), as it does when the target is near.
+TEST_F(NavigationWindowsMenu, ReplayTakesTheLegStartButNoNavigationOrigin)
+{
+    data::ClearTrack(1, false);
+    data::AddTrackPoint(1, 1, 45000.0, 0, -29.5, 45.3);
+    data::AddTrackPoint(1, 0, 45000.1, 0, -29.4, 45.2);
+    data::TrackTable[1].PointCount = 2;
+    navigation::StartWaypointNavigation(3);  // Summit, a few kilometres away
+    ASSERT_TRUE(core::RunCommand("TrackReplayControl1Click"));
+    auto* replay = dynamic_cast<navigation::TfmTrackReplay*>(core::FindForm("fmTrackReplay"));
+    ASSERT_NE(replay, nullptr);
+    replay->spTrackNo->setValue(2);
+    replay->spTrackNo->setValue(1);
+    replay->bStart->click();
+    replay->Timer1Timer();
+    const navigation::TNavigationState& n = navigation::NavigationStateOf();
+    EXPECT_DOUBLE_EQ(n.LegStartLat, 45.3);
+    EXPECT_DOUBLE_EQ(n.LegStartLon, -29.5);
+    EXPECT_EQ(n.OriginLat, 0.0);
+    EXPECT_EQ(n.OriginLon, 0.0);
+    EXPECT_EQ(core::TheSettings().NavTargetWaypoint, 3);
+    replay->bStart->click();
     data::ClearTrack(1, false);
 }
 
