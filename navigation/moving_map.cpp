@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -424,7 +425,10 @@ bool StartMovingMap(int inputMode)
 
     // A log file left read-only (copied from a CD, say) would refuse every point.
     const std::string& logFile = core::TheProgramFiles().AutoTrackLogFileName;
-    if (core::TheSettings().AutoLogTrackToFile && platform::IsReadOnlyFile(logFile)) platform::ClearReadOnly(logFile);
+    std::error_code ec;
+    if (core::TheSettings().AutoLogTrackToFile && std::filesystem::is_regular_file(logFile, ec) &&
+        platform::IsReadOnlyFile(logFile))
+        platform::ClearReadOnly(logFile);
 
     data::MapOpening = false;
     s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");
