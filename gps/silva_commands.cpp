@@ -28,6 +28,9 @@ namespace {
 constexpr int kSilvaRoutes = 10;
 constexpr int kRouteRecordNumbers = 8;
 constexpr int kMaxRouteRecords = 13;
+// A route goes to the receiver from its first 100 points: 13 records of eight numbers
+// hold them, and the header counts no point that no record carries.
+constexpr int kSentRoutePoints = 100;
 
 // Once the link is up (and a command's start exchange answered) the receiver is taken
 // out of packet mode again at the end, also after a later failure.
@@ -298,7 +301,7 @@ void SilvaSendRoutes(int route)
         for (int r = first; r <= last; ++r) {
             const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
             std::vector<int> numbers;
-            for (int p = 1; p <= data::RoutePointSlots; ++p)
+            for (int p = 1; p <= kSentRoutePoints; ++p)
                 if (rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber != 0)
                     numbers.push_back(rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber);
             const int p = static_cast<int>(numbers.size());

@@ -64,6 +64,18 @@ TEST_F(SilvaCommandsTest, RouteOfTwentyGoesInThreeRecords)
     EXPECT_EQ(hooks.status[0], "Routes Sent");
 }
 
+// Only points 1 to 100 go: the header counts 100 and the thirteenth record ends with
+// zeros, so the header never counts more numbers than the records carry.
+TEST_F(SilvaCommandsTest, ALongRouteSendsItsFirstHundredPoints)
+{
+    for (int p = 1; p <= 110; ++p) data::RouteTable[1].Wprr[static_cast<std::size_t>(p)].WaypointNumber = p + 100;
+    gps::SilvaSendRoutes(1);
+    EXPECT_EQ(receiver.records[10032][10], 100);
+    EXPECT_EQ(receiver.records[gps::SilvaRouteRecordIndex(1, 12)], Numbers({197, 198, 199, 200, 0, 0, 0, 0}));
+    EXPECT_EQ(receiver.records.count(gps::SilvaRouteRecordIndex(1, 13)), 0u);
+    EXPECT_EQ(hooks.status[0], "Routes Sent");
+}
+
 TEST_F(SilvaCommandsTest, ReceivedRouteNamesItsPointsFromTheLoadedWaypoints)
 {
     data::WaypointTable[5].Name = "FIVE";
