@@ -1,5 +1,6 @@
 // The moving-map control window.
 #include "navigation/ui/moving_map_control_window.h"
+#include "core/ui/form_registry.h"
 
 #include "core/ui/form_place.h"
 #include "core/command_registry.h"
@@ -155,6 +156,13 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().NmeaUpdateRate = v; });
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this, [](const QString& text) {
         core::TheSettings().TrackLogDistance = core::TextToFloat(platform::FromQString(text));
+    });
+    // A distance picked from the list hands the keys back to the map; typed digits stay here.
+    connect(cbTrackUpdateDistance, &QComboBox::activated, this, [] {
+        if (QWidget* main = core::TheFormOwner().MainWindow()) {
+            main->activateWindow();
+            main->setFocus();
+        }
     });
     // The track drawing applies the tail while the moving map runs.
     connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().TrackTailLength = v; });

@@ -7,6 +7,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "navigation/ui/moving_map_control_window.h"
 #include "tests/support/program_fixture.h"
 
 #include <QCheckBox>
@@ -88,6 +89,26 @@ TEST_F(ToolWindowKeys, EachToolWindowWorksTheMainMapAsItsKeysSay)
         Press(window, Qt::Key_Left);
         EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
     }
+}
+
+// A track log distance picked from the moving-map control's list hands the keys back to
+// the main window, so the map keys work at once.
+TEST_F(ToolWindowKeys, PickingATrackLogDistanceGivesTheMainWindowTheFocus)
+{
+    core::TheSettings().DockControls = false;
+    form->show();
+    ASSERT_TRUE(core::RunCommand("MovingMapControl1Click"));
+    auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl"));
+    ASSERT_NE(control, nullptr);
+    control->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), control);
+    const int twenty = control->cbTrackUpdateDistance->findText("20");
+    control->cbTrackUpdateDistance->setCurrentIndex(twenty);
+    emit control->cbTrackUpdateDistance->activated(twenty);
+    QApplication::processEvents();
+    EXPECT_EQ(core::TheSettings().TrackLogDistance, 20.0);
+    EXPECT_EQ(QApplication::activeWindow(), form);
 }
 
 TEST_F(ToolWindowKeys, NameSearchRunsThePresetsFromEachOfItsControlsDockedOrNot)
