@@ -4,7 +4,9 @@
 // a placement tool is down; magnetic course comes from the entered variation or the
 // variation model when a sentence carries none, and for the position stream of a Garmin
 // receiver (simulated on its own pseudo-terminal); depth sentences fill the control
-// window's altitude box; "Always Check for New Map" switches to a more detailed map.
+// window's altitude box; "Always Check for New Map" switches to a more detailed map; the
+// status panels narrow while it runs; a read-only track log is made writable at the start;
+// the traffic window lists the autopilot's cycles until it holds more than 200 lines.
 #include "core/ui/form_registry.h"
 #include "app/ui/form_catalogue.h"
 #include "app/ui/main_form.h"

@@ -3,7 +3,9 @@
 // and the panel hidden when it closes alone), "Set Active Route" asking for a route file
 // when none is loaded and loading another, the replay colour kept in the settings and used
 // for the replayed path, the tool windows rolled up by their corner button, Find Map's size
-// and place kept, and the moving-map control window repainting the map as it shows.
+// and place kept, and the moving-map control window repainting the map as it shows; Route
+// Detail's "Navigate To" on a point without a waypoint; the replayed path broken at segment
+// starts, and the replay taking the leg start but no navigation origin.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"

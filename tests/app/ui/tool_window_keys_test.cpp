@@ -1,7 +1,8 @@
 // The tool windows hand the main map's keys on, on the demo map at start-up: F2..F12 run the
 // presets the user bound to them, Page Up/Down zoom one step where the window takes them,
 // and the overview, moving-map control and navigation control windows also scroll the map
-// with the arrows, except while the name-search panel shows.
+// with the arrows, except while the name-search panel shows; a distance picked from the
+// moving-map control's list gives the keys back to the main window.
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"

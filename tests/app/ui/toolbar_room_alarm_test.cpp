@@ -1,6 +1,6 @@
 // The main tool bar's buttons hidden for lack of room on narrow screens, through hiding
 // and showing the bar again; a waypoint's alarm picture beside it on a scrolled map, and
-// the timer that ends the alarm.
+// the timer that ends the alarm; the alarm window's place over the map.
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "data/object_stores.h"
