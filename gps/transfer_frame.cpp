@@ -68,7 +68,8 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
 
 void ShowFailureTo(const std::string& description)
 {
-    platform::Dialogs().MessageDlg("Failure to " + description, platform::MsgDlgType::Information, platform::mbOK,
+    platform::Dialogs().MessageDlg(core::ResourceString("Failure to") + " " + description,
+                                   platform::MsgDlgType::Information, platform::mbOK,
                                    core::ResourceString("GPS Communication Failure"));
 }
 
