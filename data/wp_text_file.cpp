@@ -263,6 +263,8 @@ void WriteWaypointTextFile(bool /*ask*/)
 void ImportTrackTextFile()
 {
     if (!data::CheckMapLoaded()) return;
+    // No point of track 1 stays active across the reading (also when it is refused).
+    TrackHooks().TurnOffActiveTrackPoints();
     if (TrackTable[1].PointCount > 0) {
         if (platform::MessageDlg(core::ResourceString("Clear the Track Points from the Map"),
                                  platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)

@@ -1,6 +1,7 @@
 // The Garmin menu of the main window as a user meets it: make "garmin", the simulated
 // receiver's pseudo-terminal as port 1, the menu commands run by name; with "Use PVT"
-// the moving map's fix follows the receiver's position stream.
+// the moving map's fix follows the receiver's position stream; getting a track from a
+// WP+ text file turns off track 1's active points first.
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
@@ -8,6 +9,8 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
+#include "data/track_store.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "gps/garmin_link.h"
 #include "gps/nmea_input.h"
 #include "gps/serial_link.h"
@@ -19,6 +22,7 @@
 #include "core/string_helpers.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +99,33 @@ TEST_F(GarminMenuTest, PvtModeMovesTheFix)
         return !streaming;
     };
     ASSERT_TRUE(testsupport::ProcessOnClockUntil(platform::GetClock(), stopped, stopped));
+}
+
+}  // namespace
+
+namespace {
+
+// "Get Track from WP+ Text File" turns off track 1's active points before it asks anything:
+// also when the user then keeps the track, no point of it stays active.
+TEST_F(GarminMenuTest, GetTrackFromTextFileTurnsOffTheActivePointsFirst)
+{
+    data::TTrackPointRec* point = data::AddTrackPoint(1, 1, 45000, -777, -29.5, 45.3);
+    ASSERT_NE(point, nullptr);
+    data::TrackTable[1].PointCount = 1;
+    pane->Objects().CreateTrackPointControl(point, "visible");
+    ASSERT_NE(point->Control, nullptr);
+    auto* tracks = qobject_cast<QWidget*>(core::GetForm("fmTrackControl"));
+    ASSERT_NE(tracks, nullptr);
+    auto* noPoints = tracks->findChild<QAbstractButton*>("bNoPoints");
+    ASSERT_NE(noPoints, nullptr);
+    ASSERT_FALSE(noPoints->isChecked());
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);  // keep track 1
+    ASSERT_TRUE(core::RunCommand("LoadTrackTextFile1Click"));
+    EXPECT_TRUE(noPoints->isChecked());
+    EXPECT_EQ(point->Control, nullptr);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+    data::ClearTrack(1, false);
 }
 
 }  // namespace
