@@ -143,6 +143,7 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
     ui->bRouteDown->setArrowType(Qt::DownArrow);
     ui->bRoll->setArrowType(Qt::UpArrow);
     ui->bPlotRoutes->setText(tr("Routes"));
+    FitLanguage();
 
     roller_ = new core::TWinRoller(this);
     roller_->SetEnabled(true);
@@ -161,6 +162,26 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
         {ui->bGet, &TfmRoutes::bGetClick},           {ui->bRoll, &TfmRoutes::bRollClick},
         {ui->bHelp, &TfmRoutes::bHelpClick}};
     for (const auto& [button, handler] : handlers) connect(button, &QAbstractButton::clicked, this, handler);
+}
+
+void TfmRoutes::FitLanguage()
+{
+    // Longer translations of the button captions get a narrower font.
+    const std::string& language = core::TheProgramFiles().LanguageCode;
+    const QFont narrow("Arial Narrow");
+    QFont narrowSmall = narrow;
+    narrowSmall.setPointSize(7);
+    const std::initializer_list<QWidget*> all{ui->bWpAdd, ui->bWpLink, ui->bProperties};
+    if (language == "ESP" || language == "NOR")
+        for (QWidget* b : all) b->setFont(narrow);
+    if (language == "ITA")
+        for (QWidget* b : {ui->bWpAdd, ui->bWpLink}) b->setFont(narrow);
+    if (language == "DUT" || language == "SWE")
+        for (QWidget* b : all) b->setFont(narrowSmall);
+    if (language == "FIN") {
+        for (QWidget* b : {ui->bWpAdd, ui->bProperties}) b->setFont(narrowSmall);
+        ui->bWpLink->setFont(narrow);
+    }
 }
 
 TfmRoutes::~TfmRoutes()

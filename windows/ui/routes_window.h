@@ -88,6 +88,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitLanguage();
     int SelectedDetailPoint() const;  // detail row + 1, 0 when none
     void RoutesChanged();
     void SelectDetailRow(int row);
