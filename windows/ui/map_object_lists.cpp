@@ -277,6 +277,19 @@ void TfmMapObjectList::bDeleteClick()
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty() || !Ask(Texts(kind_).deleteQuestion)) return;
+    DeleteRows(rows);
+}
+
+// The Delete key deletes the focused row without a question.
+void TfmMapObjectList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete) return core::ClosingDialog::keyPressEvent(event);
+    const QModelIndex current = List->currentIndex();
+    if (current.isValid() && !Model->Rows()[std::size_t(current.row())].Deleted) DeleteRows({current.row()});
+}
+
+void TfmMapObjectList::DeleteRows(const std::vector<int>& rows)
+{
     for (int r : rows) {
         MapObjectListRow& row = Model->Rows()[std::size_t(r)];
         if (kind_ == MapObjectListKind::Features) {
