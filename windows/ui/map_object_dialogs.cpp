@@ -33,6 +33,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace windows {
@@ -116,6 +117,8 @@ void TfmMfProperties::Load(int feature)
 void TfmMfProperties::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // A new name is as long as the receiver takes; a longer stored one is kept as it is.
+    ui->WpName->setMaxLength(std::max(core::TheSettings().WaypointNameLength, int(ui->WpName->text().size())));
     RefreshAttachment();
     refreshAttachment_ = true;
 }
