@@ -9,6 +9,8 @@
 #include "core/ui/form_registry.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
@@ -131,13 +133,15 @@ TEST_F(WindowLanguageFits, ButtonsWithLongCaptionsTakeTheNarrowFontOfTheirLangua
         char defaults;             // Default of the feature and the comment dialog
         bool sizeMovedRight;       // the comment dialog's font size
         char trackPointPosition;   // Edit Position of Track Point Properties
+        bool magVarMovedLeft;      // the calibration panel's "Mag Var"
+        char calibrationOptions;   // and its Options button
     } cases[] = {
-        {"", "---", '-', '-', false, '-'},  {"esp", "nnn", '-', '-', false, '-'},
-        {"nor", "nnn", '-', '-', false, '-'}, {"ita", "nn-", 'n', '-', true, 'n'},
-        {"dut", "sss", '-', 'n', false, '-'}, {"swe", "sss", '-', '-', false, '-'},
-        {"fin", "sns", '-', '-', false, '-'},
+        {"", "---", '-', '-', false, '-', false, '-'},    {"esp", "nnn", '-', '-', false, '-', false, '-'},
+        {"nor", "nnn", '-', '-', false, '-', false, '-'}, {"ita", "nn-", 'n', '-', true, 'n', true, '-'},
+        {"dut", "sss", '-', 'n', false, '-', false, '-'}, {"swe", "sss", '-', '-', false, '-', false, 'n'},
+        {"fin", "sns", '-', '-', false, '-', false, '-'},
     };
-    int englishSizeLeft = -1;
+    int englishSizeLeft = -1, englishMagVarLeft = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.code ? c.code : "built-in");
         StartIn(c.code);
@@ -163,6 +167,16 @@ TEST_F(WindowLanguageFits, ButtonsWithLongCaptionsTakeTheNarrowFontOfTheirLangua
         EXPECT_EQ(comments.fontSizeLeft - englishSizeLeft, c.sizeMovedRight ? core::ScaleToScreen(22) : 0);
 
         EXPECT_EQ(TrackPointEditPosition(), c.trackPointPosition);
+
+        ASSERT_TRUE(core::RunCommand("CheckCalibration1Click"));
+        mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
+        ASSERT_NE(panel, nullptr);
+        const QWidget* magVar = panel->CalibratePanel1->findChild<QWidget*>("Label6");
+        ASSERT_NE(magVar, nullptr);
+        if (!*c.code) englishMagVarLeft = magVar->x();
+        EXPECT_EQ(englishMagVarLeft - magVar->x(), c.magVarMovedLeft ? core::ScaleToScreen(4) : 0);
+        EXPECT_EQ(FontOf(panel->CalibratePanel1->findChild<QWidget*>("bAdvanced")), c.calibrationOptions);
+        panel->CalibratePanel1->findChild<QPushButton*>("bCalibrateCancel")->click();
     }
 }
 
