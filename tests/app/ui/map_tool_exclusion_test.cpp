@@ -122,6 +122,35 @@ TEST_F(MapToolExclusion, ACreateToolOfAToolWindowIsReleasedWhereverAnotherClickT
     }
 }
 
+// The create tools of the tool windows are click tools like the main window's: the
+// distance line stays on.
+TEST_F(MapToolExclusion, TheCreateToolsOfTheToolWindowsLeaveTheDistanceLineOn)
+{
+    const struct {
+        const char* open;
+        const char* form;
+        const char* button;
+        int mode;
+    } tools[] = {
+        {"TrackControl1Click", "fmTrackControl", "bTrackPoint", 3},
+        {"PointControl1Click", "fmPointControl", "bpcCreatePoint", 7},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.form);
+        ASSERT_TRUE(core::RunCommand(tool.open));
+        QWidget* window = core::FindForm(tool.form);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(core::RunCommand("bSelectArrowClick"));
+        if (!form->Button("bLine")->isChecked()) form->Button("bLine")->click();
+        ASSERT_TRUE(core::TheMapSession().CursorLineMode);
+
+        window->findChild<QAbstractButton*>(tool.button)->click();
+        EXPECT_EQ(core::TheMapSession().MapToolMode, tool.mode);
+        EXPECT_TRUE(form->Button("bLine")->isChecked());
+        EXPECT_TRUE(core::TheMapSession().CursorLineMode);
+    }
+}
+
 TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
 {
     const auto clickImage = [this](int x, int y) {
