@@ -53,6 +53,7 @@ public:
     bool RoutesShown() override { return true; }
     void SetWaypointToolEnabled(bool) override {}
     void SetMapCursor(int) override {}
+    int MapCursor() override { return -1; }
     void EditorClosed() override {}
 };
 // No reset: an idle stand-in, which keeps no values
@@ -375,6 +376,7 @@ void TfmRoutes::bWpAddClick()
     }
     Host().SetWaypointToolEnabled(false);
     RouteEditor().RouteAddMode = true;
+    cursorBeforeAddWp_ = Host().MapCursor();
     Host().SetMapCursor(kAddWpCursor);
     setWindowTitle(Q(core::ResourceString("Position Cursor on Waypoint, press Left Button")));
 }
@@ -383,7 +385,7 @@ void TfmRoutes::EndRouteAddMode()
 {
     Host().SetWaypointToolEnabled(true);
     RouteEditor().RouteAddMode = false;
-    Host().SetMapCursor(-1);
+    Host().SetMapCursor(cursorBeforeAddWp_);
     setWindowTitle(Q(core::ResourceString("Route Editor")));
 }
 
@@ -455,6 +457,7 @@ void TfmRoutes::hideEvent(QHideEvent* event)
     if (!event->spontaneous() && ui->bWpAdd->isChecked()) {
         ui->bWpAdd->setChecked(false);
         EndRouteAddMode();
+        Host().SetMapCursor(-1);  // the editor gone: the tool mode chooses the cursor
     }
     RouteEditor().EditorVisible = false;
     data::StoreMapView().RepaintMap();  // the thick highlight goes
