@@ -37,6 +37,18 @@ void Unmark(SelectKind kind)
     }
 }
 
+// A click tool gives way: its button, its menu item and its button in a tool window all up,
+// so that no window shows a tool whose mode has ended.
+void ReleaseClickTool(ToolHost& host, const ClickToolDef& tool)
+{
+    host.SetDown(tool.button, false);
+    host.SetDown(tool.item, false);
+    if (tool.mode == kTrackPointMode && host.WindowExists("fmTrackControl"))
+        host.SetDown("fmTrackControl.bTrackPoint", false);
+    if (tool.mode == kPointMode && host.WindowExists("fmPointControl"))
+        host.SetDown("fmPointControl.bpcCreatePoint", false);
+}
+
 // The tools of the tool windows end whenever a main-window tool starts.
 void EndToolWindowTools(ToolHost& host)
 {
@@ -66,7 +78,7 @@ void ClickToolCommand(ToolHost& host, int mode)
     if (down) {
         // One click tool at a time.
         for (const ClickToolDef& t : kClickTools)
-            if (&t != tool && host.Down(t.button)) host.SetDown(t.button, false);
+            if (&t != tool) ReleaseClickTool(host, t);
         core::TheMapSession().MapToolMode = mode;
         EndToolWindowTools(host);
         host.SetToolCursor(mode);
@@ -81,13 +93,7 @@ void ClickToolCommand(ToolHost& host, int mode)
 
 void ResetToolModes(ToolHost& host)
 {
-    for (const ClickToolDef& t : kClickTools) {
-        host.SetDown(t.button, false);
-        host.SetDown(t.item, false);
-    }
-    // The tool windows' buttons of the same tools.
-    if (host.WindowExists("fmTrackControl")) host.SetDown("fmTrackControl.bTrackPoint", false);
-    if (host.WindowExists("fmPointControl")) host.SetDown("fmPointControl.bpcCreatePoint", false);
+    for (const ClickToolDef& t : kClickTools) ReleaseClickTool(host, t);
     core::TheMapSession().MapToolMode = 0;
     host.SetToolCursor(0);
 }

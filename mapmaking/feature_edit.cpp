@@ -48,10 +48,14 @@ void Repaint()
     data::StoreOverview().RefreshOverview();
 }
 
-void NotFound()
+// True when the region was found; a centre outside every region is reported here, a
+// library that cannot be read was reported by the lookup itself.
+bool RegionFound(RegionLookup lookup)
 {
-    platform::MessageDlg(core::ResourceString("The Polygon for this area of the map was not found"),
-                         platform::MsgDlgType::Information, platform::mbOK);
+    if (lookup == RegionLookup::NoRegion)
+        platform::MessageDlg(core::ResourceString("The Polygon for this area of the map was not found"),
+                             platform::MsgDlgType::Information, platform::mbOK);
+    return lookup == RegionLookup::Found;
 }
 
 bool CentreMercator(double& north, double& east)
@@ -151,15 +155,15 @@ std::string ResolveMapCreatePath(const FeatureEditState& state, const std::strin
     return out;
 }
 
-bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, double north, double east,
-                       FeatureRegion& found, bool lineAreaOnly)
+RegionLookup FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, double north, double east,
+                               FeatureRegion& found, bool lineAreaOnly)
 {
-    if (core::IsBlank(row.libraryFile)) return false;
+    if (core::IsBlank(row.libraryFile)) return RegionLookup::NoLibrary;
     std::vector<LibraryLine> lines;
     const std::string library = ResolveMapCreatePath(state, state.MapCreateFolder + "\\res\\" + row.libraryFile);
     if (!ReadLibraryLines(library, lines)) {
         platform::MessageDlg("Cannot open file " + library, platform::MsgDlgType::Error, platform::mbOK);
-        return false;
+        return RegionLookup::LibraryUnreadable;
     }
     found = FeatureRegion{};
     found.raster = Contains(core::UpperCaseText(row.libraryFile), "RASTER");
@@ -197,12 +201,12 @@ bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, doubl
                     found.fullFile = ResolveMapCreatePath(state, folder + "track_" + line.regionName + row.layerSuffix);
                 }
                 if (!FindCell(found.data.grid, north, east, found.row, found.col)) found.row = found.col = 0;
-                return true;
+                return RegionLookup::Found;
             case LibraryKeyword::Other:
                 break;
         }
     }
-    return false;
+    return RegionLookup::NoRegion;
 }
 
 namespace {
@@ -301,10 +305,7 @@ bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListR
     double north = 0, east = 0;
     if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
     FeatureRegion found;
-    if (!FindFeatureRegion(state, row, north, east, found)) {
-        NotFound();
-        return false;
-    }
+    if (!RegionFound(FindFeatureRegion(state, row, north, east, found))) return false;
     AdoptRegion(state, found);
     const bool names = state.FeatureKind == kNameKind;
     const std::string name = core::Truncated(found.featureName, 35);
@@ -432,10 +433,7 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
     double north = 0, east = 0;
     if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
     FeatureRegion found;
-    if (!FindFeatureRegion(state, row, north, east, found)) {
-        NotFound();
-        return false;
-    }
+    if (!RegionFound(FindFeatureRegion(state, row, north, east, found))) return false;
     if (!(names ? ClaimScratchPointSet(state, slot) : ClaimScratchTrack(state, slot))) return false;
     FeatureEditWindow().SetRowStatus(listRow, CompilingStatus());
     data::StoreStatus().ProcessMessages();
@@ -579,10 +577,7 @@ bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow&
     double north = 0, east = 0;
     if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
     FeatureRegion found;
-    if (!FindFeatureRegion(state, row, north, east, found, true)) {
-        NotFound();
-        return false;
-    }
+    if (!RegionFound(FindFeatureRegion(state, row, north, east, found, true))) return false;
     AdoptRegion(state, found);
     FeatureEditWindow().SetRowStatus(listRow, CompilingStatus());
     if (!ClaimScratchTrack(state, kProcessCopy) || !ClaimScratchTrack(state, 2) || !ClaimScratchTrack(state, 75))

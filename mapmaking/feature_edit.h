@@ -32,11 +32,12 @@ struct FeatureRegion {
     int row = 0, col = 0;  // the cell under the centre
     bool raster = false;   // the library's name holds "RASTER"
 };
-// Reads the row's library (PATH goes into the state); false when the row names no library
-// or no region holds the centre (lineAreaOnly: TYPE and LAYER kinds other than LINE and
-// AREA are not taken).
-bool FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, double north, double east,
-                       FeatureRegion& found, bool lineAreaOnly = false);
+// Reads the row's library (PATH goes into the state) for the region that holds the centre
+// (lineAreaOnly: TYPE and LAYER kinds other than LINE and AREA are not taken). A library
+// that cannot be read has been reported when this returns.
+enum class RegionLookup { Found, NoLibrary, NoRegion, LibraryUnreadable };
+RegionLookup FindFeatureRegion(FeatureEditState& state, const FeatureListRow& row, double north, double east,
+                               FeatureRegion& found, bool lineAreaOnly = false);
 
 // The feature list of the window: one row per layer of every library of the map type (0
 // world maps "wms", 1 and 2 smart maps "ims") whose region holds the position and whose

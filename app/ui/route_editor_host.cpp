@@ -41,8 +41,9 @@ public:
     }
     void SetMapCursor(int cursor) override
     {
-        form_.SetMap3Cursor(cursor >= 0 ? cursor : app::MapToolCursor(core::TheMapSession().MapToolMode));
+        form_.SetMap3Cursor(cursor != -1 ? cursor : app::MapToolCursor(core::TheMapSession().MapToolMode));
     }
+    int MapCursor() override { return form_.Map3Cursor(); }
     void EditorClosed() override
     {
         if (QAbstractButton* b = form_.Button("bShowRouteEditor")) b->setChecked(false);

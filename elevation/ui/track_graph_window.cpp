@@ -2,10 +2,12 @@
 #include "elevation/ui/track_graph_window.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -377,6 +379,15 @@ bool TfmTrackGraph::eventFilter(QObject* watched, QEvent* event)
             case QEvent::MouseButtonPress:
                 PickPoint(static_cast<QMouseEvent*>(event)->position().toPoint());
                 break;
+            case QEvent::ToolTip: {
+                // The read-out belongs to the plot: beside the axes no hint is shown.
+                const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+                if (at.x() < kLeft || at.y() > Bottom()) {
+                    QToolTip::hideText();
+                    return true;
+                }
+                break;
+            }
             default:
                 break;
         }

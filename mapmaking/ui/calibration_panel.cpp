@@ -16,6 +16,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/hemisphere_keys.h"
@@ -199,7 +200,10 @@ QWidget* TfmCalpanel::BuildSetupPage()
     xcbMapProjection->SetLabelAlignment(1);
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
     for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p));
-    Button(page, "bAdvanced", "Options", "Show Map Options", {8, 160, 90, 25});
+    QPushButton* bAdvanced = Button(page, "bAdvanced", "Options", "Show Map Options", {8, 160, 90, 25});
+    // Room for the longer captions of some languages.
+    if (core::TheProgramFiles().LanguageCode == "ITA") label6->move(label6->x() - core::ScaleToScreen(4), label6->y());
+    if (core::TheProgramFiles().LanguageCode == "SWE") bAdvanced->setFont(QFont("Arial Narrow"));
     bProjOptions =
         Button(page, "bProjOptions", "Projection Setup", "Show Map Projection Setup options", {102, 160, 102, 25});
     Button(page, "bMapView", "View", "Show Map View Window", {8, 192, 45, 25});

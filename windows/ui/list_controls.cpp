@@ -37,6 +37,9 @@ void FillSymbolCombo(core::TImageComboBox& combo)
     }
     combo.SetImageList(pictures);
     combo.setCurrentIndex(-1);
+    // Numbers fit a narrow list; the Garmin sets show names and get the wide one.
+    const std::string& set = core::TheSettings().SymbolSetName;
+    combo.setFixedWidth((set == "garmin" || set == "garmin3") && !texts.empty() ? 120 : 60);
 }
 
 void ColourKeptNameLength(QLineEdit& name, int n)

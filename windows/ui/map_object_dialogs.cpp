@@ -3,6 +3,7 @@
 #include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "core/ui/box_label.h"
@@ -32,6 +33,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace windows {
@@ -82,6 +84,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
         symbol_.clear();
         ShowSymbol();
     });
+    if (core::TheProgramFiles().LanguageCode == "DUT") ui->bDefault->setFont(QFont("Arial Narrow"));
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
         core::TheSettings().DefaultFeatureSymbol = symbol_.substr(0, 30);
         core::WriteSetting(core::keys::DefaultFeatureSymbol, core::TheSettings().DefaultFeatureSymbol);
@@ -114,6 +117,8 @@ void TfmMfProperties::Load(int feature)
 void TfmMfProperties::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // A new name is as long as the receiver takes; a longer stored one is kept as it is.
+    ui->WpName->setMaxLength(std::max(core::TheSettings().WaypointNameLength, int(ui->WpName->text().size())));
     RefreshAttachment();
     refreshAttachment_ = true;
 }
@@ -210,6 +215,9 @@ TfmMcProperties::TfmMcProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     ui->setupUi(this);
     core::FillColorCombo(*ui->ForeColorCombo, false);
     core::FillColorCombo(*ui->BackColorCombo, false);
+    // Room for the longer Italian caption of the size, and a narrower Dutch Default button.
+    if (core::TheProgramFiles().LanguageCode == "ITA") ui->GroupBox3Layout->insertSpacing(0, core::ScaleToScreen(22));
+    if (core::TheProgramFiles().LanguageCode == "DUT") ui->bDefault->setFont(QFont("Arial Narrow"));
     ui->BoxLabel1->SetWordWrap(true);
     for (auto* spin : {ui->McWidth, ui->McHeight, ui->mcFontSize})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &TfmMcProperties::Preview);

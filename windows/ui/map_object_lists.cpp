@@ -4,6 +4,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "geodesy/grid_dispatch.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "data/map_object_control.h"
@@ -172,7 +173,8 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     };
     const bool features = kind == MapObjectListKind::Features;
     bDeg = tool("bDeg", tr("Deg"), tr("Display Position in Degrees"));
-    bAlternateGrid = tool("bAlternateGrid", tr("Grid"), Q(core::TheMapSession().PositionFormat));
+    bAlternateGrid = tool("bAlternateGrid", tr("Grid"),
+                          Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
     bFindMap = tool("bFindMap", tr("Find"),
                     features ? tr("Find Map for Selected Map Feature") : tr("Find Map for Selected Map Comment"));
     bPlot = tool("bPlot", tr("Plot"),
@@ -207,6 +209,7 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     };
     bDelete = button("bDelete", tr("Delete"));
     bDeleteMap = button("bDeleteMap", tr("Select if not on Map"));
+    if (core::TheProgramFiles().LanguageCode == "ITA") bDeleteMap->setFont(QFont("Arial Narrow"));
     bProperties = button("bProperties", tr("Properties"));
     bClose = button("bClose", tr("Close"));
     auto* bottom = new QHBoxLayout;
@@ -274,6 +277,19 @@ void TfmMapObjectList::bDeleteClick()
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty() || !Ask(Texts(kind_).deleteQuestion)) return;
+    DeleteRows(rows);
+}
+
+// The Delete key deletes the focused row without a question.
+void TfmMapObjectList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete) return core::ClosingDialog::keyPressEvent(event);
+    const QModelIndex current = List->currentIndex();
+    if (current.isValid() && !Model->Rows()[std::size_t(current.row())].Deleted) DeleteRows({current.row()});
+}
+
+void TfmMapObjectList::DeleteRows(const std::vector<int>& rows)
+{
     for (int r : rows) {
         MapObjectListRow& row = Model->Rows()[std::size_t(r)];
         if (kind_ == MapObjectListKind::Features) {

@@ -76,9 +76,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void FormClose() override;
 
 private:
+    void DeleteRows(const std::vector<int>& rows);
     void RefreshRow(int row);
     bool SelectedPosition(int& row, double& lat, double& lon) const;
     MapObjectListKind kind_;

@@ -306,7 +306,8 @@ void TfmPointControl::bpcCreatePointClick()
     if (down) {
         PointControl().PointBoxSelectMode = false;
         ui->bDragPoints->setChecked(false);
-        Host().EndOtherSelections();
+        // The main window's tool command has ended the other windows' tools; the distance
+        // line stays, as it does for every click tool.
         Host().SetMapCursor(kPointCursor);
     } else {
         Host().SetMapCursor(mapview::crDefault);

@@ -150,6 +150,7 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
     bSave->setDefault(true);
     bCancel = Button(this, "bCancel", tr("Cancel"), tr("Cancel and Close the Window"));
     bEditPosition = Button(this, "bEditPosition", tr("Edit Position"));
+    if (core::TheProgramFiles().LanguageCode == "ITA") bEditPosition->setFont(QFont("Arial Narrow"));
     bEditDate = Button(this, "bEditDate", tr("Edit Date"));
     bHelp = Button(this, "bHelp", tr("Help"));
     for (QPushButton* b : {bSave, bCancel, bEditPosition, bEditDate, bHelp}) buttons->addWidget(b);

@@ -53,6 +53,7 @@ public:
     bool RoutesShown() override { return true; }
     void SetWaypointToolEnabled(bool) override {}
     void SetMapCursor(int) override {}
+    int MapCursor() override { return -1; }
     void EditorClosed() override {}
 };
 // No reset: an idle stand-in, which keeps no values
@@ -143,6 +144,7 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
     ui->bRouteDown->setArrowType(Qt::DownArrow);
     ui->bRoll->setArrowType(Qt::UpArrow);
     ui->bPlotRoutes->setText(tr("Routes"));
+    FitLanguage();
 
     roller_ = new core::TWinRoller(this);
     roller_->SetEnabled(true);
@@ -161,6 +163,26 @@ TfmRoutes::TfmRoutes(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_
         {ui->bGet, &TfmRoutes::bGetClick},           {ui->bRoll, &TfmRoutes::bRollClick},
         {ui->bHelp, &TfmRoutes::bHelpClick}};
     for (const auto& [button, handler] : handlers) connect(button, &QAbstractButton::clicked, this, handler);
+}
+
+void TfmRoutes::FitLanguage()
+{
+    // Longer translations of the button captions get a narrower font.
+    const std::string& language = core::TheProgramFiles().LanguageCode;
+    const QFont narrow("Arial Narrow");
+    QFont narrowSmall = narrow;
+    narrowSmall.setPointSize(7);
+    const std::initializer_list<QWidget*> all{ui->bWpAdd, ui->bWpLink, ui->bProperties};
+    if (language == "ESP" || language == "NOR")
+        for (QWidget* b : all) b->setFont(narrow);
+    if (language == "ITA")
+        for (QWidget* b : {ui->bWpAdd, ui->bWpLink}) b->setFont(narrow);
+    if (language == "DUT" || language == "SWE")
+        for (QWidget* b : all) b->setFont(narrowSmall);
+    if (language == "FIN") {
+        for (QWidget* b : {ui->bWpAdd, ui->bProperties}) b->setFont(narrowSmall);
+        ui->bWpLink->setFont(narrow);
+    }
 }
 
 TfmRoutes::~TfmRoutes()
@@ -354,6 +376,7 @@ void TfmRoutes::bWpAddClick()
     }
     Host().SetWaypointToolEnabled(false);
     RouteEditor().RouteAddMode = true;
+    cursorBeforeAddWp_ = Host().MapCursor();
     Host().SetMapCursor(kAddWpCursor);
     setWindowTitle(Q(core::ResourceString("Position Cursor on Waypoint, press Left Button")));
 }
@@ -362,7 +385,7 @@ void TfmRoutes::EndRouteAddMode()
 {
     Host().SetWaypointToolEnabled(true);
     RouteEditor().RouteAddMode = false;
-    Host().SetMapCursor(-1);
+    Host().SetMapCursor(cursorBeforeAddWp_);
     setWindowTitle(Q(core::ResourceString("Route Editor")));
 }
 
@@ -434,6 +457,7 @@ void TfmRoutes::hideEvent(QHideEvent* event)
     if (!event->spontaneous() && ui->bWpAdd->isChecked()) {
         ui->bWpAdd->setChecked(false);
         EndRouteAddMode();
+        Host().SetMapCursor(-1);  // the editor gone: the tool mode chooses the cursor
     }
     RouteEditor().EditorVisible = false;
     data::StoreMapView().RepaintMap();  // the thick highlight goes

@@ -36,6 +36,7 @@ public:
     virtual void SetWaypointToolEnabled(bool enabled) = 0;
     // Map cursor by number; -1 lets the tool mode choose it.
     virtual void SetMapCursor(int cursor) = 0;
+    virtual int MapCursor() = 0;
     virtual void EditorClosed() = 0;  // releases bShowRouteEditor
 };
 void InstallRoutesWindowHost(RoutesWindowHost* host);  // not owned; nullptr: idle (no main window)
@@ -60,6 +61,7 @@ public:
     void RefreshRouteList(bool hideWhileFilling, int selectIndex);
     void ShowRouteDetail(int route);
     void RepaintRoutesOnMap();
+    // Add Wp released: the map cursor it replaced comes back.
     void EndRouteAddMode();
     int SelectedRow() const;
     void SetPlotRoutesDown(bool down);
@@ -88,11 +90,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitLanguage();
     int SelectedDetailPoint() const;  // detail row + 1, 0 when none
     void RoutesChanged();
     void SelectDetailRow(int row);
     core::TWinRoller* roller_ = nullptr;
     bool shown_ = false;
+    int cursorBeforeAddWp_ = -1;  // the map cursor Add Wp replaced
 };
 
 }  // namespace windows

@@ -404,7 +404,8 @@ void TfmTrackControl::bTrackPointClick()
     Host().SetTrackPointTool(down);
     if (down) {
         ReleaseToolButtons();
-        Host().EndOtherSelections();
+        // The main window's tool command has ended the other windows' tools; the distance
+        // line stays, as it does for every click tool.
         Host().SetMapCursor(kTrackPointCursor);
     } else {
         Host().SetMapCursor(mapview::crDefault);

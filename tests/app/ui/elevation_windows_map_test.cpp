@@ -5,6 +5,10 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QThread>
+#include <QToolTip>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,6 +126,47 @@ TEST_F(ElevationProfileMap, APointPickedOnTheProfileIsMarkedOnTheMapWhileTracksA
     ASSERT_FALSE(form->Item("MenuShowTrack")->isChecked());
     press(QPoint(plot->width() - 5, plot->height() / 2));
     EXPECT_EQ(marks.PlottedLat, -1);
+    graph->close();
+    profile->close();
+}
+
+// The read-out of a picked point is the plot's hint: resting on the plot shows it, resting
+// beside the axes (left of the altitude axis, below the distance axis) shows none.
+TEST_F(ElevationProfileMap, TheProfileReadOutIsShownOnlyOverThePlot)
+{
+    elevation::TfmMapprofile* profile = ProfileBetween(QPoint(100, 100), QPoint(500, 400), 3);
+    ASSERT_NE(profile, nullptr);
+    Child<QPushButton>(profile, "bCreate")->click();
+    Child<QPushButton>(profile, "bView")->click();
+    auto* graph = dynamic_cast<elevation::TfmTrackGraph*>(core::FindForm("fmTrackGraph"));
+    ASSERT_NE(graph, nullptr);
+    QWidget* plot = Child<QWidget>(graph, "pb");
+    ASSERT_NE(plot, nullptr);
+    const QPoint inside(plot->width() / 2, plot->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, plot->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &press);
+    ASSERT_TRUE(plot->toolTip().startsWith("Mouse Point")) << plot->toolTip().toStdString();
+
+    const auto tipAfterRestingAt = [plot](QPoint at) {
+        // The hint label of the last rest hides a moment after it is told to.
+        QToolTip::hideText();
+        QElapsedTimer waited;
+        waited.start();
+        while (QToolTip::isVisible() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_FALSE(QToolTip::isVisible());
+        QHelpEvent help(QEvent::ToolTip, at, plot->mapToGlobal(at));
+        QCoreApplication::sendEvent(plot, &help);  // looked at at once: the mouse is not really there
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const int bottom = plot->height() - 32;
+    EXPECT_EQ(tipAfterRestingAt(inside), plot->toolTip());
+    EXPECT_EQ(tipAfterRestingAt(QPoint(50, bottom)), plot->toolTip()) << "the corner of the axes is the plot's";
+    EXPECT_EQ(tipAfterRestingAt(QPoint(49, bottom / 2)), "");
+    EXPECT_EQ(tipAfterRestingAt(QPoint(plot->width() / 2, bottom + 1)), "");
     graph->close();
     profile->close();
 }

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -184,6 +185,36 @@ TEST_F(MapCreateWindowTest, DoubleClickViewsAndHidesAFeature)
     window->MapGridDblClick(2);
     EXPECT_EQ(Status(2), "");
     EXPECT_EQ(data::PointSetTable[12].PointCount, 0);
+}
+
+// The library of a listed feature gone: Edit and View each say that it cannot be opened, and
+// nothing else (no region was looked for, so none is reported missing); nothing is loaded.
+TEST_F(MapCreateWindowTest, ALibraryThatCannotBeOpenedIsReportedOnlyOnce)
+{
+    fs::remove(product / "res" / "wmsa_kiv_n.lib");
+    fs::remove(product / "res" / "wmsb_kiv_n.lib");
+    const struct {
+        const char* name;
+        int row;
+        std::function<void()> act;
+    } cases[] = {
+        {"edit", 1, [this] {
+             window->ui->MapGrid->setCurrentCell(0, 0);
+             window->bEditClick();
+         }},
+        {"view", 2, [this] { window->MapGridDblClick(2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.asked.clear();
+        c.act();
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot open file ", 0), 0u) << dialogs.asked[0].text;
+        EXPECT_FALSE(mapmaking::FeatureEdit().FeatureEditActive);
+        EXPECT_EQ(Status(c.row), "");
+        EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+        EXPECT_EQ(data::PointSetTable[12].PointCount, 0);
+    }
 }
 
 }  // namespace

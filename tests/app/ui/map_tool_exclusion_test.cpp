@@ -77,6 +77,80 @@ TEST_F(MapToolExclusion, ABoxToolOfAToolWindowEndsTheClickToolAndStaysDown)
     EXPECT_NE(form->Map3->cursor().shape(), Qt::CrossCursor);
 }
 
+// A create tool of a tool window (track control "Manually create Track Points", point
+// control "Manually create a Point") that another click tool takes over is released on
+// every window that shows it, so that it cannot be released later into the normal cursor
+// while the other tool stays on.
+TEST_F(MapToolExclusion, ACreateToolOfAToolWindowIsReleasedWhereverAnotherClickToolTakesOver)
+{
+    ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+    ASSERT_TRUE(core::RunCommand("PointControl1Click"));
+    QWidget* tracks = core::FindForm("fmTrackControl");
+    QWidget* points = core::FindForm("fmPointControl");
+    ASSERT_TRUE(tracks && points);
+    QAbstractButton* trackTool = tracks->findChild<QAbstractButton*>("bTrackPoint");
+    QAbstractButton* pointTool = points->findChild<QAbstractButton*>("bpcCreatePoint");
+    const struct {
+        const char* name;
+        QAbstractButton* first;      // the tool window's create tool pressed first
+        const char* firstButton;     // its main-window button
+        const char* firstItem;       // and menu item
+        std::function<void()> takeOver;
+        int mode;                    // the tool mode that takes over, with its cursor
+        int cursor;
+    } cases[] = {
+        {"point control after track control", trackTool, "bTrackPoint", "TrackPoint1", [&] { pointTool->click(); }, 7, 91},
+        {"track control after point control", pointTool, "bCreatePoint", "CreatePoints", [&] { trackTool->click(); }, 3, 80},
+        {"waypoint tool after track control", trackTool, "bTrackPoint", "TrackPoint1",
+         [&] { form->Button("bWaypoint")->click(); }, 1, 72},
+        {"event menu item after point control", pointTool, "bCreatePoint", "CreatePoints",
+         [&] { form->Item("Event1")->trigger(); }, 5, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(core::RunCommand("bSelectArrowClick"));
+        c.first->click();
+        ASSERT_TRUE(c.first->isChecked());
+        ASSERT_TRUE(form->Button(c.firstButton)->isChecked());
+
+        c.takeOver();
+        EXPECT_EQ(core::TheMapSession().MapToolMode, c.mode);
+        EXPECT_FALSE(c.first->isChecked());
+        EXPECT_FALSE(form->Button(c.firstButton)->isChecked());
+        EXPECT_FALSE(form->Item(c.firstItem)->isChecked());
+        EXPECT_EQ(form->Map3Cursor(), c.cursor);
+    }
+}
+
+// The create tools of the tool windows are click tools like the main window's: the
+// distance line stays on.
+TEST_F(MapToolExclusion, TheCreateToolsOfTheToolWindowsLeaveTheDistanceLineOn)
+{
+    const struct {
+        const char* open;
+        const char* form;
+        const char* button;
+        int mode;
+    } tools[] = {
+        {"TrackControl1Click", "fmTrackControl", "bTrackPoint", 3},
+        {"PointControl1Click", "fmPointControl", "bpcCreatePoint", 7},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.form);
+        ASSERT_TRUE(core::RunCommand(tool.open));
+        QWidget* window = core::FindForm(tool.form);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(core::RunCommand("bSelectArrowClick"));
+        if (!form->Button("bLine")->isChecked()) form->Button("bLine")->click();
+        ASSERT_TRUE(core::TheMapSession().CursorLineMode);
+
+        window->findChild<QAbstractButton*>(tool.button)->click();
+        EXPECT_EQ(core::TheMapSession().MapToolMode, tool.mode);
+        EXPECT_TRUE(form->Button("bLine")->isChecked());
+        EXPECT_TRUE(core::TheMapSession().CursorLineMode);
+    }
+}
+
 TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
 {
     const auto clickImage = [this](int x, int y) {

@@ -19,6 +19,8 @@
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
+#include "windows/ui/map_object_lists.h"
+#include "data/object_tables.h"
 #include "windows/ui/point_control_window.h"
 #include "windows/ui/point_list_window.h"
 #include "windows/ui/point_property_dialogs.h"
@@ -28,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -36,6 +39,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -406,6 +410,53 @@ TEST_F(ObjectListRows, EachListRollsUpAndDownByItsRollerButton)
         EXPECT_EQ(list->height(), height);
         list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The Delete key on the map feature and comment lists deletes the focused row without a
+// question; a "Fixed" feature is reported and kept, a row already deleted stays as it is.
+TEST_F(ObjectListRows, TheDeleteKeyDeletesTheFocusedMapObjectWithoutAQuestion)
+{
+    data::MapFeatureTable[7].Lat = 45.3, data::MapFeatureTable[7].Lon = -29.5, data::MapFeatureTable[7].Name = "Gate";
+    data::MapFeatureTable[7].Locked = 1;
+    data::MapFeatureTable[8].Lat = 45.4, data::MapFeatureTable[8].Lon = -29.6, data::MapFeatureTable[8].Name = "Well";
+    data::MapCommentTable[9].Lat = 45.2, data::MapCommentTable[9].Lon = -29.4, data::MapCommentTable[9].Text = "Camp";
+    const struct {
+        const char* command;
+        int slot;
+        bool deleted;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"MapFeatureList1Click", 8, true, {}},
+        {"MapFeatureList1Click", 7, false,
+         {"This is a \"Fixed\" Map Feature and cannot be deleted",  // at each press
+          "This is a \"Fixed\" Map Feature and cannot be deleted"}},
+        {"MapCommentList1Click", 9, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " slot " + std::to_string(c.slot));
+        dialogs.asked.clear();
+        QString onMap;
+        OnNext<windows::TfmMapObjectList>([&](windows::TfmMapObjectList& list) {
+            int row = 0;
+            while (row < list.Model->rowCount() && list.Model->Rows()[std::size_t(row)].Slot != c.slot) ++row;
+            ASSERT_LT(row, list.Model->rowCount());
+            list.List->setCurrentIndex(list.Model->index(row, 0));
+            list.List->setFocus();
+            for (int press = 0; press < 2; ++press) {  // the second press finds the row deleted
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+                QCoreApplication::sendEvent(list.List, &key);
+            }
+            onMap = list.Model->index(row, 1).data().toString();
+            list.reject();
+        });
+        ASSERT_TRUE(core::RunCommand(c.command));
+        const bool gone = std::string(c.command) == "MapFeatureList1Click"
+                              ? data::MapFeatureTable[std::size_t(c.slot)].Lat == 0
+                              : data::MapCommentTable[std::size_t(c.slot)].Lat == 0;
+        EXPECT_EQ(gone, c.deleted);
+        EXPECT_EQ(onMap == "Deleted", c.deleted) << onMap.toStdString();
+        EXPECT_EQ(dialogs.Texts(), c.told);
     }
 }
 

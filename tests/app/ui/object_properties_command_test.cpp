@@ -4,6 +4,9 @@
 #include "app/ui/install_map_window.h"
 #include "core/ui/labelled_controls.h"
 #include "windows/ui/waypoint_properties_window.h"
+#include "windows/ui/map_object_dialogs.h"
+#include "core/globals.h"
+#include "data/map_object_control.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "data/object_tables.h"
@@ -13,6 +16,7 @@
 #include "tests/support/program_fixture.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -46,6 +50,40 @@ TEST_F(ObjectPropertiesCommandTest, AFixedFeatureOpensItsAttachment)
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "File Attachment not found.");
     EXPECT_EQ(f.Name, "GATE");
+}
+
+// The feature's waypoint name takes as many characters as the receiver's names; a longer
+// name stored before stays whole through the dialog.
+TEST_F(ObjectPropertiesCommandTest, TheFeaturesWaypointNameIsAsLongAsTheReceiversNames)
+{
+    core::TheSettings().WaypointNameLength = 6;
+    const struct {
+        const char* stored;
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"", "GATEHOUSE", "GATEHO"}, {"OLDGATEHOUSE", "", "OLDGATEHOUSE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        data::MapFeatures& f = data::MapFeatureTable[3];
+        f = data::ClearedMapFeature();
+        f.Lat = 50, f.Lon = 10, f.Name = "GATE", f.WaypointName = c.stored, f.CreateWaypoint = 1;
+        pane->Objects().CreateMapFeatureControl(3);
+        ASSERT_NE(f.Control, nullptr);
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::MapFeature;
+        hit.Control = f.Control;
+        hit.Slot = 3;
+        pane->Objects().SetPopupObject(hit);
+        OnNext<windows::TfmMfProperties>([&c](windows::TfmMfProperties& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("WpName");
+            ASSERT_NE(name, nullptr);
+            name->insert(QString::fromLatin1(c.typed));
+            dialog.findChild<QPushButton*>("bSave")->click();
+        });
+        ASSERT_TRUE(core::RunCommand("Properties1Click"));
+        EXPECT_EQ(f.WaypointName, c.saved);
+        data::FreeControl(f.Control);
+    }
 }
 
 struct WaypointPropertiesCommandTest : testsupport::DemoMapTest {};

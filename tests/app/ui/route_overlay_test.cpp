@@ -6,6 +6,7 @@
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/scripted_dialogs.h"
@@ -129,6 +130,26 @@ TEST_F(RouteOverlayTest, AddWpEndsWhenTheEditorGoes)
         EXPECT_TRUE(form->Button("bWaypoint")->isEnabled());
         EXPECT_FALSE(form->Button("bShowRouteEditor")->isChecked());
     }
+}
+
+// Releasing Add Wp gives back the cursor it replaced (here the cross of the box selection,
+// which no click tool mode names); closing the editor lets the tool mode choose.
+TEST_F(RouteOverlayTest, ReleasingAddWpGivesBackTheCursorItReplaced)
+{
+    form->Item("MarkWaypoints1")->trigger();
+    ASSERT_EQ(form->Map3Cursor(), mapview::crCross);
+    ASSERT_TRUE(core::RunCommand("Routes1Click"));
+    QWidget* editor = core::FindForm("fmRoutes");
+    ASSERT_TRUE(editor);
+    QAbstractButton* add = editor->findChild<QAbstractButton*>("bWpAdd");
+    add->click();
+    EXPECT_EQ(form->Map3Cursor(), 78);
+    add->click();
+    EXPECT_EQ(form->Map3Cursor(), mapview::crCross);
+
+    add->click();
+    editor->close();
+    EXPECT_EQ(form->Map3Cursor(), mapview::crDefault);
 }
 
 }  // namespace

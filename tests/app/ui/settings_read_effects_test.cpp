@@ -115,6 +115,7 @@ TEST_F(SettingsReadEffectsTest, TheReceiverModelsGarminSetLimitsAndNamesTheSymbo
     EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
     EXPECT_EQ(symbols->count(), 119);
     EXPECT_EQ(symbols->itemText(1), "Amusement Park");
+    EXPECT_EQ(symbols->width(), 120);  // a list of names is the wide one
 }
 
 TEST_F(SettingsReadEffectsTest, TheMainWindowFollowsTheSettingsReadAtStartAndAfterSave)

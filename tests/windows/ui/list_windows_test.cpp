@@ -401,6 +401,10 @@ TEST_F(ListWindows, IconsRefillTheSymbolCombosOfTheOpenWindowsForTheSet)
     icons.FillSymbolLists();
     EXPECT_EQ(properties.EvIcon->count(), 20);
     EXPECT_EQ(properties.EvIcon->ImageList().size(), 20);
+    EXPECT_EQ(properties.EvIcon->width(), 60);  // numbers
+    core::TheSettings().SymbolSetName = "garmin3";
+    icons.FillSymbolLists();
+    EXPECT_EQ(properties.EvIcon->width(), 120);  // names
 }
 
 TEST_F(ListWindows, NameEditTakesOnlyTheReceiversCharacters)
