@@ -25,6 +25,7 @@ void RegisterForeignFileCommands()
     });
     core::RegisterCommand("TracktoGDMviaClipboard1Click", [] {
         std::string text = data::CopyTrackToGdmClipboard();
+        if (text.empty()) return;  // nothing sent: the clipboard keeps what it holds
         if (!text.empty() && text.back() == '\0') text.pop_back();  // the clipboard adds its own end
         QApplication::clipboard()->setText(platform::ToQString(text));
     });

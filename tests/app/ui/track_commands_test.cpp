@@ -1,6 +1,6 @@
 // Track commands reached as the user reaches them: a point edited from the track point
 // list of any track, Track Reverse from Track Control, and Delete Selected Objects on
-// marked points of track 1.
+// marked points of track 1; the GDM clipboard exchange wants a map.
 #include "app/object_commands.h"
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
@@ -213,6 +215,24 @@ TEST_F(TrackCommands, DeletingMarkedTrackPointsKeepsTheSectionsAndRefreshes)
     EXPECT_FALSE(data::TrackTable[1].TrackSaved);
     EXPECT_GE(overview.refreshes, 1);
     EXPECT_GE(simulator.refreshes, 1);
+}
+
+// Without a map, both GDM commands from the "Lowrance " menu say a map is wanted and change
+// nothing: track 1 keeps its points and the clipboard what it held.
+TEST_F(TrackCommands, GdmExchangeWantsAMap)
+{
+    Track(1, 3);
+    for (const char* handler : {"TracktoGDMviaClipboard1Click", "TrackfromGDMviaClipboard1Click"}) {
+        SCOPED_TRACE(handler);
+        QApplication::clipboard()->setText("Plot Trail #\r\n1.  \tLat: N 10.5  \tLon: E 20.25\r\n\r\n");
+        const QString before = QApplication::clipboard()->text();
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {ModalResult::Yes};
+        ASSERT_TRUE(core::RunCommand(handler));
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"A Map must be Loaded to do this Operation"});
+        EXPECT_EQ(QApplication::clipboard()->text(), before);
+        EXPECT_EQ(Lats(1), (std::vector<double>{50.0, 50.01, 50.02}));
+    }
 }
 
 }  // namespace
