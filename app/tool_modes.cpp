@@ -90,6 +90,8 @@ void ResetToolModes(ToolHost& host)
     if (host.WindowExists("fmPointControl")) host.SetDown("fmPointControl.bpcCreatePoint", false);
     core::TheMapSession().MapToolMode = 0;
     host.SetToolCursor(0);
+    // The distance line is drawn only while the mark tool is down.
+    host.RepaintOverlays();
 }
 
 void SelectArrowCommand(ToolHost& host)
