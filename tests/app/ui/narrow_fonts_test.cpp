@@ -7,6 +7,7 @@
 #include "tests/support/program_fixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,33 @@ TEST_F(NarrowFonts, CustomizeToolbarsBoxesInFinnish)
         ASSERT_TRUE(core::RunCommand("CustomizeToolbar1Click"));
         EXPECT_EQ(flow, std::string(language) == "FIN");
         EXPECT_EQ(flat, std::string(language) == "FIN");
+    }
+}
+
+TEST_F(NarrowFonts, PrintMapsSetupAndGroupsInFinnishAndPrintInDutch)
+{
+    const struct {
+        const char* language;
+        bool setupAndGroups, print;
+    } cases[] = {{"ENG", false, false}, {"FIN", true, false}, {"DUT", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        core::TheProgramFiles().LanguageCode = c.language;
+        bool setup = false, orientation = false, colour = false, print = false;
+        OnNext<QDialog>([&](QDialog& window) {
+            ASSERT_EQ(window.objectName(), "fmPrintDRG");
+            setup = Narrow(window.findChild<QPushButton*>("bPrintSetup"));
+            orientation = Narrow(window.findChild<QWidget*>("rgOrientation"));
+            colour = Narrow(window.findChild<QWidget*>("rgObjectColor"));
+            print = Narrow(window.findChild<QPushButton*>("bPrint"));
+            window.close();
+        });
+        ASSERT_TRUE(core::RunCommand("PrintDRGMaptoScale1Click"));
+        EXPECT_EQ(setup, c.setupAndGroups);
+        EXPECT_EQ(orientation, c.setupAndGroups);
+        EXPECT_EQ(colour, c.setupAndGroups);
+        EXPECT_EQ(print, c.print);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
