@@ -317,6 +317,9 @@ bool WritePcx5WaypointFile()
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol) + "\r\n";
+        // The receiver's pace: 20 ms a waypoint, its number in the status bar.
+        core::WaitMilliseconds(20);
+        data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(n));
     }
     try {
         WriteFileAtomically(path, out);
@@ -338,6 +341,7 @@ bool WritePcx5TrackFile()
     if (!chosen) return false;
     std::string out = Pcx5Header();
     bool first = true;
+    int written = 0;
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         if (p->Lat == 0.0 && p->Lon == 0.0) continue;
         if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";
@@ -345,6 +349,8 @@ bool WritePcx5TrackFile()
         double lat = p->Lat, lon = p->Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5TrackLine(lat, lon, p->Date, p->Altitude) + "\r\n";
+        core::WaitMilliseconds(1);
+        data::StoreStatus().SetStatusText(0, core::ResourceString("TrackPoint") + " = " + std::to_string(++written));
     }
     try {
         WriteFileAtomically(path, out);

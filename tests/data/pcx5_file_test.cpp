@@ -72,9 +72,11 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     w.Name = "LONGNAME", w.Lat = 5.5, w.Lon = -7.25, w.Altitude = 328.084f, w.Description = "Bridge over river";
     w.Symbol = 18, w.Date = Day(2004, 2, 1, 13, 5, 9);
     const std::string path = TempPath("w.wpt");
+    // Written at the receiver's pace: 20 ms a waypoint, 1 ms a track point.
     dialogs.AcceptFile(path);
     ASSERT_TRUE(data::WritePcx5WaypointFile());
     EXPECT_EQ(ReadFile(path), Fixture("pcx5_waypoints.wpt"));
+    EXPECT_EQ(clock.ticks, 20);
 
     ASSERT_NE(data::AddTrackPoint(1, 1, Day(2004, 2, 1, 13, 5, 9), -777, 151.2, -33.5), nullptr);
     ASSERT_NE(data::AddTrackPoint(1, 1, Day(2004, 2, 1, 13, 5, 10), -777, 0, 0), nullptr);  // not written
@@ -84,6 +86,7 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     dialogs.AcceptFile(track);
     ASSERT_TRUE(data::WritePcx5TrackFile());
     EXPECT_EQ(ReadFile(track), Fixture("pcx5_track.trk"));
+    EXPECT_EQ(clock.ticks, 20 + 3);
 }
 
 TEST_F(Pcx5FileTest, ReadsWhatItWritesAndOtherLayouts)
