@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -87,6 +88,27 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     ASSERT_TRUE(data::WritePcx5TrackFile());
     EXPECT_EQ(ReadFile(track), Fixture("pcx5_track.trk"));
     EXPECT_EQ(clock.ticks, 20 + 3);
+}
+
+// The window messages run during the paced waits: a track emptied meanwhile does not
+// change the file, which holds the points as they were when the export began.
+TEST_F(Pcx5FileTest, TrackEmptiedDuringThePaceIsWrittenAsItWas)
+{
+    ASSERT_NE(data::AddTrackPoint(1, 1, Day(2004, 2, 1, 13, 5, 9), -777, 151.2, -33.5), nullptr);
+    ASSERT_NE(data::AddTrackPoint(1, 0, Day(2004, 2, 1, 13, 5, 11), 32.8084f, 151.3, -33.6), nullptr);
+    core::SetWaitHook([this](int milliseconds) {
+        data::ClearAllTracks(false);
+        clock.Sleep(milliseconds);
+    });
+    const std::string track = TempPath("t.trk");
+    dialogs.AcceptFile(track);
+    const bool written = data::WritePcx5TrackFile();
+    core::SetWaitHook({});
+    ASSERT_TRUE(written);
+    const std::string file = ReadFile(track);
+    EXPECT_NE(file.find("T  S33.5000000   E151.2000000"), std::string::npos);
+    EXPECT_NE(file.find("T  S33.6000000   E151.3000000"), std::string::npos);
+    EXPECT_EQ(data::TrackTable[1].Head, nullptr);
 }
 
 TEST_F(Pcx5FileTest, ReadsWhatItWritesAndOtherLayouts)
