@@ -96,6 +96,8 @@ void ResetToolModes(ToolHost& host)
     for (const ClickToolDef& t : kClickTools) ReleaseClickTool(host, t);
     core::TheMapSession().MapToolMode = 0;
     host.SetToolCursor(0);
+    // The distance line is drawn only while the mark tool is down.
+    host.RepaintOverlays();
 }
 
 void SelectArrowCommand(ToolHost& host)

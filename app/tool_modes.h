@@ -48,6 +48,7 @@ public:
     virtual void ShowDistanceDisplay() = 0;
     virtual void RepaintMarks() = 0;  // the paint box of the marks (map2a)
     virtual void RepaintImage() = 0;  // the map image (map1), which drops the cursor line
+    virtual void RepaintOverlays() = 0;  // the objects' paint box (Map3), with the mark tool's line
     virtual void SetKeysReleased(bool released) = 0;
     virtual void RemoveCursorLine() = 0;
     // Opens a tool window by form name; false when this version has none.
@@ -60,7 +61,7 @@ void ClickToolCommand(ToolHost& host, int mode);
 // "Reset Mouse Pointer": every click tool released.
 void SelectArrowCommand(ToolHost& host);
 // Every click tool released, in the main window and the tool windows (not their box
-// tools): no tool mode, the normal cursor.
+// tools): no tool mode, the normal cursor, the map repainted without the mark tool's line.
 void ResetToolModes(ToolHost& host);
 // A selection item chosen (its check mark already toggled, as a menu does).
 void SelectionCommand(ToolHost& host, SelectKind kind);

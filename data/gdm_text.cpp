@@ -129,6 +129,7 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
 
 std::string CopyTrackToGdmClipboard()
 {
+    if (!data::CheckMapLoaded()) return {};
     int n = TrackTable[1].PointCount;
     if (n > GdmMaxPoints) {
         n = GdmMaxPoints;

@@ -26,7 +26,8 @@ std::string FormatGdmText(const std::vector<ParsedTrackPoint>& points);
 
 // The commands. Reading takes the clipboard's bytes and replaces track 1 (after asking
 // when it holds points); false when nothing was loaded. Writing gives the bytes to put on
-// the clipboard for track 1's first 1384 points (warning first when there are more).
+// the clipboard for track 1's first 1384 points (warning first when there are more), or
+// nothing when no map is loaded (the user is told; the clipboard is to be left alone).
 bool ReadGdmTrackFromClipboard(std::string_view clipboard);
 std::string CopyTrackToGdmClipboard();
 

@@ -96,7 +96,17 @@ bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceReco
     return true;
 }
 
-bool Export(const Area& area, const std::vector<LowranceRecord>& records)
+// The maker's software is given its records at the receiver's pace: each record shows its
+// number ("WayPoint = 7") and takes 20 ms.
+void ShowExportProgress(const Area& area, const char* progressText)
+{
+    for (int i = 1; i <= area.count; ++i) {
+        data::StoreStatus().SetStatusText(0, core::ResourceString(progressText) + " = " + std::to_string(i));
+        core::WaitMilliseconds(20);
+    }
+}
+
+bool Export(const Area& area, const std::vector<LowranceRecord>& records, const char* progressText)
 {
     platform::FileDialog& dialog = core::FileDialogs().SaveWS1File;
     dialog.FileName.clear();
@@ -112,6 +122,7 @@ bool Export(const Area& area, const std::vector<LowranceRecord>& records)
         ShowFileError(kTooShort + path);
         return false;
     }
+    ShowExportProgress(area, progressText);
     try {
         WriteFileAtomically(path, bytes);
     } catch (const FileWriteError& e) {
@@ -180,8 +191,10 @@ bool ImportLowranceWaypointFile()
         w.Date = now;
         w.Description.clear();
         if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(i);
-        if (i % 5 == 0)
+        if (i % 5 == 0) {
             data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(i));
+            data::StoreStatus().ProcessMessages();
+        }
     }
     data::RefreshMapFeatureControls();
     data::StoreSimulator().SimGpsRefresh();
@@ -243,7 +256,7 @@ bool ExportLowranceWaypointFile()
         r.Name = core::Truncated(w.Name, 10);
     }
     BusyFileCommand busy;
-    if (!Export(WaypointArea, records)) return false;
+    if (!Export(WaypointArea, records, "WayPoint")) return false;
     data::ShowWaypointCount();
     data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoints Exported"));
     return true;
@@ -263,7 +276,7 @@ bool ExportLowranceEventFile()
                               r.Lon);
     }
     BusyFileCommand busy;
-    if (!Export(EventArea, records)) return false;
+    if (!Export(EventArea, records, "Event")) return false;
     data::StoreStatus().SetStatusText(0, core::ResourceString("Events Exported"));
     return true;
 }

@@ -311,12 +311,20 @@ bool WritePcx5WaypointFile()
     BusyFileCommand busy;
     if (!chosen) return false;
     std::string out = Pcx5Header() + Pcx5WaypointColumns + "\r\n";
+    std::vector<int> written;
     for (int n = 1; n <= WaypointSlots; ++n) {
         const WayPoints& w = WaypointTable[std::size_t(n)];
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol) + "\r\n";
+        written.push_back(n);
+    }
+    // The receiver's pace: 20 ms a waypoint, its number in the status bar. The lines are all
+    // made first, so that nothing done meanwhile changes what is written.
+    for (int n : written) {
+        core::WaitMilliseconds(20);
+        data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(n));
     }
     try {
         WriteFileAtomically(path, out);
@@ -338,6 +346,7 @@ bool WritePcx5TrackFile()
     if (!chosen) return false;
     std::string out = Pcx5Header();
     bool first = true;
+    int written = 0;
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         if (p->Lat == 0.0 && p->Lon == 0.0) continue;
         if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";
@@ -345,6 +354,12 @@ bool WritePcx5TrackFile()
         double lat = p->Lat, lon = p->Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
         out += FormatPcx5TrackLine(lat, lon, p->Date, p->Altitude) + "\r\n";
+        ++written;
+    }
+    // 1 ms a point, after the walk: the points may go while the messages run.
+    for (int count = 1; count <= written; ++count) {
+        core::WaitMilliseconds(1);
+        data::StoreStatus().SetStatusText(0, core::ResourceString("TrackPoint") + " = " + std::to_string(count));
     }
     try {
         WriteFileAtomically(path, out);

@@ -147,7 +147,10 @@ bool RecolouredLineByLine()
     const images::ImageReader* reader = OpenReader();
     if (!reader) return false;
     const images::ImageKind kind = reader->Kind();
-    return kind == images::ImageKind::Kvf2 || kind == images::ImageKind::Ecw || kind == images::ImageKind::MrSid;
+    // An ECW or MrSID image loaded whole is a plain true-colour bitmap.
+    const bool drawnByView = reader->ReadMode() != images::ImageReadMode::Whole;
+    return kind == images::ImageKind::Kvf2 ||
+           (drawnByView && (kind == images::ImageKind::Ecw || kind == images::ImageKind::MrSid));
 }
 
 namespace {

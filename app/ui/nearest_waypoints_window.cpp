@@ -4,6 +4,7 @@
 #include "app/object_commands.h"
 #include "core/ui/form_place.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -62,6 +63,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     buttons->addWidget(bCancel);
     buttons->addWidget(bHelp);
     form->addRow(buttons);
+    core::AddCornerRoller(*this, *form);
     cUnit->setCurrentText(
         platform::ToQString(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
     cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));

@@ -62,6 +62,13 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : core::ClosingDialog(parent)
     grid->addWidget(cTbPosition, 7, 1);
     grid->addWidget(cTbFlow, 8, 0);
     grid->addWidget(cTbFlat, 8, 1);
+    // The Finnish captions of the two boxes (the note "to 2 lines" included) are long.
+    if (core::TheProgramFiles().LanguageCode == "FIN")
+        for (QWidget* box : {static_cast<QWidget*>(cTbFlow), static_cast<QWidget*>(cTbFlat)}) {
+            QFont narrow = box->font();
+            narrow.setFamily("Arial Narrow");
+            box->setFont(narrow);
+        }
 
     platform::ProfileDocument ini;
     platform::ProfileDocument::TryLoad(core::SettingsFilePath(), ini);

@@ -15,6 +15,7 @@
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/window_roller.h"
+#include "data/data_file_fields.h"
 #include "data/map_file.h"
 #include "data/place_names.h"
 #include "data/polygons.h"
@@ -276,6 +277,8 @@ void TfmIndexMap::LoadIndexMap(const std::string& fileName)
 {
     platform::FileDialog dialog;
     const std::string file = ChooseIndexMapFile(fileName, dialog);
+    // As after every file command, chosen or cancelled, the program folder is current.
+    data::MakeProgramFolderCurrent();
     // Cancelled: an index map already shown stays.
     if (file.empty()) return;
     // A file the user picked heads the recent index maps.

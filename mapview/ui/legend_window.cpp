@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "mapview/legend_layout.h"
 #include "platform/dialogs.h"
+#include "platform/ui/print_device.h"
 #include "platform/ui/qt_text.h"
 
 #include <QLabel>
@@ -45,9 +46,10 @@ TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(b.Width, b.Height);
     move(b.Left, b.Top);
     connect(bPrint, &QPushButton::clicked, this, [this] {
+        // As every printout: the print dialog names the printer or a PDF file.
         QPrinter printer;
         printer.setDocName("Legend");
-        PrintLegend(printer);
+        if (platform::ChoosePrintDestination(printer, this)) PrintLegend(printer);
     });
 }
 
@@ -93,7 +95,11 @@ void TfmLegend::PrintLegend(QPrinter& printer) const
     page.pageWidth = printable.width();
     page.pageHeight = printable.height();
     const PrintRect r = LegendPrintRect(page, legend_.width(), legend_.height());
-    QPainter painter(&printer);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        platform::ReportPrintNotStarted();
+        return;
+    }
     // The painter's origin is the printable area's corner; the place is measured from it.
     painter.drawImage(QRect(r.left, r.top, r.width, r.height), legend_);
 }

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 namespace mapview {
 
@@ -169,6 +170,17 @@ void TfmPrintDRG::FormCreate()
         buttons->addWidget(b);
     }
     grid->addLayout(buttons, 5, 0, 1, 2);
+    // Captions that are long in Finnish and Dutch.
+    const std::string& language = core::TheProgramFiles().LanguageCode;
+    std::vector<QWidget*> narrow;
+    if (language == "FIN")
+        narrow = {bPrintSetup, findChild<QGroupBox*>("rgOrientation"), findChild<QGroupBox*>("rgObjectColor")};
+    if (language == "DUT") narrow = {bPrint};
+    for (QWidget* w : narrow) {
+        QFont f = w->font();
+        f.setFamily("Arial Narrow");
+        w->setFont(f);
+    }
 
     connect(page4Items, &QButtonGroup::idClicked, this, [this] { rgPage4Click(); });
     connect(bPrint, &QPushButton::clicked, this, [this] { bPrintClick(); });

@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
+#include "core/ui/window_roller.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -60,6 +61,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     buttons->addWidget(close);
     buttons->addWidget(help);
     form->addRow(buttons);
+    core::AddCornerRoller(*this, *form);
 
     const core::TRangeRings& rings = core::TheSettings().RangeRings;
     cRingsOn->setChecked(rings.On);

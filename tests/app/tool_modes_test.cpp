@@ -40,6 +40,7 @@ public:
     void ShowDistanceDisplay() override { calls.push_back("ShowDistanceDisplay"); }
     void RepaintMarks() override { calls.push_back("RepaintMarks"); }
     void RepaintImage() override { calls.push_back("RepaintImage"); }
+    void RepaintOverlays() override { calls.push_back("RepaintOverlays"); }
     void SetKeysReleased(bool r) override { keysReleased = r; }
     void RemoveCursorLine() override { calls.push_back("RemoveCursorLine"); }
     bool ShowWindow(const std::string& f) override

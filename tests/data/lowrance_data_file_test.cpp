@@ -55,10 +55,16 @@ TEST_F(LowranceDataFileTest, ExportWritesOnlyTheRecordAreas)
     const std::string before = MakersFile();
     const std::string path = TempPath("gps.lwr");
     WriteFile(path, before);
+    // Each record takes 20 ms, as the maker's software is given them: 4 s for the
+    // waypoints, 10 s for the events.
+    const std::int64_t start = clock.ticks;
     dialogs.AcceptFile(path);
     ASSERT_TRUE(data::ExportLowranceWaypointFile());
+    EXPECT_EQ(clock.ticks - start, 200 * 20);
+    EXPECT_EQ(hooks.status[0], "WayPoints Exported");
     dialogs.AcceptFile(path);
     ASSERT_TRUE(data::ExportLowranceEventFile());
+    EXPECT_EQ(clock.ticks - start, 200 * 20 + 500 * 20);
     const std::string after = ReadFile(path);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 367), before.substr(0, 367));
@@ -95,6 +101,7 @@ TEST_F(LowranceDataFileTest, ShortOrMissingFilesAreRefused)
     dialogs.AcceptFile(path);
     EXPECT_FALSE(data::ExportLowranceEventFile());
     EXPECT_EQ(ReadFile(path), shortFile);
+    EXPECT_EQ(clock.ticks, 0);  // refused before any record
     dialogs.AcceptFile(path);
     EXPECT_FALSE(data::ImportLowranceEventFile());
     EXPECT_NE(dialogs.Texts().back().find("short.lwr"), std::string::npos);

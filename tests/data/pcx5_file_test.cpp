@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -72,9 +73,11 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     w.Name = "LONGNAME", w.Lat = 5.5, w.Lon = -7.25, w.Altitude = 328.084f, w.Description = "Bridge over river";
     w.Symbol = 18, w.Date = Day(2004, 2, 1, 13, 5, 9);
     const std::string path = TempPath("w.wpt");
+    // Written at the receiver's pace: 20 ms a waypoint, 1 ms a track point.
     dialogs.AcceptFile(path);
     ASSERT_TRUE(data::WritePcx5WaypointFile());
     EXPECT_EQ(ReadFile(path), Fixture("pcx5_waypoints.wpt"));
+    EXPECT_EQ(clock.ticks, 20);
 
     ASSERT_NE(data::AddTrackPoint(1, 1, Day(2004, 2, 1, 13, 5, 9), -777, 151.2, -33.5), nullptr);
     ASSERT_NE(data::AddTrackPoint(1, 1, Day(2004, 2, 1, 13, 5, 10), -777, 0, 0), nullptr);  // not written
@@ -84,6 +87,28 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     dialogs.AcceptFile(track);
     ASSERT_TRUE(data::WritePcx5TrackFile());
     EXPECT_EQ(ReadFile(track), Fixture("pcx5_track.trk"));
+    EXPECT_EQ(clock.ticks, 20 + 3);
+}
+
+// The window messages run during the paced waits: a track emptied meanwhile does not
+// change the file, which holds the points as they were when the export began.
+TEST_F(Pcx5FileTest, TrackEmptiedDuringThePaceIsWrittenAsItWas)
+{
+    ASSERT_NE(data::AddTrackPoint(1, 1, Day(2004, 2, 1, 13, 5, 9), -777, 151.2, -33.5), nullptr);
+    ASSERT_NE(data::AddTrackPoint(1, 0, Day(2004, 2, 1, 13, 5, 11), 32.8084f, 151.3, -33.6), nullptr);
+    core::SetWaitHook([this](int milliseconds) {
+        data::ClearAllTracks(false);
+        clock.Sleep(milliseconds);
+    });
+    const std::string track = TempPath("t.trk");
+    dialogs.AcceptFile(track);
+    const bool written = data::WritePcx5TrackFile();
+    core::SetWaitHook({});
+    ASSERT_TRUE(written);
+    const std::string file = ReadFile(track);
+    EXPECT_NE(file.find("T  S33.5000000   E151.2000000"), std::string::npos);
+    EXPECT_NE(file.find("T  S33.6000000   E151.3000000"), std::string::npos);
+    EXPECT_EQ(data::TrackTable[1].Head, nullptr);
 }
 
 TEST_F(Pcx5FileTest, ReadsWhatItWritesAndOtherLayouts)

@@ -2,6 +2,7 @@
 #include "windows/ui/area_calc_window.h"
 #include "mapview/ui/map_keys.h"
 
+#include "core/globals.h"
 #include "core/ui/form_place.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -58,6 +59,12 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     bClear = new QPushButton(tr("Clear"), this);
     bClear->setObjectName("bClear");
     bClear->setToolTip(tr("Clear the Track Polygon"));
+    // Its Italian and Finnish captions are long.
+    if (const std::string& language = core::TheProgramFiles().LanguageCode; language == "ITA" || language == "FIN") {
+        QFont narrow = bClear->font();
+        narrow.setFamily("Arial Narrow");
+        bClear->setFont(narrow);
+    }
     bHelp = new QPushButton(tr("Help"), this);
     bHelp->setObjectName("bHelp");
     bHelp->setToolTip(tr("Help"));

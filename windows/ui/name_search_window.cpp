@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "data/object_stores.h"
+#include "data/data_file_fields.h"
 #include "data/map_file.h"
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
@@ -176,6 +177,7 @@ void TfmNameSearch::OpenNamesDatabase()
     filter_ = {};
     abort_ = true;
     ui->Label2->setText(platform::ToQString(file.substr(0, file.find('.'))));
+    data::MakeProgramFolderCurrent();
     try {
         records_ = data::ReadPlaceNames(path);
         path_ = path;
@@ -329,13 +331,17 @@ void TfmNameSearch::bLoadClick()
     open.Title = "Open Name Database";
     open.Filter = "Name Database (*.names)|*.names";
     open.SetInitialDir(core::ReadIniString(kNameSearchSection, "Last Path", core::GetProgramFolder()));
-    if (!open.Execute()) return;
+    if (!open.Execute()) {
+        data::MakeProgramFolderCurrent();
+        return;
+    }
     core::WriteIniString(kNameSearchSection, "Last File", core::ExtractFileName(open.FileName));
     core::WriteIniString(kNameSearchSection, "Last Path",
                          core::RemoveTrailingBackslash(core::ExtractFileDir(open.FileName)));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OpenNamesDatabase();
     QApplication::restoreOverrideCursor();
+    data::MakeProgramFolderCurrent();
 }
 
 void TfmNameSearch::bCloseClick()

@@ -106,15 +106,13 @@ void TfmPrintRoute::bPrintClick()
     if (!platform::ChoosePrintDestination(printer_, this)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    bool printed = false;
     {
         auto device = platform::CreatePrinterDevice(printer_);
         mapview::TPrintObject print(*device);
-        printed = PrintRouteList(print, routes, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+        PrintRouteList(print, routes, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     }
     QApplication::restoreOverrideCursor();
-    // As the waypoint and event lists: closed once printed, kept open to try again.
-    if (printed) close();
+    // Unlike the waypoint and event lists, the window stays open: more routes can be printed.
 }
 
 }  // namespace windows

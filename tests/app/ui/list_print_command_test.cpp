@@ -2,8 +2,8 @@
 // the demo map: Print opens the print dialog, the list printed to the PDF file it names holds
 // the names as written (read back with poppler's pdftotext); with no printer and no file, or
 // with a printer that does not start the job, the user is told that nothing was printed; a
-// cancelled dialog prints nothing. The three windows close once printed, and stay open when
-// nothing was.
+// cancelled dialog prints nothing. The waypoint and event windows close once printed, the
+// route window stays open; all three stay open when nothing was printed.
 #include "core/command_registry.h"
 #include "data/object_tables.h"
 #include "platform/ui/print_device.h"
@@ -81,7 +81,8 @@ TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
         AnswerPrintDialog(pdf);
         PressPrint(command);
         EXPECT_EQ(shown, 1);
-        EXPECT_FALSE(openAfterPrint) << "the three list windows close once printed";
+        EXPECT_EQ(openAfterPrint, std::string(command.handler) == "PrintRouteList1Click")
+            << "the waypoint and event lists close once printed, the route list stays open";
         ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
         const std::string text = testsupport::ToolOutput("pdftotext -layout '" + pdf + "' -");
         EXPECT_NE(text.find(command.title), std::string::npos) << text;

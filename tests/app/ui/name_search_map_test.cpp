@@ -34,6 +34,7 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/place_names.h"
@@ -250,6 +251,33 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
 }
 
 // "Refresh Screen" takes the found place's mark off the map.
+// Opening the database, at the window's start and through "Load", chosen or cancelled,
+// leaves the program folder current.
+TEST_F(NameSearchMapTest, OpeningTheDatabaseLeavesTheProgramFolderCurrent)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path program = fs::canonical(core::GetProgramFolder());
+    const fs::path elsewhere = fs::path(folder) / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(elsewhere);
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(fs::canonical(fs::current_path()), program) << "at the start";
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "chosen");
+        fs::current_path(elsewhere);
+        if (cancel)
+            dialogs.CancelFile();
+        else
+            dialogs.AcceptFile(folder + "/places.names");
+        search->ui->bLoad->click();
+        EXPECT_EQ(fs::canonical(fs::current_path()), program);
+    }
+    fs::current_path(before);
+}
+
 TEST_F(NameSearchMapTest, RefreshScreenClearsThePlaceMark)
 {
     ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);

@@ -1,5 +1,6 @@
 // A window closed while rolled up comes back at the size it had unrolled: rolling up
-// changes what shows of the window, not the size kept for it.
+// changes what shows of the window, not the size kept for it. The map's small tool windows
+// roll up.
 #include "core/settings_store.h"
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
@@ -42,6 +43,27 @@ TEST_F(RolledWindowSize, TrackProfileClosedRolledUpReopensAtItsSize)
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->size(), unrolled);
     graph->close();
+}
+
+// The small tool windows of the map roll up to their caption strip and down again.
+TEST_F(RolledWindowSize, RangeRingsAndNearestWaypointsRollUp)
+{
+    for (const auto& [item, name] : {std::pair{"RangeRingsSetup1", "fmRangeRings"},
+                                     std::pair{"MarkNearestWaypoints1", "fmNearest"}}) {
+        SCOPED_TRACE(name);
+        form->Item(item)->trigger();
+        QWidget* window = core::FindForm(name);
+        ASSERT_TRUE(window && window->isVisible());
+        const int height = window->height();
+        auto* roll = window->findChild<QToolButton*>("RollButton");
+        ASSERT_NE(roll, nullptr);
+        roll->click();
+        EXPECT_LT(window->height(), height);
+        EXPECT_LT(window->height(), 40) << "rolled up to a strip";
+        roll->click();
+        EXPECT_EQ(window->height(), height);
+        window->close();
+    }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Track commands reached as the user reaches them: a point edited from the track point
 // list of any track, Track Reverse from Track Control, and Delete Selected Objects on
-// marked points of track 1.
+// marked points of track 1; the GDM clipboard exchange wants a map.
 #include "app/object_commands.h"
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
+#include "mapview/ui/cursors.h"
+#include "platform/dialogs.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/point_property_dialogs.h"
@@ -15,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
@@ -213,6 +217,73 @@ TEST_F(TrackCommands, DeletingMarkedTrackPointsKeepsTheSectionsAndRefreshes)
     EXPECT_FALSE(data::TrackTable[1].TrackSaved);
     EXPECT_GE(overview.refreshes, 1);
     EXPECT_GE(simulator.refreshes, 1);
+}
+
+// Without a map, both GDM commands from the "Lowrance " menu say a map is wanted and change
+// nothing: track 1 keeps its points and the clipboard what it held.
+TEST_F(TrackCommands, GdmExchangeWantsAMap)
+{
+    Track(1, 3);
+    for (const char* handler : {"TracktoGDMviaClipboard1Click", "TrackfromGDMviaClipboard1Click"}) {
+        SCOPED_TRACE(handler);
+        QApplication::clipboard()->setText("Plot Trail #\r\n1.  \tLat: N 10.5  \tLon: E 20.25\r\n\r\n");
+        const QString before = QApplication::clipboard()->text();
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {ModalResult::Yes};
+        ASSERT_TRUE(core::RunCommand(handler));
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"A Map must be Loaded to do this Operation"});
+        EXPECT_EQ(QApplication::clipboard()->text(), before);
+        EXPECT_EQ(Lats(1), (std::vector<double>{50.0, 50.01, 50.02}));
+    }
+}
+
+// The messages of a GDM exchange on the demo map come while the "Lowrance " menu is off (and
+// the send's warning under the map's hourglass); both come back afterwards, also when the
+// command ends early.
+struct GdmExchangeMessages : testsupport::DemoMapTest {
+    struct Spy final : platform::DialogService {
+        app::TfmMainForm* form = nullptr;
+        std::vector<std::string> texts;
+        std::vector<bool> menuOnAtMessage;
+        std::vector<int> cursorAtMessage;
+        platform::ModalResult MessageDlg(const std::string& text, platform::MsgDlgType, unsigned,
+                                         const std::string&) override
+        {
+            texts.push_back(text);
+            menuOnAtMessage.push_back(form->Item("Lowrance")->isEnabled());
+            cursorAtMessage.push_back(form->Map3Cursor());
+            return ModalResult::Yes;
+        }
+        void ShowMessage(const std::string& text) override { texts.push_back(text); }
+        platform::FileDialogAnswer RunFileDialog(const platform::FileDialog&) override { return {}; }
+        bool SelectFolder(const std::string&, std::string&) override { return false; }
+        bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    };
+};
+
+TEST_F(GdmExchangeMessages, TheLowranceMenuIsOffAndTheMapBusyUnderThem)
+{
+    for (int i = 0; i < 1385; ++i) {
+        data::AddTrackPoint(1, i == 0, 45000, -777, -29.5, 45.1 + 0.0001 * i);
+        ++data::TrackTable[1].PointCount;
+    }
+    const int cursor = form->Map3Cursor();
+    form->ApplyReceiverMenus("lowrance", "");  // a Lowrance receiver: its menu shows
+    ASSERT_TRUE(form->Item("Lowrance")->isEnabled());
+    Spy spy;
+    spy.form = form;
+    platform::InstallDialogs(&spy);
+    ASSERT_TRUE(core::RunCommand("TracktoGDMviaClipboard1Click"));  // more than 1384 points
+    QApplication::clipboard()->setText("no plot trail here\r\n");
+    ASSERT_TRUE(core::RunCommand("TrackfromGDMviaClipboard1Click"));  // confirmed, then nothing found
+    platform::InstallDialogs(&dialogs);
+    ASSERT_EQ(spy.texts.size(), 3u);
+    EXPECT_NE(spy.texts[0].find("more than 1384"), std::string::npos);
+    EXPECT_EQ(spy.texts[2], "There was no valid track found on the Clipboard");
+    EXPECT_EQ(spy.menuOnAtMessage, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(spy.cursorAtMessage[0], mapview::crHourGlass);
+    EXPECT_TRUE(form->Item("Lowrance")->isEnabled());
+    EXPECT_EQ(form->Map3Cursor(), cursor);
 }
 
 }  // namespace

@@ -19,10 +19,13 @@ namespace {
 // A view reader that draws the whole image in one colour, as a 24-bit view.
 class FakeViewReader final : public images::ImageReader {
 public:
-    explicit FakeViewReader(images::ImageKind kind) : kind_(kind) {}
+    explicit FakeViewReader(images::ImageKind kind, images::ImageReadMode mode = images::ImageReadMode::View)
+        : kind_(kind), mode_(mode)
+    {
+    }
     images::ImageKind Kind() const override { return kind_; }
     bool Open(const images::ImageOpenRequest&, images::Bitmap&) override { return true; }
-    images::ImageReadMode ReadMode() const override { return images::ImageReadMode::View; }
+    images::ImageReadMode ReadMode() const override { return mode_; }
     bool DrawView(images::Bitmap& map, const images::ImageViewWindow&, const images::ColourMode&) override
     {
         map.Create(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight, 24);
@@ -44,6 +47,7 @@ public:
 
 private:
     images::ImageKind kind_;
+    images::ImageReadMode mode_;
 };
 
 enum class Kind { Paletted, Kvf2, Ecw, MrSid };
@@ -113,6 +117,38 @@ TEST_P(ColourMode, KeptThroughZoomsAndLoadsUntilRestored)
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewKinds, ColourMode, testing::Values(Kind::Paletted, Kind::Kvf2, Kind::Ecw, Kind::MrSid));
+
+// An ECW or MrSID image loaded whole ("ecwfull.dat", "sidfull.dat") is a true-colour bitmap
+// like any other: night vision warns and the map keeps its colours.
+class WholeLoadedColourMode : public testsupport::DemoMapTest, public testing::WithParamInterface<images::ImageKind> {
+};
+
+TEST_P(WholeLoadedColourMode, WarnsAndKeepsTheColours)
+{
+    images::LoadedImageState().reader = std::make_unique<FakeViewReader>(GetParam(), images::ImageReadMode::Whole);
+    images::Bitmap& whole = images::LoadedImageState().bitmap;
+    ASSERT_TRUE(whole.Create(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight, 24));
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < 3 * whole.width; ++x) whole.Row(y)[x] = std::uint8_t(100 + 50 * (x % 3));
+    pane->ForgetPaintKey();
+    pane->ScrollMapTo(0, 0);
+    const auto pixel = [&] {
+        const MapViewState state = pane->ViewState();
+        QImage image(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
+        QPainter painter(&image);
+        pane->Renderer().PaintImage(painter, state);
+        return image.pixel(40, 40);
+    };
+    const QRgb normal = pixel();
+    SetNightVisionMode(0);
+    EXPECT_EQ(pixel(), normal);
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), kNightVisionPaletteOnly);
+    RestoreNormalColours();
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeKinds, WholeLoadedColourMode,
+                         testing::Values(images::ImageKind::Ecw, images::ImageKind::MrSid));
 
 }  // namespace
 }  // namespace mapview

@@ -9,6 +9,7 @@
 #include "app/ui/find_map_window.h"
 #include "core/command_registry.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/box_label.h"
 #include "core/ui/labelled_controls.h"
 #include "data/place_names.h"
@@ -235,6 +236,28 @@ TEST_F(IndexMapWindowTest, LockedSearchFollowsTheMainMapAndANewIndexMapKeepsTheO
     EXPECT_EQ(window.Outlines.OutlineCount(), 2);
     window.RefreshMaps1->trigger();
     EXPECT_EQ(window.Outlines.OutlineCount(), 3);
+}
+
+TEST_F(IndexMapWindowTest, LoadingAnIndexMapLeavesTheProgramFolderCurrentAlsoWhenCancelled)
+{
+    TfmIndexMap& window = Show();
+    ASSERT_TRUE(window.Index.IndexLoaded);
+    const fs::path before = fs::current_path();
+    const fs::path program = fs::canonical(core::GetProgramFolder());
+    const std::string elsewhere = Path("Elsewhere");
+    fs::create_directories(elsewhere);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "chosen");
+        fs::current_path(elsewhere);
+        if (cancel)
+            dialogs.CancelFile();
+        else
+            dialogs.AcceptFile(indexMap);
+        window.bLoadMap->click();
+        EXPECT_EQ(fs::canonical(fs::current_path()), program);
+        EXPECT_TRUE(window.Index.IndexLoaded);  // a cancel keeps the index map shown
+    }
+    fs::current_path(before);
 }
 
 TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)

@@ -4,12 +4,15 @@
 
 #include "core/globals.h"
 #include "core/ui/form_registry.h"
+#include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -103,6 +106,54 @@ TEST_F(LegendOfTheDemoMap, UnreadableLegendIsSaidAndTheWindowGoes)
     form->Item("MapLegend1")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(core::FormExists("fmLegend"));
+}
+
+// The legend's Print goes through the print dialog as every printout does: a PDF file named
+// there is written; no printer and no file, or a printer that does not start, is said; a
+// cancelled dialog prints nothing.
+TEST_F(LegendOfTheDemoMap, PrintGoesThroughThePrintDialogAndSaysWhenNothingWasPrinted)
+{
+    const QString legend = QString::fromStdString(core::TheMapSession().MapImageFileName).section('.', 0, -2) + ".legend";
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(legend, "BMP"));
+    form->Item("MapLegend1")->trigger();
+    QCoreApplication::processEvents();
+    QWidget* window = core::FindForm("fmLegend");
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char* what;
+        std::string file;
+        bool accept;
+        bool written;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a PDF file", Path("legend.pdf"), true, true, {}},
+        {"no printer, no file", "", true, false,
+         {"Nothing was printed: there is no printer, and no file was chosen to print to."}},
+        {"a file that cannot be written", Path("no such folder/legend.pdf"), true, false,
+         {"Nothing was printed: the printer did not start the document."}},
+        {"cancelled", Path("cancelled.pdf"), false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int shown = 0;
+        platform::InstallPrintDialog([&shown, &c](QPrinter& printer, QWidget*) {
+            ++shown;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(c.file));
+            return c.accept;
+        });
+        dialogs.asked.clear();
+        window->findChild<QPushButton*>("bPrint")->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(dialogs.Texts(), c.said);
+        if (!c.file.empty()) {
+            EXPECT_EQ(QFileInfo::exists(QString::fromStdString(c.file)), c.written);
+        }
+    }
+    platform::InstallPrintDialog({});
+    window->close();
 }
 
 }  // namespace
