@@ -2,6 +2,7 @@
 #include "geodesy/ui/datum_dialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -29,6 +30,7 @@ TfmDatumDialog::TfmDatumDialog(QWidget* parent) : core::ClosingDialog(parent)
     cDatum = new core::TDpnComboBox(this);
     cDatum->setObjectName("cDatum");
     cDatum->setEditable(true);
+    cDatum->lineEdit()->setMaxLength(30);  // a datum name's length
     cDatum->setMaxVisibleItems(12);
     cDatum->setGeometry(10, 60, 220, 22);
     cDatum->SetLabelAlignment(1);
