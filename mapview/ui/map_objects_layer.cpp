@@ -821,7 +821,9 @@ bool MapObjectsLayer::ObjectMouseMove(QPoint panePixel, int buttons, int modifie
         return true;
     }
     const bool dragButton = hooks_.DragMapButtonDown();
-    if ((buttons & Qt::LeftButton) && ((modifiers & Qt::ShiftModifier) || dragButton) && pressed_ &&
+    // Objects drag with Shift or the Drag button; a corner mark is a handle and drags as it is.
+    const bool cornerMark = pressed_.Corner != CornerMark::None;
+    if ((buttons & Qt::LeftButton) && ((modifiers & Qt::ShiftModifier) || dragButton || cornerMark) && pressed_ &&
         DragThresholdPassed(panePixel.x() - pressAt_.x(), panePixel.y() - pressAt_.y()) && !pressed_.OnCaption) {
         auto* item = static_cast<ObjectItem*>(pressed_.Control);
         if (!item || item->Draggable()) StartDrag();

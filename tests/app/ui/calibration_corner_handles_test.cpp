@@ -1,7 +1,7 @@
 // The map's corner handles while a calibration is checked: the panel's "Corners" button
 // shows four hatched 60 x 60 squares centred on border points 1 to 4, each with a red L
-// whose arms run along the map's edges from its corner, and a handle dragged with Shift
-// moves its border point.
+// whose arms run along the map's edges from its corner, and a handle dragged moves its
+// border point.
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "data/map_file.h"
@@ -94,12 +94,13 @@ TEST_F(CalibrationCornerHandles, HatchedSquaresWithARedLAtEachCornerTheirWholeSq
             EXPECT_NE(pane->Objects().HitTest(c + outside).Corner, h.mark) << outside.x() << "," << outside.y();
     }
 
-    // Dragged with Shift by (40, 30): border point 3 follows, the others stay.
+    // A handle drags as it is (no Shift): dragged by (40, 30), border point 3 follows and
+    // the others stay.
     const QPoint grab = PanePixel(450 - 10, 480 - 10);
-    pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, grab);
-    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, grab + QPoint(20, 15));
-    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, grab + QPoint(40, 30));
-    pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, grab + QPoint(40, 30));
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, grab);
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(20, 15));
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 30));
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 30));
     EXPECT_EQ(data::MapFile().MapBorderX[3], 490);
     EXPECT_EQ(data::MapFile().MapBorderY[3], 510);
     EXPECT_EQ(data::MapFile().MapBorderX[2], 450);
