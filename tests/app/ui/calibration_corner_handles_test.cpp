@@ -10,6 +10,7 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -110,6 +113,27 @@ TEST_F(CalibrationCornerHandles, HatchedSquaresWithARedLAtEachCornerTheirWholeSq
     button->click();
     EXPECT_NE(Overlay().pixel(PanePixel(470, 510)), red);
     EXPECT_EQ(pane->Objects().HitTest(PanePixel(490, 510)).Corner, mapview::CornerMark::None);
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
+// A new image's handles start at its own corners, not at the previous map's border.
+TEST_F(CalibrationCornerHandles, ANewImageStartsWithItsOwnCorners)
+{
+    const std::array<int, 5> before{0, 100, 1100, 1100, 100};
+    for (std::size_t k = 1; k <= 4; ++k) data::MapFile().MapBorderX[k] = before[k];
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const std::string image = Path("scan.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(image)));
+    dialogs.AcceptFile(image);
+    form->Item("LoadBitmap1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    const QPoint expected[] = {{0, 0}, {600, 0}, {600, 500}, {0, 500}};
+    for (std::size_t k = 1; k <= 4; ++k) {
+        EXPECT_EQ(data::MapFile().MapBorderX[k], expected[k - 1].x()) << k;
+        EXPECT_EQ(data::MapFile().MapBorderY[k], expected[k - 1].y()) << k;
+    }
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
 }
 
 }  // namespace
