@@ -2,7 +2,6 @@
 #include "geodesy/ui/datum_dialog.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -30,7 +29,6 @@ TfmDatumDialog::TfmDatumDialog(QWidget* parent) : core::ClosingDialog(parent)
     cDatum = new core::TDpnComboBox(this);
     cDatum->setObjectName("cDatum");
     cDatum->setEditable(true);
-    cDatum->lineEdit()->setMaxLength(30);  // a datum name's length
     cDatum->setMaxVisibleItems(12);
     cDatum->setGeometry(10, 60, 220, 22);
     cDatum->SetLabelAlignment(1);
