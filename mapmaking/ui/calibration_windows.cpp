@@ -151,7 +151,16 @@ CalibrationFrame* InstalledCalibrationFrame() { return installedFrame; }
 namespace {
 const platform::HostWatch watchedCalibrationFrame{"InstallCalibrationFrame", installedFrame};
 }  // namespace
-void InstallCalibrationFrame(CalibrationFrame* frame) { installedFrame = frame; }
+void InstallCalibrationFrame(CalibrationFrame* frame)
+{
+    // The panel shown in the strip of a main window that goes lives in that strip: it goes
+    // too, taking its content back first, so that the next main window builds its own.
+    if (panel && frame != installedFrame) {
+        panel->TakeBackContent();
+        panel.reset();
+    }
+    installedFrame = frame;
+}
 
 TfmCalpanel* CalibrationPanel() { return panel.get(); }
 
