@@ -90,6 +90,8 @@ void ResetToolModes(ToolHost& host)
     if (host.WindowExists("fmPointControl")) host.SetDown("fmPointControl.bpcCreatePoint", false);
     core::TheMapSession().MapToolMode = 0;
     host.SetToolCursor(0);
+    // The mark tool's distance line goes with its button.
+    host.RepaintOverlays();
 }
 
 void SelectArrowCommand(ToolHost& host)

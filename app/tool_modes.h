@@ -48,6 +48,7 @@ public:
     virtual void ShowDistanceDisplay() = 0;
     virtual void RepaintMarks() = 0;  // the paint box of the marks (map2a)
     virtual void RepaintImage() = 0;  // the map image (map1), which drops the cursor line
+    virtual void RepaintOverlays() = 0;  // the paint box of the overlays (Map3): the distance line among them
     virtual void SetKeysReleased(bool released) = 0;
     virtual void RemoveCursorLine() = 0;
     // Opens a tool window by form name; false when this version has none.

@@ -87,6 +87,7 @@ public:
     }
     void RepaintMarks() override { form_.map2a->update(); }
     void RepaintImage() override { form_.map1->update(); }
+    void RepaintOverlays() override { form_.Map3->update(); }
     void SetKeysReleased(bool released) override { form_.KeysReleased = released; }
     void RemoveCursorLine() override { form_.DrawCursorLine('r', 1, 1, 1, 1); }
     bool ShowWindow(const std::string& form) override

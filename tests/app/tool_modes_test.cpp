@@ -40,6 +40,7 @@ public:
     void ShowDistanceDisplay() override { calls.push_back("ShowDistanceDisplay"); }
     void RepaintMarks() override { calls.push_back("RepaintMarks"); }
     void RepaintImage() override { calls.push_back("RepaintImage"); }
+    void RepaintOverlays() override { calls.push_back("RepaintOverlays"); }
     void SetKeysReleased(bool r) override { keysReleased = r; }
     void RemoveCursorLine() override { calls.push_back("RemoveCursorLine"); }
     bool ShowWindow(const std::string& f) override
@@ -131,6 +132,12 @@ TEST_F(ToolModes, OneClickToolAtATimeAndToolWindowButtonsFollow)
     host.Click(tool("bGPScenter2"));
     EXPECT_FALSE(host.Called("ShowDistanceDisplay"));
     EXPECT_TRUE(host.Called("RepaintMarks"));
+
+    host.Click(tool("bGPScenter2"));
+    host.calls.clear();
+    ResetToolModes(host);
+    EXPECT_FALSE(host.down["bGPScenter2"]);
+    EXPECT_TRUE(host.Called("RepaintOverlays"));  // the distance line drawn there goes
 
     host.Click(tool("bEvent"));
     navigation::SimulatorStateOf().SimStartPick = true;
