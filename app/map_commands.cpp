@@ -20,6 +20,7 @@
 #include "data/track_store.h"
 #include "data/blank_map.h"
 #include "mapview/map_index.h"
+#include "mapview/position_markers.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -28,9 +29,6 @@
 #include <filesystem>
 
 namespace app {
-
-TFindMapMarker FindMapMarker;
-const platform::StateReset mapCommandsReset{"app/map_commands", [] { FindMapMarker = {}; }};
 
 const char* const LargeMapPrintMessage =
     "For Printing of large maps, the Zoom Level of the Map must be set to a value of 25% or larger";
@@ -84,7 +82,7 @@ void NewBlankMapCommand()
 void OpenRecentMapCommand(const std::string& file)
 {
     if (!DiscardMapChangesConfirmed()) return;
-    FindMapMarker = {};
+    mapview::ForgetPlottedPosition();
     if (data::OpenMap(file) == 3) data::OpenMap("");
 }
 

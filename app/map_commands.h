@@ -10,12 +10,6 @@
 
 namespace app {
 
-// The position last used by "Find Map at Cursor", WGS 84; (-1, -1) = none.
-struct TFindMapMarker {
-    double Lat = -1, Lon = -1;
-};
-extern TFindMapMarker FindMapMarker;
-
 // True when the map has no unsaved changes or the user agrees to discard them.
 bool DiscardMapChangesConfirmed();
 

@@ -378,6 +378,9 @@ void StartMapCalibration()
         images::LoadMapImage("", false, 0);
         data::MapViewHooks().BeginMapOpen();
     }
+    // The corner handles start at the new image's corners, not at the previous map's
+    // border (Cancel puts that back with the rest of the calibration state).
+    data::SetNeatLineToImage(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     // The overview pictures the image being calibrated, under the points placed on it. It
     // has no map file yet: the thumbnails kept beside the previous map's file are not its.
     images::Host().LoadOverviewImage("", core::TheMapSession().MapImageFileName);

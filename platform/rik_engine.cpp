@@ -86,6 +86,20 @@ RikEngine* StartRikEngine()
 
 bool RikEngineAvailable() { return Engine() || LoadEngine(); }
 
+bool LoadRikEngineAtStart()
+{
+    if (Engine()) return true;
+    auto library = LoadSharedLibrary(RikEngineLibraryName);
+    if (!library) return false;  // no engine here: no RIK maps, and nothing to say
+    auto engine = std::make_unique<LibraryEngine>(std::move(library));
+    if (!engine->Complete()) {
+        ShowMessage(kRikLibraryErrorText);
+        return false;
+    }
+    Engine() = std::move(engine);
+    return true;
+}
+
 void EndRikEngine() { Engine().reset(); }
 
 }  // namespace platform

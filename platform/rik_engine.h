@@ -40,6 +40,10 @@ constexpr const char* kRikEngineMissingText = "RIK map engine not found";
 RikEngine* StartRikEngine();
 // True when the engine library can be loaded (nothing is shown).
 bool RikEngineAvailable();
+// Start-up: loads the engine library when it is there and keeps the engine; a library that
+// lacks an entry point says kRikLibraryErrorText. True when the engine is available.
+constexpr const char* kRikLibraryErrorText = "Error loading RIK dll file";
+bool LoadRikEngineAtStart();
 // Releases the engine object (program end, and after an import); the next start loads it again.
 void EndRikEngine();
 

@@ -22,11 +22,10 @@
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/polygons.h"
-#include "geodesy/datum_conversion.h"
-#include "geodesy/datums.h"
 #include "data/place_names.h"
 #include "data/save_prompts.h"
 #include "mapview/map_index.h"
+#include "mapview/position_markers.h"
 #include "mapview/ui/index_map_window.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
@@ -72,9 +71,7 @@ void HideIndexMapWhenAutoHide()
 
 void TfmGetMap1::PlotPosition(double lat, double lon)
 {
-    double markLat = lat, markLon = lon;
-    geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, markLat, markLon);
-    FindMapMarker = {markLat, markLon};
+    mapview::SetPlottedPosition(lat, lon);
     if (core::TheMapSession().MapLoaded && navigation::InsideLoadedMap(lat, lon)) {
         CentreMapOnPosition(lat, lon);
         return;

@@ -237,6 +237,10 @@ public:
     void UpdateGuideBox() override { mapview::UpdateOverviewGuideBox(); }
     void UpdateRegionalMap() override { app::UpdateRegMapForm(0, 0); }
     bool CalibrationPanelVisible() override { return mapmaking::CalibrationMode().CalPanelActive; }
+    bool CalibrationCornerMarkersShown() override
+    {
+        return mapmaking::CalibrationMode().CalPanelActive && mapmaking::CalibrationMode().CornerMarkersShown;
+    }
     bool NamePanelVisible() override
     {
         const QWidget* panel = app::fmMainForm ? app::fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;
@@ -348,7 +352,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     mapview::ClickHooks().PointsShown = pointsShown;
     mapview::ClickHooks().RepaintOverlays = [&form] { form.Map3->update(); };
     mapview::ClickHooks().MarkSnappedTrackPoint = [pane](double lat, double lon) {
-        pane->MarkSnappedTrackPoint(lat, lon);
+        pane->MarkSnappedTrackPoint(mapview::SnapRing{lat, lon, true});
     };
 
     // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied

@@ -14,6 +14,7 @@
 #include "core/ui/help.h"
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/pane_store_views.h"
+#include "mapview/position_markers.h"
 #include "mapview/ui/map_pane.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -663,9 +664,13 @@ void TfmMainForm::RegisterCommands()
                                     ScrollBox1->ClientHeight(), lat, lon);
                 findMaps(mode, lat, lon);
             });
-    reg("FindMapatCursor1Click", [findMaps] {
-        findMaps("cu", data::MapPixelToLat(core::Startup().CursorImageX, core::Startup().CursorImageY),
-                 data::MapPixelToLon(core::Startup().CursorImageX, core::Startup().CursorImageY));
+    // The position looked at is marked on the map.
+    reg("FindMapatCursor1Click", [this, findMaps] {
+        const double lat = data::MapPixelToLat(core::Startup().CursorImageX, core::Startup().CursorImageY);
+        const double lon = data::MapPixelToLon(core::Startup().CursorImageX, core::Startup().CursorImageY);
+        mapview::SetPlottedPosition(lat, lon);
+        Map3->update();
+        findMaps("cu", lat, lon);
     });
     // With no moving-map position yet there is nowhere to look.
     reg("KeyFindMapAtMovingMapPosition", [findMaps] {

@@ -199,11 +199,11 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
     for (auto [handler, toLine] : {std::pair{"SnaptoClosestTrackPoint1Click", false},
                                    std::pair{"SnaptoClosestTrackLine1Click", true}}) {
         const bool line = toLine;
-        core::RegisterCommand(handler, [&form, &objects, popup, line] {
+        core::RegisterCommand(handler, [&pane, &objects, popup, line] {
             data::TTrackPointRec* point = popup().TrackPoint;
             if (!point || !app::SnapTrackPoint(*point, line)) return;
             objects.RepositionTrackAndPointControls();
-            form.Map3->update();
+            pane.MarkSnappedTrackPoint(mapview::SnapRing{point->Lat, point->Lon, line});
         });
     }
     core::RegisterCommand("CreateaMapFeature1Click", [popup] {

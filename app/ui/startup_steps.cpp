@@ -121,7 +121,7 @@ public:
     void MarkKeyCommandsAvailable(const std::vector<int>& codes) override { core::MarkKeyCommandsAvailable(codes); }
     void PruneMapFolderIndex() override { mapview::PruneMapFolderIndex(core::TheProgramFiles().ProgramFolder); }
     int FindDatumIndex(const std::string& name) override { return geodesy::FindDatumIndex(name); }
-    bool LoadRikEngine() override { return platform::RikEngineAvailable(); }
+    bool LoadRikEngine() override { return platform::LoadRikEngineAtStart(); }
     void bHideBarClick() override
     {
         if (fmMainForm) fmMainForm->bHideBarClick();

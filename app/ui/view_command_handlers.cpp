@@ -15,6 +15,7 @@
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/night_vision.h"
+#include "mapview/position_markers.h"
 #include "mapview/legend_layout.h"
 #include "mapview/ui/display_datum_window.h"
 #include "mapview/ui/legend_window.h"
@@ -408,9 +409,9 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
             data::MapNorthAngle(core::TheMapSession().CompassAtCursorX, core::TheMapSession().CompassAtCursorY);
         form.Map3->update();
     });
-    // "Refresh Screen": the Find Map and place-name search marks go.
+    // "Refresh Screen": the found position's and place-name search marks go.
     core::RegisterCommand("Test1Click", [&form] {
-        app::FindMapMarker = {};
+        mapview::ForgetPlottedPosition();
         data::ResetNameSearchMark();
         form.Map3->update();
     });

@@ -94,7 +94,14 @@ void PaintBoxLabel(QPainter& p, QSize size, const BoxLabelStyle& style, const QS
     const QRect box(left, top, right - left, bottom - top);
     const int flags = align | Qt::AlignTop | wrap;
     p.setClipRect(box);
-    if (!transparent && style.BorderStyle == TBorderStyle::bsNone) p.setBackgroundMode(Qt::TransparentMode);
+    // Transparent without a border: the box is not filled, but the text is drawn on the
+    // brush colour, as a text drawn with a solid brush is.
+    if (transparent && style.BorderStyle == TBorderStyle::bsNone) {
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(style.Color);
+    } else {
+        p.setBackgroundMode(Qt::TransparentMode);
+    }
     if (enabled) {
         p.setPen(fontColor);
         p.drawText(box, flags, text);

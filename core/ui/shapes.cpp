@@ -47,7 +47,7 @@ void PaintDpnShape(QPainter& p, QSize size, TdpnShapeType shape, const QPen& pen
     case TdpnShapeType::stRectangle1:
     case TdpnShapeType::stSquare1: p.drawRect(outer); break;
     case TdpnShapeType::stRoundRect1:
-    case TdpnShapeType::stRoundSquare1: p.drawRoundedRect(outer, s / 8.0, s / 8.0); break;
+    case TdpnShapeType::stRoundSquare1: p.drawRoundedRect(outer, (s / 4) / 2.0, (s / 4) / 2.0); break;  // corner ellipse s/4 wide
     case TdpnShapeType::stEllipse1:
     case TdpnShapeType::stCircle1: p.drawEllipse(outer); break;
     case TdpnShapeType::stDiamond1: {

@@ -151,7 +151,16 @@ CalibrationFrame* InstalledCalibrationFrame() { return installedFrame; }
 namespace {
 const platform::HostWatch watchedCalibrationFrame{"InstallCalibrationFrame", installedFrame};
 }  // namespace
-void InstallCalibrationFrame(CalibrationFrame* frame) { installedFrame = frame; }
+void InstallCalibrationFrame(CalibrationFrame* frame)
+{
+    // The panel shown in the strip of a main window that goes lives in that strip: it goes
+    // too, taking its content back first, so that the next main window builds its own.
+    if (panel && frame != installedFrame) {
+        panel->TakeBackContent();
+        panel.reset();
+    }
+    installedFrame = frame;
+}
 
 TfmCalpanel* CalibrationPanel() { return panel.get(); }
 
@@ -223,16 +232,7 @@ void PaintCalibrationMarks(QPainter& painter, const mapview::OverlayContext& con
         const int y = static_cast<int>(std::lround(py * zoom)) - context.scrollY;
         PaintPointRings(painter, n, x, y, included, x + 25);
     });
-    if (!mode.CornerMarkersShown) return;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::yellow);
-    for (int k = 1; k <= 4; ++k) {
-        const int x =
-            static_cast<int>(data::MapFile().MapBorderX[static_cast<std::size_t>(k)] * zoom) - context.scrollX;
-        const int y =
-            static_cast<int>(data::MapFile().MapBorderY[static_cast<std::size_t>(k)] * zoom) - context.scrollY;
-        painter.drawRect(x - 6, y - 6, 12, 12);
-    }
+    // The corner markers are the map's draggable corner handles (the objects layer).
 }
 
 }  // namespace mapmaking

@@ -2,6 +2,7 @@
 #include "mapmaking/ui/waypoint_picker.h"
 #include "core/unknown_values.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,7 @@ TfmWpSelect::TfmWpSelect(QWidget* parent) : QDialog(parent)
     auto* bSelect = new QPushButton(WaypointPickerTr("Use Wp"), this);
     bSelect->setObjectName("bSelect");
     bSelect->setGeometry(8, 320, 90, 28);
+    if (core::TheProgramFiles().LanguageCode == "FIN") bSelect->setFont(QFont("Arial Narrow"));  // a long caption
     auto* cancel = new QPushButton(WaypointPickerTr("Cancel"), this);
     cancel->setObjectName("Cancel");
     cancel->setGeometry(108, 320, 90, 28);

@@ -130,6 +130,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     PaintBox1 = new PaintBox(*this, ScrollBox1->viewport());
     ScrollBox1->AddClientAligned(PaintBox1);
     ScrollBox1->setEraseBackground(true);
+    ScrollBox1->SetLineStep(30);
 
     renderer_.SetOverlay(OverlaySlot::MapOutlines, [this](QPainter& canvas, const OverlayContext& c) {
         DrawMapOutlines(c.scrollX, c.scrollY, canvas);

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "core/ui/shapes.h"
 #include "core/unknown_values.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
@@ -27,6 +28,7 @@
 #include "mapview/distance_tool.h"
 #include "mapview/object_placement.h"
 #include "mapview/ui/distance_tool_painter.h"
+#include "mapview/ui/map_pane_links.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/object_canvas.h"
 #include "mapview/ui/object_items.h"
@@ -40,7 +42,10 @@
 namespace mapview {
 namespace {
 
-constexpr int kCornerMarkSize = 11;
+// The corner handles: hatched squares centred on the corner, big enough to grab, whose
+// red L shows which corner each marks.
+constexpr int kCornerMarkSize = 60;
+constexpr int kCornerMarkPenWidth = 3;
 constexpr const char* kPlacementError =
     "Error #2 calculating Waypoint position, possible Map calibration error.";
 
@@ -474,20 +479,19 @@ void MapObjectsLayer::RepositionAll()
 
 // ---- corner marks
 
-void MapObjectsLayer::SetCornerMarksVisible(bool visible) { cornerMarksVisible_ = visible; }
+namespace {
 
-void MapObjectsLayer::SetMapCorners(int w, int h)
+// Corner mark i (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) marks border
+// point i + 1 of the map.
+QPoint CornerImagePixel(int i)
 {
-    corners_[0] = QPoint(0, 0);
-    corners_[1] = QPoint(w, 0);
-    corners_[2] = QPoint(w, h);
-    corners_[3] = QPoint(0, h);
+    const auto k = static_cast<std::size_t>(i + 1);
+    return {data::MapFile().MapBorderX[k], data::MapFile().MapBorderY[k]};
 }
 
-QPoint MapObjectsLayer::CornerPixel(CornerMark mark) const
-{
-    return mark == CornerMark::None ? QPoint() : corners_[CornerIndex(mark)];
-}
+bool CornerMarksShown() { return MapPaneLinksOf().CalibrationCornerMarkersShown(); }
+
+}  // namespace
 
 static QRect CornerMarkRect(QPoint imagePixel, double zoom)
 {
@@ -628,21 +632,27 @@ void MapObjectsLayer::PaintControls(QPainter& painter) const
                               : QRect();
     auto onScreen = [&visible](const QRect& r) { return visible.isNull() || visible.intersects(r); };
     // Only what meets the window is drawn: captions too, so that painting costs what is seen.
+    // The corner marks lie under the objects, which take the mouse first (HitTest).
+    if (CornerMarksShown()) {
+        static constexpr core::TdpnShapeType kShapes[] = {
+            core::TdpnShapeType::stTopLeftCnr, core::TdpnShapeType::stTopRightCnr,
+            core::TdpnShapeType::stBottomRightCnr, core::TdpnShapeType::stBottomLeftCnr};
+        for (int i = 0; i < 4; ++i) {
+            if (drag_.active && drag_.corner != CornerMark::None && CornerIndex(drag_.corner) == i) continue;
+            const QRect r = CornerMarkRect(CornerImagePixel(i), viewport_.ZoomPercent);
+            if (!onScreen(r)) continue;
+            painter.save();
+            painter.translate(r.topLeft());
+            painter.setClipRect(QRect(QPoint(0, 0), r.size()), Qt::IntersectClip);
+            core::PaintDpnShape(painter, r.size(), kShapes[i], QPen(Qt::red, kCornerMarkPenWidth), Qt::NoBrush, {},
+                                0, 0);
+            painter.restore();
+        }
+    }
     for (const auto& item : items_)
         if (ShownNow(*item) && onScreen(item->Bounds())) item->Paint(painter);
     for (const auto& item : items_)
         if (ShownNow(*item) && onScreen(item->CaptionArea())) item->PaintCaption(painter);
-    if (cornerMarksVisible_) {
-        painter.setPen(QPen(Qt::red, 2));
-        painter.setBrush(Qt::NoBrush);
-        for (int i = 0; i < 4; ++i) {
-            if (drag_.active && drag_.corner != CornerMark::None && CornerIndex(drag_.corner) == i) continue;
-            const QRect r = CornerMarkRect(corners_[i], viewport_.ZoomPercent);
-            painter.drawEllipse(r.adjusted(1, 1, -1, -1));
-            painter.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
-            painter.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
-        }
-    }
     if (drag_.active) {
         // The two focus rectangles of the dragged object.
         const QRect outer(drag_.left, drag_.top, drag_.width, drag_.height);
@@ -675,9 +685,14 @@ HitResult MapObjectsLayer::MakeHit(ObjectItem* item, bool onCaption, QPoint pane
 HitResult MapObjectsLayer::HitTest(QPoint panePixel) const
 {
     const QPoint map = panePixel + QPoint(viewport_.ScrollX, viewport_.ScrollY);
-    if (cornerMarksVisible_) {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (ShownNow(**it) && (*it)->CaptionContains(map)) return MakeHit(it->get(), true, panePixel);
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (ShownNow(**it) && (*it)->Contains(map)) return MakeHit(it->get(), false, panePixel);
+    // The corner marks take the mouse over their whole square, as they are drawn.
+    if (CornerMarksShown()) {
         for (int i = 0; i < 4; ++i) {
-            const QRect r = CornerMarkRect(corners_[i], viewport_.ZoomPercent);
+            const QRect r = CornerMarkRect(CornerImagePixel(i), viewport_.ZoomPercent);
             if (!r.contains(map)) continue;
             HitResult hit;
             hit.Corner = static_cast<CornerMark>(i + 1);
@@ -686,10 +701,6 @@ HitResult MapObjectsLayer::HitTest(QPoint panePixel) const
             return hit;
         }
     }
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if (ShownNow(**it) && (*it)->CaptionContains(map)) return MakeHit(it->get(), true, panePixel);
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if (ShownNow(**it) && (*it)->Contains(map)) return MakeHit(it->get(), false, panePixel);
     return {};
 }
 
@@ -810,7 +821,9 @@ bool MapObjectsLayer::ObjectMouseMove(QPoint panePixel, int buttons, int modifie
         return true;
     }
     const bool dragButton = hooks_.DragMapButtonDown();
-    if ((buttons & Qt::LeftButton) && ((modifiers & Qt::ShiftModifier) || dragButton) && pressed_ &&
+    // Objects drag with Shift or the Drag button; a corner mark is a handle and drags as it is.
+    const bool cornerMark = pressed_.Corner != CornerMark::None;
+    if ((buttons & Qt::LeftButton) && ((modifiers & Qt::ShiftModifier) || dragButton || cornerMark) && pressed_ &&
         DragThresholdPassed(panePixel.x() - pressAt_.x(), panePixel.y() - pressAt_.y()) && !pressed_.OnCaption) {
         auto* item = static_cast<ObjectItem*>(pressed_.Control);
         if (!item || item->Draggable()) StartDrag();
@@ -879,7 +892,11 @@ void MapObjectsLayer::EndDrag(bool onMap)
     if (d.corner != CornerMark::None) {
         int x = 0, y = 0;
         DroppedCornerPixel(rect, z, core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight, x, y);
-        corners_[CornerIndex(d.corner)] = QPoint(x, y);
+        const auto k = static_cast<std::size_t>(CornerIndex(d.corner) + 1);
+        data::MapFile().MapBorderX[k] = x;
+        data::MapFile().MapBorderY[k] = y;
+        data::MapFile().MapBorderLat[k] = data::MapPixelToLat(x, y);
+        data::MapFile().MapBorderLon[k] = data::MapPixelToLon(x, y);
         Repaint();
         return;
     }

@@ -147,12 +147,6 @@ public:
     // once per redraw however many objects fail to place.
     void BeginRedraw();
 
-    // ---- corner marks (calibration panel)
-    void SetCornerMarksVisible(bool visible);
-    // Image pixels of the marks; set to the image corners when an image is loaded.
-    void SetMapCorners(int imageWidth, int imageHeight);
-    QPoint CornerPixel(CornerMark mark) const;
-
     // ---- painting, each on any painter in pane pixels of the viewport
     void PaintProximityCircles(QPainter& painter) const;
     void PaintTracks(QPainter& painter) const;     // user tracks
@@ -236,8 +230,6 @@ private:
     HitResult pressed_;
     QPoint pressAt_;
     DragState drag_;
-    bool cornerMarksVisible_ = false;
-    QPoint corners_[4];
     bool placementErrorShown_ = false;
 };
 

@@ -151,9 +151,9 @@ MapViewState MapPane::ViewState() const
     return state;
 }
 
-void MapPane::MarkSnappedTrackPoint(double lat, double lon)
+void MapPane::MarkSnappedTrackPoint(const SnapRing& ring)
 {
-    snapMark_ = std::pair{lat, lon};
+    snapMark_ = ring;
     mapFrame_.Map3->update();
 }
 
@@ -254,7 +254,6 @@ void MapPane::ImageOpened()
     band_.SetImageSize(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     band_.SetZoom(core::TheMapSession().ZoomPercent, core::TheMapSession().ZoomScale);
     band_.stale = true;
-    objects_->SetMapCorners(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     ForgetPaintKey();
     mapFrame_.map1->update();
 }

@@ -76,8 +76,8 @@ public:
     void ShowReadoutAtCursor();
     // The datum name in its panel, widened to it or cut before the file panel.
     void UpdateDatumPanel();
-    // A new track point snapped onto track 1: ringed until the next press on the map.
-    void MarkSnappedTrackPoint(double lat, double lon);
+    // A track point snapped onto track 1: ringed until the next press on the map.
+    void MarkSnappedTrackPoint(const SnapRing& ring);
     // The cursor zoom window while it is to show the picture under the mouse, else nullptr
     // (installed by the main window).
     platform::Hook<TfmZoom*()> CursorZoomWindow{"MapPane.CursorZoomWindow"};
@@ -115,8 +115,8 @@ private:
     MapRenderer renderer_;
     bool zoomStepBusy_ = false;
     bool objectPress_ = false;
-    // The ring around a snapped new track point, shown until the next press on the map.
-    std::optional<std::pair<double, double>> snapMark_;
+    // The ring around a snapped track point, shown until the next press on the map.
+    std::optional<SnapRing> snapMark_;
 };
 
 // The pane of the main window once installed, else nullptr.

@@ -13,6 +13,8 @@ public:
     virtual void UpdateGuideBox() = 0;
     virtual void UpdateRegionalMap() = 0;
     virtual bool CalibrationPanelVisible() = 0;
+    // The calibration panel shows the handles of the map's corners (border points 1 to 4).
+    virtual bool CalibrationCornerMarkersShown() = 0;
     virtual bool NamePanelVisible() = 0;
 };
 
@@ -21,6 +23,7 @@ public:
     void UpdateGuideBox() override {}
     void UpdateRegionalMap() override {}
     bool CalibrationPanelVisible() override { return false; }
+    bool CalibrationCornerMarkersShown() override { return false; }
     bool NamePanelVisible() override { return false; }
 };
 

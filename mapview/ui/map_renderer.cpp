@@ -457,11 +457,15 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     objects_.PaintControls(painter);
     if (state.snapMark) {
         int x = 0, y = 0;
-        data::LatLonToMapPixel(x, y, state.snapMark->first, state.snapMark->second);
+        const SnapRing& ring = *state.snapMark;
+        data::LatLonToMapPixel(x, y, ring.lat, ring.lon);
         if (x != data::kPixelFailed && y != data::kPixelFailed) {
-            painter.setPen(QPen(ColorFromTColor(data::TrackTable[1].TrackColor), 2));
+            // About the centre of the point's pixel, through the centres of the pixels
+            // Radius() away.
+            const double r = ring.Radius();
+            painter.setPen(QPen(ColorFromTColor(data::TrackTable[1].TrackColor), ring.PenWidth()));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRect(x - 9 - view.h, y - 9 - view.v, 19, 19));
+            painter.drawEllipse(QPointF(x - view.h + 0.5, y - view.v + 0.5), r, r);
         }
     }
     if (state.selectionBox) {

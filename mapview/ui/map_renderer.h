@@ -69,6 +69,16 @@ struct PrintStripView {
     bool colourObjects = true;  // false: the objects on the strip in black on white
 };
 
+// The ring about a track point snapped onto track 1, in track 1's colour: a point placed
+// by a snapping click or moved onto a line of the track gets the wide ring, one moved onto
+// a point of the track the narrow one.
+struct SnapRing {
+    double lat = 0, lon = 0;
+    bool wide = true;
+    int PenWidth() const { return wide ? 2 : 1; }
+    int Radius() const { return wide ? 9 : 8; }
+};
+
 // One view of the map: which part, at which zoom, and the marks of the mouse on it.
 struct MapViewState {
     PaneView view;              // scroll position (pane pixels), window and zoomed image size
@@ -77,7 +87,7 @@ struct MapViewState {
     bool fixedWindow = false;   // the image fits the window: the view bitmap holds it all
     QPoint dragOffset;          // a drag of a view bitmap moves the picture this far
     std::optional<QRect> selectionBox;                      // pane pixels
-    std::optional<std::pair<double, double>> snapMark;      // lat, lon of a snapped track point
+    std::optional<SnapRing> snapMark;
     // Printing and image saving draw at 100 %: view.h, view.v are then the image pixel at
     // the target's top-left and the client size the size of the target in image pixels.
     DrawTarget target = DrawTarget::Screen;

@@ -133,6 +133,12 @@ TEST_F(ToolModes, OneClickToolAtATimeAndToolWindowButtonsFollow)
     EXPECT_FALSE(host.Called("ShowDistanceDisplay"));
     EXPECT_TRUE(host.Called("RepaintMarks"));
 
+    host.Click(tool("bGPScenter2"));
+    host.calls.clear();
+    ResetToolModes(host);
+    EXPECT_FALSE(host.down["bGPScenter2"]);
+    EXPECT_TRUE(host.Called("RepaintOverlays"));  // the distance line drawn there goes
+
     host.Click(tool("bEvent"));
     navigation::SimulatorStateOf().SimStartPick = true;
     SelectArrowCommand(host);

@@ -219,4 +219,23 @@ TEST_F(CalibrationMapState, ACalibratedImageDoesNotTakeTheChartsOwnCalibration)
     EXPECT_NEAR(data::MapPixelToLon(599, 499), 11.0, 1e-6);
 }
 
+// Closing the main window with the panel open leaves nothing of it behind: the next main
+// window shows a panel of its own in its own strip, and cancelling it works.
+TEST_F(CalibrationMapState, APanelLeftOpenAtCloseDoesNotOutliveTheMainWindow)
+{
+    form->Item("CheckCalibration1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    Restart();
+    EXPECT_EQ(mapmaking::CalibrationPanel(), nullptr);
+
+    form->Item("CheckCalibration1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    QWidget* strip = form->findChild<QWidget*>("CalibratePanel");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isAncestorOf(Panel().CalibratePanel1));
+    EXPECT_TRUE(Panel().CalibratePanel1->isVisible());
+    Panel().bCalibrateCancel->click();
+    EXPECT_FALSE(mapmaking::CalibrationMode().CalPanelActive);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // Import Map > Sweden RIK Maps from the main window, through a fake RIK map engine: the
-// count the user is told is the count of map files written.
+// menu items that the engine found at start-up shows, and the count the user is told is
+// the count of map files written.
 #include "mapmaking/ui/folder_edit.h"
 #include "mapmaking/ui/map_set_import_window.h"
+#include "platform/library_loader.h"
+#include "platform/rik_engine.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/fake_rik_engine.h"
 #include "tests/support/program_fixture.h"
@@ -11,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +26,52 @@ namespace {
 namespace fs = std::filesystem;
 
 using RikImportMenu = testsupport::ProgramTest;
+
+// An engine library that lacks one entry point ("RikGetMap").
+class IncompleteRikLibrary final : public platform::SharedLibrary {
+public:
+    void* Symbol(const std::string& name) override { return name == "RikGetMap" ? nullptr : this; }
+};
+
+// At start-up the RIK menu items show only with a whole engine library; a library that
+// lacks an entry point is said to be faulty, and no library at all says nothing.
+TEST_F(RikImportMenu, StartUpShowsTheRikItemsOnlyForAWholeEngineLibrary)
+{
+    const struct {
+        const char* library;
+        std::function<void()> install;
+        bool shown;
+        std::vector<std::string> told;
+    } starts[] = {
+        {"none", [] { platform::InstallLibraryOpener([](const std::string&) { return nullptr; }); }, false, {}},
+        {"incomplete",
+         [] {
+             platform::InstallLibraryOpener([](const std::string& name) -> std::unique_ptr<platform::SharedLibrary> {
+                 if (name != platform::RikEngineLibraryName) return nullptr;
+                 return std::make_unique<IncompleteRikLibrary>();
+             });
+         },
+         false,
+         {"Error loading RIK dll file"}},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.library);
+        dialogs.asked.clear();
+        Restart([&] {
+            platform::EndRikEngine();
+            start.install();
+        });
+        for (const char* item : {"SwedenRIKMaps1", "RIKSupportHelp1"})
+            EXPECT_EQ(form->Item(item)->isVisible(), start.shown) << item;
+        EXPECT_EQ(dialogs.Texts(), start.told);
+    }
+    std::optional<testsupport::FakeRikEngine> whole;
+    dialogs.asked.clear();
+    Restart([&] { whole.emplace(); });
+    EXPECT_TRUE(form->Item("SwedenRIKMaps1")->isVisible());
+    EXPECT_TRUE(form->Item("RIKSupportHelp1")->isVisible());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+}
 
 // A RIK map the engine cannot measure (no extent, no resolution) gets no map file and
 // is counted among the maps not imported.

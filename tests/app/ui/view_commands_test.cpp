@@ -11,6 +11,7 @@
 #include "data/object_tables.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "mapview/ui/map_objects_layer.h"
+#include "mapview/position_markers.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/object_items.h"
 #include "platform/ui/qt_text.h"
@@ -136,14 +137,14 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         (c.grid ? window->GridItem : window->DegreesItem)->click();
         for (core::TdpnLEdit* edit : window->findChildren<core::TdpnLEdit*>()) edit->clear();
         for (const auto& [name, text] : c.fields) window->findChild<core::TdpnLEdit*>(name)->setText(text);
-        app::FindMapMarker = {-1, -1};
+        mapview::ForgetPlottedPosition();
         for (QPushButton* button : {window->bPlotPosition, window->bFindMap}) {
             dialogs.asked.clear();
             button->click();
             EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kIncomplete}) << button->objectName().toStdString();
         }
-        EXPECT_EQ(app::FindMapMarker.Lat, -1);
-        EXPECT_EQ(app::FindMapMarker.Lon, -1);
+        EXPECT_EQ(mapview::ThePositionMarkers().PlottedLat, -1);
+        EXPECT_EQ(mapview::ThePositionMarkers().PlottedLon, -1);
         const QWidget* maps = core::FindForm("fmGetMap1");
         EXPECT_TRUE(maps == nullptr || !maps->isVisible());
         EXPECT_TRUE(window->isVisible());

@@ -9,6 +9,7 @@
 #include "app/ui/startup_steps.h"
 #include "gps/receiver_link_host.h"
 #include "mapview/ui/map_pane_links.h"
+#include "mapview/position_markers.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/key_commands.h"
@@ -602,8 +603,8 @@ TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
     window->ShowPositionFields(45.3, -29.5);
     window->bPlotPosition->click();
     EXPECT_TRUE(NotAvailableShown().empty());
-    EXPECT_NEAR(app::FindMapMarker.Lat, 45.3, 1e-6);
-    EXPECT_NEAR(app::FindMapMarker.Lon, -29.5, 1e-6);
+    EXPECT_NEAR(mapview::ThePositionMarkers().PlottedLat, 45.3, 1e-6);  // the demo map is on WGS 84
+    EXPECT_NEAR(mapview::ThePositionMarkers().PlottedLon, -29.5, 1e-6);
     const int middleX = main->ScrollBox1->hPosition() + main->ScrollBox1->ClientWidth() / 2;
     const int middleY = main->ScrollBox1->vPosition() + main->ScrollBox1->ClientHeight() / 2;
     EXPECT_NEAR(middleX, 600, 2);
@@ -613,6 +614,21 @@ TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
 // While the main window runs, the end of the session closes it; once it is shut down the
 // signals do what they did before it started (end the test program as on Ctrl-C, or
 // nothing for a program started in the background of a script, where SIGINT is ignored).
+// "Find Map at Cursor" marks the position it looks at, and "Refresh Screen" takes the mark
+// off again.
+TEST_F(WiringTest, FindMapAtCursorMarksThePositionUntilTheScreenIsRefreshed)
+{
+    // The middle of the demo map (WGS 84): image pixel (600, 450) is 45.3 N 29.5 W.
+    core::Startup().CursorImageX = 600;
+    core::Startup().CursorImageY = 450;
+    main->Item("FindMapatCursor1")->trigger();
+    EXPECT_NEAR(mapview::ThePositionMarkers().PlottedLat, 45.3, 1e-6);
+    EXPECT_NEAR(mapview::ThePositionMarkers().PlottedLon, -29.5, 1e-6);
+    main->Item("Test1")->trigger();
+    EXPECT_EQ(mapview::ThePositionMarkers().PlottedLat, -1);
+    EXPECT_EQ(mapview::ThePositionMarkers().PlottedLon, -1);
+}
+
 TEST_F(WiringTest, ShutDownGivesTheSignalsBack)
 {
     const std::vector<void (*)(int)> running = SignalHandlers();

@@ -221,6 +221,21 @@ TEST(BoxLabel, BevelsBorderAndTextPlace)
     EXPECT_EQ(image.pixel(10, 3), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(60, 20), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(10, 0), white);
+
+    // Transparent without a border: the box is not filled, but the text stands on the
+    // transparent colour itself; with a border the text has no background.
+    style.BevelInner = style.BevelOuter = core::TBevelStyle::bvNone;
+    const auto textBackground = [&](core::TBorderStyle border) {
+        style.BorderStyle = border;
+        const QImage drawn = PaintBox(style, {120, 40}, "W W");
+        int count = 0;
+        for (int x = 0; x < 120; ++x)
+            for (int y = 0; y < 40; ++y) count += drawn.pixel(x, y) == core::TransparentBoxColor.rgb();
+        EXPECT_EQ(drawn.pixel(1, 1), qRgb(10, 20, 30));  // outside the text: not filled
+        return count;
+    };
+    EXPECT_GT(textBackground(core::TBorderStyle::bsNone), 20);
+    EXPECT_EQ(textBackground(core::TBorderStyle::bsSingle), 0);
 }
 
 TEST(BoxLabelLabel, LabelFontRules)

@@ -107,6 +107,19 @@ TEST_F(DatumWindowsTest, PickerOffersNamedWaypointsAndForgetsOldPicks)
     EXPECT_EQ(picker.PickedLongitude, -777);
 }
 
+// The Finnish caption of "Use Wp" is long: only that language narrows the button's font.
+TEST_F(DatumWindowsTest, PickerNarrowsUseWpForFinnishOnly)
+{
+    for (const char* language : {"ENG", "FIN", "ESP"}) {
+        core::TheProgramFiles().LanguageCode = language;
+        TfmWpSelect picker;
+        const auto* select = picker.findChild<QPushButton*>("bSelect");
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->font().family() == "Arial Narrow", std::string(language) == "FIN") << language;
+    }
+    core::TheProgramFiles().LanguageCode = "ENG";
+}
+
 TEST_F(DatumWindowsTest, ShiftValuesGiveTheUserDatumItsEllipsoid)
 {
     core::TheMapSession().AutoShiftLatSeconds = 1.5;

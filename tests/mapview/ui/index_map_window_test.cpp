@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <filesystem>
@@ -258,6 +259,26 @@ TEST_F(IndexMapWindowTest, LoadingAnIndexMapLeavesTheProgramFolderCurrentAlsoWhe
         EXPECT_TRUE(window.Index.IndexLoaded);  // a cancel keeps the index map shown
     }
     fs::current_path(before);
+}
+
+// A click on a scroll bar's arrow moves the index map 30 pixels, the thumb scrolls it live.
+TEST_F(IndexMapWindowTest, ScrollBarArrowsStepThirtyPixels)
+{
+    core::WriteIniString("Index Map", "Last Zoom", "400%");
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.ScrollBox1->hRange(), 1600);
+    window.ScrollBox1->setHPosition(0);
+    window.ScrollBox1->setVPosition(0);
+    for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar* bar = axis == Qt::Vertical ? window.ScrollBox1->verticalScrollBar()
+                                               : window.ScrollBox1->horizontalScrollBar();
+        EXPECT_TRUE(bar->hasTracking());
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    }
+    EXPECT_EQ(window.ScrollBox1->hPosition(), 30);
+    EXPECT_EQ(window.ScrollBox1->vPosition(), 30);
 }
 
 TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)

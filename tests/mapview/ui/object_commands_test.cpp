@@ -15,6 +15,7 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
+#include "windows/track_control.h"
 #include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QImage>
+#include <QPainter>
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mapview {
@@ -152,6 +156,59 @@ TEST_F(ObjectCommandsUi, PopupCommandsActOnTheObjectUnderTheMouse)
     ASSERT_TRUE(core::RunCommand("Hide1Click"));
     EXPECT_FALSE(pane->Objects().HitTest(PanePoint(ImagePixel(wp.Lat, wp.Lon))).Slot == n);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+}
+
+// "Snap to Closest Track Point" rings the moved point with a 1-pixel pen 8 pixels out,
+// "... Track Line" with a 2-pixel pen 9 pixels out, in track 1's colour.
+TEST_F(ObjectCommandsUi, SnapCommandsRingThePointWhereItLands)
+{
+    struct Case {
+        const char* command;
+        double outerMin, outerMax;  // the ring's outer edge: radius + half the pen
+    };
+    for (const Case& c : {Case{"SnaptoClosestTrackPoint1Click", 7.5, 8.7}, Case{"SnaptoClosestTrackLine1Click", 9.5, 10.5}}) {
+        SCOPED_TRACE(c.command);
+        data::ClearAllTracks(false);
+        form->Button("bShowTrack")->setChecked(true);
+        core::TheMapSession().MapToolMode = kToolTrackPoint;
+        windows::TrackControl().NewTpActive = true;  // new points get their controls
+        for (QPoint image : {QPoint(600, 400), QPoint(700, 400), QPoint(640, 470)}) {
+            pane->MouseDown(Qt::LeftButton, Qt::NoModifier, PanePoint(image));
+            pane->MouseUp(Qt::LeftButton, Qt::NoModifier, PanePoint(image));
+        }
+        ASSERT_EQ(data::TrackTable[1].PointCount, 3);
+        core::TheMapSession().MapToolMode = 0;
+        const data::TTrackPointRec* moved = data::TrackTable[1].Tail;
+        const HitResult hit = pane->Objects().HitTest(PanePoint(QPoint(640, 470)));
+        ASSERT_EQ(hit.TrackPoint, moved);
+        pane->Objects().SetPopupObject(hit);
+        ASSERT_TRUE(core::RunCommand(c.command));
+
+        // With the tracks hidden the ring is all that is drawn in the track's colour.
+        form->Button("bShowTrack")->setChecked(false);
+        data::TrackTable[1].TrackColor = 0x00FF00;  // lime, found nowhere on the demo map
+        const QPoint centre = PanePoint(ImagePixel(moved->Lat, moved->Lon));
+        const MapViewState state = pane->ViewState();
+        QImage overlay(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
+        overlay.fill(Qt::white);
+        QPainter painter(&overlay);
+        pane->Renderer().PaintOverlays(painter, state);
+        painter.end();
+        int lime = 0;
+        double nearest = 99, farthest = 0;
+        for (int dx = -14; dx <= 14; ++dx)
+            for (int dy = -14; dy <= 14; ++dy) {
+                const QPoint p = centre + QPoint(dx, dy);
+                if (!overlay.rect().contains(p) || overlay.pixel(p) != qRgb(0, 255, 0)) continue;
+                ++lime;
+                nearest = std::min(nearest, std::hypot(dx, dy));
+                farthest = std::max(farthest, std::hypot(dx, dy));
+            }
+        EXPECT_GT(lime, 30);
+        EXPECT_GT(nearest, 6.5);
+        EXPECT_GT(farthest, c.outerMin);
+        EXPECT_LT(farthest, c.outerMax);
+    }
 }
 
 TEST_F(ObjectCommandsUi, NightVisionTogglesAndTheZoomBoxTakesNoTyping)
