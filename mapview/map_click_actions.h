@@ -32,8 +32,10 @@ struct ClickActionHooks {
     // Calibration point n (1..9) waits for its pixel; SetCalibrationPoint fills its edits.
     platform::Hook<bool(int n)> CalibrationPointArmed{"ClickActionHooks.CalibrationPointArmed"};
     platform::Hook<void(int n, int x, int y)> SetCalibrationPoint{"ClickActionHooks.SetCalibrationPoint"};
-    // Shift+arrow moves the armed point n by (dx, dy) image pixels.
-    platform::Hook<void(int n, int dx, int dy)> NudgeCalibrationPoint{"ClickActionHooks.NudgeCalibrationPoint"};
+    // Shift+arrow moves the armed point n by (dx, dy) image pixels; true with its new pixel
+    // (x, y), false when its pixel is not set.
+    platform::Hook<bool(int n, int dx, int dy, int& x, int& y)> NudgeCalibrationPoint{
+        "ClickActionHooks.NudgeCalibrationPoint"};
     // The map click notification of the program interface is on; the line goes to the
     // client window or, without one, to the clipboard.
     platform::Hook<bool()> MapClickNotify{"ClickActionHooks.MapClickNotify"};
@@ -86,6 +88,10 @@ inline MapClickState& MapClicks() { return detail::mapClickState; }
 // Every field back to its start value.
 void ResetMapClickState();
 
+// The pick modes of other windows (the Name Search window's "E", the simulator's "Here"):
+// they take a left click anywhere, before Ctrl and the image bounds count; true when one
+// took it (the click then does nothing else).
+bool RunPickModes(const MapClick& click);
 // A click inside the image (the caller checked the image bounds).
 void RunMapClick(const MapClick& click);
 
