@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "data/place_names.h"
 #include "data/save_prompts.h"
 #include "mapview/map_index.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/index_map_window.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
@@ -141,6 +143,8 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     if (busy_) return;
     busy_ = searching_ = true;
     closeWhenDone_ = false;
+    // The hourglass while the map folders are scanned, until the request is served.
+    const mapview::Hourglass hourglass;
     callerPath_ = searchPath;
     callerSubFolders_ = subFolders;
     mode_ = mode.substr(0, 10);
@@ -148,6 +152,8 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     lon_ = lon;
     bStop->setEnabled(true);
     setWindowTitle(platform::ToQString(ModeTitle()));
+    // A window rolled up at the last request comes down, so that its list shows.
+    WinRoller1->SetRoller(false);
     RunMapSearch(core::TheMapSession().CurrentMapFile);
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
@@ -173,6 +179,7 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
 {
     mapview::MapIndex().StopRequested = false;
     MapList->clear();
+    QCoreApplication::processEvents();  // the emptied list and the hourglass show
     bool subFolders = callerSubFolders_;
     if (!core::IsBlank(callerPath_)) {
         searchFolder_ = callerPath_;

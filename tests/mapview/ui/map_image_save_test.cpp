@@ -3,6 +3,7 @@
 // two-colour output 1 bit deep (ImageMagick's identify).
 #include "mapview/ui/map_image_save.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -111,6 +112,35 @@ TEST_F(MapImageSave, TracksAndObjectsLieAtTheirImagePixelsWhateverTheZoom)
     EXPECT_NE(saved.pixel(50, 500), magenta);  // before the track's first point
     EXPECT_EQ(saved.pixel(300, 700), qRgb(0, 255, 255));
     EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+// A map without an image is saved as its blank page: white inside the frame whose right
+// and bottom edges are column 2499 and row 1394, drawn before the overlays.
+TEST_F(MapImageSave, BlankMapIsSavedInsideItsFrame)
+{
+    for (const char* command : {"ClearMap1Click", "NewBlankMap1Click"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(core::RunCommand(command));
+        ASSERT_TRUE(core::TheMapSession().MapImageFileName.empty());
+        core::TheMapSession().LatLonGridSettings.GridOn = false;
+        core::TheMapSession().OtherGridSettings.GridOn = false;
+        const std::string name = Path(std::string(command) + ".png");
+        ASSERT_GT(WriteMapImageFile(pane->Renderer(), name, 250, 0, 0, 0, 0), 0);
+        QImage saved(QString::fromStdString(name));
+        ASSERT_EQ(saved.size(), QSize(2500, 1395));
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        for (int y : {0, 700, 1393}) {
+            EXPECT_EQ(saved.pixel(2499, y), black) << y;
+            EXPECT_EQ(saved.pixel(0, y), white) << y;
+            EXPECT_EQ(saved.pixel(2498, y), white) << y;
+        }
+        for (int x : {0, 1000, 2499}) {
+            EXPECT_EQ(saved.pixel(x, 1394), black) << x;
+            if (x < 2499) {
+                EXPECT_EQ(saved.pixel(x, 0), white) << x;
+            }
+        }
+    }
 }
 
 TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
