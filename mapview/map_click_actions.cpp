@@ -224,12 +224,15 @@ void RunMapClick(const MapClick& click)
     if (click.left && hooks.PickSearchCentre) {
         hooks.PickSearchCentre(data::MapPixelToLat(click.imageX, click.imageY),
                                data::MapPixelToLon(click.imageX, click.imageY));
+        Repaint();
+        data::StoreStatus().Beep();
         return;
     }
     if (click.left)
         for (int n = 1; n <= 9; ++n)
             if (hooks.CalibrationPointArmed(n)) {
                 hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
+                data::StoreOverview().UpdateGuideBox();  // the overview shows the point there
                 return;
             }
     if (!core::TheMapSession().MapLoaded) return;

@@ -54,8 +54,9 @@ struct ClickActionHooks {
     // The Name Search window's "E" pick is on: a left click's position goes to its chosen
     // place and the click makes nothing else.
     platform::Hook<void(double lat, double lon)> PickNamePosition{"ClickActionHooks.PickNamePosition"};
-    // The advanced name search window is open: a left click inside the image is its
-    // circle's centre and makes nothing else.
+    // The advanced name search window is open: a position becomes its circle's centre (a
+    // left click inside the image, which then makes nothing else, or a left press on an
+    // object).
     platform::Hook<void(double lat, double lon)> PickSearchCentre{"ClickActionHooks.PickSearchCentre"};
     // The elevation profile window takes a left click as its start or end point; true when
     // it did (the click then makes nothing else).

@@ -143,8 +143,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     if (busy_) return;
     busy_ = searching_ = true;
     closeWhenDone_ = false;
-    // The hourglass while the map folders are scanned, until the request is served.
-    const mapview::Hourglass hourglass;
+    hourglass_.emplace();
     callerPath_ = searchPath;
     callerSubFolders_ = subFolders;
     mode_ = mode.substr(0, 10);
@@ -158,6 +157,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
     searching_ = false;
+    hourglass_.reset();
     const int found = MapList->count();
     if (found == 0) {
         platform::ShowMessage(core::ResourceString("No map was found for the selected position"));
@@ -203,7 +203,10 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     query.lon = lon_;
     query.onListed = [this](const std::string& entry, int countInFile) {
         MapList->addItem(platform::ToQString(entry));
-        if (countInFile == 2 && !isVisible()) show();
+        if (countInFile == 2 && !isVisible()) {
+            show();
+            hourglass_.reset();
+        }
     };
     mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
 }

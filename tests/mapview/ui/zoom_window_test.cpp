@@ -122,6 +122,7 @@ TEST_F(ZoomWindow, FollowsAnObjectDragAndANudgedCalibrationPoint)
     EXPECT_EQ(qobject_cast<QLineEdit*>(panel->Control("x1"))->text(), "301");
     EXPECT_EQ(form->findChild<QLabel*>("LatDegPanel")->text(), "  301 : 200");
     EXPECT_EQ(zoom->ZoomImage(), atPoint);
+    panel->bCalibrateCancel->click();
     zoom->hide();
     core::FreeAllForms();
 }
