@@ -4,6 +4,7 @@
 #include "core/ui/form_registry.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -120,6 +121,9 @@ TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     xAutoClose->setChecked(core::ReadIniBool(kFindMapSection, "Auto Close", true));
     layout->addWidget(xAutoClose);
     WinRoller1 = core::AddCornerRoller(*this, *layout);
+    // The longer translations: a narrower "Stop Scanning", the path set 5 pixels from its label.
+    if (core::TheProgramFiles().LanguageCode == "ITA") bStop->setFont(QFont("Arial Narrow"));
+    if (core::TheProgramFiles().LanguageCode == "SWE") top->setSpacing(5);
     connect(bSelect, &QPushButton::clicked, this, &TfmGetMap1::bSelectClick);
     connect(MapList, &QListWidget::itemDoubleClicked, this, &TfmGetMap1::bSelectClick);
     connect(bStop, &QPushButton::clicked, this, &TfmGetMap1::bStopClick);

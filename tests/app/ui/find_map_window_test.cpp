@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <QPushButton>
@@ -126,6 +127,26 @@ TEST_F(FindMapWindowTest, NothingFoundIsAMessage)
     window.ShowMapsForPosition("ep", 40.0, 11.0);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
     EXPECT_FALSE(window.isVisible());
+}
+
+// The Italian "Stop Scanning" is in the narrow font; the Swedish path sits 5 pixels from
+// its label.
+TEST_F(FindMapWindowTest, LongerTranslationsFitTheirPlaces)
+{
+    core::TheProgramFiles().LanguageCode = "ITA";
+    EXPECT_EQ(TfmGetMap1().bStop->font().family(), "Arial Narrow");
+    core::TheProgramFiles().LanguageCode = "SWE";
+    TfmGetMap1 swedish;
+    EXPECT_NE(swedish.bStop->font().family(), "Arial Narrow");
+    swedish.show();
+    const QWidget* label = swedish.findChild<QLabel*>("cSearchPath");
+    ASSERT_NE(label, nullptr);
+    const QLabel* caption = nullptr;
+    for (const QLabel* l : swedish.findChildren<QLabel*>())
+        if (l->text() == "Search Path :") caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(label->x() - (caption->x() + caption->width()), 5);
+    core::TheProgramFiles().LanguageCode = "ENG";
 }
 
 // Presses "Stop Scanning" while the search lets window messages run.
