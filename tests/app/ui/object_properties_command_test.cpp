@@ -6,6 +6,7 @@
 #include "windows/ui/waypoint_properties_window.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "core/ui/form_registry.h"
 #include "core/globals.h"
 #include "core/unknown_values.h"
 #include "data/object_tables.h"
@@ -19,6 +20,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -152,6 +154,55 @@ TEST_F(WaypointPropertiesCommandTest, HintsTellWhatThePropertiesWindowChanged)
     });
     open(data::MapObjectKind::Point, point, 0);
     EXPECT_NE(hint(point).find("Harbour Light"), std::string::npos) << hint(point);
+}
+
+// A point and a track point made on the map with "Open Properties" and "All New ... Active"
+// down: their hints tell what was given in the window that opened.
+TEST_F(WaypointPropertiesCommandTest, NewPointsHintsTellWhatTheirWindowGave)
+{
+    core::TheSettings().AltitudeUnit = "Feet";
+    const struct {
+        const char* open;
+        const char* form;
+        const char* tool;
+    } kinds[] = {{"PointControl1Click", "fmPointControl", "bCreatePoint"},
+                 {"TrackControl1Click", "fmTrackControl", "bTrackPoint"}};
+    int y = 300;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.form);
+        ASSERT_TRUE(core::RunCommand(kind.open));
+        QWidget* window = core::FindForm(kind.form);
+        ASSERT_NE(window, nullptr);
+        for (const char* button : {"bNewTpActive", std::string(kind.form) == "fmPointControl" ? "bOpenPointProp"
+                                                                                         : "bOpenTrackProp"}) {
+            auto* b = window->findChild<QAbstractButton*>(button);
+            ASSERT_NE(b, nullptr) << button;
+            b->setChecked(true);
+        }
+        form->Button(kind.tool)->click();
+        if (std::string(kind.form) == "fmPointControl")
+            OnNext<windows::TfmPtProperties>([](windows::TfmPtProperties& dialog) {
+                dialog.cName->setText("Beacon");
+                dialog.bSaveClick();
+            });
+        else
+            OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& dialog) {
+                dialog.cAltUnit->setCurrentText("Feet");
+                dialog.cAltitude->setText("4321");
+                dialog.bSaveClick();
+            });
+        const QPoint at(400, y += 60);
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+        form->Button(kind.tool)->click();
+        const data::MapObjectControl* control = std::string(kind.form) == "fmPointControl"
+                                                    ? data::PointSetTable[1].Tail->Control
+                                                    : data::TrackTable[1].Tail->Control;
+        ASSERT_NE(control, nullptr);
+        const std::string hint = static_cast<const mapview::ObjectItem*>(control)->Hint();
+        EXPECT_NE(hint.find(std::string(kind.form) == "fmPointControl" ? "Beacon" : "4321ft"), std::string::npos)
+            << hint;
+    }
 }
 
 }  // namespace
