@@ -682,7 +682,8 @@ ObjectPopupState ObjectPopupStates(const ObjectPopupContext& c)
               "DeleteSplittrack1"},
         StateProp::Visible, tp);
 
-    out.push_back({"NavigateTo1", StateProp::Enabled, !c.navigating});
+    // A feature is navigated to through its waypoint number: without one there is nothing to go to.
+    out.push_back({"NavigateTo1", StateProp::Enabled, !c.navigating && !(mf && c.featureWaypoint == -1)});
     out.push_back({"CancelNavigation2", StateProp::Enabled, c.navigating});
     const bool attached = (wp || mf) && !IsBlank(c.attachment);
     out.push_back({"ShowAttachment1", StateProp::Enabled, attached});

@@ -125,6 +125,7 @@ struct ObjectPopupContext {
     std::string attachment;       // the waypoint's or feature's attached file name
     bool newSegment = false;      // the track point starts a segment
     bool navigating = false;
+    int featureWaypoint = 0;      // the map feature's waypoint number, -1 when it has none
 };
 struct ObjectPopupState {
     StateChanges changes;

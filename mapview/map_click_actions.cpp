@@ -205,31 +205,34 @@ std::string MapClickLine(int x, int y, double lat, double lon, const std::string
            FormatFixed(northing, 20, 1) + " \t" + "\r\n";
 }
 
-void RunMapClick(const MapClick& click)
+bool RunPickModes(const MapClick& click)
 {
     // The pick slots are filled only while a window waits for a position.
-    if (click.left && hooks.PickNamePosition) {
-        const double lat = data::MapPixelToLat(click.imageX, click.imageY);
-        const double lon = data::MapPixelToLon(click.imageX, click.imageY);
-        if (lat != core::NoPosition && lon != core::NoPosition) {
-            hooks.PickNamePosition(lat, lon);
-            return;
-        }
+    if (!click.left || (!hooks.PickNamePosition && !hooks.SetSimulatedPosition)) return false;
+    const double lat = data::MapPixelToLat(click.imageX, click.imageY);
+    const double lon = data::MapPixelToLon(click.imageX, click.imageY);
+    if (lat == core::NoPosition || lon == core::NoPosition) return false;
+    if (hooks.PickNamePosition) {
+        hooks.PickNamePosition(lat, lon);
+        return true;
     }
-    if (click.left && hooks.SetSimulatedPosition) {
-        const double lat = data::MapPixelToLat(click.imageX, click.imageY);
-        const double lon = data::MapPixelToLon(click.imageX, click.imageY);
-        if (lat != core::NoPosition && lon != core::NoPosition && hooks.SetSimulatedPosition(lat, lon)) return;
-    }
+    return hooks.SetSimulatedPosition && hooks.SetSimulatedPosition(lat, lon);
+}
+
+void RunMapClick(const MapClick& click)
+{
     if (click.left && hooks.PickSearchCentre) {
         hooks.PickSearchCentre(data::MapPixelToLat(click.imageX, click.imageY),
                                data::MapPixelToLon(click.imageX, click.imageY));
+        Repaint();
+        data::StoreStatus().Beep();
         return;
     }
     if (click.left)
         for (int n = 1; n <= 9; ++n)
             if (hooks.CalibrationPointArmed(n)) {
                 hooks.SetCalibrationPoint(n, click.imageX, click.imageY);
+                data::StoreOverview().UpdateGuideBox();  // the overview shows the point there
                 return;
             }
     if (!core::TheMapSession().MapLoaded) return;

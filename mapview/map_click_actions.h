@@ -32,8 +32,10 @@ struct ClickActionHooks {
     // Calibration point n (1..9) waits for its pixel; SetCalibrationPoint fills its edits.
     platform::Hook<bool(int n)> CalibrationPointArmed{"ClickActionHooks.CalibrationPointArmed"};
     platform::Hook<void(int n, int x, int y)> SetCalibrationPoint{"ClickActionHooks.SetCalibrationPoint"};
-    // Shift+arrow moves the armed point n by (dx, dy) image pixels.
-    platform::Hook<void(int n, int dx, int dy)> NudgeCalibrationPoint{"ClickActionHooks.NudgeCalibrationPoint"};
+    // Shift+arrow moves the armed point n by (dx, dy) image pixels; true with its new pixel
+    // (x, y), false when its pixel is not set.
+    platform::Hook<bool(int n, int dx, int dy, int& x, int& y)> NudgeCalibrationPoint{
+        "ClickActionHooks.NudgeCalibrationPoint"};
     // The map click notification of the program interface is on; the line goes to the
     // client window or, without one, to the clipboard.
     platform::Hook<bool()> MapClickNotify{"ClickActionHooks.MapClickNotify"};
@@ -52,8 +54,9 @@ struct ClickActionHooks {
     // The Name Search window's "E" pick is on: a left click's position goes to its chosen
     // place and the click makes nothing else.
     platform::Hook<void(double lat, double lon)> PickNamePosition{"ClickActionHooks.PickNamePosition"};
-    // The advanced name search window is open: a left click inside the image is its
-    // circle's centre and makes nothing else.
+    // The advanced name search window is open: a position becomes its circle's centre (a
+    // left click inside the image, which then makes nothing else, or a left press on an
+    // object).
     platform::Hook<void(double lat, double lon)> PickSearchCentre{"ClickActionHooks.PickSearchCentre"};
     // The elevation profile window takes a left click as its start or end point; true when
     // it did (the click then makes nothing else).
@@ -86,6 +89,10 @@ inline MapClickState& MapClicks() { return detail::mapClickState; }
 // Every field back to its start value.
 void ResetMapClickState();
 
+// The pick modes of other windows (the Name Search window's "E", the simulator's "Here"):
+// they take a left click anywhere, before Ctrl and the image bounds count; true when one
+// took it (the click then does nothing else).
+bool RunPickModes(const MapClick& click);
 // A click inside the image (the caller checked the image bounds).
 void RunMapClick(const MapClick& click);
 

@@ -4,7 +4,9 @@
 #include "core/ui/form_registry.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include "data/save_prompts.h"
 #include "mapview/map_index.h"
 #include "mapview/position_markers.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/index_map_window.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
@@ -115,6 +118,9 @@ TfmGetMap1::TfmGetMap1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     xAutoClose->setChecked(core::ReadIniBool(kFindMapSection, "Auto Close", true));
     layout->addWidget(xAutoClose);
     WinRoller1 = core::AddCornerRoller(*this, *layout);
+    // The longer translations: a narrower "Stop Scanning", the path set 5 pixels from its label.
+    if (core::TheProgramFiles().LanguageCode == "ITA") bStop->setFont(QFont("Arial Narrow"));
+    if (core::TheProgramFiles().LanguageCode == "SWE") top->setSpacing(5);
     connect(bSelect, &QPushButton::clicked, this, &TfmGetMap1::bSelectClick);
     connect(MapList, &QListWidget::itemDoubleClicked, this, &TfmGetMap1::bSelectClick);
     connect(bStop, &QPushButton::clicked, this, &TfmGetMap1::bStopClick);
@@ -138,6 +144,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     if (busy_) return;
     busy_ = searching_ = true;
     closeWhenDone_ = false;
+    hourglass_.emplace();
     callerPath_ = searchPath;
     callerSubFolders_ = subFolders;
     mode_ = mode.substr(0, 10);
@@ -145,10 +152,13 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     lon_ = lon;
     bStop->setEnabled(true);
     setWindowTitle(platform::ToQString(ModeTitle()));
+    // A window rolled up at the last request comes down, so that its list shows.
+    WinRoller1->SetRoller(false);
     RunMapSearch(core::TheMapSession().CurrentMapFile);
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
     searching_ = false;
+    hourglass_.reset();
     const int found = MapList->count();
     if (found == 0) {
         platform::ShowMessage(core::ResourceString("No map was found for the selected position"));
@@ -170,6 +180,7 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
 {
     mapview::MapIndex().StopRequested = false;
     MapList->clear();
+    QCoreApplication::processEvents();  // the emptied list and the hourglass show
     bool subFolders = callerSubFolders_;
     if (!core::IsBlank(callerPath_)) {
         searchFolder_ = callerPath_;
@@ -193,7 +204,10 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     query.lon = lon_;
     query.onListed = [this](const std::string& entry, int countInFile) {
         MapList->addItem(platform::ToQString(entry));
-        if (countInFile == 2 && !isVisible()) show();
+        if (countInFile == 2 && !isVisible()) {
+            show();
+            hourglass_.reset();
+        }
     };
     mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
 }

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include "mapview/ui/cursors.h"
+
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -58,6 +61,8 @@ private:
     bool callerSubFolders_ = true;
     std::string searchFolder_;
     bool busy_ = false, searching_ = false, closeWhenDone_ = false;
+    // The hourglass of a request, until it is served or the list shows with two maps.
+    std::optional<mapview::Hourglass> hourglass_;
 };
 
 }  // namespace app

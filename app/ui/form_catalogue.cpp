@@ -51,7 +51,7 @@ void RegisterProgramForms()
     core::RegisterFormClass<TfmDatumList>("fmDatumList", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TAboutBox>("AboutBox", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmNearest>("fmNearest", core::FormLife::FreedAtClose);
-    core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    core::RegisterFormClass<TfmGetMap1>("fmGetMap1", core::FormLife::FreedAtClose);
     mapview::TfmIndexMap::ShowGetMapForm = [](double lat, double lon, const std::string& path, bool subFolders) {
         if (auto* find = core::GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("ix", lat, lon, path, subFolders);
     };

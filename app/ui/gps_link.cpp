@@ -181,14 +181,7 @@ void TGpsLink::FollowPosition(int fullX, int fullY)
                                                      "bTrackPoint", "bGPScenter2", "bDragMap",    "bCreatePoint"};
     for (const char* name : placementTools)
         if (const QAbstractButton* b = form_.Button(name); b && b->isChecked()) return;
-    mapview::MapPane* pane = mapview::ActiveMapPane();
-    mapview::TfmZoom* zoom = pane ? pane->CursorZoomWindow() : nullptr;
-    if (!zoom) return;
-    const mapview::MapViewState state = pane->ViewState();
-    const double scale = state.zoomPercent / 100.0;
-    const QPoint at(static_cast<int>(std::lround(fullX * scale)) - state.view.h,
-                    static_cast<int>(std::lround(fullY * scale)) - state.view.v);
-    zoom->ShowSquare(pane->Renderer().ZoomSquare(state, at));
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->UpdateCursorZoom(fullX, fullY);
 }
 
 bool TGpsLink::ApplicationActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }

@@ -259,8 +259,10 @@ void TfmMainForm::PopupObjectMenu(core::PopupObjectKind kind, int number, const 
     context.navigating = NavigationRunning();
     if (kind == core::PopupObjectKind::Waypoint && number >= 1 && number <= data::WaypointSlots)
         context.attachment = data::WaypointTable[number].AttachmentFile;
-    if (kind == core::PopupObjectKind::MapFeature && number >= 1 && number <= data::MapFeatureSlots)
+    if (kind == core::PopupObjectKind::MapFeature && number >= 1 && number <= data::MapFeatureSlots) {
         context.attachment = data::MapFeatureTable[number].AttachedFile;
+        context.featureWaypoint = data::MapFeatureTable[number].WaypointNumber;
+    }
     const core::ObjectPopupState state = ObjectPopupStates(context);
     ApplyStates(state.changes);
     if (QAction* attach = Item("ShowAttachment1"))

@@ -4,7 +4,10 @@
 #include "app/map_commands.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_properties.h"
@@ -13,55 +16,86 @@
 
 namespace app {
 
+namespace {
+
+// The window of the object opened modally; false when there is none to open.
+bool OpenPropertiesWindow(TfmMainForm& form, const mapview::HitResult& hit)
+{
+    const int n = hit.Slot;
+    switch (hit.Kind) {
+        case data::MapObjectKind::MapFeature: {
+            if (n < 1 || n > data::MapFeatureSlots) return false;
+            // A fixed feature is not edited: it stands for its attachment, opened by the
+            // attachment rules (never split into a program and parameters).
+            if (data::MapFeatureTable[std::size_t(n)].Locked == 1) {
+                OpenAttachmentCommand(data::MapFeatureTable[std::size_t(n)].AttachedFile);
+                return false;
+            }
+            windows::TfmMfProperties dialog(&form);
+            dialog.OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
+            dialog.Load(n);
+            dialog.exec();
+            return true;
+        }
+        case data::MapObjectKind::MapComment: {
+            if (n < 1 || n > data::MapCommentSlots) return false;
+            windows::TfmMcProperties dialog(&form);
+            dialog.Load(n);
+            dialog.exec();
+            return true;
+        }
+        case data::MapObjectKind::TrackPoint: {
+            if (!hit.TrackPoint) return false;
+            windows::TfmTpProperties dialog(&form);
+            dialog.Load(1, hit.TrackPoint);  // only track 1 has on-map controls
+            dialog.exec();
+            return true;
+        }
+        case data::MapObjectKind::Point: {
+            if (!hit.Point) return false;
+            windows::TfmPtProperties dialog(&form);
+            dialog.Load(1, hit.Point);  // only set 1 has on-map controls
+            dialog.exec();
+            return true;
+        }
+        default:
+            // Waypoints and events open the windows their list windows open too.
+            if (mapview::ShowObjectProperties(hit.Kind, n)) return true;
+            core::ShowNotAvailable("Properties");
+            return false;
+    }
+}
+
+// The object's control as its record holds it after the window closed.
+data::MapObjectControl* ControlOf(const mapview::HitResult& hit)
+{
+    const auto n = std::size_t(hit.Slot);
+    switch (hit.Kind) {
+        case data::MapObjectKind::Waypoint:
+            return n >= 1 && n <= data::WaypointSlots ? data::WaypointTable[n].Control : nullptr;
+        case data::MapObjectKind::Event:
+            return n >= 1 && n <= data::EventSlots ? data::EventTable[n].Control : nullptr;
+        case data::MapObjectKind::MapFeature:
+            return n >= 1 && n <= data::MapFeatureSlots ? data::MapFeatureTable[n].Control : nullptr;
+        case data::MapObjectKind::TrackPoint:
+            return hit.TrackPoint ? hit.TrackPoint->Control : nullptr;
+        case data::MapObjectKind::Point:
+            return hit.Point ? hit.Point->Control : nullptr;
+        default:
+            return nullptr;  // map comments have no hint
+    }
+}
+
+}  // namespace
+
 void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
 {
     // The object is the one the pane last hit: the right-clicked one for the popup, the
-    // double-clicked one for a double click.
+    // double-clicked one for a double click. Its hint then tells what the window changed.
     core::RegisterCommand("Properties1Click", [&form, &pane] {
-        const mapview::HitResult& hit = pane.Objects().PopupObject();
-        if (!hit.Control) return;
-        const int n = hit.Slot;
-        switch (hit.Kind) {
-            case data::MapObjectKind::MapFeature: {
-                if (n < 1 || n > data::MapFeatureSlots) return;
-                // A fixed feature is not edited: it stands for its attachment, opened by the
-                // attachment rules (never split into a program and parameters).
-                if (data::MapFeatureTable[std::size_t(n)].Locked == 1) {
-                    OpenAttachmentCommand(data::MapFeatureTable[std::size_t(n)].AttachedFile);
-                    return;
-                }
-                windows::TfmMfProperties dialog(&form);
-                dialog.OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
-                dialog.Load(n);
-                dialog.exec();
-                return;
-            }
-            case data::MapObjectKind::MapComment: {
-                if (n < 1 || n > data::MapCommentSlots) return;
-                windows::TfmMcProperties dialog(&form);
-                dialog.Load(n);
-                dialog.exec();
-                return;
-            }
-            case data::MapObjectKind::TrackPoint:
-                if (hit.TrackPoint) {
-                    windows::TfmTpProperties dialog(&form);
-                    dialog.Load(1, hit.TrackPoint);  // only track 1 has on-map controls
-                    dialog.exec();
-                }
-                return;
-            case data::MapObjectKind::Point:
-                if (hit.Point) {
-                    windows::TfmPtProperties dialog(&form);
-                    dialog.Load(1, hit.Point);  // only set 1 has on-map controls
-                    dialog.exec();
-                }
-                return;
-            default:
-                // Waypoints and events open the windows their list windows open too.
-                if (!mapview::ShowObjectProperties(hit.Kind, n)) core::ShowNotAvailable("Properties");
-                return;
-        }
+        const mapview::HitResult hit = pane.Objects().PopupObject();
+        if (!hit.Control || !OpenPropertiesWindow(form, hit)) return;
+        if (data::MapObjectControl* control = ControlOf(hit)) data::BuildMapObjectHint(*control);
     });
 }
 

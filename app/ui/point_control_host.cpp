@@ -8,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "data/map_object_control.h"
 #include "mapview/map_click_actions.h"
@@ -138,6 +139,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
             dialog.exec();
             // Set 1 lost points while the dialog was open: the new point may be gone.
             if (data::PointSetGeneration(1) != generation) return;
+            if (point->Control) data::BuildMapObjectHint(*point->Control);  // the name given there
         }
         if (!options.NewPointActive) data::FreeControl(point->Control);
     };

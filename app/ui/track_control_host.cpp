@@ -165,6 +165,7 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
             dialog.exec();
             // Track 1 lost points while the dialog was open: the new point may be gone.
             if (data::TrackPointsGeneration(1) != generation) return;
+            if (point->Control) data::BuildMapObjectHint(*point->Control);  // altitude and time given there
         }
         if (!options.NewTpActive) data::FreeControl(point->Control);
     };

@@ -175,7 +175,11 @@ void RegisterCalibrationCommands()
                CalibrationMode().CalPointPickFlags[static_cast<std::size_t>(n)];
     };
     hooks.SetCalibrationPoint = [](int n, int x, int y) { PlaceCalibrationPoint(n, x, y); };
-    hooks.NudgeCalibrationPoint = [](int n, int dx, int dy) { NudgeCalibrationPoint(n, dx, dy); };
+    hooks.NudgeCalibrationPoint = [](int n, int dx, int dy, int& x, int& y) {
+        NudgeCalibrationPoint(n, dx, dy);
+        const data::CalPanelPoint& p = CalibrationMode().CalPanel.Points[static_cast<std::size_t>(n)];
+        return PixelOf(p.x, p.y, x, y);
+    };
     core::RegisterCommand("LoadBitmap1Click", [] { StartMapCalibration(); });
     core::RegisterCommand("CheckCalibration1Click", [] { StartCalibrationCheck(); });
 }

@@ -26,6 +26,7 @@
 #include "data/track_store.h"
 #include "geodesy/transverse_mercator.h"
 #include "mapview/distance_tool.h"
+#include "mapview/map_click_actions.h"
 #include "mapview/object_placement.h"
 #include "mapview/ui/distance_tool_painter.h"
 #include "mapview/ui/map_pane_links.h"
@@ -756,7 +757,15 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
 
     const bool calibrating = hooks_.CalibrationPanelVisible();
     if (right || !(modifiers & Qt::ControlModifier)) {
-        if (left && hit.Control) SetOrigin(hit);
+        if (left && hit.Control) {
+            SetOrigin(hit);
+            // The advanced name search, while open, takes the object's place as its centre.
+            double lat = 0, lon = 0;
+            if (ClickHooks().PickSearchCentre && ObjectPosition(hit, lat, lon)) {
+                ClickHooks().PickSearchCentre(lat, lon);
+                Repaint();
+            }
+        }
         if (left && hit.Kind == data::MapObjectKind::TrackPoint && (modifiers & Qt::AltModifier) &&
             hooks_.InsertTrackPointButtonDown())
             InsertTrackPointBeside(hit);

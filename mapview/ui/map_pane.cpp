@@ -113,7 +113,10 @@ MapPane::MapPane(MapFrame& frame)
         mapFrame_.map2a->update();
         mapFrame_.Map3->update();
     };
-    objects_->Hooks().ShowCursorPosition = [this](int x, int y) { ShowCursorPosition(x, y); };
+    objects_->Hooks().ShowCursorPosition = [this](int x, int y) {
+        ShowCursorPosition(x, y);
+        UpdateCursorZoom(x, y);
+    };
     objects_->Hooks().CalibrationPanelVisible = [] { return MapPaneLinksOf().CalibrationPanelVisible(); };
     // The Drag tool button drags objects as Shift does.
     objects_->Hooks().DragMapButtonDown = [this] {
@@ -523,6 +526,16 @@ void MapPane::ShowCursorPosition(int x, int y)
                                      {MapClicks().CursorLatitude, MapClicks().CursorLongitude});
 }
 
+void MapPane::UpdateCursorZoom(int imageX, int imageY)
+{
+    TfmZoom* zoom = CursorZoomWindow();
+    if (!zoom) return;
+    const MapViewState state = ViewState();
+    const double scale = state.zoomPercent / 100.0;
+    zoom->ShowSquare(renderer_.ZoomSquare(state, QPoint(Round(imageX * scale) - state.view.h,
+                                                        Round(imageY * scale) - state.view.v)));
+}
+
 void MapPane::UpdateDatumPanel()
 {
     auto* panel = mapFrame_.FrameWindow().findChild<QLabel*>("DatumPanel");
@@ -651,12 +664,6 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
         MapClicks().MeasuredDistance.lastLon = lon;
         SetDistanceBearingOrigin("mark", 0, lat, lon);
     }
-    if ((keys & Qt::ControlModifier) && !(keys & (Qt::AltModifier | Qt::ShiftModifier))) {
-        QCoreApplication::processEvents();
-        DragMapStart(*this, button, at);
-        return;
-    }
-    if (image.x() > core::TheMapSession().MapImageWidth || image.y() > core::TheMapSession().MapImageHeight) return;
     MapClick click;
     click.left = button == Qt::LeftButton;
     click.alt = keys & Qt::AltModifier;
@@ -666,6 +673,16 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     click.paneY = p.y();
     click.imageX = image.x();
     click.imageY = image.y();
+    if (RunPickModes(click)) {
+        mapFrame_.Map3->update();
+        return;
+    }
+    if ((keys & Qt::ControlModifier) && !(keys & (Qt::AltModifier | Qt::ShiftModifier))) {
+        QCoreApplication::processEvents();
+        DragMapStart(*this, button, at);
+        return;
+    }
+    if (image.x() > core::TheMapSession().MapImageWidth || image.y() > core::TheMapSession().MapImageHeight) return;
     if (click.left) mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
     RunMapClick(click);
     SyncObjectsViewport();
@@ -692,12 +709,17 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
             QCursor::setPos(QCursor::pos() + step);
             return true;
         }
-        // The armed calibration point moves by one image pixel.
+        // The armed calibration point moves by one image pixel; the read-out and the
+        // zoom window follow it.
         const ClickActionHooks& hooks = ClickHooks();
-        for (int n = 1; n <= 9; ++n)
-            if (hooks.CalibrationPointArmed(n))
-                hooks.NudgeCalibrationPoint(n, step.x(), step.y());
-        mapFrame_.map2a->update();
+        for (int n = 1; n <= 9; ++n) {
+            int x = 0, y = 0;
+            if (!hooks.CalibrationPointArmed(n) || !hooks.NudgeCalibrationPoint(n, step.x(), step.y(), x, y)) continue;
+            SetPanelText(mapFrame_.FrameWindow(), "LatDegPanel", "  " + std::to_string(x) + " : " + std::to_string(y));
+            mapFrame_.map2a->update();
+            MapPaneLinksOf().UpdateGuideBox();
+            UpdateCursorZoom(x, y);
+        }
         return true;
     }
     if (arrow && !shift && !calibrating) {

@@ -71,6 +71,8 @@ public:
     // True when the key was the pane's.
     bool FormKeyDown(int key, Qt::KeyboardModifiers keys);
     void ShowCursorPosition(int x, int y);
+    // The cursor zoom window (while it is shown) pictures the image around an image pixel.
+    void UpdateCursorZoom(int imageX, int imageY);
     // After a map change: the read-out and the cursor zoom window show the new map under
     // the mouse at once (emptied when the mouse is elsewhere), not only after it moves.
     void ShowReadoutAtCursor();

@@ -367,6 +367,16 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
     if (!ReadImageArea(strip, left, top, width, height)) return false;
     QImage scratch;
     DrawBitmapStretch(painter, strip, BlitRect{0, 0, width, height}, QPoint(0, 0), width, height, scratch);
+    if (core::TheMapSession().MapLoaded && core::TheMapSession().MapImageFileName.empty()) {
+        // A map without an image is its blank page: white inside a black frame whose right
+        // and bottom edges fall on column 2499 and row 1394, under the overlays.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRect(-1 - left, -1 - top, 2500, 1395));
+        painter.restore();
+    }
     if (bare) return true;
     MapViewState state;
     state.view = {left, top, width, height, core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight};

@@ -48,10 +48,7 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     connect(ui->cHatch, &QCheckBox::clicked, this, &TfmAdvNameSearch::cHatchClick);
     connect(ui->cDistance, &QLineEdit::textEdited, this, &TfmAdvNameSearch::cDistanceChange);
     connect(ui->cDistanceUnit, &QComboBox::activated, this, &TfmAdvNameSearch::cDistanceUnitChange);
-    mapview::ClickHooks().PickSearchCentre = [this](double lat, double lon) {
-        ShowPosition(lat, lon);
-        data::StoreStatus().Beep();
-    };
+    mapview::ClickHooks().PickSearchCentre = [this](double lat, double lon) { ShowPosition(lat, lon); };
     creating_ = false;
 }
 

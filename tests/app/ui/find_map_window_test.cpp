@@ -4,7 +4,10 @@
 #include "app/ui/find_map_window.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/program_state.h"
 #include "core/globals.h"
@@ -23,6 +27,7 @@
 #include "platform/scripted_dialogs.h"
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/window_roller.h"
 #include "gps/nmea_input.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/map_open_recorder.h"
@@ -122,6 +127,26 @@ TEST_F(FindMapWindowTest, NothingFoundIsAMessage)
     window.ShowMapsForPosition("ep", 40.0, 11.0);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
     EXPECT_FALSE(window.isVisible());
+}
+
+// The Italian "Stop Scanning" is in the narrow font; the Swedish path sits 5 pixels from
+// its label.
+TEST_F(FindMapWindowTest, LongerTranslationsFitTheirPlaces)
+{
+    core::TheProgramFiles().LanguageCode = "ITA";
+    EXPECT_EQ(TfmGetMap1().bStop->font().family(), "Arial Narrow");
+    core::TheProgramFiles().LanguageCode = "SWE";
+    TfmGetMap1 swedish;
+    EXPECT_NE(swedish.bStop->font().family(), "Arial Narrow");
+    swedish.show();
+    const QWidget* label = swedish.findChild<QLabel*>("cSearchPath");
+    ASSERT_NE(label, nullptr);
+    const QLabel* caption = nullptr;
+    for (const QLabel* l : swedish.findChildren<QLabel*>())
+        if (l->text() == "Search Path :") caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(label->x() - (caption->x() + caption->width()), 5);
+    core::TheProgramFiles().LanguageCode = "ENG";
 }
 
 // Presses "Stop Scanning" while the search lets window messages run.
@@ -250,6 +275,42 @@ TEST_F(FindMapCommandsTest, AMapPathSavedInTheConfigurationIsSearchedAtOnce)
     ASSERT_EQ(core::TheProgramFiles().MapFilePath, second.Path());
     ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     EXPECT_EQ(core::TheMapSession().CurrentMapFile, second.File("b.map")) << testing::PrintToString(dialogs.Texts());
+}
+
+// Each request shows the hourglass while the map folders are scanned and brings a rolled-up
+// window down; closed, the window is freed, so the next request starts a fresh one.
+TEST_F(FindMapCommandsTest, HourglassWhileScanningUnrolledForEachRequestFreedAtClose)
+{
+    TempFolder maps;
+    core::TheProgramFiles().MapFilePath = maps.Path();
+    maps.Write("image.png", "x");
+    maps.Write("a.map", GoldenMap());
+    maps.Write("b.map", GoldenMap());
+    platform::ScriptedDialogs dialogs;
+    gps::FixStateOf().Lat = 49.5;
+    gps::FixStateOf().Lon = 11.0;
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        std::optional<Qt::CursorShape> during;
+        QTimer::singleShot(0, [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            during = cursor ? cursor->shape() : Qt::ArrowCursor;
+        });
+        ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+        EXPECT_EQ(during, std::optional(Qt::WaitCursor));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        auto* window = dynamic_cast<TfmGetMap1*>(core::FindForm("fmGetMap1"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->WinRoller1->Roller());
+        window->WinRoller1->SetRoller(true);
+        ASSERT_TRUE(window->WinRoller1->Roller());
+    }
+    auto* window = dynamic_cast<TfmGetMap1*>(core::FindForm("fmGetMap1"));
+    ASSERT_NE(window, nullptr);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(core::FindForm("fmGetMap1"), nullptr);
 }
 
 // The searches beyond the loaded map's edges say which way they look.

@@ -6,6 +6,7 @@
 #include "core/menu_tables.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "data/object_tables.h"
 #include "geodesy/position_text.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -195,6 +196,15 @@ TEST_F(MainMenuFixture, ObjectPopupByKind)
     core::ObjectPopupContext context;
     context.attachment = "maps\\harbour.MAP";
     EXPECT_EQ(core::ObjectPopupStates(context).attachmentCaption, "Load Attached Map");
+    // Navigate To: a map feature without a waypoint number has nothing to navigate to.
+    data::MapFeatureTable[7].WaypointNumber = -1;
+    form->PopupObjectMenu(K::MapFeature, 7, QPoint());
+    EXPECT_FALSE(Item("NavigateTo1")->isEnabled());
+    data::MapFeatureTable[7].WaypointNumber = 1001;
+    form->PopupObjectMenu(K::MapFeature, 7, QPoint());
+    EXPECT_TRUE(Item("NavigateTo1")->isEnabled());
+    form->PopupObjectMenu(K::Waypoint, 7, QPoint());
+    EXPECT_TRUE(Item("NavigateTo1")->isEnabled());
     context.kind = K::TrackPoint;
     context.newSegment = true;
     const auto changes = core::ObjectPopupStates(context).changes;

@@ -185,6 +185,43 @@ TEST_F(MapToolExclusion, ChoosingAToolEndsTheSimulatorsWaitForItsStart)
     EXPECT_NEAR(sim.SimLon, -29.5, 1e-9);
 }
 
+// The simulator's "Here" takes its click before Ctrl and before the image bounds: a click
+// beside an image zoomed smaller than the window, and a Ctrl+click, are both its start.
+TEST_F(MapToolExclusion, TheSimulatorsHereTakesClicksBesideTheImageAndWithCtrl)
+{
+    form->resize(900, 700);
+    ASSERT_TRUE(pane->SelectZoomText("25"));
+    pane->ZoomComboChange();
+    ASSERT_TRUE(core::RunCommand("SoftwareSimulator1Click"));
+    QWidget* simulator = core::FindForm("fmMMsimulator");
+    ASSERT_TRUE(simulator && simulator->isVisible());
+    QAbstractButton* here = simulator->findChild<QAbstractButton*>("bStartHere");
+    navigation::TSimulatorState& sim = navigation::SimulatorStateOf();
+    const auto release = [this](QPoint at, Qt::KeyboardModifiers keys) {
+        pane->MouseDown(Qt::LeftButton, keys, at);
+        pane->MouseUp(Qt::LeftButton, keys, at);
+    };
+    const mapview::PaneView view = pane->View();
+    ASSERT_EQ(view.h, 0);
+    ASSERT_EQ(view.v, 0);
+    ASSERT_LT(view.hRange + 20, view.clientWidth);  // room beside the image
+
+    // Image pixel = pane pixel x 4 at 25 %; the demo map's calibration extends beyond it.
+    const struct {
+        QPoint at;
+        Qt::KeyboardModifiers keys;
+    } clicks[] = {{QPoint(view.hRange + 10, 40), Qt::NoModifier}, {QPoint(100, 60), Qt::ControlModifier}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.at.x());
+        here->click();
+        ASSERT_TRUE(sim.SimStartPick);
+        release(click.at, click.keys);
+        EXPECT_FALSE(sim.SimStartPick);
+        EXPECT_NEAR(sim.SimLon, -30.0 + click.at.x() * 4 / 1200.0, 1e-9);
+        EXPECT_NEAR(sim.SimLat, 45.6 - click.at.y() * 4 / 900.0 * 0.6, 1e-9);
+    }
+}
+
 // A click that makes a track point or a point shows the tracks or points again: the main
 // window's button and menu item and the open tool window's own show button all say so.
 TEST_F(MapToolExclusion, AClickThatShowsTracksOrPointsPressesEveryShowButton)

@@ -37,7 +37,10 @@
 #include "core/string_helpers.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
+#include "data/object_tables.h"
 #include "data/place_names.h"
+#include "data/symbols.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_renderer.h"
@@ -228,6 +231,18 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     EXPECT_EQ(Child<QLineEdit>(advanced, "LatDeg")->text(), "45");
     EXPECT_EQ(Child<QComboBox>(advanced, "LongEW")->currentText(), "W");
     EXPECT_EQ(data::CountWaypoints(), waypoints);
+
+    // A press on an object moves the centre to the object's place.
+    const int slot = data::FindFreeWaypointSlot();
+    ASSERT_GT(slot, 0);
+    data::InitWaypointDisplay(slot);
+    data::WaypointTable[std::size_t(slot)].Lat = LatOfY(120);
+    data::WaypointTable[std::size_t(slot)].Lon = LonOfX(300);
+    pane->Objects().CreateWaypointControl(slot);
+    ClickMap(QPoint(300, 120));
+    EXPECT_NEAR(data::SearchCircleState().Lat, LatOfY(120), 1e-9);
+    EXPECT_NEAR(data::SearchCircleState().Lon, LonOfX(300), 1e-9);
+    EXPECT_EQ(data::CountWaypoints(), waypoints + 1);
 
     // Typing another distance takes "Draw" off, and the circle off the map with it.
     const auto circled = [&](const QImage& after) {

@@ -9,14 +9,24 @@
 #include "data/map_object_control.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "core/ui/form_registry.h"
+#include "core/globals.h"
+#include "core/unknown_values.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
+#include "mapview/ui/object_items.h"
+#include "windows/ui/event_windows.h"
+#include "windows/ui/point_property_dialogs.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -128,6 +138,109 @@ TEST_F(WaypointPropertiesCommandTest, AttachmentBrowseButtonsOfferTheAttachmentF
     });
     ASSERT_TRUE(core::RunCommand("Properties1Click"));
     EXPECT_TRUE(seen);
+}
+
+// After Properties the hover hint of an event, a track point and a point tells what the
+// window changed: the position, the name, the altitude.
+TEST_F(WaypointPropertiesCommandTest, HintsTellWhatThePropertiesWindowChanged)
+{
+    data::TEventRec& ev = data::EventTable[1];
+    ev.Lat = 45.3, ev.Lon = -29.5, ev.SymbolSize = 17;
+    data::TTrackPointRec* tp = data::AddTrackPoint(1, 1, 46000.0, core::NoAltitude, -29.4, 45.2);
+    ++data::TrackTable[1].PointCount;
+    data::PointRecord* pt = data::AddPoint(1, "", "", 0, core::NoAltitude, "", "", -29.6, 45.4);
+    ++data::PointSetTable[1].PointCount;
+    ASSERT_TRUE(tp && pt);
+    const auto open = [&](data::MapObjectKind kind, data::MapObjectControl* control, int slot) {
+        ASSERT_NE(control, nullptr);
+        mapview::HitResult hit;
+        hit.Kind = kind;
+        hit.Control = control;
+        hit.Slot = slot;
+        hit.TrackPoint = kind == data::MapObjectKind::TrackPoint ? tp : nullptr;
+        hit.Point = kind == data::MapObjectKind::Point ? pt : nullptr;
+        pane->Objects().SetPopupObject(hit);
+        ASSERT_TRUE(core::RunCommand("Properties1Click"));
+    };
+    const auto hint = [](data::MapObjectControl* control) {
+        return static_cast<mapview::ObjectItem*>(control)->Hint();
+    };
+
+    data::MapObjectControl* event = pane->Objects().CreateEventControl(1);
+    OnNext<windows::TfmEvProperties>([](windows::TfmEvProperties& window) {
+        window.Lat = 45.25;  // 45 15.000 N
+        window.bSaveClick();
+    });
+    open(data::MapObjectKind::Event, event, 1);
+    EXPECT_NE(hint(event).find("15.000"), std::string::npos) << hint(event);
+
+    core::TheSettings().AltitudeUnit = "Feet";
+    data::MapObjectControl* trackPoint = pane->Objects().CreateTrackPointControl(tp, "visible");
+    ASSERT_EQ(hint(trackPoint).find("Alt"), std::string::npos) << hint(trackPoint);
+    OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& window) {
+        window.cAltUnit->setCurrentText("Feet");
+        window.cAltitude->setText("1234");
+        window.bSaveClick();
+    });
+    open(data::MapObjectKind::TrackPoint, trackPoint, 0);
+    EXPECT_NE(hint(trackPoint).find("1234ft"), std::string::npos) << hint(trackPoint);
+
+    data::MapObjectControl* point = pane->Objects().CreatePointControl(pt, "visible");
+    OnNext<windows::TfmPtProperties>([](windows::TfmPtProperties& window) {
+        window.cName->setText("Harbour Light");
+        window.bSaveClick();
+    });
+    open(data::MapObjectKind::Point, point, 0);
+    EXPECT_NE(hint(point).find("Harbour Light"), std::string::npos) << hint(point);
+}
+
+// A point and a track point made on the map with "Open Properties" and "All New ... Active"
+// down: their hints tell what was given in the window that opened.
+TEST_F(WaypointPropertiesCommandTest, NewPointsHintsTellWhatTheirWindowGave)
+{
+    core::TheSettings().AltitudeUnit = "Feet";
+    const struct {
+        const char* open;
+        const char* form;
+        const char* tool;
+    } kinds[] = {{"PointControl1Click", "fmPointControl", "bCreatePoint"},
+                 {"TrackControl1Click", "fmTrackControl", "bTrackPoint"}};
+    int y = 300;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.form);
+        ASSERT_TRUE(core::RunCommand(kind.open));
+        QWidget* window = core::FindForm(kind.form);
+        ASSERT_NE(window, nullptr);
+        for (const char* button : {"bNewTpActive", std::string(kind.form) == "fmPointControl" ? "bOpenPointProp"
+                                                                                         : "bOpenTrackProp"}) {
+            auto* b = window->findChild<QAbstractButton*>(button);
+            ASSERT_NE(b, nullptr) << button;
+            b->setChecked(true);
+        }
+        form->Button(kind.tool)->click();
+        if (std::string(kind.form) == "fmPointControl")
+            OnNext<windows::TfmPtProperties>([](windows::TfmPtProperties& dialog) {
+                dialog.cName->setText("Beacon");
+                dialog.bSaveClick();
+            });
+        else
+            OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& dialog) {
+                dialog.cAltUnit->setCurrentText("Feet");
+                dialog.cAltitude->setText("4321");
+                dialog.bSaveClick();
+            });
+        const QPoint at(400, y += 60);
+        pane->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, at);
+        form->Button(kind.tool)->click();
+        const data::MapObjectControl* control = std::string(kind.form) == "fmPointControl"
+                                                    ? data::PointSetTable[1].Tail->Control
+                                                    : data::TrackTable[1].Tail->Control;
+        ASSERT_NE(control, nullptr);
+        const std::string hint = static_cast<const mapview::ObjectItem*>(control)->Hint();
+        EXPECT_NE(hint.find(std::string(kind.form) == "fmPointControl" ? "Beacon" : "4321ft"), std::string::npos)
+            << hint;
+    }
 }
 
 }  // namespace

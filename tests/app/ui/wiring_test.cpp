@@ -12,6 +12,7 @@
 #include "mapview/position_markers.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/key_commands.h"
 #include "core/menu_tables.h"
 #include "app/attachments.h"
@@ -526,6 +527,10 @@ TEST_F(WiringTest, FindMapOnEveryKindOfObjectListsTheMapsForItsPosition)
     data::TTrackPointRec* trackPoint = data::AddTrackPoint(1, 1, 0, -777, -29.5, 45.3);
     data::PointRecord* point = data::AddPoint(1, "P", "", 0, 0, "", "", -29.4, 45.2);
     ASSERT_TRUE(trackPoint && point);
+    // The demo map's own folder is searched: the loaded map holds both, so the window stays
+    // open with its title (a window that finds nothing closes and is freed).
+    ASSERT_FALSE(core::TheMapSession().CurrentMapFile.empty());
+    core::TheProgramFiles().MapFilePath = core::ExtractFileDir(core::TheMapSession().CurrentMapFile);
     struct Case {
         data::MapObjectKind kind;
         const char* title;

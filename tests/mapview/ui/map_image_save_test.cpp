@@ -3,6 +3,7 @@
 // two-colour output 1 bit deep (ImageMagick's identify).
 #include "mapview/ui/map_image_save.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -11,6 +12,8 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_renderer.h"
 #include "data/map_opening.h"
+#include "data/object_stores.h"
+#include "data/point_sets.h"
 #include "tests/support/program_fixture.h"
 
 #include <QCursor>
@@ -113,6 +116,35 @@ TEST_F(MapImageSave, TracksAndObjectsLieAtTheirImagePixelsWhateverTheZoom)
     EXPECT_TRUE(dialogs.Texts().empty());
 }
 
+// A map without an image is saved as its blank page: white inside the frame whose right
+// and bottom edges are column 2499 and row 1394, drawn before the overlays.
+TEST_F(MapImageSave, BlankMapIsSavedInsideItsFrame)
+{
+    for (const char* command : {"ClearMap1Click", "NewBlankMap1Click"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(core::RunCommand(command));
+        ASSERT_TRUE(core::TheMapSession().MapImageFileName.empty());
+        core::TheMapSession().LatLonGridSettings.GridOn = false;
+        core::TheMapSession().OtherGridSettings.GridOn = false;
+        const std::string name = Path(std::string(command) + ".png");
+        ASSERT_GT(WriteMapImageFile(pane->Renderer(), name, 250, 0, 0, 0, 0), 0);
+        QImage saved(QString::fromStdString(name));
+        ASSERT_EQ(saved.size(), QSize(2500, 1395));
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        for (int y : {0, 700, 1393}) {
+            EXPECT_EQ(saved.pixel(2499, y), black) << y;
+            EXPECT_EQ(saved.pixel(0, y), white) << y;
+            EXPECT_EQ(saved.pixel(2498, y), white) << y;
+        }
+        for (int x : {0, 1000, 2499}) {
+            EXPECT_EQ(saved.pixel(x, 1394), black) << x;
+            if (x < 2499) {
+                EXPECT_EQ(saved.pixel(x, 0), white) << x;
+            }
+        }
+    }
+}
+
 TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
 {
     images::LoadedImageState().reader.reset();
@@ -151,6 +183,41 @@ TEST_F(MapImageSave, UnknownKindIsRefusedBeforeRendering)
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(Path("map.jpg")));
     EXPECT_NE(CurrentMapFrame()->StatusText(0).rfind("Saving Finished", 0), 0u);
+}
+
+}  // namespace
+}  // namespace mapview
+
+namespace mapview {
+namespace {
+
+// With nothing loaded New Blank Map leaves the start-up world map (2500 x 1250), not the
+// fitted page: saved at its own size, the frame's right edge on its last column and the
+// frame's bottom edge below the image.
+class BlankWorldMapSave : public testsupport::ProgramTest {};
+
+TEST_F(BlankWorldMapSave, SavedAtTheWorldMapsSizeInsideTheFrame)
+{
+    data::ClearWaypoints(true);
+    data::ClearEvents();
+    data::ClearAllTracks(false);
+    data::ClearAllPointSets(false);
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(core::TheMapSession().BlankMapShown);
+    ASSERT_EQ(core::TheMapSession().MapImageWidth, 2500);
+    ASSERT_EQ(core::TheMapSession().MapImageHeight, 1250);
+    core::TheMapSession().LatLonGridSettings.GridOn = false;
+    core::TheMapSession().OtherGridSettings.GridOn = false;
+    ASSERT_EQ(WriteMapImageFile(pane->Renderer(), Path("world.png"), 250, 0, 0, 0, 0), 5);
+    QImage saved(QString::fromStdString(Path("world.png")));
+    ASSERT_EQ(saved.size(), QSize(2500, 1250));
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (int y : {0, 600, 1249}) {
+        EXPECT_EQ(saved.pixel(2499, y), black) << y;
+        EXPECT_EQ(saved.pixel(0, y), white) << y;
+    }
+    for (int x : {0, 1250, 2498}) EXPECT_EQ(saved.pixel(x, 1249), white) << x;
+    EXPECT_TRUE(dialogs.Texts().empty());
 }
 
 }  // namespace

@@ -4,10 +4,18 @@
 
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
 #include "images/map_image_loader.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
+#include "mapview/map_click_actions.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QImage>
 #include <QMouseEvent>
 #include <QCoreApplication>
@@ -65,6 +73,56 @@ TEST_F(ZoomWindow, FollowsTheMouseWhileShownAndStaysInside)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(zoom, &move);
     EXPECT_EQ(zoom->pos(), QPoint(form->width() - TfmZoom::kSide, form->height() - TfmZoom::kSide));
+    zoom->hide();
+    core::FreeAllForms();
+}
+
+// The zoom window keeps following the mouse while an object is pressed and dragged, and
+// follows a calibration point nudged by Shift+arrow, as a plain move over the same pixel
+// shows it.
+TEST_F(ZoomWindow, FollowsAnObjectDragAndANudgedCalibrationPoint)
+{
+    form->resize(900, 700);
+    form->Button("bZoomWindow")->setChecked(true);
+    auto* zoom = dynamic_cast<TfmZoom*>(core::GetForm("fmZoom"));
+    ASSERT_NE(zoom, nullptr);
+    zoom->show();
+    const auto shownAt = [&](QPoint at) {
+        pane->MouseMove(Qt::NoButton, Qt::NoModifier, at);
+        return zoom->ZoomImage();
+    };
+
+    // A waypoint made at A, then dragged with Shift to B.
+    const QPoint a(300, 250), b(520, 180);
+    core::TheMapSession().MapToolMode = kToolWaypoint;
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, a);
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, a);
+    core::TheMapSession().MapToolMode = kToolNone;
+    const QImage atB = shownAt(b);
+    ASSERT_NE(shownAt(a), atB);
+    pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, a);
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, a + QPoint(5, 0));
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, b);
+    EXPECT_EQ(zoom->ZoomImage(), atB);
+    pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, b);
+
+    // Point 1 of the calibration panel, nudged right: the read-out and the zoom window go
+    // with it.
+    ASSERT_TRUE(core::RunCommand("CheckCalibration1Click"));
+    mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->caltabs1->setCurrentIndex(1);
+    qobject_cast<QLineEdit*>(panel->Control("x1"))->setText("300");
+    qobject_cast<QLineEdit*>(panel->Control("y1"))->setText("200");
+    const PaneView view = pane->View();
+    const QImage atPoint = shownAt(QPoint(301 - view.h, 200 - view.v));
+    shownAt(QPoint(600, 400));
+    ASSERT_NE(zoom->ZoomImage(), atPoint);
+    EXPECT_TRUE(pane->FormKeyDown(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(panel->Control("x1"))->text(), "301");
+    EXPECT_EQ(form->findChild<QLabel*>("LatDegPanel")->text(), "  301 : 200");
+    EXPECT_EQ(zoom->ZoomImage(), atPoint);
+    panel->bCalibrateCancel->click();
     zoom->hide();
     core::FreeAllForms();
 }
