@@ -5,7 +5,6 @@
 #include "core/ui/labelled_controls.h"
 #include "windows/ui/waypoint_properties_window.h"
 #include "windows/ui/map_object_dialogs.h"
-#include "core/globals.h"
 #include "data/map_object_control.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
