@@ -250,10 +250,12 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
         return {};
     }
     if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
-    // Lines of its own in forms no reader knows, and kinds that a receiver with checksums
-    // sends without one, cost one pass more.
+    // Kinds that a receiver with checksums sends without one cost one pass more. Lines of
+    // its own in forms no reader knows cost two: the first time each came it was damage, and
+    // a pass that holds it again counts only once a third bears it out at its place (two
+    // passes that held a dropout into a record's remains byte for byte look just the same).
     const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
-    const int bound = pass + kCleanReadBeyondAPass + (g.ownOddLines.empty() && g.uncheckedKinds.empty() ? 0 : pass);
+    const int bound = pass + kCleanReadBeyondAPass + (!g.ownOddLines.empty() ? 2 * pass : g.uncheckedKinds.empty() ? 0 : pass);
     if (clean && o.recordsRead > bound)
         return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
                std::to_string(bound) + " at most";
