@@ -36,8 +36,9 @@ namespace gps {
 namespace {
 
 constexpr int kMlrUploadPauseMs = 500;
-// The passes read after the first, at most, for one that comes whole.
-constexpr std::size_t kPassesToConfirm = 4;
+// The passes read after the first, at most, for one that comes whole: a line of the
+// receiver's own first seen in a clean pass costs one of them.
+constexpr std::size_t kPassesToConfirm = 5;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 
@@ -319,18 +320,30 @@ void MendFirstPass(const std::vector<OutputItem>& items, const Places& places, P
     }
 }
 
-// Whether the line read so far, at a place where `before` stood, held sound records and
-// nothing damaged between it and the next `after` (and no `before` again). The receiver's
-// own lines read between them then stand where another pass held a record: a dropout that
-// ran such a line into that record's remains may have made them, however often it came.
-bool HeldRecordsBetween(const std::vector<OutputItem>& items, const std::vector<std::size_t>& placesOfBefore,
+// Whether the line read so far, at a place where `before` stood, held sound records before
+// the next `after` (and no `before` again), with nothing damaged between them and `after`.
+// A damaged part may hide `before` again, but the records after it follow a `before`
+// whatever it hid; it may hide `after` too, and the next `after` stands a cycle later,
+// behind `before` again, unless the list holds `after` more often than `before`: then only
+// records with nothing damaged before them count. The receiver's own lines read between
+// `before` and `after` then stand where another pass held a record: a dropout that ran
+// such a line into that record's remains may have made them, however often it came.
+bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& places, const std::string& before,
                         const std::string& after)
 {
+    const std::vector<std::size_t>& placesOfBefore = places.at(before);
+    const auto afterPlaces = places.find(after);
+    // `after` has not come at the place read now yet.
+    const bool afterOnce = afterPlaces == places.end() || afterPlaces->second.size() < placesOfBefore.size();
     for (std::size_t p : placesOfBefore) {
         bool sound = false;
         for (std::size_t q = p + 1; q < items.size(); ++q) {
-            if (items[q].damaged) break;  // it may hide `before` again
             if (items[q].own) continue;
+            if (items[q].damaged) {
+                if (!afterOnce) break;
+                sound = false;
+                continue;
+            }
             if (items[q].line == after) {
                 if (sound) return true;
                 break;
@@ -451,7 +464,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // before the first sentence, they are part of it.
         int damagedBefore = link.DamagedBefore;
         bool ownHere = !link.OwnBefore.empty() && damagedBefore == 0 && !items.empty() && !items.back().damaged;
-        if (ownHere && HeldRecordsBetween(items, places[items.back().line], line)) {
+        if (ownHere && HeldRecordsBetween(items, places, items.back().line, line)) {
             damagedBefore = static_cast<int>(std::count(link.OwnBefore.begin(), link.OwnBefore.end(), '\n'));
             ownHere = false;
         }
@@ -489,8 +502,11 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                 return OutputRead::Whole;
             }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
-        // after it shows it, the rest is lost, not read for ever.
-        if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
+        // after it shows it, the rest is lost, not read for ever. A sound pass waits for
+        // two more to bear out its own lines (the next may be noisy there).
+        const std::size_t length = first ? first->second - first->first : 0;
+        if (first && items.size() - first->second >= kPassesToConfirm * length &&
+            (doubtful.empty() || items.size() - doubtful.back().second >= 2 * length)) {
             MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
             return OutputRead::Whole;
         }

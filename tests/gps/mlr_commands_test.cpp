@@ -808,6 +808,77 @@ TEST_F(MlrCommandsTest, ADropoutRepeatedAtOnePlaceLosesNothingInSilence)
     }
 }
 
+// Noise repeated byte for byte at one place in some of the first five passes, the others
+// clean: a "$GPRMC" or the receiver's own "$PGRME" run into W03's remains, the dropout
+// ending at every place of W03's line. The known kind out of its form is damage in every
+// pass it stands; the own line's remains, once seen, are the receiver's own line by their
+// form, but a pass holding them is whole only where another pass bears them out at their
+// place, and never where a clean pass held W03 there, even behind the damage of the own
+// line first seen. Each ends with every waypoint, or, where four of five passes are
+// damaged, with W03's place named. (A dropout whose remains end in a checksum that holds by
+// chance leaves no mark at all, and is left out.)
+TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
+{
+    const std::vector<std::string> waypoints = NoisyLineWaypoints();
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    const std::string rmc = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+    struct Row {
+        const char* what;
+        bool ownLine;       // the receiver's own line before W03, else a $GPRMC
+        const char* passes; // "X" where the noise strikes, of the first five
+        bool namedToo = false;
+    } rows[] = {
+        {"a known kind in passes 0, 2 and 4", false, "X.X.X"},
+        {"a known kind in passes 0, 1 and 3", false, "XX.X."},
+        {"a known kind in passes 1, 2 and 3", false, ".XXX."},
+        {"a known kind in two passes", false, "X..X."},
+        {"a known kind in four passes", false, "XXXX.", true},
+        {"an own line in passes 0, 2 and 4", true, "X.X.X"},
+        {"an own line in passes 0, 1 and 3", true, "XX.X."},
+        {"an own line in passes 0, 2 and 3", true, "X.XX."},
+        {"an own line in passes 1, 2 and 4", true, ".XX.X"},
+        {"an own line in passes 0 and 1", true, "XX..."},
+    };
+    const std::string lost = "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W02";
+    for (const Row& row : rows)
+        for (const bool checksums : {true, false}) {
+            auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+            const std::string before = row.ownLine ? own : line(rmc), w03 = line(waypoints[3]);
+            for (std::size_t cut = 1; cut + 2 <= w03.size(); ++cut) {
+                const std::string remains = before.substr(0, 20) + w03.substr(cut);
+                const std::size_t star = remains.find('*');
+                if (star != std::string::npos && star + 5 == remains.size() &&
+                    remains.substr(star + 1, 2) == sim::NmeaLine(remains.substr(1, star - 1)).substr(star + 1, 2))
+                    continue;
+                SCOPED_TRACE(std::string(row.what) + (checksums ? ", with" : ", without") + " checksums, cut at " +
+                             std::to_string(cut));
+                StartCase(waypoints, {});
+                int pass = 0;
+                textCycle = [&] {
+                    std::string out;
+                    for (std::size_t i = 0; i < waypoints.size(); ++i)
+                        out += i != 3 ? line(waypoints[i]) : pass < 5 && row.passes[pass] == 'X' ? remains : before + w03;
+                    ++pass;
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::vector<std::string> messages = dialogs.Texts();
+                if (row.namedToo && !messages.empty()) {
+                    std::vector<std::string> stored = StoredNames();
+                    std::erase(stored, "W03");
+                    EXPECT_EQ(stored, (std::vector<std::string>{"W00", "W01", "W02", "W04", "W05"}));
+                    EXPECT_EQ(hooks.status[0], "Waypoints Received (1 damaged sentences skipped)");
+                    EXPECT_EQ(messages, std::vector<std::string>{lost});
+                    continue;
+                }
+                EXPECT_EQ(StoredNames(), (std::vector<std::string>{"W00", "W01", "W02", "W03", "W04", "W05"}));
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(messages.empty());
+            }
+        }
+}
+
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
 // and the next may differ by a change at each of two boundaries. With no pass whole, the
 // first is mended from the next only where the two may be one list: reading begins at W02,
