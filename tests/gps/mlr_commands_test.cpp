@@ -816,7 +816,7 @@ TEST_F(MlrCommandsTest, ADropoutRepeatedAtOnePlaceLosesNothingInSilence)
 // place, and never where a clean pass held W03 there, even behind the damage of the own
 // line first seen. Each ends with every waypoint, or, where four of five passes are
 // damaged, with W03's place named. (A dropout whose remains end in a checksum that holds by
-// chance leaves no mark at all, and is left out.)
+// chance leaves no mark at all, and is left out.) Prints how many cut places recover.
 TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
 {
     const std::vector<std::string> waypoints = NoisyLineWaypoints();
@@ -844,6 +844,7 @@ TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
         for (const bool checksums : {true, false}) {
             auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
             const std::string before = row.ownLine ? own : line(rmc), w03 = line(waypoints[3]);
+            int places = 0, recovered = 0, named = 0;
             for (std::size_t cut = 1; cut + 2 <= w03.size(); ++cut) {
                 const std::string remains = before.substr(0, 20) + w03.substr(cut);
                 const std::size_t star = remains.find('*');
@@ -864,6 +865,9 @@ TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
                 giveUpAt = clock.ticks + 30 * 60 * 1000;
                 gps::MlrGetWaypoints();
                 const std::vector<std::string> messages = dialogs.Texts();
+                ++places;
+                recovered += StoredNames().size() == waypoints.size() && messages.empty() ? 1 : 0;
+                named += messages.size() == 1 && messages[0].starts_with(lost.substr(0, 20)) ? 1 : 0;
                 if (row.namedToo && !messages.empty()) {
                     std::vector<std::string> stored = StoredNames();
                     std::erase(stored, "W03");
@@ -876,6 +880,8 @@ TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
                 EXPECT_EQ(hooks.status[0], "Waypoints Received");
                 EXPECT_TRUE(messages.empty());
             }
+            std::printf("%s %s checksums: %d of %d cut places recover, %d named, %d lose W03 in silence\n", row.what,
+                        checksums ? "with" : "without", recovered, places, named, places - recovered - named);
         }
 }
 
