@@ -502,11 +502,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                 return OutputRead::Whole;
             }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
-        // after it shows it, the rest is lost, not read for ever. A sound pass waits for
-        // two more to bear out its own lines (the next may be noisy there).
-        const std::size_t length = first ? first->second - first->first : 0;
-        if (first && items.size() - first->second >= kPassesToConfirm * length &&
-            (doubtful.empty() || items.size() - doubtful.back().second >= 2 * length)) {
+        // after it shows it, the rest is lost, not read for ever.
+        if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
             MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
             return OutputRead::Whole;
         }
