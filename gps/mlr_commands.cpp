@@ -105,7 +105,7 @@ std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw
 // Only when none of several passes comes whole is the first pass mended from the others.
 struct RepeatedOutput {
     std::vector<std::string> lines;  // one cycle: each record's sentence once
-    int lost = 0;                    // damaged places that no pass mended
+    int lost = 0;                    // damaged places that no pass mended, or sentences a route lacks
     std::string missing;             // lines "2 after HOME": where they stood
 };
 enum class OutputRead { Whole, Failed, Refused };
@@ -488,8 +488,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
-        // A sound pass whose own lines stand where an earlier pass was damaged is whole only
-        // once a later pass bears them out there: they may be a record's remains.
+        // A sound pass is whole only once another pass bears out its own lines at their
+        // places: they may be a record's remains, made the same in two passes.
         for (const Pass& pass : anchored.CameRound(items)) {
             if (!damaged(pass)) doubtful.push_back(pass);
             else if (TwiceApart(items, pass)) continue;
@@ -871,9 +871,10 @@ void MlrGetRoutes(int route)
         for (const std::string& line : out.lines)
             if (line.starts_with("$GPRTE"))
                 sentences.emplace(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0), line);
+        // A route text that is no number takes a free number, perhaps the one asked for.
         DropCutRoutes(sentences, [&](const std::string& text) {
             int number = -1;
-            return all || (core::TryStrToInt(text, number) && number == route);
+            return all || !core::TryStrToInt(text, number) || number == route;
         }, out);
         ReceivedRoutes routes(all, route);
         for (const auto& [byRoute, byNumber, sentence] : sentences) {
