@@ -36,8 +36,9 @@ namespace gps {
 namespace {
 
 constexpr int kMlrUploadPauseMs = 500;
-// The passes read after the first, at most, for one that comes whole.
-constexpr std::size_t kPassesToConfirm = 4;
+// The passes read after the first, at most, for one that comes whole: a line of the
+// receiver's own first seen in a clean pass costs one of them.
+constexpr std::size_t kPassesToConfirm = 5;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 
@@ -104,17 +105,45 @@ std::string WaypointKey(const std::string& line) { return core::GetCommaFieldRaw
 // Only when none of several passes comes whole is the first pass mended from the others.
 struct RepeatedOutput {
     std::vector<std::string> lines;  // one cycle: each record's sentence once
-    int lost = 0;                    // damaged places that no pass mended
+    int lost = 0;                    // damaged places that no pass mended, or sentences a route lacks
     std::string missing;             // lines "2 after HOME": where they stood
 };
 enum class OutputRead { Whole, Failed, Refused };
 
 struct OutputItem {
-    std::string line;  // empty when damaged
+    std::string line;  // empty when damaged; the receiver's own lines as they came
     bool damaged = false;
+    // Lines of the receiver's own passed over here. A dropout repeated byte for byte may
+    // have made them of a record's remains: they count only where another pass bears them
+    // out at the same place (see BorneOut).
+    bool own = false;
 };
 
 bool Alike(const OutputItem& a, const OutputItem& b) { return a.damaged || b.damaged || a.line == b.line; }
+
+using Places = std::unordered_map<std::string, std::vector<std::size_t>>;  // where each sound sentence stands
+
+// Whether the receiver's own lines at `k` stand the same at another place, between the same
+// two sentences: a dropout that made them of a record's remains in two passes would have to
+// come the same in a third, where the record before them came whole. Noise seldom repeats
+// itself, and the first time such a line came it was damage.
+bool BorneOut(const std::vector<OutputItem>& items, const Places& places, std::size_t k)
+{
+    const std::string& before = items[k - 1].line;
+    const std::string& after = items[k + 1].line;
+    const auto at = places.find(before);
+    if (at == places.end()) return false;
+    return std::any_of(at->second.begin(), at->second.end(), [&](std::size_t p) {
+        return p + 1 != k && p + 2 < items.size() && items[p + 1].own && items[p + 1].line == items[k].line &&
+               !items[p + 2].damaged && items[p + 2].line == after;
+    });
+}
+
+// Whether the item may hide a record: damaged, or own lines that no other pass bore out yet.
+bool Unsure(const std::vector<OutputItem>& items, const Places& places, std::size_t k)
+{
+    return items[k].damaged || (items[k].own && !BorneOut(items, places, k));
+}
 
 enum class Round { No, Maybe, Yes };
 
@@ -155,7 +184,7 @@ bool TwiceApart(const std::vector<OutputItem>& items, Pass pass)
 {
     std::unordered_map<std::string_view, std::size_t> last;
     for (std::size_t i = pass.first; i < pass.second; ++i) {
-        if (items[i].damaged) continue;
+        if (items[i].damaged || items[i].own) continue;
         const auto [at, fresh] = last.try_emplace(items[i].line, i);
         if (!fresh && at->second + 1 < i) return true;
         at->second = i;
@@ -163,12 +192,12 @@ bool TwiceApart(const std::vector<OutputItem>& items, Pass pass)
     return false;
 }
 
-// The sound lines of [from, to), each once, in the order read.
+// The sound sentences of [from, to), each once, in the order read.
 void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size_t to, std::vector<std::string>& lines)
 {
     std::set<std::string> seen(lines.begin(), lines.end());
     for (std::size_t i = from; i < to; ++i)
-        if (!items[i].damaged && seen.insert(items[i].line).second) lines.push_back(items[i].line);
+        if (!items[i].damaged && !items[i].own && seen.insert(items[i].line).second) lines.push_back(items[i].line);
 }
 
 // Whether two passes may hold one list: in order, each sound sentence of either stands in
@@ -194,15 +223,17 @@ bool OneList(const std::vector<OutputItem>& items, Pass a, Pass b)
     return fits[0][0];
 }
 
-// The damaged stretches of a pass, each by the sentences around it: the one before, and
-// the one after (after the pass's end its first sentence stands again).
-std::set<std::pair<std::string, std::string>> DamagedGaps(const std::vector<OutputItem>& items, Pass pass)
+// The damaged stretches of a pass (own lines not borne out among them), each by the
+// sentences around it: the one before, and the one after (after the pass's end its first
+// sentence stands again).
+std::set<std::pair<std::string, std::string>> DamagedGaps(const std::vector<OutputItem>& items, const Places& places,
+                                                          Pass pass)
 {
     std::set<std::pair<std::string, std::string>> gaps;
     for (std::size_t i = pass.first; i < pass.second; ++i) {
-        if (!items[i].damaged || items[i - 1].damaged) continue;
+        if (!Unsure(items, places, i) || Unsure(items, places, i - 1)) continue;
         std::size_t j = i;
-        while (j < pass.second && items[j].damaged) ++j;
+        while (j < pass.second && Unsure(items, places, j)) ++j;
         gaps.emplace(items[i - 1].line, j < pass.second ? items[j].line : items[pass.first].line);
     }
     return gaps;
@@ -214,8 +245,8 @@ std::set<std::pair<std::string, std::string>> DamagedGaps(const std::vector<Outp
 // first was whole: a record moved there would be hidden. Where the later pass holds either
 // of them twice (a list may hold a run of records twice), it does not show which stretch
 // is the damaged one.
-std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputItem>& items, Pass later,
-                                                     const std::string& before, const std::string& after,
+std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputItem>& items, const Places& places,
+                                                     Pass later, const std::string& before, const std::string& after,
                                                      bool damagedWhereFirstWhole)
 {
     auto count = [&](const std::string& line) {
@@ -227,7 +258,8 @@ std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputIte
     std::size_t p = later.first;
     while (items[p].damaged || items[p].line != before) ++p;
     std::vector<std::string> between;
-    for (std::size_t q = p + 1; q <= later.second && q < items.size() && !items[q].damaged; ++q) {
+    for (std::size_t q = p + 1; q <= later.second && q < items.size() && !Unsure(items, places, q); ++q) {
+        if (items[q].own) continue;
         if (items[q].line == after) {
             if (between.empty() && damagedWhereFirstWhole) break;
             return between;
@@ -242,7 +274,7 @@ std::optional<std::vector<std::string>> SoundBetween(const std::vector<OutputIte
 // damaged part may hide any number of records); each stretch that stays damaged is lost
 // and named by the record before it. Only the next pass mends, and only as one list with
 // the first.
-void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass* next,
+void MendFirstPass(const std::vector<OutputItem>& items, const Places& places, Pass first, const Pass* next,
                    const std::function<std::string(const std::string&)>& key, RepeatedOutput& out)
 {
     struct Mended {
@@ -252,23 +284,23 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass*
     auto mend = [&](const Pass* later) {
         bool damagedWhereFirstWhole = false;
         if (later) {
-            const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, first),
-                                                                own = DamagedGaps(items, *later);
+            const std::set<std::pair<std::string, std::string>> gaps = DamagedGaps(items, places, first),
+                                                                own = DamagedGaps(items, places, *later);
             damagedWhereFirstWhole = !std::includes(gaps.begin(), gaps.end(), own.begin(), own.end());
         }
         Mended m;
         for (std::size_t i = first.first; i < first.second;) {
-            if (!items[i].damaged) {
+            if (!Unsure(items, places, i)) {
                 ++i;
                 continue;
             }
             std::size_t j = i;
-            while (j < first.second && items[j].damaged) ++j;
+            while (j < first.second && Unsure(items, places, j)) ++j;
             // The pass begins sound; after its end stands its first sentence again.
             const std::string& before = items[i - 1].line;
             const std::string& after = j < first.second ? items[j].line : items[first.first].line;
             const std::optional<std::vector<std::string>> between =
-                later ? SoundBetween(items, *later, before, after, damagedWhereFirstWhole) : std::nullopt;
+                later ? SoundBetween(items, places, *later, before, after, damagedWhereFirstWhole) : std::nullopt;
             if (between) m.lines.insert(m.lines.end(), between->begin(), between->end());
             else m.lost.emplace_back(static_cast<int>(j - i), key(before));
             i = j;
@@ -288,17 +320,30 @@ void MendFirstPass(const std::vector<OutputItem>& items, Pass first, const Pass*
     }
 }
 
-// Whether the line read so far, at a place where `before` stood, held sound records and
-// nothing damaged between it and the next `after` (and no `before` again). The receiver's
-// own lines read between them then stand where another pass held a record: a dropout that
-// ran such a line into that record's remains may have made them, however often it came.
-bool HeldRecordsBetween(const std::vector<OutputItem>& items, const std::vector<std::size_t>& placesOfBefore,
+// Whether the line read so far, at a place where `before` stood, held sound records before
+// the next `after` (and no `before` again), with nothing damaged between them and `after`.
+// A damaged part may hide `before` again, but the records after it follow a `before`
+// whatever it hid; it may hide `after` too, and the next `after` stands a cycle later,
+// behind `before` again, unless the list holds `after` more often than `before`: then only
+// records with nothing damaged before them count. The receiver's own lines read between
+// `before` and `after` then stand where another pass held a record: a dropout that ran
+// such a line into that record's remains may have made them, however often it came.
+bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& places, const std::string& before,
                         const std::string& after)
 {
+    const std::vector<std::size_t>& placesOfBefore = places.at(before);
+    const auto afterPlaces = places.find(after);
+    // `after` has not come at the place read now yet.
+    const bool afterOnce = afterPlaces == places.end() || afterPlaces->second.size() < placesOfBefore.size();
     for (std::size_t p : placesOfBefore) {
         bool sound = false;
         for (std::size_t q = p + 1; q < items.size(); ++q) {
-            if (items[q].damaged) break;  // it may hide `before` again
+            if (items[q].own) continue;
+            if (items[q].damaged) {
+                if (!afterOnce) break;
+                sound = false;
+                continue;
+            }
             if (items[q].line == after) {
                 if (sound) return true;
                 break;
@@ -370,20 +415,29 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                               RepeatedOutput& out)
 {
     std::vector<OutputItem> items;  // from the first sound sentence on: damage before it ends a pass
-    std::unordered_map<std::string, std::vector<std::size_t>> places;  // where each line stands
+    Places places;
     Rounds anchored, any{true};  // passes from the anchor; from other places, to see the anchor gone
     std::string anchor;
-    std::optional<Pass> first, next;  // the first pass from the anchor that came round, damaged; the one after it
+    // The first pass from the anchor that came round not whole; the one after it. Passes
+    // that came round sound but for own lines not yet borne out, in order.
+    std::optional<Pass> first, next;
+    std::vector<Pass> doubtful;
     auto damaged = [&](Pass pass) {
         return std::any_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
                            items.begin() + static_cast<std::ptrdiff_t>(pass.second),
                            [](const OutputItem& i) { return i.damaged; });
+    };
+    auto borneOut = [&](Pass pass) {
+        for (std::size_t k = pass.first; k < pass.second; ++k)
+            if (items[k].own && !BorneOut(items, places, k)) return false;
+        return true;
     };
     auto anchorAt = [&](const std::string& line) {
         anchor = line;
         anchored.Clear();
         first.reset();
         next.reset();
+        doubtful.clear();
         std::vector<std::size_t> before;
         for (std::size_t at : places[line]) {
             anchored.Add(before, at);
@@ -403,13 +457,19 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             anchor.clear();
             first.reset();
             next.reset();
+            doubtful.clear();
         }
         uncheckedRead = uncheckedRead || !link.ReceivedChecked;
+        // Own lines count where they stand between two sound sentences; in a damaged gap, or
+        // before the first sentence, they are part of it.
         int damagedBefore = link.DamagedBefore;
-        if (link.OwnBefore > 0 && damagedBefore == 0 && !items.empty() && !items.back().damaged &&
-            HeldRecordsBetween(items, places[items.back().line], line))
-            damagedBefore = link.OwnBefore;
+        bool ownHere = !link.OwnBefore.empty() && damagedBefore == 0 && !items.empty() && !items.back().damaged;
+        if (ownHere && HeldRecordsBetween(items, places, items.back().line, line)) {
+            damagedBefore = static_cast<int>(std::count(link.OwnBefore.begin(), link.OwnBefore.end(), '\n'));
+            ownHere = false;
+        }
         if (!items.empty()) items.insert(items.end(), static_cast<std::size_t>(damagedBefore), {"", true});
+        if (ownHere) items.push_back({link.OwnBefore, false, true});
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
@@ -428,19 +488,23 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
+        // A sound pass is whole only once another pass bears out its own lines at their
+        // places: they may be a record's remains, made the same in two passes.
         for (const Pass& pass : anchored.CameRound(items)) {
-            if (!damaged(pass)) {
-                TakeSound(items, pass.first, pass.second, out.lines);
-                return OutputRead::Whole;
-            }
-            if (TwiceApart(items, pass)) continue;
+            if (!damaged(pass)) doubtful.push_back(pass);
+            else if (TwiceApart(items, pass)) continue;
             if (!first) first = pass;
             else if (!next && pass.first >= first->second) next = pass;
         }
+        for (const Pass& pass : doubtful)
+            if (borneOut(pass)) {
+                TakeSound(items, pass.first, pass.second, out.lines);
+                return OutputRead::Whole;
+            }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
         // after it shows it, the rest is lost, not read for ever.
         if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
-            MendFirstPass(items, *first, next ? &*next : nullptr, key, out);
+            MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
             return OutputRead::Whole;
         }
         // Nor is an output that noise never lets come round: a list comes round within two
@@ -735,6 +799,45 @@ void GetTrackText(bool profile)
 void MlrGetTrack() { GetTrackText(false); }
 void MlrGetMapProfile() { GetTrackText(true); }
 
+namespace {
+
+// A route comes whole only with every sentence its count announces: one whose sentences
+// did not all come in the pass read (a dropout may have taken one in every pass) is not
+// stored cut short but named lost, with the sentences missing, where `named` asks for it.
+// A missing sentence most often stood in a damaged stretch named already, so the count of
+// sentences lost grows only where the missing ones are more.
+void DropCutRoutes(std::set<std::tuple<std::string, int, std::string>>& sentences,
+                   const std::function<bool(const std::string&)>& named, RepeatedOutput& out)
+{
+    int missingAll = 0;
+    for (auto from = sentences.begin(); from != sentences.end();) {
+        const std::string& text = std::get<0>(*from);
+        auto to = from;
+        std::set<int> numbers, counts;
+        for (; to != sentences.end() && std::get<0>(*to) == text; ++to) {
+            numbers.insert(std::get<1>(*to));
+            counts.insert(core::GetCommaInt(std::get<2>(*to), 2, 0));
+        }
+        const int count = *counts.rbegin();
+        const int came = static_cast<int>(std::count_if(numbers.begin(), numbers.end(),
+                                                        [&](int n) { return n >= 1 && n <= count; }));
+        if (counts.size() == 1 && came == count) {
+            from = to;
+            continue;
+        }
+        if (named(text)) {
+            const int missing = std::max(count - came, 1);
+            missingAll += missing;
+            out.missing += "\r\n" + std::to_string(missing) + " " + TransferText("of") + " " + TransferText("Route") + " " +
+                           core::TrimBlanks(text);
+        }
+        from = sentences.erase(from, to);
+    }
+    out.lost = std::max(out.lost, missingAll);
+}
+
+}  // namespace
+
 void MlrGetRoutes(int route)
 {
     const bool all = route < 0;
@@ -768,6 +871,11 @@ void MlrGetRoutes(int route)
         for (const std::string& line : out.lines)
             if (line.starts_with("$GPRTE"))
                 sentences.emplace(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0), line);
+        // A route text that is no number takes a free number, perhaps the one asked for.
+        DropCutRoutes(sentences, [&](const std::string& text) {
+            int number = -1;
+            return all || !core::TryStrToInt(text, number) || number == route;
+        }, out);
         ReceivedRoutes routes(all, route);
         for (const auto& [byRoute, byNumber, sentence] : sentences) {
             const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'

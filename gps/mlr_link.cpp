@@ -278,12 +278,12 @@ std::string_view WholeUnchecked(std::string_view sentence)
 // and lines of the receiver's own.
 struct PassedOver {
     int damaged = 0;
-    int own = 0;
+    std::string own;  // each with its line feed
 };
 
 void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed, std::string sentence, bool checked)
 {
-    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, 0), std::move(sentence), checked});
+    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, {}), std::move(sentence), checked});
 }
 
 // Whether a whole line without a checksum is one of the receiver's own: of a kind no reader
@@ -319,7 +319,7 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkSta
             text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
         const std::string_view kind = last && atEnd ? WholeUnchecked(sentence) : std::string_view();
         if (kind.empty() && wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd && OwnLine(sentence, d)) {
-            ++passed.own;
+            passed.own.append(sentence).push_back('\n');
             continue;
         }
         // A kind that came with a checksum was cut short where its checksum stood, or run
@@ -377,7 +377,7 @@ void TakeLine(std::string_view line, MlrLinkState& s)
     if (from < line.size()) TakeUnchecked(line.substr(from), true, from == 0, s, taken, passed);
     for (MlrLinkState::PendingSentence& t : taken) {
         t.damagedBefore += std::exchange(d.DamagedCarry, 0);
-        t.ownBefore += std::exchange(d.OwnCarry, 0);
+        t.ownBefore.insert(0, std::exchange(d.OwnCarry, {}));
         d.Pending.push_back(std::move(t));
     }
     d.DamagedCarry += passed.damaged;
@@ -492,7 +492,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     s.Received.clear();
     s.ReceivedChecked = false;
     s.DamagedBefore = 0;
-    s.OwnBefore = 0;
+    s.OwnBefore.clear();
     // A line that held more than one whole sentence hands them over one a read.
     auto handOver = [&s] {
         std::deque<MlrLinkState::PendingSentence>& pending = s.Text.Pending;
@@ -500,7 +500,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         s.Received = std::move(pending.front().sentence);
         s.ReceivedChecked = pending.front().checked;
         s.DamagedBefore = pending.front().damagedBefore;
-        s.OwnBefore = pending.front().ownBefore;
+        s.OwnBefore = std::move(pending.front().ownBefore);
         pending.pop_front();
         s.ReceiveState = 0;
         return true;

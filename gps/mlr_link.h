@@ -46,12 +46,12 @@ struct MlrLinkState {
     bool Abort = false;
     // Text: the damaged parts of lines (each may hide any record, whatever its head) that
     // the last read passed over before the sentence it handed over, and the receiver's own
-    // lines (see Download::OddLines) it passed over there.
+    // lines (see Download::OddLines) it passed over there, each with its line feed.
     int DamagedBefore = 0;
-    int OwnBefore = 0;
+    std::string OwnBefore;
     struct PendingSentence {
         int damagedBefore = 0;
-        int ownBefore = 0;
+        std::string ownBefore;
         std::string sentence;
         bool checked = false;
     };
@@ -62,7 +62,7 @@ struct MlrLinkState {
         // own lines before it, and those read since the last of them.
         std::deque<PendingSentence> Pending;
         int DamagedCarry = 0;
-        int OwnCarry = 0;
+        std::string OwnCarry;
         // A record sentence came with a checksum that held, so the receiver sends them on
         // its records and a record sentence without one was cut short or run into another.
         bool RecordChecksums = false;

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include <termios.h>
@@ -172,8 +173,9 @@ TEST_F(MlrCommandsTest, TrackAndRoutesDamagedInOnePassAreReadFromTheNext)
         {"track point damaged in every pass", "track", 1, -1, 2, "Track Received (1 damaged sentences skipped)",
          "Track Points damaged in two passes of the GPS output, not received:\r\n1 after TR0001"},
         {"route sentence damaged once", "wpts", 3, 1, 4, "Routes Received", ""},
-        {"route sentence damaged in every pass", "wpts", 3, -1, 3, "Routes Received (1 damaged sentences skipped)",
-         "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after Route 02/1"},
+        {"route sentence damaged in every pass: route 02 named, not stored cut short", "wpts", 3, -1, 1,
+         "Routes Received (1 damaged sentences skipped)",
+         "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after Route 02/1\r\n1 of Route 02"},
         // A damaged line may hide a route sentence run into it, whatever its head says.
         {"waypoint sentence damaged in every pass", "wpts", 1, -1, 4, "Routes Received (1 damaged sentences skipped)",
          "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after A"},
@@ -466,9 +468,9 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "routes: route cut into route", .download = 'R', .run = {6}, .cut = 30, .stored = routed},
         {.what = "routes: route into the next pass's first waypoint", .download = 'R', .run = {8}, .stored = routed},
         {.what = "routes: waypoint into waypoint at the pass's first", .download = 'R', .run = {0}, .stored = routed},
-        {.what = "routes: route cut into route in every pass", .download = 'R', .run = {6}, .cut = 30, .runPasses = -1,
-         .stored = "01: W05 | 02: W03 W01", .status = " (1 damaged sentences skipped)",
-         .message = lostRoutes + "\r\n1 after W05"},
+        {.what = "routes: route cut into route in every pass: route 01 named, not stored cut short", .download = 'R',
+         .run = {6}, .cut = 30, .runPasses = -1, .stored = "01: | 02: W03 W01", .status = " (1 damaged sentences skipped)",
+         .message = lostRoutes + "\r\n1 after W05\r\n1 of Route 01"},
         {.what = "a waypoint's name and checksum lost up to the line end", .noise = {{{3, dropout(waypoints[3], 32, 0)}}},
          .stored = all},
         {.what = "a waypoint's name and checksum lost up to the checksum's digits", .noise = {{{3, dropout(waypoints[3], 32, 2)}}},
@@ -687,9 +689,9 @@ TEST_F(MlrCommandsTest, RepeatedNoiseIsDamageNotTheReceiversOwnLine)
         {.what = "routes: a route sentence cut inside its route number, in two passes", .download = 'R',
          .withoutChecksums = true, .noise = {{{6, routeCut}}, {{6, routeCut}}}, .stored = routed},
         {.what = "routes: a route sentence cut inside its route number, in every pass", .download = 'R',
-         .withoutChecksums = true, .everyPass = {{6, routeCut}}, .stored = "01: W05 | 02: W03 W01",
+         .withoutChecksums = true, .everyPass = {{6, routeCut}}, .stored = "02: W03 W01",
          .status = " (1 damaged sentences skipped)",
-         .message = "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after W05"},
+         .message = "Route sentences damaged in two passes of the GPS output, not received:\r\n1 after W05\r\n1 of Route 01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -721,6 +723,166 @@ TEST_F(MlrCommandsTest, RepeatedNoiseIsDamageNotTheReceiversOwnLine)
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
+}
+
+// A dropout from a line of the receiver's own into a record's remains, byte for byte the
+// same in more than one pass, ending at every place of the record's line, with and without
+// checksums: the own line "$PGRME" before DLINEE (O') runs into DLINEE's remains in the
+// first two passes of the waypoint output, and into route 01's first sentence in every
+// pass of the route output. A pass that held the remains where another pass was damaged
+// is not the output until a later pass bears that place out; a route whose count names a
+// sentence that never came is named, not stored cut short. None ends in silence without a
+// record. (Where the remains end in a checksum that holds for "$PGRME" by chance, the
+// receiver's own "$PGRME" lines are damage from then on, and DLINEE's place is named.)
+// Prints how many cut places recover every record.
+TEST_F(MlrCommandsTest, ADropoutRepeatedAtOnePlaceLosesNothingInSilence)
+{
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n", ownCut = own.substr(0, 20);
+    const std::vector<std::string> waypoints = {
+        "GPWPL,3339.888,S,15101.186,E,HOME  3FRONT GATE", "GPWPL,3351.000,S,15112.000,E,SYDNEY0",
+        "GPWPL,2254.000,S,04312.000,W,RIO   0", "GPWPL,0000.000,N,17959.999,E,DLINEE5EAST OF 180",
+        "GPWPL,0000.000,N,01000.000,E,EQUATR0"};
+    const std::vector<std::string> routes = {"GPRTE,2,1,C,01,HOME  ,SYDNEY,RIO   ,DLINEE,EQUATR", "GPRTE,2,2,C,01,HOME  ",
+                                             "GPRTE,1,1,C,02,RIO   ,HOME  "};
+    const std::string lostRoutes = "Route sentences damaged in two passes of the GPS output, not received:";
+    for (const bool checksums : {true, false}) {
+        auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+        // The waypoints: O HOME SYDNEY RIO O' DLINEE EQUATR, O' run into DLINEE in two passes.
+        const std::string dline = line(waypoints[3]);
+        int recovered = 0, places = 0, silent = 0;
+        for (std::size_t cut = 1; cut + 2 <= dline.size(); ++cut, ++places) {
+            SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, waypoints, cut at " + std::to_string(cut));
+            StartCase(waypoints, {});
+            int pass = 0;
+            textCycle = [&] {
+                std::string out = own;
+                for (std::size_t i = 0; i < waypoints.size(); ++i) {
+                    if (i == 3) out += pass < 2 ? ownCut + dline.substr(cut) : own + dline;
+                    else out += line(waypoints[i]);
+                }
+                ++pass;
+                return out;
+            };
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            gps::MlrGetWaypoints();
+            const std::vector<std::string> messages = dialogs.Texts();
+            const bool whole = StoredNames() == std::vector<std::string>{"DLINEE", "EQUATR", "HOME", "RIO", "SYDNEY"} &&
+                               hooks.status[0] == "Waypoints Received" && messages.empty();
+            const bool named = hooks.status[0].starts_with("Waypoints Received (") && messages.size() == 1 &&
+                               messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
+            recovered += whole ? 1 : 0;
+            silent += !whole && !named ? 1 : 0;
+            EXPECT_TRUE(whole || named) << hooks.status[0];
+        }
+        std::printf("waypoints %s checksums: %d of %d cut places recover, %d lose a waypoint in silence\n",
+                    checksums ? "with" : "without", recovered, places, silent);
+        // The routes: O' run into route 01's first sentence in every pass, the dropout ending
+        // in its head, its counts, its route number or its first name.
+        const std::string rline = line(routes[0]);
+        recovered = places = silent = 0;
+        for (std::size_t cut = 1; cut <= rline.find(",SYDNEY"); ++cut, ++places) {
+            SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, routes, cut at " + std::to_string(cut));
+            StartCase(waypoints, {});
+            textCycle = [&] {
+                std::string out = own;
+                for (const std::string& w : waypoints) out += line(w);
+                return out + ownCut + rline.substr(cut) + line(routes[1]) + line(routes[2]);
+            };
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            gps::MlrGetRoutes(-1);
+            // Its sentence whole in the line, its checksum holding, route 01 is stored whole.
+            const int points = data::RouteTable[1].RoutePointCount;
+            EXPECT_TRUE(points == 0 || points == 6) << points;
+            EXPECT_EQ(data::RouteTable[2].RoutePointCount, 2);
+            const std::vector<std::string> messages = dialogs.Texts();
+            const bool named = hooks.status[0].starts_with("Routes Received (") && messages.size() == 2 &&
+                               messages[1].starts_with(lostRoutes) && messages[1].find("\r\n1 of Route 01") != std::string::npos;
+            EXPECT_TRUE(points == 6 || named) << hooks.status[0] << " | " << (messages.size() > 1 ? messages[1] : "");
+            recovered += points == 6 || named ? 1 : 0;
+            silent += points != 6 && hooks.status[0] == "Routes Received" ? 1 : 0;
+        }
+        std::printf("routes %s checksums: %d of %d cut places store route 01 whole or name it lost, %d store it cut "
+                    "short in silence\n",
+                    checksums ? "with" : "without", recovered, places, silent);
+    }
+}
+
+// Noise repeated byte for byte at one place in some of the first five passes, the others
+// clean: a "$GPRMC" or the receiver's own "$PGRME" run into W03's remains, the dropout
+// ending at every place of W03's line. The known kind out of its form is damage in every
+// pass it stands; the own line's remains, once seen, are the receiver's own line by their
+// form, but a pass holding them is whole only where another pass bears them out at their
+// place, and never where a clean pass held W03 there, even behind the damage of the own
+// line first seen. Each ends with every waypoint, or, where four of five passes are
+// damaged, with W03's place named. (A dropout whose remains end in a checksum that holds by
+// chance leaves no mark at all, and is left out.) Prints how many cut places recover.
+TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
+{
+    const std::vector<std::string> waypoints = NoisyLineWaypoints();
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    const std::string rmc = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+    struct Row {
+        const char* what;
+        bool ownLine;       // the receiver's own line before W03, else a $GPRMC
+        const char* passes; // "X" where the noise strikes, of the first five
+        bool namedToo = false;
+    } rows[] = {
+        {"a known kind in passes 0, 2 and 4", false, "X.X.X"},
+        {"a known kind in passes 0, 1 and 3", false, "XX.X."},
+        {"a known kind in passes 1, 2 and 3", false, ".XXX."},
+        {"a known kind in two passes", false, "X..X."},
+        {"a known kind in four passes", false, "XXXX.", true},
+        {"an own line in passes 0, 2 and 4", true, "X.X.X"},
+        {"an own line in passes 0, 1 and 3", true, "XX.X."},
+        {"an own line in passes 0, 2 and 3", true, "X.XX."},
+        {"an own line in passes 1, 2 and 4", true, ".XX.X"},
+        {"an own line in passes 0 and 1", true, "XX..."},
+    };
+    const std::string lost = "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W02";
+    for (const Row& row : rows)
+        for (const bool checksums : {true, false}) {
+            auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+            const std::string before = row.ownLine ? own : line(rmc), w03 = line(waypoints[3]);
+            int places = 0, recovered = 0, named = 0;
+            for (std::size_t cut = 1; cut + 2 <= w03.size(); ++cut) {
+                const std::string remains = before.substr(0, 20) + w03.substr(cut);
+                const std::size_t star = remains.find('*');
+                if (star != std::string::npos && star + 5 == remains.size() &&
+                    remains.substr(star + 1, 2) == sim::NmeaLine(remains.substr(1, star - 1)).substr(star + 1, 2))
+                    continue;
+                SCOPED_TRACE(std::string(row.what) + (checksums ? ", with" : ", without") + " checksums, cut at " +
+                             std::to_string(cut));
+                StartCase(waypoints, {});
+                int pass = 0;
+                textCycle = [&] {
+                    std::string out;
+                    for (std::size_t i = 0; i < waypoints.size(); ++i)
+                        out += i != 3 ? line(waypoints[i]) : pass < 5 && row.passes[pass] == 'X' ? remains : before + w03;
+                    ++pass;
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::vector<std::string> messages = dialogs.Texts();
+                ++places;
+                recovered += StoredNames().size() == waypoints.size() && messages.empty() ? 1 : 0;
+                named += messages.size() == 1 && messages[0].starts_with(lost.substr(0, 20)) ? 1 : 0;
+                if (row.namedToo && !messages.empty()) {
+                    std::vector<std::string> stored = StoredNames();
+                    std::erase(stored, "W03");
+                    EXPECT_EQ(stored, (std::vector<std::string>{"W00", "W01", "W02", "W04", "W05"}));
+                    EXPECT_EQ(hooks.status[0], "Waypoints Received (1 damaged sentences skipped)");
+                    EXPECT_EQ(messages, std::vector<std::string>{lost});
+                    continue;
+                }
+                EXPECT_EQ(StoredNames(), (std::vector<std::string>{"W00", "W01", "W02", "W03", "W04", "W05"}));
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(messages.empty());
+            }
+            std::printf("%s %s checksums: %d of %d cut places recover, %d named, %d lose W03 in silence\n", row.what,
+                        checksums ? "with" : "without", recovered, places, named, places - recovered - named);
+        }
 }
 
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
@@ -803,7 +965,9 @@ TEST_F(MlrCommandsTest, AListHoldingARunTwiceIsReadWholeFromOutsideIt)
 // points, six names in one sentence), older forms of the known kinds, lines of its own
 // without checksums that come the same every pass, in forms no reader knows too, blanks
 // after each checksum, and a kind sent without a checksum by a receiver that checksums
-// its records (no pass more at all).
+// its records (no pass more at all). Lines of its own in forms no reader knows are borne
+// out at their place by a third pass: one at the end of the cycle costs the first
+// sentence of a fourth.
 TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
 {
     const std::vector<std::string> waypoints = NoisyLineWaypoints(), routes = NoisyLineRoutes();
@@ -828,11 +992,11 @@ TEST_F(MlrCommandsTest, CleanLinesInEveryFormTheReceiverSendsNameNoLoss)
          .routes = {"GPRTE,1,1,C,AB,W00   ,W01   ", "GPRTE,1,1,C,,W02   ", "GPRTE,1,1,C,05,W00   ,,W01   ",
                     "GPRTE,1,1,C,06,W00   ,W01   ,W02   ,W03   ,W04   ,W05   "},
          .stored = "01: W02 | 02: W00 W01 | 05: W00 | 06: W00 W01 W02 W03 W04 W05"},
-        {.what = "lines of its own without checksums", .own = own, .stored = all, .passes = 3},
+        {.what = "lines of its own without checksums", .own = own, .stored = all, .passes = 4},
         {.what = "routes: lines of its own without checksums", .download = 'R', .own = own,
          .stored = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01", .passes = 3},
         {.what = "lines of its own from a receiver without checksums", .own = own, .withoutChecksums = true,
-         .stored = all, .passes = 3},
+         .stored = all, .passes = 4},
         {.what = "older forms of known kinds from a receiver without checksums", .own = older, .withoutChecksums = true,
          .stored = all},
         {.what = "older forms of known kinds with checksums",

@@ -250,25 +250,35 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
         return {};
     }
     if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
-    // Lines of its own in forms no reader knows, and kinds that a receiver with checksums
-    // sends without one, cost one pass more.
+    // Kinds that a receiver with checksums sends without one cost one pass more. Lines of
+    // its own in forms no reader knows cost two: the first time each came it was damage, and
+    // a pass that holds it again counts only once a third bears it out at its place (two
+    // passes that held a dropout into a record's remains byte for byte look just the same).
     const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
-    const int bound = pass + kCleanReadBeyondAPass + (g.ownOddLines.empty() && g.uncheckedKinds.empty() ? 0 : pass);
+    const int bound = pass + kCleanReadBeyondAPass + (!g.ownOddLines.empty() ? 2 * pass : g.uncheckedKinds.empty() ? 0 : pass);
     if (clean && o.recordsRead > bound)
         return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
                std::to_string(bound) + " at most";
     return {};
 }
 
+// Seeds beyond the usual ones that found a fault: a list holding a run of records twice,
+// a damaged copy of the record after a line of the receiver's own, which a pass read past
+// the damage into the run's other copy took for a record held at the own line's place.
+constexpr std::uint32_t kFoundSeeds[] = {8165, 36047};
+
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
     std::uint32_t first = 0, end = 0;
     NoiseSeeds(first, end);
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = first; seed < end; ++seed) seeds.push_back(seed);
+    if (!std::getenv("TROVIM_MLR_NOISE_SEEDS")) seeds.insert(seeds.end(), std::begin(kFoundSeeds), std::end(kFoundSeeds));
     const std::clock_t started = std::clock();
     std::map<std::string, int> faults;
     std::vector<std::string> failed;
     int described = 0;
-    for (std::uint32_t seed = first; seed < end; ++seed) {
+    for (const std::uint32_t seed : seeds) {
         sim::MlrNoise g(seed);
         const Outcome o = Download(g);
         const std::string fault = Fault(g, o);
@@ -278,7 +288,7 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
         if (described++ < 3) ADD_FAILURE() << failed.back() << "\n" << g.Describe();
     }
     const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
-    std::printf("%u seeds in %.2f s of CPU, %zu failed\n", end - first, seconds, failed.size());
+    std::printf("%zu seeds in %.2f s of CPU, %zu failed\n", seeds.size(), seconds, failed.size());
     for (const auto& [what, count] : faults) std::printf("  %d: %s\n", count, what.c_str());
     std::string list;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) list += "\n" + failed[i];

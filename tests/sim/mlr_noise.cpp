@@ -4,6 +4,7 @@
 #include "tests/sim/mlr_receiver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,8 @@ bool KnownOtherCount(std::string_view head, std::size_t count, bool& known)
     if (head == "GPRMC") return count >= 12 && count <= 14;  // with the mode, and the navigational status since 4.1
     if (head == "GPGGA") return count == 15;
     if (head == "GPGSA") return count == 18;
-    if (head == "GPGSV") return count >= 8 && count <= 20 && count % 4 == 0;
+    // Satellites in view in fours, none at all (the oldest form), a signal's number after them.
+    if (head == "GPGSV") return count >= 4 && count <= 21 && count % 4 <= 1;
     if (head == "GPGLL") return count >= 5 && count <= 8;  // the oldest receivers send four fields, the newest seven
     if (head == "PMLR") return true;
     known = false;
@@ -272,16 +274,21 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
         noiseChance_ = Int(30, 90) / 100.0;
         if (Chance(0.15)) persistent_ = Int(0, static_cast<int>(start_.Bodies().size()) - 1);
         if (Chance(0.25)) {
-            repeated = Chance(0.5) ? Repeat::Twice : Repeat::EveryPass;
+            const int kind = Int(0, 2);
+            repeated = kind == 0 ? Repeat::Twice : kind == 1 ? Repeat::EveryPass : Repeat::Some;
             repeatTarget_ = static_cast<std::size_t>(Int(0, static_cast<int>(start_.Bodies().size()) - 1));
             repeatStart_ = Int(0, 2);
+            while (repeated == Repeat::Some && (std::popcount(repeatPasses_) < 2 || std::popcount(repeatPasses_) > 4))
+                repeatPasses_ = static_cast<unsigned>(Int(0, 31));
             // Twice after two clean passes that show the record at its place.
             if (repeated == Repeat::Twice && Chance(0.5)) {
                 repeatStart_ = 3;
                 quietBefore_ = true;
                 persistent_ = -1;
             }
-            const int from = Int(0, 2);  // the record alone, from a line of its own, from a known kind's sentence
+            // The record alone, from a line of its own, from a known kind's sentence (mostly so
+            // where the noise strikes some passes).
+            const int from = repeated == Repeat::Some && Chance(0.6) ? 2 : Int(0, 2);
             if (from == 1) {
                 if (!oddBefore_.count(repeatTarget_)) {
                     oddBefore_[repeatTarget_] = "$PGRME,15.0,M,45.0,M,25.0,M";
@@ -494,7 +501,10 @@ std::string MlrNoise::Sentence(const std::string& body) const
 // sentence wherever it stands, since none is part of a record, but inside a sentence
 // whose checksum holds it is text. `firstLost`: the first line's record must not come
 // whole either. `repeatedNoise`: the same bytes come at the same place in more than one
-// pass, so only a line's form shows it is not the receiver's own.
+// pass, so only a line's form shows it is not the receiver's own, unless another pass
+// shows what it hid: noise repeated in two passes only is shown by the pass after them (a
+// reader counts a line of its own only once a third pass bears it out at its place), and
+// route sentences that a dropout took in every pass by their route's count of sentences.
 bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& received, bool firstLost,
                           bool repeatedNoise) const
 {
@@ -510,6 +520,19 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
     // strikes every pass may keep the reader from ever seeing one.
     auto checked = [&](const char* kind) { return std::find(checkedKinds_.begin(), checkedKinds_.end(), kind) != checkedKinds_.end(); };
     if (repeatedNoise && !checked("GPWPL") && !checked("GPRTE")) byForm.insert(byForm.end(), {"GPWPL", "GPRTE"});
+    const bool formShows = repeatedNoise && repeated != Repeat::Twice;
+    // Whether the route sentences lost leave each of their routes with a sentence that came.
+    auto countShows = [&](const std::vector<std::string>& came) {
+        std::map<std::string, int> lostOf;
+        bool lost = false;
+        for (const std::string& r : records) {
+            if (std::find(came.begin(), came.end(), r) != came.end()) continue;
+            const std::vector<std::string_view> f = Fields(r);
+            if (!routes || f[0] != "GPRTE" || ++lostOf[std::string(f[4])] >= std::stoi(std::string(f[1]))) return false;
+            lost = true;
+        }
+        return lost;
+    };
     for (const bool atEither : {false, true}) {
         bool marked = false;
         std::vector<std::string> came;
@@ -520,7 +543,7 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
             const bool own = std::find(ownOddLines.begin(), ownOddLines.end(), line) != ownOddLines.end();
             const bool sound = line[0] == '$' && Sound(line, checksums, byForm, body);
             if (!own && (!sound || (line.find('*') == std::string::npos && std::count(line.begin(), line.end(), '$') != 1)) &&
-                (!repeatedNoise || FormMark(line)))
+                (!formShows || FormMark(line)))
                 marked = true;
             for (std::size_t at = line.find('$'); at != std::string::npos; at = line.find('$', at + 1)) {
                 const std::size_t next = line.find('$', at + 1);
@@ -532,6 +555,7 @@ bool MlrNoise::Detectable(const std::vector<Line>& sent, const std::string& rece
                 came.push_back(body);
             }
         }
+        marked = marked || (formShows && countShows(came));
         for (const std::string& r : records)
             if (!marked && std::find(came.begin(), came.end(), r) == came.end()) return false;
         if (firstLost && std::find(came.begin(), came.end(), sent.front().body) != came.end()) return false;
@@ -756,8 +780,10 @@ std::string MlrNoise::NextCycle()
     }
 
     std::map<std::size_t, Damage> damage;
-    const bool repeating = repeated != Repeat::None && repeatLine < lines.size() && pass >= repeatStart_ &&
-                           (repeatFrom_ < 0 || repeated == Repeat::EveryPass || pass == repeatFrom_ + 1);
+    const bool strikes = repeated == Repeat::Some
+                             ? pass < 5 && (repeatPasses_ >> pass & 1) != 0
+                             : pass >= repeatStart_ && (repeatFrom_ < 0 || repeated == Repeat::EveryPass || pass == repeatFrom_ + 1);
+    const bool repeating = repeated != Repeat::None && repeatLine < lines.size() && strikes;
     if (repeating) {
         const std::size_t first = repeatLine - (repeatFromBefore_ ? 1 : 0);
         auto texts = [&](std::size_t last) {
@@ -862,8 +888,16 @@ std::string MlrNoise::Describe() const
         << (checksums ? "with" : "without") << " checksums" << (blankAfterChecksums ? " and a blank after each" : "")
         << ", " << kNoise[static_cast<int>(noise)] << (repeatedRun ? ", a run of records twice in the list" : "") << "\n";
     for (const std::string& kind : uncheckedKinds) out << "sends " << kind << " without a checksum\n";
+    if (repeated == Repeat::Some) {
+        out << "noise repeated in passes";
+        for (int p = 0; p < 5; ++p)
+            if (repeatPasses_ >> p & 1) out << " " << p;
+        out << " of the first five";
+    } else if (repeated != Repeat::None) {
+        out << "noise repeated " << (repeated == Repeat::Twice ? "in two passes" : "in every pass");
+    }
     if (repeated != Repeat::None)
-        out << "noise repeated " << (repeated == Repeat::Twice ? "in two passes" : "in every pass") << " at record "
+        out << " at record "
             << repeatTarget_ << (repeatFromBefore_ ? ", from the line before it" : "") << "\n";
     for (const auto& [place, line] : oddBefore_) out << "own line before record " << place << ": " << line << "\n";
     // A download that never ends reads for a long time: its first passes show the fault.

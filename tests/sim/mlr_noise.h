@@ -82,11 +82,11 @@ public:
     // inside one no reader can tell where the cycle ends before it has read two).
     bool repeatedRun = false;
     Noise noise = Noise::Any;
-    // Noise repeated byte for byte at one place of the cycle, in two passes in a row or in
-    // every pass from the first it struck: a record damaged alone, or a dropout into it from
-    // the line before it, a line of the receiver's own or a sentence of a known kind sent
-    // the same every pass.
-    enum class Repeat { None, Twice, EveryPass };
+    // Noise repeated byte for byte at one place of the cycle, in two passes in a row, in
+    // every pass from the first it struck, or in two to four of the first five passes: a
+    // record damaged alone, or a dropout into it from the line before it, a line of the
+    // receiver's own or a sentence of a known kind sent the same every pass.
+    enum class Repeat { None, Twice, EveryPass, Some };
     Repeat repeated = Repeat::None;
     // Ground truth, one entry per pass sent: the list, and whether noise touched the pass.
     std::vector<MlrNoiseList> lists;
@@ -136,6 +136,7 @@ private:
     std::string repeatBefore_;          // a sentence sent the same before it every pass, or empty
     bool repeatFromBefore_ = false;     // the noise starts in the line before the record
     int repeatStart_ = 0;               // the first pass it may strike
+    unsigned repeatPasses_ = 0;         // Some: the passes (bits 0-4) it strikes
     bool quietBefore_ = false;          // no other noise and no edit in the passes before it strikes
     int repeatFrom_ = -1;               // the first pass it struck
     Damage repeatDamage_{};

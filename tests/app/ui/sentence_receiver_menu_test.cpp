@@ -146,4 +146,26 @@ TEST_F(MlrMenuTest, TextDownloadsBringEveryRecordPastSentencesRunTogether)
     EXPECT_FALSE(gps::GpsPortIsOpen());
 }
 
+// A dropout the same in every pass runs a line of the receiver's own into route 01's first
+// sentence, leaving its names: the route's count says two sentences and the first never
+// came, so route 01 is named lost, not stored with its second sentence's point only.
+TEST_F(MlrMenuTest, ARouteMissingASentenceInEveryPassIsNamedNotStoredCutShort)
+{
+    server.WithLock([&] {
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = {"GPWPL,4530.000,N,12215.000,W,CAMP  3LAKE SHORE", "GPWPL,4531.000,N,12215.000,W,FORD  0",
+                                  "GPWPL,4532.000,N,12215.000,W,PEAK  0"};
+        receiver.textRoutes = {"GPRTE,2,1,C,01,CAMP  ,FORD  ", "GPRTE,2,2,C,01,PEAK  ", "GPRTE,1,1,C,02,PEAK  ,CAMP  "};
+        receiver.damagedText = {{3, "$PGRME,15.0,M,45.0,M  ,FORD  \r\n"}};
+    });
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);  // clear the routes first
+    ASSERT_TRUE(core::RunCommand("GetRoutesfromGPS3Click"));
+    EXPECT_EQ(data::RouteTable[1].RoutePointCount, 0);
+    ASSERT_EQ(data::RouteTable[2].RoutePointCount, 2);
+    EXPECT_EQ(data::RouteTable[2].Wprr[1].Name, "PEAK");
+    EXPECT_EQ(form->StatusText(0), "Routes Received (1 damaged sentences skipped)");
+    EXPECT_EQ(dialogs.Texts().back(),
+              "Route sentences damaged in two passes of the GPS output, not received:\r\n1 of Route 01");
+}
+
 }  // namespace
