@@ -16,6 +16,7 @@
 #include "data/track_store.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "navigation/navigation.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/moving_map_control_window.h"
