@@ -178,8 +178,6 @@ void TfmTrackList::FitDateAndTimeColumns()
 TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackList>())
 {
     ui->setupUi(this);
-    // Freed when it closes: each opening makes the list anew, in the middle of the screen.
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* roller = new core::TWinRoller(this);
     roller->SetEnabled(true);
     // The roll-up button sits in the top right corner, beside the tool bar.
