@@ -4,6 +4,7 @@
 #include "app/map_commands.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "data/held_point.h"
 #include "data/object_tables.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
@@ -46,14 +47,14 @@ void RegisterObjectPropertiesCommand(TfmMainForm& form, mapview::MapPane& pane)
             case data::MapObjectKind::TrackPoint:
                 if (hit.TrackPoint) {
                     windows::TfmTpProperties dialog(&form);
-                    dialog.Load(1, hit.TrackPoint);  // only track 1 has on-map controls
+                    dialog.Load(data::HeldTrackPoint(1, hit.TrackPoint));  // only track 1 has on-map controls
                     dialog.exec();
                 }
                 return;
             case data::MapObjectKind::Point:
                 if (hit.Point) {
                     windows::TfmPtProperties dialog(&form);
-                    dialog.Load(1, hit.Point);  // only set 1 has on-map controls
+                    dialog.Load(data::HeldSetPoint(1, hit.Point));  // only set 1 has on-map controls
                     dialog.exec();
                 }
                 return;
