@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -311,8 +312,24 @@ TEST_F(AdvancedSearchLife, TheProgramsEndClosesIt)
 // image window refuses to close until its job is done: it is given one that ends at once).
 TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
 {
+    // The windows whose closing frees them, as the program's description has it.
+    std::vector<std::string> described = {
+        "fmConfig", "fmInfoView", "fmDatumList", "AboutBox", "fmNearest", "fmSetWpRoute", "fmEditPosition",
+        "fmPjUser", "fmDatumDialog", "fmGPSfix", "fmGarminSymbolCreate", "fmBSBImport", "fmImportKivMaps",
+        "fmQVimport", "fmECWimport", "fmMaptechImport", "fmRIKimport", "fmMFTimport", "fmImportDRG",
+        "fmDRGdefaults", "fmMapImage", "fmMoveCal", "fmDshift", "fmMapCrConfig", "fmQMBfind", "fmCFSfind",
+        "fmPointproperties", "fmPointList", "fmAppendPoints", "fmMfList", "fmMcList", "fmTrackList", "fmTrackprop",
+        "fmTrackTime", "fmEditdate", "fmAreaCalc", "fmAddWp2Route", "fmWpView", "fmEvView", "fmEvProperties",
+        "fmMarkControl", "fmWpDistance", "fmMergeEv", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv",
+        "fmE00File", "fmShpFileWp", "fmShpFile", "fmNameSearch", "fmCFStrack", "fmQMBtrack", "fmPOI", "fmElevConfig",
+        "fmElevationDisplay", "fmMapProfile", "fmTrackFilter", "fmTrackGraph", "fmElevControl", "fmPrintDRG",
+        "fmCrMapView", "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap",
+        "fmMMsimulator", "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties",
+        "fmMultiTrack"};
+    for (std::string& name : described) std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    std::sort(described.begin(), described.end());
     const std::vector<std::string> freed = core::FreedAtCloseFormNames();
-    EXPECT_GT(freed.size(), 70u);
+    EXPECT_EQ(freed, described);
     for (const std::string& name : freed) {
         SCOPED_TRACE(name);
         QPointer<QWidget> first = core::GetForm(name);
