@@ -24,10 +24,8 @@
 #include <QCloseEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QTreeView>
 
-#include <algorithm>
 
 namespace windows {
 

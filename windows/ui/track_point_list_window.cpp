@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
