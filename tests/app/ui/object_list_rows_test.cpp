@@ -6,6 +6,7 @@
 // when they close, and roll up.
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "data/elevation_source.h"
@@ -240,6 +241,42 @@ TEST_F(ObjectListRows, ANewTrackPointsDialogLeavesThePointThatReplacedItAlone)
     });
     mapview::ClickHooks().TrackPointCreated(made);
     for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) ASSERT_NE(p->Control, nullptr);
+}
+
+// A track point or point made by a click on the map opens its properties, and its track or
+// set is cleared and filled anew meanwhile: the count stays the number of points there are.
+TEST_F(ObjectListRows, ANewPointsStoreReplacedWhileItsPropertiesAreOpenKeepsItsCount)
+{
+    trackControl->findChild<QAbstractButton*>("bOpenTrackProp")->setChecked(true);
+    pointControl->findChild<QAbstractButton*>("bOpenPointProp")->setChecked(true);
+    mapview::MapClick click;
+    click.imageX = click.paneX = 300;
+    click.imageY = click.paneY = 300;
+
+    core::TheMapSession().MapToolMode = mapview::kToolTrackPoint;
+    OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& dialog) {
+        data::ClearTrack(1, true);
+        AddTrack(1, "Golf", 5, 0);
+        dialog.bCancel->click();
+    });
+    mapview::RunMapClick(click);
+    int points = 0;
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) ++points;
+    EXPECT_EQ(points, 5);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 5);
+
+    core::TheMapSession().MapToolMode = mapview::kToolPoint;
+    OnNext<windows::TfmPtProperties>([](windows::TfmPtProperties& dialog) {
+        data::ClearPointSet(1, true);
+        AddPoints(1, "Hotel", 5);
+        dialog.bCancel->click();
+    });
+    mapview::RunMapClick(click);
+    points = 0;
+    for (const data::PointRecord* p = data::PointSetTable[1].Head; p; p = p->Next) ++points;
+    EXPECT_EQ(points, 5);
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 5);
+    core::TheMapSession().MapToolMode = mapview::kToolNone;
 }
 
 TEST_F(ObjectListRows, AddAltitudeFromTheMoreMenuRewritesTheAltitudeCells)
