@@ -444,20 +444,26 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             before.push_back(at);
         }
     };
+    // The first checksum after records read without one: what was read is forgotten and
+    // reading starts again from this line, once.
+    auto startAgainAtTheFirstChecksum = [&] {
+        items.clear();
+        places.clear();
+        anchored.Clear();
+        any.Clear();
+        anchor.clear();
+        first.reset();
+        next.reset();
+        doubtful.clear();
+    };
     bool uncheckedRead = false, restarted = false;
     std::string line;
     for (;;) {
         if (!read(line)) return OutputRead::Failed;
         const MlrLinkState& link = MlrLink();
-        if (link.ReceivedChecked && uncheckedRead && !std::exchange(restarted, true)) {
-            items.clear();
-            places.clear();
-            anchored.Clear();
-            any.Clear();
-            anchor.clear();
-            first.reset();
-            next.reset();
-            doubtful.clear();
+        if (link.ReceivedChecked && uncheckedRead && !restarted) {
+            restarted = true;
+            startAgainAtTheFirstChecksum();
         }
         uncheckedRead = uncheckedRead || !link.ReceivedChecked;
         // Own lines count where they stand between two sound sentences; in a damaged gap, or

@@ -291,13 +291,15 @@ void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed,
 // seldom repeats itself; the first time it is damaged). None may stand in a record's place:
 // a known kind out of its forms, or a line that holds a record's end, is damaged however
 // often it comes (and one where another pass held a record, which the download sees).
+// Any other line is remembered, to be known the next time.
 bool OwnLine(std::string_view line, MlrLinkState::Download& d)
 {
     const std::string_view name = HeadName(line, 1);
     if (line.find('*') != std::string_view::npos || HoldsRecordHead(line) || FindOtherKind(name) ||
         d.ChecksummedKinds.contains(name) || HoldsRecordEnd(line))
         return false;
-    return !d.OddLines.emplace(line).second;
+    const bool firstTime = d.OddLines.emplace(line).second;
+    return !firstTime;
 }
 
 // A part of a line that no checksum holds together, split where a "$" starts a sentence (a
@@ -318,9 +320,15 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkSta
         const std::string_view sentence =
             text.substr(starts[i], last ? std::string_view::npos : starts[i + 1] - starts[i]);
         const std::string_view kind = last && atEnd ? WholeUnchecked(sentence) : std::string_view();
-        if (kind.empty() && wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd && OwnLine(sentence, d)) {
-            passed.own.append(sentence).push_back('\n');
-            continue;
+        // Only an unknown line alone is remembered, to be known as the receiver's own when
+        // it comes again.
+        const bool aloneAndUnknown = kind.empty() && wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd;
+        if (aloneAndUnknown) {
+            const bool own = OwnLine(sentence, d);
+            if (own) {
+                passed.own.append(sentence).push_back('\n');
+                continue;
+            }
         }
         // A kind that came with a checksum was cut short where its checksum stood, or run
         // into another; the record kinds share one habit. A sentence of another kind that

@@ -10,6 +10,7 @@
 #include "data/symbols.h"
 #include "data/map_open_hooks.h"
 #include "data/object_tables.h"
+#include "data/held_point.h"
 #include "data/point_sets.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -158,13 +159,16 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     // A first point, or Alt held, starts a segment (drawn as a square, not joined).
     if (!point->Prev || click.alt) point->NewSegment = 1;
     if (!point->Prev && core::IsBlank(track.TrackName)) track.TrackName = CreationDateText(data::TrackNameLength);
-    hooks.TrackPointCreated(point);
+    // Counted before its properties may open: the track may be cleared or replaced meanwhile.
     ++track.PointCount;
     track.TrackShown = true;
+    const data::HeldTrackPoint held(1, point);
+    hooks.TrackPointCreated(point);
     track.TrackLengthCache = data::TrackLength(1);
     data::TrackHooks().UpdateTrackRow(1);
     data::MarkActiveTrackChanged();
-    if (snapped) hooks.MarkSnappedTrackPoint(point->Lat, point->Lon);
+    if (const data::TTrackPointRec* placed = held.Get(); placed && snapped)
+        hooks.MarkSnappedTrackPoint(placed->Lat, placed->Lon);
     Repaint();
     data::StoreOverview().RefreshOverview();
 }
@@ -180,9 +184,10 @@ void MakePoint(double lat, double lon)
     SetDistanceBearingOrigin("pt", 0, lat, lon);
     data::TPointSet& set = data::PointSetTable[1];
     if (set.Head == point && core::IsBlank(set.SetName)) set.SetName = CreationDateText(data::TrackNameLength);
-    hooks.PointCreated(point);
+    // Counted before its properties may open: the set may be cleared or replaced meanwhile.
     set.SetShown = true;
     ++set.PointCount;
+    hooks.PointCreated(point);
     data::PointHooks().UpdateSetRow(1);
     if (data::StoreShell().MapCreationEditing())
         data::StoreShell().MarkMapCreationPointsChanged();

@@ -47,9 +47,9 @@ int PointIndex(int track, const data::TTrackPointRec* point)
     return -1;
 }
 
-const data::TTrackPointRec* PointAt(int track, int index)
+data::TTrackPointRec* PointAt(int track, int index)
 {
-    const data::TTrackPointRec* p = index < 0 ? nullptr : data::TrackTable[static_cast<std::size_t>(track)].Head;
+    data::TTrackPointRec* p = index < 0 ? nullptr : data::TrackTable[static_cast<std::size_t>(track)].Head;
     for (; p && index > 0; --index) p = p->Next;
     return p;
 }
@@ -66,17 +66,15 @@ void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double l
     replay.ReplayMapCheckTick = TrackReplayTicks();
     const int track = replay.ReplayTrack;
     const bool userTrack = track >= 1 && track <= data::TrackCount;
-    const int next = userTrack ? PointIndex(track, replay.CurrentPoint) : -1;
+    const int next = userTrack ? PointIndex(track, replay.CurrentPoint.Get()) : -1;
     const MapSwitch result = MapChange().FindReplayMap(core::TheMapSession().CurrentMapFile,
                                                        core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
     if (result == MapSwitch::Switched) {
         replay.ReplayMapBackoff = 0;
         // A map open that emptied the objects brought track 1 back as it was: the replay goes
         // on from the same point of it (of an emptied track there is none, and it ends).
-        if (userTrack && data::TrackPointsGeneration(track) != replay.PointsGeneration) {
-            replay.CurrentPoint = PointAt(track, next);
-            replay.PointsGeneration = data::TrackPointsGeneration(track);
-        }
+        if (userTrack && !replay.CurrentPoint.Current())
+            replay.CurrentPoint = data::HeldTrackPoint(track, PointAt(track, next));
         return;
     }
     if (result == MapSwitch::NotOpened) {
@@ -116,9 +114,9 @@ void RewindReplay(TReplayState& replay)
 {
     replay.ReplayCount = replay.ClearedCount = 0;
     const int track = replay.ReplayTrack;
-    replay.CurrentPoint = track >= 1 && track <= data::TrackCount ? data::TrackTable[static_cast<std::size_t>(track)].Head
-                                                                  : nullptr;
-    replay.PointsGeneration = data::TrackPointsGeneration(track);
+    replay.CurrentPoint = data::HeldTrackPoint(track, track >= 1 && track <= data::TrackCount
+                                                          ? data::TrackTable[static_cast<std::size_t>(track)].Head
+                                                          : nullptr);
     replay.FirstPoint = true;
     replay.StepCounter = 1;
     ClearReplayedPosition();
@@ -152,11 +150,12 @@ std::string ReplayAltitudeText(double feet)
 
 void ReplayTick(TReplayState& replay, ReplayView& view)
 {
-    if (replay.Busy || !replay.CurrentPoint) return;
-    if (data::TrackPointsGeneration(replay.ReplayTrack) != replay.PointsGeneration) {
+    if (replay.Busy || !replay.CurrentPoint.Holds()) return;
+    const data::TTrackPointRec* held = replay.CurrentPoint.Get();
+    if (!held) {
         // The track was cleared, reloaded or lost points under the replay: the point it held
         // may be freed, or another point now, so it ends as at the track's end.
-        replay.CurrentPoint = nullptr;
+        replay.CurrentPoint.Release();
         replay.Running = false;
         view.Stopped();
         ClearReplayedPosition();
@@ -165,8 +164,8 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
     replay.Busy = true;
     ++replay.ReplayCount;
 
-    const data::TTrackPointRec& point = *replay.CurrentPoint;
-    replay.CurrentPoint = point.Next;
+    const data::TTrackPointRec& point = *held;
+    replay.CurrentPoint = data::HeldTrackPoint(replay.ReplayTrack, point.Next);
     const double lat = point.Lat, lon = point.Lon, time = point.Date;
     int segment = point.NewSegment;
     if (replay.FirstPoint) {
@@ -211,7 +210,7 @@ void ReplayTick(TReplayState& replay, ReplayView& view)
     replay.PrevLat = lat;
     replay.PrevLon = lon;
     replay.PrevTime = time;
-    if (!replay.CurrentPoint) {
+    if (!replay.CurrentPoint.Holds()) {
         replay.Running = false;
         view.Stopped();
         ClearReplayedPosition();

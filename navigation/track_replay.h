@@ -3,12 +3,10 @@
 // point leaves it, and the navigation checks run for each point. Nothing is logged.
 #pragma once
 
+#include "data/held_point.h"
+
 #include <cstdint>
 #include <string>
-
-namespace data {
-struct TTrackPointRec;
-}
 
 namespace navigation {
 
@@ -16,9 +14,7 @@ struct TReplayState {
     int ReplaySpeed = 10;  // 1..100
     int ReplayTrack = 1;
     int ReplayPenColor = 0xFF0000;
-    const data::TTrackPointRec* CurrentPoint = nullptr;  // next point; nullptr at the end
-    // The generation of the track's points that CurrentPoint was taken from.
-    std::uint64_t PointsGeneration = 0;
+    data::HeldTrackPoint CurrentPoint;  // next point; none held at the end
     bool FirstPoint = true;
     bool Running = false;
     bool Busy = false;

@@ -20,15 +20,15 @@ std::vector<PointListRow> FillPointListRows(int set, const ListOptions& options)
     for (data::PointRecord* p = data::PointSetTable[set].Head; p; p = p->Next) {
         if (++n % 100 == 0)
             data::StoreStatus().SetStatusText(0, core::ResourceString("Point") + " : " + std::to_string(n));
-        rows.push_back(MakePointListRow(*p, options));
+        rows.push_back(MakePointListRow(set, *p, options));
     }
     return rows;
 }
 
-PointListRow MakePointListRow(data::PointRecord& point, const ListOptions& options)
+PointListRow MakePointListRow(int set, data::PointRecord& point, const ListOptions& options)
 {
     PointListRow row;
-    row.Point = &point;
+    row.Point = data::HeldSetPoint(set, &point);
     row.Number = point.Number;
     row.OnMap = PositionOnMap(point.Lat, point.Lon);
     row.Lat = point.Lat, row.Lon = point.Lon;

@@ -2,21 +2,17 @@
 // shows, so that drawing a row never reaches its point.
 #pragma once
 
+#include "data/held_point.h"
 #include "windows/list_positions.h"
 
 #include <string>
 #include <vector>
 
-namespace data {
-struct PointRecord;
-}
-
 namespace windows {
 
 struct PointListRow {
-    // Null once deleted here; the point only while the set keeps the generation of its
-    // points that the rows were filled from.
-    data::PointRecord* Point = nullptr;
+    // Released once deleted here.
+    data::HeldSetPoint Point;
     int Number = 0;
     bool OnMap = false;
     double Lat = 0.0, Lon = 0.0;  // in the list datum
@@ -25,7 +21,7 @@ struct PointListRow {
 };
 
 std::vector<PointListRow> FillPointListRows(int set, const ListOptions& options);
-// The row of one point: map test, position in the list datum, texts.
-PointListRow MakePointListRow(data::PointRecord& point, const ListOptions& options);
+// The row of one point of the set: map test, position in the list datum, texts.
+PointListRow MakePointListRow(int set, data::PointRecord& point, const ListOptions& options);
 
 }  // namespace windows

@@ -47,7 +47,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
         if (++n % 100 == 0)
             data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " : " + std::to_string(n));
         TrackListRow row;
-        row.Point = p;
+        row.Point = data::HeldTrackPoint(track, p);
         row.Number = p->Number;
         row.OnMap = PositionOnMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;

@@ -4,21 +4,17 @@
 #pragma once
 
 #include "core/unknown_values.h"
+#include "data/held_point.h"
 #include "windows/list_positions.h"
 
 #include <string>
 #include <vector>
 
-namespace data {
-struct TTrackPointRec;
-}
-
 namespace windows {
 
 struct TrackListRow {
-    // Null once deleted here; the point only while the track keeps the generation of its
-    // points that the rows were filled from.
-    data::TTrackPointRec* Point = nullptr;
+    // Released once deleted here.
+    data::HeldTrackPoint Point;
     int Number = 0;
     bool OnMap = false;
     int Section = 0;

@@ -300,7 +300,6 @@ bool RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes)
 TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmConfig>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->bSave, &QPushButton::clicked, this, &TfmConfig::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &TfmConfig::bCancelClick);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmConfig::bHelpClick);

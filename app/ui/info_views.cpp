@@ -116,7 +116,6 @@ TfmInfoView::TfmInfoView(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("fmInfoView"));
     setWindowTitle(Tr("Information"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 440);
     InfoView = ReportList(this, "InfoView", {{"Parameter", 120}, {"Details", 800}});
     auto* layout = new QVBoxLayout(this);
@@ -135,7 +134,6 @@ TfmDatumList::TfmDatumList(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmDatumList"));
     setWindowTitle(Tr("Datum List"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
     DatumView = ReportList(this, "DatumView",
                            {{"ID", 30}, {"Name", 140}, {"Ellipsoid", 120}, {"Radius (a)", 80}, {"1/f", 60},
@@ -152,7 +150,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(Tr("About"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

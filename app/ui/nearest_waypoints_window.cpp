@@ -31,7 +31,6 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 {
     setObjectName("fmNearest");
     setWindowTitle(tr("Select Nearest Waypoints"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new QFormLayout(this);
     auto* source = new QHBoxLayout;
     cWpName = new QComboBox(this);

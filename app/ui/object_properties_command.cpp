@@ -4,6 +4,7 @@
 #include "app/map_commands.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "data/held_point.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"

@@ -8,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "data/held_point.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "data/map_object_control.h"
@@ -132,16 +133,18 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         const windows::PointControlState& options = windows::PointControl();
         if (!options.NewPointActive && !options.OpenPointProp) return;
         objects.CreatePointControl(point, "visible");
+        const data::HeldSetPoint held(1, point);
         if (options.OpenPointProp) {
-            const std::uint64_t generation = data::PointSetGeneration(1);
             windows::TfmPtProperties dialog(&form);
-            dialog.Load(1, point);
+            dialog.Load(held);
             dialog.exec();
-            // Set 1 lost points while the dialog was open: the new point may be gone.
-            if (data::PointSetGeneration(1) != generation) return;
-            if (point->Control) data::BuildMapObjectHint(*point->Control);  // the name given there
         }
-        if (!options.NewPointActive) data::FreeControl(point->Control);
+        // Set 1 lost points while the dialog was open: the new point may be gone.
+        data::PointRecord* still = held.Get();
+        if (!still) return;
+        // Its hint tells the the name given there.
+        if (options.OpenPointProp && still->Control) data::BuildMapObjectHint(*still->Control);
+        if (!options.NewPointActive) data::FreeControl(still->Control);
     };
 
     // The box tool of Point Control makes set 1's points inside the box active.

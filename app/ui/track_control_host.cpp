@@ -8,6 +8,7 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "data/held_point.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
 #include "data/map_object_control.h"
@@ -158,16 +159,18 @@ void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
         const windows::TrackControlState& options = windows::TrackControl();
         if (!options.NewTpActive && !options.OpenTrackProp) return;
         objects.CreateTrackPointControl(point, "visible");
+        const data::HeldTrackPoint held(1, point);
         if (options.OpenTrackProp) {
-            const std::uint64_t generation = data::TrackPointsGeneration(1);
             windows::TfmTpProperties dialog(&form);
-            dialog.Load(1, point);
+            dialog.Load(held);
             dialog.exec();
-            // Track 1 lost points while the dialog was open: the new point may be gone.
-            if (data::TrackPointsGeneration(1) != generation) return;
-            if (point->Control) data::BuildMapObjectHint(*point->Control);  // altitude and time given there
         }
-        if (!options.NewTpActive) data::FreeControl(point->Control);
+        // Track 1 lost points while the dialog was open: the new point may be gone.
+        data::TTrackPointRec* still = held.Get();
+        if (!still) return;
+        // Its hint tells the altitude and time given there.
+        if (options.OpenTrackProp && still->Control) data::BuildMapObjectHint(*still->Control);
+        if (!options.NewTpActive) data::FreeControl(still->Control);
     };
 
     // The box tools of Track Control show track 1's points (tool 1) or its sections inside.

@@ -174,6 +174,14 @@ std::vector<std::string> BuiltFormNames()
     return names;
 }
 
+std::vector<std::string> FreedAtCloseFormNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, form] : Factories())
+        if (form.life == FormLife::FreedAtClose) names.push_back(name);
+    return names;
+}
+
 bool FormBuilt(const std::string& name)
 {
     return FormClassRegistered(name) && PlaceholderNames().count(UpperCaseText(name)) == 0;

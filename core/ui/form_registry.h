@@ -36,6 +36,8 @@ bool FormClassRegistered(const std::string& name);
 std::vector<std::string> BuiltFormNames();
 // Registered with its real window, not the placeholder (which is never shown).
 bool FormBuilt(const std::string& name);
+// The upper-cased names of the classes registered as freed at close.
+std::vector<std::string> FreedAtCloseFormNames();
 
 // True when a created window has that form name, compared without regard to ASCII case
 // and without trimming; hidden windows count.

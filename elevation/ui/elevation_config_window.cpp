@@ -41,7 +41,6 @@ std::array<DataSetControls, 6> DataSets(Ui::fmElevConfig& ui)
 TfmElevConfig::TfmElevConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmElevConfig>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->cMaxVertices->setDecimals(0);
     ui->cMaxVertices->setRange(0, 99999999);
     ui->cElevationAdjust->setMaxLength(10);

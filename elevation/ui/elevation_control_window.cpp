@@ -87,7 +87,6 @@ void DrawElevationSection(QPainter& painter, int scrollX, int scrollY, double zo
 TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmElevControl>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     WinRoller1 = new core::TWinRoller(this);
     WinRoller1->SetEnabled(true);
     WinRoller1->SetRemainHeight(ui->bSelect3DmapSection->height() + 3);

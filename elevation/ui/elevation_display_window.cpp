@@ -35,7 +35,6 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
 {
     setObjectName("fmElevationDisplay");
     setWindowTitle(tr("Elevation"));
-    setAttribute(Qt::WA_DeleteOnClose);
     // The controls keep their own size in a body of their own: rolled up, the window
     // shows the top of the body, not every control squeezed into the strip.
     auto* body = new QWidget(this);

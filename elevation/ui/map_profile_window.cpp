@@ -32,7 +32,6 @@ TfmMapprofile* mapProfileCurrent = nullptr;
 TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmMapProfile>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->spTrackNo->setDecimals(0);
     ui->spTrackNo->setRange(1, data::TrackCount);
     WinRoller1 = new core::TWinRoller(this);

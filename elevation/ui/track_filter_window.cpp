@@ -45,7 +45,6 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmTrackFilter>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     for (auto* spin : {ui->cFromTrack, ui->cToTrack}) {
         spin->setDecimals(0);
         spin->setRange(1, data::TrackCount);

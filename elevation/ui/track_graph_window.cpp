@@ -56,7 +56,6 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmTrackGraph>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->pb->installEventFilter(this);
     ui->pb->setMouseTracking(true);
     WinRoller1 = new core::TWinRoller(this);

@@ -27,7 +27,6 @@ TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmPjUser");
     setWindowTitle(UserGridTr("User Grid Setup"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(320, 272);
     // The first row's boxes and both hemisphere boxes are captioned above.
     auto edit = [this](const char* name, const char* picture, int length, QRect at, const char* caption = "") {

@@ -26,7 +26,6 @@ TfmGarminSymbolCreate::TfmGarminSymbolCreate(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::fmGarminSymbolCreate>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->cGpsSymbolSet, &QComboBox::activated, this, [this] { cGpsSymbolSetChange(); });
     connect(ui->bAddNew, &QPushButton::clicked, this, [this] { bAddNewClick(); });
     connect(ui->bCopyFrom, &QPushButton::clicked, this, [this] { bCopyFromClick(); });

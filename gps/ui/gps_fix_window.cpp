@@ -36,7 +36,6 @@ TfmGPSfix::TfmGPSfix(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::mak
     FixSpeed = readout("FixSpeed", tr("Speed"));
     FixCourseOverGround = readout("FixCourseOverGround", tr("Course"));
     adjustSize();
-    setAttribute(Qt::WA_DeleteOnClose);
     core::RestoreFormPlace(*this, kPlaceSection, 100, 100);
     gps::InstallFixStatusView(this);
 }

@@ -30,7 +30,6 @@ constexpr const char* Section = "BSB Map Import";
 TfmBSBImport::TfmBSBImport(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmBSBImport");
-    setAttribute(Qt::WA_DeleteOnClose);  // freed on close, as every import window
     setWindowTitle(tr("Import BSB Maps on CDROM or Hard Disk"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

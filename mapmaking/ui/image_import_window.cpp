@@ -27,7 +27,6 @@ constexpr const char* Section = "DRG Import";
 TfmImportDRG::TfmImportDRG(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmImportDRG");
-    setAttribute(Qt::WA_DeleteOnClose);  // freed on close, as every import window
     setWindowTitle(tr("Import DRG Maps on CDROM or Hard Disk"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

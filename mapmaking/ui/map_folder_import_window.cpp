@@ -18,7 +18,6 @@ namespace mapmaking {
 TfmImportKivMaps::TfmImportKivMaps(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmImportKivMaps");
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Import Trovimapper Map Files (*.map)"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

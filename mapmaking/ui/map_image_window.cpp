@@ -37,7 +37,6 @@ void Error(const char* text)
 TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmMapImage");
-    setAttribute(Qt::WA_DeleteOnClose);  // freed on close, as every import window
     setWindowTitle(tr("Change Map Image Location"));
     auto* layout = new QVBoxLayout(this);
 

@@ -24,7 +24,6 @@ TfmMapSetImport::TfmMapSetImport(const MapSetImportMember& member, QWidget* pare
     : core::ClosingDialog(parent), member_(member)
 {
     setObjectName(member.formName);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Tool);
     setWindowTitle(tr(member.caption));
     auto* layout = new QVBoxLayout(this);

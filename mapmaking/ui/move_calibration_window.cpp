@@ -58,7 +58,6 @@ TfmMoveCal::TfmMoveCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 {
     setObjectName("fmMoveCal");
     setWindowTitle(MoveCalibrationTr("Move Map Calibration"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(200, 210);
     auto* label = new QLabel(MoveCalibrationTr("Move Units"), this);
     label->setGeometry(10, 10, 80, 20);

@@ -53,7 +53,6 @@ TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
     const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
     setObjectName(names_.form);
     setWindowTitle(QmbFindTr(names_.caption));
-    setAttribute(Qt::WA_DeleteOnClose);
     MapFile = new QLineEdit(this);
     MapFile->setObjectName("MapFile");
     MapFile->setReadOnly(true);

@@ -25,7 +25,6 @@ TfmDshift::TfmDshift(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
 {
     setObjectName("fmDshift");
     setWindowTitle(WaypointShiftTr("Datum Shift - Sel. Datum to Map Datum"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(260, 170);
     cDatum = new core::TDpnComboBox(this);
     cDatum->setObjectName("cDatum");

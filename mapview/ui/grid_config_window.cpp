@@ -78,7 +78,6 @@ void RepaintMapOverlay()
 
 TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fmGridConfig>())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     cLLgridOn = ui_->cLLgridOn;
     cLLautoScale = ui_->cLLautoScale;

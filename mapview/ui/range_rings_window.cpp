@@ -27,7 +27,6 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
 {
     setObjectName("fmRangeRings");
     setWindowTitle(tr("Range Rings Setup"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new QFormLayout(this);
     cRingsOn = new QCheckBox(tr("Rings On"), this);
     cRingsOn->setObjectName("cRingsOn");

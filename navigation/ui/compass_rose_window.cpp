@@ -29,7 +29,6 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmCompassRose");
     setWindowTitle(tr("Compass Rose Configuration"));
-    setAttribute(Qt::WA_DeleteOnClose);
     const core::TCompassRose& rose = core::TheMapSession().CompassRose;
     auto* form = new QFormLayout(this);
     cbmmShowCompass = new QCheckBox(tr("Show Compass Rose"), this);

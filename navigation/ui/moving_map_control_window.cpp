@@ -61,7 +61,6 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
 {
     setObjectName("fmMovingMapControl");
     setWindowTitle(tr("Moving Map Control"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(3, 3, 3, 3);
     grid->setSpacing(2);

@@ -64,7 +64,6 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent)
 {
     setObjectName("fmNavControl");
     setWindowTitle(tr("Navigation Control"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     NextWp = Box(grid, 0, "NextWp", tr("Next Wp"), this);
@@ -276,7 +275,6 @@ TfmSetActiveRoute::TfmSetActiveRoute(std::function<void(bool navigating)> naviga
 {
     setObjectName("fmSetActiveRoute");
     setWindowTitle(tr("Set Active Route"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     RouteList = new QListWidget(this);
     RouteList->setObjectName("RouteList");

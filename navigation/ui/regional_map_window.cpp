@@ -87,7 +87,6 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
 {
     setObjectName("fmRegMap");
     setWindowTitle(tr("Regional Map"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(178, 123);
 
     auto* box = new ScrollBox(this);

@@ -153,7 +153,7 @@ void TfmTrackReplay::bStartClick()
         replay.Running = false;
         return;
     }
-    if (!replay.CurrentPoint) {
+    if (!replay.CurrentPoint.Holds()) {
         RewindReplay(replay);
         RepaintMap();
     }

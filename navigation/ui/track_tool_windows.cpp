@@ -128,7 +128,6 @@ TfmTrackReverse::TfmTrackReverse(int fromTrack, int toTrack, QWidget* parent) : 
 {
     setObjectName("fmTrackReverse");
     setWindowTitle(tr("Reverse Track"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout(this);
     cTrackFrom = Spin(this, "cTrackFrom", 1, data::TrackCount, fromTrack);
     cTrackTo = Spin(this, "cTrackTo", 1, data::TrackCount, toTrack);

@@ -231,7 +231,6 @@ TfmMultiTrack::TfmMultiTrack(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName("fmMultiTrack");
     setWindowTitle(tr("MultiTrak"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Active Vehicle ID"), this));
     ActiveVehicleId = new QComboBox(this);

@@ -69,7 +69,6 @@ TfmWarning::TfmWarning(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName("fmWarning");
     setWindowTitle(tr("Warning   Warning   Warning"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     Message1 = new QLabel(this);
     Message1->setObjectName("Message1");

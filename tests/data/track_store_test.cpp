@@ -1,6 +1,7 @@
 // Track store: list operations, derived tracks (reverse, filter, split), nearest searches,
 // moving points on the map and waypoints made from track points.
 #include "data/track_store.h"
+#include "data/held_point.h"
 
 #include "core/globals.h"
 #include "data/object_tables.h"
@@ -134,6 +135,37 @@ TEST_F(TrackStoreTest, GenerationMovesWheneverPointsMayHaveGoneAndNeverComesBack
     Add(2, 0);
     data::DeleteTrackPoint(2, TrackTable[2].Head, false);
     EXPECT_EQ(data::TrackPointsGeneration(5), five) << "another track";
+}
+
+// A point held from a track is reached only while the track keeps the generation it was
+// taken at; the holder's own deletion, followed, leaves its other points held.
+TEST_F(TrackStoreTest, AHeldPointIsReachedOnlyWhileItsTrackKeepsItsPoints)
+{
+    Add(2, 0);
+    Add(2, 10);
+    Add(2, 20);
+    data::HeldTrackPoint first(2, TrackTable[2].Head), last(2, TrackTable[2].Tail);
+    EXPECT_EQ(first.Get(), TrackTable[2].Head);
+    Add(2, 30);
+    Add(4, 0);
+    data::ClearTrack(4, false);
+    EXPECT_EQ(first.Get(), TrackTable[2].Head) << "points added, another track cleared";
+
+    const std::uint64_t before = first.TakenAt();
+    data::TTrackPointRec* gone = last.Get();
+    last.Release();
+    data::DeleteTrackPoint(2, gone, false);
+    EXPECT_EQ(first.Get(), nullptr) << "a point of its track deleted";
+    EXPECT_FALSE(last.Holds());
+    first.FollowOwnChange(before);
+    EXPECT_EQ(first.Get(), TrackTable[2].Head) << "the holder's own deletion";
+
+    data::SwapTracks(2, 3);
+    EXPECT_EQ(first.Get(), nullptr) << "moved to another slot";
+    first.FollowOwnChange(before);
+    EXPECT_EQ(first.Get(), nullptr) << "a change of another holder is not followed";
+    EXPECT_TRUE(data::HeldTrackPoint().Current());
+    EXPECT_EQ(data::HeldTrackPoint().Get(), nullptr);
 }
 
 TEST_F(TrackStoreTest, InsertAfterTailBecomesTail)

@@ -104,7 +104,7 @@ TEST_F(TrackReplayTest, ReadoutsEveryNthPointAndAtSegmentStarts)
     EXPECT_EQ(view.readouts[0].altitude, "100");
     // The end of the track stops the replay and clears the position.
     EXPECT_EQ(view.stops, 1);
-    EXPECT_EQ(replay.CurrentPoint, nullptr);
+    EXPECT_FALSE(replay.CurrentPoint.Holds());
     EXPECT_EQ(gps::FixStateOf().Lat, 0.0);
     EXPECT_EQ(replay.ReplayCount, 12);
     // Nothing was logged or drawn into track 1.
@@ -126,7 +126,7 @@ TEST_F(TrackReplayTest, TrackClearedOrReloadedDuringTheReplayEndsIt)
             data::TrackTable[3].PointCount = 6;
         }
         navigation::ReplayTick(replay, view);
-        EXPECT_EQ(replay.CurrentPoint, nullptr);
+        EXPECT_FALSE(replay.CurrentPoint.Holds());
         EXPECT_EQ(view.stops, 1);
         EXPECT_FALSE(replay.Running);
         data::ClearTrack(3, false);

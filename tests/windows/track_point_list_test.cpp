@@ -114,7 +114,7 @@ TEST_F(TrackPointListTest, UnitsInTheLanguagesTextsReadTheSame)
 TEST_F(TrackPointListTest, SummaryOfSelectedPoints)
 {
     const auto rows = FillTrackListRows(2, {});
-    const std::string single = TrackPointsSummary({rows[0].Point});
+    const std::string single = TrackPointsSummary({rows[0].Point.Get()});
     EXPECT_NE(single.find("From : 15-Mar-23 12:00:00\r\n"), std::string::npos);
     EXPECT_NE(single.find("Time taken : 0:00:00\r\n"), std::string::npos);
     EXPECT_NE(single.find("Total Distance : 0.000 Km\r\n"), std::string::npos);
@@ -122,7 +122,7 @@ TEST_F(TrackPointListTest, SummaryOfSelectedPoints)
     EXPECT_NE(single.find("Average Speed : No Time\r\n"), std::string::npos);
     EXPECT_NE(single.find("Maximum Altitude : 120 ft\r\n"), std::string::npos);
 
-    const std::string three = TrackPointsSummary({rows[0].Point, rows[1].Point, rows[2].Point});
+    const std::string three = TrackPointsSummary({rows[0].Point.Get(), rows[1].Point.Get(), rows[2].Point.Get()});
     EXPECT_NE(three.find("Total Distance : 2.921 Km\r\n"), std::string::npos);  // 1809.708 + 1111.2 m
     EXPECT_NE(three.find("Maximum Speed : 108.582 KPH\r\n"), std::string::npos);
     EXPECT_NE(three.find("Average Speed : 175.254 KPH\r\n"), std::string::npos);  // 2.920908 km in a minute
@@ -136,7 +136,7 @@ TEST_F(TrackPointListTest, SelectedPointsAreSavedAsAVersionTwoFileThatReadsBack)
     const auto rows = FillTrackListRows(2, {});
     const std::string path = TempPath("part.plt");
     dialogs.AcceptFile(path);
-    ASSERT_TRUE(data::WriteTrackPointsFile(2, {rows[1].Point, rows[2].Point, rows[4].Point}));
+    ASSERT_TRUE(data::WriteTrackPointsFile(2, {rows[1].Point.Get(), rows[2].Point.Get(), rows[4].Point.Get()}));
     // Written from the layout: header, datum, two fixed lines, attributes, count, points
     // with the first one starting a segment.
     const std::string expected =

@@ -59,7 +59,6 @@ TfmCFStrack::TfmCFStrack(const GridTrackWindowNames& names, QWidget* parent)
     ui->setupUi(this);
     setObjectName(names_.form);
     setWindowTitle(platform::ToQString(core::ResourceString(names_.caption)));
-    setAttribute(Qt::WA_DeleteOnClose);
     for (int i = 0; i < 15; ++i) {
         cPoint[std::size_t(i)] = new QLineEdit(ui->GroupBox1);
         cPoint[std::size_t(i)]->setObjectName(QStringLiteral("cPoint%1").arg(i + 1));

@@ -21,7 +21,6 @@ constexpr const char* kE00FileSection = "E00 File Import Track";
 TfmE00File::TfmE00File(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmE00File>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kE00FileSection);
     core::RestoreFormPlace(*this, kE00FileSection, 100, 100);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmE00File::bOpenClick);

@@ -86,7 +86,6 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmNameSearch>()), datum_(geodesy::Wgs84DatumIndex)
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     model_ = new PlaceNameModel(this);
     ui->Grid1->setModel(model_);
     ui->Grid1->verticalHeader()->hide();

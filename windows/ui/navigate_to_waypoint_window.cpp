@@ -19,7 +19,6 @@ TfmSetWpRoute::TfmSetWpRoute(std::function<void(int waypoint)> navigateTo, QWidg
 {
     setObjectName("fmSetWpRoute");
     setWindowTitle(tr("Navigate to Waypoint"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Waypoints Available"), this));
     WpList = new QListWidget(this);

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/labelled_controls.h"
+#include "data/object_stores.h"
 #include "geodesy/datums.h"
 #include "platform/ui/qt_text.h"
 
@@ -53,11 +54,14 @@ ListPlace RememberListPlace(const QTreeView& list, int keyColumn, int keyLength)
     ListPlace place;
     const QAbstractItemModel* model = list.model();
     if (model->rowCount() == 0) return place;
-    const QModelIndex current = list.currentIndex();
-    const QModelIndex at = current.isValid() ? current : list.indexAt(QPoint(0, 0));
-    if (!at.isValid()) return place;
-    place.key = model->index(at.row(), keyColumn).data().toString().left(keyLength);
-    place.selected = list.selectionModel()->isRowSelected(at.row());
+    // The first selected row in list order, else the top visible row.
+    int row = -1;
+    for (const QItemSelectionRange& range : list.selectionModel()->selection())
+        if (row < 0 || range.top() < row) row = range.top();
+    place.selected = row >= 0;
+    if (row < 0) row = list.indexAt(QPoint(0, 0)).row();
+    if (row < 0) return place;
+    place.key = model->index(row, keyColumn).data().toString().left(keyLength);
     return place;
 }
 
@@ -74,6 +78,9 @@ void RestoreListPlace(QTreeView& list, const ListPlace& place, int keyColumn)
             return;
         }
 }
+
+ListFillCursor::ListFillCursor() { data::StoreStatus().SetBusyCursor(true); }
+ListFillCursor::~ListFillCursor() { data::StoreStatus().SetBusyCursor(false); }
 
 void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list)
 {

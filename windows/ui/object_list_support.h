@@ -26,8 +26,8 @@ void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section);
 void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, ListOptions& options);
 // Selects exactly the rows the rule picks.
 void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen);
-// The row a refresh keeps: the current row (else the top one) by the text of its key
-// column, cut to keyLength characters when given, and whether it was selected.
+// The row a refresh keeps: the first selected row (else the top visible one) by the text
+// of its key column, cut to keyLength characters when given, and whether it was selected.
 struct ListPlace {
     QString key;
     bool selected = false;
@@ -36,6 +36,14 @@ ListPlace RememberListPlace(const QTreeView& list, int keyColumn, int keyLength 
 // After the refresh: the row whose key text equals the remembered one is scrolled into
 // view and, when it was selected, made current and selected again.
 void RestoreListPlace(QTreeView& list, const ListPlace& place, int keyColumn);
+// The hourglass while a list is filled, taken away however the fill ends.
+class ListFillCursor {
+public:
+    ListFillCursor();
+    ~ListFillCursor();
+    ListFillCursor(const ListFillCursor&) = delete;
+    ListFillCursor& operator=(const ListFillCursor&) = delete;
+};
 // "Select None", "Select All", "Invert Selection" under the button.
 void InstallSelectionMenu(QWidget& owner, QToolButton& button, QTreeView& list);
 

@@ -37,7 +37,6 @@ std::string Join(const std::string& a, const std::string& b) { return (std::file
 TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmPOI>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     data::SetPointFileSaved(true);
     core::RestoreFormPlace(*this, kPoiSection, 100, 100);
     ClearSymbol();

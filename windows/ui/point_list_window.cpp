@@ -24,10 +24,8 @@
 #include <QCloseEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QTreeView>
 
-#include <algorithm>
 
 namespace windows {
 
@@ -57,10 +55,6 @@ void PointListModel::Reset(std::vector<PointListRow> rows, const ListOptions& op
 
 void PointListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
 
-int PointListModel::LiveRowCount() const
-{
-    return int(std::count_if(rows_.begin(), rows_.end(), [](const PointListRow& row) { return row.Point != nullptr; }));
-}
 int PointListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 int PointListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -69,7 +63,9 @@ QString PointListModel::Text(int r, int column) const
     const PointListRow& row = rows_[std::size_t(r)];
     if (column == PID) return QString::number(row.Number);
     if (column == Map)
-        return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+        return !row.Point.Holds() ? QStringLiteral("Deleted")
+               : row.OnMap        ? QStringLiteral("Yes")
+                                  : QStringLiteral("No");
     if (column == First || column == Second) {
         std::string first, second;
         PositionCells(row.Lat, row.Lon, options_, first, second);
@@ -123,6 +119,7 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     List1 = ui->List1;
     Model = new PointListModel(this);
     List1->setModel(Model);
+    rows_ = std::make_unique<HeldRows<PointListModel>>(*List1, *Model, [this](bool keep) { RefreshList(keep); });
     int c = 0;
     for (int w : {37, 35, 84, 78, 120, 65, 65, 47, 60}) List1->setColumnWidth(c++, w);
     FillDatumCombo(*ui->cDatum, kPointListSection);
@@ -173,13 +170,11 @@ TfmPointList* TfmPointList::Live() { return liveList; }
 
 void TfmPointList::RefreshList(bool keepSelection)
 {
-    data::StoreStatus().SetBusyCursor(true);
+    const ListFillCursor busy;
     setWindowTitle(Caption());
     const ListPlace place = keepSelection ? RememberListPlace(*List1, PointListModel::PID, 20) : ListPlace{};
-    generation_ = data::PointSetGeneration(SetNumber);
     Model->Reset(FillPointListRows(SetNumber, Options), Options);
     RestoreListPlace(*List1, place, PointListModel::PID);
-    data::StoreStatus().SetBusyCursor(false);
 }
 
 QString TfmPointList::Caption() const
@@ -189,68 +184,35 @@ QString TfmPointList::Caption() const
     return tr("Point List") + " - [" + QString::number(SetNumber) + "] " + Q(name);
 }
 
-bool TfmPointList::RowsCurrent() const { return data::PointSetGeneration(SetNumber) == generation_; }
-
-data::PointRecord* TfmPointList::PointOf(int row) const
-{
-    if (row < 0 || row >= Model->rowCount() || !RowsCurrent()) return nullptr;
-    return Model->Rows()[std::size_t(row)].Point;
-}
-
 // Points freed, or their order changed, elsewhere: the rows no longer name them, so the
 // list is filled anew without its selection (a point number may now name another point).
 void TfmPointList::SetChanged(int set)
 {
-    if (set != SetNumber || !isVisible() || refillPending_) return;
-    refillPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refillPending_ = false;
-        if (!RowsCurrent())
-            RefreshList(false);
-        else if (Model->LiveRowCount() != data::PointSetTable[SetNumber].PointCount || windowTitle() != Caption())
-            RefreshList(true);
+    if (set != SetNumber) return;
+    rows_->StoreChanged(*this, [this] {
+        return rows_->LiveRowCount() != data::PointSetTable[SetNumber].PointCount || windowTitle() != Caption();
     });
-}
-
-std::vector<int> TfmPointList::SelectedLiveRows()
-{
-    if (!RowsCurrent()) {
-        RefreshList(false);
-        return {};
-    }
-    std::vector<int> rows;
-    for (int r = 0; r < Model->rowCount(); ++r)
-        if (Model->Rows()[std::size_t(r)].Point && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
-    return rows;
 }
 
 void TfmPointList::bDeleteClick()
 {
-    if (SelectedLiveRows().empty()) return;
+    if (rows_->SelectedLiveRows().empty()) return;
     if (platform::MessageDlg(core::ResourceString("Delete the Selected Points"), platform::MsgDlgType::Confirmation,
                              platform::mbYesNo) != platform::ModalResult::Yes)
         return;
-    DeleteRows(SelectedLiveRows());
+    DeleteRows(rows_->SelectedLiveRows());
 }
 
 // The Delete key: the focused row, without a question.
 void TfmPointList::List1KeyDown()
 {
-    const QModelIndex focused = List1->currentIndex();
-    if (focused.isValid() && PointOf(focused.row())) DeleteRows({focused.row()});
+    if (const int r = rows_->FocusedLiveRow(); r >= 0) DeleteRows({r});
 }
 
 void TfmPointList::DeleteRows(const std::vector<int>& rows)
 {
     if (rows.empty()) return;
-    for (int r : rows) {
-        PointListRow& row = Model->Rows()[std::size_t(r)];
-        data::DeletePointSetPoint(SetNumber, row.Point);
-        row.Point = nullptr;
-        Model->RowChanged(r);
-    }
-    // The other rows still name the set's points.
-    generation_ = data::PointSetGeneration(SetNumber);
+    rows_->DeleteRows(rows, [this](data::PointRecord* point) { data::DeletePointSetPoint(SetNumber, point); });
     if (SetNumber == 1) data::SetPointFileSaved(false);
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
@@ -260,9 +222,9 @@ void TfmPointList::DeleteRows(const std::vector<int>& rows)
 
 void TfmPointList::bFindMapClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return PointListWarn("There is no Point Selected");
-    const data::PointRecord& p = *Model->Rows()[std::size_t(rows.front())].Point;
+    const data::PointRecord& p = *rows_->PointOf(rows.front());
     if (!windows::TheListHooks().FindMapFor("pt", p.Lat, p.Lon)) core::ShowNotAvailable("Find Map");
 }
 
@@ -270,38 +232,37 @@ void TfmPointList::bFindMapClick()
 // selection while points are shown).
 void TfmPointList::bGotoClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return PointListWarn("There is no Point Selected");
-    const PointListRow& row = Model->Rows()[std::size_t(rows.front())];
-    if (!row.OnMap) return PointListWarn("Point is not located on this Map");
-    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) core::ShowNotAvailable("Go To");
+    if (!Model->Rows()[std::size_t(rows.front())].OnMap) return PointListWarn("Point is not located on this Map");
+    const data::PointRecord& p = *rows_->PointOf(rows.front());
+    if (!windows::TheListHooks().CentreMapOn(p.Lat, p.Lon)) core::ShowNotAvailable("Go To");
 }
 
 void TfmPointList::bPropertiesClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return PointListWarn("There is no Point Selected");
     EditPoint(rows.front());
 }
 
 void TfmPointList::List1DblClick()
 {
-    const QModelIndex focused = List1->currentIndex();
-    if (!RowsCurrent()) RefreshList(false);
-    if (!focused.isValid() || !PointOf(focused.row())) return PointListWarn("There is no Point Selected");
-    EditPoint(focused.row());
+    const int r = rows_->FocusedLiveRow();
+    if (r < 0) return PointListWarn("There is no Point Selected");
+    EditPoint(r);
 }
 
 void TfmPointList::EditPoint(int r)
 {
     TfmPtProperties dialog(this);
-    dialog.Load(SetNumber, Model->Rows()[std::size_t(r)].Point);
+    dialog.Load(Model->Rows()[std::size_t(r)].Point);
     const bool saved = dialog.exec() == QDialog::Accepted;
     // The set may have lost points while the dialog was open.
-    if (!RowsCurrent()) return RefreshList(false);
-    if (!saved) return;
-    PointListRow& row = Model->Rows()[std::size_t(r)];
-    row = MakePointListRow(*row.Point, Options);
+    if (!rows_->StillCurrent() || !saved) return;
+    data::PointRecord* point = rows_->PointOf(r);
+    if (!point) return;
+    Model->Rows()[std::size_t(r)] = MakePointListRow(SetNumber, *point, Options);
     Model->RowChanged(r);
     data::StoreMapView().RepaintMap();
 }
@@ -312,25 +273,22 @@ void TfmPointList::bDeleteMapClick()
             core::ResourceString("Select all Points which do not plot within the boundaries of the current Map"),
             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
-    SelectRows(*List1, [this](int r) {
-        const PointListRow& row = Model->Rows()[std::size_t(r)];
-        return row.Point && !row.OnMap;
-    });
+    SelectRows(*List1, [this](int r) { return rows_->PointOf(r) && !Model->Rows()[std::size_t(r)].OnMap; });
 }
 
 // The file is written from copies: the set may change while the file dialog is open.
 void TfmPointList::bSaveClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return PointListWarn("There are no Points Selected");
     if (platform::MessageDlg(core::ResourceString("Save the Selected Points to File"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
-    if (!RowsCurrent()) return RefreshList(false);
+    if (!rows_->StillCurrent()) return;
     std::vector<data::PointRecord> copies;
     copies.reserve(rows.size());
     for (int r : rows) {
-        copies.push_back(*Model->Rows()[std::size_t(r)].Point);
+        copies.push_back(*rows_->PointOf(r));
         copies.back().Control = nullptr;
         copies.back().Next = copies.back().Prev = nullptr;
     }
@@ -345,7 +303,7 @@ void TfmPointList::List1Change()
     const QModelIndex current = List1->currentIndex();
     if (!current.isValid() || !List1->selectionModel()->isRowSelected(current.row())) return;
     if (!TheListHooks().MenuItemChecked("ShowPointsonMap1")) return;
-    const data::PointRecord* p = PointOf(current.row());
+    const data::PointRecord* p = rows_->PointOf(current.row());
     if (!p) return;
     mapview::SetPlottedPosition(p->Lat, p->Lon);
     data::StoreMapView().RepaintMap();

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "windows/point_list.h"
+#include "windows/ui/held_rows.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,7 +26,6 @@ public:
     void Reset(std::vector<PointListRow> rows, const ListOptions& options);
     std::vector<PointListRow>& Rows() { return rows_; }
     void RowChanged(int row);
-    int LiveRowCount() const;  // rows not deleted here
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -56,9 +55,7 @@ public:
     void RefreshList(bool keepSelection);
     // The set's points changed elsewhere: the list follows once the change is over.
     void SetChanged(int set);
-    // Selected rows that still name a point of the set; none (the list filled anew) once
-    // the set lost points elsewhere.
-    std::vector<int> SelectedLiveRows();
+    HeldRows<PointListModel>& Rows() { return *rows_; }
     void bDeleteClick();
     void bDeleteMapClick();
     void bFindMapClick();
@@ -76,14 +73,10 @@ protected:
 
 private:
     QString Caption() const;
-    bool RowsCurrent() const;
-    // The row's point, or nullptr once deleted or no longer the set's.
-    data::PointRecord* PointOf(int row) const;
     void DeleteRows(const std::vector<int>& rows);
     void EditPoint(int row);
 
-    std::uint64_t generation_ = 0;  // of the set's points the rows name
-    bool refillPending_ = false;
+    std::unique_ptr<HeldRows<PointListModel>> rows_;
 };
 
 }  // namespace windows

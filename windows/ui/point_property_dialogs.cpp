@@ -99,11 +99,10 @@ TfmPtProperties::TfmPtProperties(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "point_properties.html", "", false); });
 }
 
-void TfmPtProperties::Load(int set, data::PointRecord* point)
+void TfmPtProperties::Load(const data::HeldSetPoint& held)
 {
-    set_ = set;
-    generation_ = data::PointSetGeneration(set);
-    point_ = point;
+    point_ = held;
+    const data::PointRecord* point = held.Get();
     if (!point) return;
     cName->setText(Q(core::TrimTrailingBlanks(point->Name)));
     cAux1->setText(Q(core::TrimTrailingBlanks(point->Aux1)));
@@ -115,15 +114,15 @@ void TfmPtProperties::Load(int set, data::PointRecord* point)
 
 void TfmPtProperties::bSaveClick()
 {
-    if (point_ && data::PointSetGeneration(set_) != generation_) return reject();
-    if (point_) {
-        point_->Name = core::TrimTrailingSpaces(S(cName->text()));
-        point_->Aux1 = core::TrimTrailingSpaces(S(cAux1->text()));
-        point_->Aux2 = core::TrimTrailingSpaces(S(cAux2->text()));
-        point_->Aux3 = core::TrimTrailingSpaces(S(cAux3->text()));
-        point_->Rotation = core::RoundHalfEven(cRotation->value());
-        point_->Lat = lat_, point_->Lon = lon_;
-        if (point_->Control) RepositionPointControls();
+    if (!point_.Current()) return reject();
+    if (data::PointRecord* point = point_.Get()) {
+        point->Name = core::TrimTrailingSpaces(S(cName->text()));
+        point->Aux1 = core::TrimTrailingSpaces(S(cAux1->text()));
+        point->Aux2 = core::TrimTrailingSpaces(S(cAux2->text()));
+        point->Aux3 = core::TrimTrailingSpaces(S(cAux3->text()));
+        point->Rotation = core::RoundHalfEven(cRotation->value());
+        point->Lat = lat_, point->Lon = lon_;
+        if (point->Control) RepositionPointControls();
         data::SetPointFileSaved(false);
         data::StoreOverview().RefreshOverview();
         data::StoreSimulator().SimGpsRefresh();
@@ -169,11 +168,10 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
 
 TfmTpProperties::~TfmTpProperties() { core::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
 
-void TfmTpProperties::Load(int track, data::TTrackPointRec* point)
+void TfmTpProperties::Load(const data::HeldTrackPoint& held)
 {
-    track_ = track;
-    generation_ = data::TrackPointsGeneration(track);
-    point_ = point;
+    point_ = held;
+    const data::TTrackPointRec* point = held.Get();
     if (!point) return;
     lat_ = point->Lat, lon_ = point->Lon, date_ = point->Date;
     const QSignalBlocker quiet(cAltUnit);
@@ -202,24 +200,24 @@ void TfmTpProperties::bEditDateClick()
 
 void TfmTpProperties::bSaveClick()
 {
-    if (point_ && data::TrackPointsGeneration(track_) != generation_) return reject();
-    if (point_) {
-        point_->Lat = lat_, point_->Lon = lon_;
-        data::ForgetTrackPointPixel(*point_);
-        point_->Date = date_;
+    if (!point_.Current()) return reject();
+    if (data::TTrackPointRec* point = point_.Get()) {
+        point->Lat = lat_, point->Lon = lon_;
+        data::ForgetTrackPointPixel(*point);
+        point->Date = date_;
         const std::string text = S(cAltitude->text());
         if (core::IsBlank(text))
-            point_->Altitude = core::NoAltitude;
+            point->Altitude = core::NoAltitude;
         else
-            point_->Altitude =
+            point->Altitude =
                 float(core::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
-        if (point_->Control) RepositionPointControls();
+        if (point->Control) RepositionPointControls();
         // The point's own track changed: a point of another track than the active one,
         // edited from its list, would otherwise pass the exit question unsaved.
-        if (track_ == 1)
+        if (point_.Store() == 1)
             data::UpdateTrackFileButton(false);
         else
-            data::TrackTable[std::size_t(track_)].TrackSaved = false;
+            data::TrackTable[std::size_t(point_.Store())].TrackSaved = false;
         data::StoreOverview().RefreshOverview();
         data::StoreSimulator().SimGpsRefresh();
     }

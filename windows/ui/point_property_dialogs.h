@@ -4,9 +4,9 @@
 // track lost points meanwhile (the point may be gone, its memory another point's).
 #pragma once
 
-#include <QDialog>
+#include "data/held_point.h"
 
-#include <cstdint>
+#include <QDialog>
 
 class QComboBox;
 class QPushButton;
@@ -15,11 +15,6 @@ namespace core {
 class TdpnLEdit;
 class TRxSpinEditLabel;
 }  // namespace core
-
-namespace data {
-struct PointRecord;
-struct TTrackPointRec;
-}  // namespace data
 
 namespace windows {
 
@@ -31,14 +26,12 @@ public:
     core::TRxSpinEditLabel* cRotation = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bHelp = nullptr;
 
-    // A point of the user set; Save writes to it only while the set still holds it.
-    void Load(int set, data::PointRecord* point);
+    // A point of a user set; Save writes to it only while the set still holds it.
+    void Load(const data::HeldSetPoint& point);
     void bSaveClick();
 
 private:
-    int set_ = 0;
-    std::uint64_t generation_ = 0;
-    data::PointRecord* point_ = nullptr;
+    data::HeldSetPoint point_;
     double lat_ = 0, lon_ = 0;
 };
 
@@ -51,16 +44,14 @@ public:
     QComboBox* cAltUnit = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr, *bHelp = nullptr;
 
-    // A point of the user track; Save writes to it only while the track still holds it.
-    void Load(int track, data::TTrackPointRec* point);
+    // A point of a user track; Save writes to it only while the track still holds it.
+    void Load(const data::HeldTrackPoint& point);
     void cAltUnitChange();
     void bEditDateClick();
     void bSaveClick();
 
 private:
-    int track_ = 0;
-    std::uint64_t generation_ = 0;
-    data::TTrackPointRec* point_ = nullptr;
+    data::HeldTrackPoint point_;
     double lat_ = 0, lon_ = 0, date_ = 0;
 };
 

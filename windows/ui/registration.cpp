@@ -58,7 +58,7 @@ constexpr core::WindowCommand kWindowCommands[] = {
 void RegisterObjectWindows()
 {
     core::RegisterFormClass<TfmPointControl>("fmPointControl");
-    core::RegisterFormClass<TfmAppendPoints>("fmAppendPoints");
+    core::RegisterFormClass<TfmAppendPoints>("fmAppendPoints", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmPointProperties>("fmPointproperties", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmPointList>("fmPointList", core::FormLife::FreedAtClose);
     for (auto [name, kind] : {std::pair{"fmMfList", MapObjectListKind::Features},

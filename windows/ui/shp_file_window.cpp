@@ -25,7 +25,6 @@ TfmShpFile::TfmShpFile(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmShpFile>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kShpFileSection);
     core::RestoreFormPlace(*this, kShpFileSection, 100, 100);
     InstallShapeFieldsChooser(true);

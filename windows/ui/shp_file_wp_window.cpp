@@ -81,7 +81,6 @@ void InstallShapeFieldsChooser(bool typeField)
 TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmShpFileWp>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->cType->setCurrentText(platform::ToQString(core::ReadIniString(kShpFileWpSection, "Type", "Points")));
     ui->cAppend->setCurrentText(platform::ToQString(core::ReadIniString(kShpFileWpSection, "Append", "Replace")));
     ui->cOnMap->setChecked(core::ReadIniString(kShpFileWpSection, "On Map", "yes") == "yes");

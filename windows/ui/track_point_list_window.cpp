@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -71,11 +70,6 @@ void TrackListModel::Reset(std::vector<TrackListRow> rows, const ListOptions& op
 
 void TrackListModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
 
-int TrackListModel::LiveRowCount() const
-{
-    return int(std::count_if(rows_.begin(), rows_.end(), [](const TrackListRow& row) { return row.Point != nullptr; }));
-}
-
 int TrackListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 int TrackListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -86,7 +80,9 @@ QString TrackListModel::Text(int r, int column) const
         case PID:
             return QString::number(row.Number);
         case Map:
-            return !row.Point ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+            return !row.Point.Holds() ? QStringLiteral("Deleted")
+                   : row.OnMap        ? QStringLiteral("Yes")
+                                      : QStringLiteral("No");
         case Sect:
             return QString::number(row.Section);
         case First:
@@ -178,8 +174,6 @@ void TfmTrackList::FitDateAndTimeColumns()
 TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmTrackList>())
 {
     ui->setupUi(this);
-    // Freed when it closes: each opening makes the list anew, in the middle of the screen.
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* roller = new core::TWinRoller(this);
     roller->SetEnabled(true);
     // The roll-up button sits in the top right corner, beside the tool bar.
@@ -192,6 +186,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     List1 = ui->List1;
     Model = new TrackListModel(this);
     List1->setModel(Model);
+    rows_ = std::make_unique<HeldRows<TrackListModel>>(*List1, *Model, [this](bool keep) { RefreshList(keep); });
     int c = 0;
     for (int w : {37, 35, 35, 84, 78, 45, 65, 54, 47, 43, 45}) List1->setColumnWidth(c++, w);
     FitDateAndTimeColumns();
@@ -250,13 +245,11 @@ void TfmTrackList::cDatumChange() { ApplyDatumCombo(*ui->cDatum, kTrackPointList
 
 void TfmTrackList::RefreshList(bool keepSelection)
 {
-    data::StoreStatus().SetBusyCursor(true);
+    const ListFillCursor busy;
     setWindowTitle(Caption());
     const ListPlace place = keepSelection ? RememberListPlace(*List1, TrackListModel::PID, 20) : ListPlace{};
-    generation_ = data::TrackPointsGeneration(TrackNumber);
     Model->Reset(FillTrackListRows(TrackNumber, Options), Options);
     RestoreListPlace(*List1, place, TrackListModel::PID);
-    data::StoreStatus().SetBusyCursor(false);
 }
 
 QString TfmTrackList::Caption() const
@@ -266,61 +259,29 @@ QString TfmTrackList::Caption() const
     return tr("Track List") + " - [" + QString::number(TrackNumber) + "] " + Q(name);
 }
 
-bool TfmTrackList::RowsCurrent() const { return data::TrackPointsGeneration(TrackNumber) == generation_; }
-
-data::TTrackPointRec* TfmTrackList::PointOf(int row) const
-{
-    if (row < 0 || row >= Model->rowCount() || !RowsCurrent()) return nullptr;
-    return Model->Rows()[std::size_t(row)].Point;
-}
-
 // Points freed or moved to other slots elsewhere (a clear, a load, a split, a swap): the rows
 // no longer name them, so the list is filled anew without its selection, as a point number
 // may now name a point of another track. Points added or a new name: filled keeping it.
 void TfmTrackList::TrackChanged(int track)
 {
-    if (track != TrackNumber || !isVisible() || refillPending_) return;
-    refillPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refillPending_ = false;
-        if (!RowsCurrent())
-            RefreshList(false);
-        else if (Model->LiveRowCount() != data::TrackTable[TrackNumber].PointCount || windowTitle() != Caption())
-            RefreshList(true);
+    if (track != TrackNumber) return;
+    rows_->StoreChanged(*this, [this] {
+        return rows_->LiveRowCount() != data::TrackTable[TrackNumber].PointCount || windowTitle() != Caption();
     });
-}
-
-std::vector<int> TfmTrackList::SelectedLiveRows()
-{
-    if (!RowsCurrent()) {
-        RefreshList(false);
-        return {};
-    }
-    std::vector<int> rows;
-    for (int r = 0; r < Model->rowCount(); ++r)
-        if (Model->Rows()[std::size_t(r)].Point && List1->selectionModel()->isRowSelected(r)) rows.push_back(r);
-    return rows;
 }
 
 void TfmTrackList::SelectRows(const std::function<bool(int row)>& chosen) { windows::SelectRows(*List1, chosen); }
 
 void TfmTrackList::bDeleteClick()
 {
-    std::vector<int> rows = SelectedLiveRows();
+    std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return;
     if (rows.size() >= 2) {
         if (!Yes("Delete the Selected Track Points")) return;
-        rows = SelectedLiveRows();  // the track may have changed while the question was open
+        rows = rows_->SelectedLiveRows();  // the track may have changed while the question was open
         if (rows.empty()) return;
     }
-    for (int r : rows) {
-        TrackListRow& row = Model->Rows()[std::size_t(r)];
-        data::DeleteTrackPoint(TrackNumber, row.Point, false);
-        row.Point = nullptr;
-        Model->RowChanged(r);
-    }
-    // The other rows still name the track's points.
-    generation_ = data::TrackPointsGeneration(TrackNumber);
+    rows_->DeleteRows(rows, [this](data::TTrackPointRec* point) { data::DeleteTrackPoint(TrackNumber, point, false); });
     data::TrackTable[TrackNumber].TrackSaved = false;
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
@@ -332,17 +293,14 @@ void TfmTrackList::bDeleteClick()
 void TfmTrackList::bDeleteMapClick()
 {
     if (!Yes("Select all Track Points which do not plot within the boundaries of the current Map")) return;
-    SelectRows([this](int r) {
-        const TrackListRow& row = Model->Rows()[std::size_t(r)];
-        return row.Point && !row.OnMap;
-    });
+    SelectRows([this](int r) { return rows_->PointOf(r) && !Model->Rows()[std::size_t(r)].OnMap; });
 }
 
 void TfmTrackList::SpeedButton1Click()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
-    data::TTrackPointRec* p = Model->Rows()[std::size_t(rows.front())].Point;
+    data::TTrackPointRec* p = rows_->PointOf(rows.front());
     p->NewSegment = p->NewSegment == 1 ? 0 : 1;
     RefreshList(true);
     data::TrackTable[TrackNumber].TrackSaved = false;
@@ -360,16 +318,14 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
             core::ResourceString("[Use Elevation Data] is turned off in Trovimapper3D Configuration."));
         return;
     }
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointsSelected();
     data::ElevationSource* source = data::InstalledElevationSource();
     for (int r : rows) {
-        TrackListRow& row = Model->Rows()[std::size_t(r)];
-        row.Point->Altitude =
-            source ? source->Elevation(row.Point->Lat, row.Point->Lon, core::TheMapSession().SourceDatumIndex, 'f')
-                         .Elevation
-                   : core::NoAltitude;
-        row.Altitude = row.Point->Altitude;
+        data::TTrackPointRec& p = *rows_->PointOf(r);
+        p.Altitude = source ? source->Elevation(p.Lat, p.Lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation
+                            : core::NoAltitude;
+        Model->Rows()[std::size_t(r)].Altitude = p.Altitude;
         Model->RowChanged(r);
     }
     data::TrackTable[TrackNumber].TrackSaved = false;
@@ -377,47 +333,48 @@ void TfmTrackList::AddAltitudetoSelectedTrackpoints1Click()
 
 void TfmTrackList::bFindMapClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
-    const data::TTrackPointRec& p = *Model->Rows()[std::size_t(rows.front())].Point;
+    const data::TTrackPointRec& p = *rows_->PointOf(rows.front());
     if (!windows::TheListHooks().FindMapFor("tp", p.Lat, p.Lon)) core::ShowNotAvailable("Find Map");
 }
 
 void TfmTrackList::bGotoClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
-    const TrackListRow& row = Model->Rows()[std::size_t(rows.front())];
-    if (!row.OnMap) return TrackPointListWarn("Track Point is not located on this Map");
-    if (!windows::TheListHooks().CentreMapOn(row.Point->Lat, row.Point->Lon)) core::ShowNotAvailable("Go To");
+    if (!Model->Rows()[std::size_t(rows.front())].OnMap)
+        return TrackPointListWarn("Track Point is not located on this Map");
+    const data::TTrackPointRec& p = *rows_->PointOf(rows.front());
+    if (!windows::TheListHooks().CentreMapOn(p.Lat, p.Lon)) core::ShowNotAvailable("Go To");
 }
 
 void TfmTrackList::bPropertiesClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointSelected();
     EditTrackPoint(rows.front());
 }
 
 void TfmTrackList::List1DblClick()
 {
-    const QModelIndex focused = List1->currentIndex();
-    if (!RowsCurrent()) RefreshList(false);
-    if (!focused.isValid() || !PointOf(focused.row())) return ShowNoTrackPointSelected();
-    EditTrackPoint(focused.row());
+    const int r = rows_->FocusedLiveRow();
+    if (r < 0) return ShowNoTrackPointSelected();
+    EditTrackPoint(r);
 }
 
 void TfmTrackList::EditTrackPoint(int r)
 {
     TfmTpProperties dialog(this);
-    dialog.Load(TrackNumber, Model->Rows()[std::size_t(r)].Point);
+    dialog.Load(Model->Rows()[std::size_t(r)].Point);
     const bool saved = dialog.exec() == QDialog::Accepted;
     // The track may have lost points while the dialog was open.
-    if (!RowsCurrent()) return RefreshList(false);
-    if (!saved) return;
+    if (!rows_->StillCurrent() || !saved) return;
+    const data::TTrackPointRec* p = rows_->PointOf(r);
+    if (!p) return;
     // Only the map test, the position and the altitude follow the edit.
     TrackListRow& row = Model->Rows()[std::size_t(r)];
-    row.Lat = row.Point->Lat, row.Lon = row.Point->Lon, row.Altitude = row.Point->Altitude;
+    row.Lat = p->Lat, row.Lon = p->Lon, row.Altitude = p->Altitude;
     row.OnMap = PositionOnMap(row.Lat, row.Lon);
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
     Model->RowChanged(r);
@@ -426,24 +383,24 @@ void TfmTrackList::EditTrackPoint(int r)
 
 void TfmTrackList::bStatsClick()
 {
-    const std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointsSelected();
     std::vector<const data::TTrackPointRec*> points;
-    for (int r : rows) points.push_back(Model->Rows()[std::size_t(r)].Point);
+    for (int r : rows) points.push_back(rows_->PointOf(r));
     platform::ShowMessage(TrackPointsSummary(points));
 }
 
 // The file is written from copies: the track may change while the file dialog is open.
 void TfmTrackList::bSaveClick()
 {
-    std::vector<int> rows = SelectedLiveRows();
+    const std::vector<int> rows = rows_->SelectedLiveRows();
     if (rows.empty()) return ShowNoTrackPointsSelected();
     if (!Yes("Save the Selected TrackPoints to File")) return;
-    if (!RowsCurrent()) return RefreshList(false);
+    if (!rows_->StillCurrent()) return;
     std::vector<data::TTrackPointRec> copies;
     copies.reserve(rows.size());
     for (int r : rows) {
-        const data::TTrackPointRec& p = *Model->Rows()[std::size_t(r)].Point;
+        const data::TTrackPointRec& p = *rows_->PointOf(r);
         data::TTrackPointRec copy;
         copy.Lat = p.Lat, copy.Lon = p.Lon, copy.Date = p.Date, copy.Altitude = p.Altitude;
         copy.Number = p.Number;
@@ -461,7 +418,7 @@ void TfmTrackList::List1Change()
     const QModelIndex current = List1->currentIndex();
     if (!current.isValid() || !List1->selectionModel()->isRowSelected(current.row())) return;
     if (!TheListHooks().MenuItemChecked("MenuShowTrack")) return;
-    const data::TTrackPointRec* p = PointOf(current.row());
+    const data::TTrackPointRec* p = rows_->PointOf(current.row());
     if (!p) return;
     mapview::SetPlottedPosition(p->Lat, p->Lon);
     data::StoreMapView().RepaintMap();

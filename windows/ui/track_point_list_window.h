@@ -4,11 +4,11 @@
 #pragma once
 
 #include "windows/track_point_list.h"
+#include "windows/ui/held_rows.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,7 +29,6 @@ public:
     void Reset(std::vector<TrackListRow> rows, const ListOptions& options);
     std::vector<TrackListRow>& Rows() { return rows_; }
     void RowChanged(int row);
-    int LiveRowCount() const;  // rows not deleted here
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -62,9 +61,7 @@ public:
     void RefreshList(bool keepSelection);
     // The track's points changed elsewhere: the list follows once the change is over.
     void TrackChanged(int track);
-    // Selected rows in list order that still name a point of the track; none (the list
-    // filled anew) once the track lost points elsewhere.
-    std::vector<int> SelectedLiveRows();
+    HeldRows<TrackListModel>& Rows() { return *rows_; }
     void SelectRows(const std::function<bool(int row)>& chosen);
 
     void bDeleteClick();
@@ -91,13 +88,9 @@ protected:
 private:
     void FitDateAndTimeColumns();
     QString Caption() const;
-    bool RowsCurrent() const;
-    // The row's point, or nullptr once deleted or no longer the track's.
-    data::TTrackPointRec* PointOf(int row) const;
     void EditTrackPoint(int row);
 
-    std::uint64_t generation_ = 0;  // of the track's points the rows name
-    bool refillPending_ = false;
+    std::unique_ptr<HeldRows<TrackListModel>> rows_;
 };
 
 }  // namespace windows

@@ -6,6 +6,7 @@
 // when they close, and roll up.
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "data/elevation_source.h"
@@ -21,6 +22,7 @@
 #include "tests/support/program_fixture.h"
 #include "windows/ui/map_object_lists.h"
 #include "data/object_tables.h"
+#include "windows/ui/append_points_dialog.h"
 #include "windows/ui/point_control_window.h"
 #include "windows/ui/point_list_window.h"
 #include "windows/ui/point_property_dialogs.h"
@@ -145,40 +147,49 @@ TEST_F(ObjectListRows, TheTrackPointListFollowsItsTrackAndNeverActsOnAnotherTrac
         {"the track moved down in Track Control",
          [this] { trackControl->findChild<QAbstractButton*>("SpeedButton3")->click(); }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        data::ClearAllTracks(true);
-        AddTrack(1, "Alpha", 100, 40);
-        AddTrack(2, "Bravo", 90, 0);
-        AddTrack(3, "Charlie", 10, 0);
-        windows::TfmTrackList* list = OpenTrackList(2);
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->Model->rowCount(), 90);
-        SelectRow(*list->List1, 89);
+    // Each command checks the rows itself: either may be the first after the change.
+    for (const Change& change : changes)
+        for (const bool deleteFirst : {false, true}) {
+            SCOPED_TRACE(change.what);
+            SCOPED_TRACE(deleteFirst ? "Delete first" : "Properties first");
+            data::ClearAllTracks(true);
+            AddTrack(1, "Alpha", 100, 40);
+            AddTrack(2, "Bravo", 90, 0);
+            AddTrack(3, "Charlie", 10, 0);
+            windows::TfmTrackList* list = OpenTrackList(2);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->Model->rowCount(), 90);
+            SelectRow(*list->List1, 89);
 
-        change.run();
-        const auto counts = [] {
-            std::vector<int> n;
-            for (int t = 1; t <= 4; ++t) n.push_back(data::TrackTable[t].PointCount);
-            return n;
-        };
-        const std::vector<int> before = counts();
-        // At once, before the list had a chance to follow: the old rows act on nothing.
-        dialogs.asked.clear();
-        list->bPropertiesClick();
-        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There is no Track Point Selected"}));
-        list->bDeleteClick();
-        EXPECT_EQ(counts(), before);
-        QCoreApplication::processEvents();
-        // The list shows its track as it is now (a move in Track Control takes it along).
-        const int t = list->TrackNumber;
-        EXPECT_EQ(list->Model->rowCount(), data::TrackTable[t].PointCount);
-        EXPECT_EQ(list->windowTitle().toStdString(),
-                  "Track List - [" + std::to_string(t) + "] " + data::TrackTable[t].TrackName);
-        list->List1->viewport()->repaint();
-        list->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+            change.run();
+            const auto counts = [] {
+                std::vector<int> n;
+                for (int t = 1; t <= 4; ++t) n.push_back(data::TrackTable[t].PointCount);
+                return n;
+            };
+            const std::vector<int> before = counts();
+            // At once, before the list had a chance to follow: the old rows act on nothing.
+            dialogs.asked.clear();
+            if (deleteFirst) {
+                list->bDeleteClick();
+                EXPECT_EQ(counts(), before);
+                EXPECT_TRUE(dialogs.asked.empty());
+            } else {
+                list->bPropertiesClick();
+                EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There is no Track Point Selected"}));
+                list->bDeleteClick();
+                EXPECT_EQ(counts(), before);
+            }
+            QCoreApplication::processEvents();
+            // The list shows its track as it is now (a move in Track Control takes it along).
+            const int t = list->TrackNumber;
+            EXPECT_EQ(list->Model->rowCount(), data::TrackTable[t].PointCount);
+            EXPECT_EQ(list->windowTitle().toStdString(),
+                      "Track List - [" + std::to_string(t) + "] " + data::TrackTable[t].TrackName);
+            list->List1->viewport()->repaint();
+            list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 TEST_F(ObjectListRows, TheTrackPointListFollowsATrackClearedWhileItWaits)
@@ -191,7 +202,7 @@ TEST_F(ObjectListRows, TheTrackPointListFollowsATrackClearedWhileItWaits)
     QCoreApplication::processEvents();
     EXPECT_EQ(list->windowTitle(), "Track List - [2] Echo");
     ASSERT_EQ(list->Model->rowCount(), 90);
-    EXPECT_TRUE(list->SelectedLiveRows().empty());
+    EXPECT_TRUE(list->Rows().SelectedLiveRows().empty());
     list->bDeleteClick();
     EXPECT_EQ(data::TrackTable[2].PointCount, 90);
 }
@@ -213,7 +224,7 @@ TEST_F(ObjectListRows, TrackPointPropertiesWriteNothingOnceTheTrackWasCleared)
     for (const data::TTrackPointRec* p = data::TrackTable[2].Head; p; p = p->Next) EXPECT_EQ(p->Altitude, 102.0f);
     QCoreApplication::processEvents();
     EXPECT_EQ(list->windowTitle(), "Track List - [2] Echo");
-    EXPECT_TRUE(list->SelectedLiveRows().empty());
+    EXPECT_TRUE(list->Rows().SelectedLiveRows().empty());
 }
 
 // A track point made on the map opens its properties; track 1 is replaced meanwhile. The
@@ -234,6 +245,42 @@ TEST_F(ObjectListRows, ANewTrackPointsDialogLeavesThePointThatReplacedItAlone)
     });
     mapview::ClickHooks().TrackPointCreated(made);
     for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) ASSERT_NE(p->Control, nullptr);
+}
+
+// A track point or point made by a click on the map opens its properties, and its track or
+// set is cleared and filled anew meanwhile: the count stays the number of points there are.
+TEST_F(ObjectListRows, ANewPointsStoreReplacedWhileItsPropertiesAreOpenKeepsItsCount)
+{
+    trackControl->findChild<QAbstractButton*>("bOpenTrackProp")->setChecked(true);
+    pointControl->findChild<QAbstractButton*>("bOpenPointProp")->setChecked(true);
+    mapview::MapClick click;
+    click.imageX = click.paneX = 300;
+    click.imageY = click.paneY = 300;
+
+    core::TheMapSession().MapToolMode = mapview::kToolTrackPoint;
+    OnNext<windows::TfmTpProperties>([](windows::TfmTpProperties& dialog) {
+        data::ClearTrack(1, true);
+        AddTrack(1, "Golf", 5, 0);
+        dialog.bCancel->click();
+    });
+    mapview::RunMapClick(click);
+    int points = 0;
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) ++points;
+    EXPECT_EQ(points, 5);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 5);
+
+    core::TheMapSession().MapToolMode = mapview::kToolPoint;
+    OnNext<windows::TfmPtProperties>([](windows::TfmPtProperties& dialog) {
+        data::ClearPointSet(1, true);
+        AddPoints(1, "Hotel", 5);
+        dialog.bCancel->click();
+    });
+    mapview::RunMapClick(click);
+    points = 0;
+    for (const data::PointRecord* p = data::PointSetTable[1].Head; p; p = p->Next) ++points;
+    EXPECT_EQ(points, 5);
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 5);
+    core::TheMapSession().MapToolMode = mapview::kToolNone;
 }
 
 TEST_F(ObjectListRows, AddAltitudeFromTheMoreMenuRewritesTheAltitudeCells)
@@ -298,31 +345,121 @@ TEST_F(ObjectListRows, ThePointListFollowsItsSetAndNeverReadsAFreedPoint)
         {"File > Close Map",
          [] { ASSERT_TRUE(core::RunCommand("CloseMap1Click")); }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        data::ClearAllPointSets(true);
-        AddPoints(1, "", 20);
-        AddPoints(2, "Wells", 30);
-        windows::TfmPointList* list = OpenPointList(2);
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->Model->rowCount(), 30);
-        SelectRow(*list->List1, 29);
+    // Each command checks the rows itself: either may be the first after the change.
+    for (const Change& change : changes)
+        for (const bool deleteFirst : {false, true}) {
+            SCOPED_TRACE(change.what);
+            SCOPED_TRACE(deleteFirst ? "Delete first" : "Properties first");
+            data::ClearAllPointSets(true);
+            AddPoints(1, "", 20);
+            AddPoints(2, "Wells", 30);
+            windows::TfmPointList* list = OpenPointList(2);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->Model->rowCount(), 30);
+            SelectRow(*list->List1, 29);
 
-        change.run();
-        list->List1->viewport()->repaint();  // the rows show what they hold, not the freed points
-        dialogs.asked.clear();
-        list->bPropertiesClick();
-        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There is no Point Selected"}));
-        QCoreApplication::processEvents();
-        // The list shows its set as it is now (a move in Point Control takes it along).
-        const int set = list->SetNumber;
-        EXPECT_EQ(list->Model->rowCount(), data::PointSetTable[set].PointCount);
-        EXPECT_EQ(list->windowTitle().toStdString(),
-                  "Point List - [" + std::to_string(set) + "] " + data::PointSetTable[set].SetName);
-        list->List1->viewport()->repaint();
+            change.run();
+            list->List1->viewport()->repaint();  // the rows show what they hold, not the freed points
+            const auto counts = [] {
+                std::vector<int> n;
+                for (int set = 1; set <= 3; ++set) n.push_back(data::PointSetTable[set].PointCount);
+                return n;
+            };
+            const std::vector<int> before = counts();
+            dialogs.asked.clear();
+            if (deleteFirst) {
+                // Were the stale row taken for a point, the question would be answered Yes.
+                dialogs.messageAnswers = {ModalResult::Yes};
+                list->bDeleteClick();
+                EXPECT_TRUE(dialogs.asked.empty());
+                dialogs.messageAnswers.clear();
+            } else {
+                list->bPropertiesClick();
+                EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"There is no Point Selected"}));
+            }
+            EXPECT_EQ(counts(), before);
+            QCoreApplication::processEvents();
+            // The list shows its set as it is now (a move in Point Control takes it along).
+            const int set = list->SetNumber;
+            EXPECT_EQ(list->Model->rowCount(), data::PointSetTable[set].PointCount);
+            EXPECT_EQ(list->windowTitle().toStdString(),
+                      "Point List - [" + std::to_string(set) + "] " + data::PointSetTable[set].SetName);
+            list->List1->viewport()->repaint();
+            list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// A refill that keeps the place (here the degrees button) keeps the selected row, selected,
+// though another row has the focus; without a selection it keeps the top visible row in
+// view, and selects nothing.
+TEST_F(ObjectListRows, ARefillKeepsTheSelectedRowElseTheTopVisibleRow)
+{
+    AddPoints(3, "Many", 90);
+    const std::pair<const char*, std::function<QWidget*()>> lists[] = {
+        {"track point list", [this]() -> QWidget* { return OpenTrackList(2); }},
+        {"point list", [this]() -> QWidget* { return OpenPointList(3); }},
+    };
+    for (const auto& [name, open] : lists) {
+        SCOPED_TRACE(name);
+        QWidget* list = open();
+        ASSERT_NE(list, nullptr);
+        list->resize(list->width(), 300);
+        auto* view = list->findChild<QTreeView*>("List1");
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        ASSERT_EQ(model->rowCount(), 90);
+        const auto shown = [view, model](int row) {
+            const QRect r = view->visualRect(model->index(row, 0));
+            return !r.isEmpty() && view->viewport()->rect().contains(r.center());
+        };
+        const auto selectedRows = [view] {
+            std::vector<int> rows;
+            for (const QModelIndex& i : view->selectionModel()->selectedRows()) rows.push_back(i.row());
+            return rows;
+        };
+
+        SelectRow(*view, 60);
+        view->selectionModel()->setCurrentIndex(model->index(10, 0), QItemSelectionModel::NoUpdate);
+        list->findChild<QAbstractButton*>("bDeg")->click();
+        EXPECT_EQ(selectedRows(), std::vector<int>{60});
+        EXPECT_TRUE(shown(60));
+
+        view->clearSelection();
+        view->selectionModel()->setCurrentIndex(model->index(5, 0), QItemSelectionModel::NoUpdate);
+        view->scrollTo(model->index(70, 0), QAbstractItemView::PositionAtTop);
+        list->findChild<QAbstractButton*>("bDeg")->click();
+        EXPECT_TRUE(selectedRows().empty());
+        EXPECT_TRUE(shown(70));
         list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Append Point Sets is made anew at each opening from Point Control: "from" is the set
+// selected there and "To" starts at 1, whatever the last opening left in it.
+TEST_F(ObjectListRows, AppendPointSetsOpensAnewEachTime)
+{
+    pointControl->show();
+    pointControl->TrackList->setCurrentItem(pointControl->TrackList->topLevelItem(1));  // set 2
+    QAbstractButton* append = pointControl->findChild<QAbstractButton*>("bAppend");
+    ASSERT_NE(append, nullptr);
+    OnNext<windows::TfmAppendPoints>([](windows::TfmAppendPoints& d) {
+        EXPECT_EQ(d.cFrom->value(), 2);
+        EXPECT_EQ(d.cTo->value(), 1);
+        d.cTo->setValue(5);
+        d.bCancel->click();
+    });
+    append->click();
+    EXPECT_EQ(data::PointSetTable[5].PointCount, 0);
+    OnNext<windows::TfmAppendPoints>([](windows::TfmAppendPoints& d) {
+        EXPECT_EQ(d.cTo->value(), 1) << "the last opening's set";
+        d.cTo->setValue(3);
+        d.bAppend->click();
+    });
+    append->click();
+    EXPECT_EQ(data::PointSetTable[3].PointCount, 30);
+    EXPECT_TRUE(data::PointSetTable[3].SetShown);
 }
 
 // The map popup's "Delete" on points of set 1 while the list shows the set.

@@ -4,6 +4,7 @@
 #include "core/command_registry.h"
 #include "core/settings_store.h"
 #include "core/ui/color_combo.h"
+#include "core/ui/form_registry.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
@@ -13,6 +14,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "mapview/map_print_state.h"
+#include "mapview/ui/create_map_view_window.h"
 #include "mapview/ui/print_area_window.h"
 #include "mapview/ui/print_map_window.h"
 #include "tests/support/map_data_text.h"
@@ -27,12 +29,14 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -303,26 +307,45 @@ TEST_F(AdvancedSearchLife, TheProgramsEndClosesIt)
 
 }  // namespace
 
-// Every window that closing frees, made by its name and closed: no longer found, and made anew
-// at the next asking. (The overview image window, freed too, refuses to close until its job
-// is done.)
+// Every window the registry frees at close, made by its name and closed: no longer found,
+// deleted, and made anew at the next asking. The registry alone frees them (the overview
+// image window refuses to close until its job is done: it is given one that ends at once).
 TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
 {
-    const char* const freed[] = {
+    // The windows whose closing frees them, as the program's description has it.
+    std::vector<std::string> described = {
         "fmConfig", "fmInfoView", "fmDatumList", "AboutBox", "fmNearest", "fmSetWpRoute", "fmEditPosition",
         "fmPjUser", "fmDatumDialog", "fmGPSfix", "fmGarminSymbolCreate", "fmBSBImport", "fmImportKivMaps",
-        "fmImportDRG", "fmDRGdefaults", "fmMapImage", "fmMoveCal", "fmDshift", "fmMapCrConfig", "fmQMBfind",
-        "fmCFSfind", "fmPointproperties", "fmPointList", "fmMfList", "fmMcList", "fmTrackList", "fmTrackprop",
+        "fmQVimport", "fmECWimport", "fmMaptechImport", "fmRIKimport", "fmMFTimport", "fmImportDRG",
+        "fmDRGdefaults", "fmMapImage", "fmMoveCal", "fmDshift", "fmMapCrConfig", "fmQMBfind", "fmCFSfind",
+        "fmPointproperties", "fmPointList", "fmAppendPoints", "fmMfList", "fmMcList", "fmTrackList", "fmTrackprop",
         "fmTrackTime", "fmEditdate", "fmAreaCalc", "fmAddWp2Route", "fmWpView", "fmEvView", "fmEvProperties",
         "fmMarkControl", "fmWpDistance", "fmMergeEv", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv",
         "fmE00File", "fmShpFileWp", "fmShpFile", "fmNameSearch", "fmCFStrack", "fmQMBtrack", "fmPOI", "fmElevConfig",
         "fmElevationDisplay", "fmMapProfile", "fmTrackFilter", "fmTrackGraph", "fmElevControl", "fmPrintDRG",
-        "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap", "fmMMsimulator",
-        "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties", "fmMultiTrack"};
-    for (const char* name : freed) {
+        "fmCrMapView", "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap",
+        "fmMMsimulator", "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties",
+        "fmMultiTrack"};
+    for (std::string& name : described) std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    std::sort(described.begin(), described.end());
+    const std::vector<std::string> freed = core::FreedAtCloseFormNames();
+    EXPECT_EQ(freed, described);
+    for (const std::string& name : freed) {
         SCOPED_TRACE(name);
         QPointer<QWidget> first = core::GetForm(name);
         ASSERT_TRUE(first);
+        images::Bitmap target;
+        if (auto* progress = dynamic_cast<mapview::TfmCrMapView*>(first.data())) {
+            images::MapViewImageJob job{"", 10, 10, {}};
+            job.draw = [](images::Bitmap&, double, images::TileProgress&) {};
+            progress->Start(job, target, 1);
+            QElapsedTimer clock;
+            clock.start();
+            while (!progress->Finished() && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(progress->Finished());
+        }
+        EXPECT_FALSE(first->testAttribute(Qt::WA_DeleteOnClose)) << "the registry frees it, not the window";
         if (auto* dialog = qobject_cast<QDialog*>(first.data()))
             dialog->reject();
         else
@@ -330,6 +353,8 @@ TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
         EXPECT_FALSE(core::FormExists(name)) << "kept after closing";
         QWidget* again = core::GetForm(name);
         EXPECT_NE(again, first.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(first) << "not deleted";
         if (again) again->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

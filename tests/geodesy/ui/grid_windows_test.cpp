@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/globals.h"
 #include "core/ui/labelled_controls.h"
 #include "geodesy/ui/datum_dialog.h"
@@ -38,7 +40,7 @@ protected:
 
 TEST_F(GridWindowsTest, UnsetUserGridOpensWithDefaultsAndClosesWithoutAMeridian)
 {
-    auto* window = new TfmPjUser;
+    auto window = std::make_unique<TfmPjUser>();
     EXPECT_EQ(GridWindowsText(*window, "k"), "0.9996");
     EXPECT_EQ(GridWindowsText(*window, "easting1"), "0");
     EXPECT_EQ(GridWindowsText(*window, "latDeg1"), "0");
@@ -74,7 +76,7 @@ TEST_F(GridWindowsTest, UserGridCaptionsItsAngleBoxes)
 
 TEST_F(GridWindowsTest, PresetAndHemisphereKeys)
 {
-    auto* window = new TfmPjUser;
+    auto window = std::make_unique<TfmPjUser>();
     window->cSelectGrid->setCurrentText("German Grid Zone 3");
     window->cSelectGridChange();
     auto* ns = window->findChild<QComboBox*>("LatNS1");

@@ -123,8 +123,8 @@ TEST(GpsWindows, ReceiverOnAPseudoTerminalFillsTheFixWindow)
     EXPECT_EQ(fix->FixPosition->text(), QString::fromUtf8("S33\u00B051.250'  E151\u00B012.000'"));
     EXPECT_EQ(fix->FixSpeed->text(), "0.0 kn");
     gps::CloseGpsPort();
-    fix->close();  // frees itself
-    QApplication::processEvents();
+    fix->close();
+    delete fix;  // as the registry frees it after its close
     EXPECT_EQ(gps::CurrentFixStatusView(), nullptr);
     gps::InstallNmeaInputHost(nullptr);
     platform::ClearComPortDevices();

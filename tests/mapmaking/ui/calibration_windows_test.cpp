@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/globals.h"
 #include "core/ui/labelled_controls.h"
@@ -233,7 +234,7 @@ TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
 {
     for (const char* how : {"Cancel", "close box"}) {
         SCOPED_TRACE(how);
-        auto* w = new TfmMoveCal;
+        auto w = std::make_unique<TfmMoveCal>();
         w->spDpixel->setValue(5);
         for (int i = 0; i < 3; ++i) w->SpeedButton8->click();
         EXPECT_EQ(data::Calibration().CalPoints[1].x, "15");
@@ -251,7 +252,7 @@ TEST_F(MoveCalibrationWindowTest, CancelAndTheCloseBoxReturnToTheOpening)
 
 TEST_F(MoveCalibrationWindowTest, SaveWritesTheMovedPixels)
 {
-    auto* w = new TfmMoveCal;
+    auto w = std::make_unique<TfmMoveCal>();
     w->spDpixel->setValue(4);
     w->SpeedButton1->click();  // up: y + 4
     w->findChild<QPushButton*>("bSave1")->click();

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <vector>
+#include <memory>
 
 #include "app/program_state.h"
 #include "core/file_dialog_module.h"
@@ -221,7 +222,7 @@ TEST_F(ImportWindows, ChartOptionsChooseTheShiftDatum)
 TEST_F(ImportWindows, FolderWindowsCheckTheirFoldersAndKeepThem)
 {
     {
-        auto* w = new TfmImportDRG;
+        auto w = std::make_unique<TfmImportDRG>();
         EXPECT_TRUE(w->cUseGeotiff->isChecked());
         w->bImport->click();
         EXPECT_EQ(dialogs.Texts().back(), "TIF File Directory has not been selected");
@@ -232,7 +233,7 @@ TEST_F(ImportWindows, FolderWindowsCheckTheirFoldersAndKeepThem)
     EXPECT_EQ(core::ReadIniString("DRG Import", "DRG Path", ""), "/media/cd/data");
     EXPECT_FALSE(UseGeoTiffSetting());
 
-    auto* bsb = new TfmBSBImport;
+    auto bsb = std::make_unique<TfmBSBImport>();
     EXPECT_EQ(bsb->DRGpath->Text(), dir.Path());  // the program folder at first
     bsb->DRGpath->SetText("");
     bsb->bImport->click();
@@ -242,7 +243,7 @@ TEST_F(ImportWindows, FolderWindowsCheckTheirFoldersAndKeepThem)
 
 TEST_F(ImportWindows, MapImageWindowChecks)
 {
-    auto* w = new TfmMapImage;
+    auto w = std::make_unique<TfmMapImage>();
     w->bSaveMap->click();
     w->bChange->click();
     w->cFromHere->SetText(dir.Path());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/program_state.h"
 #include "core/file_dialog_module.h"
@@ -45,7 +46,7 @@ TEST_F(MapSetImportWindows, EveryMemberKeepsItsFoldersInItsSection)
 {
     for (const MapSetImportMember& member : MapSetImportMembers()) {
         SCOPED_TRACE(member.formName);
-        auto* w = new TfmMapSetImport(member);
+        auto w = std::make_unique<TfmMapSetImport>(member);
         EXPECT_EQ(w->objectName().toStdString(), member.formName);
         EXPECT_EQ(platform::FromQString(w->windowTitle()), member.caption);
         EXPECT_EQ(w->findChild<FolderEdit*>(member.sourceEditName), w->QVpath);
@@ -72,7 +73,7 @@ TEST_F(MapSetImportWindows, ImportRunsTheMembersImport)
               "c2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\n"
               "c1_y = 1 = 0\r\nc2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\n"
               "c3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
-    auto* w = new TfmMapSetImport(*FindMapSetImportMember("fmQVimport"));
+    auto w = std::make_unique<TfmMapSetImport>(*FindMapSetImportMember("fmQVimport"));
     w->QVpath->SetText(dir.File("cd"));
     w->bImport->click();
     EXPECT_TRUE(core::FileExists(dir.File("maps/sheets/one.map")));
@@ -85,7 +86,7 @@ TEST_F(MapSetImportWindows, MapFolderImportWindowCopiesTheTree)
     std::filesystem::create_directories(dir.File("cd/a"));
     dir.Write("cd/a/one.map", "Trovimapper Map Data File Version 2.2\r\nOne\r\nD:\\a\\one.jpg\r\n");
     dir.Write("cd/a/one.jpg", "image");
-    auto* w = new TfmImportKivMaps;
+    auto w = std::make_unique<TfmImportKivMaps>();
     EXPECT_EQ(w->SrcMapPath->Text(), "/");
     EXPECT_EQ(w->DestMapPath->Text(), dir.File("maps"));
     w->SrcMapPath->SetText(dir.File("cd"));

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <memory>
 
 #include "app/program_state.h"
 #include "core/globals.h"
@@ -102,7 +103,7 @@ TEST_F(MapCreateWindowsTest, AdjustmentActiveBoxAndTexts)
 TEST_F(MapCreateWindowsTest, MapBookReferenceCentresAndMarksTheFirstPositionOnTheMap)
 {
     core::TheMapSession().CurrentMapFile = "/maps/sheet.map";
-    auto* window = new TfmQMBfind;
+    auto window = std::make_unique<TfmQMBfind>();
     window->MapFileChange(" /maps/sheet.map ");
     int asked = 0;
     TfmQMBfind::MapHoldsPosition = [&asked](const std::string& file, double lat, double lon, int) {

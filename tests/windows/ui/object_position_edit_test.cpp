@@ -109,14 +109,14 @@ TEST_F(ObjectPositionEditTest, EveryPropertyWindowEditsItsPositionInTheEditor)
         {"point",
          [&point] {
              auto w = std::make_unique<windows::TfmPtProperties>();
-             w->Load(1, &point);
+             w->Load(data::HeldSetPoint(1, &point));
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [&point] { return std::pair{point.Lat, point.Lon}; }},
         {"track point",
          [&trackPoint] {
              auto w = std::make_unique<windows::TfmTpProperties>();
-             w->Load(1, &trackPoint);
+             w->Load(data::HeldTrackPoint(1, &trackPoint));
              return std::unique_ptr<QDialog>(std::move(w));
          },
          [&trackPoint] { return std::pair{trackPoint.Lat, trackPoint.Lon}; }},
@@ -173,7 +173,7 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
     data::TTrackPointRec point;
     point.Lat = 45, point.Lon = -29, point.Date = 45000;
     windows::TfmTpProperties window;
-    window.Load(1, &point);
+    window.Load(data::HeldTrackPoint(1, &point));
     OnNext<windows::TfmEditDate>([](windows::TfmEditDate& editor) {
         EXPECT_EQ(editor.ui->DateTimePicker2->time(), QTime(1, 0));  // 45000 is midnight stored
         editor.ui->DateTimePicker1->setDate(QDate(2024, 3, 15));

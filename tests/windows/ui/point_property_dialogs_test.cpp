@@ -34,7 +34,7 @@ TEST_F(PointPropertyDialogsTest, AltitudeUnitsAndAnEmptyAltitude)
     point.Altitude = 328.084f;  // feet: 100.0 m
     TfmTpProperties dialog;
     dialog.cAltUnit->setCurrentText("Meters");
-    dialog.Load(1, &point);
+    dialog.Load(data::HeldTrackPoint(1, &point));
     EXPECT_EQ(dialog.cAltitude->text(), "100.0");
     dialog.cAltUnit->setCurrentText("Feet");
     EXPECT_EQ(dialog.cAltitude->text(), "328.1");
@@ -45,7 +45,7 @@ TEST_F(PointPropertyDialogsTest, AltitudeUnitsAndAnEmptyAltitude)
     EXPECT_EQ(point.PixelX, -777);
 
     TfmTpProperties again;
-    again.Load(1, &point);
+    again.Load(data::HeldTrackPoint(1, &point));
     again.cAltitude->clear();
     again.bSaveClick();
     EXPECT_EQ(point.Altitude, -777.0f);
@@ -57,7 +57,7 @@ TEST_F(PointPropertyDialogsTest, PointTextsAndRotation)
     point.Name = "WELL  ";
     point.Rotation = 10;
     TfmPtProperties dialog;
-    dialog.Load(1, &point);
+    dialog.Load(data::HeldSetPoint(1, &point));
     EXPECT_EQ(dialog.cName->text(), "WELL");
     dialog.cAux1->setText("DEEP  ");
     dialog.cRotation->setValue(-45);

@@ -106,15 +106,15 @@ TEST_F(TrackListWindowTest, AddAltitudeTakesTheGroundElevationOfTheSelectedPoint
 
 TEST_F(TrackListWindowTest, AfterADeletionElsewhereTheListIsFilledAnewAndNoRowActs)
 {
-    data::DeleteTrackPoint(3, window->Model->Rows()[2].Point, false);
+    data::DeleteTrackPoint(3, window->Model->Rows()[2].Point.Get(), false);
     Select({2, 3});
     window->bDeleteClick();  // the rows no longer name the track's points
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_EQ(data::TrackTable[3].PointCount, 5);
     EXPECT_EQ(window->Model->rowCount(), 5);
-    EXPECT_TRUE(window->SelectedLiveRows().empty());
+    EXPECT_TRUE(window->Rows().SelectedLiveRows().empty());
 
-    data::DeleteTrackPoint(3, window->Model->Rows()[0].Point, false);
+    data::DeleteTrackPoint(3, window->Model->Rows()[0].Point.Get(), false);
     Select({2});
     window->SpeedButton1Click();  // split or join needs a live row
     EXPECT_EQ(dialogs.Texts().back(), "There is no Track Point Selected");
