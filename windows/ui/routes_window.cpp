@@ -385,7 +385,8 @@ void TfmRoutes::EndRouteAddMode()
 {
     Host().SetWaypointToolEnabled(true);
     RouteEditor().RouteAddMode = false;
-    Host().SetMapCursor(cursorBeforeAddWp_);
+    // A tool chosen meanwhile has put up its own cursor, which stays.
+    if (Host().MapCursor() == kAddWpCursor) Host().SetMapCursor(cursorBeforeAddWp_);
     setWindowTitle(Q(core::ResourceString("Route Editor")));
 }
 

@@ -147,9 +147,15 @@ TEST_F(RouteOverlayTest, ReleasingAddWpGivesBackTheCursorItReplaced)
     add->click();
     EXPECT_EQ(form->Map3Cursor(), mapview::crCross);
 
+    // A tool chosen while Add Wp is down keeps its own cursor when Add Wp goes up.
+    add->click();
+    form->Button("bEvent")->click();
+    add->click();
+    EXPECT_EQ(form->Map3Cursor(), app::MapToolCursor(5));
+
     add->click();
     editor->close();
-    EXPECT_EQ(form->Map3Cursor(), mapview::crDefault);
+    EXPECT_EQ(form->Map3Cursor(), app::MapToolCursor(5));
 }
 
 }  // namespace
