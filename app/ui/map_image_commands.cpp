@@ -12,6 +12,7 @@
 #include "elevation/ui/map_3d_window.h"
 #include "mapview/ui/map_image_save.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/zoom_window.h"
 #include "mapview/world_file.h"
 #include "platform/dialogs.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace app {
 
@@ -39,8 +41,12 @@ void SaveMapToImageFile(bool twoColours)
     platform::FileDialog& dialog = core::ExistingFileDialogs()->SaveBitmap;
     if (!dialog.Execute()) return;
     QCoreApplication::processEvents();
-    mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), dialog.FileName, 250, 0, 0, 0, 0,
-                               twoColours);
+    mapview::MapPane& pane = app::InstallMapWindow(*fmMainForm);
+    // The two-colour image is drawn whole before it is dithered: the cursor zoom window
+    // is off meanwhile.
+    std::optional<mapview::CursorZoomOff> zoomOff;
+    if (twoColours) zoomOff.emplace(pane.CursorZoomWindow());
+    mapview::WriteMapImageFile(pane.Renderer(), dialog.FileName, 250, 0, 0, 0, 0, twoColours);
     data::MakeProgramFolderCurrent();
 }
 

@@ -96,7 +96,9 @@ TfmMapAdv::TfmMapAdv(QWidget* parent) : QDialog(parent)
 
 void TfmMapAdv::FormShow()
 {
-    FilenameEdit1->InitialDir = core::TheProgramFiles().DataFileFolder;
+    // The data-file folder: the last one used, else the configured data file path.
+    const core::ProgramFiles& files = core::TheProgramFiles();
+    FilenameEdit1->InitialDir = core::IsBlank(files.DataFileFolder) ? files.DataFilePath : files.DataFileFolder;
     ListBox1->clear();
     for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::ToQString(file));
     cbmmIncludeMap->setChecked(core::UpperCaseText(core::TheSettings().MapMovingMapFlag) == "YES");

@@ -3,7 +3,6 @@
 
 #include "core/globals.h"
 #include "core/settings_keys.h"
-#include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "data/map_file.h"
 #include "images/map_image_loader.h"
@@ -306,19 +305,11 @@ void TfmPrintDRG::bPrintClick()
     };
     if (!PointObjectsOnStrips(core::GetProgramFolder())) host.PointObjectsOnPage = PrintPointObjectsOnPage;
     PrintState().abort = false;
-    // The cursor zoom window is off while the pages print, and back after when there is an image.
-    TfmZoom* zoom = pane->CursorZoomWindow();
-    if (zoom) zoom->hide();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorZoomOff zoomOff(pane->CursorZoomWindow());
     printing_ = true;
     auto device = platform::CreatePrinterDevice(printer_);
     PrintMapToScale(*device, pane->Renderer(), request, scene, host);
     printing_ = false;
-    if (zoom && core::TheMapSession().ImageLoaded)
-        zoom->show();
-    else if (zoom)
-        core::SetMainWindowButtonChecked("bZoomWindow", false);
-    QApplication::restoreOverrideCursor();
 }
 
 void TfmPrintDRG::bSelectClick()

@@ -2,7 +2,9 @@
 #include "mapview/ui/zoom_window.h"
 #include "mapview/ui/night_vision_palette.h"
 
+#include "core/globals.h"
 #include "core/ui/form_place.h"
+#include "core/ui/form_registry.h"
 #include "core/settings_store.h"
 
 #include <QMouseEvent>
@@ -92,5 +94,19 @@ void TfmZoom::hideEvent(QHideEvent*)
 }
 
 void TfmZoom::closeEvent(QCloseEvent*) { SavePosition(); }
+
+CursorZoomOff::CursorZoomOff(TfmZoom* zoom) : zoom_(zoom)
+{
+    if (zoom_) zoom_->hide();
+}
+
+CursorZoomOff::~CursorZoomOff()
+{
+    if (!zoom_) return;
+    if (core::TheMapSession().ImageLoaded)
+        zoom_->show();
+    else
+        core::SetMainWindowButtonChecked("bZoomWindow", false);
+}
 
 }  // namespace mapview

@@ -3,6 +3,7 @@
 // on it, it stays inside its parent (and off a panel it is told to keep clear of).
 #pragma once
 
+#include "mapview/ui/cursors.h"
 #include "platform/hook.h"
 #include <QImage>
 #include <QPointer>
@@ -42,6 +43,21 @@ private:
     QImage picture_;
     QPoint grab_;
     QPointer<QWidget> clearOf_;
+};
+
+// Takes the cursor zoom window off the screen while the whole map is drawn for a printout
+// or a saved image, with the busy cursor; at the end it shows again when a map image is
+// loaded, else the "Zoom Window" button is raised. zoom: nullptr when it is not shown.
+class CursorZoomOff {
+public:
+    explicit CursorZoomOff(TfmZoom* zoom);
+    ~CursorZoomOff();
+    CursorZoomOff(const CursorZoomOff&) = delete;
+    CursorZoomOff& operator=(const CursorZoomOff&) = delete;
+
+private:
+    QPointer<TfmZoom> zoom_;
+    Hourglass hourglass_;
 };
 
 }  // namespace mapview

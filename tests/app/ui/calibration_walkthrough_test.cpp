@@ -12,6 +12,7 @@
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/labelled_controls.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
@@ -469,9 +470,12 @@ TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)
 
 namespace {
 
-// The advanced options' browse button names itself and offers the map's data files.
+// The advanced options' browse button names itself and offers the map's data files, from
+// the data file path while no data file has been used yet.
 TEST_F(CalibrationPanelReach, AdvancedOptionsBrowseOffersTheDataFiles)
 {
+    ASSERT_TRUE(core::IsBlank(core::TheProgramFiles().DataFileFolder));
+    core::TheProgramFiles().DataFilePath = dataDir.path().toStdString();
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::white);
     const QString scan = dataDir.filePath("plain.png");
@@ -488,6 +492,8 @@ TEST_F(CalibrationPanelReach, AdvancedOptionsBrowseOffersTheDataFiles)
     });
     qobject_cast<QPushButton*>(Panel().Control("bAdvanced"))->click();
     EXPECT_EQ(hint, "Press to select File");
+    ASSERT_FALSE(dialogs.startFolders.empty());
+    EXPECT_EQ(dialogs.startFolders.back(), dataDir.path().toStdString());
     ASSERT_FALSE(dialogs.filters.empty());
     EXPECT_EQ(dialogs.filters.back(),
               "All files (*.plt,*.wpt,*.evt,*.rte)|*.plt;*.wpt;*.evt;*.rte;*.pnt|Track files (*.plt)|*.plt|"
