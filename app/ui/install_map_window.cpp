@@ -237,6 +237,7 @@ public:
     void UpdateGuideBox() override { mapview::UpdateOverviewGuideBox(); }
     void UpdateRegionalMap() override { app::UpdateRegMapForm(0, 0); }
     bool CalibrationPanelVisible() override { return mapmaking::CalibrationMode().CalPanelActive; }
+    bool MapResizeSuspended() override { return mapmaking::CalibrationMode().MapResizeSuspended; }
     bool NamePanelVisible() override
     {
         const QWidget* panel = app::fmMainForm ? app::fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;

@@ -419,6 +419,7 @@ void MapPane::ScrollBox1Resize()
 {
     if (!images::LoadedImageState().loaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
+    if (MapPaneLinksOf().MapResizeSuspended()) return;
     if (reader_) {
         band_.SizeBand(std::max(images::ScreenHeightPixels, mapFrame_.ScrollBox1->ClientHeight()));
         band_.ReadAfterResize(View());

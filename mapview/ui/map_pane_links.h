@@ -14,6 +14,8 @@ public:
     virtual void UpdateRegionalMap() = 0;
     virtual bool CalibrationPanelVisible() = 0;
     virtual bool NamePanelVisible() = 0;
+    // The calibration panel's Save or Cancel is rearranging the window.
+    virtual bool MapResizeSuspended() = 0;
 };
 
 class IdleMapPaneLinks : public MapPaneLinks {
@@ -22,6 +24,7 @@ public:
     void UpdateRegionalMap() override {}
     bool CalibrationPanelVisible() override { return false; }
     bool NamePanelVisible() override { return false; }
+    bool MapResizeSuspended() override { return false; }
 };
 
 // Not owned; nullptr restores the idle links.
