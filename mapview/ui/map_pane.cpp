@@ -35,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -309,7 +310,12 @@ void MapPane::ZoomComboChange()
         if (combo.currentText() != "100") combo.setEditText("100");
         return;
     }
+    // A zoom asked for while this one lets pending messages run is left to this one, which
+    // reads the box text afterwards; nested, it would keep the hourglass as the map cursor.
+    if (zoomChanging_) return;
+    const QScopedValueRollback changing(zoomChanging_, true);
     mapview::SetBusyCursor();
+    QCoreApplication::processEvents();
     mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
     box.setUpdatesEnabled(false);
     try {
@@ -361,7 +367,7 @@ void MapPane::ZoomOutStep() { ZoomStep(false); }
 void MapPane::ZoomStep(bool zoomIn)
 {
     if (zoomStepBusy_) return;
-    zoomStepBusy_ = true;
+    const QScopedValueRollback busy(zoomStepBusy_, true);
     QComboBox& combo = *mapFrame_.ZoomCombo;
     std::vector<std::string> items;
     for (int i = 0; i < combo.count(); ++i) items.push_back(platform::FromQString(combo.itemText(i)));
@@ -373,7 +379,6 @@ void MapPane::ZoomStep(bool zoomIn)
         ZoomComboChange();
         QCoreApplication::processEvents();
     }
-    zoomStepBusy_ = false;
 }
 
 void MapPane::ScrollMapTo(int h, int v)
