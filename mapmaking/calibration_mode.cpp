@@ -49,6 +49,7 @@ public:
     void ShowCalPanel() override {}
     void ShowProjectionSetup(const std::string&) override {}
     void RefreshMap() override {}
+    void ResizeMapArea() override {}
 };
 
 IdleCalibrationWindows defaultWindows;
@@ -229,6 +230,20 @@ void ReloadAttachedFiles(const std::string& mapFile)
         }
     }
 }
+
+// Save and Cancel hold the map area's resizing while they rearrange the window, and let
+// it take its new size at the end, however they end.
+class MapResizeHold {
+public:
+    MapResizeHold() { CalibrationMode().MapResizeSuspended = true; }
+    ~MapResizeHold()
+    {
+        CalibrationMode().MapResizeSuspended = false;
+        installedWindows->ResizeMapArea();
+    }
+    MapResizeHold(const MapResizeHold&) = delete;
+    MapResizeHold& operator=(const MapResizeHold&) = delete;
+};
 
 void LeaveMode()
 {
@@ -437,6 +452,7 @@ void SaveCalibratedMap()
     if (!dialog.Execute()) return;
     const std::string mapFile = dialog.FileName;
 
+    const MapResizeHold resizeHold;
     ClearPickFlags();
     const LoadedMapBeforeSave before;
     data::ClearCalibrationPoints(data::CalPanelPointCount);
@@ -500,6 +516,7 @@ void SaveCalibratedMap()
 void EndMapCalibration()
 {
     CalibrationModeState& mode = CalibrationMode();
+    const MapResizeHold resizeHold;
     data::RestoreCalibrationState();
     const bool blank = !mode.PreCalibrationMapFile.empty();
     // Without a map before the image there is no map again (the image stays in view).

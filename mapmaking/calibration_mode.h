@@ -37,6 +37,8 @@ struct CalibrationModeState {
     std::string PreCalibrationMapFile;  // the map file loaded when the image was chosen
     bool CalPanelActive = false;        // the panel exists
     bool CornerMarkersShown = false;
+    // While Save or Cancel rearranges the main window, the map area's resize handler waits.
+    bool MapResizeSuspended = false;
     data::CalPanelModel CalPanel;  // every field of the panel
     CalPanelGridState Grid;
     // The waypoint picker's copy of the waypoints, by slot; refreshed when a calibration
@@ -66,6 +68,8 @@ public:
     virtual void ShowProjectionSetup(const std::string& key) = 0;
     // The overlay, the overview guide box and the scroll ranges follow the image.
     virtual void RefreshMap() = 0;
+    // The map area takes the size the rearranged window leaves it and refills its view.
+    virtual void ResizeMapArea() = 0;
 };
 CalibrationWindows& CalibrationWindowHost();
 void InstallCalibrationWindows(CalibrationWindows* windows);  // not owned; nullptr: idle

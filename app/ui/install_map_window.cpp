@@ -241,6 +241,7 @@ public:
     {
         return mapmaking::CalibrationMode().CalPanelActive && mapmaking::CalibrationMode().CornerMarkersShown;
     }
+    bool MapResizeSuspended() override { return mapmaking::CalibrationMode().MapResizeSuspended; }
     bool NamePanelVisible() override
     {
         const QWidget* panel = app::fmMainForm ? app::fmMainForm->findChild<QWidget*>("NSpanel") : nullptr;

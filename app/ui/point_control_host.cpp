@@ -142,7 +142,7 @@ void InstallPointControlHost(TfmMainForm& form, mapview::MapPane& pane)
         // Set 1 lost points while the dialog was open: the new point may be gone.
         data::PointRecord* still = held.Get();
         if (!still) return;
-        // Its hint tells the the name given there.
+        // Its hint tells the name given there.
         if (options.OpenPointProp && still->Control) data::BuildMapObjectHint(*still->Control);
         if (!options.NewPointActive) data::FreeControl(still->Control);
     };

@@ -4,6 +4,7 @@
 #include "platform/hook.h"
 
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPainter>
 #include <QTabWidget>
 
@@ -72,6 +73,15 @@ public:
     }
     void ShowProjectionSetup(const std::string& key) override { ShowProjectionSetupWindow(key, panel.get()); }
     void RefreshMap() override { RepaintMapPane(); }
+    void ResizeMapArea() override
+    {
+        mapview::MapPane* pane = mapview::ActiveMapPane();
+        if (!pane) return;
+        // The strip just left: the window's layout gives the map area its width now, not
+        // at the next event round, so that the view is refilled at that size.
+        if (QLayout* layout = pane->Frame().FrameWindow().layout()) layout->activate();
+        pane->ScrollBox1Resize();
+    }
 };
 
 // A pixel text that is no whole number gives no point to draw.

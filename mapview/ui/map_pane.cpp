@@ -35,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -308,7 +309,12 @@ void MapPane::ZoomComboChange()
         if (combo.currentText() != "100") combo.setEditText("100");
         return;
     }
+    // A zoom asked for while this one lets pending messages run is left to this one, which
+    // reads the box text afterwards; nested, it would keep the hourglass as the map cursor.
+    if (zoomChanging_) return;
+    const QScopedValueRollback changing(zoomChanging_, true);
     mapview::SetBusyCursor();
+    QCoreApplication::processEvents();
     mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
     box.setUpdatesEnabled(false);
     try {
@@ -360,7 +366,7 @@ void MapPane::ZoomOutStep() { ZoomStep(false); }
 void MapPane::ZoomStep(bool zoomIn)
 {
     if (zoomStepBusy_) return;
-    zoomStepBusy_ = true;
+    const QScopedValueRollback busy(zoomStepBusy_, true);
     QComboBox& combo = *mapFrame_.ZoomCombo;
     std::vector<std::string> items;
     for (int i = 0; i < combo.count(); ++i) items.push_back(platform::FromQString(combo.itemText(i)));
@@ -372,7 +378,6 @@ void MapPane::ZoomStep(bool zoomIn)
         ZoomComboChange();
         QCoreApplication::processEvents();
     }
-    zoomStepBusy_ = false;
 }
 
 void MapPane::ScrollMapTo(int h, int v)
@@ -418,6 +423,7 @@ void MapPane::ScrollBox1Resize()
 {
     if (!images::LoadedImageState().loaded) return;
     mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
+    if (MapPaneLinksOf().MapResizeSuspended()) return;
     if (reader_) {
         band_.SizeBand(std::max(images::ScreenHeightPixels, mapFrame_.ScrollBox1->ClientHeight()));
         band_.ReadAfterResize(View());

@@ -116,6 +116,7 @@ private:
     BandView band_;
     MapRenderer renderer_;
     bool zoomStepBusy_ = false;
+    bool zoomChanging_ = false;
     bool objectPress_ = false;
     // The ring around a snapped track point, shown until the next press on the map.
     std::optional<SnapRing> snapMark_;

@@ -16,6 +16,8 @@ public:
     // The calibration panel shows the handles of the map's corners (border points 1 to 4).
     virtual bool CalibrationCornerMarkersShown() = 0;
     virtual bool NamePanelVisible() = 0;
+    // The calibration panel's Save or Cancel is rearranging the window.
+    virtual bool MapResizeSuspended() = 0;
 };
 
 class IdleMapPaneLinks : public MapPaneLinks {
@@ -25,6 +27,7 @@ public:
     bool CalibrationPanelVisible() override { return false; }
     bool CalibrationCornerMarkersShown() override { return false; }
     bool NamePanelVisible() override { return false; }
+    bool MapResizeSuspended() override { return false; }
 };
 
 // Not owned; nullptr restores the idle links.

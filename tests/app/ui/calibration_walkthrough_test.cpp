@@ -25,6 +25,7 @@
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/overview_window.h"
+#include "mapview/ui/pane_store_views.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
@@ -447,6 +448,70 @@ TEST_F(CalibrationPanelReach, StartingEndsTheMapToolsAndHidesTheTrackControl)
         for (const char* item : {"TrackPoint1", "DragMap1"}) EXPECT_FALSE(form->Item(item)->isChecked()) << item;
         mapmaking::CalibrationPanel()->bCalibrateCancel->click();
         ASSERT_EQ(mapmaking::CalibrationPanel(), nullptr);
+    }
+}
+
+// The strip leaves with Save and with Cancel: the map area takes the width it gave up at
+// once, and the overview's guide box frames the wider view; while the window is being
+// rearranged a resize of the map area changes nothing.
+TEST_F(CalibrationPanelReach, SaveAndCancelGiveTheMapAreaItsWidthBackAtOnce)
+{
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
+    ASSERT_NE(overview, nullptr);
+    overview->show();
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString scan = dataDir.filePath("wide.png");
+    ASSERT_TRUE(picture.save(scan));
+    mapview::MapPane& mapPane = *mapview::ActiveMapPane();
+    const auto guideWidthNow = [&] {
+        mapview::UpdateOverviewGuideBox();
+        return overview->GuideRect().width();
+    };
+    // A new image saved as a map, then a check of that map's calibration cancelled.
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        if (save) {
+            dialogs.AcceptFile(scan.toStdString());
+            ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+        } else {
+            form->Item("CheckCalibration1")->trigger();
+        }
+        QCoreApplication::processEvents();
+        mapmaking::TfmCalpanel& panel = *mapmaking::CalibrationPanel();
+        const int narrow = guideWidthNow();
+
+        mapmaking::CalibrationMode().MapResizeSuspended = true;
+        mapPane.ScrollBox1Resize();
+        mapview::MapViewState moved = mapPane.ViewState();
+        moved.view.clientWidth /= 2;
+        overview->UpdateGuideBox(moved);
+        const QRect before = overview->GuideRect();
+        mapPane.ScrollBox1Resize();
+        EXPECT_EQ(overview->GuideRect(), before);
+        mapmaking::CalibrationMode().MapResizeSuspended = false;
+        overview->UpdateGuideBox(mapPane.ViewState());
+
+        if (save) {
+            const std::pair<QString, QString> fields[] = {
+                {"x1", "0"},        {"y1", "0"},       {"latdeg1", "45"}, {"latmin1", "0"},
+                {"longdeg1", "10"}, {"longmin1", "0"}, {"x2", "3999"},    {"y2", "2999"},
+                {"latdeg2", "44"},  {"latmin2", "0"},  {"longdeg2", "11"}, {"longmin2", "0"},
+            };
+            for (const auto& [control, text] : fields) qobject_cast<QLineEdit*>(panel.Control(control))->setText(text);
+            for (const char* ew : {"longew1", "longew2"})
+                qobject_cast<QComboBox*>(panel.Control(ew))->setCurrentText("E");
+            dialogs.AcceptFile(dataDir.filePath("wide.map").toStdString());
+            panel.bCalibrateOK->click();
+        } else {
+            panel.bCalibrateCancel->click();
+        }
+        ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+        EXPECT_FALSE(mapmaking::CalibrationMode().MapResizeSuspended);
+        const int atOnce = overview->GuideRect().width();
+        EXPECT_GT(atOnce, narrow);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(atOnce, guideWidthNow());
     }
 }
 

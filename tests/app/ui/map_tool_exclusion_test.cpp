@@ -25,6 +25,42 @@ namespace {
 
 using MapToolExclusion = testsupport::DemoMapTest;
 
+// Each tool button of the tool bar: its hint, and the tool mode and map cursor its press
+// gives (the cursor numbers of the cursor resources); its release gives mode 0 and the
+// default cursor.
+TEST_F(MapToolExclusion, ToolButtonsHintModeAndCursor)
+{
+    const struct {
+        const char* button;
+        const char* hint;
+        int mode, cursor;
+    } tools[] = {
+        {"bWaypoint", "Position & Set Waypoints on Map", 1, 72},
+        {"bMapFeature", "Position & Set Map Features on Map", 2, 75},
+        {"bTrackPoint", "Manually create Track Points", 3, 80},
+        {"bGPScenter2", "Mark Position on map, Draw Distance Line, Center the Simulated GPS", 4, 71},
+        {"bEvent", "Position & Set Events on Map", 5, 90},
+        {"bMapComment", "Position & Set Map Comments on Map", 6, 89},
+        {"bCreatePoint", "Manually create a Point", 7, 91},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.button);
+        QAbstractButton* button = form->Button(tool.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString(tool.hint));
+        button->click();
+        EXPECT_EQ(core::TheMapSession().MapToolMode, tool.mode);
+        EXPECT_EQ(form->Map3Cursor(), tool.cursor);
+        button->click();
+        EXPECT_EQ(core::TheMapSession().MapToolMode, 0);
+        EXPECT_EQ(form->Map3Cursor(), 0);
+    }
+    // The arrow button is kept hidden; its hint is still the table's.
+    QAbstractButton* arrow = form->Button("bSelectArrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->toolTip(), QString("Reset Mouse Pointer"));
+}
+
 TEST_F(MapToolExclusion, ABoxToolOfAToolWindowEndsTheClickToolAndStaysDown)
 {
     const struct {

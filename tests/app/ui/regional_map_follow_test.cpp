@@ -19,6 +19,8 @@
 #include "data/map_opening.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/overview_window.h"
+#include "mapview/ui/pane_store_views.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/ui/regional_map_window.h"
 #include "platform/program_folder.h"
@@ -114,6 +116,29 @@ TEST_F(RegionalMapFollowTest, DoubleClickCentresBothMapsOnThePosition)
     const mapview::PaneView after = pane->View();
     EXPECT_EQ(after.h, before.h + 40);
     EXPECT_EQ(after.v, before.v + 30);
+}
+
+// A drag of the overview's guide box scrolls the main map, and the regional map follows.
+TEST_F(RegionalMapFollowTest, OverviewGuideDragMovesTheRegionalMap)
+{
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::GetForm("fmMapView"));
+    ASSERT_NE(overview, nullptr);
+    overview->show();
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    mapview::UpdateOverviewGuideBox();
+    const QPoint before = regional->Image1Position();
+    const QPoint to(overview->width() - 2, overview->height() - 2);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(to), overview->mapToGlobal(QPointF(to)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(overview, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    ASSERT_GT(pane->View().h + pane->View().v, 0);
+    EXPECT_NE(regional->Image1Position(), before);
+    EXPECT_EQ(regional->Image1Position(), CentredOnMainMap());
 }
 
 TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)

@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <fstream>
@@ -235,6 +236,27 @@ TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)
     pane->ZoomInStep();
     EXPECT_EQ(form->ZoomCombo->currentText(), "125");
     EXPECT_EQ(core::TheMapSession().ZoomPercent, 125);
+}
+
+// A zoom first lets pending messages run, so it applies the box text as they leave it; a
+// zoom asked for meanwhile (a queued wheel step or box change) is left to the running one,
+// and the map cursor comes back as it was, not as the hourglass.
+TEST_F(MapPaneTest, ZoomRunsPendingMessagesFirstAndTakesNoNestedZoom)
+{
+    const int cursor = form->Map3Cursor();
+    ASSERT_TRUE(pane->SelectZoomText("200"));
+    int nestedRuns = 0;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(pane->SelectZoomText("50"));
+        pane->ZoomComboChange();
+        ++nestedRuns;
+    });
+    pane->ZoomComboChange();
+    EXPECT_EQ(nestedRuns, 1);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 50);
+    EXPECT_EQ(pane->View().hRange, core::TheMapSession().MapImageWidth / 2);
+    EXPECT_EQ(form->Map3Cursor(), cursor);
+    EXPECT_TRUE(form->ScrollBox1->updatesEnabled());
 }
 
 TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
