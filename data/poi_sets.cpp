@@ -7,6 +7,7 @@
 #include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/shapefile_points.h"
@@ -137,6 +138,7 @@ std::uint32_t PoiSymbolColour(const PoiSymbol& s)
 
 bool WritePoiShapefile(const std::string& shpPath)
 {
+    BusyFileCommand busy;
     try {
         ShapefileWriter w(shpPath, ShpPoint, PointTableFields, 1000.0);
         for (const PointRecord* p = PointSetTable[1].Head; p; p = p->Next) {

@@ -39,6 +39,15 @@ void ImageReader::DescribeWhole(const Bitmap& display)
 
 namespace {
 
+// The ECW and MrSID decoders can take a while for a region: the hourglass meanwhile, and
+// the normal cursor again however the read ends.
+struct BusyRegionRead {
+    BusyRegionRead() { Host().SetBusyCursor(true); }
+    ~BusyRegionRead() { Host().SetBusyCursor(false); }
+    BusyRegionRead(const BusyRegionRead&) = delete;
+    BusyRegionRead& operator=(const BusyRegionRead&) = delete;
+};
+
 // Halves to even, as the map window rounds its view sizes.
 int RoundView(double value) { return int(std::nearbyint(value)); }
 // TIFF, charts and MrSID read at whole steps.
@@ -350,6 +359,7 @@ public:
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
                     const ColourMode& mode) override
     {
+        const BusyRegionRead busy;
         return MrSidReadRegion(into, WholeStep(scale), top, height, left, width, mode);
     }
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
@@ -357,6 +367,7 @@ public:
         if (!view.fixedWindow || ReadMode() != ImageReadMode::View)
             return false;
         const WindowRead read = WindowReadOf(view);
+        const BusyRegionRead busy;
         MrSidDrawView(map, read.top, view.zoomScale, read.height, read.left, read.width, view.clientWidth,
                       view.clientHeight, mode);
         return true;
@@ -439,6 +450,7 @@ public:
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
                     const ColourMode& mode) override
     {
+        const BusyRegionRead busy;
         return EcwReadRegion(handle_.get(), into, top, scale, height, left, width, mode);
     }
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
@@ -446,6 +458,7 @@ public:
         if (!view.fixedWindow || ReadMode() != ImageReadMode::View)
             return false;
         const MrSidReader::WindowRead read = MrSidReader::WindowReadOf(view);
+        const BusyRegionRead busy;
         EcwDrawView(handle_.get(), map, read.top, view.zoomScale, read.height, read.left, read.width,
                     view.clientWidth, view.clientHeight, mode);
         return true;

@@ -83,6 +83,8 @@ public:
     // Makes sure the map has its overview image (".mvh"), offering to draw it (RIK maps
     // and tile sheets, whose readers cannot read the whole image at once).
     virtual void EnsureMapViewImage(const MapViewImageJob& job) = 0;
+    // The screen's hourglass while a region reader decodes (true), the normal cursor after.
+    virtual void SetBusyCursor(bool busy) = 0;
 };
 
 // The loader on its own (no window): nothing to show, plain colours, no map code.
@@ -106,6 +108,7 @@ public:
     std::string MapCode() override { return {}; }
     bool PixelToSwedishGrid(int, int, double&, double&) override { return false; }
     void EnsureMapViewImage(const MapViewImageJob&) override {}
+    void SetBusyCursor(bool) override {}
 };
 void InstallMapImageHost(MapImageHost* host);  // nullptr: idle (no window)
 MapImageHost& Host();

@@ -82,6 +82,13 @@ public:
     explicit PaneImageHost(mapview::MapPane& pane) : pane_(pane) {}
     void SetStatusText(const std::string& text) override { app::MainFormOf(pane_).SetStatusText(0, text); }
     void ProcessMessages() override { QCoreApplication::processEvents(); }
+    void SetBusyCursor(bool busy) override
+    {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
     void EnableImageMenus(bool enabled) override { app::MainFormOf(pane_).ApplyStates(core::MapImageStates(enabled)); }
     void MakeLastFixStale() override { navigation::MovingMapStateOf().LastPointerCourse = core::Unknown; }
     // After the load, when the new image is in the band.

@@ -7,6 +7,7 @@
 #include <QPolygon>
 
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "mapview/object_placement.h"
@@ -216,9 +217,13 @@ MapFeatureItem::MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked)
 QImage LoadFeatureSymbol(const std::string& fileName)
 {
     if (fileName.empty()) return {};
-    const QString path = platform::ToQString(core::TheProgramFiles().ProgramFolder + "/symbols/" + fileName);
+    // A symbol missing from the symbol folder is looked for where the program keeps its other
+    // files, the map's folder among them.
+    const std::string found =
+        core::ResolveProgramFilePath(core::TheProgramFiles().ProgramFolder + "/symbols/" + fileName);
+    const QString path = platform::ToQString(found);
     QImage image;
-    if (!QFileInfo::exists(path) || !image.load(path)) return {};
+    if (found == "$$$" || !QFileInfo::exists(path) || !image.load(path)) return {};
     image = image.convertToFormat(QImage::Format_RGB32);
     const SymbolFit fit = FeatureSymbolFit(image.width(), image.height());
     QImage square(SymbolCells + 1, SymbolCells + 1, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include "data/poi_sets.h"
 
 #include "core/globals.h"
+#include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "geodesy/datums.h"
 #include "tests/support/object_store_fixture.h"
@@ -105,6 +106,20 @@ TEST_F(PoiSaveTest, SavedSetReloadsAndItsPriorityRenamesItsFiles)
         EXPECT_TRUE(fs::exists(owner / (std::string("12 Fuel") + ext))) << ext;
     EXPECT_EQ(bmp, "12 Fuel.bmp");
     EXPECT_EQ(nic, "12 Fuel.nic");
+}
+
+TEST_F(PoiSaveTest, WritingTheShapefileShowsTheHourglassUntilItEnds)
+{
+    struct CursorRecorder final : data::IdleStoreStatusHooks {
+        std::vector<bool> busy;
+        void SetBusyCursor(bool on) override { busy.push_back(on); }
+    } cursor;
+    data::InstallStoreStatusHooks(&cursor);
+    data::AddPoint(1, "Depot", "", 0, -777, "", "", 150.5, -34.25);
+    EXPECT_TRUE(data::WritePoiShapefile(TempPath("01 Depot.shp")));
+    EXPECT_FALSE(data::WritePoiShapefile(TempPath("missing/folder/01 Depot.shp")));
+    data::InstallStoreStatusHooks(nullptr);
+    EXPECT_EQ(cursor.busy, (std::vector<bool>{true, false, true, false}));  // also when the write fails
 }
 
 TEST_F(PoiSaveTest, NamesLeavingTheFolderAreRefusedBeforeAnythingIsMade)

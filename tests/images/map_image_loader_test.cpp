@@ -28,7 +28,9 @@ namespace {
 struct RecordingHost : testing_support::IdleImageHost {
     int scrollWidth = -1, scrollHeight = -1;
     bool noScroll = false;
+    std::vector<bool> busy;
     void SetScrollRanges(int w, int h) override { scrollWidth = w, scrollHeight = h; }
+    void SetBusyCursor(bool on) override { busy.push_back(on); }
     void SetNoScroll(bool on) override { noScroll = on; }
 };
 
@@ -244,8 +246,10 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     // Lines shown on screen get the colour mode: night vision blue keeps blue only.
     Bitmap view;
     ASSERT_TRUE(view.Create(100, 10, 24));
+    host.busy.clear();
     ASSERT_TRUE(reader->ReadRegion(view, 3, 4, 10, 50, 1.0, {true, 1, false, 100}));
     EXPECT_EQ(imagestest::Colour(view, 10, 0), (Rgb{0, 0, 10}));
+    EXPECT_EQ(host.busy, (std::vector<bool>{true, false}));  // the hourglass while the region is decoded
 
     Bitmap rect = EcwReadRect(dir / "y.ecw", 3500, 0, 1000, 1000);
     EXPECT_EQ(rect.width, 500);

@@ -214,6 +214,12 @@ TEST_F(PrintObjectsTest, FeatureSymbolFilesPrintTheirPixelsScaledInMillimetres)
     // Without its file the feature prints as a numbered disc.
     f.SymbolFile = "missing.bmp";
     EXPECT_NE(Print(Page(1.0, true)).pixel(458, 458), qRgb(255, 0, 0));
+    // A symbol kept beside the map, not in the symbol folder, is found there.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("maps"));
+    ASSERT_TRUE(symbol.save(folder.filePath("maps/beside.bmp")));
+    core::TheMapSession().MapFileName = folder.filePath("maps/island.map").toStdString();
+    f.SymbolFile = "beside.bmp";
+    EXPECT_EQ(Print(Page(1.0, true)).pixel(458, 458), qRgb(255, 0, 0));
 }
 
 TEST_F(PrintObjectsTest, PrintedTrackLinesAreTheirWidthInMillimetresAtAnyResolution)
