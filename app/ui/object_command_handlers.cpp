@@ -65,13 +65,11 @@ bool ObjectPosition(const mapview::HitResult& hit, double& lat, double& lon)
     case MapObjectKind::MapFeature: return from(data::MapFeatureTable, hit.Slot);
     case MapObjectKind::MapComment: return from(data::MapCommentTable, hit.Slot);
     case MapObjectKind::TrackPoint:
-        if (!hit.TrackPoint) return false;
-        lat = hit.TrackPoint->Lat, lon = hit.TrackPoint->Lon;
-        return true;
+        if (const data::TTrackPointRec* p = hit.TrackPoint.Get()) return lat = p->Lat, lon = p->Lon, true;
+        return false;
     case MapObjectKind::Point:
-        if (!hit.Point) return false;
-        lat = hit.Point->Lat, lon = hit.Point->Lon;
-        return true;
+        if (const data::PointRecord* p = hit.Point.Get()) return lat = p->Lat, lon = p->Lon, true;
+        return false;
     default: return false;
     }
 }
@@ -184,7 +182,7 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
             if (!hit.Control) return;
             form.PopupObjectMenu(PopupKindOf(hit.Kind), hit.Slot, QPoint());
             if (QAction* section = form.Item("NewTrackSection1"))
-                section->setChecked(hit.TrackPoint && hit.TrackPoint->NewSegment == 1);
+                section->setChecked(hit.TrackPoint.Get() && hit.TrackPoint.Get()->NewSegment == 1);
         });
 
     core::RegisterCommand("Hide1Click", [&form, popup] {
@@ -200,7 +198,7 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
                                    std::pair{"SnaptoClosestTrackLine1Click", true}}) {
         const bool line = toLine;
         core::RegisterCommand(handler, [&pane, &objects, popup, line] {
-            data::TTrackPointRec* point = popup().TrackPoint;
+            data::TTrackPointRec* point = popup().TrackPoint.Get();
             if (!point || !app::SnapTrackPoint(*point, line)) return;
             objects.RepositionTrackAndPointControls();
             pane.MarkSnappedTrackPoint(mapview::SnapRing{point->Lat, point->Lon, line});
@@ -213,10 +211,10 @@ void RegisterObjectCommands(mapview::MapPane& pane, app::ToolHost& host)
         if (popup().Kind == MapObjectKind::Waypoint) app::CreateTrackPointAtWaypoint(popup().Slot);
     });
     core::RegisterCommand("TpCreateWaypoint1Click", [popup] {
-        if (popup().TrackPoint) data::CreateWaypointFromTrackPoint(popup().TrackPoint);
+        if (const data::TTrackPointRec* point = popup().TrackPoint.Get()) data::CreateWaypointFromTrackPoint(point);
     });
     core::RegisterCommand("NewTrackSection1Click", [&form, popup] {
-        data::TTrackPointRec* point = popup().TrackPoint;
+        data::TTrackPointRec* point = popup().TrackPoint.Get();
         if (!point) return;
         const QAction* item = form.Item("NewTrackSection1");
         app::SetNewTrackSection(*point, item && item->isChecked());

@@ -46,16 +46,16 @@ bool OpenPropertiesWindow(TfmMainForm& form, const mapview::HitResult& hit)
             return true;
         }
         case data::MapObjectKind::TrackPoint: {
-            if (!hit.TrackPoint) return false;
+            if (!hit.TrackPoint.Get()) return false;
             windows::TfmTpProperties dialog(&form);
-            dialog.Load(1, hit.TrackPoint);  // only track 1 has on-map controls
+            dialog.Load(hit.TrackPoint);
             dialog.exec();
             return true;
         }
         case data::MapObjectKind::Point: {
-            if (!hit.Point) return false;
+            if (!hit.Point.Get()) return false;
             windows::TfmPtProperties dialog(&form);
-            dialog.Load(1, hit.Point);  // only set 1 has on-map controls
+            dialog.Load(hit.Point);
             dialog.exec();
             return true;
         }
@@ -79,9 +79,10 @@ data::MapObjectControl* ControlOf(const mapview::HitResult& hit)
         case data::MapObjectKind::MapFeature:
             return n >= 1 && n <= data::MapFeatureSlots ? data::MapFeatureTable[n].Control : nullptr;
         case data::MapObjectKind::TrackPoint:
-            return hit.TrackPoint ? hit.TrackPoint->Control : nullptr;
+            // The window's own commands may have freed the point.
+            return hit.TrackPoint.Get() ? hit.TrackPoint.Get()->Control : nullptr;
         case data::MapObjectKind::Point:
-            return hit.Point ? hit.Point->Control : nullptr;
+            return hit.Point.Get() ? hit.Point.Get()->Control : nullptr;
         default:
             return nullptr;  // map comments have no hint
     }

@@ -81,8 +81,12 @@ bool ObjectPosition(const HitResult& hit, double& lat, double& lon)
     case data::MapObjectKind::Event: lat = data::EventTable[hit.Slot].Lat, lon = data::EventTable[hit.Slot].Lon; return true;
     case data::MapObjectKind::MapFeature: lat = data::MapFeatureTable[hit.Slot].Lat, lon = data::MapFeatureTable[hit.Slot].Lon; return true;
     case data::MapObjectKind::MapComment: lat = data::MapCommentTable[hit.Slot].Lat, lon = data::MapCommentTable[hit.Slot].Lon; return true;
-    case data::MapObjectKind::TrackPoint: lat = hit.TrackPoint->Lat, lon = hit.TrackPoint->Lon; return true;
-    case data::MapObjectKind::Point: lat = hit.Point->Lat, lon = hit.Point->Lon; return true;
+    case data::MapObjectKind::TrackPoint:
+        if (const data::TTrackPointRec* p = hit.TrackPoint.Get()) return lat = p->Lat, lon = p->Lon, true;
+        return false;
+    case data::MapObjectKind::Point:
+        if (const data::PointRecord* p = hit.Point.Get()) return lat = p->Lat, lon = p->Lon, true;
+        return false;
     default: return false;
     }
 }
@@ -673,8 +677,8 @@ HitResult MapObjectsLayer::MakeHit(ObjectItem* item, bool onCaption, QPoint pane
     hit.Kind = item->Kind();
     hit.Control = item;
     hit.Slot = item->Tag();
-    hit.TrackPoint = item->TrackPoint();
-    hit.Point = item->Point();
+    hit.TrackPoint = data::HeldTrackPoint(1, item->TrackPoint());
+    hit.Point = data::HeldSetPoint(1, item->Point());
     hit.OnCaption = onCaption;
     QRect bounds = onCaption ? static_cast<WaypointItem*>(item)->CaptionBounds() : item->Bounds();
     bounds.translate(-viewport_.ScrollX, -viewport_.ScrollY);
@@ -794,7 +798,7 @@ void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
     const int iy = MapToImagePixel(mapY, viewport_.ZoomPercent);
     const double lat = data::MapPixelToLat(ix, iy), lon = data::MapPixelToLon(ix, iy);
     data::TTrackPointRec* point =
-        data::InsertTrackPointAfter(hit.TrackPoint, 0, platform::GetClock().Now(), core::NoAltitude, lon, lat);
+        data::InsertTrackPointAfter(hit.TrackPoint.Get(), 0, platform::GetClock().Now(), core::NoAltitude, lon, lat);
     if (!point || !CreateTrackPointControl(point, "visible")) {
         platform::Dialogs().MessageDlg("There are no more free TrackPoints to Allocate",
                                        platform::MsgDlgType::Error, platform::mbOK);
@@ -979,14 +983,16 @@ void MapObjectsLayer::Delete1Click()
     const int n = hit.Slot;
     switch (hit.Kind) {
     case data::MapObjectKind::Point:
-        data::DeletePointSetPoint(1, hit.Point);
+        if (!hit.Point.Get()) return;  // the set changed under the popup menu
+        data::DeletePointSetPoint(1, hit.Point.Get());
         data::PointHooks().UpdateSetRow(1);
         Repaint();
         RefreshOverviewAndSim();
         PointSetChanged();
         break;
     case data::MapObjectKind::TrackPoint:
-        data::DeleteTrackPoint(1, hit.TrackPoint, false);
+        if (!hit.TrackPoint.Get()) return;  // the track changed under the popup menu
+        data::DeleteTrackPoint(1, hit.TrackPoint.Get(), false);
         ActiveTrackLengthChanged();
         Repaint();
         RefreshOverviewAndSim();
@@ -1034,9 +1040,9 @@ void MapObjectsLayer::Delete1Click()
 void MapObjectsLayer::DeleteSplittrack1Click()
 {
     const HitResult hit = popupObject_;
-    if (hit.Kind != data::MapObjectKind::TrackPoint || !hit.TrackPoint) return;
+    if (hit.Kind != data::MapObjectKind::TrackPoint || !hit.TrackPoint.Get()) return;
     popupObject_ = {};
-    data::DeleteTrackPoint(1, hit.TrackPoint, true);
+    data::DeleteTrackPoint(1, hit.TrackPoint.Get(), true);
     ActiveTrackLengthChanged();
     Repaint();
     RefreshOverviewAndSim();
@@ -1064,7 +1070,7 @@ std::string MapObjectsLayer::ObjectClickLine(const HitResult& hit)
     case data::MapObjectKind::MapComment:
         return "mc_click \t" + values + sep + data::MapCommentTable[hit.Slot].Text + "\t" + end;
     case data::MapObjectKind::TrackPoint: return "tp_click \t" + values + sep + sep + end;
-    case data::MapObjectKind::Point: return "pp_click \t" + values + sep + hit.Point->Name + "\t" + end;
+    case data::MapObjectKind::Point: return "pp_click \t" + values + sep + hit.Point.Get()->Name + "\t" + end;
     default: return {};
     }
 }

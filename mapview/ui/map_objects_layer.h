@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/held_point.h"
 #include "data/map_object_control.h"
 
 class QPainter;
@@ -50,8 +51,10 @@ struct HitResult {
     data::MapObjectKind Kind = data::MapObjectKind::Other;
     data::MapObjectControl* Control = nullptr;
     int Slot = 0;                                // waypoint, event, feature, comment number
-    data::TTrackPointRec* TrackPoint = nullptr;  // track point controls
-    data::PointRecord* Point = nullptr;          // point controls
+    // Track 1's and set 1's points, the only ones with controls, held across the popup menu
+    // and the windows it opens: a step that frees the store's points leaves them unreached.
+    data::HeldTrackPoint TrackPoint;
+    data::HeldSetPoint Point;
     bool OnCaption = false;                      // a waypoint's caption label
     CornerMark Corner = CornerMark::None;
     QRect Bounds;   // the control, pane pixels

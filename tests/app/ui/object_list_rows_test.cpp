@@ -21,6 +21,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/map_object_lists.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "windows/ui/append_points_dialog.h"
 #include "windows/ui/point_control_window.h"
@@ -40,6 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -474,7 +477,7 @@ TEST_F(ObjectListRows, ThePointListFollowsPointsDeletedOnTheMap)
     mapview::HitResult hit;
     hit.Kind = data::MapObjectKind::Point;
     hit.Control = first->Control;
-    hit.Point = first;
+    hit.Point = data::HeldSetPoint(1, first);
     pane->Objects().SetPopupObject(hit);
     ASSERT_TRUE(core::RunCommand("Delete1Click"));
     list->List1->viewport()->repaint();
@@ -598,3 +601,54 @@ TEST_F(ObjectListRows, TheDeleteKeyDeletesTheFocusedMapObjectWithoutAQuestion)
 }
 
 }  // namespace
+
+// The map popup names a point of track 1 or set 1; a reader replaces the store while the
+// menu is open. The popup's commands then act on nothing: the point that took the named
+// one's memory is neither deleted, split, snapped, re-sectioned nor made a waypoint.
+TEST_F(ObjectListRows, PopupCommandsActOnNothingOnceThePointsStoreWasReplaced)
+{
+    const auto snapshot = [](int track) {
+        std::vector<std::tuple<double, double, int>> points;
+        for (const data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next)
+            points.emplace_back(p->Lat, p->Lon, p->NewSegment);
+        return points;
+    };
+    const auto setSnapshot = [] {
+        std::vector<std::pair<double, double>> points;
+        for (const data::PointRecord* p = data::PointSetTable[1].Head; p; p = p->Next) points.emplace_back(p->Lat, p->Lon);
+        return points;
+    };
+    for (const char* command : {"Delete1Click", "DeleteSplittrack1Click", "TpCreateWaypoint1Click",
+                                "NewTrackSection1Click", "SnaptoClosestTrackPoint1Click", "SnaptoClosestTrackLine1Click"}) {
+        SCOPED_TRACE(command);
+        data::TTrackPointRec* named = data::TrackTable[1].Head->Next->Next;
+        pane->Objects().CreateTrackPointControl(named, "visible");
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::TrackPoint;
+        hit.Control = named->Control;
+        hit.TrackPoint = data::HeldTrackPoint(1, named);
+        pane->Objects().SetPopupObject(hit);
+        data::ClearTrack(1, true);
+        AddTrack(1, "Golf", 100, 40);
+        const auto before = snapshot(1);
+        const int waypoints = data::CountWaypoints();
+        if (QAction* section = form->Item("NewTrackSection1")) section->setChecked(true);
+        core::RunCommand(command);
+        EXPECT_EQ(snapshot(1), before);
+        EXPECT_EQ(data::TrackTable[1].PointCount, 100);
+        EXPECT_EQ(data::CountWaypoints(), waypoints);
+    }
+    data::PointRecord* named = data::PointSetTable[1].Head->Next;
+    pane->Objects().CreatePointControl(named, "visible");
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Point;
+    hit.Control = named->Control;
+    hit.Point = data::HeldSetPoint(1, named);
+    pane->Objects().SetPopupObject(hit);
+    data::ClearPointSet(1, true);
+    AddPoints(1, "Hotel", 20);
+    const auto before = setSnapshot();
+    core::RunCommand("Delete1Click");
+    EXPECT_EQ(setSnapshot(), before);
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 20);
+}

@@ -156,8 +156,8 @@ TEST_F(WaypointPropertiesCommandTest, HintsTellWhatThePropertiesWindowChanged)
         hit.Kind = kind;
         hit.Control = control;
         hit.Slot = slot;
-        hit.TrackPoint = kind == data::MapObjectKind::TrackPoint ? tp : nullptr;
-        hit.Point = kind == data::MapObjectKind::Point ? pt : nullptr;
+        hit.TrackPoint = data::HeldTrackPoint(1, kind == data::MapObjectKind::TrackPoint ? tp : nullptr);
+        hit.Point = data::HeldSetPoint(1, kind == data::MapObjectKind::Point ? pt : nullptr);
         pane->Objects().SetPopupObject(hit);
         ASSERT_TRUE(core::RunCommand("Properties1Click"));
     };

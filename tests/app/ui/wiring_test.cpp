@@ -414,8 +414,8 @@ protected:
         hit.Control = control;
         hit.Kind = control->Kind();
         hit.Slot = control->Tag();
-        hit.TrackPoint = control->TrackPoint();
-        hit.Point = control->Point();
+        hit.TrackPoint = data::HeldTrackPoint(1, control->TrackPoint());
+        hit.Point = data::HeldSetPoint(1, control->Point());
         pane->Objects().SetPopupObject(hit);
         emit main->GpsObjectMenu->aboutToShow();
     }
@@ -539,8 +539,8 @@ TEST_F(WiringTest, FindMapOnEveryKindOfObjectListsTheMapsForItsPosition)
                                Case{data::MapObjectKind::Point, "Maps Available for this Point"}}) {
         mapview::HitResult hit;
         hit.Kind = kind;
-        hit.TrackPoint = kind == data::MapObjectKind::TrackPoint ? trackPoint : nullptr;
-        hit.Point = kind == data::MapObjectKind::Point ? point : nullptr;
+        hit.TrackPoint = data::HeldTrackPoint(1, kind == data::MapObjectKind::TrackPoint ? trackPoint : nullptr);
+        hit.Point = data::HeldSetPoint(1, kind == data::MapObjectKind::Point ? point : nullptr);
         pane->Objects().SetPopupObject(hit);
         core::RunCommand("FindMap1Click");
         EXPECT_TRUE(NotAvailableShown().empty()) << title;

@@ -180,7 +180,7 @@ TEST_F(ObjectCommandsUi, SnapCommandsRingThePointWhereItLands)
         core::TheMapSession().MapToolMode = 0;
         const data::TTrackPointRec* moved = data::TrackTable[1].Tail;
         const HitResult hit = pane->Objects().HitTest(PanePoint(QPoint(640, 470)));
-        ASSERT_EQ(hit.TrackPoint, moved);
+        ASSERT_EQ(hit.TrackPoint.Get(), moved);
         pane->Objects().SetPopupObject(hit);
         ASSERT_TRUE(core::RunCommand(c.command));
 

@@ -377,7 +377,7 @@ TEST_F(ObjectsLayer, PopupDeleteAndSplitTrackPoints)
     }
     data::TTrackPointRec* middle = data::TrackTable[1].Head->Next;
     const HitResult hit = layer->HitTest(QPoint(150, 100));
-    ASSERT_EQ(hit.TrackPoint, middle);
+    ASSERT_EQ(hit.TrackPoint.Get(), middle);
     const ObjectPressResult press = layer->ObjectMouseDown(hit, Qt::RightButton, Qt::NoModifier, QPoint(150, 100));
     EXPECT_TRUE(press.ShowPopup);
     EXPECT_EQ(press.PopupAt, QPoint(148 + 5, 98));  // the control's right edge and top

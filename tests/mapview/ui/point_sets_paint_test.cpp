@@ -245,7 +245,7 @@ TEST_F(PointSetsPaint, ControlsOfSetOneFollowTheArea)
     View(100, 50, 20);
     const HitResult hit = layer->HitTest(QPoint(300 - 50, 100 - 20));
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.Point->Name, "p2");
+    EXPECT_EQ(hit.Point.Get()->Name, "p2");
     // Mode 0 frees every control.
     layer->ShowPointControlsInArea(0, area);
     for (data::PointRecord* p = data::PointSetTable[1].Head; p; p = p->Next) EXPECT_EQ(p->Control, nullptr);
