@@ -188,8 +188,8 @@ TEST_F(ReturnKey, PressesTheFocusedButtonRatherThanTheDefault)
 
 // The windows made on the spot, not by name, keep the rule: the dialogs with a default
 // button press it, also from a box that moves to the next box on Return elsewhere (the
-// point's name, the track point's altitude); "Enter Track Log File Name" has none, and
-// Return in its name box neither browses nor changes the name.
+// point's name, the track point's altitude); "Enter Track Log File Name" and "Customize
+// Toolbar" have none: Return neither browses for a name nor adds a button.
 TEST_F(ReturnKey, WindowsMadeOnTheSpotKeepTheRule)
 {
     struct Case {
@@ -212,17 +212,20 @@ TEST_F(ReturnKey, WindowsMadeOnTheSpotKeepTheRule)
         EXPECT_FALSE(window->isVisible());
     }
 
-    std::optional<Pressed> pressed;
-    QTimer::singleShot(0, [this, &pressed] {
-        QWidget* window = QApplication::activeModalWidget();
-        ASSERT_TRUE(window);
-        pressed = PressReturnIn(*window);
-        window->close();
-    });
-    form->Item("ChangeTrackLogFileName1")->trigger();
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(pressed->buttons, std::vector<std::string>{});
-    EXPECT_EQ(pressed->others, std::vector<std::string>{});
+    for (const char* item : {"ChangeTrackLogFileName1", "CustomizeToolbar1"}) {
+        SCOPED_TRACE(item);
+        std::optional<Pressed> pressed;
+        QTimer::singleShot(0, [this, &pressed] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_TRUE(window);
+            pressed = PressReturnIn(*window);
+            window->close();
+        });
+        form->Item(item)->trigger();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(pressed->buttons, std::vector<std::string>{});
+        EXPECT_EQ(pressed->others, std::vector<std::string>{});
+    }
 }
 
 }  // namespace
