@@ -12,6 +12,7 @@
 #include "core/ui/help.h"
 #include "app/demo_map.h"
 #include "app/program_state.h"
+#include "core/ui/default_buttons.h"
 #include "core/ui/form_registry.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
@@ -467,6 +468,7 @@ std::unique_ptr<RecordingStartupSteps> callLog;  // No reset: as above
 // Windows opened and messages shown after start-up take their texts from it, so it
 // lives until shut-down.
 std::unique_ptr<platform::LanguageLibrary> language;  // No reset: as above
+std::unique_ptr<core::DefaultButtonRule> defaultButtons;  // No reset: as above
 }  // namespace
 
 TfmMainForm* StartMainWindow(const ProgramStart& start)
@@ -487,6 +489,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
         platform::InstallDialogs(qtDialogs.get());
     }
     InstallFrameHooks();
+    defaultButtons = std::make_unique<core::DefaultButtonRule>();
 
     const std::vector<std::string>& params = start.params;
     core::Startup().StartingUp = true;
@@ -598,6 +601,7 @@ void ShutDownMainWindow()
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
     language.reset();
+    defaultButtons.reset();
     if (callLog) {
         WriteCallLog(callLogPath.c_str(), callLog->Calls());
         if (&StartupStepsOf() == callLog.get()) InstallStartupSteps(nullptr);

@@ -95,10 +95,12 @@ bool TitleBarOnScreen(const QWidget& window, QPoint place)
 // A window placed before it was framed (MoveFrameTo): the frame's place it was given holds
 // until the window system has framed it and put it in its place. Once framed, the window is
 // put in its place if it stands where the request can have put it: the client area in the
-// frame expected (the frame differs) or at the frame's place itself (a slow window manager
-// took the frame's place for the client area's), or with its title bar off the screen (the
-// window manager had not placed the frame yet, or left it there). Anywhere else it was
-// moved by the user or the program, and that place stands. The window system may still
+// frame expected (the frame differs), in its frame at the place asked (no frame was known, so
+// the window system put the frame there: a centred one was centred without it) or at the
+// frame's place itself (a slow window manager took the frame's place for the client area's),
+// or with its title bar off the screen (the window manager had not placed the frame yet, or
+// left it there). Anywhere else it was moved by the user or the program, and that place
+// stands. The window system may still
 // report a place it gave before the one asked, or one it passed through while it framed
 // the window, after the window first stood in its place: so the window stays watched for
 // those until it hides (moves before the first paint in the frame are let be: the window
@@ -182,8 +184,8 @@ private:
             frame_ = frame;
             return;
         }
-        const bool requested = client == place_ + TopLeft(frame_) || client == place_ ||
-                               !TitleBarOnScreen(window_, client - TopLeft(frame));
+        const bool requested = client == place_ + TopLeft(frame_) || client == place_ + TopLeft(frame) ||
+                               client == place_ || !TitleBarOnScreen(window_, client - TopLeft(frame));
         if (!requested || corrections_ == kMaxCorrections) {
             Stop();
             return;

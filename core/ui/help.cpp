@@ -156,7 +156,6 @@ TfmHelp::TfmHelp(QWidget* parent) : QDialog(parent)
     auto* bottom = new QHBoxLayout;
     cbDontShow = new QCheckBox(Tr("Do not Show this Message Again"), this);
     auto* ok = new QPushButton(Tr("OK"), this);
-    ok->setDefault(true);
     bottom->addWidget(cbDontShow);
     bottom->addStretch();
     bottom->addWidget(ok);

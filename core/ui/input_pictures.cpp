@@ -1,6 +1,8 @@
 // Input pictures and the Enter key of the program's edit boxes.
 #include "core/ui/input_pictures.h"
 
+#include "core/ui/default_buttons.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
@@ -47,7 +49,11 @@ bool HandlePictureKey(QWidget* control, const QString& picture, bool allPictures
 {
     replacement.clear();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (QWidget* next = NextFieldAfter(control)) next->setFocus(Qt::TabFocusReason);
+        // A window's default button takes Enter before the box does: the dialog presses it.
+        if (DefaultButtonOf(*control))
+            event->ignore();
+        else if (QWidget* next = NextFieldAfter(control))
+            next->setFocus(Qt::TabFocusReason);
         return true;
     }
     const QString text = event->text();

@@ -22,9 +22,10 @@ QChar LocaleDecimalSeparator();
 // not a push button; nullptr when there is none.
 QWidget* NextFieldAfter(QWidget* control);
 
-// The key handling of a picture control. Returns true when the event was consumed (Enter,
-// a dropped character); otherwise replacement holds the text to type in place of the
-// event's own (empty: the event goes on unchanged).
+// The key handling of a picture control. Returns true when the event was handled (Enter,
+// a dropped character): Enter moves to the next field, or in a dialog with a default button
+// is left (ignored) for the dialog to press that button. Otherwise replacement holds the
+// text to type in place of the event's own (empty: the event goes on unchanged).
 bool HandlePictureKey(QWidget* control, const QString& picture, bool allPictures, QKeyEvent* event,
                       QString& replacement);
 

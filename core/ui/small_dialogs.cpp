@@ -49,7 +49,7 @@ TfmPlotNumber::TfmPlotNumber(QWidget* parent) : QDialog(parent), TrailNumber(new
     TrailNumber->setRange(1, 9);
     TrailNumber->setValue(1);
     auto* row = new QHBoxLayout;
-    connect(AddButton(row, "OK", true), &QPushButton::clicked, this, &QDialog::accept);
+    connect(AddButton(row, "OK", false), &QPushButton::clicked, this, &QDialog::accept);
     connect(AddButton(row, "Cancel", false), &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -140,7 +140,7 @@ TfmPoiSymbol::TfmPoiSymbol(QWidget* parent) : QDialog(parent), ListView1(new QLi
     layout->addWidget(ListView1);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    connect(AddButton(row, "Select", true), &QPushButton::clicked, this, [this] { SelectClick(); });
+    connect(AddButton(row, "Select", false), &QPushButton::clicked, this, [this] { SelectClick(); });
     connect(AddButton(row, "Cancel", false), &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(row);
     connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { SelectClick(); });

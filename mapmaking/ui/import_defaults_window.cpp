@@ -88,7 +88,6 @@ TfmDRGdefaults::TfmDRGdefaults(QWidget* parent) : core::ClosingDialog(parent)
     bHelp = new QPushButton(tr("Help"), this);
     for (QPushButton* b : {bOK, bCancel, bHelp}) buttons->addWidget(b);
     grid->addLayout(buttons, 7, 0, 1, 4);
-    bOK->setDefault(true);
 
     connect(bOK, &QPushButton::clicked, this, &TfmDRGdefaults::bOKClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -313,6 +313,25 @@ TEST_F(WindowPlacement, ACentredWindowResizedByTheUserStaysWhereItIs)
     window->close();
 }
 
+// A centred window that opens before the window manager has framed any window (at once
+// after a start: the main window and the overview not framed yet) is centred in the frame
+// it then gets: the window system was asked to put the frame at the place worked out
+// without one, and the client area inside that frame is where the request put it, no
+// user's move.
+TEST_F(WindowPlacement, ACentredWindowOpenedBeforeAnyFrameIsKnownIsCentredInItsFrame)
+{
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no window manager";
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Restart();
+        QWidget* window = Shown("fmTrackprop");
+        ASSERT_TRUE(window);
+        const QRect at = SettledFrame(window);
+        EXPECT_TRUE(Centred(at)) << Where(at);
+        window->close();
+    }
+}
+
 // The dialogs that belong in the middle of the screen and are made where they are used,
 // over the window that asks: centred on the screen all the same, frame and all.
 TEST_F(WindowPlacement, DialogsMadeWhereTheyAreUsedOpenCentredOnTheScreen)
