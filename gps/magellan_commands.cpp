@@ -337,11 +337,14 @@ void MagellanSendRoutes(int route)
         const std::string product = MagellanGetProductId();
         if (product.empty()) return;
         CurrentTransferView().ShowStopWindow(true);
-        const int first = route <= 0 ? 1 : route, last = route <= 0 ? data::MaxRouteNumber : route;
+        // The receiver takes the configured numbers of routes and of points per route.
+        const int routes = std::clamp(core::TheSettings().NumRoutes, 0, data::MaxRouteCapacity);
+        const int pointLimit = std::clamp(core::TheSettings().NumRouteWaypoints, 0, data::RoutePointSlots);
+        const int first = route <= 0 ? 1 : route, last = route <= 0 ? routes : route;
         for (int r = first; r <= last && r <= data::MaxRouteNumber; ++r) {
             const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
             std::vector<const data::RouteWpRecord*> points;
-            for (int p = 1; p <= data::RoutePointSlots; ++p)
+            for (int p = 1; p <= pointLimit; ++p)
                 if (rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber != 0)
                     points.push_back(&rr.Wprr[static_cast<std::size_t>(p)]);
             if (points.empty()) continue;

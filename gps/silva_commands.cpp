@@ -157,14 +157,13 @@ void SilvaGetTrack()
         f.confirmation = "This will clear the Track Points from Track 1";
         f.yesNo = true;
     }
-    // Emptied after a Yes, and also when it was empty already.
+    // Emptied after the map check and a Yes, and also when it was empty already.
     f.confirmed = [] {
         data::ClearTrack(1, true);
         data::StoreMapView().RepaintMap();
         data::TrackHooks().TurnOffActiveTrackPoints();
         data::StoreOverview().RefreshOverview();
     };
-    if (f.confirmation.empty()) f.confirmed();
     RunTransfer(f, [&] {
         data::TTrackSlot& track = data::TrackTable[1];
         const double now = platform::GetClock().Now();

@@ -36,8 +36,8 @@ bool RunTransfer(const TransferFrame& frame, const std::function<void()>& body)
             platform::MessageDlg(core::ResourceString(frame.confirmation), platform::MsgDlgType::Confirmation,
                                  frame.yesNo ? platform::mbYesNo : platform::mbOKCancel);
         if (answer != platform::ModalResult::Ok && answer != platform::ModalResult::Yes) return false;
-        if (frame.confirmed) frame.confirmed();  // each transfer gives only the steps it has
     }
+    if (frame.confirmed) frame.confirmed();  // each transfer gives only the steps it has
     TransferView& view = CurrentTransferView();
     data::StoreStatus().ProcessMessages();
     data::StoreStatus().SetBusyCursor(true);

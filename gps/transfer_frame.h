@@ -25,7 +25,7 @@ struct TransferFrame {
     bool checkMap = true;        // without a loaded map nothing happens
     std::string confirmation;    // empty: none
     bool yesNo = false;          // Yes and No buttons instead of OK and Cancel
-    std::function<void()> confirmed;  // runs after a positive answer (clearing a store)
+    std::function<void()> confirmed;  // runs after the map check and a positive answer, if asked (clearing a store)
     std::function<bool()> open;  // opens the link; false ends the command
     std::function<void()> close;  // closes the link
     bool stopWindow = true;

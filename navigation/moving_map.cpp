@@ -414,45 +414,21 @@ void CloseMovingMapInput()
     if (s.MovingMapOn) CloseInput(s.Input, MovingMapHostOf());
 }
 
-bool StartMovingMap(int inputMode)
+namespace {
+
+// A start that cannot open its input, or that fails on the way, leaves everything as it found
+// it: the moving map off, the menu offering Start again and the control window's button free.
+void AbandonStart(TMovingMapState& s, MovingMapHost& host)
 {
-    TMovingMapState& s = MovingMapStateOf();
-    MapPaneHost& pane = MapPaneHostOf();
-    MovingMapHost& host = MovingMapHostOf();
-    if (s.MovingMapOn) return true;
-    host.EnableStartButton(false);
-    pane.ProcessMessages();
+    s.MovingMapOn = false;
+    s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
+    host.ShowRunning(false);
+    host.EnableStartButton(true);
+}
 
-    // A log file left read-only (copied from a CD, say) would refuse every point.
-    const std::string& logFile = core::TheProgramFiles().AutoTrackLogFileName;
-    std::error_code ec;
-    if (core::TheSettings().AutoLogTrackToFile && std::filesystem::is_regular_file(logFile, ec) &&
-        platform::IsReadOnlyFile(logFile))
-        platform::ClearReadOnly(logFile);
-
-    data::MapOpening = false;
-    s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");
-    s.ApiInput = inputMode == 2;
-    s.FileInput = ProgramFileExists("mmfile.flg");
-    s.DepthFileFound = ProgramFileExists("mmDepth.d1");
-    if (s.DepthFileFound) host.ShowDepthCaption();
-
-    s.MovingMapOn = true;
-    gps::FixStateOf().Lat = gps::FixStateOf().Lon = 0;
-    s.LastPointerX = s.LastPointerY = NoPointerYet;
-    s.LastPointerCourse = core::Unknown;
-    s.SpeedKnots = 0;
-    gps::ResetNmeaInput();
-    s.MapX = s.MapY = 0;
-    ResetFixStatus();
-    Navigation().ClearStartPoints();
-    Navigation().ClearReadouts();
-    s.NewSegment = 1;
-    s.HeadingOnMap = gps::NoCourse;
-    const int kind = core::TheSettings().PointerStyle + 1;
-    if (kind >= FirstUserPointer && kind <= PointerKindCount)
-        for (int n = 1; n <= 3; ++n) LoadUserPointer(n);
-
+// Steps from the link onwards; false when the input could not be opened.
+bool OpenRun(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, int kind)
+{
     s.Input = SimulatorStateOf().WindowOpen ? MovingMapInput::Simulator
               : s.FileInput                 ? MovingMapInput::ExchangeFile
               : s.ApiInput || s.MessageInput ? MovingMapInput::ProgramInterface
@@ -460,10 +436,6 @@ bool StartMovingMap(int inputMode)
     if (!OpenInput(s.Input, host)) {
         platform::MessageDlg(core::ResourceString("Could not Initialize Communications"), platform::MsgDlgType::Error,
                              platform::mbOK);
-        s.MovingMapOn = false;
-        s.MessageInput = s.FileInput = s.ApiInput = s.DepthFileFound = false;
-        host.ShowRunning(false);
-        host.EnableStartButton(true);
         return false;
     }
     bool autopilotOk = true;
@@ -494,6 +466,58 @@ bool StartMovingMap(int inputMode)
                              platform::MsgDlgType::Error, platform::mbOK);
     host.EnableStartButton(true);
     return true;
+}
+
+}  // namespace
+
+bool StartMovingMap(int inputMode)
+{
+    TMovingMapState& s = MovingMapStateOf();
+    MapPaneHost& pane = MapPaneHostOf();
+    MovingMapHost& host = MovingMapHostOf();
+    if (s.MovingMapOn) return true;
+    host.EnableStartButton(false);
+    pane.ProcessMessages();
+
+    // A log file left read-only (copied from a CD, say) would refuse every point.
+    const std::string& logFile = core::TheProgramFiles().AutoTrackLogFileName;
+    std::error_code ec;
+    if (core::TheSettings().AutoLogTrackToFile && std::filesystem::is_regular_file(logFile, ec) &&
+        platform::IsReadOnlyFile(logFile))
+        platform::ClearReadOnly(logFile);
+
+    data::MapOpening = false;
+    s.MessageInput = inputMode == 1 || ProgramFileExists("mmMessage.flg");
+    s.ApiInput = inputMode == 2;
+    s.FileInput = ProgramFileExists("mmfile.flg");
+    s.DepthFileFound = ProgramFileExists("mmDepth.d1");
+    if (s.DepthFileFound) host.ShowDepthCaption();
+
+    // Opening a link waits and lets the window work: neither Start nor Stop may run meanwhile.
+    host.DisableCommunicationItems();
+    s.MovingMapOn = true;
+    try {
+        gps::FixStateOf().Lat = gps::FixStateOf().Lon = 0;
+        s.LastPointerX = s.LastPointerY = NoPointerYet;
+        s.LastPointerCourse = core::Unknown;
+        s.SpeedKnots = 0;
+        gps::ResetNmeaInput();
+        s.MapX = s.MapY = 0;
+        ResetFixStatus();
+        Navigation().ClearStartPoints();
+        Navigation().ClearReadouts();
+        s.NewSegment = 1;
+        s.HeadingOnMap = gps::NoCourse;
+        const int kind = core::TheSettings().PointerStyle + 1;
+        if (kind >= FirstUserPointer && kind <= PointerKindCount)
+            for (int n = 1; n <= 3; ++n) LoadUserPointer(n);
+        if (OpenRun(s, pane, host, kind)) return true;
+    } catch (...) {
+        AbandonStart(s, host);
+        throw;
+    }
+    AbandonStart(s, host);
+    return false;
 }
 
 void StopMovingMap()

@@ -25,6 +25,9 @@ public:
     virtual void ShowRunning(bool running) = 0;
     // The control window's Start button: enabled while nothing is starting or stopping.
     virtual void EnableStartButton(bool enabled) = 0;
+    // Both menu items "Start ..." and "Stop NMEA Communication with GPS" are off while a
+    // start opens the link; ShowRunning gives them back.
+    virtual void DisableCommunicationItems() = 0;
     // The control window's altitude box is labelled "Depth".
     virtual void ShowDepthCaption() = 0;
 
@@ -54,6 +57,7 @@ public:
     bool AttachCursorLine() override { return false; }
     void ShowRunning(bool) override {}
     void EnableStartButton(bool) override {}
+    void DisableCommunicationItems() override {}
     void ShowDepthCaption() override {}
     void StartExchangeFilePoll() override {}
     void StopExchangeFilePoll() override {}

@@ -132,6 +132,12 @@ void TGpsLink::EnableStartButton(bool enabled)
         control->bStart->setEnabled(enabled);
 }
 
+void TGpsLink::DisableCommunicationItems()
+{
+    for (const char* item : {"StartCommunication1", "StopCommunication1"})
+        if (QAction* action = form_.Item(item)) action->setEnabled(false);
+}
+
 void TGpsLink::ShowDepthCaption(const std::string& caption)
 {
     if (auto* control = dynamic_cast<navigation::TfmMovingMapControl*>(core::FindForm("fmMovingMapControl")))

@@ -59,6 +59,7 @@ public:
     bool AttachCursorLine() override;
     void ShowRunning(bool running) override;
     void EnableStartButton(bool enabled) override;
+    void DisableCommunicationItems() override;
     void ShowDepthCaption() override;
     void StartExchangeFilePoll() override;
     void StopExchangeFilePoll() override;

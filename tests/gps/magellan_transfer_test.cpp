@@ -270,6 +270,23 @@ TEST_F(MagellanTransferTest, RoutesRoundTripWithAndWithoutIcons)
     }
 }
 
+TEST_F(MagellanTransferTest, SendingAllRoutesKeepsToTheConfiguredRouteAndPointCounts)
+{
+    receiver.product = "009";  // names without icons
+    core::TheSettings().NumRoutes = 2;
+    core::TheSettings().NumRouteWaypoints = 2;
+    for (int r = 1; r <= 3; ++r)
+        for (int p = 1; p <= 3; ++p) {
+            data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)].WaypointNumber = p;
+            data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)].Name =
+                std::string(1, static_cast<char>('A' + p - 1));
+        }
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    gps::MagellanSendRoutes(0);
+    EXPECT_EQ(receiver.uploads, (std::vector<std::string>{"PMGNRTE,1,1,c,01,A,B", "PMGNRTE,1,1,c,02,A,B"}));
+    EXPECT_EQ(hooks.status[0], "Routes Sent");
+}
+
 TEST_F(MagellanTransferTest, ReceivedRouteNumbersAreCheckedAndTextNumbersTakeAFreeOne)
 {
     receiver.product = "009";  // names without icons

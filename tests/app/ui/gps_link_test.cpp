@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -137,6 +138,27 @@ TEST_P(GpsLinkFixture, StreamedSentencesReachTheFixAndTheFixWindow)
     EXPECT_EQ(gps::FixStateOf().Lat, 0.0);
     EXPECT_EQ(fixWindow->ui->FixQuality->text(), "----");
     EXPECT_EQ(fixWindow->ui->NumSats->text(), "0");
+}
+
+// The wake-up pause of a Tripmate lets the window work while the link opens: neither
+// Start nor Stop can be picked until the start is over.
+TEST_P(GpsLinkFixture, NeitherCommunicationItemCanBePickedWhileTheLinkOpens)
+{
+    testsupport::GpsPty receiver;
+    SetPort1(receiver.DevicePath());
+    core::TheSettings().TripmateWakeUp = true;
+    std::set<std::pair<bool, bool>> duringWaits;  // Start, Stop enabled
+    core::SetWaitHook([&](int ms) {
+        duringWaits.emplace(Enabled("StartCommunication1"), Enabled("StopCommunication1"));
+        clock.Sleep(ms);
+    });
+
+    ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
+    ASSERT_TRUE(gps::GpsPortIsOpen());
+    EXPECT_EQ(duringWaits, (std::set<std::pair<bool, bool>>{{false, false}}));
+    EXPECT_FALSE(Enabled("StartCommunication1"));
+    EXPECT_TRUE(Enabled("StopCommunication1"));
+    EXPECT_EQ(receiver.ReceiveUntil("\r\n", 5000), "ASTRAL\r\n");
 }
 
 TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)

@@ -141,6 +141,22 @@ TEST_F(ReceiverDownloads, AReceivedTrackShowsItsLengthInTrackControl)
     }
 }
 
+// Without a map the track download ends at the map check: an empty track 1 keeps its
+// name and colour.
+TEST_F(ReceiverDownloads, WithoutAMapTheSilvaTrackDownloadLeavesAnEmptyTrackAsItWas)
+{
+    UseReceiver("silva", [&] { silva.trackPoints = {SilvaPoint(45, 0, 10)}; });
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = false;
+    data::TrackTable[1].TrackName = "Planned";
+    data::TrackTable[1].TrackColor = 0x00FF00;
+
+    ASSERT_TRUE(core::RunCommand("SilvaGetTrackfromGPS3Click"));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"A Map must be Loaded to do this Operation"}));
+    EXPECT_EQ(data::TrackTable[1].TrackName, "Planned");
+    EXPECT_EQ(data::TrackTable[1].TrackColor, 0x00FF00);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+}
+
 TEST_F(ReceiverDownloads, ReceivedRoutesAreAskedAboutBeforeTheNextRouteFile)
 {
     struct Case {
