@@ -11,6 +11,7 @@
 #include "mapview/ui/map_pane_links.h"
 #include "mapview/position_markers.h"
 #include "core/command_registry.h"
+#include "core/startup_state.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/key_commands.h"
@@ -616,9 +617,6 @@ TEST_F(WiringTest, PlotOfAnEnteredPositionCentresTheMapOnIt)
     EXPECT_NEAR(middleY, 450, 2);
 }
 
-// While the main window runs, the end of the session closes it; once it is shut down the
-// signals do what they did before it started (end the test program as on Ctrl-C, or
-// nothing for a program started in the background of a script, where SIGINT is ignored).
 // "Find Map at Cursor" marks the position it looks at, and "Refresh Screen" takes the mark
 // off again.
 TEST_F(WiringTest, FindMapAtCursorMarksThePositionUntilTheScreenIsRefreshed)
@@ -634,6 +632,9 @@ TEST_F(WiringTest, FindMapAtCursorMarksThePositionUntilTheScreenIsRefreshed)
     EXPECT_EQ(mapview::ThePositionMarkers().PlottedLon, -1);
 }
 
+// While the main window runs, the end of the session closes it; once it is shut down the
+// signals do what they did before it started (end the test program as on Ctrl-C, or
+// nothing for a program started in the background of a script, where SIGINT is ignored).
 TEST_F(WiringTest, ShutDownGivesTheSignalsBack)
 {
     const std::vector<void (*)(int)> running = SignalHandlers();
