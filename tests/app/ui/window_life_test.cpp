@@ -320,7 +320,7 @@ TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
         "fmDRGdefaults", "fmMapImage", "fmMoveCal", "fmDshift", "fmMapCrConfig", "fmQMBfind", "fmCFSfind",
         "fmPointproperties", "fmPointList", "fmAppendPoints", "fmMfList", "fmMcList", "fmTrackList", "fmTrackprop",
         "fmTrackTime", "fmEditdate", "fmAreaCalc", "fmAddWp2Route", "fmWpView", "fmEvView", "fmEvProperties",
-        "fmMarkControl", "fmWpDistance", "fmMergeEv", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv",
+        "fmMarkControl", "fmWpDistance", "fmMergeEv", "fmGetMap1", "fmProjectWp", "fmPrintRoute", "fmPrintWp", "fmPrintEv",
         "fmE00File", "fmShpFileWp", "fmShpFile", "fmNameSearch", "fmCFStrack", "fmQMBtrack", "fmPOI", "fmElevConfig",
         "fmElevationDisplay", "fmMapProfile", "fmTrackFilter", "fmTrackGraph", "fmElevControl", "fmPrintDRG",
         "fmCrMapView", "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap",
