@@ -504,6 +504,9 @@ bool DeleteVehicle(const std::string& id)
     FreeSymbol(slot);
     Vehicle(slot).Id.clear();
     Vehicle(slot).Lat = Vehicle(slot).Lon = 0;
+    // The freed slot goes to the next new vehicle: the map must not follow that one in
+    // place of the deleted vehicle, whose ID the active-vehicle list still shows.
+    if (state.ActiveVehicle == slot) state.ActiveVehicle = -1;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QTreeWidget>
 
 namespace {
@@ -67,6 +68,30 @@ TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
     EXPECT_FALSE(navigation::MultiTrackStateOf().MultiTrackRunning);
     EXPECT_EQ(core::FindForm("fmMultiTrack"), nullptr);
     EXPECT_EQ(replies, (std::vector<std::string>{"503 0", "502 0"}));
+}
+
+// A deleted active vehicle leaves no vehicle followed: the next new vehicle takes its slot
+// and must not be followed in its place.
+TEST_F(ProgramInterfaceHost, DeletingTheActiveVehicleLeavesNoneFollowed)
+{
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    core::RunCommand("Start1Click");
+    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(core::FindForm("fmMultiTrack"));
+    ASSERT_TRUE(window);
+    Run(503, "V1\tfirst\t\t50\t10");
+    ASSERT_EQ(navigation::MultiTrackStateOf().ActiveVehicle, 1);
+
+    window->VehicleList->topLevelItem(0)->setSelected(true);
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    window->bDelete->click();
+    EXPECT_EQ(window->VehicleList->topLevelItem(0)->text(0), "Deleted");
+    EXPECT_EQ(navigation::MultiTrackStateOf().ActiveVehicle, -1);
+
+    Run(503, "V2\tsecond\t\t51\t11");
+    EXPECT_EQ(navigation::FindVehicleById("V2"), 1);
+    EXPECT_EQ(navigation::MultiTrackStateOf().ActiveVehicle, -1);
+    EXPECT_EQ(window->ActiveVehicleId->currentText(), "V1");
+    navigation::EndMultiTrack();
 }
 
 }  // namespace
