@@ -502,10 +502,10 @@ bool DeleteVehicle(const std::string& id)
     doc.EraseSection(id);
     SaveIni(doc);
     FreeSymbol(slot);
-    Vehicle(slot).Id.clear();
-    Vehicle(slot).Lat = Vehicle(slot).Lon = 0;
-    // The freed slot goes to the next new vehicle: the map must not follow that one in
-    // place of the deleted vehicle, whose ID the active-vehicle list still shows.
+    // The freed slot goes to the next new vehicle, which starts as new: unseen, so that it
+    // joins the active-vehicle list, and not followed in place of the deleted vehicle, whose
+    // ID that list still shows.
+    Vehicle(slot) = {};
     if (state.ActiveVehicle == slot) state.ActiveVehicle = -1;
     return true;
 }

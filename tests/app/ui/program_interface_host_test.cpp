@@ -71,8 +71,8 @@ TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
 }
 
 // A deleted active vehicle leaves no vehicle followed: the next new vehicle takes its slot
-// and must not be followed in its place.
-TEST_F(ProgramInterfaceHost, DeletingTheActiveVehicleLeavesNoneFollowed)
+// as a new one, not followed in its place but offered in the active-vehicle list.
+TEST_F(ProgramInterfaceHost, DeletedVehicleFreesItsSlotForANewVehicle)
 {
     navigation::MultiTrackStateOf().LogVehiclesToFile = false;
     core::RunCommand("Start1Click");
@@ -91,6 +91,7 @@ TEST_F(ProgramInterfaceHost, DeletingTheActiveVehicleLeavesNoneFollowed)
     EXPECT_EQ(navigation::FindVehicleById("V2"), 1);
     EXPECT_EQ(navigation::MultiTrackStateOf().ActiveVehicle, -1);
     EXPECT_EQ(window->ActiveVehicleId->currentText(), "V1");
+    EXPECT_GE(window->ActiveVehicleId->findText("V2"), 0);
     navigation::EndMultiTrack();
 }
 
