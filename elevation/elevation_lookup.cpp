@@ -163,7 +163,9 @@ float GridValue(DemState& dem, HdrRecord& e, int line, int sample)
     else if (const auto* cached = CachedLine(dem, e, line))
         row = cached->data();
     if (!row) return kNone;
-    return CheckedSample(LineSample(e, row, sample), e.NoData);
+    // MSI Planet tiles have no void value: a 0 there is sea level.
+    const double noData = e.Kind == kMsiPlanet ? std::nan("") : e.NoData;
+    return CheckedSample(LineSample(e, row, sample), noData);
 }
 
 int ProfileBlock(int sample, int& position)

@@ -565,7 +565,7 @@ TEST_F(ElevationLookupTest, MsiPlanetTilesFromTheirIndex)
     std::string bytes;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
-            const int v = 100 * r + c - 50;
+            const int v = 10 * r + c - 50;
             bytes += char((v >> 8) & 0xFF);
             bytes += char(v & 0xFF);
         }
@@ -580,10 +580,13 @@ TEST_F(ElevationLookupTest, MsiPlanetTilesFromTheirIndex)
     double lat = 0, lon = 0;
     geodesy::UtmToLatLon("32U", "N", lat, 340700, 5431000 - 300, lon, geodesy::Wgs84DatumIndex);
     int kind = 0;
-    EXPECT_EQ(Lookup(sets, false, lat, lon, &kind), 100 * 3 + 7 - 50);
+    EXPECT_EQ(Lookup(sets, false, lat, lon, &kind), 10 * 3 + 7 - 50);
     EXPECT_EQ(kind, kMsiPlanet);
     geodesy::UtmToLatLon("32U", "N", lat, 340000, 5431000, lon, geodesy::Wgs84DatumIndex);
     EXPECT_EQ(Lookup(sets, false, lat + 0.0000001, lon + 0.0000001), -50);
+    // The tiles' void value is 0, yet a post of 0 (row 5, column 0) is sea level, not "no elevation".
+    geodesy::UtmToLatLon("32U", "N", lat, 340000 + 1, 5431000 - 500, lon, geodesy::Wgs84DatumIndex);
+    EXPECT_EQ(Lookup(sets, false, lat, lon), 0);
 }
 
 TEST_F(ElevationLookupTest, ProjectionFileKeys)

@@ -114,5 +114,33 @@ TEST(DatumTables, DatumFileFillsTheTenSlots) {
     std::remove(path.c_str());
 }
 
+TEST(DatumTables, DatumFileNamesAreTrimmedAndCutToFortyCharacters) {
+    struct Restore {
+        TDatumRec rows[MaxDatumIndex + 1];
+        int count = DatumCount;
+        Restore() { std::copy(DatumTable, DatumTable + MaxDatumIndex + 1, rows); }
+        ~Restore() {
+            std::copy(rows, rows + MaxDatumIndex + 1, DatumTable);
+            DatumCount = count;
+        }
+    } restore;
+    const std::string forty = "Datum Name Of Exactly Forty Characters..";
+    ASSERT_EQ(forty.size(), 40u);
+    const std::string path = testing::TempDir() + "datums_long_names.dat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "  " << forty << "AND MORE  ,14,1,2,3\n"
+            << "  Short One  ,3,4,5,6\n";
+    }
+    EXPECT_EQ(LoadDatumFileFrom(path), 122);
+    EXPECT_EQ(std::string(DatumTable[121].Name), forty);
+    EXPECT_EQ(std::string(DatumTable[122].Name), "Short One");
+    EXPECT_EQ(FindDatumIndex(forty), 121);
+    EXPECT_EQ(FindDatumIndex(forty + "AND MORE"), Wgs84DatumIndex);
+    EXPECT_EQ(DatumTable[122].EllipsoidIndex, 3);
+    EXPECT_EQ(DatumTable[122].DZ, 6);
+    std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace geodesy
