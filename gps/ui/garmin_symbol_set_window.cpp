@@ -12,6 +12,10 @@
 #include "ui_fmGarminSymbolCreate.h"
 
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 #include <algorithm>
 
 namespace gps {
@@ -20,12 +24,50 @@ namespace {
 
 std::string Text(const QComboBox* box) { return platform::FromQString(box->currentText()); }
 
+// Draws a symbol row as the receivers' lists show it: the tick, then the picture at the
+// row's left edge and the name from x = 40, the selected row white on navy.
+class SymbolItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+        QStyleOptionViewItem checkOpt(opt);
+        checkOpt.rect = check;
+        checkOpt.state &= ~QStyle::State_HasFocus;
+        checkOpt.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        painter->save();
+        painter->fillRect(opt.rect, Qt::white);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &checkOpt, painter, widget);
+        const QRect row(check.right() + 1, opt.rect.top(), opt.rect.right() - check.right(), opt.rect.height());
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->fillRect(row, selected ? QColor(0, 0, 128) : QColor(Qt::white));
+        const int side = 17;
+        opt.icon.paint(painter, QRect(row.left(), row.top() + (row.height() - side) / 2, side, side));
+        QFont font = opt.font;
+        font.setPointSize(8);
+        font.setBold(false);
+        font.setItalic(false);
+        font.setUnderline(false);
+        painter->setFont(font);
+        painter->setPen(selected ? Qt::white : Qt::black);
+        painter->drawText(row.adjusted(40, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, opt.text);
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 TfmGarminSymbolCreate::TfmGarminSymbolCreate(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::fmGarminSymbolCreate>())
 {
     ui->setupUi(this);
+    ui->ListBox1->setItemDelegate(new SymbolItemDelegate(ui->ListBox1));
     connect(ui->cGpsSymbolSet, &QComboBox::activated, this, [this] { cGpsSymbolSetChange(); });
     connect(ui->bAddNew, &QPushButton::clicked, this, [this] { bAddNewClick(); });
     connect(ui->bCopyFrom, &QPushButton::clicked, this, [this] { bCopyFromClick(); });

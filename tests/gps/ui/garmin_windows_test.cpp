@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +155,39 @@ TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
     window->ui->cGpsSymbolSet->setCurrentText("*Boat");
     window->bDeleteClick();
     EXPECT_TRUE(core::ReadGarminSymbolSets(core::GarminSymbolSetsPath()).empty());
+    delete window;
+}
+
+TEST_F(GarminWindowsTest, SymbolRowsShowTheSelectionWhiteOnNavyAndTheNameFromForty)
+{
+    auto* window = new gps::TfmGarminSymbolCreate;
+    QListWidget* list = window->ui->ListBox1;
+    window->show();
+    list->setCurrentRow(1);
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect selected = list->visualItemRect(list->item(1));
+    const QRect other = list->visualItemRect(list->item(2));
+    // Just before the name's column: past the picture, so only the row's ground shows.
+    const auto ground = [&](const QRect& r) {
+        for (int x = r.left(); x < r.right(); ++x)
+            if (image.pixelColor(x, r.center().y()) == QColor(0, 0, 128)) return QColor(0, 0, 128);
+        return image.pixelColor(r.right() - 2, r.center().y());
+    };
+    EXPECT_EQ(ground(selected), QColor(0, 0, 128));
+    EXPECT_EQ(ground(other), QColor(Qt::white));
+    // The name starts 40 pixels into the row, after the picture: a gap of plain ground lies between.
+    int firstNavy = -1;
+    for (int x = selected.left(); x < selected.right() && firstNavy < 0; ++x)
+        if (image.pixelColor(x, selected.top() + 1) == QColor(0, 0, 128)) firstNavy = x;
+    ASSERT_GE(firstNavy, 0);
+    for (int x = firstNavy + 18; x < firstNavy + 40; ++x)
+        for (int y = selected.top(); y <= selected.bottom(); ++y)
+            EXPECT_EQ(image.pixelColor(x, y), QColor(0, 0, 128)) << x << "," << y;
+    bool nameDrawn = false;
+    for (int x = firstNavy + 40; x < firstNavy + 120 && !nameDrawn; ++x)
+        for (int y = selected.top(); y <= selected.bottom(); ++y) nameDrawn |= image.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(nameDrawn);
     delete window;
 }
 
