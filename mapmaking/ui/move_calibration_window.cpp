@@ -29,14 +29,17 @@ namespace {
 QString MoveCalibrationTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kSection = "Move Map Calibration";
 
-// The map's objects and drawings follow the new calibration.
+// The map's objects and drawings follow the new calibration; waypoints and events are
+// shown again so that the user sees where the move put them.
 void RepositionObjects()
 {
     mapview::MapPane* pane = mapview::ActiveMapPane();
     if (!pane) return;
     mapview::MapObjectsLayer& objects = pane->Objects();
     objects.RepositionWaypointControls();
+    data::ShowWaypointControls(true);
     objects.RepositionEventControls();
+    data::ShowEventControls(true);
     objects.RepositionMapCommentControls();
     objects.RepositionMapFeatureControls();
     if (pane->Frame().Map3) pane->Frame().Map3->update();

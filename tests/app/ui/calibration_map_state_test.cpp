@@ -10,10 +10,15 @@
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "data/map_pixel.h"
+#include "data/object_tables.h"
+#include "data/symbols.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_panel.h"
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/move_calibration_window.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/object_items.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
@@ -75,6 +80,10 @@ protected:
         const std::string path = Path(name);
         EXPECT_TRUE(picture.save(QString::fromStdString(path)));
         return path;
+    }
+    static const mapview::ObjectItem* Item(data::MapObjectControl* control)
+    {
+        return dynamic_cast<const mapview::ObjectItem*>(control);
     }
     static mapmaking::TfmCalpanel& Panel() { return *mapmaking::CalibrationPanel(); }
     static void Type(const char* control, const char* text)
@@ -141,6 +150,39 @@ TEST_F(CalibrationMapState, MoveCalibrationWindowLetsGoWhenTheMapGivesWay)
     }
     // The second map's file was never written with the first map's pixels.
     EXPECT_NE(CalStateFileText(other).find("Point02,xy, 1100"), std::string::npos);
+}
+
+// A step of the Move Map Calibration window brings hidden waypoints and events back into
+// view at their new places.
+TEST_F(CalibrationMapState, MoveCalibrationShowsHiddenWaypointsAndEvents)
+{
+    std::ofstream(Path("movemapcal.dat")) << "";
+    Restart();
+    LoadMap(Demo());
+    mapview::MapObjectsLayer& objects = mapview::ActiveMapPane()->Objects();
+    data::InitWaypointDisplay(1);
+    data::WaypointTable[1].Lat = data::MapPixelToLat(300, 200);
+    data::WaypointTable[1].Lon = data::MapPixelToLon(300, 200);
+    data::EventTable[1].Lat = data::WaypointTable[1].Lat;
+    data::EventTable[1].Lon = data::WaypointTable[1].Lon;
+    data::EventTable[1].SymbolSize = 17;
+    objects.CreateWaypointControl(1);
+    objects.CreateEventControl(1);
+    ASSERT_TRUE(core::RunCommand("Waypoints2Click"));
+    ASSERT_TRUE(core::RunCommand("Events5Click"));
+    ASSERT_FALSE(Item(data::WaypointTable[1].Control)->Visible());
+    ASSERT_FALSE(Item(data::EventTable[1].Control)->Visible());
+
+    form->Item("MoveMapCalibration1")->trigger();
+    auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
+    ASSERT_NE(move, nullptr);
+    move->SpeedButton8->click();
+
+    EXPECT_TRUE(Item(data::WaypointTable[1].Control)->Visible());
+    EXPECT_TRUE(Item(data::EventTable[1].Control)->Visible());
+    EXPECT_TRUE(core::TheSettings().WaypointsShown);
+    EXPECT_TRUE(core::TheSettings().EventsShown);
+    move->findChild<QPushButton*>("bCancel")->click();
 }
 
 // A Save that fails, in the engine or at the file, changes nothing of the loaded map:
