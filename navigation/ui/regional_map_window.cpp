@@ -203,7 +203,7 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
         platform::FileDialog& dialog = core::FileDialogs().LoadRegMapFile;
         dialog.FileName = core::ReadSetting(kRegionalLastMap);
         const bool chosen = dialog.Execute();
-        // The exchange files of the program interface are found in the program folder.
+        // As every load does, whatever the dialog did to the current folder.
         data::MakeProgramFolderCurrent();
         if (!chosen) return;
         name = dialog.FileName;

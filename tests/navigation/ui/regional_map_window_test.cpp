@@ -163,8 +163,8 @@ TEST_F(RegionalMapWindowTest, WithoutAMapPositionsAreIgnored)
     EXPECT_EQ(dialogs.asked.back().text, "RIK maps cannot be used in a Regional Map window");
 }
 
-// Whether a map is chosen or not, the program folder is current afterwards, where the
-// program interface looks for its exchange files.
+// Whether a map is chosen or not, the program folder is current afterwards, as after
+// every other load.
 TEST_F(RegionalMapWindowTest, AskingForAMapLeavesTheProgramFolderCurrent)
 {
     for (const bool choose : {false, true}) {
