@@ -21,6 +21,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/ui/window_roller.h"
+#include "data/data_file_fields.h"
 #include "data/map_opening.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/ui/qt_text.h"
@@ -201,9 +202,13 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     if (name.empty()) {
         platform::FileDialog& dialog = core::FileDialogs().LoadRegMapFile;
         dialog.FileName = core::ReadSetting(kRegionalLastMap);
-        if (!dialog.Execute()) return;
+        const bool chosen = dialog.Execute();
+        // As every load does, whatever the dialog did to the current folder.
+        data::MakeProgramFolderCurrent();
+        if (!chosen) return;
         name = dialog.FileName;
     }
+    data::MakeProgramFolderCurrent();
     loading_ = true;
     show();
     loading_ = false;

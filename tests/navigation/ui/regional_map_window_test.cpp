@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QPointer>
 #include <QScrollBar>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_place.h"
 #include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
@@ -159,6 +161,26 @@ TEST_F(RegionalMapWindowTest, WithoutAMapPositionsAreIgnored)
     window->LoadRegionalMap(folder + "/rik.map");
     EXPECT_FALSE(window->State().Loaded);
     EXPECT_EQ(dialogs.asked.back().text, "RIK maps cannot be used in a Regional Map window");
+}
+
+// Whether a map is chosen or not, the program folder is current afterwards, as after
+// every other load.
+TEST_F(RegionalMapWindowTest, AskingForAMapLeavesTheProgramFolderCurrent)
+{
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "cancelled");
+        const std::string elsewhere = folder + "/elsewhere";
+        std::filesystem::create_directories(elsewhere);
+        std::filesystem::current_path(elsewhere);
+        if (choose) dialogs.AcceptFile(mapFile);
+        auto* w = new TfmRegMap;
+        w->show();
+        EXPECT_EQ(w->State().Loaded, choose);
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), core::GetProgramFolder()));
+        delete w;
+    }
+    // The program folder of this test goes with it: leave a folder that stays.
+    std::filesystem::current_path(QCoreApplication::applicationDirPath().toStdString());
 }
 
 }  // namespace
