@@ -116,9 +116,10 @@ void UnmarkAllWaypoints()
     MarkedObjectKind = 0;
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
-        if (!wp.Control || wp.Selected != 1) continue;
+        if (wp.Selected != 1) continue;
+        // A hidden waypoint keeps no mark either, or the next save of the marked ones writes it.
         wp.Selected = 0;
-        ShowMarked(*wp.Control, false);
+        if (wp.Control) ShowMarked(*wp.Control, false);
     }
 }
 
@@ -127,9 +128,9 @@ void UnmarkAllEvents()
     MarkedObjectKind = 0;
     for (int n = 1; n <= data::EventSlots; ++n) {
         data::TEventRec& ev = data::EventTable[std::size_t(n)];
-        if (!ev.Control || ev.Marked != 1) continue;
+        if (ev.Marked != 1) continue;
         ev.Marked = 0;
-        ShowMarked(*ev.Control, false);
+        if (ev.Control) ShowMarked(*ev.Control, false);
     }
 }
 

@@ -142,8 +142,8 @@ void LoadImagePlugins(const std::string& folder)
             const std::string key = core::UpperCaseText(core::TrimBlanks(trimmed.substr(0, comma)));
             const std::string value =
                 comma == std::string::npos ? std::string() : core::TrimBlanks(trimmed.substr(comma + 1));
-            if (key.find("EXT") != std::string::npos)
-                plugin.extension = core::UpperCaseText(value);
+            if (key.find("EXT") != std::string::npos)  // the extension is the second field alone
+                plugin.extension = core::UpperCaseText(core::TrimBlanks(value.substr(0, value.find(','))));
             else if (key.find("DLL") != std::string::npos)
                 plugin.library = value;
         }

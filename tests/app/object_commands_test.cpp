@@ -93,10 +93,12 @@ TEST_F(ObjectCommands, BoxMarksTheWaypointsWithControlsInsideAndUnmarksTheRest)
     EXPECT_EQ(MarkedObjectKind, 1);
 
     data::WaypointTable[1].Selected = 1;
+    data::WaypointTable[3].Selected = 1;  // marked while it had a control, since hidden
     shown.clear();
     UnmarkAllWaypoints();
     EXPECT_EQ(MarkedObjectKind, 0);
     EXPECT_EQ(shown, (std::vector<Shown>{{1, false}}));  // only marked ones repaint
+    EXPECT_EQ(data::WaypointTable[3].Selected, 0);
 }
 
 TEST_F(ObjectCommands, BoxMarksEventsOrTrackPointsByTheModeThatIsOn)
@@ -122,8 +124,12 @@ TEST_F(ObjectCommands, BoxMarksEventsOrTrackPointsByTheModeThatIsOn)
     EXPECT_EQ(data::EventTable[4].Marked, 1);
     UnmarkAllTrackPoints();
     EXPECT_EQ(in->Marked, 0);
+    data::EventTable[5].Lat = 49.5;
+    data::EventTable[5].Lon = 10.5;
+    data::EventTable[5].Marked = 1;  // without a control
     UnmarkAllEvents();
     EXPECT_EQ(data::EventTable[4].Marked, 0);
+    EXPECT_EQ(data::EventTable[5].Marked, 0);
 }
 
 TEST_F(ObjectCommands, MapFeatureAtWaypointTakesTheFirstFreeSlotOrReportsAFullTable)

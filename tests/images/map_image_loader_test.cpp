@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include "tests/support/idle_hosts.h"
@@ -189,6 +190,15 @@ TEST_F(LoaderFixture, PluginsComeFirstAndReportFailures)
     for (const auto& p : LoadedImageState().importPlugins)
         withExtension += p.extension.empty() ? 0 : 1;
     EXPECT_EQ(withExtension, 1);
+    std::ofstream(dir / "c.imp") << "EXT, ecw , Enhanced Compressed Wavelet\n";
+    LoadImagePlugins(dir.Path());
+    std::vector<std::string> extensions;
+    for (const auto& p : LoadedImageState().importPlugins)
+        if (!p.extension.empty()) extensions.push_back(p.extension);
+    std::sort(extensions.begin(), extensions.end());
+    EXPECT_EQ(extensions, (std::vector<std::string>{"ECW", "JPG"}));
+    std::filesystem::remove(dir / "c.imp");
+    LoadImagePlugins(dir.Path());
 
     struct FakeLibrary : platform::SharedLibrary, FakePicture {
         static TrovimPlainBitmap* Load(const char*) { return fail ? nullptr : &picture; }
