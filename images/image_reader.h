@@ -107,6 +107,9 @@ public:
     // The whole image reduced by the factor where the kind can reduce (pictures come whole);
     // empty on failure and for the RIK and tile maps, whose openers own their files.
     virtual Bitmap ReadWhole(int reductionFactor) const = 0;
+    // Draws into the map bitmap what views have not drawn yet (the tiles of a mosaic), for
+    // those that read the bitmap whole, such as printing.
+    virtual void CompleteMapBitmap(Bitmap&) {}
     // The image's own colours (paletted kinds); all black for colour images.
     Palette Colours() const { return colours_; }
     ImageFileInfo Info() const { return info_; }

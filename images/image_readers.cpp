@@ -513,6 +513,7 @@ public:
                     (view.top + view.visibleHeight) * sf);
         return true;
     }
+    void CompleteMapBitmap(Bitmap& map) override { RmlDrawAllTiles(fileName_, map); }
     Bitmap ReadWhole(int) const override
     {
         Bitmap whole;

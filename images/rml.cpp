@@ -116,7 +116,8 @@ bool PrepareMosaic(RmlBackend& library, const std::string& imageFileName, Bitmap
 void DrawTile(RmlBackend& library, const std::string& imageFileName, Bitmap& bitmap, int column, int row,
               int columns, int rows)
 {
-    if (column < 0 || row < 0 || column + 1 > columns || row + 1 > rows)
+    if (column < 0 || row < 0 || column + 1 > columns || row + 1 > rows || bitmap.bitsPerPixel != 8 ||
+        bitmap.width < (column + 1) * kRmlTileWidth || bitmap.height < (row + 1) * kRmlTileHeight)
         return;
     const Bitmap tile = IsRml(imageFileName) ? library.GetRMLdib(imageFileName, column + 1, row + 1)
                                              : Pcx2Dib(RmlTileFileName(imageFileName, column, row));

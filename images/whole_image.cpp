@@ -1,6 +1,7 @@
 // Whole-image reads through the reader interface.
 #include "images/whole_image.h"
 
+#include "images/bsb.h"
 #include "images/image_error.h"
 #include "images/image_reader.h"
 #include "images/map_image_loader.h"
@@ -26,6 +27,10 @@ WholeImageResult LoadWholeImage(const std::string& fileName, bool jpeg64, Bitmap
     request.jpeg64 = jpeg64;
     Bitmap whole;
     bool ok = false;
+    // A chart read whole for an index or regional map must not take the chart
+    // polynomials from the loaded main map, whose positions rely on them.
+    const TBsbPolynomial wpx = BsbWPX, wpy = BsbWPY, pwx = BsbPWX, pwy = BsbPWY;
+    const double cph = BsbCPH;
     try {
         ok = reader->Open(request, whole);
         // Kinds read band by band open with their first band only: read them again whole.
@@ -35,6 +40,7 @@ WholeImageResult LoadWholeImage(const std::string& fileName, bool jpeg64, Bitmap
         ok = false;
     }
     reader->Close();
+    BsbSetPolynomials(wpx, wpy, pwx, pwy, cph);
     if (!ok || whole.Empty()) return WholeImageResult::Failed;
     bitmap = std::move(whole);
     return WholeImageResult::Loaded;

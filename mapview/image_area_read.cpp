@@ -42,7 +42,10 @@ bool ReadImageArea(images::Bitmap& area, int left, int top, int width, int heigh
         if (!reader->ReadRegion(rows, top, height, 0, 0, 1.0, normal)) return false;
         return CopyArea(rows, area, left, 0, width, height);
     }
-    if (reader && reader->ReadMode() == images::ImageReadMode::View) {
+    // A mosaic's views draw into the map bitmap itself: complete it and copy from it.
+    if (reader && reader->ReadMode() == images::ImageReadMode::View && !reader->NoScroll())
+        reader->CompleteMapBitmap(images::LoadedImageState().bitmap);
+    else if (reader && reader->ReadMode() == images::ImageReadMode::View) {
         images::ImageViewWindow window;
         window.left = left;
         window.top = top;

@@ -292,7 +292,9 @@ void TfmPrintDRG::bPrintClick()
     scene.imageHeight = core::TheMapSession().MapImageHeight;
     scene.metresPerPixel = data::MapFile().MapMetresPerPixelX;
     scene.window = {view.h, view.v, view.clientWidth, view.clientHeight, core::TheMapSession().ZoomPercent};
-    const images::ImageReader* reader = images::LoadedImageState().reader.get();
+    images::ImageReader* reader = images::LoadedImageState().reader.get();
+    // The strips are copied from the map bitmap, which must hold every tile by then.
+    if (reader) reader->CompleteMapBitmap(images::LoadedImageState().bitmap);
     scene.pluginLoaded = images::LoadedImageState().pluginLoaded;
     scene.readsRegions = reader && reader->ReadMode() != images::ImageReadMode::Whole;
     scene.mapBitmap = &images::LoadedImageState().bitmap;

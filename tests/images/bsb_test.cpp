@@ -4,6 +4,7 @@
 #include "images/bsb.h"
 #include "images/image_error.h"
 #include "images/screen.h"
+#include "images/whole_image.h"
 #include "tests/images/images_test_util.h"
 #include "tests/support/bsb_test_writer.h"
 #include "tests/support/kvf_test_writer.h"
@@ -218,4 +219,27 @@ TEST(Bsb, DamagedChartsFailCleanly)
         BsbLoadWhole(name, 1, true);
         BsbReadRect(name, -10, -10, 100, 100);
     }
+}
+
+// An index or regional map read whole from another chart leaves the loaded chart's
+// polynomials, which the main map's positions use, as they were.
+TEST(Bsb, AnotherChartReadWholeKeepsTheLoadedChartsPolynomials)
+{
+    imagestest::ScratchDir dir;
+    const std::string main = dir / "main.kap";
+    const std::string other = dir / "other.kap";
+    kvftest::WriteFile(main, bsbtest::Chart("BSB/RA=8,3\nWPX/1,10.5,2,3\nCPH/2\n", Rows(8, 3, 4), 2));
+    kvftest::WriteFile(other, bsbtest::Chart("BSB/RA=8,3\nWPX/1,99,9,9\nCPH/7\n", Rows(8, 3, 4), 2));
+    BsbHandle handle;
+    int w = 0, h = 0;
+    ASSERT_FALSE(BsbOpenForDisplay(main, 1, handle, w, h).Empty());
+
+    Bitmap whole;
+    ASSERT_EQ(LoadWholeImage(other, false, whole), WholeImageResult::Loaded);
+    EXPECT_EQ(whole.width, 8);
+    EXPECT_EQ(BsbWPX[1], 10.5);
+    EXPECT_EQ(BsbCPH, 2.0);
+    // x = 1 + 2 = 3, so 10.5 + 2 * 3 + 3 * 1 = 19.5, rounded to even.
+    EXPECT_EQ(BsbPolyLatLonToX(true, 1.0, 1.0, 100), 20);
+    BsbClose(handle);
 }

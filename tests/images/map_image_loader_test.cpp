@@ -352,6 +352,19 @@ TEST(Rml, TilesAreDrawnAsViewsNeedThem)
     EXPECT_EQ(rml.asked.size(), 9u);
     EXPECT_EQ(map.palette[3], (Rgb{1, 2, 3}));
 
+    // The map window's reader completes its bitmap for printing with the tiles no view drew.
+    rml.asked.clear();
+    const std::unique_ptr<ImageReader> reader = CreateImageReader(".RML");
+    ImageOpenRequest request;
+    request.fileName = dir / "chart.rml";
+    request.mapFileName = dir / "map.map";
+    Bitmap shown;
+    ASSERT_TRUE(reader->Open(request, shown));
+    EXPECT_TRUE(rml.asked.empty());
+    reader->CompleteMapBitmap(shown);
+    EXPECT_EQ(rml.asked.size(), 9u);
+    EXPECT_EQ(shown.Row(1400)[1900], 3 * 4 + 3);
+
     EXPECT_EQ(core::ExtractFileName(RmlTileFileName("/d/CHARTS/HEADERS1/BAY.HDR", 2, 8)), "BAY.C09");
     EXPECT_EQ(RmlTileFileName("/d/CHARTS/HEADERS1/BAY.HDR", 0, 0), "/d/CHARTS/BAY/BAY.A01");
     rml.rows = 0;

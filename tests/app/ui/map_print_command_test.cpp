@@ -5,6 +5,10 @@
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "data/map_file.h"
+#include "data/map_opening.h"
+#include "images/map_image_loader.h"
+#include "images/rml.h"
+#include "tests/support/map_data_text.h"
 #include "mapview/ui/print_map_window.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
@@ -17,7 +21,9 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -163,6 +169,47 @@ TEST_F(MapPrintCommandTest, TheZoomWindowIsOffWhileTheMapPrints)
     EXPECT_EQ(watch.seen, (std::vector<QEvent::Type>{QEvent::Hide, QEvent::Show}));
     EXPECT_TRUE(zoom->isVisible());
     EXPECT_TRUE(button->isChecked());
+}
+
+// A Maptech mosaic with an overview beside its map file decodes tiles only as views show
+// them; printing copies the map bitmap, so every tile is drawn in it first.
+TEST_F(MapPrintCommandTest, AMosaicIsPrintedWithEveryTileDrawn)
+{
+    struct FakeRml : images::RmlBackend {
+        std::vector<std::pair<int, int>> asked;
+        int GetXtiles(const std::string&) override { return 3; }
+        int GetYtiles(const std::string&) override { return 3; }
+        int GetPCXXtiles(const std::string&) override { return 0; }
+        int GetPCXYtiles(const std::string&) override { return 0; }
+        bool GetRMLpalette(const std::string&, images::Palette& p) override { return p[1] = {0, 0, 255}, true; }
+        images::Bitmap GetRMLdib(const std::string&, int c, int r) override
+        {
+            asked.emplace_back(c, r);
+            images::Bitmap b = images::CreateGreyDib(640, 480);
+            std::fill(b.pixels.begin(), b.pixels.end(), std::uint8_t(1));
+            return b;
+        }
+    } rml;
+    images::InstallRmlBackend(&rml);
+    std::ofstream(Path("chart.rml")) << "mosaic";
+    std::ofstream(Path("chart.mvh")) << "overview";
+    using testsupport::LatLonPointLine;
+    std::ofstream(Path("chart.map"), std::ios::binary) << testsupport::MapDataText(
+        "chart.rml", "WGS 84", "Latitude/Longitude",
+        {LatLonPointLine(1, 0, 0, 50, 10), LatLonPointLine(2, 1919, 1439, 49, 11), testsupport::kEndOfCalibration});
+    ASSERT_EQ(data::OpenMap(Path("chart.map")), data::MapOpened);
+    const images::Bitmap& map = images::LoadedImageState().bitmap;
+    ASSERT_EQ(map.width, 1920);
+    EXPECT_EQ(map.Row(1400)[1900], 0);  // the last tile: no view has reached it
+
+    platform::InstallPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(Path("map.pdf")));
+        return true;
+    });
+    PrintMapToScale("500,000");
+    EXPECT_EQ(map.Row(1400)[1900], 1);
+    images::InstallRmlBackend(nullptr);
 }
 
 }  // namespace

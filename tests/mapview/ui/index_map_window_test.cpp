@@ -17,6 +17,9 @@
 #include "data/map_opening.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/map_data_text.h"
+#include "tests/support/bsb_test_writer.h"
+#include "core/globals.h"
+#include "data/map_pixel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -315,6 +318,40 @@ TEST_F(IndexMapWindowTest, ZoomStepsAndSettingsKeptBetweenRuns)
     EXPECT_EQ(core::ReadIniString("Index Map", "Last Map", ""), indexMap);
     EXPECT_TRUE(core::ReadIniBool("Index Map", "Path Lock", false));
     EXPECT_FALSE(core::ReadIniBool("Index Map", "Fast Draw", true));
+}
+
+// A chart shown as the index map leaves the main chart's own polynomials, by which the
+// main map places positions, as they were.
+TEST_F(IndexMapWindowTest, AChartAsIndexMapKeepsTheMainChartsPolynomials)
+{
+    const std::vector<std::vector<int>> rows(4, std::vector<int>(8, 1));
+    const std::string mainChart = Path("main.kap"), indexChart = Path("index.kap");
+    auto write = [](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+    };
+    write(mainChart, bsbtest::Chart("BSB/RA=8,4\nRGB/1,0,0,255\nPWX/1,10,0.5,0\nPWY/1,50,0,-0.5\n", rows, 1));
+    write(indexChart, bsbtest::Chart("BSB/RA=8,4\nRGB/1,0,0,255\nPWX/1,99,9,9\nPWY/1,9,9,9\n", rows, 1));
+    using testsupport::LatLonPointLine;
+    std::string text = testsupport::MapDataText("main.kap", "WGS 84", "Latitude/Longitude",
+                                                {LatLonPointLine(1, 0, 0, 50, 10), LatLonPointLine(2, 7, 3, 48, 14),
+                                                 testsupport::kEndOfCalibration},
+                                                "Main Chart");
+    text.replace(text.find("BSBUseWPX,No"), 12, "BSBUseWPX,Yes");
+    std::ofstream(Path("main.map"), std::ios::binary) << text;
+    ASSERT_EQ(data::OpenMap(Path("main.map")), data::MapOpened);
+    ASSERT_TRUE(core::TheMapSession().UseChartPolynomial);
+    const double lon = data::MapPixelToLon(4, 2);
+    EXPECT_DOUBLE_EQ(lon, 12.0);  // 10 + 0.5 x 4 from the main chart's PWX
+
+    text = testsupport::MapDataText("index.kap", "WGS 84", "Latitude/Longitude",
+                                    {LatLonPointLine(1, 0, 0, 50, -40), LatLonPointLine(2, 7, 3, 40, -20),
+                                     testsupport::kEndOfCalibration},
+                                    "Chart Index");
+    std::ofstream(Path("Chart Index.map"), std::ios::binary) << text;
+    core::WriteIniString("Index Map", "Last Map", Path("Chart Index.map"));
+    Show();
+    EXPECT_DOUBLE_EQ(data::MapPixelToLon(4, 2), lon);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "images/map_image_loader.h"
+#include "images/rml.h"
+#include "tests/support/map_data_text.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_renderer.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace mapview {
 namespace {
@@ -175,6 +178,39 @@ TEST_F(MapImageSave, TwoColourFilesAreOneBitDeep)
                       std::to_string(core::TheMapSession().MapImageHeight))
             << name;
     }
+}
+
+// A Maptech mosaic saves with its tiles drawn, also those no view has reached yet.
+TEST_F(MapImageSave, AMosaicIsSavedWithEveryTile)
+{
+    struct FakeRml : images::RmlBackend {
+        int GetXtiles(const std::string&) override { return 3; }
+        int GetYtiles(const std::string&) override { return 3; }
+        int GetPCXXtiles(const std::string&) override { return 0; }
+        int GetPCXYtiles(const std::string&) override { return 0; }
+        bool GetRMLpalette(const std::string&, images::Palette& p) override { return p[1] = {0, 0, 255}, true; }
+        images::Bitmap GetRMLdib(const std::string&, int, int) override
+        {
+            images::Bitmap b = images::CreateGreyDib(640, 480);
+            std::fill(b.pixels.begin(), b.pixels.end(), std::uint8_t(1));
+            return b;
+        }
+    } rml;
+    images::InstallRmlBackend(&rml);
+    std::ofstream(Path("chart.rml")) << "mosaic";
+    std::ofstream(Path("chart.mvh")) << "overview";
+    using testsupport::LatLonPointLine;
+    std::ofstream(Path("chart.map"), std::ios::binary) << testsupport::MapDataText(
+        "chart.rml", "WGS 84", "Latitude/Longitude",
+        {LatLonPointLine(1, 0, 0, 50, 10), LatLonPointLine(2, 1919, 1439, 49, 11), testsupport::kEndOfCalibration});
+    ASSERT_EQ(data::OpenMap(Path("chart.map")), data::MapOpened);
+    ASSERT_EQ(images::LoadedImageState().bitmap.Row(1400)[1900], 0);  // no view has reached it
+    ASSERT_GT(WriteMapImageFile(pane->Renderer(), Path("mosaic.png"), 250, 0, 0, 0, 0), 0);
+    const QImage saved(QString::fromStdString(Path("mosaic.png")));
+    ASSERT_EQ(saved.size(), QSize(1920, 1440));
+    EXPECT_EQ(saved.pixel(1900, 1400), qRgb(0, 0, 255));
+    EXPECT_EQ(saved.pixel(10, 10), qRgb(0, 0, 255));
+    images::InstallRmlBackend(nullptr);
 }
 
 TEST_F(MapImageSave, UnknownKindIsRefusedBeforeRendering)
