@@ -109,7 +109,7 @@ public:
     virtual Bitmap ReadWhole(int reductionFactor) const = 0;
     // Draws into the map bitmap what views have not drawn yet (the tiles of a mosaic), for
     // those that read the bitmap whole, such as printing.
-    virtual void CompleteMapBitmap(Bitmap&) {}
+    virtual void CompleteMapBitmap(Bitmap& map) = 0;
     // The image's own colours (paletted kinds); all black for colour images.
     Palette Colours() const { return colours_; }
     ImageFileInfo Info() const { return info_; }

@@ -137,6 +137,8 @@ public:
     ImageReadMode ReadMode() const override { return ImageReadMode::Whole; }
     bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
     bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     void Close() override {}
 
@@ -170,6 +172,8 @@ public:
     {
         return KvfReadRegion(handle_.get(), into, top, scale, height, left, width);
     }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return handle_ ? LevelsOf(*handle_) : std::vector<double>{}; }
     Bitmap ReadWhole(int reductionFactor) const override { return KvfLoadWhole(fileName_, reductionFactor, 0); }
     void Close() override { KvfClose(handle_); }
@@ -217,6 +221,8 @@ public:
                      mode);
         return true;
     }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override
     {
         return handle_ ? KvfReader::LevelsOf(*handle_->image) : std::vector<double>{};
@@ -262,6 +268,8 @@ public:
     }
     // Read band by band or whole, never as views, and without pre-scaled levels.
     bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     Bitmap ReadWhole(int reductionFactor) const override
     {
@@ -301,6 +309,8 @@ public:
     // Read band by band or whole, never as views, without pre-scaled levels; its size is
     // known only once open.
     bool DrawView(Bitmap&, const ImageViewWindow&, const ColourMode&) override { return false; }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale, const ColourMode&) override
@@ -355,6 +365,8 @@ public:
         return MrSidImage.viewMode ? ImageReadMode::View : ImageReadMode::Regions;
     }
     // The decoder library picks its own levels.
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
                     const ColourMode& mode) override
@@ -446,6 +458,8 @@ public:
         return large_ ? ImageReadMode::View : ImageReadMode::Regions;
     }
     // The decoder library picks its own levels.
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     bool ReadRegion(Bitmap& into, int top, int height, int left, int width, double scale,
                     const ColourMode& mode) override
@@ -555,6 +569,8 @@ public:
     // Drawn as views of its tiles, which stay closed between them; the sheet's size comes
     // from the map's series text.
     bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     void Close() override {}
@@ -610,6 +626,8 @@ public:
     // Drawn as views by the map engine, which picks its own scales; the map's size comes
     // from the engine once the map is selected.
     bool ReadRegion(Bitmap&, int, int, int, int, double, const ColourMode&) override { return false; }
+    // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
+    void CompleteMapBitmap(Bitmap&) override {}
     std::vector<double> Levels() const override { return {}; }
     bool ReadFileInfo(const std::string&, ImageFileInfo&) const override { return false; }
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode&) override

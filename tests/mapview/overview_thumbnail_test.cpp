@@ -81,6 +81,7 @@ public:
     // Only whole loads are counted.
     bool ReadRegion(images::Bitmap&, int, int, int, int, double, const images::ColourMode&) override { return false; }
     bool DrawView(images::Bitmap&, const images::ImageViewWindow&, const images::ColourMode&) override { return false; }
+    void CompleteMapBitmap(images::Bitmap&) override {}  // views draw their own bitmaps
     std::vector<double> Levels() const override { return {}; }
     bool ReadFileInfo(const std::string&, images::ImageFileInfo&) const override { return false; }
     void Close() override {}

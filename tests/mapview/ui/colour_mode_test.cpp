@@ -41,6 +41,7 @@ public:
     images::Bitmap ReadWhole(int) const override { return {}; }
     // Only views are drawn.
     bool ReadRegion(images::Bitmap&, int, int, int, int, double, const images::ColourMode&) override { return false; }
+    void CompleteMapBitmap(images::Bitmap&) override {}  // views draw their own bitmaps
     std::vector<double> Levels() const override { return {}; }
     bool ReadFileInfo(const std::string&, images::ImageFileInfo&) const override { return false; }
     void Close() override {}
