@@ -36,8 +36,7 @@ void RepositionObjects()
     mapview::MapPane* pane = mapview::ActiveMapPane();
     if (!pane) return;
     mapview::MapObjectsLayer& objects = pane->Objects();
-    objects.RepositionWaypointControls();
-    data::ShowWaypointControls(true);
+    objects.RepositionAndShowWaypointControls();
     objects.RepositionEventControls();
     data::ShowEventControls(true);
     objects.RepositionMapCommentControls();

@@ -61,7 +61,7 @@ void TfmDshift::bWpShiftClick()
             geodesy::ConvertDatum(chosen, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
         data::BuildMapObjectHint(*w.Control);
     }
-    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionWaypointControls();
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionAndShowWaypointControls();
 }
 
 }  // namespace mapmaking

@@ -389,6 +389,12 @@ void MapObjectsLayer::RepositionWaypointControls()
         if (data::WaypointTable[n].Control) PositionWaypointControl(n);
 }
 
+void MapObjectsLayer::RepositionAndShowWaypointControls()
+{
+    RepositionWaypointControls();
+    data::ShowWaypointControls(true);
+}
+
 void MapObjectsLayer::RepositionEventControls()
 {
     for (auto& item : items_)

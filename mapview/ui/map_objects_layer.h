@@ -130,6 +130,9 @@ public:
     // Sizes, caption, colours, symbol and place of waypoint slot's control.
     void PositionWaypointControl(int slot);
     void RepositionWaypointControls();
+    // As RepositionWaypointControls, then every waypoint control is shown: after a change
+    // that moved them all, the user sees where they went.
+    void RepositionAndShowWaypointControls();
     void RepositionEventControls();
     void RepositionMapCommentControls();
     void RepositionMapFeatureControls();

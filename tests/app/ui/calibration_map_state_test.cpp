@@ -185,6 +185,33 @@ TEST_F(CalibrationMapState, MoveCalibrationShowsHiddenWaypointsAndEvents)
     move->findChild<QPushButton*>("bCancel")->click();
 }
 
+// A datum shift of the waypoints brings hidden waypoints back into view at their new
+// places, as a move of the calibration does.
+TEST_F(CalibrationMapState, DatumShiftShowsHiddenWaypointsAtTheirNewPlaces)
+{
+    std::ofstream(Path("dshift.dat")) << "";
+    Restart();
+    LoadMap(Demo());
+    data::InitWaypointDisplay(1);
+    data::WaypointTable[1].Lat = data::MapPixelToLat(300, 200);
+    data::WaypointTable[1].Lon = data::MapPixelToLon(300, 200);
+    mapview::ActiveMapPane()->Objects().CreateWaypointControl(1);
+    ASSERT_TRUE(core::RunCommand("Waypoints2Click"));
+    ASSERT_FALSE(Item(data::WaypointTable[1].Control)->Visible());
+    const double latBefore = data::WaypointTable[1].Lat;
+
+    form->Item("DatumShift1")->trigger();
+    QWidget* shift = core::FindForm("fmDshift");
+    ASSERT_NE(shift, nullptr);
+    shift->findChild<QComboBox*>("cDatum")->setEditText("Ord Srvy Grt Britn");
+    shift->findChild<QPushButton*>("bWpShift")->click();
+
+    EXPECT_NE(data::WaypointTable[1].Lat, latBefore);
+    EXPECT_TRUE(Item(data::WaypointTable[1].Control)->Visible());
+    EXPECT_TRUE(core::TheSettings().WaypointsShown);
+    shift->close();
+}
+
 // A Save that fails, in the engine or at the file, changes nothing of the loaded map:
 // Cancel then leaves it exactly as it was before the check, marked saved.
 TEST_F(CalibrationMapState, CancelAfterAFailedSaveLeavesTheMapAsItWas)
