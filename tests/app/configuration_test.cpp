@@ -243,15 +243,37 @@ TEST_F(ConfigurationTest, KeysAreWrittenInTheirOrder)
                                         "Waypoint Name Length", "Number of Events", "Number of Plot Trails",
                                         "Number of Plot Points", "Number of Routes", "Number of Waypoints per Route",
                                         "GPS Datum", "GPS NMEA Output Datum", "Garmin Warning", "GPS Debug"}));
-    const auto nav = KeyOrder("Navigation");
-    const auto at = [&](const char* key) { return std::find(nav.begin(), nav.end(), key) - nav.begin(); };
-    EXPECT_LT(at("Compass Rose Cross Length"), at("Compass Rose Direction"));
-    EXPECT_EQ(nav.back(), "Alarm Duration");
-    EXPECT_EQ(KeyOrder("GPS Communication").back(), "Serial Driver");
+    EXPECT_EQ(KeyOrder("Maps"),
+              (std::vector<std::string>{"MapView Thumbnail", "Map Distance", "Map Speed", "Altitude Unit",
+                                        "Bearing Unit", "Distance Calc", "Lat/Long Display Format", "Map Region",
+                                        "Keep Map Objects", "Keep Zoom Level", "User Grid Lat0", "User Grid Lon0",
+                                        "User Grid K0", "User Grid X0", "User Grid Y0", "Use Map User Grid",
+                                        "Blank Map Datum"}));
+    // The compass rose keys, written from the settings, have their cross length before
+    // their direction.
+    EXPECT_EQ(KeyOrder("Navigation"),
+              (std::vector<std::string>{"NMEA Update Rate", "Track Log Distance", "Track Log Units", "Dock Controls",
+                                        "Current Map Dir", "Ignore Map With Error", "Track Tail Length",
+                                        "Scroll Method", "Default Pointer", "Default Pointer Scale", "Pointer Color",
+                                        "Pointer Solid Color", "Project Track Line", "Project Track Line Width",
+                                        "Project Track Line Color", "Show Compass Rose", "Compass Rose Size",
+                                        "Compass Rose Circle Color", "Compass Rose Line Color",
+                                        "Compass Rose Circle Width", "Compass Rose Line Width",
+                                        "Compass Rose Cross Length", "Compass Rose Direction", "Check NMEA Check Sum",
+                                        "Use Depth Sentence", "Always Check for New Map", "Always Check Map Interval",
+                                        "Show Leg Details", "Show Line From Position", "Distance Color",
+                                        "Route Waypoint Proximity Distance", "Alarm Duration"}));
+    EXPECT_EQ(KeyOrder("GPS Simulator"), (std::vector<std::string>{"Units", "Initial Zoom Range", "Waypoint Show Format"}));
+    EXPECT_EQ(KeyOrder("GPS Communication"), (std::vector<std::string>{"Com Port", "Baud Rate", "NMEA Baud Rate",
+                                                                       "Parity", "Stopbits", "Use PVT", "Serial Driver"}));
+    EXPECT_EQ(KeyOrder("AutoPilot Communication"),
+              (std::vector<std::string>{"Active", "Com Port", "Baud Rate", "Parity", "Output Interval", "APB Out",
+                                        "RMB Out", "RMC Out", "BWC Out"}));
     // Sections appear in the order first written.
-    const std::string text = ReadFile(iniPath);
-    EXPECT_LT(text.find("[System]"), text.find("[Map Images]"));
-    EXPECT_LT(text.find("[GPS Communication]"), text.find("[AutoPilot Communication]"));
+    EXPECT_EQ(platform::ProfileDocument::FromText(ReadFile(iniPath)).ReadSections(),
+              (std::vector<std::string>{"System", "Map Images", "Maps", "Navigation", "GPS", "Waypoints", "Routes",
+                                        "Plot Trail", "Track Control", "GPS Simulator", "GPS Communication",
+                                        "AutoPilot Communication"}));
 }
 
 TEST_F(ConfigurationTest, BadBoxOrReadOnlyFileWritesNothing)
