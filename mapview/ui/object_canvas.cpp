@@ -147,13 +147,8 @@ void DrawWaypointToCanvas(int xOffset, int yOffset, QPainter& p, int number, boo
     const int H = metrics.height() + 5;  // the height of "124ABC" + 5
     const int S = wp.SymbolSize / 2;
     const int X = at.x(), Y = at.y();
-    QString text;
-    switch (format) {
-    case 0: text = QString::number(number); break;
-    case 2: text = QString::number(number) + "  :  " + platform::ToQString(core::TrimBlanks(wp.Name)); break;
-    case 6: text = platform::ToQString(core::TrimBlanks(wp.Description.substr(0, 40))); break;
-    default: text = platform::ToQString(core::TrimBlanks(wp.Name)); break;
-    }
+    // The label says what the waypoint's caption says on the map.
+    const QString text = platform::ToQString(WaypointCaptionText(number, format, wp.Name, wp.Description));
     const int W = std::max(metrics.horizontalAdvance(text) + 7, 13);
     auto byPointer = [&](int reach) {
         switch (wp.PointerDirection) {

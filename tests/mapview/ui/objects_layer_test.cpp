@@ -436,5 +436,31 @@ TEST_F(ObjectsLayer, CanvasDrawingInImagePixelsLessTheOffsets)
     EXPECT_EQ(render(true).pixel(disc + QPoint(-4, 5)), kGray);
 }
 
+
+// A printed label holds the waypoint's caption as the map shows it: the name trimmed where
+// the caption trims it, as it stands after the number.
+TEST_F(ObjectsLayer, PrintedLabelHoldsTheMapCaption)
+{
+    // Width of the label box, from its frame on the row through the waypoint.
+    auto boxWidth = [&](int format, const std::string& name) {
+        AddWaypoint(6, ObjectsLayerLatOfImageY(200), ObjectsLayerLonOfImageX(300), format, 0);
+        data::WaypointTable[6].Name = name;
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(kGray);
+        QPainter p(&image);
+        DrawWaypointToCanvas(0, 0, p, 6, true);
+        p.end();
+        int left = -1, right = -1;
+        for (int x = 0; x < kWidth; ++x)
+            if (image.pixel(x, 200) == kBlack) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        return right - left;
+    };
+    EXPECT_EQ(boxWidth(1, "Alpha     "), boxWidth(1, "Alpha"));
+    EXPECT_GT(boxWidth(2, "Alpha     "), boxWidth(2, "Alpha"));
+}
+
 }  // namespace
 }  // namespace mapview
