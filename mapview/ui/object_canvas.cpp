@@ -16,7 +16,6 @@
 #include "data/object_tables.h"
 #include "data/polygons.h"
 #include "mapview/object_placement.h"
-#include "core/string_helpers.h"
 #include "mapview/ui/object_items.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/ui/qt_text.h"
