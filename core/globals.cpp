@@ -10,7 +10,6 @@
 namespace core {
 
 // The owners of the state; InitGlobals puts every field back to its start value.
-std::array<TSelwaypoints*, 1001> SelWaypointList{};
 std::array<std::string, 19> GridIntervalNames;
 
 namespace detail {
@@ -108,7 +107,6 @@ void InitGlobalsImpl()
     TheProgramFiles().DataFilePath = TheProgramFiles().MapFilePath = exeFolder;
     InitProgramFolders();
     ClearMapObjectLists();
-    InitWaypointPickerRecords();
     SetDefaultWaypointNameChars();
     TheProgramFiles().AutoTrackLogFileName = exeFolder + "/mmTrack.plt";
 
@@ -141,16 +139,6 @@ void ClearMapObjectLists()
 {
     TheMapSession().MapObjectsVisible = true;
     ResetGridSetups();
-}
-
-void InitWaypointPickerRecords() { SelWaypointList.fill(nullptr); }
-
-void FreeWaypointPickerRecords()
-{
-    for (auto& slot : SelWaypointList) {
-        delete slot;
-        slot = nullptr;
-    }
 }
 
 namespace {

@@ -1,9 +1,8 @@
 // The program-wide settings and shared run-time state of the shell, as the fields of
 // three owners (the program's files, the map session, the settings) with their start
-// values, the reset routines of the module (grid set-ups, waypoint-picker records) and
-// the tables of fixed data. InitGlobals puts every field back to its start value; it
-// also runs once when the program loads. Code reaches the fields through the owners'
-// accessors.
+// values, the reset routine of the grid set-ups and the tables of fixed data. InitGlobals
+// puts every field back to its start value; it also runs once when the program loads.
+// Code reaches the fields through the owners' accessors.
 #pragma once
 
 #include "core/unknown_values.h"
@@ -370,18 +369,6 @@ extern const std::array<double, 19> GridIntervalDegrees;
 extern const std::array<double, 19> MetricGridLineIntervals;
 extern const std::array<double, 19> MetricGridLabelIntervals;
 extern std::array<std::string, 19> GridIntervalNames;  // localized, 8 each
-
-// ---- waypoint picker records
-struct TSelwaypoints {
-    std::string Name;
-    double Lat = 0.0;
-    double Lon = 0.0;
-    std::string Description;
-};
-// Slots 1..1000 (0 unused); nullptr = empty slot.
-extern std::array<TSelwaypoints*, 1001> SelWaypointList;
-void InitWaypointPickerRecords();
-void FreeWaypointPickerRecords();
 
 // ---- routines
 // Resource strings: the Qt side installs a translator so that a language file replaces

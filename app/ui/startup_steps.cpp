@@ -157,7 +157,7 @@ public:
     void FreeMapObjectLists() override { core::ClearMapObjectLists(); }
     void StopMultiTrack() override { navigation::StopMultiTrack(); }
     void FreeImageLibraries() override { platform::ReleaseKeptLibraries(); }
-    void FreeWaypointPickerRecords() override { core::FreeWaypointPickerRecords(); }
+    void FreeWaypointPickerRecords() override { mapmaking::CalibrationMode().SelWaypointList.clear(); }
     void CloseAllHtmlHelp() override { core::CloseAllHtmlHelp(); }
     void FreeMapImageBitmap() override { images::LoadedImageState().bitmap.Clear(); }
 };

@@ -89,9 +89,6 @@ TEST(Globals, StartValuesAndTables)
     EXPECT_DOUBLE_EQ(core::GridIntervalDegrees[1] * 3600, 1.0);
     EXPECT_DOUBLE_EQ(core::GridIntervalDegrees[11], 0.25);
     EXPECT_EQ(core::MetricGridLabelIntervals[18], 500000.0);
-    core::SelWaypointList[3] = new core::TSelwaypoints{"A", 1.0, 2.0, ""};
-    core::FreeWaypointPickerRecords();
-    EXPECT_EQ(core::SelWaypointList[3], nullptr);
 }
 
 }  // namespace
