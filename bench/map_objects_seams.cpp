@@ -26,7 +26,8 @@ void JoinMapObjectsPainting(mapview::MapObjectsLayer& layer)
 
 void JoinDisplayOptions(mapview::MapDisplayOptions& options)
 {
-    for (platform::Hook<bool()>* shown : {&options.ShowTracks, &options.ShowRoutes, &options.ShowProximityZones})
+    for (platform::Hook<bool()>* shown :
+         {&options.ShowTracks, &options.ShowRoutes, &options.ShowPoints, &options.ShowProximityZones})
         Join(*shown, [] { return true; });
 }
 

@@ -489,6 +489,9 @@ void SaveCalibratedMap()
         before.Restore();
         return;
     }
+    // The grids are clipped to the saved map's outline, as when the map is opened, not to
+    // the outline of the map shown before the calibration.
+    data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     const bool newCalibration = mode.NewMapCalibration;
     LeaveMode();
     dialog.SetInitialDir(core::ExtractFileDir(mapFile));

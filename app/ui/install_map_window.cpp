@@ -303,6 +303,7 @@ mapview::MapPane& InstallMapWindow(app::TfmMainForm& form)
     auto tracksShown = [&form] { return Checked(form, "MenuShowTrack"); };
     auto pointsShown = [&form] { return Checked(form, "ShowPointsonMap1"); };
     options.ShowTracks = tracksShown;
+    options.ShowPoints = pointsShown;
     options.ShowRoutes = [&form] { return Checked(form, "PlotRoutesonMap1"); };
     options.ShowProximityZones = [&form] { return Checked(form, "ViewWaypointProximityZones1"); };
     app::InstallBoxSelection(options);

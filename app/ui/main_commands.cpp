@@ -762,8 +762,9 @@ void TfmMainForm::InstallHooks()
         int x = 0, y = 0;
         data::LatLonToMapPixel(x, y, lat, lon);
         if (x == data::kPixelFailed) return;
-        ScrollBox1->setHPosition(std::max(0, x - ScrollBox1->ClientWidth() / 2));
-        ScrollBox1->setVPosition(std::max(0, y - ScrollBox1->ClientHeight() / 2));
+        // Through the pane, which reads a banded image at the new place and moves the guide box.
+        if (mapview::MapPane* pane = mapview::ActiveMapPane())
+            pane->ScrollMapTo(x - ScrollBox1->ClientWidth() / 2, y - ScrollBox1->ClientHeight() / 2);
         data::StoreMapView().RepaintMap();
     };
     data::NameSearchMapHooks().ShowMapsContaining = [](double lat, double lon) {

@@ -61,8 +61,10 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
         QImage strip;
         for (int t = 0; t < H; t += stripHeight) {
             const int rows = std::min(stripHeight, H - t);
-            Status(core::ResourceString("Saving Strip") + " - " + std::to_string(done + 1) + " " +
-                   core::ResourceString("of") + " " + std::to_string(strips));
+            // A bitmap file is under way once its first strip is written.
+            if (kind != ImageOutputKind::Bmp || done > 0)
+                Status(core::ResourceString("Saving Strip") + " - " + std::to_string(done + 1) + " " +
+                       core::ResourceString("of") + " " + std::to_string(strips));
             if (strip.height() != rows) strip = QImage(W, rows, QImage::Format_RGB32);
             if (strip.isNull())
                 throw data::FileWriteError(

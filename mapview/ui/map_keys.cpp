@@ -3,7 +3,6 @@
 
 #include "core/ui/function_keys.h"
 #include "mapview/ui/map_pane.h"
-#include "mapview/ui/map_pane_links.h"
 
 namespace mapview {
 
@@ -24,7 +23,7 @@ bool ZoomKeyDown(int key)
 bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     MapPane* pane = ActiveMapPane();
-    if (pane && !MapPaneLinksOf().NamePanelVisible() && pane->FormKeyDown(key, modifiers)) return true;
+    if (pane && pane->FormKeyDown(key, modifiers)) return true;
     return core::HandleZoomFunctionKey(key);
 }
 

@@ -697,6 +697,8 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
 
 bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
 {
+    // The docked name search keeps the arrows, Enter and the page keys for its own list.
+    if (MapPaneLinksOf().NamePanelVisible()) return false;
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
     mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;

@@ -319,7 +319,7 @@ void MapRenderer::PaintOverviewSymbols(QPainter& painter, double scaleX, double 
         PaintThumbnailFeatures(painter, scaleX, scaleY);
         PaintThumbnailEvents(painter, scaleX, scaleY);
         PaintThumbnailTracks(painter, scaleX, scaleY);
-        DrawPointSetsOnThumbnail(painter, scaleX, scaleY);
+        if (options_.ShowPoints()) DrawPointSetsOnThumbnail(painter, scaleX, scaleY);
         if (core::TheMapSession().MapLoaded && options_.ShowRoutes())
             RunOverviewLayer(painter, OverviewLayer::Routes, scaleX, scaleY);
         RunOverviewLayer(painter, OverviewLayer::NavigationRoute, scaleX, scaleY);

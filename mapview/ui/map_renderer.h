@@ -51,6 +51,7 @@ using OverlayPainter = std::function<void(QPainter&, const OverlayContext&)>;
 struct MapDisplayOptions {
     platform::Hook<bool()> ShowTracks{"MapDisplayOptions.ShowTracks"};
     platform::Hook<bool()> ShowRoutes{"MapDisplayOptions.ShowRoutes"};
+    platform::Hook<bool()> ShowPoints{"MapDisplayOptions.ShowPoints"};  // the user's point sets
     platform::Hook<bool()> ShowProximityZones{"MapDisplayOptions.ShowProximityZones"};
     platform::Hook<bool()> SelectionModeOn{"MapDisplayOptions.SelectionModeOn"};  // a box selection mode is on
     // The box selection ended: its outline as five lat/lon corners.

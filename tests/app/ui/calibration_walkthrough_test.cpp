@@ -333,9 +333,10 @@ namespace {
 using CalibrationPanelReach = CalibrationWalkthrough;
 
 // A user's calibration of a plain picture of one colour on latitude and longitude: two
-// corners typed in, saved under the file name given.
+// corners typed in (one degree apart, the top-left one at northLat, eastLon), saved under
+// the file name given.
 void CalibratePlainImage(platform::ScriptedDialogs& dialogs, const QString& folder,
-                         const char* name, QColor colour)
+                         const char* name, QColor colour, int northLat = 45, int eastLon = 10)
 {
     QImage picture(600, 500, QImage::Format_RGB32);
     picture.fill(colour);
@@ -344,10 +345,12 @@ void CalibratePlainImage(platform::ScriptedDialogs& dialogs, const QString& fold
     dialogs.AcceptFile(image.toStdString());
     ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
     mapmaking::TfmCalpanel& panel = *mapmaking::CalibrationPanel();
+    const QString top = QString::number(northLat), bottom = QString::number(northLat - 1),
+                  left = QString::number(eastLon), right = QString::number(eastLon + 1);
     const std::pair<QString, QString> fields[] = {
-        {"x1", "0"},       {"y1", "0"},       {"latdeg1", "45"},  {"latmin1", "0"},
-        {"longdeg1", "10"}, {"longmin1", "0"}, {"x2", "599"},     {"y2", "499"},
-        {"latdeg2", "44"},  {"latmin2", "0"},  {"longdeg2", "11"}, {"longmin2", "0"},
+        {"x1", "0"},       {"y1", "0"},       {"latdeg1", top},  {"latmin1", "0"},
+        {"longdeg1", left}, {"longmin1", "0"}, {"x2", "599"},     {"y2", "499"},
+        {"latdeg2", bottom},  {"latmin2", "0"},  {"longdeg2", right}, {"longmin2", "0"},
     };
     for (const auto& [control, text] : fields) qobject_cast<QLineEdit*>(panel.Control(control))->setText(text);
     for (const char* ew : {"longew1", "longew2"}) qobject_cast<QComboBox*>(panel.Control(ew))->setCurrentText("E");
@@ -529,6 +532,30 @@ TEST_F(CalibrationPanelReach, SavingACalibrationShowsTheNewMapInTheMapView)
     CalibratePlainImage(dialogs, dataDir.path(), "blue", Qt::blue);
     ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
     EXPECT_EQ(centre(), QColor(Qt::blue));
+}
+
+// The grids of a newly saved map are clipped to its own edges, not to those of the map shown
+// before: a map elsewhere showed no grid until it was opened again.
+TEST_F(CalibrationPanelReach, ASavedCalibrationHasItsGridOverTheNewMap)
+{
+    CalibratePlainImage(dialogs, dataDir.path(), "north", Qt::blue, 45, 10);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    ASSERT_EQ(data::OpenMap(dataDir.filePath("north.map").toStdString()), data::MapOpened);
+    CalibratePlainImage(dialogs, dataDir.path(), "south", Qt::blue, 30, 20);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+
+    core::TLatLonGridSettings& grid = core::TheMapSession().LatLonGridSettings;
+    grid.GridOn = true;
+    grid.LineInterval = 0.1;
+    grid.LabelInterval = 0;
+    grid.DegreeLineColour = grid.MinuteLineColour = grid.SecondLineColour = 0x00FF00;
+    form->Map3->update();
+    const QImage shown = form->Map3->grab().toImage();
+    int gridPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) gridPixels += QColor(shown.pixel(x, y)) == QColor(Qt::green);
+    // Ten meridians and ten parallels cross the 600 x 500 map at 0.1 degree.
+    EXPECT_GT(gridPixels, 9 * 500) << "no grid over the new map";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The tool windows hand the main map's keys on, on the demo map at start-up: F2..F12 run the
 // presets the user bound to them, Page Up/Down zoom one step where the window takes them,
 // and the overview, moving-map control and navigation control windows also scroll the map
-// with the arrows, except while the name-search panel shows; a distance picked from the
+// with the arrows, except while the name-search panel shows (in the main window too); a distance picked from the
 // moving-map control's list gives the keys back to the main window.
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
@@ -164,18 +164,25 @@ TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
     QWidget* overview = core::FindForm("fmMapView");
     ASSERT_NE(overview, nullptr);
 
-    Reset();
-    Press(overview, Qt::Key_Right);
-    Press(overview, Qt::Key_PageUp);
-    EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
-    EXPECT_EQ(Zoom(), "100");
-    Press(overview, Qt::Key_F5);
-    EXPECT_EQ(Zoom(), "200");
+    // From a tool window and in the main window itself alike.
+    for (QWidget* window : {overview, static_cast<QWidget*>(form)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        panel->show();
+        Reset();
+        Press(window, Qt::Key_Right);
+        Press(window, Qt::Key_Down);
+        Press(window, Qt::Key_PageUp);
+        EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
+        EXPECT_EQ(form->ScrollBox1->vPosition(), 0);
+        EXPECT_EQ(Zoom(), "100");
+        Press(window, Qt::Key_F5);
+        EXPECT_EQ(Zoom(), "200");
 
-    panel->hide();
-    Reset();
-    Press(overview, Qt::Key_Right);
-    EXPECT_EQ(form->ScrollBox1->hPosition(), core::TheSettings().MapScrollIncrement);
+        panel->hide();
+        Reset();
+        Press(window, Qt::Key_Right);
+        EXPECT_EQ(form->ScrollBox1->hPosition(), core::TheSettings().MapScrollIncrement);
+    }
 }
 
 }  // namespace

@@ -152,21 +152,35 @@ TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
 {
     images::LoadedImageState().reader.reset();
     images::LoadedImageState().bitmap = images::CreateGreyDib(3, 1001);
-    // The hourglass shows while the strips are written and goes when the save ends.
+    // The hourglass shows while the strips are written and goes when the save ends; the
+    // strips are counted in the status bar, a bitmap file's from its second strip on.
     std::vector<bool> hourglass;
+    std::vector<std::string> status;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         hourglass.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+        const std::string text = CurrentMapFrame()->StatusText(0);
+        if (status.empty() || status.back() != text) status.push_back(text);
     });
     watch.start(0);
     EXPECT_EQ(WriteMapImageFile(pane->Renderer(), Path("narrow.bmp"), 250, 0, 0, 0, 0), 5);
+    EXPECT_EQ(status, (std::vector<std::string>{"Creating Image File", "Saving Strip - 2 of 5", "Saving Strip - 3 of 5",
+                                                "Saving Strip - 4 of 5", "Saving Strip - 5 of 5",
+                                                "Saving Finished - 5 Strips"}));
     watch.stop();
     EXPECT_NE(std::count(hourglass.begin(), hourglass.end(), true), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(CurrentMapFrame()->StatusText(0), "Saving Finished - 5 Strips");
     EXPECT_EQ(std::filesystem::file_size(Path("narrow.bmp")), 54u + 12u * 1001u);
     EXPECT_EQ(RunTool("identify -format '%w %h' '" + Path("narrow.bmp") + "'"), "3 1001");
+
+    status.clear();
+    watch.start(0);
+    EXPECT_EQ(WriteMapImageFile(pane->Renderer(), Path("narrow.png"), 500, 0, 0, 0, 0), 3);
+    watch.stop();
+    EXPECT_EQ(status, (std::vector<std::string>{"Creating Image File", "Saving Strip - 1 of 3", "Saving Strip - 2 of 3",
+                                                "Saving Strip - 3 of 3", "Saving Finished - 3 Strips"}));
 }
 
 TEST_F(MapImageSave, TwoColourFilesAreOneBitDeep)

@@ -26,6 +26,7 @@
 #include "app/ui/install_map_window.h"
 #include "mapview/ui/object_items.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/kvf_test_writer.h"
 #include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -495,6 +496,35 @@ TEST_F(MapPaneTest, KeysScrollByTheIncrementAndStepTheZoom)
     const int v = box.vPosition();
     EXPECT_TRUE(pane->FormKeyDown(Qt::Key_Down, Qt::NoModifier));
     EXPECT_EQ(box.vPosition(), v);
+}
+
+// Centring on a position (Find Map, the name search, the program interface) on a map read in
+// bands: the band is read again for the new place, so the window shows the rows there.
+TEST_F(MapPaneTest, CentringOnAPositionReadsTheBandThere)
+{
+    // 1000 x 3000 pixels, pixel (0, 0) at 50 N 10 E, (4000, 3000) at 49 N 12 E; each run
+    // of 12 rows has its own palette colour.
+    std::string map = ReadFile(std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map");
+    map.erase(map.find("TF,missing.plt\r\n"), 16);
+    map.replace(map.find("MM1B_PLACEHOLDER"), 16, "10.0");
+    map.replace(map.find("image.png"), 9, "rows.kvf");
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(folder + "/rows.map", std::ios::binary) << map;
+    auto shade = [](int, int y) { return std::uint8_t((y / 12) % 256); };
+    kvftest::WriteFile(folder + "/rows.kvf", kvftest::RowKvf(1000, 3000, 8, shade));
+    ASSERT_EQ(data::OpenMap(folder + "/rows.map"), data::MapOpened);
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    QCoreApplication::processEvents();
+    ASSERT_LT(form->ScrollBox1->ClientHeight(), 1000);
+
+    const int row = 2500;  // 49 10' N
+    data::NameSearchMapHooks().CentreMapOnPosition(50.0 - row / 3000.0, 10.25);
+    const int v = form->ScrollBox1->vPosition();
+    EXPECT_EQ(v, row - form->ScrollBox1->ClientHeight() / 2);
+    const QImage shown = form->map1->grab().toImage();
+    const kvftest::Colour c = kvftest::TestPalette()[shade(0, row)];
+    EXPECT_EQ(shown.pixelColor(100, row - v), QColor(c.r, c.g, c.b));
 }
 
 TEST_F(MapPaneTest, ShiftEnterClicksAtTheMouseInAToolMode)

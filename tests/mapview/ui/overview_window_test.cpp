@@ -170,11 +170,12 @@ TEST_F(OverviewSymbols, EachKindAtItsPlace)
          },
          {100, 190}, qRgb(255, 0, 255)},
         {"point set shown: a dot in its brush colour",
-         [] {
+         [this] {
              const int set = data::PointSetCount;
              data::AddPoint(set, "P", "", 0, 0, "", "", Lon(140), Lat(200));
              data::PointSetTable[std::size_t(set)].SetShown = true;
              data::PointSetTable[std::size_t(set)].FillColor = 0x0080FF;
+             Check("ShowPointsonMap1");
          },
          {140, 200}, qRgb(255, 128, 0)},
         {"route shown: a 2-pixel line in its colour",
@@ -209,6 +210,33 @@ TEST_F(OverviewSymbols, EachKindAtItsPlace)
         EXPECT_NE(before.pixel(c.at), c.colour) << c.kind << ": the colour is there before the symbol";
         c.place();
         EXPECT_EQ(Shown().pixel(c.at), c.colour) << c.kind;
+    }
+}
+
+// The user's tracks and point sets show on the thumbnail only while the main window's
+// "Show tracks on Map" and "Show Points on Map" are checked, as on the map.
+TEST_F(OverviewSymbols, TracksAndPointSetsFollowTheirShowItems)
+{
+    const int t = data::TrackCount, set = data::PointSetCount;
+    data::AddTrackPoint(t, 0, 0, -777, Lon(80), Lat(190));
+    data::AddTrackPoint(t, 0, 0, -777, Lon(120), Lat(190));
+    data::TrackTable[std::size_t(t)].TrackShown = true;
+    data::TrackTable[std::size_t(t)].TrackColor = 0xFF00FF;
+    data::AddPoint(set, "P", "", 0, 0, "", "", Lon(140), Lat(200));
+    data::PointSetTable[std::size_t(set)].SetShown = true;
+    data::PointSetTable[std::size_t(set)].FillColor = 0x0080FF;
+    struct Case {
+        const char* item;
+        QPoint at;
+        QRgb colour;
+    } const cases[] = {{"MenuShowTrack", {100, 190}, qRgb(255, 0, 255)},
+                       {"ShowPointsonMap1", {140, 200}, qRgb(255, 128, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        form->Item(c.item)->setChecked(false);
+        EXPECT_NE(Shown().pixel(c.at), c.colour);
+        form->Item(c.item)->setChecked(true);
+        EXPECT_EQ(Shown().pixel(c.at), c.colour);
     }
 }
 
