@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/small_dialogs.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -186,6 +187,59 @@ TEST_F(LowranceMenuTest, SendTrackSaysWhenNotEveryPointFits)
     EXPECT_EQ(trailPoints, 4u);
     EXPECT_EQ(form->StatusText(0), "Track Sent (4) Points (1 skipped)");
     EXPECT_FALSE(gps::GpsPortIsOpen());
+    data::ClearAllTracks(false);
+}
+
+// With several plot trails the trail is asked once the download may go ahead: after the
+// map check and the question about track 1, never before them.
+TEST_F(LowranceMenuTest, TheTrailIsAskedOnceTheMapAndTheQuestionAllowTheDownload)
+{
+    core::TheSettings().GpsTrackCount = 2;
+    server.WithLock([&] {
+        receiver.trails = 2;
+        receiver.trailNorthing = sim::SimMercatorNorthing(46.0);
+        receiver.trailEasting = sim::SimMercatorEasting(7.0);
+        receiver.trailDeltas = {{100, 100}};
+    });
+    ASSERT_NE(data::AddTrackPoint(1, 0, 45000.0, 0, 7.5, 46.5), nullptr);
+    data::TrackTable[1].PointCount = 1;
+    int asked = 0;
+    // The trail window, whenever it shows, is answered with trail 2.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<core::TfmPlotNumber*>(QApplication::activeModalWidget())) {
+            ++asked;
+            w->TrailNumber->setValue(2);
+            w->accept();
+        }
+    });
+    answer.start(5);
+    auto trailRequests = [&] {
+        std::vector<std::string> trails;
+        server.WithLock([&] {
+            for (const sim::LowranceRequest& r : receiver.requests)
+                if (r.command == 0x12) trails.push_back(r.data);
+        });
+        return trails;
+    };
+
+    core::TheMapSession().MapLoaded = false;
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    core::TheMapSession().MapLoaded = true;
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"A Map must be Loaded to do this Operation"});
+    EXPECT_EQ(asked, 0);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(trailRequests(), std::vector<std::string>{std::string(1, '\1')});  // trail 2, numbered from 0
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(form->StatusText(0), "Track Received (2) Points");
     data::ClearAllTracks(false);
 }
 
