@@ -16,6 +16,7 @@
 #include "gps/lowrance_link.h"
 #include "gps/serial_link.h"
 #include "gps/ui/sim_gps_windows.h"
+#include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
@@ -27,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -116,6 +118,42 @@ TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
     screen->close();
     EXPECT_FALSE(gps::SimScreenOpen());
     EXPECT_FALSE(form->Button("bShowGPS")->isDown());
+}
+
+// The mark tool's click marks a position; once the tool is off (its own crosses gone)
+// the map shows the marked position's red cross only while a simulated screen is open
+// (that screen's centre).
+TEST_F(LowranceMenuTest, TheMarkedPositionsCrossShowsWhileTheSimulatedScreenIsOpen)
+{
+    QAbstractButton* mark = form->Button("bGPScenter2");
+    ASSERT_NE(mark, nullptr);
+    mark->click();
+    ASSERT_EQ(core::TheMapSession().MapToolMode, 4);
+    const QPoint at(200, 150);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, form->Map3->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Map3, &event);
+    }
+    EXPECT_TRUE(mapview::DistanceTool().MarkedPosition.IsSet());
+    mark->click();
+    ASSERT_EQ(core::TheMapSession().MapToolMode, 0);
+    auto redArms = [&] {
+        const QImage shown = form->Map3->grab().toImage();
+        int red = 0;  // the cross's arms, 10 pixels each way, 3 wide
+        for (const QPoint& arm : {QPoint(8, 1), QPoint(-8, -1), QPoint(1, 8), QPoint(-1, -8)})
+            red += shown.pixel(at + arm) == qRgb(255, 0, 0);
+        return red;
+    };
+    EXPECT_EQ(redArms(), 0);
+
+    ASSERT_TRUE(core::RunCommand("SimulatedGPS1Click"));
+    ASSERT_TRUE(gps::SimScreenOpen());
+    EXPECT_EQ(redArms(), 4);
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<gps::SimGpsWindow*>(w)) w->close();
+    EXPECT_EQ(redArms(), 0);
 }
 
 TEST_F(LowranceMenuTest, MergeEventsByPositionKeepsThePlacesAlreadyHeld)
