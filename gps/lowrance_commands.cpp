@@ -211,8 +211,7 @@ void EndEventDownload(int skipped)
 
 // ---- plot trail
 
-// The trail's 0-based number, or -1 when the user cancelled or the receiver speaks
-// version 1 of the track protocol.
+// The trail's 0-based number, or -1 when the user cancelled.
 int TrailNumber()
 {
     int trail = 0;
@@ -653,15 +652,15 @@ bool LowranceSendSelectedRoute(int route)
 
 void LowranceGetTrack()
 {
-    const int trail = TrailNumber();
-    if (trail < 0) return;
     TransferFrame f = LowranceFrame("", true);
     if (data::TrackTable[1].PointCount > 0) {
         f.confirmation = "This will clear the Track Points from Track 1";
         f.yesNo = true;
     }
-    RunTransfer(f, [trail] {
-        if (!VersionTwoTrackProtocol()) return;
+    // The trail is asked once the map check and the question let the download go ahead.
+    RunTransfer(f, [] {
+        const int trail = TrailNumber();
+        if (trail < 0 || !VersionTwoTrackProtocol()) return;
         std::int32_t northing = 0, easting = 0;
         int deltas = 0;
         if (!LowranceGetTrackInfo(trail, northing, easting, deltas)) return ShowTransferStatus(TransferText("Get Track Info Error"));
@@ -731,10 +730,9 @@ void LowranceGetTrack()
 
 void LowranceSendTrack()
 {
-    const int trail = TrailNumber();
-    if (trail < 0) return;
-    RunTransfer(LowranceFrame("", false), [trail] {
-        if (!VersionTwoTrackProtocol()) return;
+    RunTransfer(LowranceFrame("", false), [] {
+        const int trail = TrailNumber();
+        if (trail < 0 || !VersionTwoTrackProtocol()) return;
         const ReceiverTrail planned = TrailForReceiver();
         const std::vector<TrailPoint>& mercator = planned.points;
         if (mercator.empty() || !SendTheTrailThatFits(planned)) return;

@@ -776,7 +776,7 @@ void GetTrackText(bool profile)
             return true;
         }, out);
         if (got == OutputRead::Failed)
-            return ShowTransferStatus(TransferText(profile ? "Get Map Profile Point Error" : "Get Track Point Error"));
+            return ShowTransferStatus(TransferText("Get Track Point Error"));
         if (got == OutputRead::Refused) return;
         std::set<std::pair<std::string, std::string>> lines;  // in record order
         for (const std::string& line : out.lines) lines.emplace(key(line), line);
@@ -975,11 +975,15 @@ void MlrSendRoutes(int route)
     TransferFrame f = MlrFrame(route < 0 ? "This will Send the Routes to the GPS" : "");
     f.checkMap = false;
     RunTransfer(f, [&] {
-        const int first = route < 0 ? 0 : route, last = route < 0 ? data::MaxRouteNumber : route;
+        // All: the receiver's routes 0 to "Number of Routes" - 1, each with up to "Number of
+        // Waypoints per Route" points.
+        const int first = route < 0 ? 0 : route,
+                  last = route < 0 ? std::min(core::TheSettings().NumRoutes - 1, data::MaxRouteNumber) : route;
+        const int pointLimit = std::clamp(core::TheSettings().NumRouteWaypoints, 0, data::RoutePointSlots);
         for (int r = first; r <= last && r <= data::MaxRouteNumber; ++r) {
             const data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
             std::vector<std::string> names;
-            for (int p = 1; p <= data::RoutePointSlots; ++p)
+            for (int p = 1; p <= pointLimit; ++p)
                 if (rr.Wprr[static_cast<std::size_t>(p)].WaypointNumber != 0)
                     names.push_back(rr.Wprr[static_cast<std::size_t>(p)].Name);
             if (names.empty()) continue;

@@ -21,6 +21,9 @@ struct DistanceToolState {
     LatLon PreviousDistanceOrigin{};
     double TotalDistance = 0.0;  // sum of the legs in the display unit
     LatLon MarkedPosition{};
+    // The map finder's cross: shown from its find on, as the simulated screen's is while
+    // that screen is open.
+    bool MarkedPositionShown = false;
 };
 
 namespace detail {

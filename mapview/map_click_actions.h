@@ -45,6 +45,8 @@ struct ClickActionHooks {
     platform::Hook<bool(double lat, double lon)> SetSimulatedPosition{"ClickActionHooks.SetSimulatedPosition"};
     // The simulated receiver screen centres on it.
     platform::Hook<void(double lat, double lon)> CentreSimulatedScreen{"ClickActionHooks.CentreSimulatedScreen"};
+    // While a simulated receiver screen is open the map shows the marked position's cross.
+    platform::Hook<bool()> SimulatedScreenOpen{"ClickActionHooks.SimulatedScreenOpen"};
     // "Show tracks on Map" / "Show Points on Map": checked?, and checking them.
     platform::Hook<bool()> TracksShown{"ClickActionHooks.TracksShown"};
     platform::Hook<bool()> PointsShown{"ClickActionHooks.PointsShown"};

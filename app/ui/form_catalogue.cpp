@@ -44,6 +44,7 @@ void RegisterProgramForms()
     // The simulated receiver screen joins gps and mapview: symbol pictures and the centring click.
     gps::SetSimSymbolSource(mapview::SymbolBitmap);
     mapview::ClickHooks().CentreSimulatedScreen = gps::SimGpsCentreAt;
+    mapview::ClickHooks().SimulatedScreenOpen = gps::SimScreenOpen;
 
     core::RegisterFormClass<TfmMainForm>("fmMainForm");
     core::RegisterFormClass<TfmConfig>("fmConfig", core::FormLife::FreedAtClose);

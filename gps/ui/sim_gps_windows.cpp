@@ -221,7 +221,8 @@ void TfmSimLowrance::DrawLabel(QPainter& p, int x, int y, int number, const std:
         textLeft = digits == 1 ? x - 2 : digits == 2 ? x - 4 : x - 6;
     }
     p.setBrush(kAqua);
-    p.drawRect(QRect(QPoint(left, y - 5), QPoint(right - 1, y + 3)));
+    // The box's right and bottom coordinates lie just outside its outline.
+    p.drawRect(left, y - 5, right - 1 - left, 8);
     p.drawText(QRect(textLeft, y - 5, right - textLeft, 9), Qt::AlignLeft | Qt::AlignTop, text);
 }
 

@@ -137,6 +137,7 @@ void TfmQMBfind::bFindClick()
     geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
     data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     mapview::DistanceTool().MarkedPosition = {lat, lon};
+    mapview::DistanceTool().MarkedPositionShown = true;
     data::StoreMapView().RepaintMap();
     data::StoreOverview().UpdateGuideBox();
 }

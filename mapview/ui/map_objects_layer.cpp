@@ -568,7 +568,9 @@ int MapObjectsLayer::DraggedWaypoint() const
 
 void MapObjectsLayer::PaintDistanceTool(QPainter& painter) const
 {
-    DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, core::clRed);
+    const auto& screenOpen = ClickHooks().SimulatedScreenOpen;
+    if (DistanceTool().MarkedPositionShown || (screenOpen && screenOpen()))
+        DrawMarkedPositionCross(painter, viewport_.ScrollX, viewport_.ScrollY, core::clRed);
     DrawDistanceBearingLine(painter, "map", viewport_.ScrollX, viewport_.ScrollY, core::clRed,
                             viewport_.ZoomPercent);
 }

@@ -1350,9 +1350,12 @@ TEST_F(MlrCommandsTest, FailedTextTrackLeavesTrackOne)
     ASSERT_TRUE(data::AddTrackPoint(1, 0, 1, 0, 2, 3));
     data::TrackTable[1].PointCount = 1;
     output = "other";  // no track records: the read times out
-    gps::MlrGetTrack();
-    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
-    EXPECT_EQ(hooks.status[0], "Get Track Point Error");
+    for (void (*command)() : {gps::MlrGetTrack, gps::MlrGetMapProfile}) {
+        hooks.status[0].clear();
+        command();
+        EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+        EXPECT_EQ(hooks.status[0], "Get Track Point Error");
+    }
 }
 
 TEST_F(MlrCommandsTest, ResetNeedsBothAnswers)

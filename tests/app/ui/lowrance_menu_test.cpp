@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/small_dialogs.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -15,6 +16,7 @@
 #include "gps/lowrance_link.h"
 #include "gps/serial_link.h"
 #include "gps/ui/sim_gps_windows.h"
+#include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
@@ -26,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -117,6 +120,42 @@ TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
     EXPECT_FALSE(form->Button("bShowGPS")->isDown());
 }
 
+// The mark tool's click marks a position; once the tool is off (its own crosses gone)
+// the map shows the marked position's red cross only while a simulated screen is open
+// (that screen's centre).
+TEST_F(LowranceMenuTest, TheMarkedPositionsCrossShowsWhileTheSimulatedScreenIsOpen)
+{
+    QAbstractButton* mark = form->Button("bGPScenter2");
+    ASSERT_NE(mark, nullptr);
+    mark->click();
+    ASSERT_EQ(core::TheMapSession().MapToolMode, 4);
+    const QPoint at(200, 150);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, form->Map3->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Map3, &event);
+    }
+    EXPECT_TRUE(mapview::DistanceTool().MarkedPosition.IsSet());
+    mark->click();
+    ASSERT_EQ(core::TheMapSession().MapToolMode, 0);
+    auto redArms = [&] {
+        const QImage shown = form->Map3->grab().toImage();
+        int red = 0;  // the cross's arms, 10 pixels each way, 3 wide
+        for (const QPoint& arm : {QPoint(8, 1), QPoint(-8, -1), QPoint(1, 8), QPoint(-1, -8)})
+            red += shown.pixel(at + arm) == qRgb(255, 0, 0);
+        return red;
+    };
+    EXPECT_EQ(redArms(), 0);
+
+    ASSERT_TRUE(core::RunCommand("SimulatedGPS1Click"));
+    ASSERT_TRUE(gps::SimScreenOpen());
+    EXPECT_EQ(redArms(), 4);
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<gps::SimGpsWindow*>(w)) w->close();
+    EXPECT_EQ(redArms(), 0);
+}
+
 TEST_F(LowranceMenuTest, MergeEventsByPositionKeepsThePlacesAlreadyHeld)
 {
     core::TheSettings().EventCapacity = 10;
@@ -186,6 +225,59 @@ TEST_F(LowranceMenuTest, SendTrackSaysWhenNotEveryPointFits)
     EXPECT_EQ(trailPoints, 4u);
     EXPECT_EQ(form->StatusText(0), "Track Sent (4) Points (1 skipped)");
     EXPECT_FALSE(gps::GpsPortIsOpen());
+    data::ClearAllTracks(false);
+}
+
+// With several plot trails the trail is asked once the download may go ahead: after the
+// map check and the question about track 1, never before them.
+TEST_F(LowranceMenuTest, TheTrailIsAskedOnceTheMapAndTheQuestionAllowTheDownload)
+{
+    core::TheSettings().GpsTrackCount = 2;
+    server.WithLock([&] {
+        receiver.trails = 2;
+        receiver.trailNorthing = sim::SimMercatorNorthing(46.0);
+        receiver.trailEasting = sim::SimMercatorEasting(7.0);
+        receiver.trailDeltas = {{100, 100}};
+    });
+    ASSERT_NE(data::AddTrackPoint(1, 0, 45000.0, 0, 7.5, 46.5), nullptr);
+    data::TrackTable[1].PointCount = 1;
+    int asked = 0;
+    // The trail window, whenever it shows, is answered with trail 2.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<core::TfmPlotNumber*>(QApplication::activeModalWidget())) {
+            ++asked;
+            w->TrailNumber->setValue(2);
+            w->accept();
+        }
+    });
+    answer.start(5);
+    auto trailRequests = [&] {
+        std::vector<std::string> trails;
+        server.WithLock([&] {
+            for (const sim::LowranceRequest& r : receiver.requests)
+                if (r.command == 0x12) trails.push_back(r.data);
+        });
+        return trails;
+    };
+
+    core::TheMapSession().MapLoaded = false;
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    core::TheMapSession().MapLoaded = true;
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"A Map must be Loaded to do this Operation"});
+    EXPECT_EQ(asked, 0);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(trailRequests(), std::vector<std::string>{std::string(1, '\1')});  // trail 2, numbered from 0
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(form->StatusText(0), "Track Received (2) Points");
     data::ClearAllTracks(false);
 }
 

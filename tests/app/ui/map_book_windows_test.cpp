@@ -7,6 +7,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "data/map_pixel.h"
 #include "data/track_store.h"
 #include "mapmaking/ui/qmb_find_window.h"
 #include "mapview/distance_tool.h"
@@ -81,6 +82,11 @@ TEST_F(MapBookWindows, DuzFindMapFindsTheReferenceOnTheNamedSheet)
     EXPECT_EQ(core::TheMapSession().CurrentMapFile, sheet);
     EXPECT_NEAR(mapview::DistanceTool().MarkedPosition.Lat, -35.02027, 0.005);
     EXPECT_NEAR(mapview::DistanceTool().MarkedPosition.Lon, 139.30764, 0.005);
+    // The found position carries the map's red cross.
+    const mapview::LatLon found = mapview::DistanceTool().MarkedPosition;
+    const QPoint at(data::LatLonToMapX(found.Lat, found.Lon) - pane->View().h,
+                    data::LatLonToMapY(found.Lat, found.Lon) - pane->View().v);
+    EXPECT_EQ(form->Map3->grab().toImage().pixel(at + QPoint(8, 1)), qRgb(255, 0, 0));
     window->close();
 }
 

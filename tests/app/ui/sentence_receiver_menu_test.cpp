@@ -146,6 +146,28 @@ TEST_F(MlrMenuTest, TextDownloadsBringEveryRecordPastSentencesRunTogether)
     EXPECT_FALSE(gps::GpsPortIsOpen());
 }
 
+TEST_F(MlrMenuTest, SendRoutesKeepsToTheConfiguredRoutesAndPoints)
+{
+    core::TheSettings().NumRoutes = 2;  // the receiver's routes 0 and 1
+    core::TheSettings().NumRouteWaypoints = 6;
+    for (int r = 0; r <= 2; ++r)
+        for (int p = 1; p <= 7; ++p) {
+            data::RouteWpRecord& point = data::RouteTable[static_cast<std::size_t>(r)].Wprr[static_cast<std::size_t>(p)];
+            point.WaypointNumber = p;
+            point.Name = "P" + std::to_string(p);
+        }
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    ASSERT_TRUE(core::RunCommand("SendRoutestoGPS3Click"));
+    std::vector<std::string> sent;
+    server.WithLock([&] { sent = receiver.fromHost; });
+    auto line = [](const char* body) { return sim::NmeaLine(body).substr(0, sim::NmeaLine(body).size() - 2); };
+    EXPECT_EQ(sent, (std::vector<std::string>{line("GPRTE,2,1,C,00,P1    ,P2    ,P3    ,P4    ,P5    "),
+                                              line("GPRTE,2,2,C,00,P6    "),
+                                              line("GPRTE,2,1,C,01,P1    ,P2    ,P3    ,P4    ,P5    "),
+                                              line("GPRTE,2,2,C,01,P6    ")}));
+    EXPECT_EQ(form->StatusText(0), "Routes Sent");
+}
+
 // A dropout the same in every pass runs a line of the receiver's own into route 01's first
 // sentence, leaving its names: the route's count says two sentences and the first never
 // came, so route 01 is named lost, not stored with its second sentence's point only.

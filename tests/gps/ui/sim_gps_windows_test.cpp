@@ -126,6 +126,34 @@ TEST_F(SimGpsWindowsTest, LowranceLabelsFollowTheShowFormat)
     EXPECT_EQ(render(0, ""), empty);
 }
 
+TEST_F(SimGpsWindowsTest, LowranceNumberBoxesSpanTheirDigits)
+{
+    gps::SimGpsWindow* screen = Open("lowrance");
+    ASSERT_NE(screen, nullptr);
+    gps::SimGpsCentreAt(45.0, 10.0);
+    // The waypoint at the centre pixel (32, 50): the outline runs from x - left to
+    // x + right, rows y - 5 to y + 3, and the column and row beyond stay aqua.
+    struct Case {
+        int slot, left, right;
+    };
+    for (const Case c : {Case{7, 3, 3}, Case{42, 6, 6}, Case{123, 8, 8}}) {
+        SCOPED_TRACE(c.slot);
+        data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(c.slot)];
+        w.Lat = 45.0;
+        w.Lon = 10.0;
+        gps::SimGpsRefresh();
+        const QImage plot = screen->Plot();
+        auto black = [&](int x, int y) { return (plot.pixel(32 + x, 50 + y) & 0xFFFFFF) == 0; };
+        EXPECT_TRUE(black(-c.left, 0));
+        EXPECT_TRUE(black(c.right, 0));
+        EXPECT_FALSE(black(c.right + 1, 0));
+        EXPECT_TRUE(black(0, -5));
+        EXPECT_TRUE(black(0, 3));
+        EXPECT_FALSE(black(0, 4));
+        w = data::WayPoints{};
+    }
+}
+
 TEST_F(SimGpsWindowsTest, GarminTextsFollowEachWaypointsDisplayFormat)
 {
     gps::SimGpsWindow* screen = Open("garmin");
