@@ -103,12 +103,20 @@ TEST_F(ProgramInterfaceHost, DeletedVehicleFreesItsSlotForANewVehicle)
 TEST_F(ProgramInterfaceHost, AFailedCommandShowsWhyAndTheProgramGoesOn)
 {
     const QString settings = QString::fromStdString(core::SettingsFilePath());
-    const QFile::Permissions writable = QFile::permissions(settings);
-    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    ASSERT_TRUE(platform::IsReadOnlyFile(core::SettingsFilePath()));
-    Run(10);
-    EXPECT_NO_THROW(navigation::RunApiPostedMessage(11));
-    QFile::setPermissions(settings, writable);
+    // The permissions come back however the block ends.
+    struct Writable {
+        explicit Writable(const QString& name) : file(name), permissions(QFile::permissions(name)) {}
+        ~Writable() { QFile::setPermissions(file, permissions); }
+        QString file;
+        QFile::Permissions permissions;
+    };
+    {
+        const Writable restored(settings);
+        ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_TRUE(platform::IsReadOnlyFile(core::SettingsFilePath()));
+        Run(10);
+        EXPECT_NO_THROW(navigation::RunApiPostedMessage(11));
+    }
     const std::string why = "Unable to write to " + core::SettingsFilePath();
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{why, why}));
     EXPECT_TRUE(replies.empty());
