@@ -168,7 +168,8 @@ bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recorded
         ShowMessage(notValid);
         return false;
     }
-    if (image.Empty()) {
+    // No reader takes the kind: the picture already held belongs to another map.
+    if (result == images::WholeImageResult::NoReader || image.Empty()) {
         ShowMessage(notValid);
         return false;
     }

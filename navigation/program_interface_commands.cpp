@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -1005,16 +1006,30 @@ std::string ReadApiClipboardText()
     return core::TrimBlanks(text);
 }
 
+namespace {
+
+// A command that fails shows why and ends there (no reply); the program goes on.
+void RunRow(const CommandRow& row, int code, const std::string& text)
+{
+    try {
+        row.run(code, text);
+    } catch (const std::exception& error) {
+        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+    }
+}
+
+}  // namespace
+
 void RunApiCommand(int code, const std::string& payload)
 {
     code &= 0xFFFF;
     if (const CommandRow* row = RowOf(kCopyDataTable, code))
-        row->run(code, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
+        RunRow(*row, code, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
 }
 
 void RunApiPostedMessage(int code)
 {
-    if (const CommandRow* row = RowOf(kPostedTable, code)) row->run(code, {});
+    if (const CommandRow* row = RowOf(kPostedTable, code)) RunRow(*row, code, {});
 }
 
 std::vector<int> ApiCommandCodes() { return CodesOf(kCopyDataTable); }

@@ -40,9 +40,9 @@ ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 
 // One copied-data command: payload is the text as the client sent it (Windows-1252 bytes;
 // a single zero byte is an empty text); replies go through SendApiReply. An unknown code
-// does nothing.
+// does nothing; a command that fails shows why in a message box and sends no reply.
 void RunApiCommand(int code, const std::string& payload);
-// One posted code; an unknown code does nothing.
+// One posted code; an unknown code does nothing, a failure is shown as above.
 void RunApiPostedMessage(int code);
 // The codes of the two tables, in order.
 std::vector<int> ApiCommandCodes();

@@ -2,15 +2,13 @@
 #include "navigation/vehicle_targets.h"
 #include "platform/hook.h"
 
-#include "core/globals.h"
+#include "navigation/vehicle_tracking.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 
 namespace navigation {
 namespace {
 VehicleTargets* installed = nullptr;
-
-std::string MultiTrackPath() { return core::TheProgramFiles().ProgramFolder + "/MultiTrack.ini"; }
 }  // namespace
 
 VehicleTargets* TheVehicleTargets() { return installed; }
@@ -22,7 +20,7 @@ void InstallVehicleTargets(VehicleTargets* targets) { installed = targets; }
 std::string VehicleSymbolFile(const VehicleTarget& vehicle)
 {
     if (vehicle.TrackIt && vehicle.HasSymbol) return vehicle.SymbolFile;
-    return platform::ProfileFile(MultiTrackPath()).ReadString(vehicle.Id, "Symbol", "default.bmp");
+    return platform::ProfileFile(MultiTrackIniPath()).ReadString(vehicle.Id, "Symbol", "default.bmp");
 }
 
 bool SaveVehicleTarget(int slot, const std::string& name, bool trackIt, const std::string& symbolFile)
@@ -41,7 +39,7 @@ bool SaveVehicleTarget(int slot, const std::string& name, bool trackIt, const st
     const std::string kept = name.substr(0, 35);
     targets->SetNameAndTracking(slot, kept, trackIt);
     try {
-        platform::ProfileFile file(MultiTrackPath());
+        platform::ProfileFile file(MultiTrackIniPath());
         file.WriteString(vehicle.Id, "ID", vehicle.Id);
         file.WriteString(vehicle.Id, "Name", kept);
         file.WriteBool(vehicle.Id, "TrackIt", trackIt);

@@ -1,9 +1,9 @@
 // The vehicle target dialogs.
 #include "navigation/ui/vehicle_target_dialogs.h"
 
-#include "core/globals.h"
 #include "core/ui/help.h"
 #include "navigation/vehicle_targets.h"
+#include "navigation/vehicle_tracking.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -86,7 +86,7 @@ void TfmMtProperties::ShowVehicle(int slot)
 
 void TfmMtProperties::ShowSymbol()
 {
-    const QString path = platform::ToQString(core::TheProgramFiles().ProgramFolder + "/multitrack/" + SymbolFile);
+    const QString path = platform::ToQString(VehicleSymbolFolder() + "/" + SymbolFile);
     cmtSymbol->setPixmap(QFile::exists(path) ? QPixmap(path) : QPixmap());
 }
 

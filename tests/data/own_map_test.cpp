@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/program_state.h"
 #include "geodesy/datums.h"
@@ -154,14 +156,15 @@ TEST_F(OwnMapReaderTest, ImageFailuresAreReportedAndKeepThePreviousPicture)
     EXPECT_EQ(dialogs.asked[1].text, "Loaded Map is not Valid");
     EXPECT_EQ(picture.width, 3);
 
-    // A kind no reader takes keeps the picture there is, and is refused without one.
+    // A kind no reader takes is refused, with a picture there (another map's, which the new
+    // calibration would misplace) or without one; the picture there stays.
     dialogs.asked.clear();
     std::ofstream((folder / "sheet.xyz").string()) << "x";
-    EXPECT_TRUE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", picture));
+    EXPECT_FALSE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", picture));
+    EXPECT_EQ(picture.width, 3);
     images::Bitmap none;
     EXPECT_FALSE(data::LoadOwnMapImage(mapFile, (folder / "sheet.xyz").string(), "Regional Map", none));
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, "Loaded Map is not Valid");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Loaded Map is not Valid", "Loaded Map is not Valid"}));
     fs::remove_all(folder);
 }
 

@@ -4,10 +4,12 @@
 #include "app/ui/install_map_window.h"
 #include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
+#include "core/settings_store.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/ui/vehicle_window.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QTreeWidget>
 
 namespace {
@@ -93,6 +96,34 @@ TEST_F(ProgramInterfaceHost, DeletedVehicleFreesItsSlotForANewVehicle)
     EXPECT_EQ(window->ActiveVehicleId->currentText(), "V1");
     EXPECT_GE(window->ActiveVehicleId->findText("V2"), 0);
     navigation::EndMultiTrack();
+}
+
+// A command that fails (here: the settings file cannot be written) shows why and sends no
+// reply, on both channels, and the program goes on taking commands.
+TEST_F(ProgramInterfaceHost, AFailedCommandShowsWhyAndTheProgramGoesOn)
+{
+    const QString settings = QString::fromStdString(core::SettingsFilePath());
+    // The permissions come back however the block ends.
+    struct Writable {
+        explicit Writable(const QString& name) : file(name), permissions(QFile::permissions(name)) {}
+        ~Writable() { QFile::setPermissions(file, permissions); }
+        QString file;
+        QFile::Permissions permissions;
+    };
+    {
+        const Writable restored(settings);
+        ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_TRUE(platform::IsReadOnlyFile(core::SettingsFilePath()));
+        Run(10);
+        EXPECT_NO_THROW(navigation::RunApiPostedMessage(11));
+    }
+    const std::string why = "Unable to write to " + core::SettingsFilePath();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{why, why}));
+    EXPECT_TRUE(replies.empty());
+
+    Run(11);
+    EXPECT_EQ(replies, std::vector<std::string>{"11 0"});
+    EXPECT_TRUE(core::TheSettings().ToolbarVisible);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
@@ -161,6 +162,20 @@ TEST_F(RegionalMapWindowTest, WithoutAMapPositionsAreIgnored)
     window->LoadRegionalMap(folder + "/rik.map");
     EXPECT_FALSE(window->State().Loaded);
     EXPECT_EQ(dialogs.asked.back().text, "RIK maps cannot be used in a Regional Map window");
+}
+
+// A map whose image no reader takes is not valid, even with a picture already shown: that
+// picture is the last map's and would be placed by the new map's calibration.
+TEST_F(RegionalMapWindowTest, AnImageNoReaderTakesLeavesTheWindowWithoutAMap)
+{
+    TfmRegMap& w = Open();
+    std::ofstream(folder + "/sheet.xyz") << "no image";
+    testsupport::WriteRegionalTestMap(folder, "odd", folder + "/sheet.xyz", 40, 20, 39, 21);
+    w.LoadRegionalMap(folder + "/odd.map");
+    EXPECT_FALSE(w.State().Loaded);
+    EXPECT_EQ(dialogs.asked.back().text, "Loaded Map is not Valid");
+    w.ShowGpsPosition(wgs84, 39.5, 20.5);
+    EXPECT_EQ(w.Marker(), QPoint(-100, -100));
 }
 
 // Whether a map is chosen or not, the program folder is current afterwards, as after
