@@ -682,7 +682,12 @@ void TfmMainForm::RegisterCommands()
     reg("FromEnteredPosition1Click", [this, findMaps] {
         auto* window = core::GetForm<geodesy::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;
-        window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
+        // Find Map marks the position it looks for, as Plot does.
+        window->FindMapsAtPosition = [this, findMaps](double lat, double lon) {
+            mapview::SetPlottedPosition(lat, lon);
+            Map3->update();
+            findMaps("ep", lat, lon);
+        };
         window->PlotPosition = [](double lat, double lon) {
             if (auto* maps = core::GetForm<TfmGetMap1>("fmGetMap1")) maps->PlotPosition(lat, lon);
         };
