@@ -122,6 +122,7 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         const char* what;
         bool grid;
         std::vector<std::pair<const char*, const char*>> fields;
+        const char* format = "utm";
     };
     const Case cases[] = {
         {"nothing typed", false, {}},
@@ -130,10 +131,12 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         {"grid without easting", true, {{"zone", "27"}, {"northing", "5020000"}}},
         {"grid without northing", true, {{"zone", "27"}, {"easting", "540000"}}},
         {"grid easting not a number", true, {{"zone", "27"}, {"easting", "54x"}, {"northing", "5020000"}}},
+        // A grid the window has no fields for reads nothing of what was typed.
+        {"grid without fields", true, {{"easting", "540000"}, {"northing", "5020000"}}, "mtsp2500"},
     };
-    core::TheMapSession().PositionFormat = "utm";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        core::TheMapSession().PositionFormat = c.format;
         geodesy::TfmEditPosition* window = Open();
         ASSERT_NE(window, nullptr);
         (c.grid ? window->GridItem : window->DegreesItem)->click();
