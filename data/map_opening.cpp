@@ -163,8 +163,9 @@ int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
     return MapFileUnreadable;
 }
 
-// Kept waypoints and events are hidden while the map changes under them, and shown
-// again as the user had them once they stand on the new map.
+// Kept waypoints and events are hidden while the map changes under them, and shown once
+// they stand on the new map, also those the user had hidden: a new map shows all of them.
+// A failed open shows them too, rather than leave them out of sight with nothing saying so.
 class KeptObjectsHidden {
 public:
     KeptObjectsHidden()
@@ -174,14 +175,11 @@ public:
     }
     ~KeptObjectsHidden()
     {
-        data::ShowWaypointControls(waypoints_);
-        data::ShowEventControls(events_);
+        data::ShowWaypointControls(true);
+        data::ShowEventControls(true);
     }
     KeptObjectsHidden(const KeptObjectsHidden&) = delete;
     KeptObjectsHidden& operator=(const KeptObjectsHidden&) = delete;
-
-private:
-    bool waypoints_ = core::TheSettings().WaypointsShown, events_ = core::TheSettings().EventsShown;
 };
 
 int OpenMapUnguarded(const std::string& requested)

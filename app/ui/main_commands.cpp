@@ -682,14 +682,17 @@ void TfmMainForm::RegisterCommands()
     reg("FromEnteredPosition1Click", [this, findMaps] {
         auto* window = core::GetForm<geodesy::TfmEditPosition>("fmEditPosition");
         if (window == nullptr) return;
-        window->FindMapsAtPosition = [findMaps](double lat, double lon) { findMaps("ep", lat, lon); };
+        // Find Map marks the position it looks for, as Plot does.
+        window->FindMapsAtPosition = [this, findMaps](double lat, double lon) {
+            mapview::SetPlottedPosition(lat, lon);
+            Map3->update();
+            findMaps("ep", lat, lon);
+        };
         window->PlotPosition = [](double lat, double lon) {
             if (auto* maps = core::GetForm<TfmGetMap1>("fmGetMap1")) maps->PlotPosition(lat, lon);
         };
-        double lat = 0.0, lon = 0.0;
-        FindMapModePosition("centre", ScrollBox1->hPosition(), ScrollBox1->vPosition(), ScrollBox1->ClientWidth(),
-                            ScrollBox1->ClientHeight(), lat, lon);
-        window->ShowFindMapsAtPosition(lat, lon);
+        // No position of its own: in a grid without fields nothing stands in for what the user types.
+        window->ShowFindMapsAtPosition(core::NoPosition, 0.0);
     });
     reg("xCancelNavigation1Click", [] { CancelNavigationCommand(); });
     reg("KeyToggleCheckForNewMap", [] {

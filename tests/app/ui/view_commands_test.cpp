@@ -1,13 +1,15 @@
 // The view commands of the running program that depend on its state: the Map View button
 // without a map, the main tool bar hidden and shown (kept in the settings, through a
 // configuration Save and the next start), the Find Maps at Position tool's checks of its
-// fields before Plot and Find Map, and the hint of a map object as the mouse rests on it.
+// fields before Plot and Find Map, objects hidden from the View menu shown again on a new
+// map, and the hint of a map object as the mouse rests on it.
 #include "app/map_commands.h"
 #include "app/ui/config_form.h"
 #include "core/command_registry.h"
 #include "core/settings_store.h"
 #include "core/startup_state.h"
 #include "core/ui/labelled_controls.h"
+#include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -120,6 +122,7 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         const char* what;
         bool grid;
         std::vector<std::pair<const char*, const char*>> fields;
+        const char* format = "utm";
     };
     const Case cases[] = {
         {"nothing typed", false, {}},
@@ -128,10 +131,12 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         {"grid without easting", true, {{"zone", "27"}, {"northing", "5020000"}}},
         {"grid without northing", true, {{"zone", "27"}, {"easting", "540000"}}},
         {"grid easting not a number", true, {{"zone", "27"}, {"easting", "54x"}, {"northing", "5020000"}}},
+        // A grid the window has no fields for reads nothing of what was typed.
+        {"grid without fields", true, {{"easting", "540000"}, {"northing", "5020000"}}, "mtsp2500"},
     };
-    core::TheMapSession().PositionFormat = "utm";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        core::TheMapSession().PositionFormat = c.format;
         geodesy::TfmEditPosition* window = Open();
         ASSERT_NE(window, nullptr);
         (c.grid ? window->GridItem : window->DegreesItem)->click();
@@ -150,6 +155,59 @@ TEST_F(PositionToolTest, PlotAndFindMapRefuseIncompleteFields)
         EXPECT_TRUE(window->isVisible());
         window->close();
     }
+}
+
+// Find Map marks the position it looks for on the map, as Plot does, and lists the maps
+// for the entered position.
+TEST_F(PositionToolTest, FindMapMarksThePositionItLooksFor)
+{
+    geodesy::TfmEditPosition* window = Open();
+    ASSERT_NE(window, nullptr);
+    mapview::ForgetPlottedPosition();
+    window->ShowPositionFields(45.3, -29.5);  // the middle of the demo map, on WGS 84
+    window->bFindMap->click();
+    EXPECT_NEAR(mapview::ThePositionMarkers().PlottedLat, 45.3, 1e-6);
+    EXPECT_NEAR(mapview::ThePositionMarkers().PlottedLon, -29.5, 1e-6);
+    const QWidget* maps = core::FindForm("fmGetMap1");
+    ASSERT_NE(maps, nullptr);
+    EXPECT_EQ(maps->windowTitle().toStdString(), "Maps Available for Entered position");
+    window->close();
+}
+
+// Opening a map with the user's objects kept shows every kept waypoint and event on the new
+// map, those hidden from the View menu too.
+struct KeptObjectsOnANewMap : testsupport::DemoMapTest {};
+
+TEST_F(KeptObjectsOnANewMap, HiddenWaypointsAndEventsShowAgain)
+{
+    ASSERT_TRUE(core::TheMapSession().KeepMapObjects);
+    data::EventTable[1].Lat = data::MapPixelToLat(300, 200);
+    data::EventTable[1].Lon = data::MapPixelToLon(300, 200);
+    data::EventTable[1].SymbolSize = 17;
+    pane->Objects().CreateEventControl(1);
+    const auto shown = [](data::MapObjectControl* control) {
+        const auto* item = dynamic_cast<const mapview::ObjectItem*>(control);
+        return item && item->Shown();
+    };
+    std::vector<int> waypoints;
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (shown(data::WaypointTable[std::size_t(n)].Control)) waypoints.push_back(n);
+    ASSERT_FALSE(waypoints.empty()) << "the demo map shows its waypoints";
+    ASSERT_TRUE(shown(data::EventTable[1].Control));
+
+    form->Item("Waypoints2")->trigger();  // View > Hide > Waypoints
+    form->Item("Events5")->trigger();     // View > Hide > Events
+    ASSERT_FALSE(shown(data::WaypointTable[std::size_t(waypoints.front())].Control));
+    ASSERT_FALSE(shown(data::EventTable[1].Control));
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    dialogs.AcceptFile(core::TheMapSession().MapFileName);
+    form->Item("LoadMap")->trigger();
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
+    for (int n : waypoints) EXPECT_TRUE(shown(data::WaypointTable[std::size_t(n)].Control)) << n;
+    EXPECT_TRUE(shown(data::EventTable[1].Control));
+    EXPECT_TRUE(core::TheSettings().WaypointsShown);
+    EXPECT_TRUE(core::TheSettings().EventsShown);
 }
 
 // The hint shows where the mouse rests; while the cursor line runs upwards a waypoint's
