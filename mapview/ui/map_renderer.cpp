@@ -67,18 +67,17 @@ void DrawInColourMode(QPainter& painter, images::Bitmap& bitmap, const BlitRect&
     DrawBitmapStretch(painter, part, BlitRect{from.x - x0, from.y - y0, from.width, from.height}, at, w, h, scratch);
 }
 
-// A map without an image is its blank page: white inside a black frame whose right and
-// bottom edges fall on column 2499 and row 1394, under the overlays. (left, top): the image
-// pixel at the painter's origin.
+// A map without an image is its blank page: white inside a black frame from (-1, -1) to
+// (2500, 1395), so its right and bottom edges fall on column 2499 and row 1394 and the other
+// two lie outside the image, under the overlays. (left, top): the image pixel at the
+// painter's origin. Filled, not stroked, so that a printout's scaling cannot round the
+// outside edges onto the paper.
 void PaintBlankMapFrame(QPainter& painter, int left, int top)
 {
     if (!core::TheMapSession().MapLoaded || !core::TheMapSession().MapImageFileName.empty()) return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRect(-1 - left, -1 - top, 2500, 1395));
-    painter.restore();
+    painter.fillRect(QRect(-left, -top, 2499, 1394), Qt::white);
+    painter.fillRect(QRect(2499 - left, -top, 1, 1395), Qt::black);
+    painter.fillRect(QRect(-left, 1394 - top, 2499, 1), Qt::black);
 }
 
 }  // namespace
