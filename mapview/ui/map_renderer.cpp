@@ -8,6 +8,7 @@
 #include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/image_area_read.h"
 #include "mapview/night_vision.h"
@@ -457,9 +458,10 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::MapCreateTileGrid);
     run(OverlaySlot::ElevationSection);
     // The map's own tracks (its polygons and alarm zones) are part of the map: always drawn.
-    // The user's tracks and the moving map's line on from track 1 follow the one setting.
+    // The user's tracks and the moving map's line on from track 1 follow the one setting;
+    // like the point sets they are left out while a waypoint file is being read.
     run(OverlaySlot::MapTracks);
-    if (shown(options_.ShowTracks)) {
+    if (shown(options_.ShowTracks) && !data::WaypointsLoading) {
         run(OverlaySlot::UserTracks);
         run(OverlaySlot::LiveTrackTail);
     }
