@@ -5,6 +5,7 @@
 #include "images/ecw.h"
 #include "images/kvf.h"
 #include "images/mrsid.h"
+#include "images/rik_map.h"
 #include "images/tiff.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ PrintStripSource ChoosePrintStripSource(const std::string& imageFileName, bool p
     if (name.empty()) return PrintStripSource::MapBitmap;  // a blank map
     if (has(".TIF")) return readsRegions ? PrintStripSource::Tiff : PrintStripSource::MapBitmap;
     if (has(".KVF")) return PrintStripSource::Kvf;
+    if (has(".RIK")) return PrintStripSource::Rik;
     if (has(".KAP") || has(".NOS")) return PrintStripSource::Bsb;
     if (has(".ECW")) return readsRegions ? PrintStripSource::Ecw : PrintStripSource::MapBitmap;
     if (has(".SID")) return readsRegions ? PrintStripSource::MrSid : PrintStripSource::MapBitmap;
@@ -57,6 +59,11 @@ images::Bitmap ReadPrintStrip(PrintStripSource source, const std::string& imageF
             return images::TiffReadRect(imageFileName, x, y, width, height);
         case PrintStripSource::Kvf:
             return images::KvfReadRect(imageFileName, x, y, width, height);
+        case PrintStripSource::Rik: {
+            images::Bitmap strip;
+            if (!images::RikReadRectangle(strip, x, y, height, width)) strip = {};
+            return strip;
+        }
         case PrintStripSource::Bsb:
             return images::BsbReadRect(imageFileName, x, y, width, height);
         case PrintStripSource::Ecw:

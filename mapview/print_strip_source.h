@@ -9,7 +9,7 @@
 
 namespace mapview {
 
-enum class PrintStripSource { MapBitmap, Tiff, Kvf, Bsb, Ecw, MrSid, None };
+enum class PrintStripSource { MapBitmap, Tiff, Kvf, Rik, Bsb, Ecw, MrSid, None };
 
 // By the upper-cased image file name (substring tests: ".TIF" also finds ".TIFF").
 // pluginLoaded: an import plug-in made the picture; readsRegions: the open reader reads

@@ -136,8 +136,8 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             MapViewState state;
             state.view = {strip.image.x,      strip.image.y,    strip.image.width,
                           strip.image.height, scene.imageWidth, scene.imageHeight};
-            state.print =
-                PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage, request.colourObjects};
+            state.print = PrintStripView{request.noImage ? nullptr : &pixels, !host.PointObjectsOnPage,
+                                         request.colourObjects, aborted};
             state.target = DrawTarget::Print;
             state.area = QRect(area.x, area.y, area.width, area.height);
             state.printScale = imagePixelsPerMm;
@@ -150,6 +150,10 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             painter.setClipRect(QRect(0, 0, strip.image.width, strip.image.height));
             renderer.Paint(painter, state);
             painter.restore();
+            if (aborted()) {  // the strip went out with what was drawn before Esc
+                device.EndDocument();
+                return finish();
+            }
         }
         if (host.PointObjectsOnPage) {
             painter.save();
@@ -157,7 +161,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             host.PointObjectsOnPage(
                 painter, {QPoint(page.image.x, page.image.y), QPoint(frame.marginLeft, frame.marginTop),
                           double(page.printedWidth) / page.image.width, frame.pixelsPerMmX, request.objectScale,
-                          request.colourObjects});
+                          request.colourObjects, aborted});
             painter.restore();
         }
     }

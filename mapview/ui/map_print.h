@@ -55,6 +55,8 @@ struct PagePlacement {
     QPoint origin, margin;
     double scale = 1, pixelsPerMm = 1, objectScale = 1;
     bool colour = false;
+    // Lets the event loop run between the kinds of objects; true stops the drawing.
+    std::function<bool()> aborted;
 };
 
 // What the run needs of the program around it.

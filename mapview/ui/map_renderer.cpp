@@ -8,6 +8,7 @@
 #include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "data/waypoint_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/image_area_read.h"
 #include "mapview/night_vision.h"
@@ -67,6 +68,19 @@ void DrawInColourMode(QPainter& painter, images::Bitmap& bitmap, const BlitRect&
     DrawBitmapStretch(painter, part, BlitRect{from.x - x0, from.y - y0, from.width, from.height}, at, w, h, scratch);
 }
 
+// A map without an image is its blank page: white inside a black frame from (-1, -1) to
+// (2500, 1395), so its right and bottom edges fall on column 2499 and row 1394 and the other
+// two lie outside the image, under the overlays. (left, top): the image pixel at the
+// painter's origin. Filled, not stroked, so that a printout's scaling cannot round the
+// outside edges onto the paper.
+void PaintBlankMapFrame(QPainter& painter, int left, int top)
+{
+    if (!core::TheMapSession().MapLoaded || !core::TheMapSession().MapImageFileName.empty()) return;
+    painter.fillRect(QRect(-left, -top, 2499, 1394), Qt::white);
+    painter.fillRect(QRect(2499 - left, -top, 1, 1395), Qt::black);
+    painter.fillRect(QRect(-left, 1394 - top, 2499, 1), Qt::black);
+}
+
 }  // namespace
 
 void MapRenderer::Paint(QPainter& painter, const MapViewState& state)
@@ -78,10 +92,14 @@ void MapRenderer::Paint(QPainter& painter, const MapViewState& state)
         return;
     }
     const QRect strip(0, 0, state.view.clientWidth, state.view.clientHeight);
-    if (state.print->pixels)
+    if (state.print->pixels) {
         DrawBitmapStretch(painter, *state.print->pixels, {0, 0, strip.width(), strip.height()}, {}, strip.width(),
                           strip.height(), frame_);
-    else
+        painter.save();
+        painter.setClipRect(strip, Qt::IntersectClip);
+        PaintBlankMapFrame(painter, state.view.h, state.view.v);
+        painter.restore();
+    } else
         painter.fillRect(strip, Qt::white);
     painter.save();
     painter.setClipRect(strip, Qt::IntersectClip);
@@ -367,16 +385,7 @@ bool MapRenderer::PaintImageArea(QPainter& painter, int left, int top, int width
     if (!ReadImageArea(strip, left, top, width, height)) return false;
     QImage scratch;
     DrawBitmapStretch(painter, strip, BlitRect{0, 0, width, height}, QPoint(0, 0), width, height, scratch);
-    if (core::TheMapSession().MapLoaded && core::TheMapSession().MapImageFileName.empty()) {
-        // A map without an image is its blank page: white inside a black frame whose right
-        // and bottom edges fall on column 2499 and row 1394, under the overlays.
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRect(-1 - left, -1 - top, 2500, 1395));
-        painter.restore();
-    }
+    PaintBlankMapFrame(painter, left, top);
     if (bare) return true;
     MapViewState state;
     state.view = {left, top, width, height, core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight};
@@ -449,9 +458,10 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     run(OverlaySlot::MapCreateTileGrid);
     run(OverlaySlot::ElevationSection);
     // The map's own tracks (its polygons and alarm zones) are part of the map: always drawn.
-    // The user's tracks and the moving map's line on from track 1 follow the one setting.
+    // The user's tracks and the moving map's line on from track 1 follow the one setting;
+    // like the point sets they are left out while a waypoint file is being read.
     run(OverlaySlot::MapTracks);
-    if (shown(options_.ShowTracks)) {
+    if (shown(options_.ShowTracks) && !data::WaypointsLoading) {
         run(OverlaySlot::UserTracks);
         run(OverlaySlot::LiveTrackTail);
     }
@@ -497,20 +507,34 @@ void MapRenderer::PaintTargetOverlays(QPainter& painter, const MapViewState& sta
     const bool print = context.target == DrawTarget::Print;
     const bool colour = !state.print || state.print->colourObjects;
     const int h = state.view.h, v = state.view.v;
+    const std::function<bool()> aborted = print ? state.print->aborted : nullptr;
     if (!MapPaneLinksOf().CalibrationPanelVisible() && options_.ShowProximityZones())
         objects_.PaintProximityCircles(painter, context);
     run(OverlaySlot::DistanceBearingLine);
     if (print) run(OverlaySlot::Grids);
-    run(OverlaySlot::MapTracks);
-    if (print)
-        for (int n = 1; n <= data::MapCommentSlots; ++n) DrawMapCommentToCanvas(h, v, painter, n, colour);
-    if (options_.ShowTracks()) run(OverlaySlot::UserTracks);
-    if (options_.ShowRoutes()) run(OverlaySlot::Routes);
-    if (!print) run(OverlaySlot::Grids);
-    run(OverlaySlot::PointSets);
-    run(OverlaySlot::CompassRose);
+    const std::function<void()> overlays[] = {
+        [&] { run(OverlaySlot::MapTracks); },
+        [&] {
+            if (print)
+                for (int n = 1; n <= data::MapCommentSlots; ++n) DrawMapCommentToCanvas(h, v, painter, n, colour);
+        },
+        [&] {
+            if (options_.ShowTracks()) run(OverlaySlot::UserTracks);
+        },
+        [&] {
+            if (options_.ShowRoutes()) run(OverlaySlot::Routes);
+            if (!print) run(OverlaySlot::Grids);
+        },
+        [&] { run(OverlaySlot::PointSets); },
+        [&] { run(OverlaySlot::CompassRose); },
+    };
+    for (const std::function<void()>& overlay : overlays) {
+        if (aborted && aborted()) return;
+        overlay();
+    }
     if (print && !state.print->pointObjects) return;
-    DrawPointObjectsToCanvas(h, v, painter, !print, colour);
+    if (aborted && aborted()) return;
+    DrawPointObjectsToCanvas(h, v, painter, !print, colour, aborted);
 }
 
 }  // namespace mapview

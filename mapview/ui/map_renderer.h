@@ -68,6 +68,9 @@ struct PrintStripView {
     const images::Bitmap* pixels = nullptr;
     bool pointObjects = false;
     bool colourObjects = true;  // false: the objects on the strip in black on white
+    // Lets the event loop run between the overlays; true when Esc asked the run to stop,
+    // and the strip goes out with what was drawn so far.
+    std::function<bool()> aborted;
 };
 
 // The ring about a track point snapped onto track 1, in track 1's colour: a point placed

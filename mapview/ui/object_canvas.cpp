@@ -241,13 +241,17 @@ void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& p, int number, b
     p.restore();
 }
 
-void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool comments, bool useColours)
+void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool comments, bool useColours,
+                              const std::function<bool()>& aborted)
 {
+    auto stop = [&aborted] { return aborted && aborted(); };
     for (int n = 1; n <= data::EventSlots; ++n) DrawEventToCanvas(xOffset, yOffset, painter, n);
     if (comments)
         for (int n = 1; n <= data::MapCommentSlots; ++n)
             DrawMapCommentToCanvas(xOffset, yOffset, painter, n, useColours);
+    if (stop()) return;
     for (int n = 1; n <= data::MapFeatureSlots; ++n) DrawMapFeatureToCanvas(xOffset, yOffset, painter, n, useColours);
+    if (stop()) return;
     for (int n = 1; n <= data::WaypointSlots; ++n) DrawWaypointToCanvas(xOffset, yOffset, painter, n, useColours);
 }
 

@@ -2,6 +2,7 @@
 // rotated labels, on any painter (screen, printing, image saving).
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QPainter;
@@ -17,7 +18,9 @@ void DrawMapFeatureToCanvas(int xOffset, int yOffset, QPainter& painter, int num
 void DrawEventToCanvas(int xOffset, int yOffset, QPainter& painter, int number);
 // Events 1 to 1000, map comments 1 to 500 (when `comments`), map features 1 to 500 and
 // waypoints 1 to 1000, in that order.
-void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool comments, bool useColours);
+// aborted: asked between the kinds of objects; true stops the drawing.
+void DrawPointObjectsToCanvas(int xOffset, int yOffset, QPainter& painter, bool comments, bool useColours,
+                              const std::function<bool()>& aborted = nullptr);
 
 // Mode "print" or "save" draws in image pixels, any other mode in map pixels at the zoom;
 // the offsets are subtracted from every pixel.

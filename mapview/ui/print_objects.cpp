@@ -233,8 +233,11 @@ void PrintWaypointsOnPage(QPainter& painter, const PagePlacement& page)
 
 void PrintPointObjectsOnPage(QPainter& painter, const PagePlacement& page)
 {
+    auto stop = [&page] { return page.aborted && page.aborted(); };
     for (int e = 1; e <= data::EventSlots; ++e) PrintEventOnPage(painter, page, e);
+    if (stop()) return;
     for (int f = 1; f <= data::MapFeatureSlots; ++f) PrintMapFeatureOnPage(painter, page, f);
+    if (stop()) return;
     PrintWaypointsOnPage(painter, page);
 }
 

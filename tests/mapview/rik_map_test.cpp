@@ -10,6 +10,7 @@
 #include "images/map_image_loader.h"
 #include "images/rik_map.h"
 #include "images/view_tiles.h"
+#include "mapview/print_strip_source.h"
 #include "platform/rik_engine.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/images/images_test_util.h"
@@ -134,6 +135,20 @@ TEST_F(RikMaps, ARectangleIsRenderedTileByTileThroughTheScratchFile)
             EXPECT_EQ(imagestest::Colour(rectangle, x, 20), engine.colours[std::size_t(t)]) << width << " tile " << t;
         }
     }
+}
+
+// A printout of a RIK map reads its strips from the engine at full resolution.
+TEST_F(RikMaps, PrintStripsAreRenderedByTheEngine)
+{
+    testsupport::FakeRikEngine engine;
+    Select();
+    const std::string file = dir / "area.rik";
+    ASSERT_EQ(mapview::ChoosePrintStripSource(file, false, false), mapview::PrintStripSource::Rik);
+    const Bitmap strip = mapview::ReadPrintStrip(mapview::PrintStripSource::Rik, file, {}, 1000, 500, 800, 300);
+    EXPECT_EQ(strip.width, 800);
+    EXPECT_EQ(strip.height, 300);
+    ASSERT_EQ(engine.areas.size(), 1u);
+    EXPECT_EQ(imagestest::Colour(strip, 400, 150), engine.colours[0]);
 }
 
 TEST_F(RikMaps, AreasAreTheTileCornersInTheSwedishGrid)

@@ -171,6 +171,45 @@ TEST_F(MapPrintCommandTest, TheZoomWindowIsOffWhileTheMapPrints)
     EXPECT_TRUE(button->isChecked());
 }
 
+// New Blank Map printed whole on one page: the blank page with its black frame, as the map
+// window shows it, not the black map bitmap under it.
+TEST_F(MapPrintCommandTest, ABlankMapPrintsAsItsFramedWhitePage)
+{
+    if (!testsupport::HaveTool("pdftoppm")) GTEST_SKIP() << "no poppler-utils";
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(core::TheMapSession().MapImageFileName.empty());
+    core::TheMapSession().LatLonGridSettings.GridOn = false;
+    core::TheMapSession().OtherGridSettings.GridOn = false;
+    const std::string pdf = Path("blank.pdf");
+    platform::InstallPrintDialog([&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    OnNext<TfmPrintDRG>([](TfmPrintDRG& window) {
+        window.SelectMode(mapview::MapPrintMode::MapFit);
+        window.rgPage4Click();
+        window.bPrint->click();
+        window.bCancel->click();
+    });
+    ASSERT_TRUE(core::RunCommand("PrintDRGMaptoScale1Click"));
+    const QImage page = Render(pdf, 300);
+    ASSERT_FALSE(page.isNull());
+    // Landscape-shaped page on portrait paper: the frame's right edge (one image pixel, a
+    // third of a dot here) is the last ink of a row through its upper part, near the right
+    // margin, and the paper left of it is white but for the kept objects.
+    const int y = page.height() / 8;
+    const auto across = Inked(page, true, y);
+    ASSERT_TRUE(across);
+    EXPECT_GT(across->second, page.width() * 8 / 10);
+    EXPECT_LT(qGray(page.pixel(across->second, y)), 200);
+    int paper = 0;
+    const int from = page.width() / 10;
+    for (int x = from; x < across->second - 2; ++x) paper += Paper(page.pixel(x, y));
+    EXPECT_GT(paper, (across->second - 2 - from) * 9 / 10);
+}
+
 // A Maptech mosaic with an overview beside its map file decodes tiles only as views show
 // them; printing copies the map bitmap, so every tile is drawn in it first.
 TEST_F(MapPrintCommandTest, AMosaicIsPrintedWithEveryTileDrawn)

@@ -3,6 +3,7 @@
 #include "mapview/ui/map_print.h"
 
 #include "app/program_state.h"
+#include "core/globals.h"
 #include "images/bitmap.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_renderer.h"
@@ -200,8 +201,8 @@ TEST_F(MapPrintTest, AsksFromTwentyOnePagesAndRefusesAboveTwoHundred)
 TEST_F(MapPrintTest, EscEndsTheRunAtTheNextStripAndKeepsThePagesDone)
 {
     auto device = A4();
-    int calls = 0;
-    host.Aborted = [&calls] { return ++calls == 5; };  // the first page has 4 strips
+    // Esc as the second page starts.
+    host.Aborted = [this] { return statuses.back().rfind("Printing Page - 2 ", 0) == 0; };
     EXPECT_EQ(PrintMapToScale(device, renderer, ToScale("50,000"), scene, host), 2);
     EXPECT_EQ(device.Documents(), 1);
     EXPECT_FALSE(device.Aborted());
@@ -209,6 +210,46 @@ TEST_F(MapPrintTest, EscEndsTheRunAtTheNextStripAndKeepsThePagesDone)
     EXPECT_EQ(device.Pages()[0].pixel(50 + 250, 50 + 250), Rgb(ColourAt(500)));
     EXPECT_EQ(device.Pages()[1].pixel(50 + 100, 50 + 100), qRgb(255, 255, 255));  // never drawn
     EXPECT_EQ(statuses[statuses.size() - 2], "Printing Page - 2 of 2   Press Esc to Abort");
+}
+
+// A map without an image prints as its blank page inside the frame whose right and bottom
+// edges are column 2499 and row 1394; with "no image" the sheet stays white.
+TEST_F(MapPrintTest, ABlankMapPrintsInsideItsFrame)
+{
+    core::TheMapSession().MapLoaded = true;
+    core::TheMapSession().MapImageFileName.clear();
+    ASSERT_TRUE(image.Create(2500, 1395, 24));
+    std::fill(image.pixels.begin(), image.pixels.end(), 255);
+    scene.imageFileName.clear();
+    scene.imageWidth = 2500, scene.imageHeight = 1395;
+    scene.metresPerPixel = 1;
+    // 1:5,000 at 1 m per pixel: 5 image pixels per mm, one printer pixel each; the corner
+    // from (2400, 1300) prints from (49, 49), the 5 mm margin truncated to 24 pixels.
+    MapPrintRequest request = ToScale("5,000");
+    request.mode = MapPrintMode::SelectedScale;
+    request.selection = {2400, 1300, 2500, 1395};
+    for (const bool noImage : {false, true}) {
+        SCOPED_TRACE(noImage);
+        request.noImage = noImage;
+        auto device = A4();
+        ASSERT_EQ(PrintMapToScale(device, renderer, request, scene, host), 1);
+        const QImage& page = device.Pages().front();
+        // The dark pixels across row 100 and down column 100 of the sheet.
+        std::vector<int> across, down;
+        for (int i = 0; i < 300; ++i) {
+            if (qGray(page.pixel(i, 100)) < 64) across.push_back(i);
+            if (qGray(page.pixel(100, i)) < 64) down.push_back(i);
+        }
+        if (noImage) {
+            EXPECT_TRUE(across.empty() && down.empty());
+            continue;
+        }
+        // One printer pixel per image pixel, less the truncation of the strip's size on paper.
+        ASSERT_EQ(across.size(), 1u);
+        ASSERT_EQ(down.size(), 1u);
+        EXPECT_NEAR(across[0], 49 + 99, 2);
+        EXPECT_NEAR(down[0], 49 + 94, 2);
+    }
 }
 
 TEST_F(MapPrintTest, RefusesWhatCannotBePrinted)

@@ -71,7 +71,7 @@ protected:
     // A page at 600 dpi whose image origin (0, 0) prints at (100, 100), 2 printer pixels per image pixel.
     static PagePlacement Page(double objectScale, bool colour)
     {
-        return {QPoint(0, 0), QPoint(100, 100), 2.0, 600 * 0.0393700787, objectScale, colour};
+        return {QPoint(0, 0), QPoint(100, 100), 2.0, 600 * 0.0393700787, objectScale, colour, {}};
     }
     QImage Print(const PagePlacement& page)
     {
@@ -220,6 +220,83 @@ TEST_F(PrintObjectsTest, FeatureSymbolFilesPrintTheirPixelsScaledInMillimetres)
     core::TheMapSession().MapFileName = folder.filePath("maps/island.map").toStdString();
     f.SymbolFile = "beside.bmp";
     EXPECT_EQ(Print(Page(1.0, true)).pixel(458, 458), qRgb(255, 0, 0));
+}
+
+// Esc between the kinds of objects on the page: the events are out, the rest stays off.
+TEST_F(PrintObjectsTest, EscBetweenTheKindsOfObjectsStopsThePagesObjects)
+{
+    data::TEventRec& ev = data::EventTable[1];
+    ev.Lat = 49.75, ev.Lon = 10.2;  // page pixel (500, 500)
+    ev.Symbol = 3;
+    layer.CreateEventControl(1);
+    data::WayPoints& wp = data::WaypointTable[1];
+    wp.Name = "Alpha";
+    wp.Lat = 49.5, wp.Lon = 10.4;  // page pixel (900, 900)
+    wp.DisplayFormat = 1;
+    layer.CreateWaypointControl(1);
+    PagePlacement page = Page(1.0, true);
+    ASSERT_TRUE(Ink(Print(page)).intersects(QRect(850, 850, 100, 100)));
+    int asked = 0;
+    page.aborted = [&asked] { return ++asked > 0; };
+    const QRect ink = Ink(Print(page));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ink.intersects(QRect(450, 450, 100, 100)));
+    EXPECT_FALSE(ink.intersects(QRect(700, 700, 500, 300)));
+}
+
+// Esc while a strip is drawn: the strip goes out with the image but without the overlays
+// still to come, nothing is drawn on the page after it, and the run ends.
+TEST_F(PrintObjectsTest, EscWhileAStripIsDrawnSendsItWithoutTheRestOfItsOverlays)
+{
+    data::TTrackSlot& track = data::TrackTable[1];
+    data::AddTrackPoint(1, 1, 0, 0, 10.1, 49.5);
+    data::AddTrackPoint(1, 0, 0, 0, 10.9, 49.5);
+    track.PointCount = 2;
+    track.TrackShown = true;
+    track.TrackColor = 0x0000FF;
+    track.TrackWidth = 2;
+    data::TEventRec& ev = data::EventTable[1];
+    ev.Lat = 49.75, ev.Lon = 10.2;
+    ev.Symbol = 3;
+    layer.CreateEventControl(1);
+    images::Bitmap map, band;
+    ASSERT_TRUE(map.Create(1000, 800, 24));
+    std::fill(map.pixels.begin(), map.pixels.end(), 200);  // light grey
+    BandView bandView{band};
+    MapRenderer renderer{bandView, layer};
+    MapDisplayOptions& options = renderer.Options();
+    options.ShowTracks = options.ShowRoutes = options.ShowProximityZones = [] { return true; };
+    renderer.SetOverlay(
+        OverlaySlot::UserTracks, [this](QPainter& p, const OverlayContext& c) { layer.PaintTracks(p, c); }, true);
+    MapPrintScene scene;
+    scene.imageFileName = "grey.png";
+    scene.imageWidth = 1000, scene.imageHeight = 800;
+    scene.metresPerPixel = 5;
+    scene.mapBitmap = &map;
+    MapPrintRequest request;
+    request.mode = MapPrintMode::MapScale;
+    request.scaleText = "50,000";
+    for (const bool onPage : {true, false}) {
+        SCOPED_TRACE(onPage ? "objects on the page" : "objects in the strip");
+        MapPrintHost host;
+        if (onPage) host.PointObjectsOnPage = PrintPointObjectsOnPage;
+        int asked = 0;
+        host.Aborted = [&asked] { return ++asked >= 2; };  // Esc once the strip is being drawn
+        testsupport::FakePrintDevice device(127, QSize(1050, 1485), QRect(25, 25, 1000, 1435));
+        EXPECT_EQ(PrintMapToScale(device, renderer, request, scene, host), 1);
+        ASSERT_EQ(device.Pages().size(), 1u);
+        const QImage& sheet = device.Pages().front();
+        // The image, half a printer pixel per image pixel from (50, 50), and nothing but
+        // its grey or the paper's white: neither the red track nor the event.
+        EXPECT_EQ(sheet.pixel(300, 250), qRgb(200, 200, 200));
+        int other = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QRgb p = sheet.pixel(x, y);
+                if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p) || qRed(p) < 200) ++other;
+            }
+        EXPECT_EQ(other, 0);
+    }
 }
 
 TEST_F(PrintObjectsTest, PrintedTrackLinesAreTheirWidthInMillimetresAtAnyResolution)
