@@ -6,6 +6,9 @@
 #include "data/shapefile_writer.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/file_dialog_module.h"
+#include "core/settings_store.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
@@ -252,6 +255,31 @@ TEST_F(ShapefileExportTest, CancelledDialogOrOptionsWriteNothing)
     for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_TRUE(std::filesystem::exists(TempPath(std::string("x") + ext)));
     for (const auto& e : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(e.path().string().find("~part"), std::string::npos) << "temporary file left: " << e.path();
+}
+
+// The folder of an export is where the next export's dialog opens, also after a restart (the
+// setting), and the program folder is current again afterwards.
+TEST_F(ShapefileExportTest, TheChosenFolderIsWhereTheNextExportStarts)
+{
+    data::SetShowVectorOptionsHook([](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
+        o.DatumName = "WGS 84";
+        return 999;
+    });
+    Waypoint(1, "A", 1, 2);
+    const std::string exports = TempPath("exports");
+    std::filesystem::create_directories(exports);
+    std::filesystem::current_path(exports);
+    dialogs.AcceptFile(exports + "/a.shp");
+    EXPECT_EQ(data::ExportWaypointsToShapefile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(exports + "/a.dbf"));
+    EXPECT_EQ(core::ReadIniString("Shape File Export", "Path", ""), exports);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(core::GetProgramFolder()));
+
+    core::FileDialogs().SaveShpFile.SetInitialDir(folder.string());  // as a new start has it
+    dialogs.CancelFile();
+    EXPECT_EQ(data::ExportTracksToShapefile(), 0);
+    ASSERT_FALSE(dialogs.startFolders.empty());
+    EXPECT_EQ(dialogs.startFolders.back(), exports);
 }
 
 TEST_F(ShapefileExportTest, ARenameThatFailsLeavesASetWithoutItsShpAndNamesTheUsersFile)
