@@ -56,6 +56,13 @@ bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, 
 namespace data {
 // The end of every data-file command: the program folder becomes the current folder.
 void MakeProgramFolderCurrent();
+// The same however the command it is declared in returns.
+struct ProgramFolderAtEnd {
+    ProgramFolderAtEnd() = default;
+    ProgramFolderAtEnd(const ProgramFolderAtEnd&) = delete;
+    ProgramFolderAtEnd& operator=(const ProgramFolderAtEnd&) = delete;
+    ~ProgramFolderAtEnd() { MakeProgramFolderCurrent(); }
+};
 // Reports a file that could not be read or written.
 void ShowFileError(const std::string& message);
 // Says "Cannot open file <path>".

@@ -191,6 +191,7 @@ std::string AskSaveName(platform::FileDialog& dialog, const std::string& preset)
 bool WritePointFile(int set, const std::string& fileName)
 {
     if (set < 1 || set > PointSetCount) return false;
+    const ProgramFolderAtEnd atEnd;
     TPointSet& s = PointSetTable[set];
     std::string path = fileName;
     if (path.empty()) {

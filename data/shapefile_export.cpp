@@ -60,6 +60,7 @@ int AskExport(std::string& path, VectorFileOptions& options)
 
 int RunExport(bool (*write)(const std::string&, const VectorFileOptions&))
 {
+    const ProgramFolderAtEnd atEnd;
     std::string path;
     VectorFileOptions options;
     const int asked = AskExport(path, options);

@@ -483,8 +483,11 @@ void ExportWaypointsToTextFile()
     if (!data::CheckMapLoaded()) return;
     TextUserGrid grid;
     std::string path;
-    if (!ExportOptions(TextFileWindowHooks().ShowExportWp, WriteWaypointTextFile, grid) || !ExportPath(path)) return;
+    if (!ExportOptions(TextFileWindowHooks().ShowExportWp, WriteWaypointTextFile, grid)) return;
+    const ProgramFolderAtEnd atEnd;  // from the save dialog on, also when it is cancelled
+    if (!ExportPath(path)) return;
     BusyFileCommand busy;
+    data::StoreStatus().ProcessMessages();
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
@@ -505,8 +508,11 @@ void ExportTracksToTextFile()
     if (!data::CheckMapLoaded()) return;
     TextUserGrid grid;
     std::string path;
-    if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, WriteTrackTextFile, grid) || !ExportPath(path)) return;
+    if (!ExportOptions(TextFileWindowHooks().ShowExportTrack, WriteTrackTextFile, grid)) return;
+    const ProgramFolderAtEnd atEnd;  // from the save dialog on, also when it is cancelled
+    if (!ExportPath(path)) return;
     BusyFileCommand busy;
+    data::StoreStatus().ProcessMessages();
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
@@ -599,6 +605,7 @@ void ImportTrackFromTextFile()
         return;
     }
     InstallParsedTrack(1, parsed.Points, datum, TrackNameFromPath(path), LoadedTrackState::Changed);
+    data::StoreSimulator().SimGpsRefresh();
     ReportSkipped(parsed, path);
 }
 

@@ -129,7 +129,10 @@ bool AskSaveName(std::string& path)
 bool WriteSubset(const PointFilter& take)
 {
     std::string path;
-    if (!AskSaveName(path)) return false;
+    if (!AskSaveName(path)) {
+        MakeProgramFolderCurrent();
+        return false;
+    }
     data::StoreStatus().ProcessMessages();
     core::SetDataFileFolder(core::ExtractFileDir(path));
     const bool ok = WritePoints(path, 1, TrackFileHeader20, take);
@@ -251,6 +254,7 @@ bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& p
 bool WriteTrackFile(int track, const std::string& fileName)
 {
     if (track < 1 || track > TrackCount) return false;
+    const ProgramFolderAtEnd atEnd;
     TTrackSlot& s = TrackTable[track];
     std::string path = fileName;
     bool chosen = false;
@@ -429,7 +433,7 @@ bool AppendTrackFromFile()
 
 bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
 {
-    if (mapTrack < 1 || mapTrack > MapTrackCount || core::IsBlank(fileName)) return false;
+    if (mapTrack < 1 || mapTrack > MapTrackCount || core::IsBlank(fileName) || !data::CheckMapLoaded()) return false;
     std::error_code error;
     const std::string path = std::filesystem::absolute(fileName, error).string();
     if (error) return false;

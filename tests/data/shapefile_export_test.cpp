@@ -6,6 +6,9 @@
 #include "data/shapefile_writer.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/file_dialog_module.h"
+#include "core/settings_store.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
@@ -165,6 +168,40 @@ TEST_F(ShapefileExportTest, TracksBecomeOnePolylinePerSection)
     EXPECT_NE(shpdump.find("0 object has invalid ring orderings"), std::string::npos) << shpdump;
 }
 
+// The main file and its index walked by a reader written from the published layout:
+// record numbers, content lengths, index offsets, each section's own box and the file's.
+TEST_F(ShapefileExportTest, RecordsAndIndexFollowThePublishedLayout)
+{
+    if (!testsupport::HaveTool("python3")) GTEST_SKIP() << "python3 is not installed";
+    auto layout = [](const std::string& shp) {
+        return ToolOutput("python3 '" TROVIM_SOURCE_DIR "/tests/support/shapefile_layout.py' '" + shp + "' 2>&1");
+    };
+    auto add = [](int track, int seg, double lat, double lon) {
+        ASSERT_NE(data::AddTrackPoint(track, seg, 36000, -777, lon, lat), nullptr);
+        data::TrackTable[std::size_t(track)].PointCount++;
+    };
+    // Track 2 starts with a segment flag (one section), then a single-point section; track 5
+    // turns back on itself so that its box is not the span of its ends.
+    add(2, 1, -30, 150), add(2, 0, -30.5, 150.5), add(2, 2, -31, 151);
+    add(5, 0, 10, 20), add(5, 0, 12, 18), add(5, 0, 11, 19.5);
+    ASSERT_TRUE(data::WriteTracksShapefile(TempPath("t.shp"), {}));
+    EXPECT_EQ(layout(TempPath("t.shp")), "1 3 2 150 -30.5 150.5 -30\n"
+                                         "2 3 1 151 -31 151 -31\n"
+                                         "3 3 3 18 10 20 12\n"
+                                         "box 18 -31 151 12\n");
+
+    Waypoint(3, "A", 0, 10);
+    Waypoint(8, "B", -45.5, 170.25);
+    ASSERT_TRUE(data::WriteWaypointsShapefile(TempPath("w.shp"), {}));
+    EXPECT_EQ(layout(TempPath("w.shp")), "1 1 1 10 0 10 0\n"
+                                         "2 1 1 170.25 -45.5 170.25 -45.5\n"
+                                         "box 10 -45.5 170.25 0\n");
+    // No track at all: the header alone, with the box still open.
+    data::ClearAllTracks(false);
+    ASSERT_TRUE(data::WriteTracksShapefile(TempPath("e.shp"), {}));
+    EXPECT_EQ(layout(TempPath("e.shp")), "box 1e+08 1e+08 -1e+08 -1e+08\n");
+}
+
 TEST_F(ShapefileExportTest, UtmOutputAgreesWithProj)
 {
     if (!testsupport::HaveTool("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";
@@ -218,6 +255,31 @@ TEST_F(ShapefileExportTest, CancelledDialogOrOptionsWriteNothing)
     for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_TRUE(std::filesystem::exists(TempPath(std::string("x") + ext)));
     for (const auto& e : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(e.path().string().find("~part"), std::string::npos) << "temporary file left: " << e.path();
+}
+
+// The folder of an export is where the next export's dialog opens, also after a restart (the
+// setting), and the program folder is current again afterwards.
+TEST_F(ShapefileExportTest, TheChosenFolderIsWhereTheNextExportStarts)
+{
+    data::SetShowVectorOptionsHook([](data::VectorFileKind, const std::string&, data::VectorFileOptions& o) {
+        o.DatumName = "WGS 84";
+        return 999;
+    });
+    Waypoint(1, "A", 1, 2);
+    const std::string exports = TempPath("exports");
+    std::filesystem::create_directories(exports);
+    std::filesystem::current_path(exports);
+    dialogs.AcceptFile(exports + "/a.shp");
+    EXPECT_EQ(data::ExportWaypointsToShapefile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(exports + "/a.dbf"));
+    EXPECT_EQ(core::ReadIniString("Shape File Export", "Path", ""), exports);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(core::GetProgramFolder()));
+
+    core::FileDialogs().SaveShpFile.SetInitialDir(folder.string());  // as a new start has it
+    dialogs.CancelFile();
+    EXPECT_EQ(data::ExportTracksToShapefile(), 0);
+    ASSERT_FALSE(dialogs.startFolders.empty());
+    EXPECT_EQ(dialogs.startFolders.back(), exports);
 }
 
 TEST_F(ShapefileExportTest, ARenameThatFailsLeavesASetWithoutItsShpAndNamesTheUsersFile)

@@ -4,6 +4,7 @@
 #include "data/text_exchange_file.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -12,6 +13,7 @@
 #include "tests/support/object_store_fixture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -235,6 +237,37 @@ TEST_F(TextFileCommandTest, TrackLinesCarrySegmentsAndLegs)
     EXPECT_NEAR(TrackTable[1].Tail->Date, t0 + 30.25 / 86400.0, 1e-9);
     EXPECT_NEAR(TrackTable[1].Head->Altitude, 100 * 3.2808, 1e-3);
     EXPECT_FALSE(TrackTable[1].TrackSaved);
+}
+
+// From the save or open dialog on, each command ends with the program folder current, also
+// when the dialog is cancelled.
+TEST_F(TextFileCommandTest, CommandsLeaveTheProgramFolderCurrentAlsoWhenCancelled)
+{
+    WaypointTable[1].Lat = 1, WaypointTable[1].Lon = 2;
+    data::AddTrackPoint(1, 1, 45000, -777, 2.0, 1.0);
+    TrackTable[1].PointCount = 1;
+    Choose("WGS 84", "(D) Degrees ");
+    const std::filesystem::path program = std::filesystem::canonical(core::GetProgramFolder());
+    const std::filesystem::path elsewhere = TempPath("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    const std::pair<const char*, void (*)()> commands[] = {
+        {"export waypoints", data::ExportWaypointsToTextFile},
+        {"export track", data::ExportTracksToTextFile},
+        {"import waypoints", data::ImportWaypointsFromTextFile},
+        {"import track", data::ImportTrackFromTextFile},
+    };
+    for (const auto& [what, command] : commands) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (cancel ? ", cancelled" : ""));
+            std::filesystem::current_path(elsewhere);
+            if (cancel)
+                dialogs.CancelFile();
+            else
+                dialogs.AcceptFile(TempPath("x.txt"));
+            command();
+            EXPECT_EQ(std::filesystem::current_path(), program);
+        }
+    }
 }
 
 TEST_F(TextFileCommandTest, UserFormatNeedsAUserGrid)

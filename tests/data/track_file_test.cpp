@@ -4,6 +4,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -178,9 +180,50 @@ TEST_F(TrackFileTest, CancelledOrMissingFileLeavesTheTrackAlone)
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().kind, "message");  // the failure was shown
 
-    core::TheMapSession().MapLoaded = false;  // no map: nothing is read
-    EXPECT_FALSE(data::ReadTrackFile(2, TempPath("x.plt"), false));
+    core::TheMapSession().MapLoaded = false;  // no map: nothing is read, map tracks neither
+    const std::string good = TempPath("good.plt");
+    WriteFile(good, Fixture("tracks/golden.plt"));
+    EXPECT_FALSE(data::ReadTrackFile(2, good, false));
     EXPECT_EQ(dialogs.asked.back().text, "A Map must be Loaded to do this Operation");
+    dialogs.asked.clear();
+    EXPECT_FALSE(data::ReadMapTrackFile(4, good));
+    EXPECT_EQ(data::MapTrackTable[4].PointCount, 0);
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().text, "A Map must be Loaded to do this Operation");
+}
+
+TEST_F(TrackFileTest, WritersLeaveTheProgramFolderCurrentHoweverTheyEnd)
+{
+    Add(1, 1, 1, 0, 0, 0);
+    TrackTable[1].Head->Marked = 1;
+    const std::filesystem::path program = std::filesystem::canonical(core::GetProgramFolder());
+    const std::filesystem::path elsewhere = TempPath("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_NE(std::filesystem::canonical(elsewhere), program);
+    enum Answer { None, Accept, Cancel };
+    struct Case {
+        const char* what;
+        Answer answer;
+        std::function<bool()> write;
+    };
+    const std::string chosen = TempPath("chosen.plt");
+    const Case cases[] = {
+        {"named", None, [&] { return data::WriteTrackFile(1, TempPath("named.plt")); }},
+        {"asked", Accept, [] { return data::WriteTrackFile(1, ""); }},
+        {"asked, cancelled", Cancel, [] { return data::WriteTrackFile(1, ""); }},
+        {"marked", Accept, [] { return data::WriteMarkedTrackPointsFile(); }},
+        {"marked, cancelled", Cancel, [] { return data::WriteMarkedTrackPointsFile(); }},
+        {"shown, cancelled", Cancel, [] { return data::WriteActiveTrackPointsFile(); }},
+        {"failed", None, [&] { return data::WriteTrackFile(1, TempPath("no/such/folder/x.plt")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::current_path(elsewhere);
+        if (c.answer == Cancel) dialogs.CancelFile();
+        if (c.answer == Accept) dialogs.AcceptFile(chosen);
+        c.write();
+        EXPECT_EQ(std::filesystem::current_path(), program);
+    }
 }
 
 TEST_F(TrackFileTest, FailedWriteKeepsTheSavedStateAndFileName)

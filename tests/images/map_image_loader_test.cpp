@@ -266,6 +266,15 @@ TEST_F(LoaderFixture, EcwThroughTheLibrary)
     EXPECT_EQ(rect.height, 1000);
     EXPECT_EQ(imagestest::Colour(rect, 1, 2), (Rgb{7, 2, std::uint8_t(3501)}));
 
+    // The whole image at factor 2: one view of the whole picture at half size, lines from the top.
+    Bitmap whole = EcwLoadWhole(dir / "y.ecw", 2);
+    EXPECT_EQ((std::array<int, 6>{ecw.lastWindow.left, ecw.lastWindow.top, ecw.lastWindow.right,
+                                  ecw.lastWindow.bottom, ecw.lastWindow.outWidth, ecw.lastWindow.outHeight}),
+              (std::array<int, 6>{0, 0, 3999, 2999, 2000, 1500}));
+    EXPECT_EQ(whole.width, 2000);
+    EXPECT_EQ(whole.height, 1500);
+    EXPECT_EQ(imagestest::Colour(whole, 5, 9), (Rgb{7, 9, 5}));
+
     ecw.size = Sized(20000, 8000);
     int width = 0, height = 0;
     bool large = false;
@@ -312,7 +321,12 @@ TEST(MrSid, LevelsRegionsAndTheMissingLibrary)
     region.Create(600, 100, 24);
     ASSERT_TRUE(MrSidReadRegion(region, 4, 10, 50, 0, 0, {}));
     EXPECT_EQ(sid.strips.back(), (std::array<int, 5>{0, 10, 500, 50, 2}));
+    // A rectangle for printing: full resolution, cut to the size the open returned.
+    const Bitmap rect = MrSidReadRect("a.sid", 100, 20, 1000, 300);
+    EXPECT_EQ(sid.strips.back(), (std::array<int, 5>{100, 20, 500, 300, 0}));
+    EXPECT_EQ(rect.width, 500);
     MrSidClose();
+    EXPECT_TRUE(MrSidReadRect("a.sid", 0, 0, 10, 10).Empty());  // nothing open
     InstallMrSidBackend(nullptr, true);
     EXPECT_FALSE(MrSidOpenForDisplay(map, "a.sid", 1, w, h, viewMode, {}));
     EXPECT_EQ(dialogs.Texts().back(), kMrSidMissingText);

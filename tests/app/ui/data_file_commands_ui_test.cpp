@@ -2,6 +2,7 @@
 // the items whose formats are not built say so, and the file buttons save.
 #include "app/program_state.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/menu_tables.h"
 #include "app/data_file_commands.h"
 #include "app/ui/main_form.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -40,6 +42,9 @@ TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
     std::set<std::string> dataHandlers;
     for (const app::DataFileCommand& c : app::DataFileCommands()) dataHandlers.insert(c.handler);
     std::set<std::string> reached;
+    const std::filesystem::path program = std::filesystem::canonical(core::GetProgramFolder());
+    const std::filesystem::path elsewhere = std::filesystem::path(Path("Elsewhere"));
+    std::filesystem::create_directories(elsewhere);
     for (auto table : {core::LoadMenuTable(), core::SaveMenuTable()}) {
         for (std::size_t i = 0; i < table.size(); ++i) {
             const core::MenuItemDef& item = table[i];
@@ -49,9 +54,12 @@ TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
             if (!data && !missing) continue;  // maps and windows: other commands
             SCOPED_TRACE(item.name);
             dialogs.asked.clear();
+            std::filesystem::current_path(elsewhere);
             form->Item(item.name)->trigger();
             EXPECT_EQ(SaidNotAvailable(), missing);
             if (data) {
+                // A cancelled data-file command still leaves the program folder current.
+                EXPECT_EQ(std::filesystem::current_path(), program);
                 reached.insert(handler);
                 // Every one of them asks for its file (the dialog is cancelled).
                 ASSERT_FALSE(dialogs.asked.empty());

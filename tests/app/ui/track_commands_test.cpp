@@ -12,6 +12,7 @@
 #include "navigation/ui/track_tool_windows.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/text_file_option_windows.h"
 #include "windows/ui/track_control_window.h"
 #include "windows/ui/track_point_list_window.h"
 
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
@@ -215,6 +217,36 @@ TEST_F(TrackCommands, DeletingMarkedTrackPointsKeepsTheSectionsAndRefreshes)
     EXPECT_EQ(Starts(1), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(data::TrackTable[1].PointCount, 4);
     EXPECT_FALSE(data::TrackTable[1].TrackSaved);
+    EXPECT_GE(overview.refreshes, 1);
+    EXPECT_GE(simulator.refreshes, 1);
+}
+
+// Track from Text File on the demo map: the import window's OK loads the points into track 1,
+// and the overview and the simulated receiver are told.
+struct TextTrackImport : testsupport::DemoMapTest {};
+
+TEST_F(TextTrackImport, LoadedTrackRefreshesOverviewAndSimulatedReceiver)
+{
+    const std::string path = Path("walk.txt");
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Datum,WGS 84\r\nTP,D,45.5,-29.5,03/15/2023,12:00:00.000,1,100.0\r\n"
+               "TP,D,45.4,-29.4,03/15/2023,12:01:00.000,0,-9999\r\n");
+    file.close();
+    dialogs.AcceptFile(path);
+    testsupport::ProgramTest::OnNext<windows::TfmImportWp>([](windows::TfmImportWp& w) {
+        w.findChild<QPushButton*>("bOK")->click();
+    });
+    OverviewSpy overview(data::StoreOverview());
+    SimulatorSpy simulator(data::StoreSimulator());
+    data::InstallStoreOverviewHooks(&overview);
+    data::InstallStoreSimulatorHooks(&simulator);
+    form->Item("TrackfromTextFile1")->trigger();
+    data::InstallStoreOverviewHooks(&overview.real);
+    data::InstallStoreSimulatorHooks(&simulator.real);
+
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(data::TrackTable[1].TrackName, "walk.txt");
     EXPECT_GE(overview.refreshes, 1);
     EXPECT_GE(simulator.refreshes, 1);
 }
