@@ -6,6 +6,7 @@
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "data/elevation_source.h"
@@ -257,6 +258,25 @@ TEST_F(MapPaneTest, ZoomRunsPendingMessagesFirstAndTakesNoNestedZoom)
     EXPECT_EQ(pane->View().hRange, core::TheMapSession().MapImageWidth / 2);
     EXPECT_EQ(form->Map3Cursor(), cursor);
     EXPECT_TRUE(form->ScrollBox1->updatesEnabled());
+}
+
+// A map opened at a kept zoom runs the zoom inside the open, both showing the hourglass
+// over the map: the map's own cursor comes back at the end, not the hourglass.
+TEST_F(MapPaneTest, AMapOpenedAtAKeptZoomGivesTheMapItsCursorBack)
+{
+    ASSERT_TRUE(core::TheMapSession().KeepZoomLevel) << "Keep Zoom Level is on by default";
+    form->Button("bWaypoint")->click();
+    const int cursor = form->Map3Cursor();
+    ASSERT_NE(cursor, crHourGlass);
+    ASSERT_TRUE(pane->SelectZoomText("50"));
+    pane->ZoomComboChange();
+    ASSERT_EQ(form->Map3Cursor(), cursor);
+
+    dialogs.AcceptFile(kDemo);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_EQ(core::TheMapSession().CurrentMapFile, kDemo);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 50);
+    EXPECT_EQ(form->Map3Cursor(), cursor);
 }
 
 TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
