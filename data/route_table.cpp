@@ -16,8 +16,11 @@ int FindByName(const std::string& name, int lastSlot, int notFound)
 {
     if (core::IsBlank(name)) return notFound;
     const std::string wanted = core::TrimTrailingBlanks(name);
+    // Used waypoints only: a waypoint deleted from the waypoint list keeps its name in its
+    // free slot, and a route point or a client must not be joined to that empty place.
     for (int n = 1; n <= lastSlot; ++n)
-        if (core::TrimTrailingBlanks(data::WaypointTable[n].Name) == wanted) return n;
+        if (data::IsUsedSlot(data::WaypointTable[n]) && core::TrimTrailingBlanks(data::WaypointTable[n].Name) == wanted)
+            return n;
     return notFound;
 }
 

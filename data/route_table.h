@@ -9,7 +9,7 @@ namespace data {
 // Asks about unsaved routes, forgets the route file, stops navigation and empties the
 // route table.
 void ClearRoutes();
-// First slot 1..1000 with that name (trailing blanks ignored, case-sensitive); -1 when
+// First used slot 1..1000 with that name (trailing blanks ignored, case-sensitive); -1 when
 // the name is blank or not found.
 int FindWaypointSlotByName(const std::string& name);
 // The same among slots 1..WaypointCapacity; 0 when blank or not found.

@@ -269,7 +269,8 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
 
     const std::string logging = std::string("[") + (core::TheSettings().AutoLogTrackToFile ? "F" : "") +
                                 (core::TheSettings().AutoLogTrackToMap ? "M" : "") + "]";
-    pane.SetStatusText(3, logging + geodesy::FormatPosition(false, true, lat, lon) + "   [" +
+    // The fix as it is held, in the map's datum: not turned into the display datum.
+    pane.SetStatusText(3, logging + geodesy::FormatPosition(false, false, lat, lon) + "   [" +
                               data::FormatTrackTime(platform::GetClock().Now()) + "]");
 
     if (pane.Closing()) return;

@@ -115,7 +115,9 @@ void SetBusyCursor()
 {
     mapview::MapFrame* frame = mapview::CurrentMapFrame();
     if (!frame) return;
-    SavedMapCursor = frame->Map3Cursor();
+    // Inside an operation that already shows the hourglass (a zoom run by a map open) the
+    // cursor to give back is the one saved before it: saving the hourglass would leave it.
+    if (frame->Map3Cursor() != crHourGlass) SavedMapCursor = frame->Map3Cursor();
     frame->SetMap3Cursor(crHourGlass);
 }
 

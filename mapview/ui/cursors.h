@@ -20,7 +20,8 @@ bool ProgramCursorLoaded(int number);
 
 // The cursor the map had before SetBusyCursor; one slot, not a stack.
 extern int SavedMapCursor;
-// Remembers the map's cursor and shows the hourglass over the map.
+// Remembers the map's cursor (unless it already shows the hourglass) and shows the
+// hourglass over the map.
 void SetBusyCursor();
 // Gives the map the remembered cursor again.
 void RestoreMapCursor();

@@ -30,7 +30,8 @@ void DrawPlottedPositionMarkers(QPainter& painter, int x0, int y0)
     PositionMarkers& m = ThePositionMarkers();
     painter.save();
     int x = 0, y = 0;
-    if (m.PlottedLat != -1 && m.PlottedLon != -1) {
+    // (-1, -1) is "none": a position on 1 S or 1 W alone is still one.
+    if (!(m.PlottedLat == -1 && m.PlottedLon == -1)) {
         if (MarkerPixel(m.PlottedLat, m.PlottedLon, x, y))
             DrawCrosshair(painter, x - x0, y - y0, m.PlottedPositionColor);
         else
@@ -40,7 +41,7 @@ void DrawPlottedPositionMarkers(QPainter& painter, int x0, int y0)
     if (const data::NameSearchMark& found = data::NameSearchMarkState(); found.Lat != core::NoPosition)
         if (MarkerPixel(found.Lat, found.Lon, x, y)) DrawCrosshair(painter, x - x0, y - y0, m.PlottedPositionColor);
     data::SearchCircle& circle = data::SearchCircleState();
-    if (circle.Lat != -1 && circle.Lon != -1) {
+    if (!(circle.Lat == -1 && circle.Lon == -1)) {
         if (MarkerPixel(circle.Lat, circle.Lon, x, y)) {
             x -= x0;
             y -= y0;

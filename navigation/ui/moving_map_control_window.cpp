@@ -150,7 +150,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     connect(bCheck4NewMap, &QToolButton::clicked, this, [](bool on) { core::TheSettings().AlwaysCheckForNewMap = on; });
     connect(bFindInMapDir, &QToolButton::clicked, this, [](bool on) { core::TheSettings().CurrentMapDirOnly = on; });
     connect(bHelp, &QToolButton::clicked, this, [] {
-        core::ShowHelpTopic("html", "moving_map_control.html", "", true);
+        core::ShowHelpTopic("h", "moving_map_control.html", "", true);
     });
     connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().NmeaUpdateRate = v; });
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this, [](const QString& text) {

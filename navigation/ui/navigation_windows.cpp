@@ -92,7 +92,7 @@ TfmNavControl::TfmNavControl(Links links, QWidget* parent)
     bRoll->setFocusPolicy(Qt::NoFocus);
     row->addWidget(bRoll);
     layout->addLayout(row);
-    connect(bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("html", "navigation.html", "", true); });
+    connect(bHelp, &QToolButton::clicked, this, [] { core::ShowHelpTopic("h", "navigation.html", "", true); });
     connect(bRoll, &QToolButton::clicked, this, [this] { bRollClick(); });
     connect(bShowRoute, &QPushButton::clicked, this, [this] { bShowRouteClick(); });
     connect(bMore, &QPushButton::clicked, this, [this] {

@@ -89,7 +89,7 @@ TfmMMsimulator::TfmMMsimulator(QWidget* parent) : QWidget(parent, Qt::Tool)
     grid->addWidget(bHelp, 4, 2, 1, 2);
     connect(bStartHere, &QPushButton::clicked, this, &TfmMMsimulator::bStartHereClick);
     connect(bHelp, &QPushButton::clicked, this, [] {
-        core::ShowHelpTopic("html", "nmea_simulator.html", "", true);
+        core::ShowHelpTopic("h", "nmea_simulator.html", "", true);
     });
 
     adjustSize();

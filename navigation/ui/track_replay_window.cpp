@@ -120,7 +120,7 @@ TfmTrackReplay::TfmTrackReplay(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     connect(spTrackNo, &QSpinBox::valueChanged, this, &TfmTrackReplay::spTrackNoChange);
     connect(ReplayColor, &QComboBox::activated, this, &TfmTrackReplay::ReplayColorChange);
     connect(bHelp, &QToolButton::clicked, this, [] {
-        core::ShowHelpTopic("html", "track_replay.html", "", true);
+        core::ShowHelpTopic("h", "track_replay.html", "", true);
     });
 }
 

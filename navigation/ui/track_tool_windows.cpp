@@ -100,7 +100,7 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     connect(bSave1, &QPushButton::clicked, this, [this] { data::WriteTrackFile(TrackNumber, ""); });
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
     connect(bHelp, &QPushButton::clicked, this, [] {
-        core::ShowHelpTopic("html", "track_move_control.html", "", true);
+        core::ShowHelpTopic("h", "track_move_control.html", "", true);
     });
 }
 

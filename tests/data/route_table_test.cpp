@@ -50,7 +50,11 @@ TEST_F(RouteLinkingTest, ClearRoutesNamesColoursAndPoints)
 TEST_F(RouteLinkingTest, FindByNameRules)
 {
     WaypointTable[4].Name = "Camp  ";
+    WaypointTable[4].Lat = 1;
     WaypointTable[600].Name = "Far";
+    WaypointTable[600].Lat = 1;
+    WaypointTable[2].Name = "Camp";  // a free slot that kept its name: no waypoint
+    WaypointTable[3].Name = "Gone";
     EXPECT_EQ(data::FindWaypointByName("Camp"), 4);
     EXPECT_EQ(data::FindWaypointByName(" Camp"), 0);
     EXPECT_EQ(data::FindWaypointByName("camp"), 0);
@@ -58,6 +62,8 @@ TEST_F(RouteLinkingTest, FindByNameRules)
     EXPECT_EQ(data::FindWaypointByName("Far"), 0);  // beyond the capacity of 250
     EXPECT_EQ(data::FindWaypointSlotByName("Far"), 600);
     EXPECT_EQ(data::FindWaypointSlotByName(""), -1);
+    EXPECT_EQ(data::FindWaypointByName("Gone"), 0);
+    EXPECT_EQ(data::FindWaypointSlotByName("Gone"), -1);
 }
 
 TEST_F(RouteLinkingTest, SetRoutePointRangesAndCopiedFields)

@@ -162,7 +162,9 @@ TEST_F(MainFormFixture, ShutDownStopsClosesAndWritesTheSettings)
     EXPECT_EQ(back.Strings(), (std::vector<std::string>{"/maps/harbour.map", "/maps/old.map"}));
 }
 
-TEST_F(MainFormFixture, BusyCursorHasOneSlot)
+// One slot; a busy cursor set while the map already shows the hourglass keeps the cursor
+// saved before it, so the map never gets the hourglass back as its own cursor.
+TEST_F(MainFormFixture, BusyCursorHasOneSlotAndNeverSavesTheHourglass)
 {
     mapview::SavedMapCursor = mapview::crDefault;
     form->SetMap3Cursor(72);
@@ -171,8 +173,11 @@ TEST_F(MainFormFixture, BusyCursorHasOneSlot)
     mapview::RestoreMapCursor();
     EXPECT_EQ(form->Map3Cursor(), 72);
     mapview::SetBusyCursor();
-    mapview::SetBusyCursor();  // saves the hourglass itself
-    mapview::RestoreMapCursor();
+    mapview::SetBusyCursor();
     EXPECT_EQ(form->Map3Cursor(), mapview::crHourGlass);
+    mapview::RestoreMapCursor();
+    EXPECT_EQ(form->Map3Cursor(), 72);
+    mapview::RestoreMapCursor();
+    EXPECT_EQ(form->Map3Cursor(), 72);
     EXPECT_TRUE(mapview::ProgramCursorLoaded(72));
 }

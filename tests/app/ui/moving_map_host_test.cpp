@@ -32,6 +32,8 @@
 #include "core/string_helpers.h"
 #include "data/map_opening.h"
 #include "data/track_store.h"
+#include "geodesy/datums.h"
+#include "geodesy/position_text.h"
 #include "tests/support/program_fixture.h"
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/event_waits.h"
@@ -377,6 +379,20 @@ TEST_F(MovingMapHostTest, StatusPanelsNarrowWhileTheMovingMapRuns)
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     ASSERT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(form->StatusPanels[i]->width(), widths[i]) << i;
+}
+
+// Panel 3 shows the fix in the map's own datum, as it is held; a display datum chosen for
+// the mouse read-out does not turn it.
+TEST_F(MovingMapHostTest, StatusPanelThreeShowsTheFixInTheMapsDatum)
+{
+    core::TheMapSession().DisplayDatumIndex = geodesy::FindDatumIndex("European 1950");
+    ASSERT_NE(core::TheMapSession().DisplayDatumIndex, core::TheMapSession().SourceDatumIndex);
+    const double lat = DemoLat(450), lon = DemoLon(600);
+    const std::string held = geodesy::FormatPosition(false, false, lat, lon);
+    ASSERT_NE(held, geodesy::FormatPosition(false, true, lat, lon)) << "the two datums give other texts";
+    Start();
+    ASSERT_TRUE(SendFix(lat, lon));
+    EXPECT_NE(form->StatusText(3).find("]" + held + "   ["), std::string::npos) << form->StatusText(3);
 }
 
 // A track log left read-only (copied from a CD, say) is made writable again when the moving

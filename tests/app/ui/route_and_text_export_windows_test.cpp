@@ -5,11 +5,16 @@
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
+#include "core/string_helpers.h"
+#include "platform/scripted_dialogs.h"
 #include "navigation/ui/navigation_windows.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/routes_window.h"
 #include "windows/ui/text_file_option_windows.h"
+#include "windows/ui/waypoint_list_window.h"
+#include "ui_fmWpView.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +59,40 @@ TEST_F(ObjectWindowsTest, ShowOpensTheSelectedRoutesDetails)
     show->click();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+// A waypoint deleted in the waypoint list keeps its name in its free slot. Looking a
+// waypoint up by name finds used waypoints only: the route editor's ReLink leaves the
+// route's "Summit" point where it is, instead of moving it to the free slot's (0, 0).
+TEST_F(ObjectWindowsTest, ReLinkPassesOverAWaypointDeletedInTheWaypointList)
+{
+    const data::RouteWpRecord& point = data::RouteTable[1].Wprr[3];
+    ASSERT_EQ(core::TrimBlanks(point.Name), "Summit");
+    const int summit = point.WaypointNumber;
+    const double lat = point.Lat, lon = point.Lon;
+    ASSERT_TRUE(data::IsUsedSlot(data::WaypointTable[std::size_t(summit)]));
+
+    OnNext<windows::TfmWpView>([](windows::TfmWpView& view) {
+        const QList<QTreeWidgetItem*> rows = view.ui->WpView->findItems("Summit", Qt::MatchExactly, 2);
+        ASSERT_EQ(rows.size(), 1);
+        view.ui->WpView->clearSelection();
+        rows.front()->setSelected(true);
+        view.bDeleteClick();
+        view.close();
+    });
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);  // "Delete the Selected Waypoints"
+    ASSERT_TRUE(core::RunCommand("WaypointList1Click"));
+    ASSERT_FALSE(data::IsUsedSlot(data::WaypointTable[std::size_t(summit)]));
+    ASSERT_EQ(data::WaypointTable[std::size_t(summit)].Name, "Summit") << "the free slot keeps the name";
+
+    auto* editor = core::GetForm<windows::TfmRoutes>("fmRoutes");
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    auto* relink = editor->findChild<QAbstractButton*>("bWpLink");
+    ASSERT_NE(relink, nullptr);
+    relink->click();
+    EXPECT_EQ(point.Lat, lat);
+    EXPECT_EQ(point.Lon, lon);
 }
 
 TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)

@@ -6,7 +6,9 @@
 #include "mapview/position_markers.h"
 #include "mapview/ui/position_marker_painter.h"
 
+#include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/ui/color_combo.h"
 #include "core/startup_state.h"
 #include "data/elevation_source.h"
 #include "data/map_pixel.h"
@@ -20,6 +22,7 @@
 #include "data/place_names.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
+#include "geodesy/ui/edit_position_window.h"
 #include "images/map_image_loader.h"
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
@@ -213,6 +216,71 @@ TEST_F(MapPaneTest, SearchCircleAndCrosshairFallOnTheCalibratedPixels)
     data::MapFile().MapMetresPerPixelX = metres;
 }
 
+// "No plotted position" and "no search circle" are (-1, -1) only: a position on the
+// meridian of 1 W or on the parallel of 1 S is a position like any other and is marked.
+TEST_F(MapPaneTest, APlottedPositionOrSearchCentreOnOneDegreeSouthOrWestIsMarked)
+{
+    // The demo image calibrated from 0 42' S 1 30' W (top left) to 1 18' S 0 30' W
+    // (bottom right): 600 image pixels a degree across, 1500 down.
+    std::ifstream in(Path("demo/demo.map"), std::ios::binary);
+    std::string line, text;
+    const char* corners[] = {
+        "Point01,xy,    0,    0,in, deg,   0, 42.0000,S,   1, 30.0000,W, grid,   ,           ,           ,N",
+        "Point02,xy, 1200,    0,in, deg,   0, 42.0000,S,   0, 30.0000,W, grid,   ,           ,           ,N",
+        "Point03,xy, 1200,  900,in, deg,   1, 18.0000,S,   0, 30.0000,W, grid,   ,           ,           ,N",
+        "Point04,xy,    0,  900,in, deg,   1, 18.0000,S,   1, 30.0000,W, grid,   ,           ,           ,N"};
+    for (int n = 1; std::getline(in, line) && line.rfind("Map Feature", 0) != 0; ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += (n >= 10 && n <= 13 ? corners[n - 10] : line) + "\r\n";
+    }
+    std::ofstream(Path("demo/south_west.map"), std::ios::binary) << text;
+    dialogs.AcceptFile(Path("demo/south_west.map"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_EQ(core::TheMapSession().CurrentMapFile, Path("demo/south_west.map"));
+    ASSERT_EQ(core::TheMapSession().ZoomPercent, 100);
+
+    const struct {
+        double lat, lon;
+        QPoint image;
+    } cases[] = {{-0.9, -1.0, {600, 300}}, {-1.0, -0.75, {900, 450}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lat << " " << c.lon);
+        core::RunCommand("FromEnteredPosition1Click");
+        auto* window = dynamic_cast<geodesy::TfmEditPosition*>(core::FindForm("fmEditPosition"));
+        ASSERT_NE(window, nullptr);
+        window->ShowPositionFields(c.lat, c.lon);
+        window->bPlotPosition->click();
+        window->close();
+        ASSERT_NEAR(ThePositionMarkers().PlottedLat, c.lat, 1e-6);
+        ASSERT_NEAR(ThePositionMarkers().PlottedLon, c.lon, 1e-6);
+
+        const MapViewState state = pane->ViewState();
+        const QPoint at = c.image - QPoint(state.view.h, state.view.v);
+        auto crosshairColour = [&] {
+            QImage image(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            DrawPlottedPositionMarkers(painter, state.view.h, state.view.v);
+            painter.end();
+            EXPECT_TRUE(image.rect().contains(at)) << "the plot centres the map on the position";
+            const QRgb end = image.pixel(at + QPoint(17, 0));  // the crosshair's ends
+            EXPECT_EQ(image.pixel(at - QPoint(0, 17)), end);
+            return end;
+        };
+        EXPECT_EQ(crosshairColour(), core::ColorFromTColor(ThePositionMarkers().PlottedPositionColor).rgb());
+
+        // The same place as the centre of the advanced name search's circle.
+        ForgetPlottedPosition();
+        data::SearchCircle& circle = data::SearchCircleState();
+        circle.Lat = c.lat;  // the demo image is on WGS 84
+        circle.Lon = c.lon;
+        circle.Draw = false;
+        ThePositionMarkers().SearchCentreColor = core::clBlue;
+        EXPECT_EQ(crosshairColour(), qRgb(0, 0, 255));
+        data::ResetSearchCircle();
+    }
+}
+
 TEST_F(MapPaneTest, ZoomKeepsTheCentreAndTheBoxRules)
 {
     mapview::TScrollBox1& box = *form->ScrollBox1;
@@ -258,6 +326,25 @@ TEST_F(MapPaneTest, ZoomRunsPendingMessagesFirstAndTakesNoNestedZoom)
     EXPECT_EQ(pane->View().hRange, core::TheMapSession().MapImageWidth / 2);
     EXPECT_EQ(form->Map3Cursor(), cursor);
     EXPECT_TRUE(form->ScrollBox1->updatesEnabled());
+}
+
+// A map opened at a kept zoom runs the zoom inside the open, both showing the hourglass
+// over the map: the map's own cursor comes back at the end, not the hourglass.
+TEST_F(MapPaneTest, AMapOpenedAtAKeptZoomGivesTheMapItsCursorBack)
+{
+    ASSERT_TRUE(core::TheMapSession().KeepZoomLevel) << "Keep Zoom Level is on by default";
+    form->Button("bWaypoint")->click();
+    const int cursor = form->Map3Cursor();
+    ASSERT_NE(cursor, crHourGlass);
+    ASSERT_TRUE(pane->SelectZoomText("50"));
+    pane->ZoomComboChange();
+    ASSERT_EQ(form->Map3Cursor(), cursor);
+
+    dialogs.AcceptFile(kDemo);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_EQ(core::TheMapSession().CurrentMapFile, kDemo);
+    EXPECT_EQ(core::TheMapSession().ZoomPercent, 50);
+    EXPECT_EQ(form->Map3Cursor(), cursor);
 }
 
 TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
