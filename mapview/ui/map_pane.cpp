@@ -118,6 +118,7 @@ MapPane::MapPane(MapFrame& frame)
         ShowCursorPosition(x, y);
         UpdateCursorZoom(x, y);
     };
+    objects_->Hooks().MoveCursorTo = [this](QPoint at) { QCursor::setPos(mapFrame_.Map3->mapToGlobal(at)); };
     objects_->Hooks().CalibrationPanelVisible = [] { return MapPaneLinksOf().CalibrationPanelVisible(); };
     // The Drag tool button drags objects as Shift does.
     objects_->Hooks().DragMapButtonDown = [this] {
