@@ -862,10 +862,12 @@ void MapObjectsLayer::StartDrag()
     const QRect b = pressed_.Bounds.translated(viewport_.ScrollX, viewport_.ScrollY);
     drag_.left = b.left(), drag_.top = b.top(), drag_.width = b.width(), drag_.height = b.height();
     drag_.corner = pressed_.Corner;
-    // The object keeps the press point under the cursor while it moves.
-    drag_.grabX = pressAt_.x() + viewport_.ScrollX - drag_.left;
-    drag_.grabY = pressAt_.y() + viewport_.ScrollY - drag_.top;
+    // The object is carried by its centre: the mouse cursor goes there, and the object is
+    // dropped with its centre where the cursor is let go.
+    drag_.grabX = drag_.width / 2;
+    drag_.grabY = drag_.height / 2;
     drag_.grabbed = true;
+    hooks_.MoveCursorTo(QPoint(drag_.left + drag_.grabX - viewport_.ScrollX, drag_.top + drag_.grabY - viewport_.ScrollY));
     drag_.item = static_cast<ObjectItem*>(pressed_.Control);
     if (drag_.item) {
         drag_.item->SetHiddenByDrag(true);

@@ -80,6 +80,7 @@ struct MapObjectsHooks {
     platform::Hook<bool()> ShowTrackPointHints{"MapObjectsHooks.ShowTrackPointHints"};      // hints on track point controls
     // Read-out while the mouse is over an object or dragging: the image pixel under it.
     platform::Hook<void(int imageX, int imageY)> ShowCursorPosition{"MapObjectsHooks.ShowCursorPosition"};
+    platform::Hook<void(QPoint panePixel)> MoveCursorTo{"MapObjectsHooks.MoveCursorTo"};  // the mouse cursor, in the pane
     // Route building by click: the route the routes window adds waypoints to, or -1.
     platform::Hook<int()> RouteBeingBuilt{"MapObjectsHooks.RouteBeingBuilt"};
     platform::Hook<void(int route)> RouteChanged{"MapObjectsHooks.RouteChanged"};   // detail list, layer, buttons, guide box

@@ -118,6 +118,7 @@ MapPane::MapPane(MapFrame& frame)
         ShowCursorPosition(x, y);
         UpdateCursorZoom(x, y);
     };
+    objects_->Hooks().MoveCursorTo = [this](QPoint at) { QCursor::setPos(mapFrame_.Map3->mapToGlobal(at)); };
     objects_->Hooks().CalibrationPanelVisible = [] { return MapPaneLinksOf().CalibrationPanelVisible(); };
     // The Drag tool button drags objects as Shift does.
     objects_->Hooks().DragMapButtonDown = [this] {
@@ -172,11 +173,13 @@ bool MapPane::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == mapFrame_.ScrollBox1) {
         if (type == QEvent::Resize) ScrollBox1Resize();
-        // With the keyboard focus in the map the pane's keys come first: the scroll area
-        // would take Page Up and Page Down for itself.
+        // With the keyboard focus in the map the pane's keys come first, and the scroll area
+        // never scrolls by them itself (not even while the name search keeps them).
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            return FormKeyDown(key->key(), key->modifiers());
+            const int k = key->key();
+            return FormKeyDown(k, key->modifiers()) || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up ||
+                   k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
         }
         return false;
     }

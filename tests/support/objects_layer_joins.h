@@ -3,7 +3,7 @@
 // (app::ConnectMovingMapToObjects), and stand-ins for the windows these tests do not build,
 // answering as those windows do when closed: no calibration panel, no track selected in
 // Track Control and its fixed points off, no area window, no route being built, the drag
-// tool up, no program-interface client asking for clicks, no cursor read-out, no map
+// tool up, no program-interface client asking for clicks, no cursor read-out or move, no map
 // window to repaint, and the stores' notices to the track and point lists taken by
 // tests/support/store_window_stand_ins.h.
 #pragma once
@@ -26,6 +26,7 @@ inline void JoinObjectsLayerWithoutMainWindow(mapview::MapObjectsLayer& layer)
     hooks.CalibrationPanelVisible = [] { return false; };
     hooks.DragMapButtonDown = [] { return false; };
     hooks.ShowCursorPosition = [](int, int) {};
+    hooks.MoveCursorTo = [](QPoint) {};
     hooks.RouteBeingBuilt = [] { return 0; };
     hooks.RouteChanged = [](int) {};
     hooks.SelectedTrack = [] { return 0; };

@@ -97,15 +97,16 @@ TEST_F(CalibrationCornerHandles, HatchedSquaresWithARedLAtEachCornerTheirWholeSq
             EXPECT_NE(pane->Objects().HitTest(c + outside).Corner, h.mark) << outside.x() << "," << outside.y();
     }
 
-    // A handle drags as it is (no Shift): dragged by (40, 30), border point 3 follows and
+    // A handle drags as it is (no Shift), carried by its centre: grabbed beside border
+    // point 3 and let go 40, 30 further on, the point lands where the mouse is let go and
     // the others stay.
     const QPoint grab = PanePixel(450 - 10, 480 - 10);
     pane->MouseDown(Qt::LeftButton, Qt::NoModifier, grab);
     pane->MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(20, 15));
     pane->MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 30));
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 30));
-    EXPECT_EQ(data::MapFile().MapBorderX[3], 490);
-    EXPECT_EQ(data::MapFile().MapBorderY[3], 510);
+    EXPECT_EQ(data::MapFile().MapBorderX[3], 480);
+    EXPECT_EQ(data::MapFile().MapBorderY[3], 500);
     EXPECT_EQ(data::MapFile().MapBorderX[2], 450);
     EXPECT_EQ(data::MapFile().MapBorderY[4], 480);
 

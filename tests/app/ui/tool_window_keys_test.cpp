@@ -164,8 +164,8 @@ TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
     QWidget* overview = core::FindForm("fmMapView");
     ASSERT_NE(overview, nullptr);
 
-    // From a tool window and in the main window itself alike.
-    for (QWidget* window : {overview, static_cast<QWidget*>(form)}) {
+    // From a tool window and in the main window itself alike, the map focused or not.
+    for (QWidget* window : {overview, static_cast<QWidget*>(form), static_cast<QWidget*>(form->ScrollBox1)}) {
         SCOPED_TRACE(window->objectName().toStdString());
         panel->show();
         Reset();

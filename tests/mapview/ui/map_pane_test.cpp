@@ -382,6 +382,30 @@ TEST_F(MapPaneTest, ClicksMakeTheObjectOfTheToolMode)
     EXPECT_EQ(data::MapFeatureTable[2].Lon, 0.0);
 }
 
+// A dragged object is carried by its centre, wherever it was grabbed: it lands with its
+// centre where the mouse is let go.
+TEST_F(MapPaneTest, DraggedWaypointLandsWithItsCentreAtTheRelease)
+{
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    core::TheMapSession().MapToolMode = kToolWaypoint;
+    ClickAt(QPointF(300, 300));
+    core::TheMapSession().MapToolMode = 0;
+    const int n = Waypoints().back();
+    const QPoint centre = PanePoint(*pane, QPointF(300, 300));
+    ASSERT_EQ(pane->Objects().HitTest(centre + QPoint(3, 2)).Slot, n);
+
+    const QPoint grabbed = centre + QPoint(3, 2), release = PanePoint(*pane, QPointF(420, 350));
+    pane->MouseDown(Qt::LeftButton, Qt::ShiftModifier, grabbed);
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, grabbed + QPoint(5, 0));
+    pane->MouseMove(Qt::LeftButton, Qt::ShiftModifier, release);
+    pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, release);
+    EXPECT_NEAR(data::WaypointTable[std::size_t(n)].Lon, -30.0 + 420 / 1200.0, 1e-9);
+    EXPECT_NEAR(data::WaypointTable[std::size_t(n)].Lat, 45.6 - 350 / 900.0 * 0.6, 1e-9);
+}
+
 TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)
 {
     core::TheMapSession().MapToolMode = kToolTrackPoint;

@@ -342,12 +342,16 @@ TEST_F(ObjectsLayer, DraggedCommentKeepsItsTopLeftCorner)
     m.Text = "note";
     layer->CreateMapCommentControl(1);
     const QPoint press(210, 305);
-    layer->ObjectMouseDown(layer->HitTest(press), Qt::LeftButton, Qt::ShiftModifier, press);
+    const HitResult hit = layer->HitTest(press);
+    ASSERT_EQ(hit.Bounds.topLeft(), QPoint(200, 300));
+    layer->ObjectMouseDown(hit, Qt::LeftButton, Qt::ShiftModifier, press);
     ASSERT_TRUE(layer->ObjectMouseMove(press + QPoint(0, 5), Qt::LeftButton, Qt::ShiftModifier));
-    layer->DragOver(press + QPoint(37, 51));
+    // Carried by its centre, like every object; its top-left corner is what it stores.
+    const QPoint drop = press + QPoint(37, 51);
+    layer->DragOver(drop);
     layer->EndDrag(true);
-    EXPECT_NEAR(m.Lon, ObjectsLayerLonOfImageX(237), 1e-9);
-    EXPECT_NEAR(m.Lat, ObjectsLayerLatOfImageY(351), 1e-9);
+    EXPECT_NEAR(m.Lon, ObjectsLayerLonOfImageX(drop.x() - hit.Bounds.width() / 2), 1e-9);
+    EXPECT_NEAR(m.Lat, ObjectsLayerLatOfImageY(drop.y() - hit.Bounds.height() / 2), 1e-9);
 }
 
 TEST_F(ObjectsLayer, BrokenCalibrationReportsOncePerRedraw)
