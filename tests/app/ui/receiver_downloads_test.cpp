@@ -157,6 +157,26 @@ TEST_F(ReceiverDownloads, WithoutAMapTheSilvaTrackDownloadLeavesAnEmptyTrackAsIt
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
+// The receiver's deletes check for a map first, as every Brunton/Silva command: without
+// one the user is told so and is not asked about the delete, and nothing reaches the
+// receiver.
+TEST_F(ReceiverDownloads, WithoutAMapTheSilvaDeletesAskNothing)
+{
+    UseReceiver("silva", [] {});
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = false;
+    for (const char* command : {"SilvaDeleteWaypointsandRoutes1Click", "SilvaDeleteRoutes1Click"}) {
+        SCOPED_TRACE(command);
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+        ASSERT_TRUE(core::RunCommand(command));
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"A Map must be Loaded to do this Operation"}));
+        dialogs.messageAnswers.clear();
+    }
+    std::size_t packets = 0;
+    server.WithLock([&] { packets = silva.packetsFromHost.size(); });
+    EXPECT_EQ(packets, 0u);
+}
+
 TEST_F(ReceiverDownloads, ReceivedRoutesAreAskedAboutBeforeTheNextRouteFile)
 {
     struct Case {
