@@ -10,6 +10,7 @@
 #include "geodesy/datum_conversion.h"
 #include "gps/garmin_link.h"
 #include "gps/magellan_link.h"
+#include "gps/nmea_host.h"
 #include "gps/received_refresh.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
@@ -136,7 +137,8 @@ void StoreWplLine(const std::string& received)
 
 void DecodeWplSentence(const std::string& kind, const std::string& line)
 {
-    if (kind != "wpl" || std::count(line.begin(), line.end(), ',') <= 4) return;
+    // A closing main window stores no more waypoints.
+    if (NmeaHost().AppClosing() || kind != "wpl" || std::count(line.begin(), line.end(), ',') <= 4) return;
     double lat = WplDegrees(core::GetCommaField(line, 2, "0000.000"), 2);
     double lon = WplDegrees(core::GetCommaField(line, 4, "0000.000"), 3);
     if (core::GetCommaField(line, 3, "N") == "S") lat = -lat;

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
+#include "gps/nmea_host.h"
 #include "gps/serial_link.h"
 #include "tests/sim/sim_serial_port.h"
 #include "tests/support/gpsbabel.h"
@@ -149,6 +150,24 @@ TEST_F(WplTransferTest, AFullTableWarnsOnce)
     EXPECT_EQ(data::WaypointTable[1].Name, "A");
     EXPECT_EQ(dialogs.Texts(),
               (std::vector<std::string>{"Cannot download any more waypoints, waypoint limit has been reached."}));
+}
+
+// Lines that come in while the main window closes are recorded but store no waypoint.
+TEST_F(WplTransferTest, AClosingProgramStoresNoMoreWaypoints)
+{
+    struct ClosingHost : gps::IdleNmeaHost {
+        bool AppClosing() override { return true; }
+    } closing;
+    gps::InstallNmeaInputHost(&closing);
+    incoming = {"$GPWPL,0100.000,N,00100.000,E,A*00"};
+    gps::GetWplWaypoints();
+    gps::InstallNmeaInputHost(nullptr);
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[1]));
+    EXPECT_TRUE(shown.empty());
+    std::ifstream record(gps::WplRecordPath(), std::ios::binary);
+    std::string recorded;
+    std::getline(record, recorded);
+    EXPECT_EQ(recorded, "$GPWPL,0100.000,N,00100.000,E,A*00\r");
 }
 
 }  // namespace
