@@ -51,8 +51,9 @@ std::string NmeaXorChecksum(const std::string& text) { return MagellanChecksumHe
 
 std::string WplSentence(double lat, double lon, const std::string& name)
 {
-    const std::string body =
-        "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, core::TheSettings().WaypointNameLength);
+    // The name goes as it stands (neither cut nor filtered); only a character that would
+    // end its field or the sentence is blanked.
+    const std::string body = "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceFieldText(name);
     return "$" + body + "*" + NmeaXorChecksum(body) + "\r\n";
 }
 
