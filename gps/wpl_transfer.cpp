@@ -9,6 +9,7 @@
 #include "data/symbols.h"
 #include "geodesy/datum_conversion.h"
 #include "gps/garmin_link.h"
+#include "gps/lowrance_link.h"
 #include "gps/magellan_link.h"
 #include "gps/nmea_host.h"
 #include "gps/received_refresh.h"
@@ -71,10 +72,7 @@ void SendWplWaypoints(const std::string& source)
     // The receiver open routine stops the moving map, which holds the port, before it
     // opens the port at the NMEA rate; a port it cannot open is said there.
     f.open = [] { return GarminOpenPort(true); };
-    f.close = [] {
-        core::WaitMilliseconds(200);
-        CloseGpsSerial();
-    };
+    f.close = LowranceClosePort;
     f.stopWindow = false;
     RunTransfer(f, [] {
         const int capacity = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
@@ -111,10 +109,7 @@ void GetWplWaypoints()
         std::ofstream(WplRecordPath(), std::ios::binary | std::ios::trunc);
         return OpenGpsPort(true);
     };
-    f.close = [] {
-        core::WaitMilliseconds(200);
-        CloseGpsSerial();
-    };
+    f.close = LowranceClosePort;
     RunTransfer(f, [] {
         if (wplTransferInstalledView) wplTransferInstalledView->RunModal();
         RefreshReceivedWaypoints();
