@@ -7,6 +7,7 @@
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "data/position_check.h"
 #include "data/track_dates.h"
@@ -203,9 +204,14 @@ void ImportWaypointTextFile()
         return;
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
+    // A file that cannot be opened ends the command before the loaded waypoints go.
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ShowCannotOpenFile(path);
+        return;
+    }
     BusyCursor busy;
     data::ClearWaypoints(true);
-    std::ifstream file(path, std::ios::binary);
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
@@ -231,12 +237,15 @@ void ImportWaypointTextFile()
             data::StoreStatus().ProcessMessages();
         }
     }
+    const bool readWhole = !file.bad();
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     data::StoreOverview().RefreshOverview();
     data::ShowWaypointCount();
-    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Loaded"));
+    // What was read before a read error stays loaded, but is not called loaded.
+    if (readWhole) data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Loaded"));
     data::UpdateWaypointFileButton(false);
     data::StoreMapView().RedrawMapObjects();
+    if (!readWhole) ShowFileError("Cannot read file " + path);
 }
 
 void WriteWaypointTextFile(bool /*ask*/)
@@ -275,8 +284,12 @@ void ImportTrackTextFile()
     }
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
-    BusyCursor busy;
     std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ShowCannotOpenFile(path);
+        return;
+    }
+    BusyCursor busy;
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
@@ -289,6 +302,7 @@ void ImportTrackTextFile()
         if (++n % 5 == 0)
             data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " " + std::to_string(n));
     }
+    const bool readWhole = !file.bad();
     ReportSkippedLines(path, {{offEarth.count, OffEarthReason}});
     TTrackSlot& track = TrackTable[1];
     track.PointCount = n;
@@ -298,8 +312,9 @@ void ImportTrackTextFile()
     track.TrackLengthCache = TrackLength(1);
     TrackHooks().UpdateTrackRow(1);
     data::StoreMapView().RepaintMap();
-    data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
+    if (readWhole) data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
     data::StoreMapView().RedrawMapObjects();
+    if (!readWhole) ShowFileError("Cannot read file " + path);
 }
 
 void WriteTrackTextFile(bool /*ask*/)

@@ -142,16 +142,24 @@ std::string FormatMagellanLatLon(double lon, double lat)
     return DegreesMinutes(lat, 2) + (lat >= 0 ? ",N," : ",S,") + DegreesMinutes(lon, 3) + (lon >= 0 ? ",E" : ",W");
 }
 
+namespace {
+bool IsSentenceFraming(char c) { return c == ',' || c == '*' || c == '$' || c == '\r' || c == '\n'; }
+}  // namespace
+
 std::string SentenceText(const std::string& text, int maxLength)
 {
     std::string out = maxLength >= 0 ? text.substr(0, static_cast<std::size_t>(maxLength)) : text;
     if (!core::TheSettings().WaypointNameChars.test('a')) out = core::UpperCaseText(out);
-    for (char& c : out) {
-        const auto code = static_cast<unsigned char>(c);
-        const bool framing = c == ',' || c == '*' || c == '$' || c == '\r' || c == '\n';
-        if (framing || !core::TheSettings().WaypointNameChars.test(code)) c = ' ';
-    }
+    for (char& c : out)
+        if (IsSentenceFraming(c) || !core::TheSettings().WaypointNameChars.test(static_cast<unsigned char>(c))) c = ' ';
     return out;
+}
+
+std::string SentenceFieldText(std::string text)
+{
+    for (char& c : text)
+        if (IsSentenceFraming(c)) c = ' ';
+    return text;
 }
 
 std::string MagellanNameText(const std::string& name)

@@ -29,6 +29,9 @@ std::string FormatMagellanLatLon(double lon, double lat);
 // lower-case letters, characters outside the set blanked, and never a field separator,
 // checksum mark, sentence start or line end, whatever the set allows. maxLength < 0: no cut.
 std::string SentenceText(const std::string& text, int maxLength);
+// The text as it stands, but with a blank for each field separator, checksum mark,
+// sentence start or line end, so that it stays one field of its sentence.
+std::string SentenceFieldText(std::string text);
 // The Magellan name text (cut to WaypointNameLength) and comment text (trailing blanks removed).
 std::string MagellanNameText(const std::string& name);
 std::string MagellanCommentText(const std::string& comment);

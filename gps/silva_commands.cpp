@@ -95,10 +95,12 @@ bool DeleteRoutes(int pauseMs)
     return true;
 }
 
-// Deletes on the receiver run only on an explicit Yes.
+// Deletes on the receiver need a loaded map, as every Brunton/Silva command, before the
+// warning is shown; they run only on an explicit Yes.
 bool ConfirmDelete(const char* warning)
 {
-    return platform::MessageDlg(TransferText(warning), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort) ==
+    return data::CheckMapLoaded() &&
+           platform::MessageDlg(TransferText(warning), platform::MsgDlgType::Warning, platform::mbYes | platform::mbAbort) ==
            platform::ModalResult::Yes;
 }
 

@@ -9,7 +9,9 @@
 #include "data/symbols.h"
 #include "geodesy/datum_conversion.h"
 #include "gps/garmin_link.h"
+#include "gps/lowrance_link.h"
 #include "gps/magellan_link.h"
+#include "gps/nmea_host.h"
 #include "gps/received_refresh.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
@@ -50,8 +52,9 @@ std::string NmeaXorChecksum(const std::string& text) { return MagellanChecksumHe
 
 std::string WplSentence(double lat, double lon, const std::string& name)
 {
-    const std::string body =
-        "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceText(name, core::TheSettings().WaypointNameLength);
+    // The name goes as it stands (neither cut nor filtered); only a character that would
+    // end its field or the sentence is blanked.
+    const std::string body = "GPWPL," + FormatWplPosition(lat, lon) + "," + SentenceFieldText(name);
     return "$" + body + "*" + NmeaXorChecksum(body) + "\r\n";
 }
 
@@ -69,10 +72,7 @@ void SendWplWaypoints(const std::string& source)
     // The receiver open routine stops the moving map, which holds the port, before it
     // opens the port at the NMEA rate; a port it cannot open is said there.
     f.open = [] { return GarminOpenPort(true); };
-    f.close = [] {
-        core::WaitMilliseconds(200);
-        CloseGpsSerial();
-    };
+    f.close = LowranceClosePort;
     f.stopWindow = false;
     RunTransfer(f, [] {
         const int capacity = std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots);
@@ -109,10 +109,7 @@ void GetWplWaypoints()
         std::ofstream(WplRecordPath(), std::ios::binary | std::ios::trunc);
         return OpenGpsPort(true);
     };
-    f.close = [] {
-        core::WaitMilliseconds(200);
-        CloseGpsSerial();
-    };
+    f.close = LowranceClosePort;
     RunTransfer(f, [] {
         if (wplTransferInstalledView) wplTransferInstalledView->RunModal();
         RefreshReceivedWaypoints();
@@ -136,7 +133,8 @@ void StoreWplLine(const std::string& received)
 
 void DecodeWplSentence(const std::string& kind, const std::string& line)
 {
-    if (kind != "wpl" || std::count(line.begin(), line.end(), ',') <= 4) return;
+    // A closing main window stores no more waypoints.
+    if (NmeaHost().AppClosing() || kind != "wpl" || std::count(line.begin(), line.end(), ',') <= 4) return;
     double lat = WplDegrees(core::GetCommaField(line, 2, "0000.000"), 2);
     double lon = WplDegrees(core::GetCommaField(line, 4, "0000.000"), 3);
     if (core::GetCommaField(line, 3, "N") == "S") lat = -lat;

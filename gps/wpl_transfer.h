@@ -12,8 +12,8 @@ namespace gps {
 std::string FormatWplPosition(double lat, double lon);
 // XOR of the characters as two upper-case hexadecimal digits.
 std::string NmeaXorChecksum(const std::string& text);
-// The whole sentence with CR LF; the name is kept to the receiver's characters and
-// name length so that it cannot split the sentence.
+// The whole sentence with CR LF; the name as it stands, with a blank for any character
+// that would split the sentence.
 std::string WplSentence(double lat, double lon, const std::string& name);
 
 // The download window: shown modally while lines arrive; the engine reports each

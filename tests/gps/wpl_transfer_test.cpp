@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
+#include "gps/nmea_host.h"
 #include "gps/serial_link.h"
 #include "tests/sim/sim_serial_port.h"
 #include "tests/support/gpsbabel.h"
@@ -17,6 +18,15 @@
 #include <sstream>
 
 namespace {
+
+// "$" + body + "*" + the XOR of the body's bytes in two upper-case hex digits + CR LF.
+std::string WithChecksum(const std::string& body)
+{
+    unsigned x = 0;
+    for (unsigned char c : body) x ^= c;
+    const char* hex = "0123456789ABCDEF";
+    return "$" + body + "*" + hex[x >> 4] + hex[x & 15] + "\r\n";
+}
 
 TEST(WplText, Positions)
 {
@@ -78,10 +88,12 @@ TEST_F(WplTransferTest, UploadIsPacedAndReadBackByGpsbabel)
     data::WaypointTable[1].Name = "home,*x";
     data::WaypointTable[3].Lat = 48.1;
     data::WaypointTable[3].Lon = -2.75;
-    data::WaypointTable[3].Name = "CAMP";
+    data::WaypointTable[3].Name = "CAMP by the lake";
     const std::int64_t start = clock.ticks;
     gps::SendWplWaypoints("wplist");
-    EXPECT_EQ(sent, "$GPWPL,3330.000,S,15115.000,E,HOME  X*03\r\n$GPWPL,4806.000,N,00245.000,W,CAMP*4F\r\n");
+    // The names go as they stand, longer than the name length and in lower case; only the
+    // separators are blanked.
+    EXPECT_EQ(sent, WithChecksum("GPWPL,3330.000,S,15115.000,E,home  x") + WithChecksum("GPWPL,4806.000,N,00245.000,W,CAMP by the lake"));
     EXPECT_GE(clock.ticks - start, 500);
     EXPECT_EQ(hooks.status[0], "Waypoints Sent");
     if (!testsupport::GpsbabelAvailable()) GTEST_SKIP() << "gpsbabel is not installed";
@@ -149,6 +161,24 @@ TEST_F(WplTransferTest, AFullTableWarnsOnce)
     EXPECT_EQ(data::WaypointTable[1].Name, "A");
     EXPECT_EQ(dialogs.Texts(),
               (std::vector<std::string>{"Cannot download any more waypoints, waypoint limit has been reached."}));
+}
+
+// Lines that come in while the main window closes are recorded but store no waypoint.
+TEST_F(WplTransferTest, AClosingProgramStoresNoMoreWaypoints)
+{
+    struct ClosingHost : gps::IdleNmeaHost {
+        bool AppClosing() override { return true; }
+    } closing;
+    gps::InstallNmeaInputHost(&closing);
+    incoming = {"$GPWPL,0100.000,N,00100.000,E,A*00"};
+    gps::GetWplWaypoints();
+    gps::InstallNmeaInputHost(nullptr);
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[1]));
+    EXPECT_TRUE(shown.empty());
+    std::ifstream record(gps::WplRecordPath(), std::ios::binary);
+    std::string recorded;
+    std::getline(record, recorded);
+    EXPECT_EQ(recorded, "$GPWPL,0100.000,N,00100.000,E,A*00\r");
 }
 
 }  // namespace

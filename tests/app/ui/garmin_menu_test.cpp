@@ -23,8 +23,11 @@
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +129,52 @@ TEST_F(GarminMenuTest, GetTrackFromTextFileTurnsOffTheActivePointsFirst)
     EXPECT_EQ(point->Control, nullptr);
     EXPECT_EQ(data::TrackTable[1].PointCount, 1);
     data::ClearTrack(1, false);
+}
+
+}  // namespace
+
+namespace {
+
+// A WP+ text file that cannot be opened ends the command with a message before anything
+// is cleared; one that fails part way (a folder opens but cannot be read) is not called
+// loaded. Neither says "... Loaded".
+TEST_F(GarminMenuTest, ATextFileThatCannotBeReadIsReportedNotLoaded)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string missing = folder.path().toStdString() + "/missing.txt";
+    const std::string unreadable = folder.path().toStdString() + "/folder.txt";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(unreadable)));
+    struct Case {
+        const char* command;
+        std::string path;
+        std::string message;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"ImportWaypointTextfile1Click", missing, "Cannot open file " + missing, "Waypoints Loaded"},
+        {"ImportWaypointTextfile1Click", unreadable, "Cannot read file " + unreadable, "Waypoints Loaded"},
+        {"LoadTrackTextFile1Click", missing, "Cannot open file " + missing, "Track Points Loaded"},
+        {"LoadTrackTextFile1Click", unreadable, "Cannot read file " + unreadable, "Track Points Loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.path);
+        data::WaypointTable[1].Name = "KEEP";
+        data::WaypointTable[1].Lat = 45.5;
+        data::WaypointTable[1].Lon = -122.25;
+        form->SetStatusText(0, "");
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);  // clear the waypoints (asked first)
+        dialogs.AcceptFile(c.path);
+        ASSERT_TRUE(core::RunCommand(c.command));
+        const std::vector<std::string> texts = dialogs.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end()) << testing::PrintToString(texts);
+        EXPECT_NE(form->StatusText(0), c.loaded);
+        if (c.path == missing) {
+            EXPECT_EQ(data::WaypointTable[1].Name, "KEEP");
+        }
+        dialogs.messageAnswers.clear();
+    }
 }
 
 }  // namespace

@@ -157,6 +157,26 @@ TEST_F(ReceiverDownloads, WithoutAMapTheSilvaTrackDownloadLeavesAnEmptyTrackAsIt
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
+// The receiver's deletes check for a map first, as every Brunton/Silva command: without
+// one the user is told so and is not asked about the delete, and nothing reaches the
+// receiver.
+TEST_F(ReceiverDownloads, WithoutAMapTheSilvaDeletesAskNothing)
+{
+    UseReceiver("silva", [] {});
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = false;
+    for (const char* command : {"SilvaDeleteWaypointsandRoutes1Click", "SilvaDeleteRoutes1Click"}) {
+        SCOPED_TRACE(command);
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+        ASSERT_TRUE(core::RunCommand(command));
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"A Map must be Loaded to do this Operation"}));
+        dialogs.messageAnswers.clear();
+    }
+    std::size_t packets = 0;
+    server.WithLock([&] { packets = silva.packetsFromHost.size(); });
+    EXPECT_EQ(packets, 0u);
+}
+
 TEST_F(ReceiverDownloads, ReceivedRoutesAreAskedAboutBeforeTheNextRouteFile)
 {
     struct Case {
@@ -251,7 +271,7 @@ TEST_F(GarminTrackDownload, EachReceivedTrackShowsItsLengthInTrackControl)
 
 // "Send Waypoints to GPS Using $GPWPL NMEA Sentence" while the moving map reads the same
 // port: the moving map is stopped first and the sentence reaches the receiver, with
-// either serial driver.
+// either serial driver; the name goes as it stands.
 struct WplSendWhileMovingMap : testsupport::ProgramTest, ::testing::WithParamInterface<int> {
     testsupport::GpsPty receiver;
 
@@ -268,7 +288,7 @@ struct WplSendWhileMovingMap : testsupport::ProgramTest, ::testing::WithParamInt
         core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
         data::ClearWaypoints(true);
         data::WayPoints& w = data::WaypointTable[1];
-        w.Name = "HOME", w.Lat = -33.5, w.Lon = 151.25;
+        w.Name = "Home by the lake", w.Lat = -33.5, w.Lon = 151.25;  // sent as it stands
     }
     void TearDown() override
     {
@@ -288,7 +308,7 @@ TEST_P(WplSendWhileMovingMap, TheMovingMapStopsAndTheSentenceGoesOut)
     ASSERT_TRUE(core::RunCommand("SendWplWaypoints1Click"));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"This will Send the Waypoints to the GPS"});
     EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
-    EXPECT_EQ(receiver.ReceiveUntil("\r\n", 5000), "$GPWPL,3330.000,S,15115.000,E,HOME*5B\r\n");
+    EXPECT_EQ(receiver.ReceiveUntil("\r\n", 5000), "$GPWPL,3330.000,S,15115.000,E,Home by the lake*3A\r\n");
     EXPECT_EQ(form->StatusText(0), "Waypoints Sent");
     EXPECT_FALSE(gps::GpsPortIsOpen());
 }
