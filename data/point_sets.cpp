@@ -251,16 +251,16 @@ void SortPointSet()
 void DeleteSelectedPoints()
 {
     int n = 0;
-    // Restarting from the head after each deletion keeps the walk safe.
+    // One walk: deleting a point touches only its neighbours' links, so the next one is
+    // taken before it goes (a walk from the head after every deletion would be quadratic).
     for (PointRecord* p = PointSetTable[1].Head; p;) {
+        PointRecord* next = p->Next;
         if (p->Control) {
             DeletePointSetPoint(1, p);
             PointSetsStatus(core::ResourceString("Point") + " " + std::to_string(++n) + " " +
                             core::ResourceString("Processed"));
-            p = PointSetTable[1].Head;
-        } else {
-            p = p->Next;
         }
+        p = next;
     }
     PointHooks().UpdateSetRow(1);
     data::StoreMapView().RepaintMap();

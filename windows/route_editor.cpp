@@ -42,9 +42,9 @@ int ListedRouteCount()
 
 std::string RouteDistanceAbbreviation(const std::string& unit)
 {
-    if (core::IsUnit(unit, "Kilometers")) return "Km";
-    if (core::IsUnit(unit, "Miles")) return "Miles";
-    if (core::IsUnit(unit, "Nautical Miles")) return "nm";
+    if (core::IsUnit(unit, "Kilometers")) return core::ResourceString("Km");
+    if (core::IsUnit(unit, "Miles")) return core::ResourceString("Miles");
+    if (core::IsUnit(unit, "Nautical Miles")) return core::ResourceString("nm");
     return {};
 }
 
@@ -64,7 +64,7 @@ std::vector<RouteDetailRow> RouteDetailRows(int route, double mapVariation)
         row.Name = p.Name;
         if (i == 1) {
             row.LegDistance = row.AccDistance = RouteDistanceAbbreviation(core::TheSettings().DistanceUnit);
-            row.TrueBearing = row.MagneticBearing = "Bearing";
+            row.TrueBearing = row.MagneticBearing = core::ResourceString("Bearing");
         } else if (previous) {
             const double leg = geodesy::DistanceInUnit("", previous->Lat, previous->Lon, p.Lat, p.Lon);
             sum += leg;

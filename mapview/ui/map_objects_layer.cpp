@@ -757,7 +757,8 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
         for (int p = 1; p <= data::RoutePointSlots && !empty; ++p)
             if (r.Wprr[p].WaypointNumber == 0) empty = p;
         if (!empty) {
-            platform::Dialogs().MessageDlg("This Route is Full", platform::MsgDlgType::Error, platform::mbOK);
+            platform::Dialogs().MessageDlg(core::ResourceString("This Route is Full"), platform::MsgDlgType::Error,
+                                           platform::mbOK);
             return result;
         }
         data::SetRoutePoint(hit.Slot, route, empty);

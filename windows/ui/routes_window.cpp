@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/receiver_makes.h"
 #include "core/settings_store.h"
+#include "core/startup_state.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
@@ -427,8 +428,15 @@ void TfmRoutes::bGetClick()
     RoutesChanged();
 }
 
+int TfmRoutes::RolledHeight()
+{
+    const int ppi = core::Startup().ScreenPixelsPerInch;
+    return ppi > 96 ? ppi * 55 / 96 - 2 : 55;
+}
+
 void TfmRoutes::bRollClick()
 {
+    roller_->SetRemainHeight(RolledHeight());
     roller_->SetRoller(!roller_->Roller());
     ui->bRoll->setArrowType(roller_->Roller() ? Qt::DownArrow : Qt::UpArrow);
 }

@@ -82,6 +82,8 @@ public:
     void bGetClick();
     void bRollClick();
     void bHelpClick();
+    // Rolled up, the window keeps a strip of 55 pixels (scaled above 96 pixels per inch).
+    static int RolledHeight();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -37,6 +37,7 @@ bool ToolWindowSize::Rolled() const { return roller_->Roller(); }
 
 void ToolWindowSize::Roll(QToolButton& rollButton, QAbstractButton& larger, QAbstractButton& smaller)
 {
+    roller_->SetRemainHeight(RolledHeight());
     roller_->SetRoller(!roller_->Roller());
     const bool rolled = roller_->Roller();
     larger.setEnabled(!rolled);

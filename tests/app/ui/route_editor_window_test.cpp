@@ -1,0 +1,115 @@
+// The route editor as the main window opens it: the strip it rolls up to, and the texts it
+// takes from the language (the detail headings and the full-route message of Add Wp).
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_state.h"
+#include "core/ui/form_registry.h"
+#include "data/object_tables.h"
+#include "mapview/ui/map_objects_layer.h"
+#include "mapview/ui/map_pane.h"
+#include "tests/support/lat_lon_map.h"
+#include "tests/support/program_fixture.h"
+#include "windows/route_editor.h"
+#include "windows/ui/routes_window.h"
+
+#include <QAbstractButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RouteEditorWindowTest : testsupport::ProgramTest {
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        data::ClearRouteTable(0);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        for (int w = 1; w <= 2; ++w) {
+            data::WaypointTable[w].Name = "W" + std::to_string(w);
+            data::WaypointTable[w].Lat = 45.5;
+            data::WaypointTable[w].Lon = -30 + w * 0.1;
+            data::RouteTable[1].Wprr[w].WaypointNumber = w;
+            data::RouteTable[1].Wprr[w].Name = data::WaypointTable[w].Name;
+            data::RouteTable[1].Wprr[w].Lat = data::WaypointTable[w].Lat;
+            data::RouteTable[1].Wprr[w].Lon = data::WaypointTable[w].Lon;
+        }
+    }
+    void TearDown() override
+    {
+        core::SetResourceStringHook(nullptr);
+        core::Startup().ScreenPixelsPerInch = savedPpi;
+        data::ClearRouteTable(0);
+        for (auto& w : data::WaypointTable) w = data::ClearedWaypoint();
+        ProgramTest::TearDown();
+    }
+    windows::TfmRoutes* OpenEditor()
+    {
+        if (!core::RunCommand("Routes1Click")) return nullptr;
+        return dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes"));
+    }
+    int savedPpi = core::Startup().ScreenPixelsPerInch;
+};
+
+// Rolled up, the editor keeps a strip of 55 pixels at 96 pixels per inch, trunc(ppi x 55 / 96)
+// - 2 above; a second press gives back the height it had.
+TEST_F(RouteEditorWindowTest, RollKeepsAStripOf55PixelsScaledToTheScreen)
+{
+    const struct {
+        int ppi, rolled;
+    } cases[] = {{96, 55}, {72, 55}, {120, 66}, {144, 80}};
+    windows::TfmRoutes* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    QAbstractButton* roll = editor->findChild<QAbstractButton*>("bRoll");
+    ASSERT_NE(roll, nullptr);
+    const int designed = editor->height();
+    ASSERT_GT(designed, 80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ppi);
+        core::Startup().ScreenPixelsPerInch = c.ppi;
+        roll->click();
+        EXPECT_EQ(editor->height(), c.rolled);
+        roll->click();
+        EXPECT_EQ(editor->height(), designed);
+    }
+}
+
+// The headings of the first detail row and the full-route message are the language's texts.
+TEST_F(RouteEditorWindowTest, DetailHeadingsAndTheFullRouteMessageFollowTheLanguage)
+{
+    core::SetResourceStringHook([](const std::string& english) {
+        if (english == "Km") return std::string("Km-es");
+        if (english == "Bearing") return std::string("Rumbo");
+        if (english == "This Route is Full") return std::string("La ruta esta llena");
+        return english;
+    });
+    core::TheSettings().DistanceUnit = "Kilometers";
+    windows::TfmRoutes* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(0));  // route 1
+    ASSERT_EQ(windows::RouteEditor().SelectedRouteNumber, 1);
+    ASSERT_EQ(editor->RouteDetailView->topLevelItemCount(), 2);
+    const QTreeWidgetItem* first = editor->RouteDetailView->topLevelItem(0);
+    EXPECT_EQ(first->text(3), "Km-es");
+    EXPECT_EQ(first->text(4), "Km-es");
+    EXPECT_EQ(first->text(5), "Rumbo");
+    EXPECT_EQ(first->text(6), "Rumbo");
+
+    // Every point of route 1 taken: a click on a waypoint in Add Wp mode says so.
+    for (int p = 1; p <= data::RoutePointSlots; ++p) data::RouteTable[1].Wprr[p].WaypointNumber = 1;
+    ASSERT_TRUE(testsupport::CalibrateLatLonMap());
+    editor->findChild<QAbstractButton*>("bWpAdd")->click();
+    ASSERT_TRUE(windows::RouteEditor().RouteAddMode);
+    mapview::MapObjectsLayer& objects = pane->Objects();
+    objects.CreateWaypointControl(2);
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Waypoint;
+    hit.Slot = 2;
+    hit.Control = data::WaypointTable[2].Control;
+    dialogs.asked.clear();
+    objects.ObjectMouseDown(hit, Qt::LeftButton, 0, QPoint(10, 10));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "La ruta esta llena");
+}
+
+}  // namespace
