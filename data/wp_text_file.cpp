@@ -7,6 +7,7 @@
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "data/position_check.h"
 #include "data/track_dates.h"
@@ -203,9 +204,13 @@ void ImportWaypointTextFile()
         return;
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {  // the waypoints stay when nothing can replace them
+        ShowCannotOpenFile(path);
+        return;
+    }
     BusyCursor busy;
     data::ClearWaypoints(true);
-    std::ifstream file(path, std::ios::binary);
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
@@ -265,18 +270,25 @@ void ImportTrackTextFile()
     if (!data::CheckMapLoaded()) return;
     // No point of track 1 stays active across the reading (also when it is refused).
     TrackHooks().TurnOffActiveTrackPoints();
-    if (TrackTable[1].PointCount > 0) {
-        if (platform::MessageDlg(core::ResourceString("Clear the Track Points from the Map"),
-                                 platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
-            return;
+    const bool clear = TrackTable[1].PointCount > 0;
+    if (clear && platform::MessageDlg(core::ResourceString("Clear the Track Points from the Map"),
+                                      platform::MsgDlgType::Confirmation,
+                                      platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    // The track goes only once a readable file replaces it: a cancelled dialog keeps it.
+    const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
+    if (path.empty()) return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ShowCannotOpenFile(path);
+        return;
+    }
+    if (clear) {
         ClearTrack(1, true);
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
     }
-    const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
-    if (path.empty()) return;
     BusyCursor busy;
-    std::ifstream file(path, std::ios::binary);
     const double now = platform::GetClock().Now();
     std::string line;
     int n = 0;
