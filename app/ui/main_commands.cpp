@@ -631,6 +631,8 @@ void TfmMainForm::RegisterCommands()
     });
     reg("ToggleRangeRings", [] {
         navigation::ToggleRangeRings();
+        // An option a command toggles is kept at once, as the range rings window keeps it.
+        core::WriteSetting(core::keys::RingsOn, core::TheSettings().RangeRings.On);
         if (auto* rings = dynamic_cast<mapview::TfmRangeRings*>(core::FindForm("fmRangeRings"))) rings->ShowRingsOn();
     });
     reg("ClearTrackLogFile1Click", [] { ClearTrackLogFileCommand(); });

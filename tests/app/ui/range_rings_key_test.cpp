@@ -1,6 +1,6 @@
-// The "Mov Map - Show/Hide Range Rings" key with the range rings window open: the window's
-// check follows, so neither a change made in it afterwards nor its close brings back the
-// state the key switched away from.
+// The "Mov Map - Show/Hide Range Rings" key keeps the new state in the settings at once,
+// and with the range rings window open the window's check follows, so neither a change
+// made in it afterwards nor its close brings back the state the key switched away from.
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
@@ -34,6 +34,7 @@ TEST_F(RangeRingsKey, OpenWindowFollowsTheKey)
 
     PressF5();
     EXPECT_TRUE(core::TheSettings().RangeRings.On);
+    EXPECT_TRUE(core::ReadIniBool("Range Rings", "Rings On", false));  // kept at once
     EXPECT_TRUE(window->cRingsOn->isChecked());
     window->cNumRings->setValue(7);  // a later change keeps the rings on
     EXPECT_TRUE(core::TheSettings().RangeRings.On);
