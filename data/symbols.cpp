@@ -12,12 +12,8 @@ namespace data {
 namespace {
 
 std::span<const TGarminSymbolShown> garminTable;
-int iconCount = -1;
 // The receiver's symbol table is published again by its owner's reset (gps/garmin_symbols).
-const platform::StateReset symbolsReset{"data/symbols", [] {
-    garminTable = {};
-    iconCount = -1;
-}};
+const platform::StateReset symbolsReset{"data/symbols", [] { garminTable = {}; }};
 
 constexpr int kGarminWaypointSymbol = 70;  // "Waypoint"
 
@@ -36,10 +32,20 @@ int ShownPosition(int symbol)
 // The configured set numbers its symbols by the Garmin table.
 bool GarminNumbers() { return core::ConfiguredSymbolSet().numbering == core::SymbolNumbering::GarminTable; }
 
+// Icons in the symbol icon list of the configured set: the shown Garmin records, else one
+// per entry of the set.
+int SymbolIconCount()
+{
+    if (!GarminNumbers()) return core::ConfiguredSymbolSet().entries;
+    int shown = 0;
+    for (const auto& rec : garminTable)
+        if (rec.Shown == 1) ++shown;
+    return shown;
+}
+
 }  // namespace
 
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table) { garminTable = table; }
-void SetSymbolIconCount(int count) { iconCount = count; }
 
 int SymbolToIconIndex(int symbol)
 {
@@ -72,7 +78,7 @@ void InitWaypointDisplay(int slot)
     if (slot < 0 || slot > data::WaypointSlots) return;
     data::WayPoints& w = data::WaypointTable[slot];
     int s = core::TheSettings().DefaultWaypointSymbol;
-    if (iconCount >= 0 && SymbolCodeToListIndex(s) > iconCount - 1)
+    if (SymbolCodeToListIndex(s) > SymbolIconCount() - 1)
         s = GarminNumbers() ? kGarminWaypointSymbol : 0;
     w.State = 1;
     w.Symbol = static_cast<std::int16_t>(s);

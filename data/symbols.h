@@ -14,8 +14,6 @@ struct TGarminSymbolShown {
     std::int16_t Symbol = 0;
 };
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table);
-// Number of icons in the symbol icon list; negative = not known (no check is made).
-void SetSymbolIconCount(int count);
 
 // By the configured set's numbering: a limited set turns numbers past its last entry
 // into 0; the Garmin table gives the position among the shown records (the number itself

@@ -274,20 +274,23 @@ void ImportTrackTextFile()
     if (!data::CheckMapLoaded()) return;
     // No point of track 1 stays active across the reading (also when it is refused).
     TrackHooks().TurnOffActiveTrackPoints();
-    if (TrackTable[1].PointCount > 0) {
-        if (platform::MessageDlg(core::ResourceString("Clear the Track Points from the Map"),
-                                 platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
-            return;
-        ClearTrack(1, true);
-        data::StoreMapView().RepaintMap();
-        data::StoreOverview().RefreshOverview();
-    }
+    const bool clear = TrackTable[1].PointCount > 0;
+    if (clear && platform::MessageDlg(core::ResourceString("Clear the Track Points from the Map"),
+                                      platform::MsgDlgType::Confirmation,
+                                      platform::mbYesNo) != platform::ModalResult::Yes)
+        return;
+    // The track goes only once a readable file replaces it: a cancelled dialog keeps it.
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         ShowCannotOpenFile(path);
         return;
+    }
+    if (clear) {
+        ClearTrack(1, true);
+        data::StoreMapView().RepaintMap();
+        data::StoreOverview().RefreshOverview();
     }
     BusyCursor busy;
     const double now = platform::GetClock().Now();

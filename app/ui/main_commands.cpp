@@ -35,6 +35,7 @@
 #include "app/ui/route_editor_host.h"
 #include "app/ui/main_menu.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/range_rings_window.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/tool_bars.h"
 #include "app/ui/toolbar_customise_form.h"
@@ -628,7 +629,12 @@ void TfmMainForm::RegisterCommands()
         window.exec();
         SetTrackLogFileName(window.Result);
     });
-    reg("ToggleRangeRings", [] { navigation::ToggleRangeRings(); });
+    reg("ToggleRangeRings", [] {
+        navigation::ToggleRangeRings();
+        // An option a command toggles is kept at once, as the range rings window keeps it.
+        core::WriteSetting(core::keys::RingsOn, core::TheSettings().RangeRings.On);
+        if (auto* rings = dynamic_cast<mapview::TfmRangeRings*>(core::FindForm("fmRangeRings"))) rings->ShowRingsOn();
+    });
     reg("ClearTrackLogFile1Click", [] { ClearTrackLogFileCommand(); });
     reg("ManOverboardClick", [] { ManOverboardCommand(); });
     reg("MarkerWpClick", [] { MarkerCommand(); });

@@ -42,7 +42,9 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
     if (height > 0 && top + height > H) height = H - top;
     if (width > 0) W = width;
     if (height > 0) H = height;
-    const ImageOutputKind kind = ImageOutputKindOf(fileName);
+    ImageOutputKind kind = ImageOutputKindOf(fileName);
+    // The two-colour image is a PNG when its name says so and a BMP under any other name.
+    if (twoColours && kind != ImageOutputKind::Png) kind = ImageOutputKind::Bmp;
     // A name of no output kind is refused before anything is rendered.
     if (kind == ImageOutputKind::None || W <= 0 || H <= 0 || stripHeight <= 0) {
         ShowError(core::ResourceString("Error #110 Creating Image File"));

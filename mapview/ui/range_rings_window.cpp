@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace mapview {
@@ -99,6 +100,12 @@ void TfmRangeRings::RadiusChanged()
     core::TheSettings().RangeRings.RadiusMetres = core::TextToFloat(platform::FromQString(cRingRadius->text())) *
                                    core::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
     repaint_();
+}
+
+void TfmRangeRings::ShowRingsOn()
+{
+    const QSignalBlocker quiet(cRingsOn);  // the value is stored and the map repainted already
+    cRingsOn->setChecked(core::TheSettings().RangeRings.On);
 }
 
 void TfmRangeRings::closeEvent(QCloseEvent* event)

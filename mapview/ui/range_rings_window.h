@@ -30,6 +30,10 @@ public:
     QLineEdit* cRingRadius = nullptr;
     QComboBox* cRadiusUnit = nullptr;
 
+    // The rings were switched on or off elsewhere (the key command): the check box follows,
+    // so that neither a later change here nor the close writes the old state back.
+    void ShowRingsOn();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -48,8 +48,9 @@ TEST(Symbols, NewWaypointDefaults)
     clock.now = 45001.25;
     platform::InstallClock(&clock);
     core::TheSettings().SymbolSetName = "garmin";
-    data::SetGarminSymbolTable({});
-    data::SetSymbolIconCount(50);
+    std::vector<data::TGarminSymbolShown> fifty;
+    for (std::int16_t n = 0; n < 50; ++n) fifty.push_back({1, n});
+    data::SetGarminSymbolTable(fifty);
     core::TheSettings().DefaultWaypointSymbol = 80;  // beyond the 50 icons: the Garmin "Waypoint" symbol
     core::TheSettings().DefaultWaypointFontSize = 11;
     data::WayPoints& w = data::WaypointTable[7];
@@ -72,7 +73,7 @@ TEST(Symbols, NewWaypointDefaults)
     core::TheSettings().DefaultWaypointSymbol = 10;
     data::InitWaypointDisplay(7);
     EXPECT_EQ(w.Symbol, 10);
-    data::SetSymbolIconCount(-1);
+    data::SetGarminSymbolTable({});
     platform::InstallClock(nullptr);
     w = data::WayPoints{};
 }

@@ -185,10 +185,13 @@ TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
 
 TEST_F(MapImageSave, TwoColourFilesAreOneBitDeep)
 {
-    for (const char* name : {"mono.png", "mono.bmp"}) {
-        WriteMapImageFile(pane->Renderer(), Path(name), 250, 0, 0, 0, 0, true);
-        EXPECT_EQ(RunTool("identify -format '%[bit-depth] %w %h' '" + Path(name) + "'"),
-                  "1 " + std::to_string(core::TheMapSession().MapImageWidth) + " " +
+    // From the menu: a PNG by its name, a BMP under any other name.
+    const std::pair<const char*, const char*> saves[] = {{"mono.png", "PNG"}, {"mono.bmp", "BMP3"}, {"mono.jpg", "BMP3"}};
+    for (const auto& [name, format] : saves) {
+        dialogs.AcceptFile(Path(name));
+        ASSERT_TRUE(core::RunCommand("BlackWhiteImage1Click"));
+        EXPECT_EQ(RunTool("identify -format '%m %[bit-depth] %w %h' '" + Path(name) + "'"),
+                  std::string(format) + " 1 " + std::to_string(core::TheMapSession().MapImageWidth) + " " +
                       std::to_string(core::TheMapSession().MapImageHeight))
             << name;
     }
