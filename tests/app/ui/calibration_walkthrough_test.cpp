@@ -558,6 +558,19 @@ TEST_F(CalibrationPanelReach, ASavedCalibrationHasItsGridOverTheNewMap)
     EXPECT_GT(gridPixels, 9 * 500) << "no grid over the new map";
 }
 
+// A new calibration starts the map's grids afresh: the grid of the map shown before is not
+// written into the new map's file.
+TEST_F(CalibrationPanelReach, ANewCalibrationDoesNotTakeOverTheGridOfTheMapBefore)
+{
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(core::TheMapSession().SavedLatLonGridSettings.GridOn);  // the blank map's 10 degree grid
+
+    CalibratePlainImage(dialogs, dataDir.path(), "plain", Qt::white);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    ASSERT_EQ(data::OpenMap(dataDir.filePath("plain.map").toStdString()), data::MapOpened);
+    EXPECT_FALSE(core::TheMapSession().LatLonGridSettings.GridOn) << "the map file carries the blank map's grid";
+}
+
 }  // namespace
 
 namespace {
