@@ -454,6 +454,18 @@ TEST_F(CalibrationPanelReach, StartingEndsTheMapToolsAndHidesTheTrackControl)
     }
 }
 
+// The panel works from the program folder, whichever folder a file dialog left current.
+TEST_F(CalibrationPanelReach, CheckingACalibrationWorksFromTheProgramFolder)
+{
+    CalibratePlainImage(dialogs, dataDir.path(), "green", Qt::green);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    std::filesystem::current_path(dataDir.path().toStdString());
+    form->Item("CheckCalibration1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(core::GetProgramFolder()));
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
 // The strip leaves with Save and with Cancel: the map area takes the width it gave up at
 // once, and the overview's guide box frames the wider view; while the window is being
 // rearranged a resize of the map area changes nothing.
