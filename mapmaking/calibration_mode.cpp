@@ -209,6 +209,8 @@ void ClearPickFlags() { CalibrationMode().CalPointPickFlags.fill(false); }
 // The stores of the old map and the user's data are emptied for the new image.
 void ClearForNewImage()
 {
+    // The grids of the map shown before are not the new map's.
+    core::ClearMapObjectLists();
     ClearObjectsForImportedMap();
     data::MapFile().AttachedFileList.clear();
     data::MapViewHooks().ResetScrollPositions();

@@ -23,6 +23,7 @@
 #include "core/ui/labelled_controls.h"
 #include "core/unknown_values.h"
 #include "data/calibration_engine.h"
+#include "data/data_file_fields.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
 #include "geodesy/datums.h"
@@ -168,6 +169,7 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     CalibratePanel1->setMinimumSize(220, panel2->geometry().bottom() + 1);
     resize(CalibratePanel1->minimumSize());
 
+    data::MakeProgramFolderCurrent();
     CalibrationModeState& mode = CalibrationMode();
     moreThanNinePoints_ = CalibrationFixedByChart();
     if (moreThanNinePoints_)

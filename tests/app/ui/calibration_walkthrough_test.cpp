@@ -454,6 +454,18 @@ TEST_F(CalibrationPanelReach, StartingEndsTheMapToolsAndHidesTheTrackControl)
     }
 }
 
+// The panel works from the program folder, whichever folder a file dialog left current.
+TEST_F(CalibrationPanelReach, CheckingACalibrationWorksFromTheProgramFolder)
+{
+    CalibratePlainImage(dialogs, dataDir.path(), "green", Qt::green);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    std::filesystem::current_path(dataDir.path().toStdString());
+    form->Item("CheckCalibration1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(core::GetProgramFolder()));
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
 // The strip leaves with Save and with Cancel: the map area takes the width it gave up at
 // once, and the overview's guide box frames the wider view; while the window is being
 // rearranged a resize of the map area changes nothing.
@@ -556,6 +568,19 @@ TEST_F(CalibrationPanelReach, ASavedCalibrationHasItsGridOverTheNewMap)
         for (int x = 0; x < shown.width(); ++x) gridPixels += QColor(shown.pixel(x, y)) == QColor(Qt::green);
     // Ten meridians and ten parallels cross the 600 x 500 map at 0.1 degree.
     EXPECT_GT(gridPixels, 9 * 500) << "no grid over the new map";
+}
+
+// A new calibration starts the map's grids afresh: the grid of the map shown before is not
+// written into the new map's file.
+TEST_F(CalibrationPanelReach, ANewCalibrationDoesNotTakeOverTheGridOfTheMapBefore)
+{
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(core::TheMapSession().SavedLatLonGridSettings.GridOn);  // the blank map's 10 degree grid
+
+    CalibratePlainImage(dialogs, dataDir.path(), "plain", Qt::white);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    ASSERT_EQ(data::OpenMap(dataDir.filePath("plain.map").toStdString()), data::MapOpened);
+    EXPECT_FALSE(core::TheMapSession().LatLonGridSettings.GridOn) << "the map file carries the blank map's grid";
 }
 
 }  // namespace
