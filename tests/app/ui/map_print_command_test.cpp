@@ -3,6 +3,8 @@
 // 0.1 % between its edges; with no printer and no file nothing is printed and the user is
 // told so; a cancelled dialog prints nothing.
 #include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/startup_state.h"
 #include "core/ui/form_registry.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -137,6 +139,59 @@ TEST_F(MapPrintCommandTest, NothingIsPrintedWithoutAPrinterOrAFile)
     PrintMapToScale("500,000");
     EXPECT_TRUE(dialogs.Texts().empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+}
+
+// "Show Compass at Cursor" prints the rose at the same image pixel, in the print mode's
+// doubled pen, sized in image pixels like the map under it.
+TEST_F(MapPrintCommandTest, TheCompassRoseAtTheCursorPrintsWhereTheMapShowsIt)
+{
+    if (!testsupport::HaveTool("pdftoppm")) GTEST_SKIP() << "no poppler-utils";
+    // Circles only, in a colour the demo map does not hold.
+    core::TCompassRose& rose = core::TheMapSession().CompassRose;
+    rose.Size = 100;
+    rose.LineWidth = 0;
+    rose.CircleWidth = 2;
+    rose.CircleColor = 0x00FFFF;  // yellow
+    auto printTo = [this](const std::string& pdf) {
+        platform::InstallPrintDialog([pdf](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        PrintMapToScale("500,000");
+        return Render(pdf, 100);
+    };
+    auto yellow = [](const QImage& page) {
+        QRect box;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb c = page.pixel(x, y);
+                if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80) box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    };
+    const QImage without = printTo(Path("plain.pdf"));
+    ASSERT_FALSE(without.isNull());
+    EXPECT_TRUE(yellow(without).isNull());
+
+    // A quarter of the way into the demo map's 1200 x 900 pixels.
+    core::Startup().CursorImageX = 300;
+    core::Startup().CursorImageY = 225;
+    form->Item("ShowCompassatCursor1")->trigger();
+    ASSERT_TRUE(core::TheMapSession().CompassAtCursor);
+    const QImage page = printTo(Path("rose.pdf"));
+    ASSERT_FALSE(page.isNull());
+    const auto across = Inked(page, true, page.height() / 4), down = Inked(page, false, page.width() / 2);
+    ASSERT_TRUE(across && down);
+    const double dotsPerImagePixel = (across->second - across->first + 1) / 1200.0;
+    const QRect ring = yellow(page);
+    ASSERT_FALSE(ring.isNull());
+    EXPECT_NEAR(ring.center().x(), across->first + 300 * dotsPerImagePixel, 2);
+    EXPECT_NEAR(ring.center().y(), down->first + 225 * dotsPerImagePixel, 2);
+    // Radius 100 and a pen of twice 2 pixels centred on the circle: 204 image pixels across.
+    EXPECT_NEAR(ring.width(), 204 * dotsPerImagePixel, 2);
+    EXPECT_NEAR(ring.height(), 204 * dotsPerImagePixel, 2);
 }
 
 // The cursor zoom window goes while the map prints and comes back after.
