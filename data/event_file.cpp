@@ -143,8 +143,10 @@ void ReadEventFile(const std::string& fileName)
     if (!core::TheMapSession().EventsSaved &&
         platform::MessageDlg(core::ResourceString("The Events Loaded have changes which have not been Saved") + "\r\n" +
                                  core::ResourceString("Continue to Load New Event File"),
-                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
+                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes) {
+        MakeProgramFolderCurrent();
         return;
+    }
     std::string path = fileName;
     if (path.empty()) path = ChooseDataFile(core::FileDialogs().LoadEvFile);
     if (path.empty()) {

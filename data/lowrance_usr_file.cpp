@@ -296,7 +296,8 @@ UsrFile UsrFileFromStores(int& cutTracks)
         if (IsUsedSlot(w)) file.Waypoints.push_back(FromTable(w.Name, w.Lat, w.Lon, w.Altitude, w.Date, w.Symbol));
     }
     const int pointCapacity = std::clamp(core::TheSettings().NumRouteWaypoints, 0, RoutePointSlots);
-    for (int r = 0; r <= MaxRouteNumber && int(file.Routes.size()) < core::TheSettings().NumRoutes; ++r) {
+    // Every route gets its count of points, also those beyond what the receiver takes.
+    for (int r = 0; r <= MaxRouteNumber; ++r) {
         RouteRecord& route = RouteTable[std::size_t(r)];
         int n = 0;
         for (int j = 1; j <= pointCapacity; ++j) {
@@ -304,7 +305,7 @@ UsrFile UsrFileFromStores(int& cutTracks)
             if (p.WaypointNumber != 0 || !core::IsBlank(p.Name)) ++n;
         }
         route.RoutePointCount = n;
-        if (n == 0) continue;
+        if (n == 0 || int(file.Routes.size()) >= core::TheSettings().NumRoutes) continue;
         UsrRoute out;
         out.Name = ReceiverName(route.Name, RouteNameLength);
         for (int j = 1; j <= n; ++j) {

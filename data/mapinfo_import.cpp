@@ -293,7 +293,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
         PointSetTable[1].SetName = name;
         PointChain chainPoints;
         for (const VectorImport::Point& p : in.Points)
-            chainPoints.Append(p.Name, "", 0, core::NoAltitude, p.Comment, "", p.Lon, p.Lat);
+            chainPoints.Append(p.Name, p.Comment, 0, core::NoAltitude, "", "", p.Lon, p.Lat);
         chainPoints.MoveToSet(1);
         PointHooks().ShowPointsOnMap();
         PointSetTable[1].SetShown = true;

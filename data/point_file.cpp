@@ -210,16 +210,16 @@ bool WritePointFile(int set, const std::string& fileName)
 
 bool WriteActivePointsFile()
 {
+    const ProgramFolderAtEnd atEnd;  // also when the dialog is cancelled
     platform::FileDialog& dialog = core::FileDialogs().SavePointFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
-    const bool ok = WritePoints(dialog.FileName, 1, [](const PointRecord& p) { return p.Control != nullptr; });
-    MakeProgramFolderCurrent();
-    return ok;
+    return WritePoints(dialog.FileName, 1, [](const PointRecord& p) { return p.Control != nullptr; });
 }
 
 bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& points)
 {
+    const ProgramFolderAtEnd atEnd;  // also when the dialog is cancelled
     platform::FileDialog& dialog = core::FileDialogs().SavePointFile;
     dialog.FileName.clear();
     if (!dialog.Execute()) return false;
@@ -236,7 +236,6 @@ bool WriteSelectedPointsFile(int set, const std::vector<const PointRecord*>& poi
         ShowFileError(e.what());
         ok = false;
     }
-    MakeProgramFolderCurrent();
     return ok;
 }
 
@@ -270,7 +269,7 @@ void LoadPointFiles()
 
 bool ReadMapPointFile(int mapSet, const std::string& fileName)
 {
-    if (mapSet < 1 || mapSet > MapPointSetCount || core::IsBlank(fileName)) return false;
+    if (mapSet < 1 || mapSet > MapPointSetCount || core::IsBlank(fileName) || !data::CheckMapLoaded()) return false;
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes)) return false;
     LineCursor lines(bytes);

@@ -164,8 +164,10 @@ void ReadRouteFile(const std::string& fileName)
     if (!core::TheMapSession().RoutesSaved &&
         platform::MessageDlg(core::ResourceString("The Routes Loaded have changes which have not been Saved") + "\r\n" +
                                  core::ResourceString("Continue to Load New Route File"),
-                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
+                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes) {
+        MakeProgramFolderCurrent();
         return;
+    }
     std::string path = fileName;
     platform::FileDialog& loadDialog = core::FileDialogs().LoadRouteFile;
     if (path.empty()) {

@@ -365,6 +365,7 @@ void LoadTrackFiles()
 bool AppendTrackFromFile()
 {
     if (!data::CheckMapLoaded()) return false;
+    const ProgramFolderAtEnd atEnd;  // also when the question is declined
     if (TrackTable[1].Head &&
         platform::MessageDlg(core::ResourceString("This will append a track to the currently loaded track"),
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
@@ -427,7 +428,6 @@ bool AppendTrackFromFile()
     s.TrackShown = true;
     MarkActiveTrackChanged();
     RefreshAfterLoad(1, true);
-    MakeProgramFolderCurrent();
     return true;
 }
 

@@ -240,8 +240,10 @@ void ReadWaypointFile(const std::string& fileName)
     if (!core::TheMapSession().WaypointsSaved &&
         platform::MessageDlg(core::ResourceString("The Waypoints Loaded have changes which have not been Saved") +
                                  "\r\n" + core::ResourceString("Continue to Load New Waypoint File"),
-                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
+                             platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes) {
+        MakeProgramFolderCurrent();
         return;
+    }
     std::string path = fileName;
     if (path.empty()) path = ChooseDataFile(core::FileDialogs().LoadWpFile);
     if (path.empty()) {

@@ -130,6 +130,12 @@ TEST_F(PointFileTest, MapPointSetTakesCodeAndName)
     EXPECT_EQ(s.Head->Aux1, "");
     EXPECT_EQ(s.Head->Value, -777.0f);
     EXPECT_FALSE(data::ReadMapPointFile(51, path));
+
+    core::TheMapSession().MapLoaded = false;  // no map: its message, nothing read
+    EXPECT_FALSE(data::ReadMapPointFile(8, path));
+    EXPECT_EQ(data::MapPointSetTable[8].PointCount, 0);
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().text, "A Map must be Loaded to do this Operation");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "app/data_file_commands.h"
 #include "app/ui/main_form.h"
 #include "data/object_tables.h"
+#include "data/point_file.h"
+#include "data/point_sets.h"
+#include "data/track_store.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -68,6 +72,62 @@ TEST_F(DataFileMenuFixture, EveryDataFileItemRunsAndUnbuiltFormatsSaySo)
         }
     }
     EXPECT_EQ(reached, dataHandlers);  // each command hangs in one of the two menus
+}
+
+TEST_F(DataFileMenuFixture, DeclinedQuestionsLeaveTheDataAndTheProgramFolderCurrent)
+{
+    ASSERT_NE(data::AddTrackPoint(1, 1, 40000.0, 0.0f, 20.0, 10.0), nullptr);
+    ++data::TrackTable[1].PointCount;
+    core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved = core::TheMapSession().RoutesSaved =
+        false;
+    const std::filesystem::path program = std::filesystem::canonical(core::GetProgramFolder());
+    const std::filesystem::path elsewhere = std::filesystem::path(Path("Elsewhere"));
+    std::filesystem::create_directories(elsewhere);
+    struct Case {
+        const char* item;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"AppendTrackfromFile1", "This will append a track to the currently loaded track"},
+        {"LoadWayPoints1", "The Waypoints Loaded have changes which have not been Saved"},
+        {"LoadEvents1", "The Events Loaded have changes which have not been Saved"},
+        {"LoadRoutesfromFile1", "The Routes Loaded have changes which have not been Saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::No);
+        std::filesystem::current_path(elsewhere);
+        form->Item(c.item)->trigger();
+        ASSERT_EQ(dialogs.asked.size(), 1u);  // no file was asked for
+        EXPECT_EQ(dialogs.asked.front().text.rfind(c.question, 0), 0u);
+        EXPECT_EQ(std::filesystem::current_path(), program);
+    }
+    EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);  // a No keeps the question for next time
+}
+
+// A MapInfo point takes its attribute record as name and comment, the comment being the
+// point's second text as in a point file.
+TEST_F(DataFileMenuFixture, MapInfoPointsCarryTheirRecordAsComment)
+{
+    const std::string mif = dir.filePath("m.mif").toStdString();
+    std::ofstream(mif) << "Version 300\nDelimiter \";\"\nData\nPoint 20 10\n";
+    std::ofstream(dir.filePath("m.mid").toStdString()) << "Quay;2;x\n";
+    dialogs.AcceptFile(mif);
+    form->Item("FromMapInfo1")->trigger();
+    const data::PointRecord* p = data::PointSetTable[1].Head;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Name, "Quay");
+    EXPECT_EQ(p->Aux1, "Quay;2;x");
+    EXPECT_EQ(p->Aux2, "");
+    EXPECT_EQ(p->Aux3, "");
+    const std::string saved = dir.filePath("m.pnt").toStdString();
+    ASSERT_TRUE(data::WritePointFile(1, saved));
+    std::ifstream in(saved);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find(",Quay,Quay;2;x,,,"), std::string::npos) << last;  // field 5 is the comment
 }
 
 TEST_F(DataFileMenuFixture, FileButtonsSaveThroughTheDataRoutines)

@@ -11,6 +11,8 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/object_stores.h"
+#include "data/data_file_fields.h"
+#include "data/lowrance_usr_file.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "gps/lowrance_link.h"
@@ -371,6 +373,26 @@ TEST_F(LowranceMenuTest, AUsrFileReplacesOnlyWhatItHolds)
         EXPECT_EQ(data::TrackTable[1].PointCount, c.track ? 2 : 0);
     }
     data::ClearAllTracks(false);
+}
+
+// Saving counts the points of every route, and writes as many routes as the receiver takes.
+TEST_F(LowranceMenuTest, AUsrSaveCountsEveryRoutesPoints)
+{
+    core::TheSettings().NumRoutes = 1;
+    data::RouteTable[0].Wprr[1].Name = "A";
+    data::RouteTable[3].Wprr[1].Name = "B";
+    data::RouteTable[3].Wprr[2].Name = "C";
+    const std::string path = dir.filePath("saved.usr").toStdString();
+    dialogs.AcceptFile(path);
+    ASSERT_TRUE(core::RunCommand("LowranceSaveUSRFile1Click"));
+    EXPECT_EQ(data::RouteTable[0].RoutePointCount, 1);
+    EXPECT_EQ(data::RouteTable[3].RoutePointCount, 2);
+    data::UsrFile file;
+    std::string bytes, error;
+    ASSERT_TRUE(data::ReadWholeFile(path, bytes));
+    ASSERT_TRUE(data::ParseUsrFile(bytes, file, error)) << error;
+    ASSERT_EQ(file.Routes.size(), 1u);
+    EXPECT_EQ(file.Routes[0].Points.size(), 1u);
 }
 
 }  // namespace

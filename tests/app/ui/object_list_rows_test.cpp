@@ -7,6 +7,7 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "data/elevation_source.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -485,6 +487,43 @@ TEST_F(ObjectListRows, ThePointListFollowsPointsDeletedOnTheMap)
     EXPECT_EQ(data::PointSetTable[1].PointCount, 19);
     QCoreApplication::processEvents();
     EXPECT_EQ(list->Model->rowCount(), 19);
+}
+
+// The point files saved from Point Control's menu and from the point list end with the
+// program folder current, also when their dialog is cancelled.
+TEST_F(ObjectListRows, PointSavesLeaveTheProgramFolderCurrentAlsoWhenCancelled)
+{
+    const std::filesystem::path program = std::filesystem::canonical(core::GetProgramFolder());
+    const std::filesystem::path elsewhere = std::filesystem::path(Path("Elsewhere"));
+    std::filesystem::create_directories(elsewhere);
+    struct Case {
+        const char* what;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"Save Active Points to a File", [this] { pointControl->PopupMenu2->actions().front()->trigger(); }},
+        {"point list Save",
+         [this] {
+             windows::TfmPointList* list = OpenPointList(2);
+             ASSERT_NE(list, nullptr);
+             SelectRow(*list->List1, 1);
+             dialogs.messageAnswers.push_back(ModalResult::Yes);
+             list->bSaveClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (cancel ? ", cancelled" : ", saved"));
+            dialogs.asked.clear();
+            if (cancel) dialogs.CancelFile();
+            else dialogs.AcceptFile(Path("saved.pnt"));
+            std::filesystem::current_path(elsewhere);
+            c.save();
+            ASSERT_FALSE(dialogs.asked.empty());
+            EXPECT_EQ(dialogs.asked.back().kind, "file");
+            EXPECT_EQ(std::filesystem::current_path(), program);
+        }
+    }
 }
 
 // Each list marks its selected point on the map while its objects are shown, and takes the
