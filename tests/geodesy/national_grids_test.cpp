@@ -104,6 +104,89 @@ TEST(NationalGrids, AgreeWithProj) {
     }
 }
 
+bool ProjInverse(const char* definition, double x, double y, double& lat, double& lon) {
+    PJ* pj = proj_create(PJ_DEFAULT_CTX, definition);
+    if (!pj) return false;
+    const PJ_COORD c = proj_trans(pj, PJ_INV, proj_coord(x, y, 0, 0));
+    proj_destroy(pj);
+    lon = proj_todeg(c.lp.lam);
+    lat = proj_todeg(c.lp.phi);
+    return true;
+}
+
+bool SwedishInverse(double& lat, double& lon, int datum, double e, double n) {
+    SwedishGridToLatLon(lat, lon, datum, e, n);
+    return true;
+}
+
+// The inverses against PROJ's own inverse from a grid position, so a fault shared by a
+// forward and its inverse cannot hide in a round trip. 1e-8 degrees is about 1 mm.
+TEST(NationalGrids, InversesAgreeWithProj) {
+    using Inverse = bool (*)(double&, double&, int, double, double);
+    struct Case {
+        const char* name;
+        Inverse inverse;
+        int datum;
+        double e, n;
+        const char* proj;
+    };
+    const Case cases[] = {
+        {"Swedish", SwedishInverse, Rt90, 1628000, 7075000,
+         "+proj=tmerc +lat_0=0 +lon_0=15.80827778 +k=1 +x_0=1500000 +y_0=0 +ellps=bessel"},
+        {"Italy 1", Italy1ToLatLon, 101, 1515000, 5035000, "+proj=tmerc +lon_0=9 +k=0.9996 +x_0=1500000 +ellps=intl"},
+        {"Italy 2", Italy2ToLatLon, 101, 2312000, 4641000, "+proj=tmerc +lon_0=15 +k=0.9996 +x_0=2520000 +ellps=intl"},
+        {"Vicmap", VicmapToLatLon, Agd66, 320000, 5812000,
+         "+proj=tmerc +lon_0=145 +k=1 +x_0=500000 +y_0=10000000 +ellps=aust_SA"},
+        {"Vicgrid", VicgridToLatLon, Agd66, 2320000, 4411000,
+         "+proj=lcc +lat_0=-37 +lon_0=145 +lat_1=-36 +lat_2=-38 +x_0=2500000 +y_0=4500000 +ellps=aust_SA"},
+        {"Montana", MontanaSpToLatLon, Nad83, 410000, 260000,
+         "+proj=lcc +lat_0=44.25 +lon_0=-109.5 +lat_1=45 +lat_2=49 +x_0=600000 +ellps=GRS80"},
+        {"France I", FrenchLambertIToLatLon, Ntf, 655000, 1211000,
+         "+proj=lcc +lat_0=49.5 +lon_0=2.33722917 +lat_1=48.5985228 +lat_2=50.3959117 "
+         "+x_0=600000 +y_0=1200000 +a=6378249.2 +rf=293.466021"},
+        {"France II", FrenchLambertIIToLatLon, Ntf, 530000, 2133000,
+         "+proj=lcc +lat_0=46.8 +lon_0=2.33722917 +lat_1=45.8989244 +lat_2=47.6960144 "
+         "+x_0=600000 +y_0=2200000 +a=6378249.2 +rf=293.466021"},
+        {"France III", FrenchLambertIIIToLatLon, Ntf, 850000, 3120000,
+         "+proj=lcc +lat_0=44.1 +lon_0=2.33722917 +lat_1=43.1992914 +lat_2=44.9960939 "
+         "+x_0=600000 +y_0=3200000 +a=6378249.2 +rf=293.466021"},
+        {"France IV", FrenchLambertIVToLatLon, Ntf, 550000, 4190000,
+         "+proj=lcc +lat_0=42.165 +lon_0=2.33722917 +lat_1=41.5603877 +lat_2=42.7676633 "
+         "+x_0=234.358 +y_0=4185861.369 +a=6378249.2 +rf=293.466021"},
+        {"Swiss", SwissGridToLatLon, Ch1903, 512000, 117000,
+         "+proj=somerc +lat_0=46.952405555 +lon_0=7.439583333 +k_0=1 +x_0=600000 +y_0=200000 "
+         "+ellps=bessel"},
+    };
+    for (const Case& c : cases) {
+        double lat, lon, plat, plon;
+        ASSERT_TRUE(ProjInverse(c.proj, c.e, c.n, plat, plon)) << c.name;
+        EXPECT_TRUE(c.inverse(lat, lon, c.datum, c.e, c.n)) << c.name;
+        EXPECT_NEAR(lat, plat, 1e-8) << c.name;
+        EXPECT_NEAR(lon, plon, 1e-8) << c.name;
+    }
+}
+
+// The New Zealand Map Grid is a complex polynomial series, not a plain projection: PROJ's
+// nzmg carries the same published coefficients, good to a few millimetres inside the grid.
+TEST(NationalGrids, NewZealandMapGridAgreesWithProj) {
+    const char* nzmg = "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl";
+    struct Point {
+        double lat, lon;
+    };
+    for (const Point p : {Point{-36.85, 174.76}, Point{-41.29, 174.78}, Point{-45.87, 170.5}}) {
+        double e, n, pe, pn;
+        ASSERT_TRUE(ProjForward(nzmg, p.lat, p.lon, pe, pn));
+        ASSERT_TRUE(LatLonToNzmg(e, n, p.lat, p.lon));
+        EXPECT_NEAR(e, pe, 0.01) << p.lat;
+        EXPECT_NEAR(n, pn, 0.01) << p.lat;
+        double lat, lon, plat, plon;
+        ASSERT_TRUE(ProjInverse(nzmg, pe, pn, plat, plon));
+        ASSERT_TRUE(NzmgToLatLon(lat, lon, pe, pn));
+        EXPECT_NEAR(lat, plat, 1e-7) << p.lat;
+        EXPECT_NEAR(lon, plon, 1e-7) << p.lat;
+    }
+}
+
 // The Ordnance Survey's worked example: 52 39 27.2531 N, 1 43 4.5177 E on OSGB 1936 is
 // E 651409.903, N 313177.270.
 TEST(BritishGrid, OrdnanceSurveyWorkedExample) {

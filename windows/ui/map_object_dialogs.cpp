@@ -16,7 +16,7 @@
 #include "images/jpeg.h"
 #include "mapview/ui/bitmap_painter.h"
 #include "mapview/ui/map_objects_layer.h"
-#include "mapview/ui/object_items.h"
+#include "mapview/object_placement.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_symbols.h"
 #include "platform/dialogs.h"
@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -56,6 +57,18 @@ QSize AttachmentPictureSize(const QSize& picture, const QSize& panel)
     return {int(std::lround(ratio * h)), h};
 }
 
+QImage SymbolPreview(const QImage& bitmap, const QColor& face)
+{
+    if (bitmap.width() <= 18 && bitmap.height() <= 18)
+        return bitmap.width() == 18 && bitmap.height() == 18 ? bitmap.copy(0, 0, 17, 17) : bitmap;
+    const mapview::SymbolFit fit = mapview::FeatureSymbolFit(bitmap.width(), bitmap.height());
+    QImage preview(mapview::SymbolCells, mapview::SymbolCells, QImage::Format_RGB32);
+    preview.fill(face);
+    QPainter painter(&preview);
+    painter.drawImage(QRect(fit.left, fit.top, fit.width, fit.height), bitmap);
+    return preview;
+}
+
 TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmMfProperties>())
 {
     ui->setupUi(this);
@@ -82,7 +95,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
     connect(ui->bClearSymbol, &QPushButton::clicked, this, [this] {
         symbol_.clear();
-        ShowSymbol();
+        ShowNoSymbol();
     });
     if (core::TheProgramFiles().LanguageCode == "DUT") ui->bDefault->setFont(QFont("Arial Narrow"));
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
@@ -177,17 +190,27 @@ void TfmMfProperties::bSymbolClick()
     picker.Result = symbol_;
     picker.Execute();
     symbol_ = picker.Result.substr(0, 30);
-    ShowSymbol();
+    if (!symbol_.empty()) ShowSymbol();
 }
 
-// The symbol as the map draws it; none (or a file that does not load) leaves the preview empty.
+// The bitmap of the symbol folder; one that is missing or does not load leaves the preview
+// as it was.
 void TfmMfProperties::ShowSymbol()
 {
-    const QImage symbol = mapview::LoadFeatureSymbol(symbol_);
-    if (symbol.isNull())
-        ui->Image2->clear();
-    else
-        ui->Image2->setPixmap(QPixmap::fromImage(symbol));
+    if (symbol_.empty()) return ShowNoSymbol();
+    const std::string found =
+        core::ResolveProgramFilePath(core::TheProgramFiles().ProgramFolder + "/symbols/" + symbol_);
+    QImage bitmap;
+    if (found == "$$$" || !QFileInfo::exists(Q(found)) || !bitmap.load(Q(found))) return;
+    ui->Image2->setPixmap(QPixmap::fromImage(SymbolPreview(bitmap, palette().color(QPalette::Button))));
+}
+
+// No symbol: a single pixel of the button face.
+void TfmMfProperties::ShowNoSymbol()
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(palette().color(QPalette::Button));
+    ui->Image2->setPixmap(QPixmap::fromImage(dot));
 }
 
 void TfmMfProperties::bSaveClick()

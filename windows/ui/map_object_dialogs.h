@@ -23,6 +23,11 @@ namespace windows {
 // (wider than high) or height.
 QSize AttachmentPictureSize(const QSize& picture, const QSize& panel);
 
+// The symbol preview of a bitmap: up to 18 x 18 pixels as it is (exactly 18 x 18 loses its
+// last row and column), a larger one scaled with its proportions into 17 x 17 on the face
+// colour and centred.
+QImage SymbolPreview(const QImage& bitmap, const QColor& face);
+
 class TfmMfProperties : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +52,7 @@ protected:
 private:
     void FitAttachmentPicture();
     void ShowSymbol();
+    void ShowNoSymbol();
     int feature_ = 0;
     std::string symbol_;
     double lat_ = 0, lon_ = 0;

@@ -230,7 +230,16 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
         ApplyDatumCombo(*cDatum, section_, Options);
         RefreshList(true);
     });
-    connect(bMapDatum, &QToolButton::clicked, this, [this] { cDatum->setCurrentIndex(0); });
+    // The map's datum again, also when the box shows it already: the loaded map may have
+    // changed since, and the list is filled anew.
+    connect(bMapDatum, &QToolButton::clicked, this, [this] {
+        {
+            const QSignalBlocker quiet(cDatum);
+            cDatum->setCurrentIndex(0);
+        }
+        ApplyDatumCombo(*cDatum, section_, Options);
+        RefreshList(true);
+    });
     connect(bDeg, &QToolButton::clicked, this, [this] {
         Options.Mode = "DEG";
         RefreshList(true);

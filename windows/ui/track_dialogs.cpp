@@ -2,6 +2,7 @@
 #include "windows/ui/track_dialogs.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
@@ -191,6 +192,8 @@ void TfmTrackTime::bSaveClick()
     const double start = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
     data::StoreStatus().SetBusyCursor(true);
     const bool given = GiveTrackTimes(TrackNumber, start, ui->cSecs->value());
+    // A moment for the map and the track control to show the new times before the message.
+    if (given) core::DelayWithMessages(1000);
     data::StoreStatus().SetBusyCursor(false);
     if (given) platform::ShowMessage(core::ResourceString("     Done.....     "));
     accept();

@@ -15,6 +15,7 @@
 #include "data/point_sets.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
+#include "geodesy/datums.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -636,6 +637,38 @@ TEST_F(ObjectListRows, TheDeleteKeyDeletesTheFocusedMapObjectWithoutAQuestion)
         EXPECT_EQ(gone, c.deleted);
         EXPECT_EQ(onMap == "Deleted", c.deleted) << onMap.toStdString();
         EXPECT_EQ(dialogs.Texts(), c.told);
+    }
+}
+
+// "Set to the Datum of the currently Loaded Map" on the map object lists takes the datum of
+// the map loaded now, also when the box shows "Datum of Loaded Map" already: after another
+// datum became the map's, the positions are shown in it again and the hint names it.
+TEST_F(ObjectListRows, TheMapDatumButtonOfTheMapObjectListsTakesTheMapsDatumNow)
+{
+    data::MapFeatureTable[7].Lat = 45.3, data::MapFeatureTable[7].Lon = -29.5, data::MapFeatureTable[7].Name = "Gate";
+    data::MapCommentTable[9].Lat = 45.3, data::MapCommentTable[9].Lon = -29.5, data::MapCommentTable[9].Text = "Camp";
+    core::TheMapSession().LatLonFormat = "d";
+    const int mapDatum = core::TheMapSession().SourceDatumIndex;
+    const int otherDatum = geodesy::FindDatumIndex("European 1950");
+    ASSERT_NE(otherDatum, mapDatum);
+    for (const auto& [command, slot] : {std::pair{"MapFeatureList1Click", 7}, std::pair{"MapCommentList1Click", 9}}) {
+        SCOPED_TRACE(command);
+        QString latitude, hint;
+        OnNext<windows::TfmMapObjectList>([&](windows::TfmMapObjectList& list) {
+            ASSERT_EQ(list.cDatum->currentIndex(), 0);
+            core::TheMapSession().SourceDatumIndex = otherDatum;  // the map's datum is another now
+            list.bMapDatum->click();
+            int row = 0;
+            while (row < list.Model->rowCount() && list.Model->Rows()[std::size_t(row)].Slot != slot) ++row;
+            ASSERT_LT(row, list.Model->rowCount());
+            latitude = list.Model->index(row, 2).data().toString().trimmed();
+            hint = list.cDatum->toolTip();
+            list.reject();
+        });
+        ASSERT_TRUE(core::RunCommand(command));
+        core::TheMapSession().SourceDatumIndex = mapDatum;
+        EXPECT_EQ(latitude, "45.300000");
+        EXPECT_EQ(hint.toStdString(), geodesy::DatumTable[std::size_t(otherDatum)].Name);
     }
 }
 

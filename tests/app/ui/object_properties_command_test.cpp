@@ -26,6 +26,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -92,6 +96,56 @@ TEST_F(ObjectPropertiesCommandTest, TheFeaturesWaypointNameIsAsLongAsTheReceiver
         ASSERT_TRUE(core::RunCommand("Properties1Click"));
         EXPECT_EQ(f.WaypointName, c.saved);
         data::FreeControl(f.Control);
+    }
+}
+
+// The feature dialog previews the symbol bitmap of the symbols folder: one of up to 18 x 18
+// pixels as it is (exactly 18 x 18 cut to 17 x 17), a larger one scaled with its
+// proportions into 17 x 17 on the button face (34 x 16 becomes 17 x 8, 4 pixels down).
+TEST_F(ObjectPropertiesCommandTest, TheSymbolPreviewShowsTheBitmapAsTheDialogFitsIt)
+{
+    const std::string folder = core::TheProgramFiles().ProgramFolder + "/symbols";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const struct {
+        const char* file;
+        QSize bitmap, shown;
+        QPoint red, face;  // a pixel of the bitmap and one of the face around it (-1: none)
+    } cases[] = {
+        {"small.bmp", {16, 16}, {16, 16}, {15, 15}, {-1, -1}},
+        {"edge.bmp", {18, 18}, {17, 17}, {16, 16}, {-1, -1}},
+        {"wide.bmp", {34, 16}, {17, 17}, {8, 4}, {8, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QImage bitmap(c.bitmap, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        const QString path = QString::fromStdString(folder + "/" + c.file);
+        ASSERT_TRUE(bitmap.save(path, "BMP"));
+        data::MapFeatures& f = data::MapFeatureTable[3];
+        f = data::ClearedMapFeature();
+        f.Lat = 50, f.Lon = 10, f.Name = "GATE", f.SymbolFile = c.file;
+        pane->Objects().CreateMapFeatureControl(3);
+        ASSERT_NE(f.Control, nullptr);
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::MapFeature;
+        hit.Control = f.Control;
+        hit.Slot = 3;
+        pane->Objects().SetPopupObject(hit);
+        QImage shown;
+        QColor face;
+        OnNext<windows::TfmMfProperties>([&](windows::TfmMfProperties& dialog) {
+            shown = dialog.findChild<QLabel*>("Image2")->pixmap().toImage();
+            face = dialog.palette().color(QPalette::Button);
+            dialog.reject();
+        });
+        ASSERT_TRUE(core::RunCommand("Properties1Click"));
+        EXPECT_EQ(shown.size(), c.shown);
+        EXPECT_EQ(shown.pixelColor(c.red), QColor(Qt::red));
+        if (c.face.x() >= 0) {
+            EXPECT_EQ(shown.pixelColor(c.face), face);
+        }
+        data::FreeControl(f.Control);
+        QFile::remove(path);
     }
 }
 

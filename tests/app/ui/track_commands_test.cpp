@@ -14,12 +14,16 @@
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
 #include "windows/ui/track_control_window.h"
+#include "windows/ui/track_dialogs.h"
+#include "platform/clock.h"
 #include "windows/ui/track_point_list_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -30,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -156,6 +162,39 @@ TEST_F(TrackCommands, TrackReverseFromTrackControlTakesTheSelectedTrackAndTheNex
     });
     form->Item("TrackReverse1")->trigger();
     EXPECT_EQ(shown, (std::array<int, 2>{1, 2}));
+}
+
+// Add Date/Time from Track Control's menu gives the selected track's points the start plus
+// one interval each (the entered time is a shown time), pauses a second with the window
+// events running, and says it is done; the dialog's caption names the track.
+TEST_F(TrackCommands, AddDateTimeFromTrackControlTimesTheSelectedTrack)
+{
+    Track(1, 2);
+    Track(3, 3);
+    const double firstOfTrackOne = data::TrackTable[1].Head->Date;
+    windows::TfmTrackControl* control = TrackControlOn(3);
+    ASSERT_NE(control, nullptr);
+    QString caption;
+    testsupport::ProgramTest::OnNext<windows::TfmTrackTime>([&caption](windows::TfmTrackTime& d) {
+        caption = d.windowTitle();
+        d.findChild<QDateTimeEdit*>("DateTimePicker1")->setDate(QDate(2023, 3, 15));
+        d.findChild<QDateTimeEdit*>("DateTimePicker2")->setTime(QTime(10, 0, 0));
+        d.findChild<QDoubleSpinBox*>("cSecs")->setValue(1.5);
+        d.findChild<QPushButton*>("bSave")->click();
+    });
+    dialogs.asked.clear();
+    const std::int64_t before = platform::GetClock().TickCount();
+    PopupItem(*control, "Add Date/Time to Track Points")->trigger();
+    EXPECT_GE(platform::GetClock().TickCount() - before, 1000);
+    EXPECT_EQ(caption, "Set Date & Time for Track 3");
+    const double ten = 45000 + 10.0 / 24;  // 15 March 2023 10:00:00, no time-zone offset
+    std::vector<long> halfSeconds;
+    for (const data::TTrackPointRec* p = data::TrackTable[3].Head; p; p = p->Next)
+        halfSeconds.push_back(std::lround((p->Date - ten) * 86400 * 2));
+    EXPECT_EQ(halfSeconds, (std::vector<long>{3, 6, 9}));
+    EXPECT_EQ(data::TrackTable[1].Head->Date, firstOfTrackOne);
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().text, "     Done.....     ");
 }
 
 // The overview and the simulated receiver are told, and the program's own ones still do

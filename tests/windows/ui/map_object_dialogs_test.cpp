@@ -163,8 +163,8 @@ TEST_F(MapObjectDialogsTest, AttachedPicturesShowInThePanel)
     EXPECT_TRUE(dialogs.Texts().empty());
 }
 
-// "Symbol ..." picks a bitmap of the program's symbols folder and shows it as the map draws
-// it; Cancel in the picker keeps the symbol, Clear Symbol removes it.
+// "Symbol ..." picks a bitmap of the program's symbols folder and shows its preview; Cancel
+// in the picker keeps the symbol, Clear Symbol removes it.
 TEST_F(MapObjectDialogsTest, TheSymbolComesFromThePicker)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath("symbols"));
@@ -183,7 +183,7 @@ TEST_F(MapObjectDialogsTest, TheSymbolComesFromThePicker)
 
     TfmMfProperties dialog;
     dialog.Load(5);
-    EXPECT_TRUE(dialog.ui->Image2->pixmap().isNull());
+    EXPECT_EQ(dialog.ui->Image2->pixmap().size(), QSize(1, 1));  // no symbol: one button-face pixel
     pickFlag(true);
     dialog.ui->bSymbol->click();
     ASSERT_FALSE(dialog.ui->Image2->pixmap().isNull());
@@ -198,7 +198,7 @@ TEST_F(MapObjectDialogsTest, TheSymbolComesFromThePicker)
     again.Load(5);
     EXPECT_FALSE(again.ui->Image2->pixmap().isNull());
     again.ui->bClearSymbol->click();
-    EXPECT_TRUE(again.ui->Image2->pixmap().isNull());
+    EXPECT_EQ(again.ui->Image2->pixmap().size(), QSize(1, 1));
     again.bSaveClick();
     EXPECT_EQ(data::MapFeatureTable[5].SymbolFile, "");
     EXPECT_TRUE(dialogs.Texts().empty());
