@@ -183,7 +183,8 @@ void AppendTwoDigits(std::string& line, int v)
 
 }  // namespace
 
-std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date)
+std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date,
+                                 TrackAltitudeForm altitudeForm)
 {
     std::string line;
     line.reserve(80);
@@ -193,7 +194,10 @@ std::string FormatTrackPointLine(double lat, double lon, int newSegment, double 
     line += ',';
     line += std::to_string(newSegment);
     line += ',';
-    AppendRealField(line, altitude, 7, 0);
+    if (altitudeForm == TrackAltitudeForm::Tenths)
+        line += core::CommaToPoint(core::FormatFixed(altitude, 10, 1));  // a comma would split the field
+    else
+        AppendRealField(line, altitude, 7, 0);
     line += ',';
     AppendRealField(line, date, 13, 7);
     if (date != 0.0) {

@@ -33,8 +33,13 @@ struct TrackFileAttributes {
 // Defaults as above, the colour taken from the settings' track colour.
 TrackFileAttributes ParseTrackAttributes(std::string_view line);
 
+// How a point line writes the altitude: the track file in whole feet (width 7), the
+// moving map's track log in feet with one decimal and no padding.
+enum class TrackAltitudeForm { WholeFeet, Tenths };
+
 // The point line of one point (datum conversion is the caller's).
-std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date);
+std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date,
+                                 TrackAltitudeForm altitudeForm = TrackAltitudeForm::WholeFeet);
 
 // The date of a point line whose field 5 is 0: field 6 DDMMYY and field 7 HHMM plus
 // seconds; false when they give no valid date and time (the caller then takes "now").

@@ -175,7 +175,8 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         if (!core::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
     }
     if (core::TheSettings().AutoLogTrackToFile) {
-        const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, altitudeFt, fixTime);
+        const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, altitudeFt, fixTime,
+                                                              data::TrackAltitudeForm::Tenths);
         if (AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
             TrackLogWrite::Failed)
             ReportLogFileFailure(s, pane);

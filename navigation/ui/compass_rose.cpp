@@ -19,17 +19,13 @@ namespace navigation {
 
 double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle)
 {
+    // Looked for in this order, each word found overriding the one before.
     double turn = 0;
-    std::size_t last = std::string::npos;
     const std::pair<std::string, double> words[] = {{core::ResourceString("True"), 0.0},
                                                     {core::ResourceString("Magnetic"), variation},
                                                     {core::ResourceString("Course"), course}};
-    for (const auto& [word, value] : words) {
-        const std::size_t at = direction.rfind(word);
-        if (at == std::string::npos || (last != std::string::npos && at < last)) continue;
-        last = at;
-        turn = value - northAngle;
-    }
+    for (const auto& [word, value] : words)
+        if (direction.find(word) != std::string::npos) turn = value - northAngle;
     return turn;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,6 +106,13 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
 }
 
 TfmTrackMove::~TfmTrackMove() { core::SaveFormPlace(*this, "Track Move"); }
+
+// Closing only hides the window: its place is kept at once, not only when the program ends.
+void TfmTrackMove::closeEvent(QCloseEvent* event)
+{
+    core::SaveFormPlace(*this, "Track Move");
+    QWidget::closeEvent(event);
+}
 
 void TfmTrackMove::spTrackNoChange(int track)
 {

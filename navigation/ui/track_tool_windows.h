@@ -42,6 +42,9 @@ public:
     void spTrackNoChange(int track);
     // Button n of the arrow group: the whole track (or its active points) moves.
     void ArrowClick(int n);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose
 };
 
 class TfmTrackReverse final : public QDialog {

@@ -8,6 +8,8 @@
 #include "app/moving_map_link.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
+#include "core/unknown_values.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/track_file.h"
@@ -510,13 +512,16 @@ protected:
     }
 };
 
+// The altitude in feet with one decimal, a point even where the user's decimal separator is
+// a comma, and -777.0 when the fix had none.
 TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
 {
+    core::DecimalSeparatorChar = ',';
     Start();
     clock.ticks += 1000;
     navigation::ProcessMovingMapFix(51.5, -0.125, 777.0, 45000.25, 1234.5);
     clock.ticks += 1000;
-    navigation::ProcessMovingMapFix(-33.875, 151.25, 777.0, 45000.75, 1234.5);
+    navigation::ProcessMovingMapFix(-33.875, 151.25, 777.0, 45000.75, core::NoAltitude);
     const std::string expected =
         "Trovimapper Track Point File Version 2.0\r\n"
         "WGS 84\r\n"
@@ -524,8 +529,9 @@ TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
         "Reserved 3\r\n"
         "0,2,255,Track Log File - 15-Mar-23 12:00:00,1\r\n"
         "0\r\n"
-        "  51.500000,  -0.125000,1,   1235,45000.2500000, 15-Mar-23, 06:00:00\r\n"
-        " -33.875000, 151.250000,0,   1235,45000.7500000, 15-Mar-23, 18:00:00\r\n";
+        "  51.500000,  -0.125000,1,1234.5,45000.2500000, 15-Mar-23, 06:00:00\r\n"
+        " -33.875000, 151.250000,0,-777.0,45000.7500000, 15-Mar-23, 18:00:00\r\n";
+    core::DecimalSeparatorChar = '.';
     EXPECT_EQ(ReadFile(core::TheProgramFiles().AutoTrackLogFileName), expected);
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);  // memory logging off
 

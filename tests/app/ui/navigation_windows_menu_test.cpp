@@ -3,7 +3,7 @@
 // and the panel hidden when it closes alone), "Set Active Route" asking for a route file
 // when none is loaded and loading another, the replay colour kept in the settings and used
 // for the replayed path, the tool windows rolled up by their corner button, Find Map's size
-// and place kept, and the moving-map control window repainting the map as it shows; Route
+// and place kept, Track Move Control's place kept as it closes, and the moving-map control window repainting the map as it shows; Route
 // Detail's "Navigate To" on a point without a waypoint; the replayed path broken at segment
 // starts, and the replay taking the leg start but no navigation origin.
 #include "core/command_registry.h"
@@ -354,6 +354,19 @@ TEST_F(NavigationWindowsMenu, FindMapKeepsItsSizeAndPlace)
     maps->show();
     EXPECT_EQ(core::FramePlace(*maps), place);
     maps->close();
+}
+
+// Track Move Control is only hidden when closed: closing it keeps its place at once.
+TEST_F(NavigationWindowsMenu, TrackMoveControlKeepsItsPlaceWhenClosed)
+{
+    ASSERT_TRUE(core::RunCommand("TrackMoveControl1Click"));
+    QWidget* move = core::FindForm("fmTrackMove");
+    ASSERT_TRUE(move && move->isVisible());
+    core::MoveFrameTo(*move, QPoint(170, 130));
+    const QPoint place = core::FramePlace(*move);
+    move->close();
+    EXPECT_EQ(QPoint(core::ReadIniInteger("Track Move", "Left", -1), core::ReadIniInteger("Track Move", "Top", -1)),
+              place);
 }
 
 // Showing the moving-map control window (undocked, so the map keeps its size) repaints the map.

@@ -106,13 +106,14 @@ TEST_F(CompassRose, CourseTurnsTheRingAndCirclesStandAlone)
     EXPECT_EQ(At(image, 30, core::TheMapSession().CompassRose.Size - 20), QColor(Qt::white));
 }
 
-TEST(CompassRoseTurn, TheLastDirectionWordDecides)
+TEST(CompassRoseTurn, TheLastWordOfTheSearchOrderDecides)
 {
     const struct {
         const char* direction;
         double turn;
     } cases[] = {
-        {"True North", -10}, {"Magnetic North", 5 - 10}, {"Course", 90 - 10}, {"Course True", -10}, {"Northwards", 0}};
+        {"True North", -10}, {"Magnetic North", 5 - 10}, {"Course", 90 - 10}, {"Course True", 90 - 10}, {"True Magnetic", 5 - 10},
+        {"Magnetic True", 5 - 10}, {"Northwards", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(navigation::CompassRoseTurn(c.direction, 90, 5, 10), c.turn) << c.direction;
 }
