@@ -62,6 +62,8 @@ void TfmDshift::bWpShiftClick()
         data::BuildMapObjectHint(*w.Control);
     }
     if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionWaypointControls();
+    // The user sees where the shift put them, hidden ones included.
+    data::ShowWaypointControls(true);
 }
 
 }  // namespace mapmaking
