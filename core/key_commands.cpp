@@ -58,14 +58,14 @@ constexpr Row kRows[KeyCommandCount] = {
     {23, "Options - Area Calculation", 1, 29, 1, "AreaCalculation1Click"},
     {24, "Mov Map - Show GPS Fix Data", 1, 48, 1, "GPSFixData1Click"},
     {25, "Mov Map - NMEA Simulator", 1, 49, 1, "SoftwareSimulator1Click"},
-    {26, "Mov Map - Attach Cursor Line to Position", 1, 47, 1, "AttachCursorLinetoPosition1Click"},
+    {26, "Mov Map - Attach Cursor Line to Position", 1, 47, 1, "KeyToggleAttachCursorLinetoPosition1"},
     {27, "Mov Map - Show Regional Map Window", 1, 45, 1, "RegionalMap1Click"},
-    {28, "Mov Map - View Waypoint Proximity Zones", 1, 46, 1, "ViewWaypointProximityZones1Click"},
+    {28, "Mov Map - View Waypoint Proximity Zones", 1, 46, 1, "KeyToggleViewWaypointProximityZones1"},
     {29, "Nav - Navigate along a Route", 1, 17, 1, "AlongaRoute1Click"},
     {30, "Nav - Navigate to a Waypoint", 1, 18, 1, "WaypointfromaList1Click"},
     {31, "File - Assign Function Keys", 1, 2, 1, "AssignFunctionKeys1Click"},
     {32, "Nav - Cancel Navigation", 1, 19, 1, "xCancelNavigation1Click"},
-    {33, "Mov Map - On/Off Automatically Scroll Map", 1, 43, 1, "AutoCenterPosition1Click"},
+    {33, "Mov Map - On/Off Automatically Scroll Map", 1, 43, 1, "KeyToggleAutoCenterPosition1"},
     {34, "Other - Check for more Detailed Map", 1, 44, 1, "KeyToggleCheckForNewMap"},
     {35, "Other - Find Map at MM Position", 1, 42, 1, "KeyFindMapAtMovingMapPosition"},
     {36, "Other  - Save All Files", 1, 16, 1, "SaveAllButtonClick"},
@@ -108,8 +108,8 @@ constexpr Row kRows[KeyCommandCount] = {
     {75, "Options - Night Vision (Gray)", 2, 22, 1, "NightVisionGray1Click"},
     {76, "Options - Set Intensity (Cycle)", 2, 23, 1, "StepDisplayIntensity"},
     {77, "3D - Show Elevation", 2, 24, 0, "ShowElevationDisplay1Click"},
-    {78, "Mov Map - Log Track to File", 2, 25, 1, "LogTracktoFile1Click"},
-    {79, "Mov Map - Log Track to Memory / Map", 2, 26, 1, "LogTrackToMemoryMap1Click"},
+    {78, "Mov Map - Log Track to File", 2, 25, 1, "KeyToggleLogTracktoFile1"},
+    {79, "Mov Map - Log Track to Memory / Map", 2, 26, 1, "KeyToggleLogTrackToMemoryMap1"},
 };
 // clang-format on
 

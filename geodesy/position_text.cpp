@@ -142,10 +142,13 @@ double StrictNumber(const std::string& text) {
     std::string t = core::TrimBlanks(text);
     for (char& ch : t)
         if (ch == core::DecimalSeparatorChar) ch = '.';
+    // A plus sign is part of the number format; "inf" and "nan" are not numbers there.
+    const std::size_t start = !t.empty() && t[0] == '+' ? 1 : 0;
     double value = 0;
     const char* end = t.data() + t.size();
-    const auto [ptr, ec] = std::from_chars(t.data(), end, value);
-    if (t.empty() || ec != std::errc() || ptr != end)
+    const auto [ptr, ec] = std::from_chars(t.data() + start, end, value);
+    if (t.size() == start || ec != std::errc() || ptr != end || !std::isfinite(value) ||
+        (start == 1 && t[1] == '-'))
         throw std::invalid_argument("'" + text + "' is not a valid floating point value");
     return value;
 }

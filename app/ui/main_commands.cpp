@@ -719,6 +719,15 @@ void TfmMainForm::RegisterCommands()
     reg("KeyToggleTrackControl", [this] {
         if (QAbstractButton* b = Button("bShowTrackControl")) b->setChecked(!b->isChecked()), RunToolButton(b);
     });
+    // Items whose handler reads the check mark the click has just set: the key sets it first.
+    for (const char* name : {"AttachCursorLinetoPosition1", "ViewWaypointProximityZones1", "AutoCenterPosition1",
+                              "LogTracktoFile1", "LogTrackToMemoryMap1"}) {
+        const std::string item = name;
+        core::RegisterCommand("KeyToggle" + item, [this, item] {
+            if (QAction* a = Item(item)) a->setChecked(!a->isChecked());
+            core::RunCommand(item + "Click");
+        });
+    }
     reg("KeyTogglePointControl", [this] {
         if (QAbstractButton* b = Button("bShowPointControl")) b->setChecked(!b->isChecked()), RunToolButton(b);
     });

@@ -335,7 +335,14 @@ void LayoutUserToolbar(TfmMainForm& form)
     if (s.Position == core::ResourceString("Right")) area = Qt::RightToolBarArea;
     if (form.toolBarArea(form.toolbar1Bar) != area) {
         form.removeToolBar(form.toolbar1Bar);
-        form.addToolBar(area, form.toolbar1Bar);
+        if (area == Qt::TopToolBarArea && form.Panel1Bar) {
+            // Back at the top: a row of its own between the main tool bar and the position bar.
+            form.insertToolBar(form.Panel1Bar, form.toolbar1Bar);
+            if (!form.toolBarBreak(form.toolbar1Bar)) form.insertToolBarBreak(form.toolbar1Bar);
+            if (!form.toolBarBreak(form.Panel1Bar)) form.insertToolBarBreak(form.Panel1Bar);
+        } else {
+            form.addToolBar(area, form.toolbar1Bar);
+        }
         form.toolbar1Bar->setVisible(core::TheSettings().UserToolbarVisible);
     }
     int limit = 0;

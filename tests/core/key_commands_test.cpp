@@ -63,7 +63,7 @@ TEST_F(KeyCommandFixture, LookupsByCodeAndName)
 
 TEST_F(KeyCommandFixture, DispatchRunsTheHandlerOrSaysItIsMissing)
 {
-    for (const char* h : {"MovingMapControl1Click", "Zoom75", "KeyReceiver57", "LogTrackToMemoryMap1Click"}) Record(h);
+    for (const char* h : {"MovingMapControl1Click", "Zoom75", "KeyReceiver57", "KeyToggleLogTrackToMemoryMap1"}) Record(h);
     core::ExecuteKeyCommand(1);
     core::ExecuteKeyCommand(65);
     core::ExecuteKeyCommand(57);
@@ -71,7 +71,7 @@ TEST_F(KeyCommandFixture, DispatchRunsTheHandlerOrSaysItIsMissing)
     core::ExecuteKeyCommand(0);    // separator: nothing
     core::ExecuteKeyCommand(500);  // unknown: nothing
     EXPECT_EQ(ran, (std::vector<std::string>{"MovingMapControl1Click", "Zoom75", "KeyReceiver57",
-                                             "LogTrackToMemoryMap1Click"}));
+                                             "KeyToggleLogTrackToMemoryMap1"}));
     platform::ScriptedDialogs dialogs;
     core::ExecuteKeyCommand(12);  // datum list: no window yet
     ASSERT_EQ(dialogs.asked.size(), 1u);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -329,3 +330,24 @@ TEST_F(MainMenuFixture, PositionReadOutsShowTheirWholeText)
 }
 
 }  // namespace
+
+// The user tool bar moved to a side and back to the top stands again between the main
+// tool bar and the position bar, each on its own row.
+TEST_F(MapFileItems, UserToolbarBackAtTheTopStandsBetweenTheMainBarAndThePositionBar)
+{
+    form->show();
+    form->toolbar1Bar->setVisible(true);
+    core::TheSettings().UserToolbarVisible = true;
+    for (const char* position : {"Left", "Top", "Right", "Top", "Top"}) {
+        core::WriteIniString("Toolbar", "Position", position);
+        form->BuildUserToolbar();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(form->toolBarArea(form->toolbar1Bar), Qt::TopToolBarArea);
+    const QRect main = form->dpnPanel1->geometry(), user = form->toolbar1Bar->geometry(),
+                position = form->Panel1Bar->geometry();
+    EXPECT_GE(user.top(), main.bottom());
+    EXPECT_GE(position.top(), user.bottom());
+    EXPECT_TRUE(form->toolBarBreak(form->toolbar1Bar));
+    EXPECT_TRUE(form->toolBarBreak(form->Panel1Bar));
+}

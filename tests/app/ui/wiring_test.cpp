@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/key_commands.h"
+#include "core/settings_store.h"
 #include "core/menu_tables.h"
 #include "app/attachments.h"
 #include "app/object_commands.h"
@@ -971,4 +972,33 @@ TEST_F(WiringTest, ABoxOverTheMapGoesToTheToolThatIsOn)
     main->Item("MarkWaypoints1")->trigger();
     drawBox();
     EXPECT_EQ(data::WaypointTable[1].Selected, 1);
+}
+
+// A key command bound to a menu item with a check mark toggles that mark and what it
+// stands for, as a click on the item does.
+TEST_F(WiringTest, KeyCommandsOfCheckedMenuItemsToggleTheirMark)
+{
+    struct Case {
+        int code;
+        const char* item;
+    };
+    const Case cases[] = {{3, "PlotRoutesonMap1"},      {4, "MenuShowTrack"},
+                          {26, "AttachCursorLinetoPosition1"}, {28, "ViewWaypointProximityZones1"},
+                          {33, "AutoCenterPosition1"},   {78, "LogTracktoFile1"},
+                          {79, "LogTrackToMemoryMap1"}};
+    for (const Case& c : cases) {
+        QAction* item = main->Item(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        ASSERT_TRUE(item->isCheckable()) << c.item;
+        const bool before = item->isChecked();
+        RunClosingWindows([&] { core::ExecuteKeyCommand(c.code); });
+        EXPECT_NE(item->isChecked(), before) << c.item;
+        RunClosingWindows([&] { core::ExecuteKeyCommand(c.code); });
+        EXPECT_EQ(item->isChecked(), before) << c.item;
+    }
+    // The logging flags follow the marks.
+    const bool toMap = core::TheSettings().AutoLogTrackToMap;
+    core::ExecuteKeyCommand(79);
+    EXPECT_NE(core::TheSettings().AutoLogTrackToMap, toMap);
+    EXPECT_EQ(core::ReadIniBool("Navigation", "Auto Log Track to Map", toMap), !toMap);
 }
