@@ -24,7 +24,9 @@ bool ZoomKeyDown(int key)
 bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     MapPane* pane = ActiveMapPane();
-    if (pane && !MapPaneLinksOf().NamePanelVisible() && pane->FormKeyDown(key, modifiers)) return true;
+    if (pane && !MapPaneLinksOf().NamePanelVisible() &&
+        pane->FormKeyDown(key, modifiers, MapPane::KeySource::ToolWindow))
+        return true;
     return core::HandleZoomFunctionKey(key);
 }
 

@@ -695,8 +695,9 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     mapFrame_.Map3->update();
 }
 
-bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
+bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source)
 {
+    const bool toolWindow = source == KeySource::ToolWindow;
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
     mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
@@ -728,7 +729,7 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
         }
         return true;
     }
-    if (arrow && !shift && !calibrating) {
+    if (arrow && !shift && (!calibrating || toolWindow)) {
         if (core::TheMapSession().CursorLineMode) {
             mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
             mapFrame_.KeysReleased = false;
