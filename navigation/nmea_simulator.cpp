@@ -102,7 +102,8 @@ void StepSimSpeed(TSimulatorState& sim, double delta)
     if (sim.SimSpeed < 0) sim.SimSpeed = 0;
 }
 
-std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double variation, double utcNow)
+std::string SimulatorStep(TSimulatorState& sim, double knotsFactor,
+                          const std::function<double(double lat, double lon)>& variationAt, double utcNow)
 {
     const double vk = knotsFactor * sim.SimSpeed;
     const double d = vk / 3600.0 * kPi / 10800.0;
@@ -115,6 +116,7 @@ std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double varia
     const double lon2 = geodesy::FloatMod(lon1 - dlon + kPi, 2 * kPi) - kPi;
     sim.SimLat = lat2 * 180.0 / kPi;
     sim.SimLon = -lon2 * 180.0 / kPi;
+    const double variation = variationAt(sim.SimLat, sim.SimLon);
 
     std::string variationFields = ",";
     if (variation != geodesy::kNoMagneticVariation) {
@@ -135,9 +137,11 @@ void SimulatorTick()
 {
     if (!MovingMapStateOf().MovingMapOn) return;
     TSimulatorState& sim = SimulatorStateOf();
-    const double variation = geodesy::MagneticVariationAt(sim.SimLat, sim.SimLon, data::ManualMagneticVariation());
+    const auto variationAt = [](double lat, double lon) {
+        return geodesy::MagneticVariationAt(lat, lon, data::ManualMagneticVariation());
+    };
     const std::string sentence =
-        SimulatorStep(sim, SimKnotsFactor(core::TheSettings().SpeedUnit), variation, gps::UtcNow());
+        SimulatorStep(sim, SimKnotsFactor(core::TheSettings().SpeedUnit), variationAt, gps::UtcNow());
     MapPaneHostOf().SetStatusText(1, "<" + core::ResourceString("Simulator") + ">");
     gps::ProcessNmeaLine(sentence);
 }

@@ -2,6 +2,7 @@
 // sent as a "$GPRMC" sentence through the NMEA input, exactly as a receiver would send it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace navigation {
@@ -28,9 +29,11 @@ void StepSimCourse(TSimulatorState& sim, double delta);
 void StepSimSpeed(TSimulatorState& sim, double delta);
 
 // Moves the position one second along the great circle of the course and gives the
-// sentence for it. variation: degrees east positive, geodesy::kNoMagneticVariation when
-// unknown; utcNow: days since 30 Dec 1899, written as the sentence's time and date.
-std::string SimulatorStep(TSimulatorState& sim, double knotsFactor, double variation, double utcNow);
+// sentence for it. variationAt: the variation at the new position, degrees east positive,
+// geodesy::kNoMagneticVariation when unknown; utcNow: days since 30 Dec 1899, written as
+// the sentence's time and date.
+std::string SimulatorStep(TSimulatorState& sim, double knotsFactor,
+                          const std::function<double(double lat, double lon)>& variationAt, double utcNow);
 
 // One tick of the simulator window: the step with the user's settings, status panel 1
 // "<Simulator>", and the sentence to the NMEA input. Nothing while the moving map is off.

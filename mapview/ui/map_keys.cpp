@@ -23,7 +23,7 @@ bool ZoomKeyDown(int key)
 bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     MapPane* pane = ActiveMapPane();
-    if (pane && pane->FormKeyDown(key, modifiers)) return true;
+    if (pane && pane->FormKeyDown(key, modifiers, MapPane::KeySource::ToolWindow)) return true;
     return core::HandleZoomFunctionKey(key);
 }
 

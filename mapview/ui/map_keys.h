@@ -12,8 +12,8 @@ bool ZoomKeyDown(int key);
 
 // Every map key: unless the main window's name-search panel shows, Shift+Enter clicks the map
 // with its tool at the mouse cursor, Shift+arrows move the mouse cursor by a pixel, arrows
-// scroll the map and Page Up/Down zoom it, as in the map itself; then (panel or not) F2..F12
-// run their presets. True when the key was taken.
+// scroll the map (also while the calibration panel shows) and Page Up/Down zoom it; then
+// (panel or not) F2..F12 run their presets. True when the key was taken.
 bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace mapview

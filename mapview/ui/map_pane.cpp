@@ -698,10 +698,11 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     mapFrame_.Map3->update();
 }
 
-bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
+bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source)
 {
     // The docked name search keeps the arrows, Enter and the page keys for its own list.
     if (MapPaneLinksOf().NamePanelVisible()) return false;
+    const bool toolWindow = source == KeySource::ToolWindow;
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();
     mapview::TScrollBox1& box = *mapFrame_.ScrollBox1;
@@ -733,7 +734,7 @@ bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys)
         }
         return true;
     }
-    if (arrow && !shift && !calibrating) {
+    if (arrow && !shift && (!calibrating || toolWindow)) {
         if (core::TheMapSession().CursorLineMode) {
             mapFrame_.DrawCursorLine('r', 1, 1, 1, 1);
             mapFrame_.KeysReleased = false;

@@ -68,8 +68,10 @@ public:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QPoint at);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at);
-    // True when the key was the pane's.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers keys);
+    // True when the key was the pane's. A tool window's arrows scroll the map while the
+    // calibration panel shows too.
+    enum class KeySource { Map, ToolWindow };
+    bool FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source = KeySource::Map);
     void ShowCursorPosition(int x, int y);
     // The cursor zoom window (while it is shown) pictures the image around an image pixel.
     void UpdateCursorZoom(int imageX, int imageY);

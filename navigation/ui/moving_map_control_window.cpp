@@ -88,7 +88,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
 
     nSpeedtxt = ValueBox(this, "nSpeedtxt", "red");
     nAltitudetxt = ValueBox(this, "nAltitudetxt", "teal");
-    nCourseTxt = ValueBox(this, "nCourseTxt", "green");
+    nCourseTxt = ValueBox(this, "nCourseTxt", "lime");
     nMagCoursetxt = ValueBox(this, "nMagCoursetxt", "blue");
     nAltitudeLabel = new QLabel(tr("Alt"), this);
     grid->addWidget(new QLabel(tr("Speed"), this), 2, 0);

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -152,7 +153,7 @@ public:
             w->resize(w->sizeHint().width(), links.MapHeight());
             panel->show();
         }
-        w->bStartStop->setText(QObject::tr("Stop"));
+        w->ShowTracking(true);
         w->show();
     }
     void CloseWindow() override
@@ -253,6 +254,7 @@ TfmMultiTrack::TfmMultiTrack(QWidget* parent) : QWidget(parent, Qt::Tool)
         layout->addWidget(b);
     };
     button(bStartStop, "bStartStop", tr("Stop"), tr("Start/Stop Tracking"));
+    ShowTracking(true);
     button(bProperties, "bProperties", tr("Properties"), tr("Adjust vehicle properties"));
     button(bDelete, "bDelete", tr("Delete"), tr("Delete the Selected Vehicle"));
     button(bClose, "bClose", tr("Close"), tr("Stop Tracking and Close the MultiTrak Window"));
@@ -318,13 +320,19 @@ void TfmMultiTrack::ActiveVehicleChange()
     }
 }
 
+void TfmMultiTrack::ShowTracking(bool running)
+{
+    bStartStop->setText(running ? tr("Stop") : tr("Start"));
+    bStartStop->setIcon(style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+}
+
 void TfmMultiTrack::bStartStopClick()
 {
     if (bStartStop->text() != tr("Start")) {
-        bStartStop->setText(tr("Start"));
+        ShowTracking(false);
         StopMultiTrack();
     } else {
-        bStartStop->setText(tr("Stop"));
+        ShowTracking(true);
         StartMultiTrack();
     }
 }

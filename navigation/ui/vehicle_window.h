@@ -31,6 +31,8 @@ public:
     // The ID joins the active list; true when the list showed " -None-" and now shows it.
     bool AddActiveVehicle(const std::string& id);
 
+    // The Start/Stop button's caption and glyph: "Stop" while tracking runs, else "Start".
+    void ShowTracking(bool running);
     void ActiveVehicleChange();
     void bStartStopClick();
     void bPropertiesClick();

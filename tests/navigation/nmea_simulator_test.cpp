@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +52,12 @@ std::string Field(const std::string& sentence, int n)
     return sentence.substr(start, end - start);
 }
 
+// The same variation wherever the position is.
+std::function<double(double, double)> Variation(double degrees)
+{
+    return [degrees](double, double) { return degrees; };
+}
+
 class NmeaSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +82,7 @@ TEST_F(NmeaSimulatorTest, EachTickIsAGreatCircleStep)
         sim.SimSpeed = c.knots;
         for (int i = 0; i < 3; ++i) {
             const double lat = sim.SimLat, lon = sim.SimLon;
-            navigation::SimulatorStep(sim, 1.0, 777.0, 45000.0);
+            navigation::SimulatorStep(sim, 1.0, Variation(777.0), 45000.0);
             // One second of travel along the course.
             EXPECT_NEAR(Metres(lat, lon, sim.SimLat, sim.SimLon), c.knots / 3600.0 * 1852.0, 1e-6);
             if (c.knots > 0) {
@@ -96,7 +104,17 @@ TEST_F(NmeaSimulatorTest, SentenceFields)
     sim.SimCourse = 359;
     // 10 km/h for one second along 359 degrees; UTC 15 Mar 2023 13:14:15.
     const double utc = 45000.0 + (13 * 3600 + 14 * 60 + 15) / 86400.0;
-    const std::string s = navigation::SimulatorStep(sim, navigation::SimKnotsFactor("KPH"), -4.25, utc);
+    // The variation is the one at the new position.
+    double askedLat = 0, askedLon = 0;
+    const auto variationAt = [&](double lat, double lon) {
+        askedLat = lat;
+        askedLon = lon;
+        return -4.25;
+    };
+    const std::string s = navigation::SimulatorStep(sim, navigation::SimKnotsFactor("KPH"), variationAt, utc);
+    EXPECT_EQ(askedLat, sim.SimLat);
+    EXPECT_EQ(askedLon, sim.SimLon);
+    EXPECT_GT(askedLat, 5.5);
     EXPECT_EQ(s.substr(0, 7), "$GPRMC,");
     EXPECT_EQ(Field(s, 1), "131415");
     EXPECT_EQ(Field(s, 2), "A");
@@ -115,7 +133,7 @@ TEST_F(NmeaSimulatorTest, SentenceFields)
     sim.SimSpeed = 0;
     sim.SimLat = 10.0 - 1e-7;  // minutes round to 60.000: carried into the degrees
     sim.SimLon = 0.0;
-    const std::string still = navigation::SimulatorStep(sim, 1.0, 777.0, utc);
+    const std::string still = navigation::SimulatorStep(sim, 1.0, Variation(777.0), utc);
     EXPECT_EQ(Field(still, 3), "1000.000");
     EXPECT_EQ(Field(still, 5), "000.000");
     EXPECT_EQ(Field(still, 7), "0.0000");
@@ -153,7 +171,7 @@ TEST_F(NmeaSimulatorTest, GpsdDecodesEverySentence)
         sim.SimSpeed = 40;
         sim.SimCourse = 123;
         for (int i = 0; i < 20; ++i) {
-            out << navigation::SimulatorStep(sim, 1.0, 22.5, 45000.25 + i / 86400.0) << "\r\n";
+            out << navigation::SimulatorStep(sim, 1.0, Variation(22.5), 45000.25 + i / 86400.0) << "\r\n";
             positions.emplace_back(sim.SimLat, sim.SimLon);
         }
     }

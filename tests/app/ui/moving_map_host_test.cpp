@@ -293,6 +293,24 @@ TEST_F(MovingMapHostTest, CursorZoomWindowFollowsThePositionUnlessAPlacementTool
     EXPECT_EQ(zoom->ZoomImage().pixel(33, 33) & 0xFFFFFF, expected & 0xFFFFFF);
 }
 
+// The four read-outs keep their colours: speed red, altitude teal, true course lime and
+// magnetic course blue.
+TEST_F(MovingMapHostTest, ControlWindowReadoutsHaveTheirColours)
+{
+    auto* control = OpenControlWindow();
+    ASSERT_NE(control, nullptr);
+    const std::pair<QLabel*, QRgb> boxes[] = {
+        {control->nSpeedtxt, qRgb(255, 0, 0)},
+        {control->nAltitudetxt, qRgb(0, 128, 128)},
+        {control->nCourseTxt, qRgb(0, 255, 0)},
+        {control->nMagCoursetxt, qRgb(0, 0, 255)},
+    };
+    for (const auto& [box, colour] : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->grab().toImage().pixel(1, 1) & 0xFFFFFF, colour & 0xFFFFFF);
+    }
+}
+
 TEST_F(MovingMapHostTest, MagneticCourseWithoutVariationInTheSentence)
 {
     auto* control = OpenControlWindow();

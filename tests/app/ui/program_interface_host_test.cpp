@@ -73,6 +73,30 @@ TEST_F(ProgramInterfaceHost, VehicleTrackingDocksItsWindowAndEndsByCommand)
     EXPECT_EQ(replies, (std::vector<std::string>{"503 0", "502 0"}));
 }
 
+// The window's Start/Stop button stops and starts tracking, its glyph following its caption.
+TEST_F(ProgramInterfaceHost, VehicleWindowStartStopButtonShowsItsGlyph)
+{
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    core::RunCommand("Start1Click");
+    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(core::FindForm("fmMultiTrack"));
+    ASSERT_TRUE(window);
+    const auto glyph = [&](QStyle::StandardPixmap kind) {
+        return window->style()->standardIcon(kind).pixmap(16).toImage();
+    };
+    const auto shown = [&] { return window->bStartStop->icon().pixmap(16).toImage(); };
+    EXPECT_EQ(window->bStartStop->text(), "Stop");
+    EXPECT_EQ(shown(), glyph(QStyle::SP_MediaStop));
+    window->bStartStop->click();
+    EXPECT_FALSE(navigation::MultiTrackStateOf().MultiTrackRunning);
+    EXPECT_EQ(window->bStartStop->text(), "Start");
+    EXPECT_EQ(shown(), glyph(QStyle::SP_MediaPlay));
+    window->bStartStop->click();
+    EXPECT_TRUE(navigation::MultiTrackStateOf().MultiTrackRunning);
+    EXPECT_EQ(window->bStartStop->text(), "Stop");
+    EXPECT_EQ(shown(), glyph(QStyle::SP_MediaStop));
+    navigation::EndMultiTrack();
+}
+
 // A deleted active vehicle leaves no vehicle followed: the next new vehicle takes its slot
 // as a new one, not followed in its place but offered in the active-vehicle list.
 TEST_F(ProgramInterfaceHost, DeletedVehicleFreesItsSlotForANewVehicle)

@@ -7,7 +7,12 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "mapmaking/calibration_mode.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "mapview/ui/map_scroll_box.h"
+#include "mapview/ui/overview_window.h"
+#include "mapview/ui/pane_store_views.h"
 #include "navigation/ui/moving_map_control_window.h"
 #include "tests/support/program_fixture.h"
 
@@ -90,6 +95,41 @@ TEST_F(ToolWindowKeys, EachToolWindowWorksTheMainMapAsItsKeysSay)
         Press(window, Qt::Key_Left);
         EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
     }
+}
+
+// The control windows' arrows scroll the map also while the calibration panel shows, and
+// each arrow, sideways too, brings the overview's guide box along.
+TEST_F(ToolWindowKeys, ControlWindowArrowsScrollWhileCalibratingAndMoveTheGuideBox)
+{
+    auto* overview = dynamic_cast<mapview::TfmMapView*>(core::FindForm("fmMapView"));
+    ASSERT_NE(overview, nullptr);
+    overview->show();
+    core::TheSettings().DockControls = false;
+    ASSERT_TRUE(core::RunCommand("MovingMapControl1Click"));
+    ASSERT_TRUE(core::RunCommand("NavigationControl1Click"));
+    const int inc = core::TheSettings().MapScrollIncrement;
+    for (const bool calibrating : {false, true}) {
+        if (calibrating) {
+            form->Item("CheckCalibration1")->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(mapmaking::CalibrationMode().CalPanelActive);
+        }
+        for (const char* name : {"fmMovingMapControl", "fmNavControl"}) {
+            SCOPED_TRACE(std::string(name) + (calibrating ? " calibrating" : ""));
+            QWidget* window = core::FindForm(name);
+            ASSERT_NE(window, nullptr);
+            Reset();
+            mapview::UpdateOverviewGuideBox();
+            const int left = overview->GuideRect().left();
+            Press(window, Qt::Key_Right);
+            EXPECT_EQ(form->ScrollBox1->hPosition(), inc);
+            EXPECT_GT(overview->GuideRect().left(), left);
+            Press(window, Qt::Key_Left);
+            EXPECT_EQ(form->ScrollBox1->hPosition(), 0);
+            EXPECT_EQ(overview->GuideRect().left(), left);
+        }
+    }
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
 }
 
 // A track log distance picked from the moving-map control's list hands the keys back to
