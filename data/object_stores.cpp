@@ -39,20 +39,6 @@ std::string UsedText(const char* usedResource, int count, int capacity)
            std::to_string(capacity);
 }
 
-void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, bool grayWhenUnsaved,
-                   const std::string& hintPrefix)
-{
-    FileButtonColour colour = saved ? FileButtonColour::Black : FileButtonColour::Red;
-    std::string hint;
-    if (core::IsBlank(fileName)) {
-        if (saved || grayWhenUnsaved) colour = FileButtonColour::Gray;
-        hint = hintPrefix + core::ResourceString("No File Loaded");
-    } else {
-        hint = hintPrefix + fileName;
-    }
-    StoreStatus().ShowFileButton(kind, colour, hint);
-}
-
 }  // namespace
 
 namespace {
@@ -376,6 +362,20 @@ void ConvertRoutesDatum(int from, int to, double fLat, double fLon, double tLat,
 }
 
 // ---- file state
+
+void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, bool grayWhenUnsaved,
+                   const std::string& hintPrefix)
+{
+    FileButtonColour colour = saved ? FileButtonColour::Black : FileButtonColour::Red;
+    std::string hint;
+    if (core::IsBlank(fileName)) {
+        if (saved || grayWhenUnsaved) colour = FileButtonColour::Gray;
+        hint = hintPrefix + core::ResourceString("No File Loaded");
+    } else {
+        hint = hintPrefix + fileName;
+    }
+    StoreStatus().ShowFileButton(kind, colour, hint);
+}
 
 void UpdateWaypointFileButton(bool saved)
 {

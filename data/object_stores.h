@@ -137,6 +137,10 @@ void ConvertRoutesDatum(int fromDatum, int toDatum, double fromLatShift, double 
                         double toLatShift, double toLonShift);
 
 // ---- file state
+// Shows a data file's button: black when saved, red when changed, gray with no file loaded
+// (and saved, or always when grayWhenUnsaved); the hint names the file after hintPrefix.
+void ShowFileState(DataFileKind kind, bool saved, const std::string& fileName, bool grayWhenUnsaved,
+                   const std::string& hintPrefix);
 void UpdateWaypointFileButton(bool saved);
 void UpdateEventFileButton(bool saved);
 void UpdateRouteFileButton(bool saved);

@@ -143,13 +143,6 @@ bool OwnMapPixelToLatLon(const OwnMapCalibration& map, int x, int y, double& lat
     return data::CalibratedPixelToPosition(Calibrated(map), x, y, lat, lon);
 }
 
-bool OwnMapGridToLatLon(const OwnMapCalibration& map, const std::string& key, int datum, double easting,
-                        double northing, double& lat, double& lon)
-{
-    return geodesy::ProjectionInverse(geodesy::FindProjectionEntry(key), map.ProjParams, lat, lon, easting, northing,
-                                      datum);
-}
-
 bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recordedImage, const std::string& windowName,
                      images::Bitmap& image)
 {

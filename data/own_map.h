@@ -72,9 +72,6 @@ bool CalibrateOwnMap(OwnMapCalibration& map, const data::CalibrationRules& rules
 bool OwnMapLatLonToPixel(const OwnMapCalibration& map, double lat, double lon, double zoomPercent, int& x, int& y);
 // Full-resolution image pixel -> position, the longitude as the projection gives it.
 bool OwnMapPixelToLatLon(const OwnMapCalibration& map, int x, int y, double& lat, double& lon);
-// The map projection's inverse with the map's parameters, for the projection key given.
-bool OwnMapGridToLatLon(const OwnMapCalibration& map, const std::string& key, int datum, double easting,
-                        double northing, double& lat, double& lon);
 
 // The image of an own map, found as map opening finds a moved image (without stream
 // addresses and "#CD#" paths) and read whole. windowName ("Index Map", "Regional Map")

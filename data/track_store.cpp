@@ -349,16 +349,8 @@ TTrackPointRec* GetLastTrackPoint(int track)
 void UpdateTrackFileButton(bool saved)
 {
     TrackTable[1].TrackSaved = saved;
-    const std::string& file = TrackTable[1].TrackFile;
-    auto colour = saved ? data::FileButtonColour::Black : data::FileButtonColour::Red;
-    std::string hint = core::ResourceString("Track") + " 1 - ";
-    if (core::IsBlank(file)) {
-        if (saved) colour = data::FileButtonColour::Gray;
-        hint += core::ResourceString("No File Loaded");
-    } else {
-        hint += file;
-    }
-    data::StoreStatus().ShowFileButton(data::DataFileKind::Track, colour, hint);
+    ShowFileState(DataFileKind::Track, saved, TrackTable[1].TrackFile, false,
+                  core::ResourceString("Track") + " 1 - ");
 }
 
 void MarkActiveTrackChanged()

@@ -46,13 +46,6 @@ double IndexPixelToLon(const IndexMapState& index, int x, int y)
     return lon > 180 ? lon - 360 : lon;
 }
 
-bool IndexGridToLatLon(const IndexMapState& index, const std::string& projectionPrefix, double& latitude,
-                       double& longitude, int datum, double easting, double northing)
-{
-    return data::OwnMapGridToLatLon(index.Map.Calibration, projectionPrefix, datum, easting, northing, latitude,
-                                    longitude);
-}
-
 void PlaceIndexCoverage(IndexMapState& index)
 {
     data::OwnMapCoverage& c = index.Map.Coverage;

@@ -50,10 +50,6 @@ void LatLonToIndexPixel(const IndexMapState& index, int& x, int& y, double latit
 // 360 lower.
 double IndexPixelToLat(const IndexMapState& index, int x, int y);
 double IndexPixelToLon(const IndexMapState& index, int x, int y);
-// The inverse of the projection named by its key, with the index map's parameters and
-// UTM meridian; false when it fails.
-bool IndexGridToLatLon(const IndexMapState& index, const std::string& projectionPrefix, double& latitude,
-                       double& longitude, int datum, double easting, double northing);
 
 // The coverage points' positions from their pixels (negative pixels become 0).
 void PlaceIndexCoverage(IndexMapState& index);

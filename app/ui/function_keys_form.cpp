@@ -47,7 +47,7 @@ void TfmFKeys::FormCreate()
     QStringList captions;
     for (int i = 1; i <= core::KeyCommandCount; ++i)
         if (core::KeyCommandTable[i].Available == 1) captions << platform::ToQString(core::KeyCommandTable[i].Name);
-    captions.sort();
+    captions.sort(Qt::CaseInsensitive);  // as a sorted list box orders its items
     for (int k = 2; k <= 12; ++k) {
         QComboBox* box = cFK[k];
         box->clear();

@@ -6,6 +6,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QStorageInfo>
@@ -27,6 +28,13 @@ void ForwardKey(QKeyEvent* event, const QString& replacement, Handle handle)
                       event->count());
     handle(&changed);
     event->setAccepted(changed.isAccepted());
+}
+
+// Focus that Qt answers by selecting the whole text (Tab, Shift+Tab, an accelerator).
+bool EnteredByKey(const QFocusEvent* event)
+{
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+           event->reason() == Qt::ShortcutFocusReason;
 }
 
 }  // namespace
@@ -56,6 +64,14 @@ void TdpnLEdit::keyPressEvent(QKeyEvent* event)
     QString replacement;
     if (HandlePictureKey(this, picture_, true, event, replacement)) return;
     ForwardKey(event, replacement, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
+}
+
+void TdpnLEdit::focusInEvent(QFocusEvent* event)
+{
+    const bool selected = hasSelectedText();
+    const int caret = cursorPosition();
+    QLineEdit::focusInEvent(event);
+    if (!selected && EnteredByKey(event)) setCursorPosition(caret);  // undoes Qt's select-all
 }
 
 // ---------------------------------------------------------------- TDpnComboBox
@@ -108,6 +124,14 @@ TRxSpinEditLabel::TRxSpinEditLabel(QWidget* parent)
 {
     setDecimals(0);
     setFixedHeight(std::max(20, sizeHint().height()));
+}
+
+void TRxSpinEditLabel::focusInEvent(QFocusEvent* event)
+{
+    const bool selected = lineEdit()->hasSelectedText();
+    const int caret = lineEdit()->cursorPosition();
+    QDoubleSpinBox::focusInEvent(event);
+    if (!selected && EnteredByKey(event)) lineEdit()->setCursorPosition(caret);  // undoes Qt's select-all
 }
 
 TFnpComboColorLabel::TFnpComboColorLabel(QWidget* parent)

@@ -61,6 +61,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Entering the box by Tab or Enter selects nothing: the caret stays where it was.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString picture_ = QStringLiteral("uppercase");
@@ -105,6 +107,10 @@ class TRxSpinEditLabel : public QDoubleSpinBox, public LabelledControl {
     Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
 public:
     explicit TRxSpinEditLabel(QWidget* parent = nullptr);
+
+protected:
+    // As the edit boxes: entering it selects nothing.
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // Date or time picker (a date with the calendar drop-down, or a time). The label never wraps.

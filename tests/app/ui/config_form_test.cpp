@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -333,6 +334,46 @@ TEST_F(ConfigFormTest, HelpOpensTheConfigurationPageAtThePagesAnchor)
     }
     core::CloseAllHtmlHelp();
     EXPECT_EQ(shown, (std::vector<std::string>{"config.html", "config.html#communication", "config.html#gps"}));
+}
+
+
+// Tab and Enter move into a field without selecting its text: the caret stays where it
+// was, so typing goes in there instead of replacing the value.
+TEST_F(ConfigFormTest, EnteringAFieldByKeySelectsNothing)
+{
+    struct Seen {
+        bool focused = false, tabSelected = true, enterMovedOn = false, enterSelected = true, spinSelected = true;
+        int tabCaret = -1;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto* config = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(config);
+        Ui::fmConfig& ui = *config->ui;
+        config->activateWindow();
+        QCoreApplication::processEvents();
+        ui.PageControl1->setCurrentWidget(ui.gps);
+        ui.NumWp->setCursorPosition(1);
+        ui.NumWp->setFocus(Qt::TabFocusReason);
+        seen.focused = ui.NumWp->hasFocus();
+        seen.tabSelected = ui.NumWp->hasSelectedText();
+        seen.tabCaret = ui.NumWp->cursorPosition();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(ui.NumWp, &enter);
+        auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        seen.enterMovedOn = next && next != ui.NumWp;
+        seen.enterSelected = next && next->hasSelectedText();
+        ui.PageControl1->setCurrentWidget(ui.TabSheet7);
+        ui.cScrollIncrement->setFocus(Qt::BacktabFocusReason);
+        seen.spinSelected = !ui.cScrollIncrement->findChild<QLineEdit*>()->selectedText().isEmpty();
+        ui.bCancel->click();
+    });
+    ASSERT_TRUE(core::RunCommand("Configuration1Click"));
+    ASSERT_TRUE(seen.focused);
+    EXPECT_FALSE(seen.tabSelected);
+    EXPECT_EQ(seen.tabCaret, 1);
+    EXPECT_TRUE(seen.enterMovedOn);
+    EXPECT_FALSE(seen.enterSelected);
+    EXPECT_FALSE(seen.spinSelected);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "core/key_commands.h"
 #include "core/settings_store.h"
 #include "app/ui/function_keys_form.h"
+#include "app/ui/main_form.h"
+#include "tests/support/program_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -53,6 +56,25 @@ TEST_F(FunctionKeysFixture, BindingsShownAndSaved)
     EXPECT_EQ(core::ReadIniInteger("Function Keys", "F12", -1), 0);
     EXPECT_EQ(core::TheSettings().FunctionKeyCommands[2], 0);
     EXPECT_EQ(core::TheSettings().FunctionKeyCommands[5], 61);
+}
+
+using FunctionKeysWindowTest = testsupport::ProgramTest;
+
+// The list is sorted without regard to case: "lat-Lon" comes before "Other".
+TEST_F(FunctionKeysWindowTest, CommandsListedInAlphabeticalOrderIgnoringCase)
+{
+    int latLon = -1, otherGrid = -1, unassigned = -1;
+    OnNext<app::TfmFKeys>([&](app::TfmFKeys& keys) {
+        latLon = keys.cFK[7]->findText("Other - Show/Hide lat-Lon Grid");
+        otherGrid = keys.cFK[7]->findText("Other - Show/Hide Other Grid");
+        unassigned = keys.cFK[7]->findText(" Unassigned");
+        keys.bCancelClick();
+    });
+    form->Item("AssignFunctionKeys1")->trigger();
+    ASSERT_GE(latLon, 0);
+    ASSERT_GE(otherGrid, 0);
+    EXPECT_LT(latLon, otherGrid);
+    EXPECT_EQ(unassigned, 0);
 }
 
 }  // namespace
