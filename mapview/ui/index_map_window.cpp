@@ -420,10 +420,11 @@ void TfmIndexMap::DrawMapOutlines(int scrollX, int scrollY, QPainter& canvas)
             polygon << QPoint(p.x, p.y);
         switch (stroke.style) {
             case OutlineStyle::Loaded:
+                // Hatched first; the plain or marker-file brush below goes over it as on every outline.
                 canvas.setPen(QPen(loaded, 2));
                 canvas.setBrush(QBrush(loaded, Qt::BDiagPattern));
                 canvas.drawPolygon(polygon);
-                continue;
+                break;
             case OutlineStyle::UnderPointer:
                 canvas.setPen(QPen(QColor(0, 0, 255), 2));
                 break;

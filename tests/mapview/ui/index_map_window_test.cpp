@@ -156,6 +156,33 @@ TEST_F(IndexMapWindowTest, ShowsTheIndexMapWithTheOutlinesOfTheSearchFolder)
     EXPECT_EQ(core::FindForm("fmIndexMap"), &window);
 }
 
+// With the marker file's hatching every outline is filled with the green cross hatch, the
+// loaded map's too: its own blue hatch lies under the green one.
+TEST_F(IndexMapWindowTest, MarkerFileHatchCoversEveryOutlineTheLoadedOneToo)
+{
+    WriteMap("north", "North Sheet", 46, -36, 48, -34);
+    core::TheSettings().HatchIndexPolygons = true;
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 2);
+    window.ScrollBox1->setHPosition(0);
+    window.ScrollBox1->setVPosition(0);
+    QImage shot(window.PaintBox1->size(), QImage::Format_RGB32);
+    window.PaintBox1->render(&shot);
+    // Counts the colours inside a box, clear of the outline's border.
+    auto inside = [&shot](double lat0, double lon0, double lat1, double lon1, QRgb colour) {
+        const QPoint a = IndexPixelAt(lat1, lon0), b = IndexPixelAt(lat0, lon1);
+        int n = 0;
+        for (int y = a.y() + 3; y <= b.y() - 3; ++y)
+            for (int x = a.x() + 3; x <= b.x() - 3; ++x) n += shot.pixel(x, y) == colour;
+        return n;
+    };
+    const QRgb green = qRgb(0, 128, 0), loadedBlue = qRgb(6, 115, 250);
+    EXPECT_GT(inside(46, -36, 48, -34, green), 0);
+    // The demo map, 45.0 .. 45.6 N, 30 .. 29 W.
+    EXPECT_GT(inside(45.0, -30, 45.6, -29, green), 0);
+    EXPECT_EQ(inside(45.0, -30, 45.6, -29, loadedBlue), 0);
+}
+
 TEST_F(IndexMapWindowTest, AHundredAndFiftyMapsUnderThePointerListNinetyNineNames)
 {
     for (int i = 1; i <= 150; ++i)

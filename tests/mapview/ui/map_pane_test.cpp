@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -467,6 +469,43 @@ TEST_F(MapPaneTest, DragThresholdIsEightPixels)
     pane->MouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
     EXPECT_EQ(pane->View().h, h + 40);  // the map follows the mouse
     EXPECT_FALSE(pane->MapDragging);
+}
+
+// A map whose bitmap holds only the view: while dragging, the picture moves on the screen and
+// nothing is read; at the release the window at the new scroll place is read from the reader.
+TEST_F(MapPaneTest, ViewBitmapDragReadsTheWindowAtTheNewPlaceOnRelease)
+{
+    struct RecordingReader final : BandReader {
+        std::vector<std::array<int, 5>> reads;  // destRow, top, height, left, width
+        BandReaderKind Kind() const override { return BandReaderKind::Kvf; }
+        void ReadRegion(images::Bitmap&, int destRow, int top, int height, int left, int width, double) override
+        {
+            reads.push_back({destRow, top, height, left, width});
+        }
+    } reader;
+    BandView& band = pane->Band();
+    band.SetReader(&reader);
+    ASSERT_TRUE(band.SizeBand(pane->View().clientHeight));
+    core::TheMapSession().MapToolMode = 0;
+    pane->ScrollMapTo(200, 150);
+    const PaneView before = pane->View();
+    ASSERT_GT(before.h, 40);
+    ASSERT_GT(before.v, 30);
+
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(340, 330));
+    EXPECT_TRUE(reader.reads.empty());
+    EXPECT_EQ(pane->View().h, before.h);  // only the picture has moved
+    EXPECT_EQ(pane->DragOffset, QPoint(40, 30));
+    pane->MouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(340, 330));
+
+    const PaneView after = pane->View();
+    EXPECT_EQ(after.h, before.h - 40);
+    EXPECT_EQ(after.v, before.v - 30);
+    EXPECT_EQ(pane->DragOffset, QPoint());
+    ASSERT_EQ(reader.reads.size(), 1u);
+    EXPECT_EQ(reader.reads[0], (std::array<int, 5>{0, after.v, after.clientHeight, after.h, after.clientWidth}));
+    band.SetReader(nullptr);
 }
 
 TEST_F(MapPaneTest, ReadOutPanelsShowTheDatumWidenedOrCutBeforeTheFilePanel)
