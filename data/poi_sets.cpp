@@ -161,6 +161,7 @@ bool WritePoiShapefile(const std::string& shpPath)
 
 bool OpenPoiShapefile(const std::string& shpPath)
 {
+    BusyFileCommand busy;
     std::string bytes;
     if (!ReadDataFileOrReport(shpPath, bytes)) return false;
     int type = 0;

@@ -122,6 +122,23 @@ TEST_F(PoiSaveTest, WritingTheShapefileShowsTheHourglassUntilItEnds)
     EXPECT_EQ(cursor.busy, (std::vector<bool>{true, false, true, false}));  // also when the write fails
 }
 
+TEST_F(PoiSaveTest, ReadingTheShapefileShowsTheHourglassUntilItEnds)
+{
+    data::AddPoint(1, "Depot", "", 0, -777, "", "", 150.5, -34.25);
+    ASSERT_TRUE(data::WritePoiShapefile(TempPath("01 Depot.shp")));
+    data::ClearPointSet(1, false);
+    struct CursorRecorder final : data::IdleStoreStatusHooks {
+        std::vector<bool> busy;
+        void SetBusyCursor(bool on) override { busy.push_back(on); }
+    } cursor;
+    data::InstallStoreStatusHooks(&cursor);
+    EXPECT_TRUE(data::OpenPoiShapefile(TempPath("01 Depot.shp")));
+    EXPECT_FALSE(data::OpenPoiShapefile(TempPath("missing.shp")));
+    data::InstallStoreStatusHooks(nullptr);
+    EXPECT_EQ(cursor.busy, (std::vector<bool>{true, false, true, false}));  // also when the read fails
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 1);
+}
+
 TEST_F(PoiSaveTest, NamesLeavingTheFolderAreRefusedBeforeAnythingIsMade)
 {
     data::AddPoint(1, "A", "", 0, -777, "", "", 1, 1);

@@ -40,6 +40,14 @@ constexpr const char* kNameSearchSection = "Name Search";
 
 QString AllCodes() { return QObject::tr("All Codes"); }
 
+// Where the databases are looked for until one was chosen: the program's "Name Search" folder
+// when it has one.
+std::string DefaultNamesFolder()
+{
+    const std::string names = core::GetProgramFolder() + "/Name Search";
+    return std::filesystem::is_directory(names) ? names : core::GetProgramFolder();
+}
+
 QMainWindow* MainWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -155,11 +163,8 @@ int TfmNameSearch::FoundCount() const { return int(model_->Rows().size()); }
 void TfmNameSearch::OpenNamesDatabase()
 {
     const std::string file = core::ReadIniString(kNameSearchSection, "Last File", "");
-    const std::string defaultPath = std::filesystem::is_directory(core::GetProgramFolder() + "/Name Search")
-                                        ? core::GetProgramFolder() + "/Name Search"
-                                        : core::GetProgramFolder();
     const std::string path =
-        core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", defaultPath)) + file;
+        core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", DefaultNamesFolder())) + file;
     if (core::IsBlank(file) || !core::FileExists(path)) return;
     // A database copied from a CD comes read-only; "E" writes the places moved on the map into it.
     std::error_code error;
@@ -329,7 +334,7 @@ void TfmNameSearch::bLoadClick()
     platform::FileDialog open;
     open.Title = "Open Name Database";
     open.Filter = "Name Database (*.names)|*.names";
-    open.SetInitialDir(core::ReadIniString(kNameSearchSection, "Last Path", core::GetProgramFolder()));
+    open.SetInitialDir(core::ReadIniString(kNameSearchSection, "Last Path", DefaultNamesFolder()));
     if (!open.Execute()) {
         data::MakeProgramFolderCurrent();
         return;

@@ -2,6 +2,7 @@
 // "Name Search" menu item and tool button stay down exactly while it is open, the button
 // closes it in either state, and a docked window never shows itself empty beside its panel.
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -123,6 +125,28 @@ TEST_F(NameSearchWindowTest, TheProgramEndsWithItDocked)
     EXPECT_NE(form->findChild<QDockWidget*>("NSpanel"), nullptr);
     ExpectMarked(true);
     core::WriteSetting(core::keys::NameSearchDocked, false);
+}
+
+// Until a database was chosen, "Load" starts where the program keeps its databases, the
+// folder opened at start-up: the "Name Search" folder when there is one.
+TEST_F(NameSearchWindowTest, LoadStartsInTheProgramsNameSearchFolder)
+{
+    const std::string program = core::GetProgramFolder();
+    for (const bool withFolder : {false, true}) {
+        SCOPED_TRACE(withFolder ? "with the folder" : "without it");
+        const std::string names = program + "/Name Search";
+        if (withFolder) std::filesystem::create_directories(names);
+        ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+        QWidget* window = core::FindForm("fmNameSearch");
+        ASSERT_NE(window, nullptr);
+        auto* load = window->findChild<QPushButton*>("bLoad");
+        ASSERT_NE(load, nullptr);
+        dialogs.CancelFile();
+        load->click();
+        ASSERT_FALSE(dialogs.startFolders.empty());
+        EXPECT_EQ(std::filesystem::path(dialogs.startFolders.back()), std::filesystem::path(withFolder ? names : program));
+        window->close();
+    }
 }
 
 }  // namespace
