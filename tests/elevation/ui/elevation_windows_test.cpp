@@ -302,9 +302,12 @@ TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
     elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "The Grid spacing must be 2,4,8,16,32,64,128 or 256");
     elevation::Section3D().GridDelta = 64;
+    // A box drawn from the bottom right is stored as drawn; the export puts it in order.
+    SetElevationSection(199, 99, 0, 0);
     elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back().rfind("No Height Data was found", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.filePath("3D Maps/kiv_temp_0001.3d1").toStdString()));
+    EXPECT_EQ(std::tie(s.Left, s.Top, s.Right, s.Bottom), std::make_tuple(0, 0, 199, 99));
 
     control->EndElevationSectionSelect();
     EXPECT_FALSE(s.SectionSelectMode);
