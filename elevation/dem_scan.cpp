@@ -240,11 +240,11 @@ private:
             entry.OriginY = core::TextToFloat(lines[5]);
         }
         ApplyShift(projection, entry);
+        // Of .flt, .hgt and .bil beside the header, the last found is the sample file.
         for (const char* ext : {".flt", ".hgt", ".bil"}) {
             if (core::FileExists(SiblingFile(name, ext))) {
                 entry.DataExt = ext;
                 entry.SampleFormat = std::string(ext) == ".flt" ? 1 : 0;
-                break;  // the first of .flt, .hgt, .bil found is the sample file
             }
         }
         entry.RecordSize = entry.SamplesPerLine * (entry.SampleFormat == 1 ? 4 : 2);

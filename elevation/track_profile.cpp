@@ -29,12 +29,17 @@ TrackProfile BuildTrackProfile(int track, int section, const ProfileUnits& units
     bool havePrevious = false;
     double prevLat = 0, prevLon = 0, prevDate = 0, distance = 0, timeOrigin = 0;
     for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(track)].Head; p; p = p->Next) {
-        if (p == data::TrackTable[std::size_t(track)].Head || p->NewSegment) ++profile.Sections;
-        if (section != 0 && section != profile.Sections) continue;
-        if (profile.Points.size() >= std::size_t(kMaxTrackProfilePoints)) {
+        const bool starts = p == data::TrackTable[std::size_t(track)].Head || p->NewSegment;
+        const int number = profile.Sections + (starts ? 1 : 0);
+        const bool taken = section == 0 || section == number;
+        // A full profile ends the walk at the next point it would take: the sections beyond
+        // are not listed, and a profile of exactly the limit is complete.
+        if (taken && profile.Points.size() == std::size_t(kMaxTrackProfilePoints)) {
             profile.Truncated = true;
-            continue;  // the sections are still counted for the section list
+            break;
         }
+        profile.Sections = number;
+        if (!taken) continue;
         if (timeOrigin == 0) timeOrigin = p->Date;
         TProfilePoint point;
         point.Time = ElapsedInUnit(p->Date - timeOrigin, units.Time);

@@ -91,7 +91,8 @@ void TfmElevConfig::bSaveClick()
     core::WriteSetting(keys::ElevationAdjust, adjustText);
     core::WriteSetting(keys::MaxVertices, vertices);
     const auto sets = DataSets(*ui);
-    for (std::size_t i = 0; i < sets.size(); ++i) {
+    // Written DTED first, then Gtopo30, Globe, UsaDem250, UsaDem24K and GridAscii.
+    for (std::size_t i : {1, 0, 2, 3, 4, 5}) {
         core::WriteSetting(keys::ElevationPath[i], platform::FromQString(sets[i].path->text()));
         core::WriteSetting(keys::ElevationActive[i], sets[i].active->isChecked());
     }

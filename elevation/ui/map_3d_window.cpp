@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/ui/form_place.h"
 #include "core/globals.h"
@@ -150,7 +152,10 @@ void TfmElevMapCreate::Timer1Timer()
 
 void TfmElevMapCreate::Write3DMapFileClick()
 {
-    const auto& s = Section3D();
+    // The section drawn backwards is kept in order from now on.
+    auto& s = Section3D();
+    if (s.Left > s.Right) std::swap(s.Left, s.Right);
+    if (s.Top > s.Bottom) std::swap(s.Top, s.Bottom);
     Map3DInputs in;
     in.Grid = PlanMap3DGrid(s.Left, s.Top, s.Right, s.Bottom, core::TheMapSession().MapImageWidth,
                             core::TheMapSession().MapImageHeight, s.GridDelta);

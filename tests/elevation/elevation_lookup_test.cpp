@@ -461,6 +461,38 @@ TEST_F(ElevationLookupTest, ScanReadsTheGeometryOfEveryKind)
     EXPECT_EQ(Dem().DemFileList[1]->DataExt, ".flt");
 }
 
+// A Globe header with more than one sample file beside it reads the last of .flt, .hgt and
+// .bil found: the 16-bit .bil over the float .flt, the .hgt over the .flt.
+TEST_F(ElevationLookupTest, GlobeSampleFileIsTheLastOfFltHgtBil)
+{
+    struct Case {
+        std::vector<const char*> present;
+        const char* used;
+    };
+    for (const Case& c : {Case{{".flt", ".bil"}, ".bil"}, Case{{".flt", ".hgt"}, ".hgt"}, Case{{".flt"}, ".flt"}}) {
+        SCOPED_TRACE(c.used);
+        app::ResetAllState();
+        const fs::path folder = root / "globe_pick";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(root / "globe/tile.hdr", folder / "tile.hdr");
+        for (const char* ext : c.present)
+            fs::copy_file(std::string(ext) == ".flt" ? root / "globe/tile.flt" : root / "gtopo/tile.dem",
+                          folder / (std::string("tile") + ext));
+        ScanDemFolders(Dem(), Only(kGlobe, "globe_pick"));
+        ASSERT_EQ(Dem().DemFileList.size(), 1u);
+        const HdrRecord& e = *Dem().DemFileList[0];
+        EXPECT_EQ(e.DataExt, c.used);
+        const bool floats = std::string(c.used) == ".flt";
+        EXPECT_EQ(e.SampleFormat, floats ? 1 : 0);
+        EXPECT_EQ(e.RecordSize, kCols * (floats ? 4 : 2));
+        // Either sample file holds the surface: a post reads its value.
+        const double lat = kSouth + (kRows - 1 - 10) * kCell + kCell / 2, lon = kWest + 20 * kCell + kCell / 2;
+        ASSERT_NE(Surface(10, 20), kVoid);
+        EXPECT_EQ(Lookup(Only(kGlobe, "globe_pick"), false, lat, lon), Surface(10, 20));
+    }
+}
+
 TEST_F(ElevationLookupTest, LineIndexIsReusedAndRebuiltAfterAChange)
 {
     const fs::path folder = root / "index";

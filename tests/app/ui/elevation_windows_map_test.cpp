@@ -2,6 +2,7 @@
 // start and end clicked on the map, the new profile track drawn on the map while it is made
 // and when it is done, and a point picked on its track profile marked on the map.
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QEvent>
@@ -169,6 +170,44 @@ TEST_F(ElevationProfileMap, TheProfileReadOutIsShownOnlyOverThePlot)
     EXPECT_EQ(tipAfterRestingAt(QPoint(plot->width() / 2, bottom + 1)), "");
     graph->close();
     profile->close();
+}
+
+}  // namespace
+
+namespace {
+
+class TrackProfileLimit : public testsupport::ProgramTest {};
+
+// The profile holds at most 20000 points. The walk ends at the first point beyond them,
+// said in a message, and the section list stops there too; a track of exactly 20000 points
+// is whole and says nothing.
+TEST_F(TrackProfileLimit, TheWalkEndsAtTheLimitWithItsSections)
+{
+    struct Case {
+        int firstSection, secondSection;
+        bool told;
+        int sectionsListed;
+    };
+    for (const Case c : {Case{20000, 5, true, 1}, Case{10000, 10000, false, 2}}) {
+        SCOPED_TRACE(c.firstSection);
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        for (int i = 0; i < c.firstSection + c.secondSection; ++i) {
+            data::AddTrackPoint(1, i == 0 || i == c.firstSection, 45000 + i / 86400.0, 100, 45 + i * 1e-5, 7);
+            ++data::TrackTable[1].PointCount;
+        }
+        ASSERT_TRUE(core::RunCommand("TrackProfile1Click"));
+        auto* graph = dynamic_cast<elevation::TfmTrackGraph*>(core::FindForm("fmTrackGraph"));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->Profile.Points.size(), 20000u);
+        const std::string limit = "The number of points in this track exceeds the limit of 20000.";
+        EXPECT_EQ(dialogs.Texts(), c.told ? std::vector<std::string>{limit} : std::vector<std::string>{});
+        auto* sections = Child<QComboBox>(graph, "cSectionNo");
+        ASSERT_NE(sections, nullptr);
+        EXPECT_EQ(sections->count(), 1 + c.sectionsListed);
+        graph->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

@@ -91,6 +91,16 @@ TEST_F(ElevationWindowsTest, SavingWritesAppliesAndRescans)
 
     EXPECT_NE(Ini().find("Max Vertices=3000000"), std::string::npos);
     EXPECT_NE(Ini().find("Elevation Adjust=5"), std::string::npos);
+    // A new settings file takes the keys in the order they are written.
+    std::vector<std::size_t> at;
+    for (const char* key : {"Use Elevation=", "Elevation Display=", "Small Image Section=", "Filter Elevation=",
+                            "Exclude Neat Line=", "Elevation Adjust=", "Max Vertices=", "DTED Path=", "DTED Active=",
+                            "Gtopo30 Path=", "Gtopo30 Active=", "Globe Path=", "Globe Active=", "UsaDem250 Path=",
+                            "UsaDem250 Active=", "UsaDem24K Path=", "UsaDem24K Active=", "GridAscii Path=",
+                            "GridAscii Active="})
+        at.push_back(Ini().find(key));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << Ini();
+    EXPECT_EQ(std::count(at.begin(), at.end(), std::string::npos), 0);
     EXPECT_EQ(core::TheSettings().ElevationSettings.MaxVertices, 2000000);
     EXPECT_EQ(core::TheSettings().ElevationSettings.Adjust, 5);
     EXPECT_TRUE(elevation::Dem().DemScanDone);  // the scan window ran
@@ -302,9 +312,12 @@ TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
     elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back(), "The Grid spacing must be 2,4,8,16,32,64,128 or 256");
     elevation::Section3D().GridDelta = 64;
+    // A box drawn from the bottom right is stored as drawn; the export puts it in order.
+    SetElevationSection(199, 99, 0, 0);
     elevation::Create3DMap();
     EXPECT_EQ(dialogs.Texts().back().rfind("No Height Data was found", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.filePath("3D Maps/kiv_temp_0001.3d1").toStdString()));
+    EXPECT_EQ(std::tie(s.Left, s.Top, s.Right, s.Bottom), std::make_tuple(0, 0, 199, 99));
 
     control->EndElevationSectionSelect();
     EXPECT_FALSE(s.SectionSelectMode);
