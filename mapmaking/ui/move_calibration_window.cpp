@@ -119,6 +119,8 @@ void TfmMoveCal::bSave1Click()
         savedAtOpening_ = true;
         platform::ShowMessage(core::ResourceString("Map File Saved with new Calibration"));
     } catch (const data::FileWriteError& e) {
+        // The moves stay on the map but are not on disk: the map must show as changed.
+        savedAtOpening_ = false;
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }
     close();

@@ -152,6 +152,31 @@ TEST_F(CalibrationMapState, MoveCalibrationWindowLetsGoWhenTheMapGivesWay)
     EXPECT_NE(CalStateFileText(other).find("Point02,xy, 1100"), std::string::npos);
 }
 
+// A Save of Move Map Calibration whose file cannot be written keeps the moves on the map,
+// and the map then shows as changed, not as saved.
+TEST_F(CalibrationMapState, MoveCalibrationSaveThatFailsLeavesTheMapChanged)
+{
+    std::ofstream(Path("movemapcal.dat")) << "";
+    Restart();
+    LoadMap(Demo());
+    ASSERT_TRUE(core::TheMapSession().MapFileSaved);
+    form->Item("MoveMapCalibration1")->trigger();
+    auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
+    ASSERT_NE(move, nullptr);
+    move->spDpixel->setValue(5);
+    move->SpeedButton8->click();
+    ASSERT_EQ(PointX(2), "1205");
+    core::TheMapSession().CurrentMapFile = Path("no such folder/demo.map");
+    dialogs.asked.clear();
+    move->findChild<QPushButton*>("bSave1")->click();
+    QWidget* still = core::FindForm("fmMoveCal");
+    EXPECT_TRUE(still == nullptr || !still->isVisible()) << "Save closes the window";
+    EXPECT_FALSE(dialogs.Texts().empty()) << "the failed write is reported";
+    for (const std::string& text : dialogs.Texts()) EXPECT_NE(text, "Map File Saved with new Calibration");
+    EXPECT_EQ(PointX(2), "1205");
+    EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+}
+
 // A step of the Move Map Calibration window brings hidden waypoints and events back into
 // view at their new places.
 TEST_F(CalibrationMapState, MoveCalibrationShowsHiddenWaypointsAndEvents)
