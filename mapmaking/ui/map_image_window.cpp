@@ -37,6 +37,7 @@ void Error(const char* text)
 TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmMapImage");
+    setWindowFlag(Qt::Tool);
     setWindowTitle(tr("Change Map Image Location"));
     auto* layout = new QVBoxLayout(this);
 
