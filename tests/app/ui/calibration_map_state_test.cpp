@@ -152,29 +152,44 @@ TEST_F(CalibrationMapState, MoveCalibrationWindowLetsGoWhenTheMapGivesWay)
     EXPECT_NE(CalStateFileText(other).find("Point02,xy, 1100"), std::string::npos);
 }
 
-// A Save of Move Map Calibration whose file cannot be written keeps the moves on the map,
-// and the map then shows as changed, not as saved.
+// A Save of Move Map Calibration whose file is not written (it cannot be, or the user keeps
+// it read-only) keeps the moves on the map, and the map then shows as changed, not as saved.
 TEST_F(CalibrationMapState, MoveCalibrationSaveThatFailsLeavesTheMapChanged)
 {
     std::ofstream(Path("movemapcal.dat")) << "";
     Restart();
-    LoadMap(Demo());
-    ASSERT_TRUE(core::TheMapSession().MapFileSaved);
-    form->Item("MoveMapCalibration1")->trigger();
-    auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
-    ASSERT_NE(move, nullptr);
-    move->spDpixel->setValue(5);
-    move->SpeedButton8->click();
-    ASSERT_EQ(PointX(2), "1205");
-    core::TheMapSession().CurrentMapFile = Path("no such folder/demo.map");
-    dialogs.asked.clear();
-    move->findChild<QPushButton*>("bSave1")->click();
-    QWidget* still = core::FindForm("fmMoveCal");
-    EXPECT_TRUE(still == nullptr || !still->isVisible()) << "Save closes the window";
-    EXPECT_FALSE(dialogs.Texts().empty()) << "the failed write is reported";
-    for (const std::string& text : dialogs.Texts()) EXPECT_NE(text, "Map File Saved with new Calibration");
-    EXPECT_EQ(PointX(2), "1205");
-    EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+    const std::string readOnly = Variant("readonly.map", {});
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const struct {
+        const char* how;
+        std::string file;
+    } saves[] = {
+        {"folder missing", Path("no such folder/demo.map")},
+        {"read-only file kept", readOnly},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.how);
+        LoadMap(Demo());
+        ASSERT_TRUE(core::TheMapSession().MapFileSaved);
+        form->Item("MoveMapCalibration1")->trigger();
+        auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
+        ASSERT_NE(move, nullptr);
+        move->spDpixel->setValue(5);
+        move->SpeedButton8->click();
+        ASSERT_EQ(PointX(2), "1205");
+        core::TheMapSession().CurrentMapFile = save.file;
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::Abort};
+        move->findChild<QPushButton*>("bSave1")->click();
+        QWidget* still = core::FindForm("fmMoveCal");
+        EXPECT_TRUE(still == nullptr || !still->isVisible()) << "Save closes the window";
+        EXPECT_FALSE(dialogs.Texts().empty()) << "the user hears of the file";
+        for (const std::string& text : dialogs.Texts()) EXPECT_NE(text, "Map File Saved with new Calibration");
+        EXPECT_EQ(PointX(2), "1205");
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(CalStateFileText(readOnly), CalStateFileText(Demo()));
 }
 
 // A step of the Move Map Calibration window brings hidden waypoints and events back into
