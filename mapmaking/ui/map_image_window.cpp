@@ -37,6 +37,7 @@ void Error(const char* text)
 TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 {
     setObjectName("fmMapImage");
+    setWindowFlag(Qt::Tool);
     setWindowTitle(tr("Change Map Image Location"));
     auto* layout = new QVBoxLayout(this);
 
@@ -113,12 +114,17 @@ void TfmMapImage::bSaveMapClick()
         return;
     }
     core::TheMapSession().MapImageFileName = image;
+    // The loaded map now names the new image: unless its file holds it, it shows as changed.
+    bool written = false;
     try {
-        if (data::WriteMapFile(core::TheMapSession().MapFileName))
-            platform::ShowMessage(core::ResourceString("Map File Saved"));
+        written = data::WriteMapFile(core::TheMapSession().MapFileName);
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }
+    if (written)
+        platform::ShowMessage(core::ResourceString("Map File Saved"));
+    else
+        data::UpdateMapFileButton(false);
     data::MakeProgramFolderCurrent();
 }
 

@@ -113,10 +113,14 @@ void TfmMoveCal::Move(int dx, int dy)
 void TfmMoveCal::bSave1Click()
 {
     backup_ = TakeCalPixelBackup();
+    // A write refused (read-only file kept) or failed leaves the moves on the map but not on
+    // disk: the map must then show as changed.
+    savedAtOpening_ = false;
     try {
-        data::WriteMapFile(core::TheMapSession().CurrentMapFile);
-        savedAtOpening_ = true;
-        platform::ShowMessage(core::ResourceString("Map File Saved with new Calibration"));
+        if (data::WriteMapFile(core::TheMapSession().CurrentMapFile)) {
+            savedAtOpening_ = true;
+            platform::ShowMessage(core::ResourceString("Map File Saved with new Calibration"));
+        }
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
     }

@@ -22,7 +22,7 @@ constexpr const char* kShpFileSection = "Shape File Import Track";
 }
 
 TfmShpFile::TfmShpFile(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmShpFile>())
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ui(std::make_unique<Ui::fmShpFile>())
 {
     ui->setupUi(this);
     RestoreTrackImportBoxes({ui->cTrackNo, ui->cTrackWidth, ui->cTrackColor}, kShpFileSection);

@@ -1,7 +1,8 @@
 // The loaded map's calibration through the calibration commands, as the user reaches them
 // from the main window: the Move Map Calibration window when another map opens or a
-// calibration starts, Cancel after a Save that failed, and a chart's own calibration
-// switched off when an image is calibrated.
+// calibration starts, Cancel after a Save that failed, a chart's own calibration switched
+// off when an image is calibrated, and the loaded map's image renamed by Change Map Image
+// Location.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -16,6 +17,7 @@
 #include "mapmaking/ui/calibration_panel.h"
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/move_calibration_window.h"
+#include "mapmaking/ui/map_image_window.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_items.h"
@@ -32,6 +34,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +153,79 @@ TEST_F(CalibrationMapState, MoveCalibrationWindowLetsGoWhenTheMapGivesWay)
     }
     // The second map's file was never written with the first map's pixels.
     EXPECT_NE(CalStateFileText(other).find("Point02,xy, 1100"), std::string::npos);
+}
+
+// A Save of Move Map Calibration whose file is not written (it cannot be, or the user keeps
+// it read-only) keeps the moves on the map, and the map then shows as changed, not as saved.
+TEST_F(CalibrationMapState, MoveCalibrationSaveThatFailsLeavesTheMapChanged)
+{
+    std::ofstream(Path("movemapcal.dat")) << "";
+    Restart();
+    const std::string readOnly = Variant("readonly.map", {});
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const struct {
+        const char* how;
+        std::string file;
+    } saves[] = {
+        {"folder missing", Path("no such folder/demo.map")},
+        {"read-only file kept", readOnly},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.how);
+        LoadMap(Demo());
+        ASSERT_TRUE(core::TheMapSession().MapFileSaved);
+        form->Item("MoveMapCalibration1")->trigger();
+        auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
+        ASSERT_NE(move, nullptr);
+        move->spDpixel->setValue(5);
+        move->SpeedButton8->click();
+        ASSERT_EQ(PointX(2), "1205");
+        core::TheMapSession().CurrentMapFile = save.file;
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::Abort};
+        move->findChild<QPushButton*>("bSave1")->click();
+        QWidget* still = core::FindForm("fmMoveCal");
+        EXPECT_TRUE(still == nullptr || !still->isVisible()) << "Save closes the window";
+        EXPECT_FALSE(dialogs.Texts().empty()) << "the user hears of the file";
+        for (const std::string& text : dialogs.Texts()) EXPECT_NE(text, "Map File Saved with new Calibration");
+        EXPECT_EQ(PointX(2), "1205");
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(CalStateFileText(readOnly), CalStateFileText(Demo()));
+}
+
+// Save Map of Change Map Image Location writes the new image into the loaded map's file;
+// when the file keeps its old line (read-only kept), the map shows as changed.
+TEST_F(CalibrationMapState, ChangeMapImageSaveMapWritesTheLoadedMapOrMarksItChanged)
+{
+    const struct {
+        const char* how;
+        bool readOnly;
+    } saves[] = {{"writable", false}, {"read-only file kept", true}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.how);
+        const std::string map = Variant(std::string(save.readOnly ? "ro" : "rw") + ".map", {});
+        if (save.readOnly)
+            std::filesystem::permissions(map, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        LoadMap(map);
+        ASSERT_TRUE(core::TheMapSession().MapFileSaved);
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::Abort};
+        OnNext<mapmaking::TfmMapImage>([](mapmaking::TfmMapImage& w) {
+            w.cThisMap->setText("\"/images/newplace/demo.png\"");
+            w.bSaveMap->click();
+            w.bClose->click();
+        });
+        form->Item("ChangeImageFile1")->trigger();
+        const bool hasNewLine = CalStateFileText(map).find("/images/newplace/demo.png") != std::string::npos;
+        EXPECT_EQ(hasNewLine, !save.readOnly);
+        EXPECT_EQ(core::TheMapSession().MapImageFileName, "/images/newplace/demo.png");
+        EXPECT_EQ(core::TheMapSession().MapFileSaved, !save.readOnly);
+        const std::vector<std::string> texts = dialogs.Texts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "Map File Saved") != texts.end(), !save.readOnly);
+    }
 }
 
 // A step of the Move Map Calibration window brings hidden waypoints and events back into
