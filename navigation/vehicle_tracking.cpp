@@ -445,7 +445,8 @@ void LogVehiclePosition(int slot)
         const std::string name = path.substr(path.rfind('/') + 1);
         file << kLogHeader << "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," << name << ",1\r\n0\r\n";
     }
-    file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc) << "\r\n";
+    file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc, data::TrackAltitudeForm::Tenths)
+         << "\r\n";
     v.SegmentStart = 0;
 }
 

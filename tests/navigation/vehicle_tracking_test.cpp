@@ -162,7 +162,10 @@ TEST_F(VehicleTrackingTest, DailyLogIsATrackFileTheReaderTakes)
     navigation::UpdateVehicle("Car\tMy car\t\t50.75\t10.5");
     const std::string log = TempPath("Mt - Car - 2023-03-15.plt");
     ASSERT_TRUE(std::filesystem::exists(log));
-    EXPECT_EQ(ReadFile(log).substr(0, 41), "Trovimapper Track Point File Version 2.0\r");
+    const std::string text = ReadFile(log);
+    EXPECT_EQ(text.substr(0, 41), "Trovimapper Track Point File Version 2.0\r");
+    // A vehicle report carries no altitude: each point says so with one decimal.
+    EXPECT_NE(text.find(",1,-777.0,"), std::string::npos) << text;
     ASSERT_TRUE(data::ReadTrackFile(7, log, false));
     const data::TTrackPointRec* p = data::TrackTable[7].Head;
     ASSERT_TRUE(p && p->Next);
