@@ -259,6 +259,14 @@ bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
     return false;
 }
 
+bool OpenDataFileOrReport(const std::string& path, std::ifstream& file)
+{
+    file.open(path, std::ios::binary);
+    if (file) return true;
+    ShowCannotOpenFile(path);
+    return false;
+}
+
 std::vector<std::string> ChooseFilesToLoad(platform::FileDialog& dialog)
 {
     dialog.FileName.clear();

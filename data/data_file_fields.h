@@ -69,6 +69,8 @@ void ShowFileError(const std::string& message);
 void ShowCannotOpenFile(const std::string& path);
 // Reads the whole file; when it cannot, says "Cannot open file <path>" and gives false.
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes);
+// Opens the file for reading; when it cannot, says "Cannot open file <path>" and gives false.
+bool OpenDataFileOrReport(const std::string& path, std::ifstream& file);
 // Runs a load dialog (file name cleared first); the chosen names, empty when cancelled.
 std::vector<std::string> ChooseFilesToLoad(platform::FileDialog& dialog);
 // The one file to read: `given` when set, else the first file chosen in the load dialog.

@@ -205,11 +205,8 @@ void ImportWaypointTextFile()
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
     // A file that cannot be opened ends the command before the loaded waypoints go.
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ShowCannotOpenFile(path);
-        return;
-    }
+    std::ifstream file;
+    if (!OpenDataFileOrReport(path, file)) return;
     BusyCursor busy;
     data::ClearWaypoints(true);
     const double now = platform::GetClock().Now();
@@ -282,11 +279,8 @@ void ImportTrackTextFile()
     // The track goes only once a readable file replaces it: a cancelled dialog keeps it.
     const std::string path = AskFile(platform::FileDialog::Kind::Open, "Import Text File");
     if (path.empty()) return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ShowCannotOpenFile(path);
-        return;
-    }
+    std::ifstream file;
+    if (!OpenDataFileOrReport(path, file)) return;
     if (clear) {
         ClearTrack(1, true);
         data::StoreMapView().RepaintMap();
