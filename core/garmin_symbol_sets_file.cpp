@@ -49,4 +49,26 @@ std::vector<GarminSymbolSet> ReadGarminSymbolSets(const std::string& path)
     return sets;
 }
 
+std::vector<int> ConfiguredGarminSymbolSetCodes(const std::string& path, const std::string& name)
+{
+    std::vector<int> codes;
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    bool inSet = false;
+    while (ReadTextLine(file, line)) {
+        if (inSet) {
+            if (UpperCaseText(line).starts_with("NAME =")) break;
+            for (int n = 1;; ++n) {
+                const int code = GetCommaInt(line, n, -777);
+                if (code == -777) break;
+                codes.push_back(code);
+            }
+            continue;
+        }
+        const std::string trimmed = TrimBlanks(line);
+        inSet = UpperCaseText(trimmed).starts_with("NAME =") && Truncated(TrimBlanks(trimmed.substr(6)), 200) == name;
+    }
+    return codes;
+}
+
 }  // namespace core

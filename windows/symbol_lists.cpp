@@ -3,6 +3,7 @@
 
 #include "core/garmin_symbol_sets_file.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/symbol_sets.h"
 #include "gps/garmin_symbols.h"
 
@@ -39,8 +40,11 @@ void ApplyGarminSymbolSet()
     const bool ownSymbols = modelCaption || setName.starts_with("*");
     for (gps::TGarminSymbolRow& row : table) row.Shown = ownSymbols ? 0 : 1;
     if (ownSymbols) {
-        const std::string choice = modelCaption ? std::string(modelCaption) : setName;
-        for (int code : gps::GarminSymbolSetCodes(choice, core::GarminSymbolSetsPath()))
+        const std::vector<int> codes = modelCaption
+                                           ? *gps::GarminModelSymbolCodes(modelCaption)
+                                           : core::ConfiguredGarminSymbolSetCodes(
+                                                 core::GarminSymbolSetsPath(), core::Truncated(setName.substr(1), 200));
+        for (int code : codes)
             if (const int index = gps::GarminSymbolTableIndex(code); index >= 0)
                 table[static_cast<std::size_t>(index)].Shown = 1;
         setName = "garmin";

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -235,6 +236,9 @@ void TfmPrintDRG::rgPage4Click()
     sPagesWide->setEnabled(!toScale);
     sPagesDeep->setEnabled(!toScale);
     scale->setEnabled(toScale);
+    QPalette palette = scale->palette();
+    palette.setColor(QPalette::Base, toScale ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));  // silver when unused
+    scale->setPalette(palette);
     bSelect->setEnabled(mode == MapPrintMode::SelectedFit || mode == MapPrintMode::SelectedScale);
 }
 

@@ -107,6 +107,14 @@ TEST_F(SymbolListsTest, AUserSetOffersTheSymbolsOfItsLinesInTheFile)
     // Names compare with their case; a set not in the file offers nothing.
     EXPECT_TRUE(Applied("*MY SET").empty());
     EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
+
+    // Only an unindented name line ends a set: the lines past an indented one and past a
+    // separator still list its codes; the first set of the name counts.
+    WriteFile("GarminSymbolSets.dat",
+              "name = Mine\r\n6,\r\n  name = Inner\r\n13,\r\n########\r\n7,8,x,9\r\n"
+              "name = Next\r\n16384\r\n  name = Mine\r\n169\r\n");
+    EXPECT_EQ(Applied("*Mine"), (std::vector<std::string>{"Bank", "Bar", "Fishing Area", "Gas Station"}));
+    EXPECT_EQ(Applied("*Inner"), (std::vector<std::string>{"Bar", "Fishing Area", "Gas Station"}));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ TEST_F(PrintMapWindowTest, ToScaleModesParkThePageCounts)
     TfmPrintDRG window;
     EXPECT_EQ(window.Mode(), MapPrintMode::MapFit);
     EXPECT_FALSE(window.scale->isEnabled());
+    EXPECT_EQ(window.scale->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
     window.SelectMode(MapPrintMode::MapScale);
     window.rgPage4Click();
     window.SelectMode(MapPrintMode::WindowScale);
@@ -48,6 +49,7 @@ TEST_F(PrintMapWindowTest, ToScaleModesParkThePageCounts)
     EXPECT_EQ(window.sPagesWide->value(), 0);
     EXPECT_FALSE(window.sPagesWide->isEnabled());
     EXPECT_TRUE(window.scale->isEnabled());
+    EXPECT_EQ(window.scale->lineEdit()->palette().color(QPalette::Base), QColor(Qt::white));
     window.SelectMode(MapPrintMode::WindowFit);
     window.rgPage4Click();
     EXPECT_EQ(window.sPagesWide->value(), 3);
