@@ -66,6 +66,8 @@ void Check(QButtonGroup* group, int id)
 
 std::string IntervalText(const QComboBox* combo) { return FromQString(combo->currentText()).substr(0, 10); }
 
+}  // namespace
+
 void RepaintMapOverlay()
 {
     if (MapFrame* frame = CurrentMapFrame()) {
@@ -73,8 +75,6 @@ void RepaintMapOverlay()
         if (frame->Map3) frame->Map3->update();
     }
 }
-
-}  // namespace
 
 TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::fmGridConfig>())
 {

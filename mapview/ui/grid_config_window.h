@@ -23,6 +23,9 @@ class fmGridConfig;
 
 namespace mapview {
 
+// Repaints the grid and object layers of the main map.
+void RepaintMapOverlay();
+
 class TfmGridConfig : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "mapview/ui/registration.h"
 
+#include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "data/object_stores.h"
 #include "mapview/ui/create_map_view_window.h"
@@ -43,7 +44,11 @@ void RegisterWindowsAndCommands()
         "fmRangeRings",
         [] { return static_cast<QWidget*>(new TfmRangeRings([] { data::StoreMapView().RepaintMap(); })); },
         core::FormLife::FreedAtClose);
-    core::RegisterOpenFormCommand("Grids1Click", "fmGridConfig", true);
+    // The map shows the grid as the window left it, however it was closed.
+    core::RegisterCommand("Grids1Click", [] {
+        core::OpenFormCommand("fmGridConfig", true, "Grid Line Setup");
+        RepaintMapOverlay();
+    });
     core::RegisterOpenFormCommand("RangeRingsSetup1Click", "fmRangeRings", false);
 }
 

@@ -2,7 +2,8 @@
 // without a map, the main tool bar hidden and shown (kept in the settings, through a
 // configuration Save and the next start), the Find Maps at Position tool's checks of its
 // fields before Plot and Find Map, objects hidden from the View menu shown again on a new
-// map, and the hint of a map object as the mouse rests on it.
+// map, the hint of a map object as the mouse rests on it, and the map repainted after the
+// grid set-up from the map popup.
 #include "app/map_commands.h"
 #include "app/ui/config_form.h"
 #include "core/command_registry.h"
@@ -12,6 +13,7 @@
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "geodesy/ui/edit_position_window.h"
+#include "mapview/ui/grid_config_window.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -268,6 +270,42 @@ TEST_F(MapObjectHint, AWaypointShowsItsHintWhereTheMouseRests)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->y(), level - 65);
     core::Startup().CursorLineUpward = false;
+}
+
+// "Grid Line Setup" from the map popup repaints the grid and object layers once the grid
+// window closes, whatever way it was closed.
+struct GridSetupFromMapPopup : testsupport::DemoMapTest {};
+
+TEST_F(GridSetupFromMapPopup, RepaintsTheMapOverlayWhenTheWindowCloses)
+{
+    form->show();
+    QCoreApplication::processEvents();
+    struct PaintCount final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } grid, objects;
+    form->map2a->installEventFilter(&grid);
+    form->Map3->installEventFilter(&objects);
+    bool ran = false;
+    OnNext<mapview::TfmGridConfig>([&](mapview::TfmGridConfig& window) {
+        ran = true;
+        QCoreApplication::processEvents();
+        grid.paints = objects.paints = 0;
+        window.reject();
+    });
+    QAction* item = form->Item("GridSetup1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.paints, 0);
+    EXPECT_GT(objects.paints, 0);
+    form->map2a->removeEventFilter(&grid);
+    form->Map3->removeEventFilter(&objects);
 }
 
 }  // namespace
