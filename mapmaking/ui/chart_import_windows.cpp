@@ -93,7 +93,7 @@ void TfmBSBImport::FormClose()
     core::WriteSetting(core::ImportMapFolder(Section), MapPath->Text());
 }
 
-TfmBSBoptions::TfmBSBoptions(QWidget* parent) : QDialog(parent)
+TfmBSBoptions::TfmBSBoptions(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName("fmBSBoptions");
     setWindowTitle(tr("BSB Import Options"));
@@ -115,6 +115,7 @@ TfmBSBoptions::TfmBSBoptions(QWidget* parent) : QDialog(parent)
     connect(nDatum, &QComboBox::currentIndexChanged, this, &TfmBSBoptions::nDatumChange);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("bsbmaps.html", "#options"); });
+    resize(323, 116);
 }
 
 void TfmBSBoptions::nDatumChange(int index) { ChartImportState().BsbShiftDatumIndex = index; }

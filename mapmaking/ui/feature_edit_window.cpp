@@ -66,6 +66,9 @@ void PaintTileGrid(QPainter& painter, const mapview::OverlayContext& context)
     const int right = context.view.clientWidth + 10, bottom = context.view.clientHeight + 10;
     PainterCanvas canvas(painter);
     painter.save();
+    // The cell outlines are dotted over a white ground, so they stay visible on dark maps.
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::OpaqueMode);
     for (const CellOutline& outline : outlines) {
         painter.setPen(outline.region ? QPen(Qt::blue, 3) : QPen(Qt::red, 1, Qt::DotLine));
         QPoint corners[4];

@@ -103,20 +103,25 @@ struct MapCreateWindowTest : testsupport::ProgramTest {
     static constexpr const char* kFileButtons[] = {"MapFileButton",  "EventFileButton", "WptFileButton",
                                                    "SaveAllButton",  "RouteFileButton", "TrackFileButton"};
     std::string Status(int row) const { return window->RowAt(row).status; }
-    int InkOfOverlays()
+    static QImage OverlayImage(QColor ground)
     {
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image(1600, 1600, QImage::Format_RGB32);
+        image.fill(ground);
         QPainter p(&image);
         mapview::OverlayContext context;
-        context.view.clientWidth = 400, context.view.clientHeight = 300;
+        context.view.clientWidth = 1600, context.view.clientHeight = 1600;
         mapmaking::PaintTileGrid(p, context);
         p.end();
-        int ink = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) != 0xFFFFFFFFu;
-        return ink;
+        return image;
     }
+    static int PixelsOf(const QImage& image, QColor colour, bool equal)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) == colour.rgb()) == equal;
+        return count;
+    }
+    int InkOfOverlays() { return PixelsOf(OverlayImage(Qt::white), Qt::white, false); }
 };
 
 TEST_F(MapCreateWindowTest, EditSaveReopenAndCancelWithTheMainWindowLocked)
@@ -134,6 +139,8 @@ TEST_F(MapCreateWindowTest, EditSaveReopenAndCancelWithTheMainWindowLocked)
     EXPECT_FALSE(window->ui->bEdit->isEnabled());
     EXPECT_TRUE(window->ui->bSave->isEnabled());
     EXPECT_GT(InkOfOverlays(), 0);
+    // The dotted cell outlines have a white ground between their red dots.
+    EXPECT_GT(PixelsOf(OverlayImage(Qt::gray), Qt::white, true), 0);
 
     // The user moves the first point; the store reports the change to the editor.
     data::TTrackPointRec* first = data::TrackTable[1].Head;

@@ -212,6 +212,8 @@ TEST_F(ImportWindows, VectorFileOptionsPutTheMapParametersBack)
 TEST_F(ImportWindows, ChartOptionsChooseTheShiftDatum)
 {
     TfmBSBoptions w;
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(w.size(), QSize(323, 116));
     ASSERT_EQ(w.nDatum->count(), geodesy::DatumCount + 1);
     EXPECT_EQ(Text(w.nDatum), "No Shift .....");
     w.nDatum->setCurrentIndex(geodesy::FindDatumIndex("European 1950"));
