@@ -134,18 +134,20 @@ void Segment(PolylineCanvas& canvas, QPoint a, QPoint b, const TrackDrawContext&
     data::DrawClippedLine(a.x(), a.y(), b.x(), b.y(), c.ClipLeft, c.ClipTop, c.ClipRight, c.ClipBottom, canvas);
 }
 
+// The fill styles as the track window lists them ("Solid", "Clear", "Diagonal 1",
+// "Diagonal 2", "Cross", "Diag Cross", "Horizontal", "Vertical"); any other value keeps the
+// default "/" hatch.
 Qt::BrushStyle HatchStyle(int fillStyle)
 {
     switch (fillStyle) {
     case 0: return Qt::SolidPattern;
     case 1: return Qt::NoBrush;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::FDiagPattern;
-    case 5: return Qt::BDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case 3: return Qt::FDiagPattern;  // "\"
+    case 4: return Qt::CrossPattern;
+    case 5: return Qt::DiagCrossPattern;
+    case 6: return Qt::HorPattern;
+    case 7: return Qt::VerPattern;
+    default: return Qt::BDiagPattern;  // "/"
     }
 }
 
