@@ -56,7 +56,9 @@ QPoint PointPixel(data::TTrackPointRec& p, const TrackDrawContext& c)
     return QPoint(p.PixelX, p.PixelY);
 }
 
-bool StartsSegment(const data::TTrackPointRec& p) { return StartsTrackPolygon(p); }
+// A line breaks only at a segment start (1); the other odd values and 4 that a track file
+// may carry break filled polygons alone, and the track's length counts across them too.
+bool StartsSegment(const data::TTrackPointRec& p) { return p.NewSegment == 1; }
 
 int PenWidth(int trackWidth, const TrackDrawContext& c)
 {

@@ -324,31 +324,62 @@ TEST_F(GdmExchangeMessages, TheLowranceMenuIsOffAndTheMapBusyUnderThem)
     EXPECT_EQ(form->Map3Cursor(), cursor);
 }
 
+// Tracks drawn on the demo map (1200 x 900 pixels from 45.6 N 30 W to 45.0 N 29 W) at 100 %.
+class TracksOnTheMap : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::DemoMapTest::SetUp();
+        ASSERT_TRUE(pane->SelectZoomText("100"));
+        pane->ZoomComboChange();
+        viewport = form->ScrollBox1->viewport();
+        centre = QPoint(viewport->width() / 2, viewport->height() / 2);
+    }
+    // Appends the point (dx, dy) window pixels from the middle of the window.
+    void Add(int t, int dx, int dy, int newSegment)
+    {
+        const mapview::PaneView v = pane->View();
+        const double x = v.h + centre.x() + dx, y = v.v + centre.y() + dy;
+        data::AddTrackPoint(t, newSegment, 45000, -777, -30.0 + x / 1200.0, 45.6 - y / 900.0 * 0.6);
+        ++data::TrackTable[std::size_t(t)].PointCount;
+    }
+    QImage Shown() const { return viewport->grab().toImage(); }
+    QWidget* viewport = nullptr;
+    QPoint centre;
+};
+
+// Only a point that starts a segment (1) breaks a line: the other values a track file may
+// carry (3, 4: polygon breaks) are joined, as the track's length joins them.
+TEST_F(TracksOnTheMap, LinesBreakOnlyAtASegmentStart)
+{
+    data::ClearTrack(2, false);
+    data::TTrackSlot& track = data::TrackTable[2];
+    track.TrackShown = true, track.TrackStyle = 0, track.TrackWidth = 1, track.TrackColor = 0x0000FF;  // red
+    Add(2, -150, -60, 1);
+    Add(2, -50, -60, 4);
+    Add(2, 50, -60, 3);
+    Add(2, 50, 60, 1);
+    Add(2, 150, 60, 0);
+    pane->ForgetPaintKey();
+    const QImage shown = Shown();
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(shown.pixel(centre + QPoint(-100, -60)), red);  // into the point marked 4
+    EXPECT_EQ(shown.pixel(centre + QPoint(0, -60)), red);     // into the point marked 3
+    EXPECT_EQ(shown.pixel(centre + QPoint(100, 60)), red);
+    for (int dy = -40; dy <= 40; dy += 20) EXPECT_NE(shown.pixel(centre + QPoint(50, dy)), red) << dy;
+    data::ClearTrack(2, false);
+}
+
 // The fill type picked in the track's properties (opened from Track Control) hatches a
 // polygon track as the window names it. The hatch is recognised by the shifts that leave the
 // fill's pixels unchanged: "/" lines by (1, -1), "\" lines by (1, 1), and so on.
-class TrackFillOnTheMap : public testsupport::DemoMapTest {};
-
-TEST_F(TrackFillOnTheMap, FillTypeHatchesThePolygonAsNamed)
+TEST_F(TracksOnTheMap, FillTypeHatchesThePolygonAsNamed)
 {
-    ASSERT_TRUE(pane->SelectZoomText("100"));
-    pane->ZoomComboChange();
-    QWidget* viewport = form->ScrollBox1->viewport();
-    const mapview::PaneView v = pane->View();
-    const QPoint centre(viewport->width() / 2, viewport->height() / 2);
-    // A square of 200 image pixels around the middle of the window (demo map: 1200 x 900
-    // pixels from 45.6 N 30 W to 45.0 N 29 W).
-    const auto lon = [](double x) { return -30.0 + x / 1200.0; };
-    const auto lat = [](double y) { return 45.6 - y / 900.0 * 0.6; };
-    const double cx = v.h + centre.x(), cy = v.v + centre.y();
     data::ClearTrack(2, false);
-    for (auto [dx, dy] : {std::pair{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}) {
-        data::AddTrackPoint(2, 0, 45000, -777, lon(cx + dx), lat(cy + dy));
-        ++data::TrackTable[2].PointCount;
-    }
+    for (auto [dx, dy] : {std::pair{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}) Add(2, dx, dy, 0);
     data::TTrackSlot& track = data::TrackTable[2];
     track.TrackShown = false;
-    const QImage before = viewport->grab().toImage();
+    const QImage before = Shown();
     track.TrackShown = true, track.TrackStyle = 10, track.TrackWidth = 1;
     track.TrackColor = 0xFF0000, track.FillColor = 0x00FF00;  // blue outline, green fill
     const QRgb green = qRgb(0, 255, 0);
@@ -406,12 +437,12 @@ TEST_F(TrackFillOnTheMap, FillTypeHatchesThePolygonAsNamed)
             d.findChild<QPushButton*>("bClose")->click();
         });
         control->TrackListDblClick();
-        EXPECT_EQ(hatch(viewport->grab().toImage()), expected);
+        EXPECT_EQ(hatch(Shown()), expected);
     }
     // A style the window does not list (from a track file) keeps the "/" hatch.
     track.FillStyle = 9;
     pane->ForgetPaintKey();
-    EXPECT_EQ(hatch(viewport->grab().toImage()), slash);
+    EXPECT_EQ(hatch(Shown()), slash);
     data::ClearTrack(2, false);
 }
 
