@@ -56,7 +56,9 @@ QPoint PointPixel(data::TTrackPointRec& p, const TrackDrawContext& c)
     return QPoint(p.PixelX, p.PixelY);
 }
 
-bool StartsSegment(const data::TTrackPointRec& p) { return StartsTrackPolygon(p); }
+// A line breaks only at a segment start (1); the other odd values and 4 that a track file
+// may carry break filled polygons alone, and the track's length counts across them too.
+bool StartsSegment(const data::TTrackPointRec& p) { return p.NewSegment == 1; }
 
 int PenWidth(int trackWidth, const TrackDrawContext& c)
 {
@@ -134,18 +136,20 @@ void Segment(PolylineCanvas& canvas, QPoint a, QPoint b, const TrackDrawContext&
     data::DrawClippedLine(a.x(), a.y(), b.x(), b.y(), c.ClipLeft, c.ClipTop, c.ClipRight, c.ClipBottom, canvas);
 }
 
+// The fill styles as the track window lists them ("Solid", "Clear", "Diagonal 1",
+// "Diagonal 2", "Cross", "Diag Cross", "Horizontal", "Vertical"); any other value keeps the
+// default "/" hatch.
 Qt::BrushStyle HatchStyle(int fillStyle)
 {
     switch (fillStyle) {
     case 0: return Qt::SolidPattern;
     case 1: return Qt::NoBrush;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::FDiagPattern;
-    case 5: return Qt::BDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case 3: return Qt::FDiagPattern;  // "\"
+    case 4: return Qt::CrossPattern;
+    case 5: return Qt::DiagCrossPattern;
+    case 6: return Qt::HorPattern;
+    case 7: return Qt::VerPattern;
+    default: return Qt::BDiagPattern;  // "/"
     }
 }
 

@@ -7,11 +7,14 @@
 #include "core/ui/labelled_controls.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
+#include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/cursors.h"
 #include "platform/dialogs.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/track_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
 #include "windows/ui/track_control_window.h"
 #include "windows/ui/track_dialogs.h"
@@ -20,11 +23,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
@@ -42,6 +47,16 @@
 namespace {
 
 using platform::ModalResult;
+
+// Track Control from the main menu, with the track's row selected.
+windows::TfmTrackControl* TrackControlOn(int track)
+{
+    EXPECT_TRUE(core::RunCommand("TrackControl1Click"));
+    auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
+    if (!control) return nullptr;
+    control->TrackList->setCurrentItem(control->TrackList->topLevelItem(track - 1));
+    return control;
+}
 
 class TrackCommands : public testsupport::ProgramTest {
 protected:
@@ -69,15 +84,6 @@ protected:
         for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(t)].Head; p; p = p->Next)
             flags.push_back(p->NewSegment);
         return flags;
-    }
-    // Track Control from the main menu, with the track's row selected.
-    windows::TfmTrackControl* TrackControlOn(int track)
-    {
-        EXPECT_TRUE(core::RunCommand("TrackControl1Click"));
-        auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
-        if (!control) return nullptr;
-        control->TrackList->setCurrentItem(control->TrackList->topLevelItem(track - 1));
-        return control;
     }
     static QAction* PopupItem(windows::TfmTrackControl& control, const QString& text)
     {
@@ -355,6 +361,128 @@ TEST_F(GdmExchangeMessages, TheLowranceMenuIsOffAndTheMapBusyUnderThem)
     EXPECT_EQ(spy.cursorAtMessage[0], mapview::crHourGlass);
     EXPECT_TRUE(form->Item("Lowrance")->isEnabled());
     EXPECT_EQ(form->Map3Cursor(), cursor);
+}
+
+// Tracks drawn on the demo map (1200 x 900 pixels from 45.6 N 30 W to 45.0 N 29 W) at 100 %.
+class TracksOnTheMap : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        testsupport::DemoMapTest::SetUp();
+        ASSERT_TRUE(pane->SelectZoomText("100"));
+        pane->ZoomComboChange();
+        viewport = form->ScrollBox1->viewport();
+        centre = QPoint(viewport->width() / 2, viewport->height() / 2);
+    }
+    // Appends the point (dx, dy) window pixels from the middle of the window.
+    void Add(int t, int dx, int dy, int newSegment)
+    {
+        const mapview::PaneView v = pane->View();
+        const double x = v.h + centre.x() + dx, y = v.v + centre.y() + dy;
+        data::AddTrackPoint(t, newSegment, 45000, -777, -30.0 + x / 1200.0, 45.6 - y / 900.0 * 0.6);
+        ++data::TrackTable[std::size_t(t)].PointCount;
+    }
+    QImage Shown() const { return viewport->grab().toImage(); }
+    QWidget* viewport = nullptr;
+    QPoint centre;
+};
+
+// Only a point that starts a segment (1) breaks a line: the other values a track file may
+// carry (3, 4: polygon breaks) are joined, as the track's length joins them.
+TEST_F(TracksOnTheMap, LinesBreakOnlyAtASegmentStart)
+{
+    data::ClearTrack(2, false);
+    data::TTrackSlot& track = data::TrackTable[2];
+    track.TrackShown = true, track.TrackStyle = 0, track.TrackWidth = 1, track.TrackColor = 0x0000FF;  // red
+    Add(2, -150, -60, 1);
+    Add(2, -50, -60, 4);
+    Add(2, 50, -60, 3);
+    Add(2, 50, 60, 1);
+    Add(2, 150, 60, 0);
+    pane->ForgetPaintKey();
+    const QImage shown = Shown();
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(shown.pixel(centre + QPoint(-100, -60)), red);  // into the point marked 4
+    EXPECT_EQ(shown.pixel(centre + QPoint(0, -60)), red);     // into the point marked 3
+    EXPECT_EQ(shown.pixel(centre + QPoint(100, 60)), red);
+    for (int dy = -40; dy <= 40; dy += 20) EXPECT_NE(shown.pixel(centre + QPoint(50, dy)), red) << dy;
+    data::ClearTrack(2, false);
+}
+
+// The fill type picked in the track's properties (opened from Track Control) hatches a
+// polygon track as the window names it. The hatch is recognised by the shifts that leave the
+// fill's pixels unchanged: "/" lines by (1, -1), "\" lines by (1, 1), and so on.
+TEST_F(TracksOnTheMap, FillTypeHatchesThePolygonAsNamed)
+{
+    data::ClearTrack(2, false);
+    for (auto [dx, dy] : {std::pair{-100, -100}, {100, -100}, {100, 100}, {-100, 100}}) Add(2, dx, dy, 0);
+    data::TTrackSlot& track = data::TrackTable[2];
+    track.TrackShown = false;
+    const QImage before = Shown();
+    track.TrackShown = true, track.TrackStyle = 10, track.TrackWidth = 1;
+    track.TrackColor = 0xFF0000, track.FillColor = 0x00FF00;  // blue outline, green fill
+    const QRgb green = qRgb(0, 255, 0);
+
+    struct Hatch {
+        bool any, all, alongX, alongY, down, up, fullRow, fullColumn;
+        bool operator==(const Hatch&) const = default;
+    };
+    // The fill's pixels in a 32-pixel window at the middle of the square.
+    const auto hatch = [&](const QImage& shown) {
+        const QRect box(centre - QPoint(16, 16), QSize(32, 32));
+        const auto filled = [&](int x, int y) {
+            return shown.pixel(x, y) == green && before.pixel(x, y) != green;
+        };
+        const auto keeps = [&](int sx, int sy) {
+            for (int y = box.top() + 1; y < box.bottom(); ++y)
+                for (int x = box.left() + 1; x < box.right(); ++x)
+                    if (filled(x, y) != filled(x + sx, y + sy)) return false;
+            return true;
+        };
+        Hatch h{false, true, keeps(1, 0), keeps(0, 1), keeps(1, 1), keeps(1, -1), false, false};
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            bool row = true;
+            for (int x = box.left(); x <= box.right(); ++x) {
+                h.any = h.any || filled(x, y);
+                h.all = h.all && filled(x, y);
+                row = row && filled(x, y);
+            }
+            h.fullRow = h.fullRow || row;
+        }
+        for (int x = box.left(); x <= box.right(); ++x) {
+            bool column = true;
+            for (int y = box.top(); y <= box.bottom(); ++y) column = column && filled(x, y);
+            h.fullColumn = h.fullColumn || column;
+        }
+        return h;
+    };
+    const Hatch solid{true, true, true, true, true, true, true, true};
+    const Hatch slash{true, false, false, false, false, true, false, false};
+    const Hatch backslash{true, false, false, false, true, false, false, false};
+    const Hatch cross{true, false, false, false, false, false, true, true};
+    const Hatch diagonalCross{true, false, false, false, false, false, false, false};
+    const Hatch horizontal{true, false, true, false, false, false, true, false};
+    const Hatch vertical{true, false, false, true, false, false, false, true};
+    const Hatch clear{false, false, true, true, true, true, false, false};  // no fill at all
+
+    windows::TfmTrackControl* control = TrackControlOn(2);
+    ASSERT_NE(control, nullptr);
+    for (const auto& [type, expected] : {std::pair{"Solid", solid}, {"Clear", clear}, {"Diagonal 1", slash},
+                                         {"Diagonal 2", backslash}, {"Cross", cross}, {"Diag Cross", diagonalCross},
+                                         {"Horizontal", horizontal}, {"Vertical", vertical}}) {
+        SCOPED_TRACE(type);
+        testsupport::ProgramTest::OnNext<windows::TfmTrackProp>([type](windows::TfmTrackProp& d) {
+            d.findChild<QComboBox*>("cFillStyle")->setCurrentText(type);
+            d.findChild<QPushButton*>("bClose")->click();
+        });
+        control->TrackListDblClick();
+        EXPECT_EQ(hatch(Shown()), expected);
+    }
+    // A style the window does not list (from a track file) keeps the "/" hatch.
+    track.FillStyle = 9;
+    pane->ForgetPaintKey();
+    EXPECT_EQ(hatch(Shown()), slash);
+    data::ClearTrack(2, false);
 }
 
 }  // namespace
