@@ -113,6 +113,14 @@ void TScrollBox1::setHPosition(int value)
     else if (moved && OnScrolled) OnScrolled();
 }
 
+void TScrollBox1::setNoScroll(bool value)
+{
+    noScroll_ = value;
+    const Qt::ScrollBarPolicy policy = value ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
 void TScrollBox1::setVRange(int value)
 {
     vRange_ = value;

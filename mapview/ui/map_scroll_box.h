@@ -42,7 +42,8 @@ public:
     void setVRange(int value);
     void setHRange(int value);
     bool NoScroll() const { return noScroll_; }
-    void setNoScroll(bool value) { noScroll_ = value; }
+    // The window paints what it shows by itself: the bars, which would scroll nothing, are hidden.
+    void setNoScroll(bool value);
     // Off until a map is opened or a calibration starts; the program never turns it off.
     bool EraseBackground() const { return eraseBackground_; }
     void setEraseBackground(bool value);

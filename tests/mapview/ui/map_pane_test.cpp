@@ -36,7 +36,10 @@
 
 #include <array>
 
+#include "core/command_registry.h"
+
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -748,6 +751,27 @@ TEST_F(MapPaneTest, NewObjectsTakeTheirDefaultsAndCountInTheStatusBar)
              core::TheSettings().DefaultFeatureSymbol, core::TheSettings().CommentDefaults) = saved;
     core::TheMapSession().EventsSaved = true;
     data::ClearEvents();
+}
+
+
+// A map drawn window by window (the blank map here) hides both scroll bars, which would
+// scroll nothing; the next map that scrolls shows them again.
+TEST_F(MapPaneTest, ScrollBarsAreHiddenOnlyWhileTheMapIsDrawnWindowByWindow)
+{
+    mapview::TScrollBox1& box = *form->ScrollBox1;
+    const auto barsShown = [&box] {
+        QCoreApplication::processEvents();
+        return std::pair{box.horizontalScrollBar()->isVisible(), box.verticalScrollBar()->isVisible()};
+    };
+    ASSERT_EQ(barsShown(), std::pair(true, true)) << "the 1200 x 900 demo map is larger than the window";
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(box.NoScroll());
+    EXPECT_EQ(barsShown(), std::pair(false, false));
+    dialogs.AcceptFile(dir.filePath("demo/demo.map").toStdString());
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_EQ(core::TheMapSession().MapImageWidth, 1200);
+    EXPECT_FALSE(box.NoScroll());
+    EXPECT_EQ(barsShown(), std::pair(true, true));
 }
 
 }  // namespace
