@@ -1,5 +1,7 @@
 #include "mapview/ui/registration.h"
 
+#include "core/command_registry.h"
+#include "core/menu_tables.h"
 #include "core/ui/form_registry.h"
 #include "data/object_stores.h"
 #include "mapview/ui/create_map_view_window.h"
@@ -43,7 +45,11 @@ void RegisterWindowsAndCommands()
         "fmRangeRings",
         [] { return static_cast<QWidget*>(new TfmRangeRings([] { data::StoreMapView().RepaintMap(); })); },
         core::FormLife::FreedAtClose);
-    core::RegisterOpenFormCommand("Grids1Click", "fmGridConfig", true);
+    // The grid window runs modally; the map overlay is drawn again once it has closed.
+    core::RegisterCommand("Grids1Click", [caption = core::CaptionOfHandler("Grids1Click")] {
+        core::OpenFormCommand("fmGridConfig", true, caption);
+        data::StoreMapView().RepaintMap();
+    });
     core::RegisterOpenFormCommand("RangeRingsSetup1Click", "fmRangeRings", false);
 }
 
