@@ -81,7 +81,10 @@ void TfmNearest::FillSourceList()
     for (int n = 1; n <= data::WaypointSlots; ++n)
         if (!core::IsBlank(data::WaypointTable[std::size_t(n)].Name))
             names.push_back(data::WaypointTable[std::size_t(n)].Name);
-    std::sort(names.begin(), names.end());
+    // Sorted as the list box sorts: letter case does not count.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return core::UpperCaseText(a) < core::UpperCaseText(b);
+    });
     cWpName->clear();
     for (const std::string& name : names) cWpName->addItem(platform::ToQString(name));
     cWpName->setCurrentText(text);

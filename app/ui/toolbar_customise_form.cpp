@@ -33,6 +33,18 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : core::ClosingDialog(parent)
     avList->setObjectName("avList");
     curList = new QListWidget(this);
     curList->setObjectName("curList");
+    // Both lists draw their items small, on white, and the chosen one white on navy, focused or not.
+    for (QListWidget* list : {avList, curList}) {
+        QFont small = list->font();
+        small.setPointSize(8);
+        small.setBold(false);
+        list->setFont(small);
+        QPalette colours = list->palette();
+        colours.setColor(QPalette::Base, Qt::white);
+        colours.setColor(QPalette::Highlight, QColor(0, 0, 128));
+        colours.setColor(QPalette::HighlightedText, Qt::white);
+        list->setPalette(colours);
+    }
     grid->addWidget(new QLabel(ToolbarCustomiseText("Available toolbar buttons"), this), 0, 0);
     grid->addWidget(new QLabel(ToolbarCustomiseText("Current toolbar buttons"), this), 0, 2);
     grid->addWidget(avList, 1, 0, 6, 1);

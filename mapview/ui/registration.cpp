@@ -1,6 +1,7 @@
 #include "mapview/ui/registration.h"
 
 #include "core/command_registry.h"
+#include "core/menu_tables.h"
 #include "core/ui/form_registry.h"
 #include "data/object_stores.h"
 #include "mapview/ui/create_map_view_window.h"
@@ -44,9 +45,9 @@ void RegisterWindowsAndCommands()
         "fmRangeRings",
         [] { return static_cast<QWidget*>(new TfmRangeRings([] { data::StoreMapView().RepaintMap(); })); },
         core::FormLife::FreedAtClose);
-    // The map shows the grid as the window left it, however it was closed.
-    core::RegisterCommand("Grids1Click", [] {
-        core::OpenFormCommand("fmGridConfig", true, "Grid Line Setup");
+    // The grid window runs modally; the map shows the grid as the window left it, however it was closed.
+    core::RegisterCommand("Grids1Click", [caption = core::CaptionOfHandler("Grids1Click")] {
+        core::OpenFormCommand("fmGridConfig", true, caption);
         RepaintMapOverlay();
     });
     core::RegisterOpenFormCommand("RangeRingsSetup1Click", "fmRangeRings", false);

@@ -76,3 +76,17 @@ TEST_F(CustomiseFixture, AddedButtonAndChangedLookAreStoredOnClose)
     EXPECT_FALSE(s.Flat);
     EXPECT_EQ(s.Entries, (std::vector<int>{core::FindKeyCommand(61), 1}));
 }
+
+TEST_F(CustomiseFixture, BothListsDrawSmallItemsWhiteOnNavyWhenChosen)
+{
+    app::TfmCustToolbar window;
+    for (QListWidget* list : {window.avList, window.curList}) {
+        EXPECT_EQ(list->font().pointSize(), 8) << list->objectName().toStdString();
+        EXPECT_FALSE(list->font().bold());
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_EQ(list->palette().color(group, QPalette::Base), QColor(Qt::white));
+            EXPECT_EQ(list->palette().color(group, QPalette::Highlight), QColor(0, 0, 128));
+            EXPECT_EQ(list->palette().color(group, QPalette::HighlightedText), QColor(Qt::white));
+        }
+    }
+}

@@ -191,6 +191,17 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     nearest->cWpName->setCurrentText("");
     ASSERT_TRUE(core::RunCommand("MarkNearestWaypoints1Click"));
     EXPECT_EQ(nearest->cWpName->currentText(), "");
+
+    // The source list is sorted without regard to letter case, the active track first.
+    data::WaypointTable[31].Name = "beta";
+    data::WaypointTable[32].Name = "Alpha";
+    nearest->bRefreshWp->click();
+    QStringList sources;
+    for (int i = 0; i < nearest->cWpName->count(); ++i) sources << nearest->cWpName->itemText(i);
+    EXPECT_EQ(sources.value(0), "*Track Number 1");
+    EXPECT_TRUE(sources.contains("beta") && sources.contains("Alpha"));
+    for (int i = 1; i < sources.size(); ++i)
+        EXPECT_LE(sources[i - 1].compare(sources[i], Qt::CaseInsensitive), 0) << sources[i - 1].toStdString();
 }
 
 }  // namespace
