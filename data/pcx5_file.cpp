@@ -155,11 +155,14 @@ Pcx5Parse ParsePcx5File(std::string_view bytes, bool track, int gpsDatum, double
             out.TableFull = true;
             break;
         }
-        // The name is its six written columns, whatever blanks it holds.
+        // The name is its six written columns, whatever blanks it holds, when a blank follows
+        // them; a longer name from another program runs on to its first blank.
         Pcx5Waypoint w;
-        w.Name = core::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "");
+        const bool sixColumns = line.size() <= 9 || line[9] == ' ' || line[9] == '\t' || words.end.size() < 2;
+        const std::size_t nameEnd = sixColumns ? std::min<std::size_t>(line.size(), 9) : words.end[1];
+        w.Name = sixColumns ? core::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "") : words.At(1, "");
         if (w.Name.empty()) w.Name = "AAA";
-        const Words rest(line, std::min<std::size_t>(line.size(), 9));
+        const Words rest(line, nameEnd);
         ReadPosition(rest, 0, format == 2, gpsDatum, now, w.Lat, w.Lon, w.Date, w.Altitude, altitudeWord);
         if (!out.OffEarth.Accept(w.Lat, w.Lon)) continue;
         if (altitudeWord < rest.end.size() && rest.end[altitudeWord] + 1 < line.size())

@@ -129,6 +129,16 @@ TEST_F(Pcx5FileTest, ReadsWhatItWritesAndOtherLayouts)
     EXPECT_EQ(WaypointTable[2].Altitude, -777.0f);
     EXPECT_EQ(WaypointTable[2].Description, "two words");
 
+    // A longer name from another program runs to its first blank; the table keeps ten characters.
+    WriteFile(path, "U  LAT LON DEG\r\nW  LONGERNAME12 N51.5000000   W000.1000000   01-MAR-05 10:00:00 30 pier head\r\n");
+    dialogs.AcceptFile(path);
+    ASSERT_TRUE(data::ReadPcx5WaypointFile());
+    EXPECT_EQ(WaypointTable[1].Name, "LONGERNAME");
+    EXPECT_DOUBLE_EQ(WaypointTable[1].Lat, 51.5);
+    EXPECT_DOUBLE_EQ(WaypointTable[1].Lon, -0.1);
+    EXPECT_EQ(WaypointTable[1].Altitude, 98.0f);  // 30 m
+    EXPECT_EQ(WaypointTable[1].Description, "pier head");
+
     const std::string track = TempPath("in.trk");
     WriteFile(track, Fixture("pcx5_track.trk"));
     dialogs.AcceptFile(track);
