@@ -3,6 +3,7 @@
 #include "data/pcx5_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -88,6 +89,20 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     ASSERT_TRUE(data::WritePcx5TrackFile());
     EXPECT_EQ(ReadFile(track), Fixture("pcx5_track.trk"));
     EXPECT_EQ(clock.ticks, 20 + 3);
+}
+
+// A point whose date the calendar cannot show is written with the time of the export.
+TEST_F(Pcx5FileTest, AnUndecodableTrackDateIsWrittenAsNow)
+{
+    for (double date : {std::nan(""), 1.0e7, -2.0e6}) {
+        data::ClearTrack(1, false);
+        ASSERT_NE(data::AddTrackPoint(1, 1, date, -777, 10.0, 50.0), nullptr);
+        const std::string track = TempPath("t.trk");
+        dialogs.AcceptFile(track);
+        ASSERT_TRUE(data::WritePcx5TrackFile());
+        EXPECT_NE(ReadFile(track).find("T  N50.0000000   E010.0000000   15-MAR-23 00:00:00 -9999"), std::string::npos)
+            << date;
+    }
 }
 
 // The window messages run during the paced waits: a track emptied meanwhile does not
