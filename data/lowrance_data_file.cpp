@@ -233,8 +233,15 @@ bool ImportLowranceEventFile()
         if (IsUsedSlot(e)) data::StoreMapView().CreateEventControl(i);
         data::StoreSimulator().SimGpsPlotEvent(i);
         data::StoreOverview().PlotEventOnOverview(i);
-        if (i % 5 == 0) data::StoreStatus().SetStatusText(0, core::ResourceString("Event") + " = " + std::to_string(i));
+        if (i % 5 == 0) {
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Event") + " = " + std::to_string(i));
+            data::StoreStatus().ProcessMessages();
+        }
     }
+    data::RefreshMapFeatureControls();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
     data::ShowEventCount();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Events Loaded"));
     data::StoreMapView().RedrawMapObjects();

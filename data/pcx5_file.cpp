@@ -44,6 +44,14 @@ std::string DateTimeText(double date)
            ":" + two(t.minute) + ":" + two(t.second);
 }
 
+// A day number that the calendar can show (years 1 to 9999).
+bool DecodableDate(double date)
+{
+    if (!std::isfinite(date) || std::fabs(date) > 3.0e6) return false;
+    const int year = DecodeDayNumber(date).year;
+    return year >= 1 && year <= 9999;
+}
+
 std::string AltitudeText(float feet)
 {
     return FormatRealField(feet == core::NoAltitude ? -9999.0 : feet * 0.3048, 5, 0);
@@ -155,11 +163,14 @@ Pcx5Parse ParsePcx5File(std::string_view bytes, bool track, int gpsDatum, double
             out.TableFull = true;
             break;
         }
-        // The name is its six written columns, whatever blanks it holds.
+        // The name is its six written columns, whatever blanks it holds, when a blank follows
+        // them; a longer name from another program runs on to its first blank.
         Pcx5Waypoint w;
-        w.Name = core::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "");
+        const bool sixColumns = line.size() <= 9 || line[9] == ' ' || line[9] == '\t' || words.end.size() < 2;
+        const std::size_t nameEnd = sixColumns ? std::min<std::size_t>(line.size(), 9) : words.end[1];
+        w.Name = sixColumns ? core::TrimTrailingBlanks(line.size() > 3 ? line.substr(3, 6) : "") : words.At(1, "");
         if (w.Name.empty()) w.Name = "AAA";
-        const Words rest(line, std::min<std::size_t>(line.size(), 9));
+        const Words rest(line, nameEnd);
         ReadPosition(rest, 0, format == 2, gpsDatum, now, w.Lat, w.Lon, w.Date, w.Altitude, altitudeWord);
         if (!out.OffEarth.Accept(w.Lat, w.Lon)) continue;
         if (altitudeWord < rest.end.size() && rest.end[altitudeWord] + 1 < line.size())
@@ -347,13 +358,14 @@ bool WritePcx5TrackFile()
     std::string out = Pcx5Header();
     bool first = true;
     int written = 0;
+    const double now = platform::GetClock().Now();
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         if (p->Lat == 0.0 && p->Lon == 0.0) continue;
         if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";
         first = false;
         double lat = p->Lat, lon = p->Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
-        out += FormatPcx5TrackLine(lat, lon, p->Date, p->Altitude) + "\r\n";
+        out += FormatPcx5TrackLine(lat, lon, DecodableDate(p->Date) ? p->Date : now, p->Altitude) + "\r\n";
         ++written;
     }
     // 1 ms a point, after the walk: the points may go while the messages run.

@@ -3,6 +3,7 @@
 #include "data/lowrance_data_file.h"
 
 #include "core/globals.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "geodesy/datums.h"
 #include "tests/support/object_store_fixture.h"
@@ -86,8 +87,21 @@ TEST_F(LowranceDataFileTest, ExportWritesOnlyTheRecordAreas)
     EXPECT_DOUBLE_EQ(WaypointTable[2].Lat, -0.5);
     EXPECT_EQ(WaypointTable[7].Name, "7");
     EXPECT_FALSE(data::IsUsedSlot(WaypointTable[201]));
+    // The event import ends as the waypoint import does: the simulated receiver, emptied with
+    // the events, is refreshed again after every event was plotted on it.
+    struct SimulatorSpy final : data::StoreSimulatorHooks {
+        std::vector<std::string> calls;
+        void SimGpsRefresh() override { calls.push_back("refresh"); }
+        void SimGpsPlotEvent(int event) override { calls.push_back("plot " + std::to_string(event)); }
+    } simulator;
+    data::StoreSimulatorHooks& realSimulator = data::StoreSimulator();
+    data::InstallStoreSimulatorHooks(&simulator);
     dialogs.AcceptFile(path);
-    ASSERT_TRUE(data::ImportLowranceEventFile());
+    const bool imported = data::ImportLowranceEventFile();
+    data::InstallStoreSimulatorHooks(&realSimulator);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(simulator.calls, (std::vector<std::string>{"refresh", "plot 1", "refresh"}));
+    EXPECT_EQ(hooks.status[0], "Events Loaded");
     EXPECT_DOUBLE_EQ(data::EventTable[1].Lat, 10.25);
     EXPECT_DOUBLE_EQ(data::EventTable[1].Lon, -20.5);
 }

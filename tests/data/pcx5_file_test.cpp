@@ -3,6 +3,7 @@
 #include "data/pcx5_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -90,6 +91,20 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
     EXPECT_EQ(clock.ticks, 20 + 3);
 }
 
+// A point whose date the calendar cannot show is written with the time of the export.
+TEST_F(Pcx5FileTest, AnUndecodableTrackDateIsWrittenAsNow)
+{
+    for (double date : {std::nan(""), 1.0e7, -2.0e6}) {
+        data::ClearTrack(1, false);
+        ASSERT_NE(data::AddTrackPoint(1, 1, date, -777, 10.0, 50.0), nullptr);
+        const std::string track = TempPath("t.trk");
+        dialogs.AcceptFile(track);
+        ASSERT_TRUE(data::WritePcx5TrackFile());
+        EXPECT_NE(ReadFile(track).find("T  N50.0000000   E010.0000000   15-MAR-23 00:00:00 -9999"), std::string::npos)
+            << date;
+    }
+}
+
 // The window messages run during the paced waits: a track emptied meanwhile does not
 // change the file, which holds the points as they were when the export began.
 TEST_F(Pcx5FileTest, TrackEmptiedDuringThePaceIsWrittenAsItWas)
@@ -128,6 +143,16 @@ TEST_F(Pcx5FileTest, ReadsWhatItWritesAndOtherLayouts)
     EXPECT_DOUBLE_EQ(WaypointTable[2].Lat, 51.5);
     EXPECT_EQ(WaypointTable[2].Altitude, -777.0f);
     EXPECT_EQ(WaypointTable[2].Description, "two words");
+
+    // A longer name from another program runs to its first blank; the table keeps ten characters.
+    WriteFile(path, "U  LAT LON DEG\r\nW  LONGERNAME12 N51.5000000   W000.1000000   01-MAR-05 10:00:00 30 pier head\r\n");
+    dialogs.AcceptFile(path);
+    ASSERT_TRUE(data::ReadPcx5WaypointFile());
+    EXPECT_EQ(WaypointTable[1].Name, "LONGERNAME");
+    EXPECT_DOUBLE_EQ(WaypointTable[1].Lat, 51.5);
+    EXPECT_DOUBLE_EQ(WaypointTable[1].Lon, -0.1);
+    EXPECT_EQ(WaypointTable[1].Altitude, 98.0f);  // 30 m
+    EXPECT_EQ(WaypointTable[1].Description, "pier head");
 
     const std::string track = TempPath("in.trk");
     WriteFile(track, Fixture("pcx5_track.trk"));
