@@ -132,6 +132,26 @@ bool Export(const Area& area, const std::vector<LowranceRecord>& records, const 
     return true;
 }
 
+// Every 5th record: its number in the status bar, and the messages run.
+void ShowImportProgress(const char* label, int record)
+{
+    if (record % 5 != 0) return;
+    data::StoreStatus().SetStatusText(0, core::ResourceString(label) + " = " + std::to_string(record));
+    data::StoreStatus().ProcessMessages();
+}
+
+// Both imports end alike: the map and its views redrawn, the count and the closing text shown.
+void EndImport(void (*showCount)(), const char* doneText)
+{
+    data::RefreshMapFeatureControls();
+    data::StoreSimulator().SimGpsRefresh();
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    showCount();
+    data::StoreStatus().SetStatusText(0, core::ResourceString(doneText));
+    data::StoreMapView().RedrawMapObjects();
+}
+
 }  // namespace
 
 void EncodeLowranceCoordinate(double value, std::uint16_t& degrees, std::uint16_t& thousandths)
@@ -191,18 +211,9 @@ bool ImportLowranceWaypointFile()
         w.Date = now;
         w.Description.clear();
         if (IsUsedSlot(w)) data::StoreMapView().CreateWaypointControl(i);
-        if (i % 5 == 0) {
-            data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoint") + " = " + std::to_string(i));
-            data::StoreStatus().ProcessMessages();
-        }
+        ShowImportProgress("WayPoint", i);
     }
-    data::RefreshMapFeatureControls();
-    data::StoreSimulator().SimGpsRefresh();
-    data::StoreMapView().RepaintMap();
-    data::StoreOverview().RefreshOverview();
-    data::ShowWaypointCount();
-    data::StoreStatus().SetStatusText(0, core::ResourceString("WayPoints Imported"));
-    data::StoreMapView().RedrawMapObjects();
+    EndImport(data::ShowWaypointCount, "WayPoints Imported");
     return true;
 }
 
@@ -233,18 +244,9 @@ bool ImportLowranceEventFile()
         if (IsUsedSlot(e)) data::StoreMapView().CreateEventControl(i);
         data::StoreSimulator().SimGpsPlotEvent(i);
         data::StoreOverview().PlotEventOnOverview(i);
-        if (i % 5 == 0) {
-            data::StoreStatus().SetStatusText(0, core::ResourceString("Event") + " = " + std::to_string(i));
-            data::StoreStatus().ProcessMessages();
-        }
+        ShowImportProgress("Event", i);
     }
-    data::RefreshMapFeatureControls();
-    data::StoreSimulator().SimGpsRefresh();
-    data::StoreMapView().RepaintMap();
-    data::StoreOverview().RefreshOverview();
-    data::ShowEventCount();
-    data::StoreStatus().SetStatusText(0, core::ResourceString("Events Loaded"));
-    data::StoreMapView().RedrawMapObjects();
+    EndImport(data::ShowEventCount, "Events Loaded");
     return true;
 }
 
