@@ -115,18 +115,28 @@ void SetMapFindLock(bool locked)
     mapview::MarkMapIndexOutOfDate();
 }
 
+namespace {
+
+// The attached file found by the program's search; empty after "File Attachment not found."
+// or for a blank name.
+std::string FoundAttachment(const std::string& stored)
+{
+    if (core::IsBlank(stored)) return {};
+    const std::string path = core::ResolveProgramFilePath(SplitAttachmentName(stored).File);
+    if (path != "$$$") return path;
+    platform::ShowMessage(core::ResourceString("File Attachment not found."));
+    return {};
+}
+
+}  // namespace
+
 void OpenAttachmentCommand(const std::string& stored)
 {
-    if (core::IsBlank(stored)) return;
-    const AttachmentName name = SplitAttachmentName(stored);
-    const std::string path = core::ResolveProgramFilePath(name.File);
-    if (path == "$$$") {
-        platform::ShowMessage(core::ResourceString("File Attachment not found."));
-        return;
-    }
+    const std::string path = FoundAttachment(stored);
+    if (path.empty()) return;
     switch (ClassifyAttachment(path)) {
     case AttachmentKind::Map:
-        data::OpenMap(path);
+        if (DiscardMapChangesConfirmed()) data::OpenMap(path);
         break;
     case AttachmentKind::Picture:
         if (!Desktop().ShowPicture(path)) OpenDocumentSafely(path);
@@ -139,6 +149,12 @@ void OpenAttachmentCommand(const std::string& stored)
         OpenDocumentSafely(path);
         break;
     }
+}
+
+void OpenAttachmentOnDesktop(const std::string& stored)
+{
+    const std::string path = FoundAttachment(stored);
+    if (!path.empty()) OpenDocumentSafely(path);
 }
 
 int DeleteMapIndexFiles(const std::string& programFolder)

@@ -31,8 +31,12 @@ void NewBlankMapCommand();
 // The map-find lock: setting and the settings file.
 void SetMapFindLock(bool locked);
 
-// Opens a waypoint's or map feature's attached file (see attachments.h).
+// Opens a waypoint's or map feature's attached file (see attachments.h); a map replaces
+// the loaded one once its unsaved changes may be discarded.
 void OpenAttachmentCommand(const std::string& stored);
+// Hands an attached file, whatever its kind, to the desktop's open action (see
+// attachments.h): nothing is loaded into the program.
+void OpenAttachmentOnDesktop(const std::string& stored);
 
 // Deletes the map index files ("System Files/*.fdx1", then "*.ndx1"); answers the
 // number deleted. The deletion of one mask stops at the first file that stays.

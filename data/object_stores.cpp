@@ -223,6 +223,7 @@ void ClearWaypoints(bool forgetFile)
         core::TheMapSession().WaypointFileName.clear();
         UpdateWaypointFileButton(true);
     }
+    StoreEmptied(ObjectStore::Waypoints);
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         data::WayPoints& w = data::WaypointTable[n];
         if (forgetFile)
@@ -246,6 +247,7 @@ void ClearEvents()
     ConfirmSaveEventFile();
     core::TheMapSession().EventFileName.clear();
     UpdateEventFileButton(true);
+    StoreEmptied(ObjectStore::Events);
     for (int n = 1; n <= data::EventSlots; ++n) {
         data::TEventRec& e = data::EventTable[n];
         data::FreeControl(e.Control);
@@ -260,6 +262,7 @@ void ClearEvents()
 
 void ClearMapFeatures()
 {
+    StoreEmptied(ObjectStore::MapFeatures);
     for (int n = 1; n <= data::MapFeatureSlots; ++n) {
         data::MapFeatures& f = data::MapFeatureTable[n];
         data::FreeControl(f.Control);
@@ -270,6 +273,7 @@ void ClearMapFeatures()
 
 void ClearMapComments()
 {
+    StoreEmptied(ObjectStore::MapComments);
     for (int n = 1; n <= data::MapCommentSlots; ++n) {
         data::MapComments& c = data::MapCommentTable[n];
         data::FreeControl(c.Control);

@@ -44,8 +44,18 @@ int DefaultRouteColor(int route)
     return colours[((route % 7) + 7) % 7];
 }
 
+namespace {
+// No reset: only ever raised, so that a generation taken before a reset never comes back.
+std::uint64_t lastGeneration = 0;
+std::array<std::uint64_t, 5> generations{};
+}  // namespace
+
+std::uint64_t StoreGeneration(ObjectStore store) { return generations[std::size_t(store)]; }
+void StoreEmptied(ObjectStore store) { generations[std::size_t(store)] = ++lastGeneration; }
+
 void ClearRouteTable(double now)
 {
+    StoreEmptied(ObjectStore::Routes);
     // Every route download and route file load empties all 25,755 points, and nearly all
     // of them are empty already: a point that differs from an emptied one only in its
     // date gets the date, which costs a fraction of assigning its strings again.
@@ -67,6 +77,9 @@ void ClearRouteTable(double now)
 
 void EmptyObjectTables()
 {
+    for (ObjectStore store : {ObjectStore::Waypoints, ObjectStore::Events, ObjectStore::MapFeatures,
+                              ObjectStore::MapComments})
+        StoreEmptied(store);
     for (auto& w : WaypointTable) w = ClearedWaypoint();
     for (auto& e : EventTable) e = ClearedEvent();
     for (auto& f : MapFeatureTable) f = ClearedMapFeature();

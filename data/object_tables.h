@@ -161,4 +161,11 @@ void EmptyObjectTables();
 // The waypoint numbers kept for map features ([Waypoints] reserved range).
 bool IsReservedWaypointNumber(int n);
 
+// The tables as stores. Each has a generation, raised whenever the store is emptied as a
+// whole (cleared, read anew, its map replaced): a slot number taken before may name
+// another object since, or none (data::HeldSlot).
+enum class ObjectStore { Waypoints, Events, Routes, MapFeatures, MapComments };
+std::uint64_t StoreGeneration(ObjectStore store);
+void StoreEmptied(ObjectStore store);
+
 }  // namespace data

@@ -25,14 +25,18 @@ ModalResult ScriptedDialogs::MessageDlg(const std::string& text, MsgDlgType, uns
                                         const std::string&)
 {
     asked.push_back({"message", text});
+    ModalResult answer = buttons & mbCancel ? ModalResult::Cancel : buttons & mbNo ? ModalResult::No : ModalResult::Ok;
     if (!messageAnswers.empty()) {
-        ModalResult r = messageAnswers.front();
+        answer = messageAnswers.front();
         messageAnswers.pop_front();
-        return r;
     }
-    if (buttons & mbCancel) return ModalResult::Cancel;
-    if (buttons & mbNo) return ModalResult::No;
-    return ModalResult::Ok;
+    // Run once the answer is taken, so that the questions it asks get answers of their own.
+    if (!whileAsked.empty()) {
+        const std::function<void()> meanwhile = std::move(whileAsked.front());
+        whileAsked.pop_front();
+        meanwhile();
+    }
+    return answer;
 }
 
 void ScriptedDialogs::ShowMessage(const std::string& text) { asked.push_back({"show", text}); }

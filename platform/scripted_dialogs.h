@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     std::deque<FileDialogAnswer> fileAnswers;    // empty: cancelled
     std::deque<std::string> folderAnswers;       // empty: cancelled
     std::deque<std::string> inputAnswers;        // empty: cancelled
+    // Run while a message question is open (before it is answered), each once, in order:
+    // what the program does meanwhile (a timer, another window).
+    std::deque<std::function<void()>> whileAsked;
     std::vector<Asked> asked;
     // The folder each file dialog or folder picker started in, in order.
     std::vector<std::string> startFolders;

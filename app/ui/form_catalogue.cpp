@@ -25,6 +25,7 @@
 #include "navigation/map_change.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/registration.h"
+#include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
 #include "windows/ui/navigate_to_waypoint_window.h"
 #include "windows/ui/registration.h"
@@ -62,6 +63,7 @@ void RegisterProgramForms()
     };
     // The map lists open attachments by the main window's attachment rules.
     windows::TfmMapObjectList::OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
+    windows::TfmMfProperties::OpenAttachment = [](const std::string& stored) { OpenAttachmentOnDesktop(stored); };
     // Navigation to a waypoint joins the object lists and the navigation engine.
     core::RegisterFormClass(
         "fmSetWpRoute",

@@ -254,6 +254,14 @@ void TfmMainForm::PopupObjectMenu(core::PopupObjectKind kind, int number, const 
 {
     popupKind_ = kind;
     popupNumber_ = number;
+    // The popup's commands act on the slot only while its store holds the same objects:
+    // a map or file may replace them while the menu is open.
+    if (kind == core::PopupObjectKind::Waypoint)
+        popupSlot_ = data::HeldSlot(data::ObjectStore::Waypoints, number);
+    else if (kind == core::PopupObjectKind::MapFeature)
+        popupSlot_ = data::HeldSlot(data::ObjectStore::MapFeatures, number);
+    else
+        popupSlot_ = {};
     core::ObjectPopupContext context;
     context.kind = kind;
     context.gpsMake = core::TheSettings().GpsMake;
@@ -550,11 +558,11 @@ void TfmMainForm::RegisterCommands()
             core::RunCommand(std::string(button) + "Click");
         });
     reg("ShowAttachment1Click", [this] {
-        if (popupKind_ == core::PopupObjectKind::Waypoint && popupNumber_ >= 1 && popupNumber_ <= data::WaypointSlots)
-            OpenAttachmentCommand(data::WaypointTable[popupNumber_].AttachmentFile);
-        else if (popupKind_ == core::PopupObjectKind::MapFeature && popupNumber_ >= 1
-                 && popupNumber_ <= data::MapFeatureSlots)
-            OpenAttachmentCommand(data::MapFeatureTable[popupNumber_].AttachedFile);
+        const int slot = popupSlot_.Get();
+        if (popupKind_ == core::PopupObjectKind::Waypoint && slot >= 1 && slot <= data::WaypointSlots)
+            OpenAttachmentCommand(data::WaypointTable[slot].AttachmentFile);
+        else if (popupKind_ == core::PopupObjectKind::MapFeature && slot >= 1 && slot <= data::MapFeatureSlots)
+            OpenAttachmentCommand(data::MapFeatureTable[slot].AttachedFile);
     });
     reg("RunImg2Kvfprogram1Click", [] {
         const CompanionCommand cmd = Img2KvfCommand(core::GetProgramFolder(), core::TheMapSession().MapImageFileName);
@@ -639,14 +647,17 @@ void TfmMainForm::RegisterCommands()
     reg("ManOverboardClick", [] { ManOverboardCommand(); });
     reg("MarkerWpClick", [] { MarkerCommand(); });
     reg("NavigateTo1Click", [this] {
+        const int slot = popupSlot_.Get();
+        if (slot == 0) return;
         if (popupKind_ == core::PopupObjectKind::MapFeature)
-            NavigateToMapFeatureCommand(popupNumber_);
+            NavigateToMapFeatureCommand(slot);
         else if (popupKind_ == core::PopupObjectKind::Waypoint)
-            NavigateToWaypointCommand(popupNumber_);
+            NavigateToWaypointCommand(slot);
     });
     reg("UploadSingleWaypoint1Click", [this] {
+        const int slot = popupSlot_.Get();
         const gps::ReceiverDriver* driver = gps::ConfiguredReceiver();
-        if (driver && driver->sendSingleWaypoint) driver->sendSingleWaypoint(popupNumber_);
+        if (slot != 0 && driver && driver->sendSingleWaypoint) driver->sendSingleWaypoint(slot);
     });
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
     // Find Map at the window's centre, beyond the map's edges, at the cursor and at the

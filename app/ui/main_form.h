@@ -7,6 +7,7 @@
 #include "core/key_commands.h"
 #include "core/menu_tables.h"
 #include "core/recent_files.h"
+#include "data/held_slot.h"
 #include "mapview/ui/map_frame.h"
 
 #include <QMainWindow>
@@ -158,6 +159,7 @@ private:
 
     core::PopupObjectKind popupKind_ = core::PopupObjectKind::Waypoint;
     int popupNumber_ = 0;
+    data::HeldSlot popupSlot_;  // the popup's waypoint or map feature
     bool firstShow_ = true;
     std::unique_ptr<TAlarmMedia> alarm_;
     std::unique_ptr<TGpsLink> gpsLink_;  // received lines, the decoders' host, start and stop

@@ -33,7 +33,6 @@ bool OpenPropertiesWindow(TfmMainForm& form, const mapview::HitResult& hit)
                 return false;
             }
             windows::TfmMfProperties dialog(&form);
-            dialog.OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
             dialog.Load(n);
             dialog.exec();
             return true;

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "data/held_slot.h"
 #include "windows/ui/list_controls.h"
 #include "windows/waypoint_entry.h"
 
@@ -166,7 +167,11 @@ void TfmAddEditWp::EditWaypoint(const std::string& mode, int index, const std::s
     LayOut(format);
     const bool isNew = mode == "new";
     Fill(isNew ? NewWaypointEntry(LastDatumIndex) : WaypointEntryFromSlot(index));
+    const data::HeldSlot slot(data::ObjectStore::Waypoints, index);
     exec();
+    // The waypoints were emptied (another file or map) while the dialog was open: the
+    // slot may hold another waypoint now.
+    if (slot.Get() == 0) Cancelled = true;
     if (Cancelled) return;
     const WaypointEntry entry = Read();
     LastDatumIndex = entry.DatumIndex;

@@ -17,6 +17,7 @@
 #include "windows/bulk_changes.h"
 #include "windows/list_hooks.h"
 #include "windows/ui/bulk_value_dialogs.h"
+#include "windows/ui/held_row.h"
 #include "windows/ui/list_controls.h"
 #include "windows/ui/object_position_editor.h"
 #include "windows/waypoint_list.h"
@@ -167,9 +168,13 @@ void TfmEvView::RefreshList()
 void TfmEvView::ShowEventProperties(QTreeWidgetItem& row)
 {
     const int n = NumberOf(row);
+    const HeldRow held(ui->EvView->indexFromItem(&row), data::ObjectStore::Events, n);
     if (!TheListHooks().ShowObjectProperties(data::MapObjectKind::Event, n)) ShowEventPropertiesDialog(n, this);
+    // The list was filled anew (another map or file) while the dialog was open.
+    QTreeWidgetItem* still = ui->EvView->itemFromIndex(held.Index());
+    if (!still) return;
     ListChanged = true;
-    FillRow(row, n);
+    FillRow(*still, n);
 }
 
 void TfmEvView::cDatumChange()
@@ -198,8 +203,16 @@ void TfmEvView::DeleteRow(QTreeWidgetItem& row)
 
 void TfmEvView::bDeleteClick()
 {
+    const data::HeldSlot events(data::ObjectStore::Events, 0);
+    const bool chosen = !ui->EvView->selectedItems().isEmpty();
     if (!Ask("Delete the Selected Events")) return;
-    for (QTreeWidgetItem* row : ui->EvView->selectedItems()) DeleteRow(*row);
+    // Rows of emptied events, or a list filled anew, while the question was open.
+    const QList<QTreeWidgetItem*> rows = ui->EvView->selectedItems();
+    if (!events.Current() || (chosen && rows.isEmpty())) {
+        Warn("There is no Event Selected");
+        return;
+    }
+    for (QTreeWidgetItem* row : rows) DeleteRow(*row);
 }
 
 void TfmEvView::bDeleteMapClick()
@@ -242,12 +255,22 @@ void TfmEvView::bPlotClick()
 void TfmEvView::BulkChange(const char* form, int what)
 {
     std::vector<int> numbers;
-    for (QTreeWidgetItem* row : ui->EvView->selectedItems()) numbers.push_back(NumberOf(*row));
+    std::vector<HeldRow> held;
+    for (QTreeWidgetItem* row : ui->EvView->selectedItems()) {
+        numbers.push_back(NumberOf(*row));
+        held.emplace_back(ui->EvView->indexFromItem(row), data::ObjectStore::Events, numbers.back());
+    }
     if (numbers.empty()) {
         Warn("There are no Events Selected");
         return;
     }
-    if (!ChangeEvents(numbers, static_cast<EventValue>(what), AskBulkValue(form, this))) return;
+    const int value = AskBulkValue(form, this);
+    // The list was filled anew (another map or file) while the value was asked.
+    if (value != NoBulkChange && !held.front().Current()) {
+        Warn("There are no Events Selected");
+        return;
+    }
+    if (!ChangeEvents(numbers, static_cast<EventValue>(what), value)) return;
     ListChanged = true;
     for (QTreeWidgetItem* row : ui->EvView->selectedItems())
         row->setIcon(cNumber, SymbolIcon(data::SymbolCodeToListIndex(data::EventTable[NumberOf(*row)].Symbol)));
@@ -306,7 +329,7 @@ TfmEvProperties::TfmEvProperties(QWidget* parent) : QDialog(parent)
 
 void TfmEvProperties::Fill(int n)
 {
-    event_ = n;
+    event_ = data::HeldSlot(data::ObjectStore::Events, n);
     const data::TEventRec& e = data::EventTable[n];
     evSymbolSize->setValue(e.SymbolSize);
     evForeColor->SetSelectedColor(e.ForeColor);
@@ -316,17 +339,20 @@ void TfmEvProperties::Fill(int n)
     Lon = e.Lon;
 }
 
+// An event whose store was emptied meanwhile is not written into its former slot.
 void TfmEvProperties::bSaveClick()
 {
-    data::TEventRec& e = data::EventTable[event_];
+    const int event = event_.Get();
+    if (event == 0) return reject();
+    data::TEventRec& e = data::EventTable[event];
     e.SymbolSize = static_cast<int>(std::trunc(evSymbolSize->value()));
     if (evForeColor->GetSelectedColor() >= 0) e.ForeColor = evForeColor->GetSelectedColor();
     if (evBackColor->GetSelectedColor() >= 0) e.BackColor = evBackColor->GetSelectedColor();
     e.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(std::max(0, EvIcon->currentIndex())));
     e.Lat = Lat;
     e.Lon = Lon;
-    TheListHooks().PlaceEventControl(event_);
-    TheListHooks().RedrawEventSymbol(event_);
+    TheListHooks().PlaceEventControl(event);
+    TheListHooks().RedrawEventSymbol(event);
     data::UpdateEventFileButton(false);
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/closing_dialog.h"
+#include "data/held_slot.h"
 
 #include <QDialog>
 
@@ -77,7 +78,7 @@ public:
     void bDefaultClick();
 
 private:
-    int event_ = 0;
+    data::HeldSlot event_;
 };
 
 // The property command of an event on the map: the dialog shown modally for event n.

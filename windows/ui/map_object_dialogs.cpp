@@ -112,7 +112,7 @@ TfmMfProperties::~TfmMfProperties() = default;
 
 void TfmMfProperties::Load(int feature)
 {
-    feature_ = feature;
+    feature_ = data::HeldSlot(data::ObjectStore::MapFeatures, feature);
     const data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature)];
     ui->Name->setText(Q(core::TrimBlanks(f.Name)));
     ui->WpName->setMaxLength(int(data::MapFeatureWaypointNameLength));
@@ -213,9 +213,12 @@ void TfmMfProperties::ShowNoSymbol()
     ui->Image2->setPixmap(QPixmap::fromImage(dot));
 }
 
+// A feature whose map was replaced meanwhile is not written into the new map's slot.
 void TfmMfProperties::bSaveClick()
 {
-    data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature_)];
+    const int feature = feature_.Get();
+    if (feature == 0) return reject();
+    data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature)];
     f.Name = S(ui->Name->text());
     f.WaypointName = S(ui->WpName->text()).substr(0, data::MapFeatureWaypointNameLength);
     f.Comment = S(ui->Comments->toPlainText());
@@ -259,7 +262,7 @@ TfmMcProperties::~TfmMcProperties() = default;
 
 void TfmMcProperties::Load(int comment)
 {
-    comment_ = comment;
+    comment_ = data::HeldSlot(data::ObjectStore::MapComments, comment);
     const data::MapComments& c = data::MapCommentTable[std::size_t(comment)];
     ui->Comment->setText(Q(core::TrimBlanks(c.Text)));
     ui->McWidth->setValue(c.Width);
@@ -299,7 +302,9 @@ void TfmMcProperties::showEvent(QShowEvent* event)
 
 void TfmMcProperties::bSaveClick()
 {
-    data::MapComments& c = data::MapCommentTable[std::size_t(comment_)];
+    const int comment = comment_.Get();
+    if (comment == 0) return reject();
+    data::MapComments& c = data::MapCommentTable[std::size_t(comment)];
     c.Text = core::TrimSpaces(S(ui->Comment->text()));
     c.Width = int(ui->McWidth->value());
     c.Height = int(ui->McHeight->value());

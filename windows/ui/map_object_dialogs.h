@@ -3,6 +3,7 @@
 // record and writes it back only on Save.
 #pragma once
 
+#include "data/held_slot.h"
 #include "platform/hook.h"
 #include <QDialog>
 #include <QImage>
@@ -34,8 +35,9 @@ public:
     explicit TfmMfProperties(QWidget* parent = nullptr);
     ~TfmMfProperties() override;
     std::unique_ptr<Ui::fmMfProperties> ui;
-    // Opens a file attachment by the program's attachment rules.
-    platform::Hook<void(const std::string& stored)> OpenAttachment{"TfmMfProperties.OpenAttachment"};
+    // Hands a file attachment to the desktop's open action: never loaded into the program
+    // under the dialog, whose feature belongs to the loaded map.
+    static inline platform::Hook<void(const std::string& stored)> OpenAttachment{"TfmMfProperties.OpenAttachment"};
 
     void Load(int feature);
     void bSaveClick();
@@ -53,7 +55,7 @@ private:
     void FitAttachmentPicture();
     void ShowSymbol();
     void ShowNoSymbol();
-    int feature_ = 0;
+    data::HeldSlot feature_;
     std::string symbol_;
     double lat_ = 0, lon_ = 0;
     QImage picture_;
@@ -77,7 +79,7 @@ protected:
 
 private:
     void Preview();
-    int comment_ = 0;
+    data::HeldSlot comment_;
 };
 
 }  // namespace windows

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/list_hooks.h"
+#include "windows/ui/held_row.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/object_list_support.h"
 
@@ -282,10 +283,25 @@ std::vector<int> TfmMapObjectList::SelectedRows() const
     return rows;
 }
 
+std::vector<HeldRow> TfmMapObjectList::HoldRows(const std::vector<int>& rows) const
+{
+    const data::ObjectStore store =
+        kind_ == MapObjectListKind::Features ? data::ObjectStore::MapFeatures : data::ObjectStore::MapComments;
+    std::vector<HeldRow> held;
+    for (int r : rows) held.emplace_back(Model->index(r, 0), store, Model->Rows()[std::size_t(r)].Slot);
+    return held;
+}
+
 void TfmMapObjectList::bDeleteClick()
 {
-    const std::vector<int> rows = SelectedRows();
+    const std::vector<HeldRow> rows = HoldRows(SelectedRows());
     if (rows.empty() || !Ask(Texts(kind_).deleteQuestion)) return;
+    // The list was filled anew for another map while the question was open.
+    if (!rows.front().Current()) {
+        platform::MessageDlg(core::ResourceString(Texts(kind_).noSelection), platform::MsgDlgType::Warning,
+                             platform::mbOK);
+        return;
+    }
     DeleteRows(rows);
 }
 
@@ -294,12 +310,15 @@ void TfmMapObjectList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Delete) return core::ClosingDialog::keyPressEvent(event);
     const QModelIndex current = List->currentIndex();
-    if (current.isValid() && !Model->Rows()[std::size_t(current.row())].Deleted) DeleteRows({current.row()});
+    if (current.isValid() && !Model->Rows()[std::size_t(current.row())].Deleted) DeleteRows(HoldRows({current.row()}));
 }
 
-void TfmMapObjectList::DeleteRows(const std::vector<int>& rows)
+// A "Fixed" feature's warning may outlast its map: the rows after it then name nothing.
+void TfmMapObjectList::DeleteRows(const std::vector<HeldRow>& rows)
 {
-    for (int r : rows) {
+    for (const HeldRow& held : rows) {
+        const int r = held.Row();
+        if (r < 0) break;
         MapObjectListRow& row = Model->Rows()[std::size_t(r)];
         if (kind_ == MapObjectListKind::Features) {
             data::MapFeatures& f = data::MapFeatureTable[std::size_t(row.Slot)];
@@ -342,7 +361,8 @@ void TfmMapObjectList::bPropertiesClick()
                              platform::mbOK);
         return;
     }
-    const int r = rows.front(), slot = Model->Rows()[std::size_t(r)].Slot;
+    const int slot = Model->Rows()[std::size_t(rows.front())].Slot;
+    const HeldRow held = HoldRows({rows.front()}).front();
     if (kind_ == MapObjectListKind::Features) {
         const data::MapFeatures& f = data::MapFeatureTable[std::size_t(slot)];
         // A fixed feature stands for its attachment and is not edited.
@@ -351,7 +371,6 @@ void TfmMapObjectList::bPropertiesClick()
             return;
         }
         TfmMfProperties dialog(this);
-        dialog.OpenAttachment = OpenAttachment;
         dialog.Load(slot);
         dialog.exec();
     } else {
@@ -359,8 +378,10 @@ void TfmMapObjectList::bPropertiesClick()
         dialog.Load(slot);
         dialog.exec();
     }
+    // The list was filled anew (another map loaded) while the dialog was open.
+    if (!held.Current()) return;
     changed_ = true;
-    RefreshRow(r);
+    RefreshRow(held.Row());
 }
 
 // The stored position (working datum) of the first selected row's object; false after the

@@ -5,6 +5,7 @@
 
 #include "platform/hook.h"
 #include "windows/list_positions.h"
+#include "windows/ui/held_row.h"
 
 #include <QAbstractTableModel>
 #include "core/ui/closing_dialog.h"
@@ -80,7 +81,8 @@ protected:
     void FormClose() override;
 
 private:
-    void DeleteRows(const std::vector<int>& rows);
+    std::vector<HeldRow> HoldRows(const std::vector<int>& rows) const;
+    void DeleteRows(const std::vector<HeldRow>& rows);
     void RefreshRow(int row);
     bool SelectedPosition(int& row, double& lat, double& lon) const;
     MapObjectListKind kind_;

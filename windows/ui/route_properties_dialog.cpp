@@ -69,13 +69,14 @@ TfmAddWp2Route::~TfmAddWp2Route() = default;
 
 void TfmAddWp2Route::Changed() const
 {
-    if (!loading_) data::UpdateRouteFileButton(false);
+    if (!loading_ && StoresCurrent()) data::UpdateRouteFileButton(false);
 }
 
 void TfmAddWp2Route::LoadRoute(int route)
 {
     loading_ = true;
     route_ = std::clamp(route, 0, data::MaxRouteNumber);
+    stores_ = {data::HeldSlot(data::ObjectStore::Routes, route_), data::HeldSlot(data::ObjectStore::Waypoints, 0)};
     const data::RouteRecord& r = data::RouteTable[route_];
     ui->RouteList->clear();
     ui->bShow1->setChecked(data::RouteShown[route_] != 0);
@@ -95,8 +96,13 @@ void TfmAddWp2Route::EditRoute(int route)
     if (exec() == QDialog::Accepted) StoreRoute();
 }
 
+// The routes or the waypoints were emptied (another file or map) while the dialog was
+// open: its route number and entries name other objects now.
+bool TfmAddWp2Route::StoresCurrent() const { return stores_[0].Current() && stores_[1].Current(); }
+
 void TfmAddWp2Route::StoreRoute()
 {
+    if (!StoresCurrent()) return;
     std::vector<int> numbers;
     for (int i = 0; i < ui->RouteList->count(); ++i)
         numbers.push_back(WaypointNumberOfEntry(platform::FromQString(ui->RouteList->item(i)->text())));
@@ -187,7 +193,7 @@ void TfmAddWp2Route::bDownClick()
 
 void TfmAddWp2Route::color1Change()
 {
-    if (loading_) return;  // a colour the palette lacks must not replace the route's
+    if (loading_ || !StoresCurrent()) return;  // a colour the palette lacks must not replace the route's
     data::RouteColor[route_] = ui->color1->GetSelectedColor();
     Changed();
     data::StoreMapView().RepaintMap();
@@ -196,6 +202,7 @@ void TfmAddWp2Route::color1Change()
 
 void TfmAddWp2Route::bShow1Click()
 {
+    if (!StoresCurrent()) return;
     data::RouteShown[route_] = ui->bShow1->isChecked() ? 1 : 0;
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();

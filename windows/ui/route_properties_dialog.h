@@ -3,8 +3,11 @@
 // visibility. Colour and visibility act at once; the points only on OK.
 #pragma once
 
+#include "data/held_slot.h"
+
 #include <QDialog>
 
+#include <array>
 #include <memory>
 
 class QListWidget;
@@ -44,7 +47,9 @@ private:
     // True when the route list has room for `more` entries; otherwise "This Route is Full".
     bool RoomFor(int more) const;
     void Changed() const;
+    bool StoresCurrent() const;
     int route_ = 0;
+    std::array<data::HeldSlot, 2> stores_;  // the routes with route_, and the waypoints
     bool loading_ = false;
 };
 

@@ -270,16 +270,28 @@ void TfmWpView::SortByName()
     ListChanged = true;
 }
 
+HeldRow TfmWpView::Hold(QTreeWidgetItem& row) const
+{
+    return HeldRow(ui->WpView->indexFromItem(&row), data::ObjectStore::Waypoints, NumberOf(row));
+}
+
+// The row after a dialog: nullptr when the list was filled anew (another map or file)
+// meanwhile.
+QTreeWidgetItem* TfmWpView::RowAfter(const HeldRow& held) const { return ui->WpView->itemFromIndex(held.Index()); }
+
 void TfmWpView::ShowWaypointProperties(QTreeWidgetItem& row)
 {
     const int n = NumberOf(row);
+    const HeldRow held = Hold(row);
     if (!TheListHooks().ShowObjectProperties(data::MapObjectKind::Waypoint, n)) {
         core::ShowNotAvailable("Properties");
         return;
     }
+    QTreeWidgetItem* still = RowAfter(held);
+    if (!still) return;
     ListChanged = true;
     if (data::WaypointTable[n].Control) data::BuildMapObjectHint(*data::WaypointTable[n].Control);
-    FillRow(row, n, "edit");
+    FillRow(*still, n, "edit");
 }
 
 void TfmWpView::cDatumChange()
@@ -303,8 +315,16 @@ void TfmWpView::DeleteRow(QTreeWidgetItem& row)
 
 void TfmWpView::bDeleteClick()
 {
+    const data::HeldSlot waypoints(data::ObjectStore::Waypoints, 0);
+    const bool chosen = !ui->WpView->selectedItems().isEmpty();
     if (!Ask("Delete the Selected Waypoints")) return;
-    for (QTreeWidgetItem* row : ui->WpView->selectedItems()) DeleteRow(*row);
+    // Rows of emptied waypoints, or a list filled anew, while the question was open.
+    const QList<QTreeWidgetItem*> rows = ui->WpView->selectedItems();
+    if (!waypoints.Current() || (chosen && rows.isEmpty())) {
+        WaypointListWarn("There is no Waypoint Selected");
+        return;
+    }
+    for (QTreeWidgetItem* row : rows) DeleteRow(*row);
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();
 }
@@ -335,9 +355,12 @@ void TfmWpView::bEditClick()
         return;
     }
     const int n = NumberOf(*row);
+    const HeldRow held = Hold(*row);
     AddEditWp->EditWaypoint("edit", n, DisplayMode);
+    QTreeWidgetItem* still = RowAfter(held);
+    if (!still) return;
     if (data::WaypointTable[n].Control) data::BuildMapObjectHint(*data::WaypointTable[n].Control);
-    FillRow(*row, n, "edit");
+    FillRow(*still, n, "edit");
     ListChanged = true;
 }
 
@@ -350,9 +373,11 @@ void TfmWpView::bAddClick()
                              platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
+    const data::HeldSlot slot(data::ObjectStore::Waypoints, n);
     AddEditWp->EditWaypoint("new", n, DisplayMode);
     ListChanged = true;
-    if (!data::IsUsedSlot(data::WaypointTable[n])) return;
+    // Another file's or map's waypoint may stand in the slot once the waypoints were emptied.
+    if (slot.Get() == 0 || !data::IsUsedSlot(data::WaypointTable[n])) return;
     auto* row = new QTreeWidgetItem(ui->WpView);
     FillRow(*row, n, "new");
     ui->WpView->clearSelection();
@@ -395,7 +420,13 @@ bool TfmWpView::RunOnSelection(const char* question, const std::function<void()>
         WaypointListWarn("There are no Waypoints Selected");
         return false;
     }
+    const data::HeldSlot waypoints(data::ObjectStore::Waypoints, 0);
     if (!Ask(question)) return false;
+    // The numbers name other waypoints, or none, once the waypoints were emptied meanwhile.
+    if (!waypoints.Current()) {
+        WaypointListWarn("There are no Waypoints Selected");
+        return false;
+    }
     try {
         RunOnWaypointSelection(numbers, action);
     } catch (const std::exception& error) {
@@ -459,7 +490,12 @@ void TfmWpView::BulkChange(const char* form, int what)
         WaypointListWarn("There are no Waypoints Selected");
         return;
     }
+    const data::HeldSlot waypoints(data::ObjectStore::Waypoints, 0);
     const int value = AskBulkValue(form, this);
+    if (value != NoBulkChange && !waypoints.Current()) {
+        WaypointListWarn("There are no Waypoints Selected");
+        return;
+    }
     if (!ChangeWaypoints(numbers, static_cast<WaypointValue>(what), value)) return;
     ListChanged = true;
     for (QTreeWidgetItem* row : ui->WpView->selectedItems())

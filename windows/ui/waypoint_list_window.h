@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ui/closing_dialog.h"
+#include "windows/ui/held_row.h"
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ private:
     std::vector<int> SelectedNumbers() const;
     void FillRow(QTreeWidgetItem& row, int number, const std::string& mode);
     void DeleteRow(QTreeWidgetItem& row);
+    HeldRow Hold(QTreeWidgetItem& row) const;
+    QTreeWidgetItem* RowAfter(const HeldRow& held) const;
     bool RunOnSelection(const char* question, const std::function<void()>& action);
 };
 

@@ -162,7 +162,7 @@ void TfmWpProperties::showEvent(QShowEvent* event)
 
 void TfmWpProperties::Fill(int n)
 {
-    waypoint_ = n;
+    waypoint_ = data::HeldSlot(data::ObjectStore::Waypoints, n);
     const data::WayPoints& w = data::WaypointTable[n];
     ui->Name->setText(Q(w.Name));
     ui->Description->setText(Q(w.Description));
@@ -194,9 +194,13 @@ void TfmWpProperties::Fill(int n)
     ProximityMode = w.ProximityMode;
 }
 
+// A waypoint whose store was emptied meanwhile (another file or map) is not written into
+// its former slot.
 void TfmWpProperties::bSaveClick()
 {
-    data::WayPoints& w = data::WaypointTable[waypoint_];
+    const int waypoint = waypoint_.Get();
+    if (waypoint == 0) return reject();
+    data::WayPoints& w = data::WaypointTable[waypoint];
     w.Name = core::TrimTrailingBlanks(S(ui->Name->text()));
     w.Description = core::TrimTrailingBlanks(S(ui->Description->text()));
     w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(std::max(0, ui->WpSymbol->currentIndex())));
@@ -227,7 +231,7 @@ void TfmWpProperties::bSaveClick()
         if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) value *= FeetPerMetre;
         w.Altitude = static_cast<float>(value);
     }
-    TheListHooks().PositionWaypointControl(waypoint_);
+    TheListHooks().PositionWaypointControl(waypoint);
     data::UpdateWaypointFileButton(false);
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();

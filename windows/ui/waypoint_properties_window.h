@@ -4,6 +4,8 @@
 // behaviour.
 #pragma once
 
+#include "data/held_slot.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -61,7 +63,7 @@ protected:
     void showEvent(QShowEvent* event) override;  // FormShow
 
 private:
-    int waypoint_ = 0;
+    data::HeldSlot waypoint_;
 };
 
 // The property command of a waypoint on the map: the window shown modally for slot n.

@@ -234,7 +234,6 @@ const std::map<std::string, std::string> kSeamsFilledLater = {
     {"TfmEditPosition.FindMapsAtPosition", "the From Entered Position command, which shows its Find button"},
     {"TfmEditPosition.PlotPosition", "the From Entered Position command, which shows its Plot button"},
     {"TfmMCadjust.AdjustChanged", "given by the map creation window that opens the dialog"},
-    {"TfmMfProperties.OpenAttachment", "given by the command or list that opens the dialog"},
 };
 
 // Installers that are no seam of the program: the doubles of tests and benchmarks take

@@ -119,7 +119,7 @@ TEST_F(MapObjectDialogsTest, AttachedPicturesShowInThePanel)
 
     TfmMfProperties dialog;
     std::vector<std::string> opened;
-    dialog.OpenAttachment = [&](const std::string& stored) { opened.push_back(stored); };
+    TfmMfProperties::OpenAttachment = [&](const std::string& stored) { opened.push_back(stored); };
     dialog.Load(5);
     dialog.show();
     QLabel* image = dialog.ui->Image1;
