@@ -14,6 +14,8 @@
 #include "data/object_tables.h"
 #include "data/route_table.h"
 #include "tests/support/program_fixture.h"
+#include "windows/bulk_changes.h"
+#include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
@@ -346,6 +348,49 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
          [&] {
              EXPECT_TRUE(data::IsUsedSlot(data::WaypointTable[std::size_t(held)]));
              EXPECT_TRUE(Asked(dialogs, "There is no Waypoint Selected"));
+         }},
+        {"the waypoint list's Change Symbol Size",
+         [&] {
+             windows::SetBulkValueRunner([&](windows::TfmChangeValue& dialog) {
+                 loadBareMap();
+                 data::WaypointTable[std::size_t(held)].Lat = 45.2, data::WaypointTable[std::size_t(held)].Lon = -29.2;
+                 dialog.Result = 40;
+             });
+             OnNext<windows::TfmWpView>([&](windows::TfmWpView& list) {
+                 QTreeWidget* view = list.findChild<QTreeWidget*>("WpView");
+                 ASSERT_TRUE(view && view->topLevelItemCount() > 0);
+                 held = view->topLevelItem(0)->text(0).toInt();
+                 view->selectAll();
+                 list.BulkChange("fmChangeSS", int(windows::WaypointValue::SymbolSize));
+                 list.reject();
+             });
+             core::RunCommand("WaypointList1Click");
+             windows::SetBulkValueRunner({});
+         },
+         [&] {
+             EXPECT_EQ(data::WaypointTable[std::size_t(held)].SymbolSize, 17);
+             EXPECT_TRUE(Asked(dialogs, "There are no Waypoints Selected"));
+         }},
+        {"the event list's Change Symbol Size",
+         [&] {
+             windows::SetBulkValueRunner([&](windows::TfmChangeValue& dialog) {
+                 loadBareMap();
+                 data::EventTable[7].Lat = 45.2, data::EventTable[7].Lon = -29.2;
+                 dialog.Result = 40;
+             });
+             OnNext<windows::TfmEvView>([&](windows::TfmEvView& list) {
+                 QTreeWidget* view = list.findChild<QTreeWidget*>("EvView");
+                 ASSERT_TRUE(view && view->topLevelItemCount() == 1);
+                 view->selectAll();
+                 list.BulkChange("fmChangeSS", int(windows::EventValue::SymbolSize));
+                 list.reject();
+             });
+             core::RunCommand("EventList1Click");
+             windows::SetBulkValueRunner({});
+         },
+         [&] {
+             EXPECT_EQ(data::EventTable[7].SymbolSize, 17);
+             EXPECT_TRUE(Asked(dialogs, "There are no Events Selected"));
          }},
         {"Route Properties",
          [&] {
