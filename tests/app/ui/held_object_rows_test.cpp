@@ -15,6 +15,7 @@
 #include "data/route_table.h"
 #include "tests/support/program_fixture.h"
 #include "windows/bulk_changes.h"
+#include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/bulk_value_dialogs.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/map_object_dialogs.h"
@@ -320,6 +321,29 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
                      Child<QAbstractButton>(dialog, "bSave")->click();
                  });
                  list.ShowWaypointProperties(*view->topLevelItem(0));
+                 list.reject();
+             });
+             core::RunCommand("WaypointList1Click");
+         },
+         [&] {
+             EXPECT_EQ(data::WaypointTable[std::size_t(held)].Name, "Other");
+             EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
+         }},
+        {"the waypoint list's Edit",
+         [&] {
+             OnNext<windows::TfmWpView>([&](windows::TfmWpView& list) {
+                 QTreeWidget* view = list.findChild<QTreeWidget*>("WpView");
+                 ASSERT_TRUE(view && view->topLevelItemCount() > 0);
+                 held = view->topLevelItem(0)->text(0).toInt();
+                 view->topLevelItem(0)->setSelected(true);
+                 OnNext<windows::TfmAddEditWp>([&](windows::TfmAddEditWp& dialog) {
+                     loadBareMap();
+                     data::WaypointTable[std::size_t(held)].Lat = 45.2, data::WaypointTable[std::size_t(held)].Lon = -29.2;
+                     data::WaypointTable[std::size_t(held)].Name = "Other";
+                     Child<QLineEdit>(dialog, "Name")->setText("Stale");
+                     Child<QAbstractButton>(dialog, "bSave")->click();
+                 });
+                 list.bEditClick();
                  list.reject();
              });
              core::RunCommand("WaypointList1Click");
