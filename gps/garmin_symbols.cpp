@@ -203,7 +203,8 @@ void PublishGarminSymbolTable()
     const std::vector<TGarminSymbolRow>& table = GarminSymbolTable();
     auto& shown = Published();
     for (std::size_t i = 0; i < shown.size() && i < table.size(); ++i)
-        shown[i] = {static_cast<std::uint8_t>(table[i].Shown), static_cast<std::int16_t>(table[i].Number)};
+        shown[i] = {static_cast<std::uint8_t>(table[i].Shown), static_cast<std::int16_t>(table[i].Number),
+                    static_cast<std::int16_t>(table[i].Icon)};
     data::SetGarminSymbolTable(shown);
 }
 
