@@ -11,18 +11,7 @@
 
 namespace data {
 
-namespace {
-
 int DuzDatum() { return geodesy::FindDatumIndex("Australian Geodetic 1966"); }
-
-// A candidate moved to the working datum, where the map test and the track expect it.
-DuzCandidate ToWorkingDatum(DuzCandidate c)
-{
-    geodesy::ConvertDatum(DuzDatum(), core::TheMapSession().SourceDatumIndex, c.Lat, c.Lon);
-    return c;
-}
-
-}  // namespace
 
 std::vector<DuzCandidate> DuzCandidates(const std::string& reference)
 {
@@ -51,27 +40,15 @@ int AddDuzTrackPoints(int track, const std::string& reference, const MapContains
     if (track < 1 || track > TrackCount) return 0;
     const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     int added = 0;
-    for (const DuzCandidate& raw : DuzCandidates(reference)) {
-        const DuzCandidate c = ToWorkingDatum(raw);
+    for (DuzCandidate c : DuzCandidates(reference)) {
         if (!onMap(c.Lat, c.Lon)) continue;
+        geodesy::ConvertDatum(DuzDatum(), core::TheMapSession().SourceDatumIndex, c.Lat, c.Lon);
         if (AddTrackPoint(track, 0, now, core::NoAltitude, c.Lon, c.Lat)) {
             ++TrackTable[std::size_t(track)].PointCount;
             ++added;
         }
     }
     return added;
-}
-
-bool FirstDuzPosition(const std::string& reference, const MapContainsTest& onMap, double& lat, double& lon)
-{
-    for (const DuzCandidate& raw : DuzCandidates(reference)) {
-        const DuzCandidate c = ToWorkingDatum(raw);
-        if (onMap(c.Lat, c.Lon)) {
-            lat = c.Lat, lon = c.Lon;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace data

@@ -16,12 +16,13 @@ struct DuzCandidate {
 // northing prefix 56..71); none for a text that is not 6 characters.
 std::vector<DuzCandidate> DuzCandidates(const std::string& reference);
 
-// Whether a position (working datum) lies inside the named map's border.
+// The datum of the references and their candidates.
+int DuzDatum();
+
+// Whether a candidate (on DuzDatum) lies inside the named map's border.
 using MapContainsTest = std::function<bool(double lat, double lon)>;
 // Adds to the track every candidate of the reference that lies on the map, converted to the
 // working datum; answers how many.
 int AddDuzTrackPoints(int track, const std::string& reference, const MapContainsTest& onMap);
-// The first candidate of the reference on the map (working datum); false when none.
-bool FirstDuzPosition(const std::string& reference, const MapContainsTest& onMap, double& lat, double& lon);
 
 }  // namespace data

@@ -62,6 +62,17 @@ bool HeaderDate(std::string_view line, double now, double& date)
     return true;
 }
 
+// The day of a fix's time of day: the one that puts it within 12 hours of the last fix
+// whose time was read. A flight past midnight goes on to the next day, while a fix out of
+// order or damaged moves only itself, and the fixes after it come back to their day.
+int NearestDayOffset(int dayOffset, int previousSecond, int second)
+{
+    constexpr int HalfDay = 43200;
+    if (second - previousSecond < -HalfDay) return dayOffset + 1;
+    if (second - previousSecond > HalfDay && dayOffset > 0) return dayOffset - 1;
+    return dayOffset;
+}
+
 void AppendPadded(std::string& out, long long value, int width)
 {
     std::string digits = std::to_string(value);
@@ -124,9 +135,12 @@ IgcParse ParseIgcFile(std::string_view bytes)
             ++result.BadFixes;
             continue;
         }
-        const int second = hh < 24 && mi < 60 && ss < 60 ? (hh * 60 + mi) * 60 + ss : 0;
-        if (second < previousSecond) ++dayOffset;  // the flight went on past midnight
-        previousSecond = second;
+        const bool timeRead = hh < 24 && mi < 60 && ss < 60;
+        const int second = timeRead ? (hh * 60 + mi) * 60 + ss : 0;
+        if (timeRead) {
+            if (previousSecond >= 0) dayOffset = NearestDayOffset(dayOffset, previousSecond, second);
+            previousSecond = second;
+        }
 
         ParsedTrackPoint p;
         p.Date = day + dayOffset + second / 86400.0;

@@ -21,8 +21,9 @@ struct IgcParse {
 };
 
 // Reads every date header ("HxDTEddmmyy" or "HxDTEDATE:ddmmyy,nn") and fix. A fix takes
-// the last header's date; a fix whose time of day goes back from the one before moves to
-// the next day. The altitude is the pressure altitude, or the GNSS altitude (columns 31-35)
+// the last header's date, moved a day on for each midnight the flight passed: its day is
+// the one within 12 hours of the last fix with a readable time (a time out of range reads
+// as midnight of the current day and moves no day). The altitude is the pressure altitude, or the GNSS altitude (columns 31-35)
 // when that is 00000; a fix without either has none.
 IgcParse ParseIgcFile(std::string_view bytes);
 

@@ -47,6 +47,14 @@ int SymbolIconCount()
 
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table) { garminTable = table; }
 
+std::vector<int> ShownGarminIcons()
+{
+    std::vector<int> icons;
+    for (const auto& rec : garminTable)
+        if (rec.Shown == 1) icons.push_back(rec.Icon);
+    return icons;
+}
+
 int SymbolToIconIndex(int symbol)
 {
     const core::SymbolSet& set = core::ConfiguredSymbolSet();

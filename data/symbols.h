@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace data {
 
@@ -12,8 +13,11 @@ namespace data {
 struct TGarminSymbolShown {
     std::uint8_t Shown = 0;
     std::int16_t Symbol = 0;
+    std::int16_t Icon = 0;  // its picture in the Garmin picture strips
 };
 void SetGarminSymbolTable(std::span<const TGarminSymbolShown> table);
+// The pictures of the shown records in table order: the symbol list's pictures.
+std::vector<int> ShownGarminIcons();
 
 // By the configured set's numbering: a limited set turns numbers past its last entry
 // into 0; the Garmin table gives the position among the shown records (the number itself

@@ -203,7 +203,8 @@ void PublishGarminSymbolTable()
     const std::vector<TGarminSymbolRow>& table = GarminSymbolTable();
     auto& shown = Published();
     for (std::size_t i = 0; i < shown.size() && i < table.size(); ++i)
-        shown[i] = {static_cast<std::uint8_t>(table[i].Shown), static_cast<std::int16_t>(table[i].Number)};
+        shown[i] = {static_cast<std::uint8_t>(table[i].Shown), static_cast<std::int16_t>(table[i].Number),
+                    static_cast<std::int16_t>(table[i].Icon)};
     data::SetGarminSymbolTable(shown);
 }
 
@@ -293,8 +294,7 @@ const std::vector<int>* GarminModelSymbolCodes(const std::string& setName)
         8236, 8200,  8199, 8198, 8220,  8238, 164,  14,   166,   8218, 154,  8208, 7,     8209, 8245,
         8,    8255,  8256, 16393, 8197, 173,  171,  157,  8221,  21,   156,  174,  8210,  8211, 8242,
         16395, 159,  158,  8212, 160,   8213, 8214, 8215, 10,    11,   152,  8226, 161,   8216, 16402,
-        19,   172,   16392, 153, 162,   8217, 8246, 163,  16391, 155,  8227, 175,  176,   8243, 16394,
-        18,   8219};
+        19,   172,   16392, 153, 162,   8217, 8246, 163,  16391, 155,  8227, 175,  176,   8243, 16394};
     static const std::vector<int> etrex = {178, 10,  170, 151, 18,  171, 150, 7,   0,    19,   163,  162,   175, 14,   156,
                                            155, 152, 157, 159, 161, 160, 8,   11,  173,  6,    8197, 8234, 16384, 16395};
     static const std::vector<int> streetPilot = {
@@ -306,6 +306,17 @@ const std::vector<int>* GarminModelSymbolCodes(const std::string& setName)
     if (setName == "Garmin eTrex") return &etrex;
     if (setName == "Garmin Street Pilot") return &streetPilot;
     return nullptr;
+}
+
+const std::vector<int>* OfferedGarminModelSymbolCodes(const std::string& setName)
+{
+    // The symbol lists offer the eMap's Waypoint and Zoo as well.
+    static const std::vector<int> emapOffered = [] {
+        std::vector<int> codes = *GarminModelSymbolCodes("Garmin eMap");
+        codes.insert(codes.end(), {18, 8219});
+        return codes;
+    }();
+    return setName == "Garmin eMap" ? &emapOffered : GarminModelSymbolCodes(setName);
 }
 
 namespace {

@@ -53,6 +53,9 @@ std::vector<int> GarminSymbolSetCodes(const std::string& choice, const std::stri
 // The five receiver models' symbol lists by their set names ("Garmin III+" ...);
 // nullptr for another name ("Garmin Symbols" means all).
 const std::vector<int>* GarminModelSymbolCodes(const std::string& setName);
+// The same lists as the symbol lists and pickers offer them: the eMap's with Waypoint and
+// Zoo added, the others as they are.
+const std::vector<int>* OfferedGarminModelSymbolCodes(const std::string& setName);
 extern const char* const kGarminModelSetNames[6];  // the five models and "Garmin Symbols"
 
 }  // namespace gps

@@ -409,7 +409,6 @@ void StartMapCalibration()
     data::ResetCalPanel(mode.CalPanel);
     mode.CalPanel.Params = data::CalPanelProjection{};
     mode.Grid = CalPanelGridState{};
-    mode.NewMapCalibration = true;
     mode.CalPanel.Datum = core::ReadIniString("Maps", "Last Map Datum", "WGS 84");
     mode.CalPanel.ShiftEnabled = mode.CalPanel.Datum.rfind("Auto", 0) == 0;
     const std::string lastProjection = core::ReadIniString("Maps", "Last Map Projection", "");
@@ -422,6 +421,9 @@ void StartMapCalibration()
     data::MapShellHooks().HideZoomWindowUnlessShown();
     data::MapViewHooks().EndMapOpen();
     windows.RefreshMap();
+    // Only from here on does a projection chosen on the panel preset its datum: the last
+    // map's datum stays in the box through the set-up above.
+    mode.NewMapCalibration = true;
 }
 
 void StartCalibrationCheck()

@@ -41,7 +41,7 @@ void ApplyGarminSymbolSet()
     for (gps::TGarminSymbolRow& row : table) row.Shown = ownSymbols ? 0 : 1;
     if (ownSymbols) {
         const std::vector<int> codes = modelCaption
-                                           ? *gps::GarminModelSymbolCodes(modelCaption)
+                                           ? *gps::OfferedGarminModelSymbolCodes(modelCaption)
                                            : core::ConfiguredGarminSymbolSetCodes(
                                                  core::GarminSymbolSetsPath(), core::Truncated(setName.substr(1), 200));
         for (int code : codes)

@@ -25,6 +25,7 @@
 #include "navigation/map_change.h"
 #include "navigation/navigation.h"
 #include "navigation/ui/registration.h"
+#include "windows/ui/duz_track_window.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
 #include "windows/ui/navigate_to_waypoint_window.h"
@@ -57,10 +58,13 @@ void RegisterProgramForms()
     mapview::TfmIndexMap::ShowGetMapForm = [](double lat, double lon, const std::string& path, bool subFolders) {
         if (auto* find = core::GetForm<TfmGetMap1>("fmGetMap1")) find->ShowMapsForPosition("ix", lat, lon, path, subFolders);
     };
-    // The map-book finders ask the moving map's border test whether a map holds a position.
-    mapmaking::TfmQMBfind::MapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
+    // The map-book finders and the grid-reference track windows ask the moving map's border
+    // test whether a map holds a position.
+    const auto mapHoldsPosition = [](const std::string& mapFile, double lat, double lon, int datum) {
         return navigation::MapContainsPosition(false, mapFile, lat, lon, {}, datum).contains;
     };
+    mapmaking::TfmQMBfind::MapHoldsPosition = mapHoldsPosition;
+    windows::TfmCFStrack::MapHoldsPosition = mapHoldsPosition;
     // The map lists open attachments by the main window's attachment rules.
     windows::TfmMapObjectList::OpenAttachment = [](const std::string& stored) { OpenAttachmentCommand(stored); };
     windows::TfmMfProperties::OpenAttachment = [](const std::string& stored) { OpenAttachmentOnDesktop(stored); };

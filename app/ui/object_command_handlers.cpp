@@ -110,7 +110,7 @@ public:
         if (data::MapObjectControl* c = data::WaypointTable[std::size_t(n)].Control) c->RefreshCaption();
     }
     void RedrawWaypointSymbol(int n) override { PositionWaypointControl(n); }
-    void RedrawEventSymbol(int) override { Placed([&] { pane_.Objects().RepositionEventControls(); }); }
+    void RedrawEventSymbol(int n) override { Placed([&] { pane_.Objects().RedrawEventSymbol(n); }); }
     void PlaceEventControl(int n) override { RedrawEventSymbol(n); }
     void RenumberWaypointControl(int n) override
     {

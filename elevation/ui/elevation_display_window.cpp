@@ -2,7 +2,6 @@
 #include "elevation/ui/elevation_display_window.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,7 +15,7 @@
 #include "core/ui/box_label.h"
 #include "core/ui/window_roller.h"
 #include "data/elevation_source.h"
-#include "mapview/ui/map_frame.h"
+#include "mapview/ui/map_keys.h"
 #include "platform/ui/qt_text.h"
 
 #include <algorithm>
@@ -77,6 +76,9 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
         cUnit->findText(platform::ToQString(core::ReadIniString(kElevationDisplaySection, "Unit", "Meters")));
     cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
 
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
     // The roller takes its stored state once the window has its size.
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -102,13 +104,13 @@ void TfmElevationDisplay::Timer1Timer()
     WinRoller1->SetRoller(core::ReadIniBool(kElevationDisplaySection, "Rolled", true));
 }
 
-void TfmElevationDisplay::keyPressEvent(QKeyEvent* event)
+bool TfmElevationDisplay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) {
-        QCoreApplication::sendEvent(&frame->FrameWindow(), event);
-        return;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (mapview::MapKeyDown(key->key(), key->modifiers())) return true;
     }
-    QWidget::keyPressEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::string& resolution, double elevation)

@@ -36,8 +36,9 @@ public slots:
     void Timer1Timer();
 
 protected:
-    // The map's keys (scrolling, zoom steps, function keys) act on the map.
-    void keyPressEvent(QKeyEvent* event) override;
+    // The map's keys (scrolling, zoom steps, function keys) act on the map, also while the
+    // unit box has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The window while it exists (ElevationDisplayOn), else nullptr.

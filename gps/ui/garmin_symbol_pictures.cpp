@@ -1,10 +1,12 @@
 // Garmin symbol pictures from the picture strips or drawn.
 #include "gps/ui/garmin_symbol_pictures.h"
 
+#include "core/globals.h"
+#include "core/symbol_sets.h"
+#include "core/ui/symbol_strips.h"
 #include "platform/ui/qt_text.h"
 
 #include <QBitmap>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -14,22 +16,23 @@ namespace gps {
 
 namespace {
 
-// The pictures cut from the strips, in order; empty when a strip is missing.
+// The pictures cut from the program folder's strips, by table icon; empty when a strip is
+// missing. Cut again when the program folder changes.
 const std::vector<QPixmap>& StripPictures()
 {
-    static const std::vector<QPixmap> pictures = [] {
-        std::vector<QPixmap> cut;
-        for (const char* file : {"garmin1.bmp", "garmin2.bmp", "garmin3.bmp"}) {
-            QImage strip;
-            if (!QFile::exists(file) || !strip.load(file) || strip.height() < kGarminSymbolPictureSize) return std::vector<QPixmap>{};
-            for (int x = 0; x + kGarminSymbolPictureSize <= strip.width(); x += kGarminSymbolPictureSize) {
-                QPixmap p = QPixmap::fromImage(strip.copy(x, 0, kGarminSymbolPictureSize, kGarminSymbolPictureSize));
-                p.setMask(p.createMaskFromColor(QColor(255, 0, 255)));
-                cut.push_back(p);
-            }
-        }
-        return cut;
-    }();
+    // No reset: the pictures of the program folder they were cut from
+    static std::string folder;
+    static std::vector<QPixmap> pictures;
+    static bool cut = false;
+    if (cut && folder == core::TheProgramFiles().ProgramFolder) return pictures;
+    folder = core::TheProgramFiles().ProgramFolder;
+    cut = true;
+    pictures.clear();
+    for (const QImage& image : core::SymbolStripPictures(folder, core::FindSymbolSet("garmin").pictureFiles)) {
+        QPixmap p = QPixmap::fromImage(image);
+        p.setMask(p.createMaskFromColor(QColor(255, 0, 255)));
+        pictures.push_back(p);
+    }
     return pictures;
 }
 

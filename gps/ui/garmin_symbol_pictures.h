@@ -1,5 +1,5 @@
 // The 17 x 17 pictures of the Garmin symbols: the strips "garmin1.bmp".."garmin3.bmp" of
-// the current folder joined in that order (magenta transparent) when they exist, else
+// the program folder joined in that order (magenta transparent) when they exist, else
 // pictures drawn here from each symbol's name.
 #pragma once
 

@@ -17,7 +17,6 @@ namespace mapview {
 namespace {
 
 constexpr int kGray = 0x808080, kSilver = 0xC0C0C0, kNavy = 0x800000, kMaroon = 0x000080;
-constexpr int kLabelColor = 0x008080;
 
 void Cross(QPainter& p, QPoint at, int color, int width)
 {
@@ -72,7 +71,7 @@ void DrawDistanceBearingLine(QPainter& painter, const std::string& mode, int xOf
             const int width = QFontMetrics(font).horizontalAdvance(platform::ToQString(text));
             const LabelPlace place =
                 DistanceLabelPlacement(previous.x(), previous.y(), current.x(), current.y(), width);
-            if (place.draw) DrawRotatedLabel(painter, place.x, place.y, text, place.angle, kLabelColor, zoomPercent);
+            if (place.draw) DrawRotatedLabel(painter, place.x, place.y, text, place.angle, zoomPercent);
         }
     }
     if (hasPrevious) {

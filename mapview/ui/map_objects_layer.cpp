@@ -401,6 +401,16 @@ void MapObjectsLayer::RepositionEventControls()
         if (item->Kind() == data::MapObjectKind::Event) PlaceItem(*item);
 }
 
+void MapObjectsLayer::RedrawEventSymbol(int slot)
+{
+    if (slot < 1 || slot > data::EventSlots) return;
+    const data::TEventRec& ev = data::EventTable[slot];
+    auto* item = static_cast<EventItem*>(ItemOf(ev.Control));
+    if (!item) return;
+    BuildSymbolCells(item->SymbolImage(), "event", ev.Symbol, ev.ForeColor, ev.BackColor);
+    PlaceItem(*item);
+}
+
 void MapObjectsLayer::RepositionMapCommentControls()
 {
     for (auto& item : items_)

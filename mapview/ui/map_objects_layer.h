@@ -135,6 +135,9 @@ public:
     // that moved them all, the user sees where they went.
     void RepositionAndShowWaypointControls();
     void RepositionEventControls();
+    // The event's symbol picture drawn again from its symbol and colours, then the control
+    // placed by its size (DrawObjectSymbolBitmap for "event").
+    void RedrawEventSymbol(int slot);
     void RepositionMapCommentControls();
     void RepositionMapFeatureControls();
     void RepositionTrackAndPointControls();

@@ -51,8 +51,9 @@ void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffse
 }
 
 void DrawRotatedLabel(QPainter& painter, int x, int y, const std::string& text, double angle,
-                      int backColor, double zoomPercent)
+                      double zoomPercent)
 {
+    const int backColor = core::TheSettings().LegDistanceColor;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const bool large = screen && screen->logicalDotsPerInch() > 96;
     QFont font("Arial");

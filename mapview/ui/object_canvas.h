@@ -28,9 +28,9 @@ void DrawProximityCircles(QPainter& painter, const std::string& mode, int xOffse
                           double zoomPercent);
 
 // A label whose text starts at (x, y), rotated by angle degrees (counter-clockwise), bold
-// Arial sized by the zoom, on a ground of backColor: dark grounds carry white text as they
-// are, light ones only darken the map under them.
+// Arial sized by the zoom, on the ground of [Navigation] "Distance Color" for every label:
+// dark grounds carry white text as they are, light ones only darken the map under them.
 void DrawRotatedLabel(QPainter& painter, int x, int y, const std::string& text, double angle,
-                      int backColor, double zoomPercent);
+                      double zoomPercent);
 
 }  // namespace mapview

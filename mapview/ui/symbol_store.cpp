@@ -3,10 +3,11 @@
 
 #include "core/globals.h"
 #include "core/symbol_sets.h"
+#include "core/ui/symbol_strips.h"
+#include "data/symbols.h"
 #include "mapview/object_placement.h"
 #include "platform/ui/qt_text.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPolygon>
 
@@ -55,33 +56,23 @@ void DrawShape(QPainter& p, int shape)
     }
 }
 
-// The 17 x 17 pictures of a strip file, left to right; empty when the file is missing.
-std::vector<QImage> StripPictures(const std::string& path)
-{
-    std::vector<QImage> pictures;
-    const QString name = platform::ToQString(path);
-    if (!QFile::exists(name)) return pictures;
-    const QImage strip = QImage(name).convertToFormat(QImage::Format_RGB32);
-    for (int x = 0; x + SymbolCells <= strip.width() && strip.height() >= SymbolCells; x += SymbolCells)
-        pictures.push_back(strip.copy(x, 0, SymbolCells, SymbolCells));
-    return pictures;
-}
-
-// Files of the sets that have them, with their transparent colour.
+// Files of the sets that have them, with their transparent colour. The Garmin strips hold
+// every symbol's picture by its table icon; the list shows the offered symbols, each with
+// its own picture.
 bool LoadFiles(SymbolPictures& store)
 {
     const core::SymbolSet& set = core::FindSymbolSet(store.set);
-    const QRgb transparent = set.picturesOnFuchsia ? kFuchsia : kRed;
-    std::vector<QImage> pictures;
-    for (const std::string file : set.pictureFiles) {
-        std::vector<QImage> strip = StripPictures(store.folder + "/" + file);
-        if (strip.empty()) return false;
-        pictures.insert(pictures.end(), strip.begin(), strip.end());
-    }
+    std::vector<QImage> pictures = core::SymbolStripPictures(store.folder, set.pictureFiles);
     if (pictures.empty()) return false;
+    if (set.numbering == core::SymbolNumbering::GarminTable) {
+        std::vector<QImage> listed;
+        for (int icon : store.garminIcons)
+            listed.push_back(icon >= 0 && icon < int(pictures.size()) ? pictures[std::size_t(icon)] : DrawnSymbol(icon));
+        pictures = std::move(listed);
+    }
     store.pictures = std::move(pictures);
     store.fromFiles = true;
-    store.transparent = transparent;
+    store.transparent = set.picturesOnFuchsia ? kFuchsia : kRed;
     return true;
 }
 
@@ -104,12 +95,15 @@ const SymbolPictures& CurrentSymbolPictures()
 {
     // No reset: the pictures of the symbol set in use, read again when the set or folder changes
     static SymbolPictures store;
+    const bool garmin = core::ConfiguredSymbolSet().numbering == core::SymbolNumbering::GarminTable;
+    std::vector<int> garminIcons = garmin ? data::ShownGarminIcons() : std::vector<int>{};
     if (store.set == core::TheSettings().SymbolSetName && store.folder == core::TheProgramFiles().ProgramFolder &&
-        !store.pictures.empty())
+        store.garminIcons == garminIcons && !store.pictures.empty())
         return store;
     store = {};
     store.set = core::TheSettings().SymbolSetName;
     store.folder = core::TheProgramFiles().ProgramFolder;
+    store.garminIcons = std::move(garminIcons);
     if (!LoadFiles(store))
         for (int n = 0; n < core::FindSymbolSet(store.set).entries; ++n) store.pictures.push_back(DrawnSymbol(n));
     return store;

@@ -14,6 +14,7 @@ namespace mapview {
 struct SymbolPictures {
     std::string set;     // the symbol set they belong to
     std::string folder;  // the program folder they were looked for in
+    std::vector<int> garminIcons;  // Garmin numbering: the offered symbols' icons, in list order
     std::vector<QImage> pictures;
     bool fromFiles = false;
     QRgb transparent = 0;  // colour not drawn in file pictures

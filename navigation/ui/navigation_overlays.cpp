@@ -60,8 +60,7 @@ void DrawLegLabel(QPainter& p, int hOff, int vOff, double zoomPercent, const dat
     const int width = p.fontMetrics().horizontalAdvance(platform::ToQString(text));
     LegLabelPlace place;
     if (!PlaceLegLabel(x1, y1, x2, y2, width, place)) return;
-    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle,
-                              core::TheSettings().LegDistanceColor, zoomPercent);
+    mapview::DrawRotatedLabel(p, place.x - hOff, place.y - vOff, text, place.angle, zoomPercent);
 }
 
 // A leg: yellow underneath, the route or active-leg colour over it.
@@ -203,8 +202,7 @@ void DrawNavigationStartMark(QPainter& p, int hOff, int vOff, double zoomPercent
     p.drawEllipse(QRect(QPoint(x - 10, y - 10), QPoint(x + 10, y + 10)));
     if (core::TheSettings().ShowLegDetails) {
         const int h = p.fontMetrics().height();
-        mapview::DrawRotatedLabel(p, x + 13, y - h / 2, " " + core::ResourceString("Start") + " ", 0,
-                                  core::TheSettings().LegDistanceColor, zoomPercent);
+        mapview::DrawRotatedLabel(p, x + 13, y - h / 2, " " + core::ResourceString("Start") + " ", 0, zoomPercent);
     }
     p.restore();
 }

@@ -62,9 +62,6 @@ TEST_F(DuzTrackTest, OnlyCandidatesOnTheMapAreAdded)
     EXPECT_EQ(data::AddDuzTrackPoints(4, "12345", sheet), 0);
     EXPECT_EQ(data::TrackTable[4].PointCount, 2);
     EXPECT_NEAR(data::TrackTable[4].Head->Lat, target.Lat, 1e-12);
-    double lat = 0, lon = 0;
-    EXPECT_TRUE(data::FirstDuzPosition("123456", sheet, lat, lon));
-    EXPECT_FALSE(data::FirstDuzPosition("999999", sheet, lat, lon));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "tests/support/object_store_fixture.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,42 @@ TEST(IgcParse, DatesAltitudesAndDayChanges)
     EXPECT_NEAR(p[2].Altitude, -10 * FeetPerMetre, 1e-3);
     EXPECT_NEAR(p[3].Date, std::floor(clock.now) + 0.5, 1e-9);
     EXPECT_NEAR(p[3].Altitude, 1000 * FeetPerMetre, 1e-2);
+}
+
+// Only a time of day that wraps past midnight starts the next day: fixes out of order or
+// damaged stay on their day and leave the fixes after them on theirs.
+TEST(IgcParse, DayRollsOverOnlyPastMidnight)
+{
+    struct Fix {
+        const char* time;  // hhmmss as written
+        int day;           // days after the header's date
+        int hh, mi, ss;    // as read
+    };
+    struct Case {
+        const char* what;
+        std::vector<Fix> fixes;
+    };
+    const Case cases[] = {
+        {"midnight crossed", {{"235950", 0, 23, 59, 50}, {"000010", 1, 0, 0, 10}, {"000020", 1, 0, 0, 20}}},
+        {"time out of range", {{"140000", 0, 14, 0, 0}, {"990000", 0, 0, 0, 0}, {"140005", 0, 14, 0, 5}}},
+        {"damaged to midnight", {{"140000", 0, 14, 0, 0}, {"000000", 1, 0, 0, 0}, {"140005", 0, 14, 0, 5}}},
+        {"out of order", {{"100010", 0, 10, 0, 10}, {"100005", 0, 10, 0, 5}, {"100020", 0, 10, 0, 20}}},
+        {"out of order at midnight",
+         {{"235958", 0, 23, 59, 58}, {"000002", 1, 0, 0, 2}, {"235959", 0, 23, 59, 59}, {"000005", 1, 0, 0, 5}}},
+        {"two midnights",
+         {{"235900", 0, 23, 59, 0}, {"000100", 1, 0, 1, 0}, {"120000", 1, 12, 0, 0}, {"235900", 1, 23, 59, 0},
+          {"000100", 2, 0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::string file = "HFDTE150326\r\n";
+        for (const Fix& f : c.fixes) file += std::string("B") + f.time + "4630600N00715600EA0100001000\r\n";
+        const data::IgcParse parsed = data::ParseIgcFile(file);
+        ASSERT_EQ(parsed.Points.size(), c.fixes.size()) << c.what;
+        for (std::size_t i = 0; i < c.fixes.size(); ++i) {
+            const Fix& f = c.fixes[i];
+            EXPECT_NEAR(parsed.Points[i].Date, Day(2026, 3, 15 + f.day, f.hh, f.mi, f.ss), 1e-9) << c.what << " fix " << i;
+        }
+    }
 }
 
 class IgcFileTest : public ObjectStoreTest {

@@ -160,7 +160,9 @@ TEST(GarminSymbols, ConversionsBySymbolSet)
     EXPECT_EQ(gps::SymbolToGarminCode(-1, "lowrance"), -1);
     EXPECT_EQ(gps::Garmin3SymbolTable().size(), 47u);
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin III+")->size(), 74u);
-    EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin eMap")->size(), 77u);
+    EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin eMap")->size(), 75u);
+    EXPECT_EQ(gps::OfferedGarminModelSymbolCodes("Garmin eMap")->size(), 77u);
+    EXPECT_EQ(gps::OfferedGarminModelSymbolCodes("Garmin eTrex"), gps::GarminModelSymbolCodes("Garmin eTrex"));
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin eTrex")->size(), 29u);
     EXPECT_EQ(gps::GarminModelSymbolCodes("Garmin Street Pilot")->size(), 50u);
 }

@@ -6,11 +6,10 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/duz_track.h"
-#include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/place_names.h"
-#include "data/polygons.h"
 #include "data/track_store.h"
+#include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmCFStrack.h"
@@ -31,15 +30,6 @@ namespace {
 
 constexpr GridTrackWindowNames kDuzTrack{"fmCFStrack", "DUZ Draw Track", "DUZ Track", "CFSfind.html"};
 constexpr GridTrackWindowNames kQmbTrack{"fmQMBtrack", "QMB Draw Track", "QMB Track", "QMBfind.html"};
-
-// Whether a position (working datum) lies inside the loaded map's border.
-bool InsideLoadedMap(double lat, double lon)
-{
-    std::vector<data::PolyPoint> border;
-    for (int i = 1; i <= std::min(data::MapFile().MapBorderPointCount, data::MaxNeatLinePoints); ++i)
-        border.push_back({data::MapFile().MapBorderLon[std::size_t(i)], data::MapFile().MapBorderLat[std::size_t(i)]});
-    return !border.empty() && data::PointInPolygonCore({lon, lat}, border);
-}
 
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -103,14 +93,24 @@ void TfmCFStrack::MapFileChange()
 void TfmCFStrack::bFindClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string first = platform::FromQString(cPoint[0]->text());
     const std::string mapFile = platform::FromQString(ui->MapFile->text());
-    // The named map is opened first, so its border is the one the candidates are tried against.
-    const bool mapReady =
-        first.size() == 6 && (SameFile(mapFile, core::TheMapSession().CurrentMapFile) ||
-                              (core::FileExists(mapFile) && data::OpenMap(mapFile) == data::MapOpened));
+    const data::MapContainsTest onMap = [&mapFile](double lat, double lon) {
+        return MapHoldsPosition(mapFile, lat, lon, data::DuzDatum());
+    };
+    // The named map's own border decides, before anything is opened; a map that cannot be
+    // opened is passed over, and a later candidate on it tries again.
+    bool taken = false;
     double lat = 0, lon = 0;
-    if (!mapReady || !data::FirstDuzPosition(first, InsideLoadedMap, lat, lon)) {
+    for (const data::DuzCandidate& c : data::DuzCandidates(platform::FromQString(cPoint[0]->text()))) {
+        if (!onMap(c.Lat, c.Lon)) continue;
+        if (!SameFile(mapFile, core::TheMapSession().CurrentMapFile) && data::OpenMap(mapFile) != data::MapOpened)
+            continue;
+        lat = c.Lat, lon = c.Lon;
+        geodesy::ConvertDatum(data::DuzDatum(), core::TheMapSession().SourceDatumIndex, lat, lon);
+        taken = true;
+        break;
+    }
+    if (!taken) {
         QApplication::restoreOverrideCursor();
         platform::MessageDlg(core::ResourceString("Position not found on specified map"),
                              platform::MsgDlgType::Information, platform::mbOK);
@@ -124,7 +124,7 @@ void TfmCFStrack::bFindClick()
     t.TrackWidth = 2;
     t.TrackStyle = ui->cAreaType->isChecked() ? 10 : 0;
     t.TrackColor = ChosenNamedColour(ui->cTrackColor);
-    for (QLineEdit* edit : cPoint) data::AddDuzTrackPoints(track, platform::FromQString(edit->text()), InsideLoadedMap);
+    for (QLineEdit* edit : cPoint) data::AddDuzTrackPoints(track, platform::FromQString(edit->text()), onMap);
     t.TrackLengthCache = data::TrackLength(track);
     data::TrackHooks().UpdateTrackRow(track);
     data::TrackHooks().ShowTracksOnMap();

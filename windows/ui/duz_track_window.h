@@ -4,10 +4,13 @@
 // datum and zones: the same window under its own names and settings.
 #pragma once
 
+#include "platform/hook.h"
+
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QLineEdit;
 
@@ -33,6 +36,10 @@ public:
 
     std::unique_ptr<Ui::fmCFStrack> ui;
     std::array<QLineEdit*, 15> cPoint{};  // cPoint1 .. cPoint15
+    // Whether the map file holds the position (degrees on the given datum): the moving
+    // map's border test, installed by the program.
+    static inline platform::Hook<bool(const std::string& mapFile, double lat, double lon, int datum)> MapHoldsPosition{
+        "TfmCFStrack.MapHoldsPosition"};
 
 public slots:
     void bFindClick();

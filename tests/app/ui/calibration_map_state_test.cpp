@@ -5,8 +5,10 @@
 // Location.
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/labelled_controls.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
@@ -381,6 +383,24 @@ TEST_F(CalibrationMapState, APanelLeftOpenAtCloseDoesNotOutliveTheMainWindow)
     EXPECT_TRUE(Panel().CalibratePanel1->isVisible());
     Panel().bCalibrateCancel->click();
     EXPECT_FALSE(mapmaking::CalibrationMode().CalPanelActive);
+}
+
+// A new calibration starts on the last map's projection and datum, as saved; only a
+// projection the user then picks presets its usual datum.
+TEST_F(CalibrationMapState, NewCalibrationKeepsTheLastDatumOfALastProjectionWithAPreset)
+{
+    core::WriteIniString("Maps", "Last Map Datum", "WGS 84");
+    core::WriteIniString("Maps", "Last Map Projection", "(BNG) British National Grid");
+    dialogs.AcceptFile(PlainImage("plain.png"));
+    form->Item("LoadBitmap1")->trigger();
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    EXPECT_EQ(Panel().xcbMapProjection->currentText().toStdString(), "(BNG) British National Grid");
+    EXPECT_EQ(Panel().xMapDatumCombo->currentText().toStdString(), "WGS 84");
+
+    Panel().xcbMapProjection->setCurrentText("(IG) Irish Grid");
+    Panel().xcbMapProjectionChange();
+    EXPECT_EQ(Panel().xMapDatumCombo->currentText().toStdString(), "Ireland 1965");
+    Panel().bCalibrateCancel->click();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/ui/help.h"
 #include "core/ui/box_label.h"
+#include "data/map_pixel.h"
 #include "mapview/distance_tool.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -167,6 +169,30 @@ TEST_F(DistanceDisplayKeys, KeysWorkTheMapUnlessTheNameSearchPanelShows)
     EXPECT_EQ(form->ZoomCombo->currentText(), "100");
     Press(Qt::Key_F5);
     EXPECT_EQ(form->ZoomCombo->currentText(), "200");
+}
+
+// The measured leg's label lies on the ground of [Navigation] "Distance Color", as the
+// route legs' labels do.
+TEST_F(DistanceDisplayKeys, MeasuredLegLabelTakesTheDistanceColour)
+{
+    form->Button("bGPScenter2")->setChecked(true);
+    core::TheSettings().ShowLegDetails = true;
+    const QRgb purple = qRgb(128, 0, 128);
+    const auto at = [](int x, int y) { return mapview::LatLon{data::MapPixelToLat(x, y), data::MapPixelToLon(x, y)}; };
+    mapview::DistanceTool().PreviousDistanceOrigin = at(40, 200);
+    mapview::DistanceTool().DistanceOrigin = at(400, 200);
+    const auto purplePixels = [&] {
+        const QImage shown = form->Map3->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) count += shown.pixel(x, y) == purple;
+        return count;
+    };
+    for (const int colour : {0x800080, 0x800000}) {
+        core::TheSettings().LegDistanceColor = colour;
+        EXPECT_EQ(purplePixels() > 100, colour == 0x800080) << std::hex << colour;
+    }
+    form->Button("bGPScenter2")->setChecked(false);
 }
 
 }  // namespace

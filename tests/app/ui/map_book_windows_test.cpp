@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "data/map_pixel.h"
+#include "data/object_tables.h"
 #include "data/track_store.h"
 #include "mapmaking/ui/qmb_find_window.h"
 #include "mapview/distance_tool.h"
@@ -112,6 +113,32 @@ TEST_F(MapBookWindows, QmbDrawTrackDrawsTheReferencesOnTheNamedSheet)
     // Its settings are its own, apart from the DUZ window's.
     EXPECT_EQ(core::ReadIniInteger("QMB Track", "Track No", 0), 3);
     EXPECT_EQ(core::ReadIniInteger("DUZ Track", "Track No", 0), 0);
+}
+
+// The named sheet's own border decides before anything opens: a reference that lies on no
+// candidate of the sheet leaves the loaded map and its objects alone.
+TEST_F(MapBookWindows, QmbDrawTrackOpensTheSheetOnlyForAReferenceOnIt)
+{
+    const std::string loaded = core::TheMapSession().CurrentMapFile;
+    core::TheMapSession().KeepMapObjects = false;
+    data::WaypointTable[1].Name = "CAMP";
+    data::WaypointTable[1].Lat = -35.0;
+    data::WaypointTable[1].Lon = 139.3;
+    auto* window = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
+    ASSERT_NE(window, nullptr);
+    window->ui->MapFile->setText(QString::fromStdString(sheet));
+    window->cPoint[0]->setText("111111");
+    window->ui->bFind->click();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "Position not found on specified map");
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, loaded);
+    EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
+
+    window->cPoint[0]->setText("456234");
+    window->ui->bFind->click();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, sheet);
+    window->close();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "mapview/ui/object_items.h"
+#include "mapview/ui/object_symbols.h"
+#include "windows/bulk_changes.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -245,6 +247,46 @@ TEST_F(WaypointPropertiesCommandTest, HintsTellWhatThePropertiesWindowChanged)
     });
     open(data::MapObjectKind::Point, point, 0);
     EXPECT_NE(hint(point).find("Harbour Light"), std::string::npos) << hint(point);
+}
+
+// An event's new symbol and colours show on the map at once: after Properties -> Save and
+// after the event list's bulk changes its control carries the picture of what it now holds.
+TEST_F(WaypointPropertiesCommandTest, EventControlTakesItsNewSymbolAndColours)
+{
+    data::TEventRec& ev = data::EventTable[1];
+    ev.Lat = 45.3, ev.Lon = -29.5, ev.SymbolSize = 17, ev.Symbol = 0, ev.ForeColor = 0, ev.BackColor = 0xFFFFFF;
+    data::MapObjectControl* control = pane->Objects().CreateEventControl(1);
+    ASSERT_NE(control, nullptr);
+    auto* item = static_cast<mapview::EventItem*>(control);
+    const auto expected = [&ev] {
+        mapview::SymbolCellArray cells{};
+        mapview::BuildSymbolCells(cells, "event", ev.Symbol, ev.ForeColor, ev.BackColor);
+        return cells;
+    };
+    const mapview::SymbolCellArray before = item->SymbolImage();
+
+    OnNext<windows::TfmEvProperties>([](windows::TfmEvProperties& window) {
+        window.EvIcon->setCurrentIndex(5);
+        window.evBackColor->SetSelectedColor(0x0000FF);
+        window.bSaveClick();
+    });
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Event;
+    hit.Control = control;
+    hit.Slot = 1;
+    pane->Objects().SetPopupObject(hit);
+    ASSERT_TRUE(core::RunCommand("Properties1Click"));
+    ASSERT_EQ(ev.BackColor, 0x0000FF);
+    EXPECT_NE(item->SymbolImage(), before);
+    EXPECT_EQ(item->SymbolImage(), expected());
+
+    for (const auto& [what, value] : {std::pair{windows::EventValue::Symbol, 2}, {windows::EventValue::ForeColor, 0x00FF00},
+                                      {windows::EventValue::BackColor, 0x808080}}) {
+        const mapview::SymbolCellArray previous = item->SymbolImage();
+        ASSERT_TRUE(windows::ChangeEvents({1}, what, value));
+        EXPECT_NE(item->SymbolImage(), previous) << int(what);
+        EXPECT_EQ(item->SymbolImage(), expected()) << int(what);
+    }
 }
 
 // A point and a track point made on the map with "Open Properties" and "All New ... Active"

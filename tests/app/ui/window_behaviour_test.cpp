@@ -13,6 +13,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "data/map_opening.h"
+#include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "navigation/moving_map.h"
 #include "navigation/nmea_simulator.h"
@@ -385,6 +386,35 @@ TEST_F(WindowBehaviour, NormalColoursAfterNightVisionKeepDisabledItemsGrey)
         EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::WindowText), disabled);
         EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::WindowText), enabled);
     }
+}
+
+// The elevation window hands the map keys on while its unit box has the focus: the arrows
+// scroll the map and Page Up zooms it, the unit stays as chosen.
+TEST_F(WindowBehaviour, ElevationWindowPassesTheMapKeysFromItsUnitBox)
+{
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    ASSERT_TRUE(core::RunCommand("ShowElevationDisplay1Click"));
+    QWidget* window = core::FindForm("fmElevationDisplay");
+    ASSERT_TRUE(window);
+    auto* unit = window->findChild<QComboBox*>("cUnit");
+    ASSERT_TRUE(unit);
+    unit->setCurrentIndex(0);
+    const auto press = [unit](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(unit, &event);
+    };
+    const int inc = core::TheSettings().MapScrollIncrement;
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    EXPECT_EQ(form->ScrollBox1->vPosition(), inc);
+    EXPECT_EQ(form->ScrollBox1->hPosition(), inc);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(form->ZoomCombo->currentText(), "125");
+    EXPECT_EQ(unit->currentIndex(), 0);
+    window->close();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -155,6 +156,28 @@ TEST_F(GarminWindowsTest, SymbolSetsAreSavedOnceAndDeleted)
     window->ui->cGpsSymbolSet->setCurrentText("*Boat");
     window->bDeleteClick();
     EXPECT_TRUE(core::ReadGarminSymbolSets(core::GarminSymbolSetsPath()).empty());
+    delete window;
+}
+
+// The creator ticks a model's own list; the eMap's has no Waypoint and no Zoo, and a set
+// copied from it keeps them out.
+TEST_F(GarminWindowsTest, CreatorTicksTheModelsOwnList)
+{
+    auto* window = new gps::TfmGarminSymbolCreate;
+    for (const auto& [model, count] : {std::pair{"Garmin eMap", 75}, {"Garmin III+", 74}, {"Garmin Street Pilot", 49}}) {
+        window->ui->cGpsSymbolSet->setCurrentText(model);
+        window->cGpsSymbolSetChange();
+        std::set<int> ticked;
+        for (int i = 0; i < window->ui->ListBox1->count(); ++i)
+            if (window->ui->ListBox1->item(i)->checkState() == Qt::Checked)
+                ticked.insert(window->ui->ListBox1->item(i)->data(Qt::UserRole).toInt());
+        EXPECT_EQ(int(ticked.size()), count) << model;
+        if (std::string(model) == "Garmin eMap") {
+            EXPECT_FALSE(ticked.count(18));
+            EXPECT_FALSE(ticked.count(8219));
+            EXPECT_TRUE(ticked.count(8255));
+        }
+    }
     delete window;
 }
 

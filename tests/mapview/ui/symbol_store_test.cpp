@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace mapview {
@@ -62,6 +63,30 @@ TEST_F(SymbolStoreTest, ThePictureFileOfASetWins)
     SymbolCellArray cells{};
     BuildSymbolCells(cells, "waypoint", 3, 0, 0);
     EXPECT_EQ(cells[4][4], TColorFromColor(QColor(30, 30, 30)));
+}
+
+// The Garmin strips hold the pictures by the table's icon numbers: each offered symbol
+// shows its own picture, not the one at its place in the list.
+TEST_F(SymbolStoreTest, GarminSymbolsShowThePictureOfTheirIcon)
+{
+    // Three strips of forty pictures, icon n filled with red n and green 255 - n.
+    for (int file = 0; file < 3; ++file) {
+        QImage strip(40 * 17, 17, QImage::Format_RGB32);
+        QPainter painter(&strip);
+        for (int i = 0; i < 40; ++i) painter.fillRect(i * 17, 0, 17, 17, QColor(40 * file + i, 255 - (40 * file + i), 7));
+        painter.end();
+        const std::string name = "garmin" + std::to_string(file + 1) + ".bmp";
+        ASSERT_TRUE(strip.save(QString::fromStdString((folder / name).string()), "BMP"));
+    }
+    core::TheSettings().SymbolSetName = "garmin";
+    ASSERT_TRUE(CurrentSymbolPictures().fromFiles);
+    // Symbol number, icon: Airport 0/107, Marina (Anchor) 35/0, Zoo 116/88, Waypoint 70/18.
+    for (const auto& [symbol, icon] : {std::pair{0, 107}, {35, 0}, {116, 88}, {70, 18}}) {
+        EXPECT_EQ(SymbolBitmap(symbol).pixel(8, 8), qRgb(icon, 255 - icon, 7)) << symbol;
+        SymbolCellArray cells{};
+        BuildSymbolCells(cells, "waypoint", symbol, 0, 0);
+        EXPECT_EQ(cells[4][4], TColorFromColor(QColor(icon, 255 - icon, 7))) << symbol;
+    }
 }
 
 }  // namespace

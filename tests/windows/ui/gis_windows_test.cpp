@@ -5,7 +5,6 @@
 #include "core/settings_store.h"
 #include "data/object_stores.h"
 #include "data/duz_track.h"
-#include "data/map_file.h"
 #include "data/object_tables.h"
 #include "data/place_names.h"
 #include "data/point_sets.h"
@@ -35,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -235,11 +235,9 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex("Australian Geodetic 1966");
     // A sheet of 0.4 degrees round zone 53, easting 312300, northing 6245600.
     const data::DuzCandidate c = data::DuzCandidates("123456")[std::size_t(144 + 3 * 16 + 6)];
-    data::MapFile().MapBorderPointCount = 4;
-    const double lats[] = {c.Lat - 0.2, c.Lat - 0.2, c.Lat + 0.2, c.Lat + 0.2}, lons[] = {c.Lon - 0.2, c.Lon + 0.2, c.Lon + 0.2, c.Lon - 0.2};
-    for (int i = 0; i < 4; ++i)
-        data::MapFile().MapBorderLat[std::size_t(i + 1)] = lats[i],
-                                                     data::MapFile().MapBorderLon[std::size_t(i + 1)] = lons[i];
+    windows::TfmCFStrack::MapHoldsPosition = [&](const std::string& file, double lat, double lon, int) {
+        return file == Path("sheet.map") && std::abs(lat - c.Lat) < 0.2 && std::abs(lon - c.Lon) < 0.2;
+    };
 
     auto* window = new windows::TfmCFStrack;
     window->ui->MapFile->setText(QString::fromStdString(Path("sheet.map")));
@@ -259,7 +257,7 @@ TEST_F(GisWindowsTest, DuzWindowDrawsTheReferencesOnTheLoadedMap)
     EXPECT_NEAR(data::TrackTable[6].Head->Lat, c.Lat, 1e-12);
     window->close();
     EXPECT_EQ(core::ReadIniInteger("DUZ Track", "Track No", 0), 6);
-    data::MapFile().MapBorderPointCount = 0;
+    windows::TfmCFStrack::MapHoldsPosition = nullptr;
 }
 
 }  // namespace
