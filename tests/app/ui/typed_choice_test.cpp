@@ -5,6 +5,7 @@
 #include "core/command_registry.h"
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
+#include "data/text_exchange_file.h"
 #include "geodesy/datums.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "tests/support/program_fixture.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -52,7 +54,7 @@ void Type(QComboBox& box, const QString& text)
 }
 
 // A click moves the focus to the button as it is pressed, then the button acts.
-void LeaveBox(Leave how, QPushButton& button)
+void LeaveBox(Leave how, QPushButton* button)
 {
     switch (how) {
     case Leave::Tab:
@@ -62,8 +64,8 @@ void LeaveBox(Leave how, QPushButton& button)
         Key(Qt::Key_Return, "\r");
         break;
     case Leave::Button:
-        button.setFocus(Qt::MouseFocusReason);
-        button.click();
+        button->setFocus(Qt::MouseFocusReason);
+        button->click();
         break;
     }
     QCoreApplication::processEvents();
@@ -75,10 +77,11 @@ struct Case {
     const char* box;
     const char* command;
     const char* form;
-    const char* button;  // harmless, the window stays open
+    const char* button;  // harmless, the window stays open; none in a window without one
     std::function<void(QWidget&)> prepare;
     QString typed;
     std::function<void(QWidget&)> check;
+    std::function<void()> beforeOpening = [] {};
 };
 
 using geodesy::TfmEditPosition;
@@ -102,7 +105,7 @@ struct TypedChoice : testsupport::DemoMapTest {
         QTimer modalLoop;  // stopped with this call, whichever way the window opens
         modalLoop.setSingleShot(true);
         QObject::connect(&modalLoop, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal == core::FindForm(name)) {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == name) {
                 acted = true;
                 act(*modal);
                 modal->close();
@@ -160,6 +163,20 @@ TEST_F(TypedChoice, TypedTextActsWhenTheBoxIsLeft)
         ASSERT_EQ(dialogs.asked.size(), 1u);
         EXPECT_NE(dialogs.asked[0].text.find("Garmins always do upload/download at 9600 baud"), std::string::npos);
     };
+    const auto grid = [](const char* box, const char* typed, std::string (*stored)()) {
+        return Case{box, "Grids1Click", "fmGridConfig", "bDefault", [](QWidget&) {}, typed,
+                    [typed, stored](QWidget&) { EXPECT_EQ(stored(), typed); }};
+    };
+    const auto datumOfFile = [](const char* command, const char* form, const char* typed) {
+        return Case{"ImportDatumCombo", command, form, "bCancel", [](QWidget&) {}, typed,
+                    [typed](QWidget&) { EXPECT_EQ(data::TextFileState().TextFileDatumName, typed); }};
+    };
+    const auto movingMap = [](const char* typed) {
+        return Case{"cbTrackUpdateDistance", "MovingMapControl1Click", "fmMovingMapControl", nullptr, [](QWidget&) {},
+                    typed, [typed](QWidget&) {
+                        EXPECT_EQ(core::TheSettings().TrackLogDistance, QString(typed).toDouble());
+                    }};
+    };
     const Case cases[] = {
         editPosition("NAD27 CONUS", "NAD27 CONUS"),
         editPosition("NO SUCH DATUM", "WGS 84"),  // the loaded map's datum
@@ -203,14 +220,36 @@ TEST_F(TypedChoice, TypedTextActsWhenTheBoxIsLeft)
                    EXPECT_TRUE(c.config.PortSettingsChanged);
                },
                "4800"),
+        // Boxes whose handlers act at each change of the text.
+        config("configComPort", "2",
+               [](app::TfmConfig& c) { EXPECT_FALSE(c.ui->cfgapBaudRate->isEnabled()) << "the line is shared"; }),
+        grid("cLLGridSpacing", "5 Deg", [] { return core::TheMapSession().LatLonGridSettings.LineIntervalText; }),
+        grid("cLLlabelSpacing", "7 Min", [] { return core::TheMapSession().LatLonGridSettings.LabelIntervalText; }),
+        grid("cGRgridSpacing", "200 m", [] { return core::TheMapSession().OtherGridSettings.LineIntervalText; }),
+        grid("cGRlabelSpacing", "3 Km", [] { return core::TheMapSession().OtherGridSettings.LabelIntervalText; }),
+        datumOfFile("ExportWaypointstoTextFile1Click", "fmExportWp", "NAD27 CONUS"),
+        datumOfFile("ExportTrackstoTextFile1Click", "fmExportTrack", "NO SUCH DATUM"),
+        [&] {
+            Case c = datumOfFile("ImportWaypointsfromTextFile1Click", "fmImportWp", "NO SUCH DATUM");
+            c.beforeOpening = [this] {
+                const std::string file = Path("points.txt");
+                std::ofstream(file) << "Datum,WGS 84\n";
+                dialogs.AcceptFile(file);
+            };
+            return c;
+        }(),
+        movingMap("30"),
+        movingMap("35"),
     };
     for (const Case& c : cases) {
         for (const Leave how : {Leave::Tab, Leave::Return, Leave::Button}) {
+            if (how == Leave::Button && !c.button) continue;
             SCOPED_TRACE(std::string(c.box) + " typed " + c.typed.toStdString() + ", left by " + Name(how));
+            c.beforeOpening();
             InWindow(c.command, c.form, [&](QWidget& window) {
                 auto* box = window.findChild<QComboBox*>(c.box);
-                auto* button = window.findChild<QPushButton*>(c.button);
-                ASSERT_TRUE(box && button);
+                auto* button = c.button ? window.findChild<QPushButton*>(c.button) : nullptr;
+                ASSERT_TRUE(box && (button || !c.button));
                 ASSERT_TRUE(box->isEditable());
                 for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
                     for (int i = 0; i < tabs->count(); ++i)
@@ -220,7 +259,7 @@ TEST_F(TypedChoice, TypedTextActsWhenTheBoxIsLeft)
                 dialogs.asked.clear();
                 Type(*box, c.typed);
                 EXPECT_TRUE(dialogs.asked.empty()) << "typing alone acts on nothing";
-                LeaveBox(how, *button);
+                LeaveBox(how, button);
                 c.check(window);
                 EXPECT_EQ(box->count(), items) << "a typed text does not join the list";
                 EXPECT_EQ(box->currentText(), c.typed);
