@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "core/ui/form_registry.h"
 #include "data/text_exchange_file.h"
+#include "elevation/map_3d_export.h"
 #include "geodesy/datums.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "tests/support/program_fixture.h"
@@ -177,6 +178,13 @@ TEST_F(TypedChoice, TypedTextActsWhenTheBoxIsLeft)
                         EXPECT_EQ(core::TheSettings().TrackLogDistance, QString(typed).toDouble());
                     }};
     };
+    // A developer may type the 3D grid spacing.
+    const auto gridDelta = [](const char* typed) {
+        Case c{"cDelta", "ElevationControl1Click", "fmElevControl", nullptr, [](QWidget&) {}, typed,
+               [typed](QWidget&) { EXPECT_EQ(elevation::Section3D().GridDelta, QString(typed).toInt()); }};
+        c.beforeOpening = [] { core::TheProgramFiles().DeveloperMode = true; };
+        return c;
+    };
     const Case cases[] = {
         editPosition("NAD27 CONUS", "NAD27 CONUS"),
         editPosition("NO SUCH DATUM", "WGS 84"),  // the loaded map's datum
@@ -240,6 +248,8 @@ TEST_F(TypedChoice, TypedTextActsWhenTheBoxIsLeft)
         }(),
         movingMap("30"),
         movingMap("35"),
+        gridDelta("32"),
+        gridDelta("24"),
     };
     for (const Case& c : cases) {
         for (const Leave how : {Leave::Tab, Leave::Return, Leave::Button}) {
