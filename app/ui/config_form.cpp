@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/receiver_tables.h"
 #include "core/settings_store.h"
+#include "core/ui/combo_choice.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/form_registry.h"
@@ -318,20 +319,24 @@ TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     auto onActivated = [this](QComboBox* box, void (Configuration::*handler)()) {
         connect(box, &QComboBox::activated, this, [this, handler] { Handle(handler); });
     };
+    auto onChoice = [this](QComboBox* box, void (Configuration::*handler)()) {
+        core::OnComboChoice(*box, *this, [this, handler] { Handle(handler); });
+    };
     auto onText = [this](QComboBox* box, void (Configuration::*handler)()) {
         connect(box, &QComboBox::currentTextChanged, this, [this, handler] { Handle(handler); });
     };
     onActivated(ui->cGpsMake, &Configuration::GpsMakeChange);
-    connect(ui->cGPSModel, &QComboBox::activated, this, [this] {
+    core::OnComboChoice(*ui->cGPSModel, *this, [this] {
         if (showing_) return;
         CollectBoxes();
         config.GpsModelChange(true);
         ShowBoxes();
     });
-    onActivated(ui->cGpsSymbolSet, &Configuration::GpsSymbolSetChange);
+    onChoice(ui->cGpsSymbolSet, &Configuration::GpsSymbolSetChange);
+    // Each baud rate warns: a typed rate is checked once it is complete.
     for (QComboBox* box : {static_cast<QComboBox*>(ui->configNMEAbaudrate), static_cast<QComboBox*>(ui->configBaudRate),
                            static_cast<QComboBox*>(ui->cfgapBaudRate)})
-        onText(box, &Configuration::BaudRateChange);
+        onChoice(box, &Configuration::BaudRateChange);
     for (QComboBox* box : {static_cast<QComboBox*>(ui->configParity), static_cast<QComboBox*>(ui->cStopBits),
                            static_cast<QComboBox*>(ui->cfgapParity)})
         onActivated(box, &Configuration::ParityChange);

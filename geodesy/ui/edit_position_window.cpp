@@ -1,5 +1,6 @@
 // The Edit Position window.
 #include "geodesy/ui/edit_position_window.h"
+#include "core/ui/combo_choice.h"
 #include "core/ui/form_place.h"
 #include "core/unknown_values.h"
 
@@ -182,7 +183,7 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
 
     connect(DegreesItem, &QRadioButton::clicked, this, [this] { rgFormatClick(); });
     connect(GridItem, &QRadioButton::clicked, this, [this] { rgFormatClick(); });
-    connect(cDatum, &QComboBox::activated, this, [this] { cDatumChange(); });
+    core::OnComboChoice(*cDatum, *this, [this] { cDatumChange(); });
     connect(bMapDatum, &QPushButton::clicked, this, [this] { bMapDatumClick(); });
     connect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
