@@ -149,27 +149,45 @@ bool Alike(const OutputItem& a, const OutputItem& b) { return a.damaged || b.dam
 
 using Places = std::unordered_map<std::string, std::vector<std::size_t>>;  // where each sound sentence stands
 
-// Whether each of the receiver's own lines at `k` stands at another place too, a line of its
-// kind (a datum line may change its text from cycle to cycle, and lines may come in some
-// cycles only) between the same two sentences: a dropout that made them of a record's
-// remains in two passes would have to come the same in a third, where the record before
-// them came whole. Noise seldom repeats itself, and the first time such a line came it was
-// damage.
+// Whether the line, of the receiver's own lines at `k`, stands at another place too, with
+// other sentences on both sides: the receiver sends it in more than one place of its
+// output, where the remains of a dropout stand at one place only.
+bool ElsewhereToo(const std::vector<OutputItem>& items, std::size_t k, std::string_view line)
+{
+    auto sound = [&](std::size_t i) { return !items[i].damaged && !items[i].own; };
+    for (std::size_t p = 1; p + 1 < items.size(); ++p) {
+        if (p == k || !Optional(items[p]) || !sound(p - 1) || !sound(p + 1) || items[p - 1].line == items[k - 1].line ||
+            items[p + 1].line == items[k + 1].line)
+            continue;
+        const std::vector<std::string_view> there = LinesOf(items[p].line);
+        if (std::find(there.begin(), there.end(), line) != there.end()) return true;
+    }
+    return false;
+}
+
+// Whether each of the receiver's own lines at `k` is borne out: a line of its kind stands
+// at another place between the same two sentences (a datum line may change its text from
+// cycle to cycle, and lines may come in some cycles only), or the line stands elsewhere
+// too. A dropout that made them of a record's remains in two passes would have to come the
+// same in a third, where the record before them came whole. Noise seldom repeats itself,
+// and the first time such a line came it was damage.
 bool BorneOut(const std::vector<OutputItem>& items, const Places& places, std::size_t k)
 {
     const std::string& before = items[k - 1].line;
     const std::string& after = items[k + 1].line;
     const auto at = places.find(before);
     if (at == places.end()) return false;
-    const std::vector<std::string_view> kinds = OwnKinds(items[k].line);
-    return std::all_of(kinds.begin(), kinds.end(), [&](std::string_view kind) {
+    const std::vector<std::string_view> lines = LinesOf(items[k].line);
+    return std::all_of(lines.begin(), lines.end(), [&](std::string_view line) {
+        const std::string_view kind = line.substr(0, line.find(','));
         return std::any_of(at->second.begin(), at->second.end(), [&](std::size_t p) {
-            if (p + 1 == k || p + 2 >= items.size() || !items[p + 1].own || items[p + 2].damaged ||
-                items[p + 2].line != after)
-                return false;
-            const std::vector<std::string_view> there = OwnKinds(items[p + 1].line);
-            return std::find(there.begin(), there.end(), kind) != there.end();
-        });
+                   if (p + 1 == k || p + 2 >= items.size() || !items[p + 1].own || items[p + 2].damaged ||
+                       items[p + 2].line != after)
+                       return false;
+                   const std::vector<std::string_view> there = OwnKinds(items[p + 1].line);
+                   return std::find(there.begin(), there.end(), kind) != there.end();
+               }) ||
+               ElsewhereToo(items, k, line);
     });
 }
 

@@ -975,6 +975,46 @@ TEST_F(MlrCommandsTest, OwnLinesInSomeCyclesOrOfChangingTextReadClean)
             }
 }
 
+// A line of its own that the receiver sends before many records (its position error every
+// few lines) costs at most one pass more than the same output without it, from wherever
+// the line opens, with and without checksums: the same line at places with other records
+// around it is no record's remains.
+TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 12; ++i)
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,P" + std::to_string(10 + i) +
+                            "   0");
+    for (const bool checksums : {true, false})
+        for (std::size_t start = 0; start < waypoints.size(); ++start) {
+            std::ptrdiff_t read[2] = {};  // the waypoint sentences the download read
+            for (const bool own : {false, true}) {
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, read from " + std::to_string(start) +
+                             (own ? ", own lines" : ""));
+                StartCase(waypoints, {});
+                receiver.withoutChecksums = !checksums;
+                receiver.startAt = start;
+                if (own)
+                    for (std::size_t i = 1; i < waypoints.size(); i += 3) receiver.ownLinesBefore[i] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                std::string sent;
+                textCycle = [&] {
+                    const std::string pass = receiver.TextCycle(output);
+                    sent += pass;
+                    return pass;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::string consumed = sent.substr(0, sent.size() - wire->toHost.size());
+                for (std::size_t at = consumed.find("GPWPL"); at != std::string::npos; at = consumed.find("GPWPL", at + 1))
+                    ++read[own ? 1 : 0];
+                EXPECT_EQ(StoredNames().size(), waypoints.size());
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(dialogs.Texts().empty());
+            }
+            EXPECT_LE(read[1], read[0] + static_cast<std::ptrdiff_t>(waypoints.size()));
+        }
+}
+
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
 // and the next may differ by a change at each of two boundaries. With no pass whole, the
 // first is mended from the next only where the two may be one list: reading begins at W02,
