@@ -180,14 +180,14 @@ bool BorneOut(const std::vector<OutputItem>& items, const Places& places, std::s
     const std::vector<std::string_view> lines = LinesOf(items[k].line);
     return std::all_of(lines.begin(), lines.end(), [&](std::string_view line) {
         const std::string_view kind = line.substr(0, line.find(','));
-        return std::any_of(at->second.begin(), at->second.end(), [&](std::size_t p) {
-                   if (p + 1 == k || p + 2 >= items.size() || !items[p + 1].own || items[p + 2].damaged ||
-                       items[p + 2].line != after)
-                       return false;
-                   const std::vector<std::string_view> there = OwnKinds(items[p + 1].line);
-                   return std::find(there.begin(), there.end(), kind) != there.end();
-               }) ||
-               ElsewhereToo(items, k, line);
+        auto ofItsKindThere = [&](std::size_t p) {
+            if (p + 1 == k || p + 2 >= items.size() || !items[p + 1].own || items[p + 2].damaged ||
+                items[p + 2].line != after)
+                return false;
+            const std::vector<std::string_view> there = OwnKinds(items[p + 1].line);
+            return std::find(there.begin(), there.end(), kind) != there.end();
+        };
+        return std::any_of(at->second.begin(), at->second.end(), ofItsKindThere) || ElsewhereToo(items, k, line);
     });
 }
 
@@ -245,8 +245,9 @@ Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::siz
     for (std::size_t q = from + 1; q < at; ++q) {
         if (Optional(items[q])) continue;
         const std::vector<std::pair<std::size_t, std::size_t>> again = Pairs(items, from, q, pairs.size());
-        if (again.size() == pairs.size() &&
-            std::all_of(again.begin(), again.end(), [&](const auto& p) { return Alike(items[p.second], items[p.first]); }))
+        if (again.size() == pairs.size() && std::all_of(again.begin(), again.end(), [&](const auto& p) {
+                return Alike(items[p.second], items[p.first]);
+            }))
             return Round::Maybe;
     }
     return Round::Yes;

@@ -284,8 +284,8 @@ struct PassedOver {
 
 void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed, std::string sentence, bool checked)
 {
-    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, {}), std::exchange(passed.firstSeen, {}),
-                     std::move(sentence), checked});
+    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, {}),
+                     std::exchange(passed.firstSeen, {}), std::move(sentence), checked});
 }
 
 // Whether a whole line without a checksum is one of the receiver's own: of a kind no reader

@@ -900,8 +900,8 @@ TEST_F(MlrCommandsTest, OwnLineRemainsInSomePassesNeverLoseARecordInSilence)
         const char* passes;   // "X" where the remains stand, of the passes after the one the line opened in
         bool onward = false;  // and in every pass after them
         bool stored = true;   // W03 is stored at every cut place, else stored or named
-    } rows[] = {{".XXX."}, {".XXXX", true, false}, {"X.XX."}, {"XX.X."}, {"XX.XX", false, false},
-                {"X.X.X"}, {".X.XX"}, {"..XXX"}};
+    } rows[] = {{".XXX."}, {".XXXX", true, false}, {"X.XX."}, {"XX.X."}, {"XX.XX", false, false}, {"X.X.X"}, {".X.XX"},
+                {"..XXX"}};
     for (const Row& row : rows) {
         const std::string w03 = "$" + waypoints[3] + "\r\n";
         int places = 0, recovered = 0, named = 0;
@@ -922,14 +922,16 @@ TEST_F(MlrCommandsTest, OwnLineRemainsInSomePassesNeverLoseARecordInSilence)
             gps::MlrGetWaypoints();
             const std::vector<std::string> messages = dialogs.Texts();
             ++places;
-            const bool whole = StoredNames().size() == waypoints.size() && messages.empty() &&
-                               hooks.status[0] == "Waypoints Received";
-            const bool namedW03 = messages.size() == 1 &&
-                                  messages[0] == "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W02" &&
-                                  hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)";
+            const bool whole =
+                StoredNames().size() == waypoints.size() && messages.empty() && hooks.status[0] == "Waypoints Received";
+            const bool namedW03 =
+                messages.size() == 1 &&
+                messages[0] == "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W02" &&
+                hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)";
             recovered += whole ? 1 : 0;
             named += namedW03 ? 1 : 0;
-            EXPECT_TRUE(whole || (namedW03 && !row.stored)) << hooks.status[0] << " | " << (messages.empty() ? "" : messages[0]);
+            EXPECT_TRUE(whole || (namedW03 && !row.stored))
+                << hooks.status[0] << " | " << (messages.empty() ? "" : messages[0]);
         }
         std::printf("remains in passes %s%s: %d of %d cut places recover, %d named\n", row.passes,
                     row.onward ? " and on" : "", recovered, places, named);
@@ -983,19 +985,20 @@ TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
 {
     std::vector<std::string> waypoints;
     for (int i = 0; i < 12; ++i)
-        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,P" + std::to_string(10 + i) +
-                            "   0");
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,P" +
+                            std::to_string(10 + i) + "   0");
     for (const bool checksums : {true, false})
         for (std::size_t start = 0; start < waypoints.size(); ++start) {
             std::ptrdiff_t read[2] = {};  // the waypoint sentences the download read
             for (const bool own : {false, true}) {
-                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, read from " + std::to_string(start) +
-                             (own ? ", own lines" : ""));
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, read from " +
+                             std::to_string(start) + (own ? ", own lines" : ""));
                 StartCase(waypoints, {});
                 receiver.withoutChecksums = !checksums;
                 receiver.startAt = start;
                 if (own)
-                    for (std::size_t i = 1; i < waypoints.size(); i += 3) receiver.ownLinesBefore[i] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                    for (std::size_t i = 1; i < waypoints.size(); i += 3)
+                        receiver.ownLinesBefore[i] = "$PGRME,15.0,M,45.0,M,25.0,M";
                 std::string sent;
                 textCycle = [&] {
                     const std::string pass = receiver.TextCycle(output);
@@ -1005,7 +1008,8 @@ TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
                 giveUpAt = clock.ticks + 30 * 60 * 1000;
                 gps::MlrGetWaypoints();
                 const std::string consumed = sent.substr(0, sent.size() - wire->toHost.size());
-                for (std::size_t at = consumed.find("GPWPL"); at != std::string::npos; at = consumed.find("GPWPL", at + 1))
+                for (std::size_t at = consumed.find("GPWPL"); at != std::string::npos;
+                     at = consumed.find("GPWPL", at + 1))
                     ++read[own ? 1 : 0];
                 EXPECT_EQ(StoredNames().size(), waypoints.size());
                 EXPECT_EQ(hooks.status[0], "Waypoints Received");

@@ -258,7 +258,10 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     // every n-th cycle, or whose text takes n values in turn, costs up to 2n.
     const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
     const int cycles = static_cast<int>(g.OwnLineCycles());
-    const int bound = pass + kCleanReadBeyondAPass + (cycles > 0 ? 2 * cycles * pass : g.uncheckedKinds.empty() ? 0 : pass);
+    const int bound = pass + kCleanReadBeyondAPass +
+                      (cycles > 0                 ? 2 * cycles * pass
+                       : g.uncheckedKinds.empty() ? 0
+                                                  : pass);
     if (clean && o.recordsRead > bound)
         return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
                std::to_string(bound) + " at most";

@@ -316,7 +316,8 @@ void MlrNoise::OwnLineBeforeTarget()
     std::vector<std::string>& texts = oddBefore_[repeatTarget_];
     if (texts.size() == 1) return;
     texts = {"$PGRME,15.0,M,45.0,M,25.0,M"};
-    if (std::find(ownOddLines.begin(), ownOddLines.end(), texts[0]) == ownOddLines.end()) ownOddLines.push_back(texts[0]);
+    if (std::find(ownOddLines.begin(), ownOddLines.end(), texts[0]) == ownOddLines.end())
+        ownOddLines.push_back(texts[0]);
 }
 
 // Drawn from a generator of their own, so that the scenarios of every other seed stay as
@@ -336,17 +337,19 @@ void MlrNoise::AddOwnLineShapes()
         repeatFromBefore_ = true;
         openAfterTarget_ = !repeatedRun && chance(0.5);
         auto struck = [&](unsigned bits) { return (repeatPasses_ & bits) == bits; };
-        do
-            repeatPasses_ = static_cast<unsigned>(pick(0, 31));
+        do repeatPasses_ = static_cast<unsigned>(pick(0, 31));
         while (std::popcount(repeatPasses_) < 3 || struck(0b01110) || (!openAfterTarget_ && struck(0b00111)));
     }
     if (ownOddLines.empty()) return;
     for (auto& [place, texts] : oddBefore_) {
         if (repeatFromBefore_ && place == repeatTarget_) continue;
         const int shape = pick(0, 5);
-        if (shape == 0) texts = {texts[0], ""};
-        else if (shape == 1) texts = {"", texts[0]};
-        else if (shape == 2) texts = {"", "", texts[0]};
+        if (shape == 0)
+            texts = {texts[0], ""};
+        else if (shape == 1)
+            texts = {"", texts[0]};
+        else if (shape == 2)
+            texts = {"", "", texts[0]};
     }
     const std::size_t place = static_cast<std::size_t>(pick(0, static_cast<int>(start_.waypoints.size())));
     if (chance(0.4) && !oddBefore_.count(place)) {
