@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -117,25 +118,76 @@ struct OutputItem {
     // have made them of a record's remains: they count only where another pass bears them
     // out at the same place (see BorneOut).
     bool own = false;
+    // Damaged, a line in the form of the receiver's own that came for the first time (its
+    // text in `line`): the receiver's own line, or a record's remains.
+    bool firstSeen = false;
 };
+
+// A line of the receiver's own, or one in its form that came for the first time.
+bool Optional(const OutputItem& item) { return item.own || item.firstSeen; }
+
+// The lines of a text whose lines each end in a line feed.
+std::vector<std::string_view> LinesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+        end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+}
+
+// The heads of the receiver's own lines ("$PGRMM" of "$PGRMM,WGS 84"), each line's in turn.
+std::vector<std::string_view> OwnKinds(std::string_view lines)
+{
+    std::vector<std::string_view> kinds;
+    for (std::string_view line : LinesOf(lines)) kinds.push_back(line.substr(0, line.find(',')));
+    return kinds;
+}
 
 bool Alike(const OutputItem& a, const OutputItem& b) { return a.damaged || b.damaged || a.line == b.line; }
 
 using Places = std::unordered_map<std::string, std::vector<std::size_t>>;  // where each sound sentence stands
 
-// Whether the receiver's own lines at `k` stand the same at another place, between the same
-// two sentences: a dropout that made them of a record's remains in two passes would have to
-// come the same in a third, where the record before them came whole. Noise seldom repeats
-// itself, and the first time such a line came it was damage.
+// Whether the line, of the receiver's own lines at `k`, stands at another place too, with
+// other sentences on both sides: the receiver sends it in more than one place of its
+// output, where the remains of a dropout stand at one place only.
+bool ElsewhereToo(const std::vector<OutputItem>& items, std::size_t k, std::string_view line)
+{
+    auto sound = [&](std::size_t i) { return !items[i].damaged && !items[i].own; };
+    for (std::size_t p = 1; p + 1 < items.size(); ++p) {
+        if (p == k || !Optional(items[p]) || !sound(p - 1) || !sound(p + 1) || items[p - 1].line == items[k - 1].line ||
+            items[p + 1].line == items[k + 1].line)
+            continue;
+        const std::vector<std::string_view> there = LinesOf(items[p].line);
+        if (std::find(there.begin(), there.end(), line) != there.end()) return true;
+    }
+    return false;
+}
+
+// Whether each of the receiver's own lines at `k` is borne out: a line of its kind stands
+// at another place between the same two sentences (a datum line may change its text from
+// cycle to cycle, and lines may come in some cycles only), or the line stands elsewhere
+// too. A dropout that made them of a record's remains in two passes would have to come the
+// same in a third, where the record before them came whole. Noise seldom repeats itself,
+// and the first time such a line came it was damage.
 bool BorneOut(const std::vector<OutputItem>& items, const Places& places, std::size_t k)
 {
     const std::string& before = items[k - 1].line;
     const std::string& after = items[k + 1].line;
     const auto at = places.find(before);
     if (at == places.end()) return false;
-    return std::any_of(at->second.begin(), at->second.end(), [&](std::size_t p) {
-        return p + 1 != k && p + 2 < items.size() && items[p + 1].own && items[p + 1].line == items[k].line &&
-               !items[p + 2].damaged && items[p + 2].line == after;
+    const std::vector<std::string_view> lines = LinesOf(items[k].line);
+    return std::all_of(lines.begin(), lines.end(), [&](std::string_view line) {
+        const std::string_view kind = line.substr(0, line.find(','));
+        auto ofItsKindThere = [&](std::size_t p) {
+            if (p + 1 == k || p + 2 >= items.size() || !items[p + 1].own || items[p + 2].damaged ||
+                items[p + 2].line != after)
+                return false;
+            const std::vector<std::string_view> there = OwnKinds(items[p + 1].line);
+            return std::find(there.begin(), there.end(), kind) != there.end();
+        };
+        return std::any_of(at->second.begin(), at->second.end(), ofItsKindThere) || ElsewhereToo(items, k, line);
     });
 }
 
@@ -147,6 +199,29 @@ bool Unsure(const std::vector<OutputItem>& items, const Places& places, std::siz
 
 enum class Round { No, Maybe, Yes };
 
+// The items read from `now` on against those from `then` on, in pairs, `limit` pairs at
+// most. The receiver's own lines may stand in some passes only: they are passed over on
+// either side, and so is a line first seen in the pass compared with; in what was read
+// after it such a line may hide a record that the pass lacks, and is damage unless a line
+// of the receiver's stands there in the pass.
+std::vector<std::pair<std::size_t, std::size_t>> Pairs(const std::vector<OutputItem>& items, std::size_t then,
+                                                       std::size_t now, std::size_t limit = SIZE_MAX)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    while (now < items.size() && then < items.size() && pairs.size() < limit) {
+        const bool optional = Optional(items[then]);
+        if (items[now].own || (optional && items[now].firstSeen)) {
+            then += optional ? 1 : 0;
+            ++now;
+        } else if (optional) {
+            ++then;
+        } else {
+            pairs.emplace_back(then++, now++);
+        }
+    }
+    return pairs;
+}
+
 // Whether the pass that began at `from` came round at `at` (a place where its first
 // sentence came again), by what was read so far: the sentences from `at` on repeat those
 // from `from` (one damaged in the pass may be any), a sound one after the first bears it
@@ -154,23 +229,26 @@ enum class Round { No, Maybe, Yes };
 // out too, and only that, sound throughout, when `wholeAgain`.
 Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at, bool wholeAgain)
 {
-    const std::size_t span = items.size() - 1 - at;
+    const std::vector<std::pair<std::size_t, std::size_t>> pairs = Pairs(items, from, at);
     bool borne = false;
-    for (std::size_t j = 0; j <= span; ++j) {
-        if (wholeAgain && (items[at + j].damaged || items[from + j].damaged)) return Round::No;
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+        const OutputItem &then = items[pairs[j].first], &now = items[pairs[j].second];
+        if (wholeAgain && (now.damaged || then.damaged)) return Round::No;
         // A damaged sentence proves nothing where the pass holds a sound one: it may be a
         // record that the pass lacks, as well as that one.
-        if (!Alike(items[at + j], items[from + j]) || (items[at + j].damaged && !items[from + j].damaged))
-            return Round::No;
-        if (j > 0 && !items[at + j].damaged && !items[from + j].damaged) borne = true;
+        if (!Alike(now, then) || (now.damaged && !then.damaged)) return Round::No;
+        if (j > 0 && !now.damaged && !then.damaged) borne = true;
     }
-    if (!borne) return Round::Maybe;
-    if (span >= at - from) return Round::Yes;
+    if (!borne || pairs.back().second + 1 < items.size()) return Round::Maybe;
+    if (pairs.back().first >= at) return Round::Yes;
     if (wholeAgain) return Round::Maybe;
     for (std::size_t q = from + 1; q < at; ++q) {
-        std::size_t j = 0;
-        while (j <= span && Alike(items[q + j], items[from + j])) ++j;
-        if (j > span) return Round::Maybe;
+        if (Optional(items[q])) continue;
+        const std::vector<std::pair<std::size_t, std::size_t>> again = Pairs(items, from, q, pairs.size());
+        if (again.size() == pairs.size() && std::all_of(again.begin(), again.end(), [&](const auto& p) {
+                return Alike(items[p.second], items[p.first]);
+            }))
+            return Round::Maybe;
     }
     return Round::Yes;
 }
@@ -338,7 +416,8 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     for (std::size_t p : placesOfBefore) {
         bool sound = false;
         for (std::size_t q = p + 1; q < items.size(); ++q) {
-            if (items[q].own) continue;
+            // Lines of the receiver's own, or in its form and first seen, stand beside records.
+            if (items[q].own || items[q].firstSeen) continue;
             if (items[q].damaged) {
                 if (!afterOnce) break;
                 sound = false;
@@ -474,7 +553,11 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             damagedBefore = static_cast<int>(std::count(link.OwnBefore.begin(), link.OwnBefore.end(), '\n'));
             ownHere = false;
         }
-        if (!items.empty()) items.insert(items.end(), static_cast<std::size_t>(damagedBefore), {"", true});
+        if (!items.empty()) {
+            const std::vector<std::string_view> firstSeen = LinesOf(link.FirstSeenBefore);
+            items.insert(items.end(), static_cast<std::size_t>(damagedBefore) - firstSeen.size(), {"", true});
+            for (std::string_view seen : firstSeen) items.push_back({std::string(seen), true, false, true});
+        }
         if (ownHere) items.push_back({link.OwnBefore, false, true});
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
@@ -508,10 +591,17 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                 return OutputRead::Whole;
             }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
-        // after it shows it, the rest is lost, not read for ever.
-        if (first && items.size() - first->second >= kPassesToConfirm * (first->second - first->first)) {
-            MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
-            return OutputRead::Whole;
+        // after it shows it, the rest is lost, not read for ever. The passes are counted in
+        // the longer of the first and the latest pass: damage may have made the first short.
+        // A sound pass whose own lines wait to be borne out gets one pass more.
+        if (first) {
+            const std::vector<std::size_t>& anchors = places[anchor];
+            const std::size_t latest = anchors.size() >= 2 ? anchors.back() - anchors[anchors.size() - 2] : 0;
+            const std::size_t passes = kPassesToConfirm + (doubtful.empty() ? 0 : 1);
+            if (items.size() - first->second >= passes * std::max(first->second - first->first, latest)) {
+                MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
+                return OutputRead::Whole;
+            }
         }
         // Nor is an output that noise never lets come round: a list comes round within two
         // passes of its records.

@@ -278,12 +278,14 @@ std::string_view WholeUnchecked(std::string_view sentence)
 // and lines of the receiver's own.
 struct PassedOver {
     int damaged = 0;
-    std::string own;  // each with its line feed
+    std::string own;        // each with its line feed
+    std::string firstSeen;  // counted damaged too
 };
 
 void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed, std::string sentence, bool checked)
 {
-    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, {}), std::move(sentence), checked});
+    taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, {}),
+                     std::exchange(passed.firstSeen, {}), std::move(sentence), checked});
 }
 
 // Whether a whole line without a checksum is one of the receiver's own: of a kind no reader
@@ -291,15 +293,17 @@ void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed,
 // seldom repeats itself; the first time it is damaged). None may stand in a record's place:
 // a known kind out of its forms, or a line that holds a record's end, is damaged however
 // often it comes (and one where another pass held a record, which the download sees).
-// Any other line is remembered, to be known the next time.
-bool OwnLine(std::string_view line, MlrLinkState::Download& d)
+// Any other line is remembered, to be known the next time: the first time it is damaged,
+// but in the form of the receiver's own (the download may find it again at its place).
+enum class OddLine { Damaged, FirstSeen, Own };
+OddLine OwnLine(std::string_view line, MlrLinkState::Download& d)
 {
     const std::string_view name = HeadName(line, 1);
     if (line.find('*') != std::string_view::npos || HoldsRecordHead(line) || FindOtherKind(name) ||
         d.ChecksummedKinds.contains(name) || HoldsRecordEnd(line))
-        return false;
+        return OddLine::Damaged;
     const bool firstTime = d.OddLines.emplace(line).second;
-    return !firstTime;
+    return firstTime ? OddLine::FirstSeen : OddLine::Own;
 }
 
 // A part of a line that no checksum holds together, split where a "$" starts a sentence (a
@@ -324,11 +328,12 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkSta
         // it comes again.
         const bool aloneAndUnknown = kind.empty() && wholeLine && starts.size() == 1 && starts[0] == 0 && atEnd;
         if (aloneAndUnknown) {
-            const bool own = OwnLine(sentence, d);
-            if (own) {
+            const OddLine odd = OwnLine(sentence, d);
+            if (odd == OddLine::Own) {
                 passed.own.append(sentence).push_back('\n');
                 continue;
             }
+            if (odd == OddLine::FirstSeen) passed.firstSeen.append(sentence).push_back('\n');
         }
         // A kind that came with a checksum was cut short where its checksum stood, or run
         // into another; the record kinds share one habit. A sentence of another kind that
@@ -386,10 +391,12 @@ void TakeLine(std::string_view line, MlrLinkState& s)
     for (MlrLinkState::PendingSentence& t : taken) {
         t.damagedBefore += std::exchange(d.DamagedCarry, 0);
         t.ownBefore.insert(0, std::exchange(d.OwnCarry, {}));
+        t.firstSeenBefore.insert(0, std::exchange(d.FirstSeenCarry, {}));
         d.Pending.push_back(std::move(t));
     }
     d.DamagedCarry += passed.damaged;
     d.OwnCarry += passed.own;
+    d.FirstSeenCarry += passed.firstSeen;
 }
 
 void ShowDamaged()
@@ -501,6 +508,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     s.ReceivedChecked = false;
     s.DamagedBefore = 0;
     s.OwnBefore.clear();
+    s.FirstSeenBefore.clear();
     // A line that held more than one whole sentence hands them over one a read.
     auto handOver = [&s] {
         std::deque<MlrLinkState::PendingSentence>& pending = s.Text.Pending;
@@ -509,6 +517,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         s.ReceivedChecked = pending.front().checked;
         s.DamagedBefore = pending.front().damagedBefore;
         s.OwnBefore = std::move(pending.front().ownBefore);
+        s.FirstSeenBefore = std::move(pending.front().firstSeenBefore);
         pending.pop_front();
         s.ReceiveState = 0;
         return true;

@@ -46,12 +46,16 @@ struct MlrLinkState {
     bool Abort = false;
     // Text: the damaged parts of lines (each may hide any record, whatever its head) that
     // the last read passed over before the sentence it handed over, and the receiver's own
-    // lines (see Download::OddLines) it passed over there, each with its line feed.
+    // lines (see Download::OddLines) it passed over there, each with its line feed. Of the
+    // damaged parts, those in FirstSeenBefore are lines in the form of the receiver's own
+    // that came for the first time.
     int DamagedBefore = 0;
     std::string OwnBefore;
+    std::string FirstSeenBefore;
     struct PendingSentence {
         int damagedBefore = 0;
         std::string ownBefore;
+        std::string firstSeenBefore;
         std::string sentence;
         bool checked = false;
     };
@@ -63,6 +67,7 @@ struct MlrLinkState {
         std::deque<PendingSentence> Pending;
         int DamagedCarry = 0;
         std::string OwnCarry;
+        std::string FirstSeenCarry;
         // A record sentence came with a checksum that held, so the receiver sends them on
         // its records and a record sentence without one was cut short or run into another.
         bool RecordChecksums = false;

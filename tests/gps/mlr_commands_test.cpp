@@ -885,6 +885,140 @@ TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
         }
 }
 
+// The remains of a line of the receiver's own run into W03 (a dropout from "$PGRME" into
+// W03's line, byte for byte the same) in some passes, the others clean, on a receiver
+// without checksums, reading begun at W04 just after them: the own line and W03 stand at
+// the end of every pass. Where a pass held W03 whole, W03 is stored or its place named;
+// never lost in silence. Where the pass that held it came before the remains borne out,
+// it is stored. Each dropout ends at every place of W03's line. (The remains in the first
+// three passes bear each other out before any pass holds W03: that limit is named.)
+TEST_F(MlrCommandsTest, OwnLineRemainsInSomePassesNeverLoseARecordInSilence)
+{
+    const std::vector<std::string> waypoints = NoisyLineWaypoints();
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    struct Row {
+        const char* passes;   // "X" where the remains stand, of the passes after the one the line opened in
+        bool onward = false;  // and in every pass after them
+        bool stored = true;   // W03 is stored at every cut place, else stored or named
+    } rows[] = {{".XXX."}, {".XXXX", true, false}, {"X.XX."}, {"XX.X."}, {"XX.XX", false, false}, {"X.X.X"}, {".X.XX"},
+                {"..XXX"}};
+    for (const Row& row : rows) {
+        const std::string w03 = "$" + waypoints[3] + "\r\n";
+        int places = 0, recovered = 0, named = 0;
+        for (std::size_t cut = 1; cut + 2 <= w03.size(); ++cut) {
+            const std::string remains = own.substr(0, 20) + w03.substr(cut);
+            SCOPED_TRACE(std::string(row.passes) + (row.onward ? " onward" : "") + ", cut at " + std::to_string(cut));
+            StartCase(waypoints, {});
+            int pass = 0;
+            textCycle = [&] {
+                const std::size_t p = static_cast<std::size_t>(pass++);
+                const bool struck = p >= 1 && (p <= 5 ? row.passes[p - 1] == 'X' : row.onward);
+                std::string out;
+                for (std::size_t i = p == 0 ? 4 : 0; i < waypoints.size(); ++i)
+                    out += i != 3 ? "$" + waypoints[i] + "\r\n" : struck ? remains : own + w03;
+                return out;
+            };
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            gps::MlrGetWaypoints();
+            const std::vector<std::string> messages = dialogs.Texts();
+            ++places;
+            const bool whole =
+                StoredNames().size() == waypoints.size() && messages.empty() && hooks.status[0] == "Waypoints Received";
+            const bool namedW03 =
+                messages.size() == 1 &&
+                messages[0] == "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after W02" &&
+                hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)";
+            recovered += whole ? 1 : 0;
+            named += namedW03 ? 1 : 0;
+            EXPECT_TRUE(whole || (namedW03 && !row.stored))
+                << hooks.status[0] << " | " << (messages.empty() ? "" : messages[0]);
+        }
+        std::printf("remains in passes %s%s: %d of %d cut places recover, %d named\n", row.passes,
+                    row.onward ? " and on" : "", recovered, places, named);
+    }
+}
+
+// A clean line whose receiver sends a line of its own only in some cycles, or with a text
+// that changes from cycle to cycle (a datum taking three values in turn), reads clean from
+// wherever the line opens, at a cost of two passes more at most.
+TEST_F(MlrCommandsTest, OwnLinesInSomeCyclesOrOfChangingTextReadClean)
+{
+    const std::vector<std::string> waypoints = NoisyLineWaypoints();
+    struct Row {
+        const char* what;
+        std::vector<std::string> texts;  // by cycle, in turn; empty: none that cycle
+    } rows[] = {
+        {"every second cycle", {"$PSLIB,,,J", ""}},
+        {"every second cycle, from the first", {"", "$PSLIB,,,J"}},
+        {"every third cycle", {"", "", "$PGRME,15.0,M,45.0,M,25.0,M"}},
+        {"a datum in three values", {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"}},
+    };
+    for (const Row& row : rows)
+        for (std::size_t before = 0; before < waypoints.size(); ++before)
+            for (std::size_t start = 0; start < waypoints.size(); ++start) {
+                SCOPED_TRACE(std::string(row.what) + ", before W0" + std::to_string(before) + ", read from W0" +
+                             std::to_string(start));
+                StartCase(waypoints, {});
+                int pass = 0;
+                textCycle = [&] {
+                    const std::size_t p = static_cast<std::size_t>(pass++);
+                    const std::string& text = row.texts[p % row.texts.size()];
+                    std::string out;
+                    for (std::size_t i = p == 0 ? start : 0; i < waypoints.size(); ++i)
+                        out += (i == before && !text.empty() ? text + "\r\n" : "") + "$" + waypoints[i] + "\r\n";
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                EXPECT_EQ(StoredNames().size(), waypoints.size());
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(dialogs.Texts().empty()) << (dialogs.Texts().empty() ? "" : dialogs.Texts()[0]);
+                EXPECT_LE(pass, 6);
+            }
+}
+
+// A line of its own that the receiver sends before many records (its position error every
+// few lines) costs at most one pass more than the same output without it, from wherever
+// the line opens, with and without checksums: the same line at places with other records
+// around it is no record's remains.
+TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 12; ++i)
+        waypoints.push_back("GPWPL," + std::to_string(1000 + i * 100) + ".000,N,00100.000,E,P" +
+                            std::to_string(10 + i) + "   0");
+    for (const bool checksums : {true, false})
+        for (std::size_t start = 0; start < waypoints.size(); ++start) {
+            std::ptrdiff_t read[2] = {};  // the waypoint sentences the download read
+            for (const bool own : {false, true}) {
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, read from " +
+                             std::to_string(start) + (own ? ", own lines" : ""));
+                StartCase(waypoints, {});
+                receiver.withoutChecksums = !checksums;
+                receiver.startAt = start;
+                if (own)
+                    for (std::size_t i = 1; i < waypoints.size(); i += 3)
+                        receiver.ownLinesBefore[i] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                std::string sent;
+                textCycle = [&] {
+                    const std::string pass = receiver.TextCycle(output);
+                    sent += pass;
+                    return pass;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::string consumed = sent.substr(0, sent.size() - wire->toHost.size());
+                for (std::size_t at = consumed.find("GPWPL"); at != std::string::npos;
+                     at = consumed.find("GPWPL", at + 1))
+                    ++read[own ? 1 : 0];
+                EXPECT_EQ(StoredNames().size(), waypoints.size());
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(dialogs.Texts().empty());
+            }
+            EXPECT_LE(read[1], read[0] + static_cast<std::ptrdiff_t>(waypoints.size()));
+        }
+}
+
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
 // and the next may differ by a change at each of two boundaries. With no pass whole, the
 // first is mended from the next only where the two may be one list: reading begins at W02,

@@ -250,12 +250,18 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
         return {};
     }
     if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
-    // Kinds that a receiver with checksums sends without one cost one pass more. Lines of
-    // its own in forms no reader knows cost two: the first time each came it was damage, and
-    // a pass that holds it again counts only once a third bears it out at its place (two
-    // passes that held a dropout into a record's remains byte for byte look just the same).
+    // Kinds that a receiver with checksums sends without one cost one pass more. A line of
+    // its own in a form no reader knows costs up to two: the first time it came it was
+    // damage, and a pass that holds it again counts only once a third bears it out at its
+    // place (two passes that held a dropout into a record's remains byte for byte look just
+    // the same), one more pass and the reading up to its place once more. One that comes
+    // every n-th cycle, or whose text takes n values in turn, costs up to 2n.
     const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
-    const int bound = pass + kCleanReadBeyondAPass + (!g.ownOddLines.empty() ? 2 * pass : g.uncheckedKinds.empty() ? 0 : pass);
+    const int cycles = static_cast<int>(g.OwnLineCycles());
+    const int bound = pass + kCleanReadBeyondAPass +
+                      (cycles > 0                 ? 2 * cycles * pass
+                       : g.uncheckedKinds.empty() ? 0
+                                                  : pass);
     if (clean && o.recordsRead > bound)
         return "read too much of a clean line: " + std::to_string(o.recordsRead) + " whole sentences of its kind, " +
                std::to_string(bound) + " at most";
@@ -264,8 +270,11 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
 
 // Seeds beyond the usual ones that found a fault: a list holding a run of records twice,
 // a damaged copy of the record after a line of the receiver's own, which a pass read past
-// the damage into the run's other copy took for a record held at the own line's place.
-constexpr std::uint32_t kFoundSeeds[] = {8165, 36047};
+// the damage into the run's other copy took for a record held at the own line's place;
+// a line first seen after a sound pass of one record, hiding the other, passed over as if
+// it were the receiver's own; a list of one record with a datum line in three texts and a
+// line every second cycle, whose own lines are borne out a pass after the mending limit.
+constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885};
 
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {

@@ -253,7 +253,7 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
             const std::string line = kOdd[Int(0, static_cast<int>(std::size(kOdd)) - 1)];
             if (std::find(ownOddLines.begin(), ownOddLines.end(), line) != ownOddLines.end()) continue;
             ownOddLines.push_back(line);
-            oddBefore_[static_cast<std::size_t>(Int(0, static_cast<int>(start_.waypoints.size())))] = line;
+            oddBefore_[static_cast<std::size_t>(Int(0, static_cast<int>(start_.waypoints.size())))] = {line};
         }
     }
     // A run of two or three records again later, with a record between the copies on both
@@ -290,11 +290,7 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
             // where the noise strikes some passes).
             const int from = repeated == Repeat::Some && Chance(0.6) ? 2 : Int(0, 2);
             if (from == 1) {
-                if (!oddBefore_.count(repeatTarget_)) {
-                    oddBefore_[repeatTarget_] = "$PGRME,15.0,M,45.0,M,25.0,M";
-                    if (std::find(ownOddLines.begin(), ownOddLines.end(), oddBefore_[repeatTarget_]) == ownOddLines.end())
-                        ownOddLines.push_back(oddBefore_[repeatTarget_]);
-                }
+                OwnLineBeforeTarget();
                 repeatFromBefore_ = true;
             } else if (from == 2 && !oddBefore_.count(repeatTarget_)) {
                 repeatBefore_ = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
@@ -311,6 +307,55 @@ MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
                 const int at = Int(1, 4);
                 if (std::find(editPasses_.begin(), editPasses_.end(), at) == editPasses_.end()) editPasses_.push_back(at);
             }
+    }
+    AddOwnLineShapes();
+}
+
+void MlrNoise::OwnLineBeforeTarget()
+{
+    std::vector<std::string>& texts = oddBefore_[repeatTarget_];
+    if (texts.size() == 1) return;
+    texts = {"$PGRME,15.0,M,45.0,M,25.0,M"};
+    if (std::find(ownOddLines.begin(), ownOddLines.end(), texts[0]) == ownOddLines.end())
+        ownOddLines.push_back(texts[0]);
+}
+
+// Drawn from a generator of their own, so that the scenarios of every other seed stay as
+// they were: the remains of a line of the receiver's own run into the record after it in
+// three or more of the first five passes (the first skipped too), the line opened just
+// after that record; and the receiver's own lines sent in some cycles only, or with a text
+// that changes from cycle to cycle. Not the one limit the downloads name: the same remains
+// in the first three passes that show the record's place, which then bear each other out.
+void MlrNoise::AddOwnLineShapes()
+{
+    std::mt19937 shapes(seed ^ 0x5bd1e995u);
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(shapes); };
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(shapes); };
+    if (repeated == Repeat::Some && chance(0.5)) {
+        repeatBefore_.clear();
+        OwnLineBeforeTarget();
+        repeatFromBefore_ = true;
+        openAfterTarget_ = !repeatedRun && chance(0.5);
+        auto struck = [&](unsigned bits) { return (repeatPasses_ & bits) == bits; };
+        do repeatPasses_ = static_cast<unsigned>(pick(0, 31));
+        while (std::popcount(repeatPasses_) < 3 || struck(0b01110) || (!openAfterTarget_ && struck(0b00111)));
+    }
+    if (ownOddLines.empty()) return;
+    for (auto& [place, texts] : oddBefore_) {
+        if (repeatFromBefore_ && place == repeatTarget_) continue;
+        const int shape = pick(0, 5);
+        if (shape == 0)
+            texts = {texts[0], ""};
+        else if (shape == 1)
+            texts = {"", texts[0]};
+        else if (shape == 2)
+            texts = {"", "", texts[0]};
+    }
+    const std::size_t place = static_cast<std::size_t>(pick(0, static_cast<int>(start_.waypoints.size())));
+    if (chance(0.4) && !oddBefore_.count(place)) {
+        oddBefore_[place] = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
+        std::erase_if(ownOddLines, [](const std::string& line) { return line.starts_with("$PGRMM"); });
+        ownOddLines.insert(ownOddLines.end(), oddBefore_[place].begin(), oddBefore_[place].end());
     }
 }
 
@@ -744,7 +789,10 @@ std::string MlrNoise::NextCycle()
     const std::vector<std::string> bodies = list.Bodies();
     std::size_t repeatLine = lines.size();  // the line of the record the repeated noise strikes
     for (std::size_t i = 0; i <= bodies.size(); ++i) {
-        if (const auto odd = oddBefore_.find(i); odd != oddBefore_.end()) lines.push_back({odd->second + "\r\n", "", false});
+        if (const auto odd = oddBefore_.find(i); odd != oddBefore_.end()) {
+            const std::string& text = odd->second[static_cast<std::size_t>(pass) % odd->second.size()];
+            if (!text.empty()) lines.push_back({text + "\r\n", "", false});
+        }
         const bool target = repeated != Repeat::None && i == repeatTarget_;
         if (!(target && repeatFromBefore_) && Chance(otherChance_)) lines.push_back(OtherSentence());
         if (target && !repeatBefore_.empty()) lines.push_back({Sentence(repeatBefore_), "", false});
@@ -775,6 +823,10 @@ std::string MlrNoise::NextCycle()
             if (inRun(firstRead) || (cut > 0 && *firstRead == from && inRun(firstRead + 1))) continue;
             usable = (cut > 0 && *firstRead == from ? *(firstRead + 1) : *firstRead) + 1;
             break;
+        }
+        if (openAfterTarget_ && repeatLine + 1 < lines.size()) {
+            from = usable = repeatLine + 1;
+            cut = 0;
         }
         note += "port opened at line " + std::to_string(from) + ", " + std::to_string(cut) + " bytes in; ";
     }
@@ -880,6 +932,13 @@ int MlrNoise::WholeOwnSentences(std::size_t bytes) const
                                           [&](std::size_t end) { return end <= bytes; }));
 }
 
+std::size_t MlrNoise::OwnLineCycles() const
+{
+    std::size_t cycles = 0;
+    for (const auto& [place, texts] : oddBefore_) cycles = std::max(cycles, texts.size());
+    return cycles;
+}
+
 std::string MlrNoise::Describe() const
 {
     static const char* const kNoise[] = {"noise off", "noise in the first pass only", "noise in any pass"};
@@ -899,7 +958,12 @@ std::string MlrNoise::Describe() const
     if (repeated != Repeat::None)
         out << " at record "
             << repeatTarget_ << (repeatFromBefore_ ? ", from the line before it" : "") << "\n";
-    for (const auto& [place, line] : oddBefore_) out << "own line before record " << place << ": " << line << "\n";
+    for (const auto& [place, texts] : oddBefore_) {
+        out << "own line before record " << place << ", by cycle in turn:";
+        for (const std::string& text : texts) out << " \"" << text << "\"";
+        out << "\n";
+    }
+    if (openAfterTarget_) out << "the line opens after the record the repeated noise strikes\n";
     // A download that never ends reads for a long time: its first passes show the fault.
     constexpr std::size_t kShown = 8;
     for (std::size_t p = 0; p < std::min(passes_.size(), kShown); ++p) {

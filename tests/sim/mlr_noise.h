@@ -67,6 +67,9 @@ public:
     std::string Describe() const;
     // Sentences of the download's kind that came whole, as sent, within the first `bytes`.
     int WholeOwnSentences(std::size_t bytes) const;
+    // The most cycles that a line of the receiver's own takes to come round in its texts:
+    // 1 when each comes the same every cycle, 0 with none.
+    std::size_t OwnLineCycles() const;
 
     const std::uint32_t seed;
     bool routes = false;    // the download: routes, else waypoints
@@ -76,7 +79,7 @@ public:
     // the standard leaves the checksum optional on most kinds.
     std::vector<std::string> uncheckedKinds;
     // Lines of the receiver's own that no reader knows, sent without a checksum at the same
-    // place every pass: a download may read one pass more for them.
+    // place every pass, every second or third pass, or in texts that change in turn.
     std::vector<std::string> ownOddLines;
     // The list holds a run of records twice; reading begins outside both copies (from
     // inside one no reader can tell where the cycle ends before it has read two).
@@ -106,6 +109,8 @@ private:
     int Int(int low, int high);
     bool Chance(double p);
     std::string Junk();
+    void OwnLineBeforeTarget();
+    void AddOwnLineShapes();
     std::string NewName(const MlrNoiseList& list);
     MlrNoiseWaypoint NewWaypoint(const MlrNoiseList& list);
     MlrNoiseRoute NewRoute(const MlrNoiseList& list);
@@ -129,7 +134,9 @@ private:
     double otherChance_ = 0, noiseChance_ = 0;
     int noisyPasses_ = 0;               // Any: passes from the first that may carry noise
     int persistent_ = -1;               // >= 0: the record at this place is damaged in every pass
-    std::map<std::size_t, std::string> oddBefore_;  // an own odd line before the record of this place
+    // An own odd line before the record of this place, its text by cycle in turn (empty: not
+    // sent that cycle).
+    std::map<std::size_t, std::vector<std::string>> oddBefore_;
     std::vector<std::size_t> runPlaces_;  // the places of the records in both copies of the run
     std::vector<int> editPasses_;       // one edit of the list at the start of each of these passes
     std::size_t repeatTarget_ = 0;      // the record (place in a pass) the repeated noise strikes
@@ -137,6 +144,7 @@ private:
     bool repeatFromBefore_ = false;     // the noise starts in the line before the record
     int repeatStart_ = 0;               // the first pass it may strike
     unsigned repeatPasses_ = 0;         // Some: the passes (bits 0-4) it strikes
+    bool openAfterTarget_ = false;      // the line opens at the line after the record it strikes
     bool quietBefore_ = false;          // no other noise and no edit in the passes before it strikes
     int repeatFrom_ = -1;               // the first pass it struck
     Damage repeatDamage_{};
