@@ -240,7 +240,7 @@ void AtomicFileWriter::Commit()
 {
     if (committed_) return;
     Prepare();
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", target_, errno);
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file %1: %2", target_, errno);
     tempPath_.clear();
     committed_ = true;
     if (removeStale_) RemoveStaleTemporariesOf(FolderOf(target_), FileNameOf(target_), tempEnding_);
@@ -268,7 +268,7 @@ void CopyFileAtomically(const std::string& from, const std::string& to)
     for (;;) {
         const ssize_t n = ::read(in, block.data(), block.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Cannot read file", from, errno);
+        if (n < 0) Fail("Cannot read file %1: %2", from, errno);
         if (n == 0) break;
         writer.Write({block.data(), static_cast<std::size_t>(n)});
     }
