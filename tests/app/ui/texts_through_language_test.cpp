@@ -87,7 +87,7 @@ TEST_F(TextsThroughLanguage, ElevationProfileNamesItsTrackAndCountsItsPointsInTh
     const std::string name = data::TrackTable[4].TrackName;
     EXPECT_EQ(name.rfind("[Elevation profile - ", 0), 0u) << name;
     EXPECT_EQ(name.find("%"), std::string::npos) << name;
-    EXPECT_EQ(StatusText(), "[Track Done]");
+    EXPECT_EQ(StatusText().toStdString(), "[Track Done]");
     const QRegularExpression count(R"(^\[Point \d+ of \d+\]$)");
     bool counted = false;
     for (const QString& s : seen) counted = counted || count.match(s).hasMatch();
@@ -104,7 +104,7 @@ TEST_F(TextsThroughLanguage, WaypointListHeadsItsAltitudeInTheLanguage)
         list.close();
     });
     ASSERT_TRUE(core::RunCommand("WaypointList1Click"));
-    EXPECT_EQ(altitudeHead, "[Alt(m)]");
+    EXPECT_EQ(altitudeHead.toStdString(), "[Alt(m)]");
 }
 
 // A window's question and an engine's message, each with its values in place.
