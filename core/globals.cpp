@@ -69,6 +69,24 @@ std::string ResourceString(const std::string& english)
     return ResourceHook() ? ResourceHook()(english) : english;
 }
 
+std::string ResourceString(const std::string& english, const std::vector<std::string>& values)
+{
+    const std::string sentence = ResourceString(english);
+    std::string text;
+    text.reserve(sentence.size());
+    for (std::size_t i = 0; i < sentence.size(); ++i) {
+        const char c = sentence[i];
+        const std::size_t place = i + 1 < sentence.size() ? std::size_t(sentence[i + 1] - '1') : values.size();
+        if (c == '%' && place < values.size()) {
+            text += values[place];
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 void SetResourceStringHook(std::function<std::string(const std::string&)> hook)
 {
     ResourceHook() = std::move(hook);

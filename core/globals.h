@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -374,6 +375,10 @@ extern std::array<std::string, 19> GridIntervalNames;  // localized, 8 each
 // Resource strings: the Qt side installs a translator so that a language file replaces
 // the built-in English texts; without one the text comes back unchanged.
 std::string ResourceString(const std::string& english);
+// A sentence with numbered places "%1".."%9" for the values put into it: the whole
+// sentence is translated (a language may reorder the places), then each place takes its
+// value; a value is never searched for places itself.
+std::string ResourceString(const std::string& english, const std::vector<std::string>& values);
 void SetResourceStringHook(std::function<std::string(const std::string&)> hook);
 
 // Sets every global above to its start value, in the module's order (also runs once

@@ -27,7 +27,7 @@ namespace core {
 char DecimalSeparatorChar = '.';
 
 ConversionError::ConversionError(const std::string& text)
-    : std::runtime_error("'" + text + "' is not a valid integer value")
+    : std::runtime_error(ResourceString("'%1' is not a valid integer value", {text}))
 {
 }
 

@@ -1,6 +1,8 @@
 // Safe saving through a temporary file in the target's folder and a rename.
 #include "data/atomic_file.h"
 
+#include "core/globals.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,9 +48,10 @@ std::string FileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error)
+// The sentence holds the file's place "%1" and the reason's "%2".
+[[noreturn]] void Fail(const char* sentence, const std::string& path, int error)
 {
-    throw FileWriteError(what + " " + path + ": " + std::strerror(error));
+    throw FileWriteError(core::ResourceString(sentence, {path, std::strerror(error)}));
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -110,11 +113,11 @@ void RemoveStaleTemporariesOf(const std::string& folder, const std::string& name
 void SyncFolderOf(const std::string& forFile)
 {
     const int dir = ::open(FolderOf(forFile).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) Fail("Cannot write file", forFile, errno);
+    if (dir < 0) Fail("Cannot write file %1: %2", forFile, errno);
     // Some file systems cannot sync a folder (EINVAL): their renames are as durable as they get.
     const int error = ::fsync(dir) != 0 && errno != EINVAL ? errno : 0;
     ::close(dir);
-    if (error != 0) Fail("Cannot write file", forFile, error);
+    if (error != 0) Fail("Cannot write file %1: %2", forFile, error);
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding)
@@ -126,7 +129,7 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::strin
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkstemps(name.data(), static_cast<int>(tempEnding.size()));
-    if (fd_ < 0) Fail("Cannot create file", target_, errno);
+    if (fd_ < 0) Fail("Cannot create file %1: %2", target_, errno);
     tempPath_ = name.data();
 
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
@@ -147,7 +150,7 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::strin
         if (in < 0) {
             const int error = errno;
             Discard();
-            Fail("Cannot open file", target_, error);
+            Fail("Cannot open file %1: %2", target_, error);
         }
         char block[kBufferSize];
         for (;;) {
@@ -157,7 +160,7 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::strin
                 const int error = errno;
                 ::close(in);
                 Discard();
-                Fail("Cannot write file", target_, error);
+                Fail("Cannot write file %1: %2", target_, error);
             }
             if (n == 0) break;
             position_ += static_cast<std::uint64_t>(n);
@@ -186,7 +189,8 @@ void AtomicFileWriter::Discard() noexcept
 void AtomicFileWriter::FlushBuffer()
 {
     if (buffer_.empty()) return;
-    if (fd_ < 0 || !WriteAll(fd_, buffer_.data(), buffer_.size())) Fail("Cannot write file", target_, fd_ < 0 ? EBADF : errno);
+    if (fd_ < 0 || !WriteAll(fd_, buffer_.data(), buffer_.size()))
+        Fail("Cannot write file %1: %2", target_, fd_ < 0 ? EBADF : errno);
     buffer_.clear();
 }
 
@@ -195,7 +199,8 @@ void AtomicFileWriter::Write(std::string_view bytes)
     position_ += bytes.size();
     if (buffer_.size() + bytes.size() > kBufferSize) FlushBuffer();
     if (bytes.size() >= kBufferSize) {
-        if (fd_ < 0 || !WriteAll(fd_, bytes.data(), bytes.size())) Fail("Cannot write file", target_, fd_ < 0 ? EBADF : errno);
+        if (fd_ < 0 || !WriteAll(fd_, bytes.data(), bytes.size()))
+            Fail("Cannot write file %1: %2", target_, fd_ < 0 ? EBADF : errno);
         return;
     }
     buffer_.append(bytes);
@@ -204,11 +209,11 @@ void AtomicFileWriter::Write(std::string_view bytes)
 void AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes)
 {
     FlushBuffer();  // the bytes before may be the ones overwritten
-    if (fd_ < 0) Fail("Cannot write file", target_, EBADF);
+    if (fd_ < 0) Fail("Cannot write file %1: %2", target_, EBADF);
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail("Cannot write file", target_, n < 0 ? errno : ENOSPC);
+        if (n <= 0) Fail("Cannot write file %1: %2", target_, n < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(n));
         offset += static_cast<std::uint64_t>(n);
     }
@@ -224,10 +229,10 @@ void AtomicFileWriter::Prepare()
 {
     if (prepared_) return;
     FlushBuffer();
-    if (sync_ && ::fsync(fd_) != 0) Fail("Cannot write file", target_, errno);
+    if (sync_ && ::fsync(fd_) != 0) Fail("Cannot write file %1: %2", target_, errno);
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) Fail("Cannot write file", target_, errno);
+    if (closed != 0) Fail("Cannot write file %1: %2", target_, errno);
     prepared_ = true;
 }
 
@@ -235,7 +240,7 @@ void AtomicFileWriter::Commit()
 {
     if (committed_) return;
     Prepare();
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", target_, errno);
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file %1: %2", target_, errno);
     tempPath_.clear();
     committed_ = true;
     if (removeStale_) RemoveStaleTemporariesOf(FolderOf(target_), FileNameOf(target_), tempEnding_);
@@ -253,7 +258,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
 void CopyFileAtomically(const std::string& from, const std::string& to)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) Fail("Cannot open file", from, errno);
+    if (in < 0) Fail("Cannot open file %1: %2", from, errno);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -263,7 +268,7 @@ void CopyFileAtomically(const std::string& from, const std::string& to)
     for (;;) {
         const ssize_t n = ::read(in, block.data(), block.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Cannot read file", from, errno);
+        if (n < 0) Fail("Cannot read file %1: %2", from, errno);
         if (n == 0) break;
         writer.Write({block.data(), static_cast<std::size_t>(n)});
     }

@@ -225,7 +225,7 @@ void ZeroTwoPointFit(CalibrationFit& fit)
 
 void ShowCalibrationError()
 {
-    platform::MessageDlg(CalibrationErrorText, platform::MsgDlgType::Error, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(CalibrationErrorText), platform::MsgDlgType::Error, platform::mbOK);
 }
 
 bool FitTwoPoints(const UsablePoints& p, bool acrossDateLine, CalibrationFit& fit)

@@ -123,7 +123,7 @@ bool ReadCompeGpsTrackFile(int slot)
     const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().Now());
     bool loaded = false;
     if (parsed.Points.empty()) {
-        ShowFileError("No track points found in " + path);
+        ShowFileError(core::ResourceString("No track points found in %1", {path}));
     } else {
         ReportSkippedLines(path, {{parsed.BadLines, "without a UTM zone"}, {parsed.OffEarth.count, OffEarthReason}});
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,

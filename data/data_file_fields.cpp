@@ -250,7 +250,7 @@ void ShowFileError(const std::string& message)
     platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
 }
 
-void ShowCannotOpenFile(const std::string& path) { ShowFileError("Cannot open file " + path); }
+void ShowCannotOpenFile(const std::string& path) { ShowFileError(core::ResourceString("Cannot open file %1", {path})); }
 
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
 {

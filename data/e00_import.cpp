@@ -165,8 +165,9 @@ void ImportE00Files(const std::vector<std::string>& paths, E00Batch& batch)
     int slot = batch.FirstSlot;
     for (const std::string& path : paths) {
         if (slot > TrackCount) {
-            platform::ShowMessage("E00 import stopped: there is no track or point set after " +
-                                  std::to_string(TrackCount) + " for " + path);
+            platform::ShowMessage(
+                core::ResourceString("E00 import stopped: there is no track or point set after %1 for %2",
+                                     {std::to_string(TrackCount), path}));
             break;
         }
         if (ImportE00File(path, slot++, batch) == 1) break;

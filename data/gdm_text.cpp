@@ -114,7 +114,7 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
         data::StoreMapView().RedrawMapObjects();
         return false;
     }
-    ReportSkippedLines("the Clipboard", {{offEarth.count, OffEarthReason}});
+    ReportSkippedLines(core::ResourceString("the Clipboard"), {{offEarth.count, OffEarthReason}});
     const double local = platform::GetClock().Now();
     const double utc = local + core::TheProgramFiles().TimeZoneOffset / 1440.0;
     for (ParsedTrackPoint& p : points) p.Date = utc;

@@ -217,7 +217,7 @@ bool ReadIgcTrackFile(int slot)
     if (ReadDataFileOrReport(path, bytes)) {
         const IgcParse parsed = ParseIgcFile(bytes);
         if (parsed.Points.empty()) {
-            ShowFileError("No track fixes found in " + path);
+            ShowFileError(core::ResourceString("No track fixes found in %1", {path}));
         } else {
             ReportSkippedLines(path, {{parsed.BadFixes, "with an unreadable fix"}, {parsed.OffEarth.count, OffEarthReason}});
             loaded = InstallParsedTrack(slot, parsed.Points, geodesy::Wgs84DatumIndex,

@@ -78,7 +78,7 @@ bool WriteArea(std::string& file, const Area& area, const std::vector<LowranceRe
     return true;
 }
 
-const char* const kTooShort = "The file is too short to be a Lowrance data file: ";
+const char* const kTooShort = "The file is too short to be a Lowrance data file: %1";
 
 // The chosen file's bytes and its records of one area; false when cancelled or refused.
 bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceRecord>& records)
@@ -90,7 +90,7 @@ bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceReco
     std::string bytes;
     if (!ReadDataFileOrReport(path, bytes)) return false;
     if (!ReadArea(bytes, area, records)) {
-        ShowFileError(kTooShort + path);
+        ShowFileError(core::ResourceString(kTooShort, {path}));
         return false;
     }
     return true;
@@ -114,12 +114,13 @@ bool Export(const Area& area, const std::vector<LowranceRecord>& records, const 
     const std::string path = dialog.FileName;
     std::string bytes;
     if (!core::FileExists(path) || !ReadWholeFile(path, bytes)) {
-        platform::MessageDlg("The Lowrance File must already exist - create file using Lowrance software first",
-                             platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(
+            core::ResourceString("The Lowrance File must already exist - create file using Lowrance software first"),
+            platform::MsgDlgType::Error, platform::mbOK);
         return false;
     }
     if (!WriteArea(bytes, area, records)) {
-        ShowFileError(kTooShort + path);
+        ShowFileError(core::ResourceString(kTooShort, {path}));
         return false;
     }
     ShowExportProgress(area, progressText);

@@ -146,7 +146,7 @@ void WritePointRecord(ByteWriter& out, const UsrWaypoint& w, double now)
 
 bool Fail(std::string& error, const char* what)
 {
-    error = std::string("The file ends inside its ") + what;
+    error = core::ResourceString("The file ends inside its %1", {core::ResourceString(what)});
     return false;
 }
 
@@ -461,7 +461,8 @@ bool ReadLowranceUsrFile()
     data::StoreSimulator().SimGpsRefresh();
     data::StoreMapView().RedrawMapObjects();
     if (skipped > 0)
-        ShowFileError(std::to_string(skipped) + " records beyond the tables were skipped in " + path);
+        ShowFileError(
+            core::ResourceString("%1 records beyond the tables were skipped in %2", {std::to_string(skipped), path}));
     return true;
 }
 
@@ -489,7 +490,8 @@ bool WriteLowranceUsrFile()
     }
     data::StoreStatus().SetBusyCursor(false);
     if (written && cutTracks > 0)
-        platform::MessageDlg(std::to_string(cutTracks) + " plot trails were cut to their first 32767 points in " + path,
+        platform::MessageDlg(core::ResourceString("%1 plot trails were cut to their first 32767 points in %2",
+                                                  {std::to_string(cutTracks), path}),
                              platform::MsgDlgType::Warning, platform::mbOK);
     MakeProgramFolderCurrent();
     return written;

@@ -528,9 +528,10 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Waypoint: {
         if (n < 1 || n > data::WaypointSlots) return;
         const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
-        std::string hint = "Wpt:" + std::to_string(n) + "  " + core::TrimTrailingBlanks(w.Name) + "  " +
-                           core::TrimTrailingBlanks(w.Description) + "  " +
-                           geodesy::FormatPosition(false, true, w.Lat, w.Lon);
+        std::string hint =
+            core::ResourceString("Wpt:%1  %2  %3  %4", {std::to_string(n), core::TrimTrailingBlanks(w.Name),
+                                                        core::TrimTrailingBlanks(w.Description),
+                                                        geodesy::FormatPosition(false, true, w.Lat, w.Lon)});
         const std::string altitude = AltitudeText(w.Altitude);
         if (!altitude.empty()) hint += "  " + altitude;
         control.SetHint(hint);
@@ -539,7 +540,8 @@ void BuildMapObjectHint(data::MapObjectControl& control)
     case data::MapObjectKind::Event: {
         if (n < 1 || n > data::EventSlots) return;
         const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
-        control.SetHint("Event:" + std::to_string(n) + "  " + geodesy::FormatPosition(false, true, e.Lat, e.Lon));
+        control.SetHint(core::ResourceString("Event:%1  %2",
+                                             {std::to_string(n), geodesy::FormatPosition(false, true, e.Lat, e.Lon)}));
         return;
     }
     case data::MapObjectKind::MapFeature: {
@@ -552,8 +554,9 @@ void BuildMapObjectHint(data::MapObjectControl& control)
         } else if (f.Locked == 0) {
             const std::string number =
                 f.WaypointNumber == -1 ? "***" : core::Truncated(std::to_string(f.WaypointNumber), 5);
-            control.SetHint(core::TrimTrailingBlanks(f.Name) + "  " +
-                            geodesy::FormatPosition(false, true, f.Lat, f.Lon) + "  Waypoint = " + number);
+            control.SetHint(core::ResourceString(
+                "%1  %2  Waypoint = %3",
+                {core::TrimTrailingBlanks(f.Name), geodesy::FormatPosition(false, true, f.Lat, f.Lon), number}));
         }
         return;
     }

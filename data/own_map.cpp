@@ -83,7 +83,8 @@ bool RefusedKind(const std::string& image, const std::string& windowName)
                        : extension.rfind(".NZT", 0) == 0 ? "NZ Topo maps"
                                                          : nullptr;
     if (!kind) return false;
-    ShowMessage(std::string(kind) + " cannot be used in a " + windowName + " window");
+    ShowMessage(core::ResourceString("%1 cannot be used in a %2 window",
+                                     {core::ResourceString(kind), core::ResourceString(windowName)}));
     return true;
 }
 

@@ -71,7 +71,9 @@ bool IsSafePoiName(const std::string& name)
 
 std::string PoiNameRefusedText(const std::string& name)
 {
-    return "\"" + name + "\" cannot be used as a POI name: it must not hold a folder separator, \"..\" or a control character";
+    return core::ResourceString(
+        "\"%1\" cannot be used as a POI name: it must not hold a folder separator, \"..\" or a control character",
+        {name});
 }
 
 std::vector<std::string> PoiSubfolders(const std::string& folder)
@@ -215,7 +217,7 @@ bool SavePoiSet(PoiSaveRequest& r)
     try {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec) throw FileWriteError("Cannot create folder " + folder);
+        if (ec) throw FileWriteError(core::ResourceString("Cannot create folder %1", {folder}));
         if (!WritePoiShapefile(Join(folder, stem + ".shp"))) return false;
         const std::uint32_t colour = PoiSymbolColour(r.Symbol);
         if (HasFolder(r.SymbolBitmap)) {
@@ -251,7 +253,7 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
         std::error_code ec;
         fs::rename(Join(ownerFolder, from + ext), Join(ownerFolder, to + ext), ec);
         if (ec) {
-            ShowFileError("Cannot rename " + Join(ownerFolder, from + ext));
+            ShowFileError(core::ResourceString("Cannot rename %1", {Join(ownerFolder, from + ext)}));
             return false;
         }
     }

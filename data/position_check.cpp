@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/globals.h"
 #include "data/data_file_fields.h"
 
 namespace data {
@@ -20,10 +21,11 @@ std::string SkippedLinesText(const std::string& path, std::initializer_list<std:
     for (const auto& [count, reason] : reasons) {
         if (count <= 0) continue;
         total += count;
-        parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + std::string(reason);
+        parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + core::ResourceString(std::string(reason));
     }
     if (total == 0) return {};
-    return std::to_string(total) + (total == 1 ? " line was" : " lines were") + " skipped in " + path + ": " + parts;
+    return core::ResourceString(total == 1 ? "%1 line was skipped in %2: %3" : "%1 lines were skipped in %2: %3",
+                                {std::to_string(total), path, parts});
 }
 
 }  // namespace

@@ -172,7 +172,8 @@ int ImportShapeFile(const std::string& path, const ShapeTrackChoice& choice)
 {
     const std::string index = Companion(path, ".shx");
     if (!core::FileExists(index)) {
-        platform::ShowMessage("The " + index + " file does not exist.\n\nThe Shape file cannot be processed.");
+        platform::ShowMessage(
+            core::ResourceString("The %1 file does not exist.\n\nThe Shape file cannot be processed.", {index}));
         return 0;
     }
     std::string shp, shx;

@@ -1,6 +1,7 @@
 // Shapefile writing: the main file and index byte by byte, the table through shapelib.
 #include "data/shapefile_writer.h"
 
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/xbase.h"
@@ -48,7 +49,8 @@ struct DbfCloser {
 [[noreturn]] void FailTable(const std::string& dbfPath)
 {
     const int error = errno;
-    throw FileWriteError("Cannot write file " + dbfPath + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+    throw FileWriteError(error != 0 ? core::ResourceString("Cannot write file %1: %2", {dbfPath, std::strerror(error)})
+                                    : core::ResourceString("Cannot write file %1", {dbfPath}));
 }
 
 }  // namespace
@@ -160,7 +162,8 @@ struct ShapefileWriter::Impl {
         }
         for (AtomicFileWriter* f : {&shp_, &shx_, &dbfFile_}) f->Prepare();
         if (::unlink(shp_.TargetPath().c_str()) != 0 && errno != ENOENT)
-            throw FileWriteError("Cannot replace file " + shp_.TargetPath() + ": " + std::strerror(errno));
+            throw FileWriteError(
+                core::ResourceString("Cannot replace file %1: %2", {shp_.TargetPath(), std::strerror(errno)}));
         SyncFolderOf(shp_.TargetPath());
         for (AtomicFileWriter* f : {&dbfFile_, &shx_, &shp_}) f->Commit();
     }

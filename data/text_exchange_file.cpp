@@ -601,7 +601,7 @@ void ImportTrackFromTextFile()
     const int datum = geodesy::FindDatumIndex(TextFileState().TextFileDatumName);
     const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().Now());
     if (parsed.Points.empty()) {
-        ShowFileError("No track points found in " + path);
+        ShowFileError(core::ResourceString("No track points found in %1", {path}));
         return;
     }
     InstallParsedTrack(1, parsed.Points, datum, TrackNameFromPath(path), LoadedTrackState::Changed);

@@ -398,7 +398,8 @@ template <class Chosen> int DeleteTrack1Points(Chosen chosen)
             else s.Tail = p->Prev;
             FreePoint(p);
             --s.PointCount;
-            if (++deleted % 100 == 0) TrackStoreStatus(0, "Track Point " + std::to_string(deleted) + " Processed");
+            if (++deleted % 100 == 0)
+                TrackStoreStatus(0, core::ResourceString("Track Point %1 Processed", {std::to_string(deleted)}));
         }
         p = next;
     }
@@ -508,7 +509,8 @@ void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double 
             geodesy::ConvertDatumWithShift(fromDatum, toDatum, p->Lat, fromLatShift, fromLonShift,
                                            toLatShift, toLonShift, p->Lon);
             ForgetTrackPointPixel(*p);
-            if (++n % 100 == 0) TrackStoreStatus(0, "ReDatum Track Point " + std::to_string(n) + " Processed");
+            if (++n % 100 == 0)
+                TrackStoreStatus(0, core::ResourceString("ReDatum Track Point %1 Processed", {std::to_string(n)}));
         }
     }
 }
@@ -626,7 +628,7 @@ void SplitTrackAtBreaks()
             s.TrackName = (FormatTrackDate(local) + " " + FormatTrackTime(local)).substr(0, TrackNameLength);
         }
         if (!AppendCopy(target, *p, p->NewSegment)) break;
-        if (++n % 100 == 0) TrackStoreStatus(0, "Track Point " + std::to_string(n) + " Processed");
+        if (++n % 100 == 0) TrackStoreStatus(0, core::ResourceString("Track Point %1 Processed", {std::to_string(n)}));
     }
     if (target > 1 && !stopped) close(target);
 }

@@ -1,6 +1,7 @@
 // TXBase over shapelib's DBF API, opened read-only; the ".dbt" memo blocks are read here.
 #include "data/xbase.h"
 
+#include "core/globals.h"
 #include "core/string_helpers.h"
 
 #include <shapefil.h>
@@ -36,17 +37,20 @@ HeaderFacts CheckHeaderFitsFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::array<unsigned char, 32> header{};
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) throw EXBaseException(kHeaderError);
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size()))
+        throw EXBaseException(core::ResourceString(kHeaderError));
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw EXBaseException(kHeaderError);
+    if (ec) throw EXBaseException(core::ResourceString(kHeaderError));
     const unsigned long long records = LittleEndian(&header[4], 4);
     const unsigned headerLength = LittleEndian(&header[8], 2);
     const unsigned recordLength = LittleEndian(&header[10], 2);
-    if (headerLength < 33 || headerLength > size) throw EXBaseException(kHeaderError);
-    if ((headerLength - 33) / 32 > unsigned(TXBase::MaxFields)) throw EXBaseException(kHeaderError);
-    if (recordLength < 1 || recordLength > unsigned(TXBase::MaxRecordLength)) throw EXBaseException(kHeaderError);
-    if (headerLength + records * recordLength > size) throw EXBaseException(kHeaderError);
+    if (headerLength < 33 || headerLength > size) throw EXBaseException(core::ResourceString(kHeaderError));
+    if ((headerLength - 33) / 32 > unsigned(TXBase::MaxFields))
+        throw EXBaseException(core::ResourceString(kHeaderError));
+    if (recordLength < 1 || recordLength > unsigned(TXBase::MaxRecordLength))
+        throw EXBaseException(core::ResourceString(kHeaderError));
+    if (headerLength + records * recordLength > size) throw EXBaseException(core::ResourceString(kHeaderError));
     return {header[0], int(recordLength)};
 }
 
@@ -120,7 +124,7 @@ void TXBase::Open()
     }
     const HeaderFacts facts = CheckHeaderFitsFile(path);
     DBFHandle dbf = OpenTable(filename_, path, "rb");
-    if (!dbf) throw EXBaseException(kHeaderError);
+    if (!dbf) throw EXBaseException(core::ResourceString(kHeaderError));
     table_ = dbf;
     active_ = true;
     recordLength_ = facts.recordLength;
@@ -141,7 +145,7 @@ void TXBase::ReadHeader(bool hasMemo)
         start += width;
         fields_.push_back(f);
     }
-    if (start > recordLength_) throw EXBaseException(kHeaderError);
+    if (start > recordLength_) throw EXBaseException(core::ResourceString(kHeaderError));
     recordCount_ = DBFGetRecordCount(dbf);
     recno_ = 1;
     record_.clear();
@@ -159,7 +163,7 @@ void TXBase::ReadRecord()
     if (recordCount_ <= 0) return;
     DBFHandle dbf = Handle(table_);
     const char* tuple = DBFReadTuple(dbf, recno_ - 1);
-    if (!tuple) throw EXBaseException("Error Reading Record");
+    if (!tuple) throw EXBaseException(core::ResourceString("Error Reading Record"));
     record_.assign(tuple, std::size_t(recordLength_));
     modified_ = false;
 }
@@ -175,7 +179,7 @@ void TXBase::Close()
 
 void TXBase::Next()
 {
-    if (!table_) throw EXBaseException("Data File Not Open");
+    if (!table_) throw EXBaseException(core::ResourceString("Data File Not Open"));
     if (recno_ >= recordCount_) return;
     bool allow = true;
     if (OnChanging) OnChanging(*this, allow);  // no handler: the change goes ahead
@@ -196,7 +200,8 @@ void TXBase::SetDeleted(bool value)
 
 void TXBase::CheckField(int n) const
 {
-    if (n < 1 || n > FieldCount()) throw EXBaseException("Invalid Field Number: " + std::to_string(n));
+    if (n < 1 || n > FieldCount())
+        throw EXBaseException(core::ResourceString("Invalid Field Number: %1", {std::to_string(n)}));
 }
 
 std::string TXBase::GetFieldName(int n) const
@@ -229,7 +234,7 @@ int TXBase::FieldIndex(const std::string& name) const
 std::string TXBase::GetFieldByName(const std::string& name)
 {
     const int n = FieldIndex(name);
-    if (n == 0) throw EXBaseException("Invalid Field Name");
+    if (n == 0) throw EXBaseException(core::ResourceString("Invalid Field Name"));
     return GetField(n);
 }
 
@@ -249,9 +254,10 @@ std::string TXBase::GetField(int n)
 
 std::string TXBase::ReadMemo(int block)
 {
-    if (!memo_) throw EXBaseException("Error Reading Memo Record");
+    if (!memo_) throw EXBaseException(core::ResourceString("Error Reading Memo Record"));
     memo_->clear();
-    if (!memo_->seekg(std::streamoff(block) * MemoBlockSize)) throw EXBaseException("Error Reading Memo Record");
+    if (!memo_->seekg(std::streamoff(block) * MemoBlockSize))
+        throw EXBaseException(core::ResourceString("Error Reading Memo Record"));
     std::string text;
     std::array<char, MemoBlockSize> buffer{};
     for (;;) {

@@ -83,8 +83,8 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     }
     add(b);
     slot.TrackLengthCache = data::TrackLength(track);
-    const std::string name =
-        "Elevation profile - " + data::FormatTrackDate(request.Now) + " " + data::FormatTrackTime(request.Now);
+    const std::string name = core::ResourceString(
+        "Elevation profile - %1 %2", {data::FormatTrackDate(request.Now), data::FormatTrackTime(request.Now)});
     slot.TrackName = name.substr(0, data::TrackNameLength);
     slot.TrackFile = name.substr(0, data::TrackFileLength);
     slot.TrackSaved = false;

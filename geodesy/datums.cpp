@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
@@ -317,7 +318,7 @@ int LoadDatumFileFrom(const std::string& path) {
         row.DZ = shift[2];
     }
     if (!refused.empty())
-        platform::MessageDlg(std::string(kDatumLinesRefusedText) + refused, platform::MsgDlgType::Warning,
+        platform::MessageDlg(core::ResourceString(kDatumLinesRefusedText) + refused, platform::MsgDlgType::Warning,
                              platform::mbOK);
     return DatumCount;
 }

@@ -567,7 +567,7 @@ void GarminGetAlmanac()
             file += std::string("Health:                     ") + (a.Week == 65535 ? "-1" : "0") + "\r\n";
             for (int k = 0; k < 10; ++k) file += labels[k] + AlmanacNumber(a.Values[order[k]]) + "\r\n";
             file += "week:                       " + std::to_string(a.Week) + "\r\n\r\n";
-            ShowTransferStatus("Satellite " + std::to_string(i) + " Received");
+            ShowTransferStatus(core::ResourceString("Satellite %1 Received", {std::to_string(i)}));
         }
         Download d;
         EndDownload(d, GarminEndAlmanacDownload(count == 0), count, "Satellite records");

@@ -416,8 +416,9 @@ void RequestGarminAbort() { GarminLink().Abort = true; }
 std::string GarminProtocolInfoText(const TGarminProtocolInfo& i)
 {
     const std::string nl = "\r\n";
-    std::string t = i.ProductDescription + nl + "Version : " + std::to_string(i.SoftwareVersion) + nl +
-                    "ID : " + std::to_string(i.ProductId) + nl + nl;
+    std::string t = i.ProductDescription + nl +
+                    core::ResourceString("Version : %1", {std::to_string(i.SoftwareVersion)}) + nl +
+                    core::ResourceString("ID : %1", {std::to_string(i.ProductId)}) + nl + nl;
     const std::pair<const char*, const std::string*> lines[] = {
         {"Link Protocol : ", &i.LinkProtocol},     {"Waypoint Protocol : ", &i.WaypointProtocol},
         {"Waypoint Type : ", &i.WaypointType},     {"Route Protocol : ", &i.RouteProtocol},
@@ -426,7 +427,8 @@ std::string GarminProtocolInfoText(const TGarminProtocolInfo& i)
         {"Track Type 1 : ", &i.TrackType1},        {"Track Type 2 : ", &i.TrackType2},
         {"PVT Protocol : ", &i.PvtProtocol},       {"PVT Type : ", &i.PvtType},
     };
-    for (std::size_t k = 0; k < std::size(lines); ++k) t += lines[k].first + *lines[k].second + (k + 1 < std::size(lines) ? nl : "");
+    for (std::size_t k = 0; k < std::size(lines); ++k)
+        t += core::ResourceString(lines[k].first) + *lines[k].second + (k + 1 < std::size(lines) ? nl : "");
     return t;
 }
 

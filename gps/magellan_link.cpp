@@ -424,8 +424,9 @@ void MagellanReportProgress(const std::string& header)
                        : header.find("RTE") != std::string::npos ? "Route"
                                                                  : nullptr;
     if (what)
-        data::StoreStatus().SetStatusText(0, core::ResourceString(what) + " No. " + std::to_string(s.SentenceCount) +
-                                                " " + core::ResourceString("Received"));
+        data::StoreStatus().SetStatusText(
+            0,
+            core::ResourceString("%1 No. %2 Received", {core::ResourceString(what), std::to_string(s.SentenceCount)}));
 }
 
 void RequestMagellanAbort() { MagellanLink().UserAbort = true; }

@@ -109,7 +109,7 @@ bool OpenOwnPort(bool forAutopilot)
         return true;
     }
     if (!platform::IsSupportedBaudRate(OwnSettings().baud)) {
-        platform::ShowMessage("CommState DCB could not be set : Error 87  Flags 4113");
+        platform::ShowMessage(core::ResourceString("CommState DCB could not be set : Error 87  Flags 4113"));
         return false;
     }
     if (!port.Open(device, OwnSettings())) {
@@ -336,7 +336,7 @@ bool WriteGpsPort(const std::string& bytes)
     if (bytes.empty()) return true;
     if (CommMode() == 1) {
         const int written = Own().gps->Write(bytes.substr(0, 65535));
-        if (written <= 0) platform::ShowMessage("vssCom - no bytes written");
+        if (written <= 0) platform::ShowMessage(core::ResourceString("vssCom - no bytes written"));
         return written == static_cast<int>(bytes.size());
     }
     return Cp2().SendString(bytes) == static_cast<int>(bytes.size());

@@ -159,7 +159,7 @@ void DecodeWplSentence(const std::string& kind, const std::string& line)
     w.Name = star == std::string::npos || star == 0 ? std::to_string(slot) : field.substr(0, star);
     w.Date = platform::GetClock().Now();
     data::StoreMapView().CreateWaypointControl(slot);
-    data::StoreStatus().SetStatusText(0, "Waypoint " + std::to_string(slot) + " Processed");
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint %1 Processed", {std::to_string(slot)}));
     if (wplTransferInstalledView) wplTransferInstalledView->ShowSentence(std::to_string(slot) + "  -  " + line);
     data::ShowWaypointCount();
     data::UpdateWaypointFileButton(false);

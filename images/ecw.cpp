@@ -1,6 +1,7 @@
 // The ECW reader over its run-time library.
 #include "images/ecw.h"
 
+#include "core/globals.h"
 #include "images/image_error.h"
 #include "images/screen.h"
 #include "platform/dialogs.h"
@@ -100,7 +101,7 @@ const platform::StateReset ecwReset{"images/ecw", [] {
 // The library is missing: the message, and the operation fails.
 bool Missing()
 {
-    platform::MessageDlg(kEcwMissingText, platform::MsgDlgType::Error, platform::mbOK);
+    platform::MessageDlg(core::ResourceString(kEcwMissingText), platform::MsgDlgType::Error, platform::mbOK);
     SetImageError(kEcwMissingText);
     return false;
 }

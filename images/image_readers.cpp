@@ -2,6 +2,7 @@
 // extensions that picks them.
 #include "images/image_reader.h"
 
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "images/bmp.h"
 #include "images/bsb.h"
@@ -547,11 +548,11 @@ public:
         folder_ = NzTileFolder(fileName_);
         std::error_code error;
         if (!std::filesystem::is_directory(folder_, error)) {
-            SetImageError("The tile folder " + folder_ + " does not exist");
+            SetImageError("The tile folder %1 does not exist", {folder_});
             return false;
         }
         if (!ParseNzSeries(request.mapCode, series_)) {
-            SetImageError("The map's series text \"" + request.mapCode + "\" names no New Zealand sheet");
+            SetImageError("The map's series text \"%1\" names no New Zealand sheet", {request.mapCode});
             return false;
         }
         width_ = series_.width;
@@ -597,7 +598,8 @@ public:
     {
         fileName_ = request.fileName;
         if (request.newMapFlag) {
-            platform::MessageDlg(kRikCalibrateText, platform::MsgDlgType::Warning, platform::mbOK);
+            platform::MessageDlg(core::ResourceString(kRikCalibrateText), platform::MsgDlgType::Warning,
+                                 platform::mbOK);
             return false;
         }
         if (!SelectRikMap(fileName_)) return false;

@@ -2,6 +2,7 @@
 // the one-to-one, smoothed and magnified views.
 #include "images/kvf2.h"
 
+#include "core/globals.h"
 #include "images/image_error.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
@@ -220,7 +221,7 @@ bool Kvf2DrawView(TKvf2Image* handle, Bitmap& mapBitmap, int viewTop, double zoo
         Bitmap full;
         if (!full.Create(int(std::lround(windowWidth * zoomDivisor)),
                          int(std::lround(windowHeight * zoomDivisor)), 8)) {
-            platform::ShowMessage("LoadKVF2tile (Bilinear - BMP3) Exception");
+            platform::ShowMessage(core::ResourceString("LoadKVF2tile (Bilinear - BMP3) Exception"));
             return false;
         }
         full.palette = image.colours;

@@ -43,7 +43,7 @@ TFileStamp StampOf(const std::string& fileName)
 // The failure of a kind: the system's message, with the reason when a reader gave one.
 bool LoadFailed()
 {
-    std::string text = kErrorLoadingImage;
+    std::string text = core::ResourceString(kErrorLoadingImage);
     if (!LastImageError().empty())
         text += "\n\n" + LastImageError();
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
@@ -170,8 +170,8 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
     if (picture && release)
         release(picture);
     if (loaded.Empty()) {
-        platform::MessageDlg(std::string(kErrorLoadingImage) + "  " + plugin.library, platform::MsgDlgType::Error,
-                             platform::mbOK);
+        platform::MessageDlg(core::ResourceString("Error Loading Image  %1", {plugin.library}),
+                             platform::MsgDlgType::Error, platform::mbOK);
         image.loaded = false;
         return false;
     }
@@ -225,7 +225,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                 image.bitmap = CreateBlankMapImage();
             }
         } else {
-            host->SetStatusText("Loading Image " + core::ExtractFileName(fileName));
+            host->SetStatusText(core::ResourceString("Loading Image %1", {core::ExtractFileName(fileName)}));
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
                 image.bitmap = std::move(plugin);
@@ -250,8 +250,8 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                     image.reader = std::move(reader);
                 } else {
                     image.bitmap = CreateBlankMapImage();
-                    platform::MessageDlg("The image type " + ImageExtension(fileName) +
-                                             " is not supported in this Version",
+                    platform::MessageDlg(core::ResourceString("The image type %1 is not supported in this Version",
+                                                              {ImageExtension(fileName)}),
                                          platform::MsgDlgType::Information, platform::mbOK);
                 }
                 host->ProcessMessages();

@@ -1,6 +1,7 @@
 // The MrSID reader over its run-time library.
 #include "images/mrsid.h"
 
+#include "core/globals.h"
 #include "images/external_bitmap.h"
 #include "images/image_error.h"
 #include "images/screen.h"
@@ -145,7 +146,7 @@ bool MrSidOpenForDisplay(Bitmap& mapBitmap, const std::string& fileName, int red
     viewMode = !MrSidScrollBars;
     MrSidBackend* library = MrSidLibrary();
     if (!library) {
-        platform::ShowMessage(kMrSidMissingText);
+        platform::ShowMessage(core::ResourceString(kMrSidMissingText));
         SetImageError(kMrSidMissingText);
         return false;
     }
@@ -225,7 +226,7 @@ Bitmap MrSidLoadWhole(const std::string& fileName, int level)
 {
     MrSidBackend* library = MrSidLibrary();
     if (!library) {
-        platform::ShowMessage(kMrSidMissingText);
+        platform::ShowMessage(core::ResourceString(kMrSidMissingText));
         SetImageError(kMrSidMissingText);
         return {};
     }

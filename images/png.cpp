@@ -128,7 +128,7 @@ bool Load(const std::string& fileName, Bitmap* out, int& width, int& height)
     Reader r;
     r.file = std::fopen(fileName.c_str(), "rb");
     if (!r.file) {
-        SetImageError("Error Opening File : " + fileName);
+        SetImageError("Error Opening File : %1", {fileName});
         return false;
     }
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Abort, Quiet);
@@ -210,7 +210,7 @@ bool Save(const std::string& fileName, const Bitmap& bitmap, bool mono)
         Writer w;
         w.file = std::fopen(temporary.c_str(), "wb");
         if (!w.file) {
-            SetImageError("Error Creating File : " + fileName);
+            SetImageError("Error Creating File : %1", {fileName});
             return false;
         }
         w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Abort, Quiet);

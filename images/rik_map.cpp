@@ -117,11 +117,13 @@ void RenderTiles(Bitmap& destination, double scale, double x0, double y0, double
             Host().PixelToSwedishGrid(left, top, north1, east1);
             Host().PixelToSwedishGrid(left + kRikTileSize, top + kRikTileSize, north2, east2);
             if (!engine->SetArea(clampNorth(north1), clampEast(east1), clampNorth(north2), clampEast(east2))) {
-                platform::MessageDlg(kSetRikAreaError, platform::MsgDlgType::Error, platform::mbOK);
+                platform::MessageDlg(core::ResourceString(kSetRikAreaError), platform::MsgDlgType::Error,
+                                     platform::mbOK);
                 return;
             }
             if (!engine->GetMap()) {
-                platform::MessageDlg(kGetRikMapError, platform::MsgDlgType::Error, platform::mbOK);
+                platform::MessageDlg(core::ResourceString(kGetRikMapError), platform::MsgDlgType::Error,
+                                     platform::mbOK);
                 return;
             }
             const Bitmap tile = BmpLoadFromFile(RikRenderFile());

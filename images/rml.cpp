@@ -1,6 +1,7 @@
 // Maptech mosaics: tile counts and palettes, tile placement and the drawn-tile table.
 #include "images/rml.h"
 
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "images/external_bitmap.h"
 #include "images/image_error.h"
@@ -178,7 +179,7 @@ int RmlOpenForDisplay(const std::string& mapFileName, const std::string& imageFi
 {
     RmlBackend* library = RmlLibrary();
     if (!library) {
-        platform::MessageDlg(kRmlMissingText, platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString(kRmlMissingText), platform::MsgDlgType::Error, platform::mbOK);
         SetImageError(kRmlMissingText);
         return 0;
     }

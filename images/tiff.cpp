@@ -2,6 +2,7 @@
 // region, whole-image and rectangle reads, RGB images, and the GeoTIFF key listing.
 #include "images/tiff.h"
 
+#include "core/globals.h"
 #include "images/image_error.h"
 #include "images/pixel_unpack.h"
 #include "images/region_copy.h"
@@ -174,13 +175,13 @@ bool CheckEightBit(const TTiffImage& image, bool showMessages)
 {
     if (image.bitsPerSample == 0) {
         if (showMessages)
-            platform::MessageDlg(kTooFewColours, platform::MsgDlgType::Error, platform::mbOK);
+            platform::MessageDlg(core::ResourceString(kTooFewColours), platform::MsgDlgType::Error, platform::mbOK);
         SetImageError(kTooFewColours);
         return false;
     }
     if (image.bitsPerSample > 8 || image.samplesPerPixel != 1) {
         if (showMessages)
-            platform::MessageDlg(kTooManyColours, platform::MsgDlgType::Error, platform::mbOK);
+            platform::MessageDlg(core::ResourceString(kTooManyColours), platform::MsgDlgType::Error, platform::mbOK);
         SetImageError(kTooManyColours);
         return false;
     }

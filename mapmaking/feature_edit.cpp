@@ -162,7 +162,8 @@ RegionLookup FindFeatureRegion(FeatureEditState& state, const FeatureListRow& ro
     std::vector<LibraryLine> lines;
     const std::string library = ResolveMapCreatePath(state, state.MapCreateFolder + "\\res\\" + row.libraryFile);
     if (!ReadLibraryLines(library, lines)) {
-        platform::MessageDlg("Cannot open file " + library, platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString("Cannot open file %1", {library}), platform::MsgDlgType::Error,
+                             platform::mbOK);
         return RegionLookup::LibraryUnreadable;
     }
     found = FeatureRegion{};
@@ -345,10 +346,11 @@ bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListR
         });
     }
 
-    FeatureEditWindow().ShowFeatureLabels(found.featureName + "  Layer : " + row.layerCode,
-                                          "Region : " + state.FeatureRegionName +
-                                              "  Col : " + std::to_string(state.FeatureCol) +
-                                              "  Row : " + std::to_string(state.FeatureRow));
+    FeatureEditWindow().ShowFeatureLabels(
+        core::ResourceString("%1  Layer : %2", {found.featureName, row.layerCode}),
+        core::ResourceString(
+            "Region : %1  Col : %2  Row : %3",
+            {state.FeatureRegionName, std::to_string(state.FeatureCol), std::to_string(state.FeatureRow)}));
     if (names) {
         FeatureEditWindow().SetRowStatus(listRow, EditingStatus(data::PointSetTable[1].PointCount));
         ShowPointSet(1);
@@ -424,7 +426,7 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
         return true;
     }
     if (slot > 75) {
-        platform::MessageDlg("There is no free Track or Point Set to View this Feature",
+        platform::MessageDlg(core::ResourceString("There is no free Track or Point Set to View this Feature"),
                              platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
@@ -534,10 +536,10 @@ bool SaveFeature(FeatureEditState& state)
     bool ok = true;
     for (std::size_t k = 0; ok && k < cells.size(); ++k) {
         PreparedCell& cell = cells[k];
-        data::StoreStatus().SetStatusText(0,
-                                         " Saving : " + std::to_string(k + 1) + " of " + std::to_string(cells.size()));
-        data::StoreStatus().SetStatusText(1,
-                                          "Polygon : " + std::to_string(cell.row) + " : " + std::to_string(cell.col));
+        data::StoreStatus().SetStatusText(
+            0, core::ResourceString(" Saving : %1 of %2", {std::to_string(k + 1), std::to_string(cells.size())}));
+        data::StoreStatus().SetStatusText(
+            1, core::ResourceString("Polygon : %1 : %2", {std::to_string(cell.row), std::to_string(cell.col)}));
         state.FeatureRow = cell.row;
         state.FeatureCol = cell.col;
         if (names)
@@ -722,7 +724,8 @@ void LoadRegionBackground(FeatureEditState& state, int track, const std::vector<
                     RectanglePolygon(e0, n0, e0 + source.grid.cellWidth, n0 + source.grid.cellHeight), area))
                 continue;
             ReadCellBlock(state, track, source, r, c);
-            data::StoreStatus().SetStatusText(0, "Polygon " + std::to_string(r) + ":" + std::to_string(c));
+            data::StoreStatus().SetStatusText(
+                0, core::ResourceString("Polygon %1:%2", {std::to_string(r), std::to_string(c)}));
             data::StoreStatus().ProcessMessages();
         }
 }

@@ -297,7 +297,8 @@ void ReadGeoTiffListing(const std::string& listingFile, TImageGeoref& g)
 bool ReadEcwGeoref(const std::string& imageFileName, TImageGeoref& g)
 {
     if (!images::EcwLibrary()) {
-        platform::MessageDlg(images::kEcwMissingText, platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString(images::kEcwMissingText), platform::MsgDlgType::Error,
+                             platform::mbOK);
         return false;
     }
     images::ImageFileInfo info;

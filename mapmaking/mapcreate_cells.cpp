@@ -38,8 +38,9 @@ namespace {
 bool Claim(bool& editorOwned, int points, const std::string& what)
 {
     if (points > 0 && !editorOwned &&
-        platform::MessageDlg(what + " holds data that MapCreate editing would replace.\n\nReplace it?",
-                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
+        platform::MessageDlg(
+            core::ResourceString("%1 holds data that MapCreate editing would replace.\n\nReplace it?", {what}),
+            platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     editorOwned = true;
     return true;
@@ -50,13 +51,13 @@ bool Claim(bool& editorOwned, int points, const std::string& what)
 bool ClaimScratchTrack(FeatureEditState& state, int track)
 {
     return Claim(state.EditorTracks[std::size_t(track)], data::TrackTable[std::size_t(track)].PointCount,
-                 "Track " + std::to_string(track));
+                 core::ResourceString("Track %1", {std::to_string(track)}));
 }
 
 bool ClaimScratchPointSet(FeatureEditState& state, int set)
 {
     return Claim(state.EditorPointSets[std::size_t(set)], data::PointSetTable[std::size_t(set)].PointCount,
-                 "Point Set " + std::to_string(set));
+                 core::ResourceString("Point Set %1", {std::to_string(set)}));
 }
 
 std::vector<CellPoint> TrackCellPoints(const FeatureEditState& state, int track)
@@ -88,11 +89,12 @@ bool FetchBlock(const FeatureEditState& state, const CellSource& source, int row
     const auto status = ReadCellBytes(source.file, source.grid.HeaderSize(), source.grid.cols, row, col,
                                       std::size_t(std::max(state.MapCreateBufferSize, 0)), block);
     if (status == CellReadStatus::TooLarge)
-        platform::ShowMessage("The data of cell " + CellText(row, col) + " of " + source.file +
-                              " does not fit the Memory Buffer and was skipped");
+        platform::ShowMessage(
+            core::ResourceString("The data of cell %1 of %2 does not fit the Memory Buffer and was skipped",
+                                 {CellText(row, col), source.file}));
     else if (status == CellReadStatus::Damaged)
-        platform::ShowMessage("The index of " + source.file + " does not fit the file; cell " + CellText(row, col) +
-                              " was skipped");
+        platform::ShowMessage(core::ResourceString("The index of %1 does not fit the file; cell %2 was skipped",
+                                                   {source.file, CellText(row, col)}));
     return status == CellReadStatus::Read;
 }
 
@@ -186,17 +188,22 @@ bool Refused(EncodeStatus status, const std::string& where)
         case EncodeStatus::Ok:
             return false;
         case EncodeStatus::OutOfRange:
-            platform::MessageDlg("The Feature cannot be Saved: a position in " + where +
-                                     " lies too far from the previous point or the cell origin",
+            platform::MessageDlg(core::ResourceString("The Feature cannot be Saved: a position in %1 lies too far from "
+                                                      "the previous point or the cell origin",
+                                                      {where}),
                                  platform::MsgDlgType::Warning, platform::mbOK);
             return true;
         case EncodeStatus::LabelTooLong:
-            platform::MessageDlg("The Feature cannot be Saved: a name in " + where + " is longer than 255 characters",
-                                 platform::MsgDlgType::Warning, platform::mbOK);
+            platform::MessageDlg(
+                core::ResourceString("The Feature cannot be Saved: a name in %1 is longer than 255 characters",
+                                     {where}),
+                platform::MsgDlgType::Warning, platform::mbOK);
             return true;
         case EncodeStatus::TooLarge:
-            platform::MessageDlg("The Feature cannot be Saved: the data of " + where + " is larger than 128000 bytes",
-                                 platform::MsgDlgType::Warning, platform::mbOK);
+            platform::MessageDlg(
+                core::ResourceString("The Feature cannot be Saved: the data of %1 is larger than 128000 bytes",
+                                     {where}),
+                platform::MsgDlgType::Warning, platform::mbOK);
             return true;
     }
     return true;
@@ -226,7 +233,7 @@ bool EncodeCellBlock(const FeatureEditState& state, const CellSource& source, in
         status = EncodeAreaPoints(TrackCellPoints(state, 1), frame, block);
     else
         status = EncodeLinePoints(TrackCellPoints(state, 1), frame, block);
-    return !Refused(status, "cell " + CellText(row, col));
+    return !Refused(status, core::ResourceString("cell %1", {CellText(row, col)}));
 }
 
 bool EncodeCellBlockFull(const FeatureEditState& state, int kind, std::vector<std::uint8_t>& block)
@@ -234,7 +241,7 @@ bool EncodeCellBlockFull(const FeatureEditState& state, int kind, std::vector<st
     const auto points = TrackCellPoints(state, 1);
     const EncodeStatus status =
         kind == kAreaKind ? EncodeAreaFullPoints(points, block) : EncodeLineFullPoints(points, block);
-    return !Refused(status, "the full-precision data");
+    return !Refused(status, core::ResourceString("the full-precision data"));
 }
 
 bool WriteCellBlock(const CellSource& source, int row, int col, const std::vector<std::uint8_t>& block)
@@ -245,10 +252,11 @@ bool WriteCellBlock(const CellSource& source, int row, int col, const std::vecto
         case RewriteStep::Done:
             return true;
         case RewriteStep::CannotOpen:
-            platform::ShowMessage("Cannot open file " + outcome.file);
+            platform::ShowMessage(core::ResourceString("Cannot open file %1", {outcome.file}));
             break;
         case RewriteStep::Damaged:
-            platform::ShowMessage("The index of " + outcome.file + " does not fit the file; it was not changed");
+            platform::ShowMessage(
+                core::ResourceString("The index of %1 does not fit the file; it was not changed", {outcome.file}));
             break;
         case RewriteStep::WriteBackup:
         case RewriteStep::WriteFile:

@@ -72,7 +72,7 @@ bool StoreMapCreateConfig(const MapCreateConfig& config)
 {
     int value = 0;
     if (!core::TryStrToInt(config.bufferSize, value)) {
-        platform::ShowMessage("'" + config.bufferSize + "' is not a valid integer value");
+        platform::ShowMessage(core::ResourceString("'%1' is not a valid integer value", {config.bufferSize}));
         return false;
     }
     auto ini = Ini();

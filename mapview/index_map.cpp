@@ -61,7 +61,7 @@ void PlaceIndexCoverage(IndexMapState& index)
 std::string ChooseIndexMapFile(const std::string& fileName, platform::FileDialog& dialog)
 {
     if (!core::IsBlank(fileName) && fileName != "xxx" && core::FileExists(fileName)) return fileName;
-    dialog.Title = "Open Index Map File";
+    dialog.Title = core::ResourceString("Open Index Map File");
     dialog.Filter = "Map Files (*.map)|*.map";
     dialog.FileName = core::ReadSetting(core::keys::IndexMapLastMap);
     const std::string indexMaps = core::TheProgramFiles().ProgramFolder + "/Index Maps";

@@ -2,6 +2,7 @@
 #include "mapview/night_vision.h"
 #include "platform/hook.h"
 
+#include "core/globals.h"
 #include "images/map_image_loader.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
@@ -56,7 +57,8 @@ bool ReaderFillsWindow() { return OpenReader() && OpenReader()->ReadMode() != im
 void CheckNightVisionImage()
 {
     if (!RecolouredLineByLine() && !PalettedMap())
-        platform::MessageDlg(kNightVisionPaletteOnly, platform::MsgDlgType::Warning, platform::mbOK);
+        platform::MessageDlg(core::ResourceString(kNightVisionPaletteOnly), platform::MsgDlgType::Warning,
+                             platform::mbOK);
 }
 
 void SaveTables()

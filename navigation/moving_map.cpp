@@ -162,8 +162,9 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         if (added) ++track.PointCount;
         if (core::IsBlank(track.TrackName)) {
             const double now = platform::GetClock().Now();
-            track.TrackName = ("Track Log - " + data::FormatTrackDate(now) + " " + data::FormatTrackTime(now))
-                                  .substr(0, data::TrackNameLength);
+            track.TrackName =
+                core::ResourceString("Track Log - %1 %2", {data::FormatTrackDate(now), data::FormatTrackTime(now)})
+                    .substr(0, data::TrackNameLength);
         }
         track.TrackShown = true;
         // The length grows by the new leg (as data::TrackLength sums them): a whole sum on

@@ -490,8 +490,7 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
     r.Speed = core::TrimBlanks(Fixed(s, 7, 1));
     r.Course = angle(course);
     r.MagCourse = angle(magCourse);
-    r.RolledCaption = "Sp : " + r.Speed + "   " + core::ResourceString("Tr") + " : " + r.Course + "   " +
-                      core::ResourceString("Mag") + " : " + r.MagCourse;
+    r.RolledCaption = core::ResourceString("Sp : %1   Tr : %2   Mag : %3", {r.Speed, r.Course, r.MagCourse});
     const double feet = gps::FixStateOf().AltitudeFt;
     if (feet == core::NoAltitude) {
         r.Altitude = "???";
@@ -499,7 +498,7 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
         const bool metres = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters");
         const double value = metres ? std::round(feet * 0.3048) : feet;
         const std::string text = gps::FixStateOf().DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
-        r.Altitude = core::TrimBlanks(text) + (metres ? "m" : "ft");
+        r.Altitude = core::TrimBlanks(text) + core::ResourceString(metres ? "m" : "ft");
     }
     return r;
 }
@@ -524,15 +523,15 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
     }
     t.Cts = core::TheSettings().BearingUnit == core::ResourceString("True") ||
                     core::TheSettings().BearingUnit.empty() || m == gps::NoCourse
-                ? Fixed(v.BearingToTarget, 10, 0) + " Tr"
-                : Fixed(m, 10, 0) + " Mg";
+                ? Fixed(v.BearingToTarget, 10, 0) + " " + core::ResourceString("Tr")
+                : Fixed(m, 10, 0) + " " + core::ResourceString("Mg");
     if (v.SpeedKmh > 0) {
         const double hours = v.DistanceKm / v.SpeedKmh;
         t.ShowTimes = true;
         t.Ete = TimeEnRouteText(hours);
         t.Eta = data::FormatTrackTime(platform::GetClock().Now() + hours / 24.0);
     }
-    t.Caption = "[" + wp.Name + "]" + "  D:" + Fixed(v.Distance, 10, 3) + " " + u + "  CTS:" + t.Cts;
+    t.Caption = core::ResourceString("[%1]  D:%2 %3  CTS:%4", {wp.Name, Fixed(v.Distance, 10, 3), u, t.Cts});
     return t;
 }
 

@@ -128,7 +128,8 @@ bool ReadExchangeLine(const std::string& name, std::string& line)
 {
     std::ifstream file(ExchangeFilePath(name), std::ios::binary);
     if (!file) {
-        platform::MessageDlg("File not found: " + name, platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString("File not found: %1", {name}), platform::MsgDlgType::Error,
+                             platform::mbOK);
         return false;
     }
     line.clear();

@@ -407,10 +407,13 @@ std::string VehicleHintText(int slot)
 {
     const TMultiTrackVehicleRec& v = Vehicle(slot);
     std::string text = v.Id + " - " + v.Name + "\r\n";
-    text += "Position : " + core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, v.Lat, v.Lon)) + "\r\n";
-    text += "Speed : " + core::FormatFixed(v.Speed, 10, 1) + "    Heading : ";
-    text += core::IsMarkerEitherSign(v.Heading) ? "    " : core::FormatFixed(v.Heading, 10, 0);
-    text += "\r\nTime of Last Fix : " + DateTimeText(v.DateTime);
+    text += core::ResourceString("Position : %1",
+                                 {core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, v.Lat, v.Lon))}) +
+            "\r\n";
+    text += core::ResourceString("Speed : %1    Heading : %2",
+                                 {core::FormatFixed(v.Speed, 10, 1),
+                                  core::IsMarkerEitherSign(v.Heading) ? "    " : core::FormatFixed(v.Heading, 10, 0)});
+    text += "\r\n" + core::ResourceString("Time of Last Fix : %1", {DateTimeText(v.DateTime)});
     if (!core::IsBlank(v.Comment)) text += "\r\n" + v.Comment;
     return text;
 }

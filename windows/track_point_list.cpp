@@ -97,17 +97,17 @@ std::string LegHeadingText(const TrackListRow& row) { return row.HasLeg ? Fixed(
 
 std::string DistanceCaption()
 {
-    return core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers") ? "Dist(m)" : "Dist(ft)";
+    return core::ResourceString(core::IsUnit(core::TheSettings().DistanceUnit, "Kilometers") ? "Dist(m)" : "Dist(ft)");
 }
 std::string SpeedCaption()
 {
     return core::IsUnit(core::TheSettings().SpeedUnit, "MPH") || core::IsUnit(core::TheSettings().SpeedUnit, "Knots")
                ? core::TheSettings().SpeedUnit
-               : "KPH";
+               : core::ResourceString("KPH");
 }
 std::string AltitudeCaption()
 {
-    return core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)";
+    return core::ResourceString(core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)");
 }
 
 std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& points)

@@ -19,7 +19,8 @@ bool GiveTrackTimes(int track, double shownStart, double stepSeconds)
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         date += step;
         p->Date = date;
-        if (++n % 100 == 0) data::StoreStatus().SetStatusText(0, "Track Point " + std::to_string(n) + " Processed");
+        if (++n % 100 == 0)
+            data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point %1 Processed", {std::to_string(n)}));
     }
     data::TrackTable[track].TrackLengthCache = data::TrackLength(track);
     data::TrackHooks().UpdateTrackRow(track);

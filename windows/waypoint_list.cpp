@@ -90,7 +90,7 @@ PositionColumns PositionColumnCaptions(const std::string& displayMode, bool even
                                   : IsOneOf(code, {"nzg", "sg", "sw", "user", "f1", "f2", "f3", "f4", "italy1",
                                                    "italy2", "vicmap", "vicgrid"});
     const std::string easting = core::ResourceString("Easting");
-    return {noZone ? easting : "Zn   " + easting, core::ResourceString("Northing")};
+    return {noZone ? easting : core::ResourceString("Zn   %1", {easting}), core::ResourceString("Northing")};
 }
 
 PositionColumns PositionColumnTexts(const std::string& displayMode, double lat, double lon, int listDatum,

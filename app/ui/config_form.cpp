@@ -497,7 +497,7 @@ void TfmConfig::Handle(void (Configuration::*handler)())
 void TfmConfig::OpenFormOrSayNotAvailable(const char* form, const char* caption)
 {
     if (!core::FormClassRegistered(form)) {
-        core::ShowNotAvailable(caption);
+        core::ShowNotAvailable(core::ResourceString(caption));
         return;
     }
     QWidget* window = core::GetForm(form);

@@ -92,9 +92,10 @@ std::vector<ReportRow> InformationRows()
         row("Loaded Route File", core::TheMapSession().RouteFileName),
         row("Loaded Event File", core::TheMapSession().EventFileName),
         blank,
-        row("Image Details", "Width : " + std::to_string(core::TheMapSession().MapImageWidth) + "     Height : " +
-                                 std::to_string(core::TheMapSession().MapImageHeight) + "     Meters/Pixel : " +
-                                 core::FormatFixed(data::MapFile().MapMetresPerPixelX, 20, 6)),
+        row("Image Details", core::ResourceString("Width : %1     Height : %2     Meters/Pixel : %3",
+                                                  {std::to_string(core::TheMapSession().MapImageWidth),
+                                                   std::to_string(core::TheMapSession().MapImageHeight),
+                                                   core::FormatFixed(data::MapFile().MapMetresPerPixelX, 20, 6)})),
     };
 }
 

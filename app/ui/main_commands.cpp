@@ -201,7 +201,7 @@ void TfmMainForm::RunMenuItem(const core::MenuItemDef& item, QAction* action)
     if (handler.empty()) return;
     if (!core::CommandRegistered(handler)) {
         if (action->isCheckable() && !action->actionGroup()) action->setChecked(!action->isChecked());
-        core::ShowNotAvailable(item.caption);
+        core::ShowNotAvailable(core::ResourceString(item.caption));
         return;
     }
     core::RunCommand(handler);
@@ -443,7 +443,7 @@ void TfmMainForm::ZoomToText(const std::string& zoom)
     SelectMapZoomText(zoom);
     mapview::MapPane* pane = mapview::ActiveMapPane();
     if (!pane) {
-        core::ShowNotAvailable("Zoom");
+        core::ShowNotAvailable(core::ResourceString("Zoom"));
         return;
     }
     pane->ZoomComboChange();

@@ -4,6 +4,7 @@
 #include "app/map_commands.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "data/held_point.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -61,7 +62,7 @@ bool OpenPropertiesWindow(TfmMainForm& form, const mapview::HitResult& hit)
         default:
             // Waypoints and events open the windows their list windows open too.
             if (mapview::ShowObjectProperties(hit.Kind, n)) return true;
-            core::ShowNotAvailable("Properties");
+            core::ShowNotAvailable(core::ResourceString("Properties"));
             return false;
     }
 }

@@ -173,7 +173,7 @@ std::string ResolveParameterFile(const std::string& param, const std::string& fo
     if (core::FileExists(param)) return param;
     const std::string inFolder = folder + "/" + core::ExtractFileName(param);
     if (core::FileExists(inFolder)) return inFolder;
-    platform::ShowMessage("Parameter -  " + param + "  -  not found");
+    platform::ShowMessage(core::ResourceString("Parameter -  %1  -  not found", {param}));
     return "";
 }
 

@@ -322,7 +322,7 @@ void RegisterToolCommands(app::TfmMainForm& form, app::ToolHost& host)
     core::RegisterCommand("bLineClick", [&host] { app::CursorLineCommand(host); });
     core::RegisterCommand("bDragMapClick", [&host] { app::DragLockCommand(host); });
     core::RegisterCommand("AreaCalculation1Click", [&host] {
-        if (!app::AreaCalculationCommand(host)) core::ShowNotAvailable("Area Calculation");
+        if (!app::AreaCalculationCommand(host)) core::ShowNotAvailable(core::ResourceString("Area Calculation"));
     });
     if (form.MapMenu)
         QObject::connect(form.MapMenu, &QMenu::aboutToShow, &form, [&host] { app::MapMenuPopup(host); });
@@ -430,7 +430,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
                              : core::FindForm("fmZoom");
         if (down && !zoom) {
             b->setChecked(false);
-            core::ShowNotAvailable("Zoom Window");
+            core::ShowNotAvailable(core::ResourceString("Zoom Window"));
             return;
         }
         if (zoom) zoom->setVisible(down);

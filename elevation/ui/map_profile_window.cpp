@@ -138,7 +138,7 @@ void TfmMapprofile::bCreateClick()
     };
     // The track grows on the map as it is made.
     auto progress = [](int n, int total) {
-        data::StoreStatus().SetStatusText(0, "Point " + std::to_string(n) + " of " + std::to_string(total));
+        data::StoreStatus().SetStatusText(0, platform::FromQString(tr("Point %1 of %2").arg(n).arg(total)));
         data::StoreMapView().RepaintMap();
         data::StoreStatus().ProcessMessages();
     };
@@ -156,7 +156,7 @@ void TfmMapprofile::bCreateClick()
         case ProfileResult::Done:
             break;
     }
-    data::StoreStatus().SetStatusText(0, "Track Done");
+    data::StoreStatus().SetStatusText(0, platform::FromQString(tr("Track Done")));
     UpdateButtons();
     data::StoreMapView().RepaintMap();
 }

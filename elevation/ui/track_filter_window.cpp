@@ -161,7 +161,7 @@ void TfmTrackFilter::bLoadClick()
     KeepFolderOf(dialog.FileName);
     TrackFilterSetup s;
     if (!ReadTrackFilterSetup(dialog.FileName, s)) {
-        platform::ShowMessage("Cannot open file \"" + dialog.FileName + "\"");
+        platform::ShowMessage(core::ResourceString("Cannot open file \"%1\"", {dialog.FileName}));
         return;
     }
     ShowSetup(s);

@@ -372,7 +372,7 @@ void TfmMapCreate::bAdjustClick()
 {
     TfmMCadjust adjust(this);
     core::TheFormOwner().Adopt(&adjust);
-    adjust.AdjustChanged = [this](bool active) { ui->bAdjust->setText(active ? "Adjust *" : "Adjust"); };
+    adjust.AdjustChanged = [this](bool active) { ui->bAdjust->setText(active ? tr("Adjust *") : tr("Adjust")); };
     adjust.exec();
 }
 

@@ -2,6 +2,7 @@
 #include "mapview/ui/create_map_view_window.h"
 
 #include "mapview/ui/map_frame.h"
+#include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ TfmCrMapView::TfmCrMapView(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     auto* layout = new QVBoxLayout(this);
     auto* label1 = new QLabel(tr("Creating MapView Image - please wait"), this);
     label1->setObjectName("Label1");
-    Label2 = new QLabel("0 of 0", this);
+    Label2 = new QLabel(tr("%1 of %2").arg(0).arg(0), this);
     Label2->setObjectName("Label2");
     bClose = new QPushButton(tr("Cancel"), this);
     bClose->setObjectName("bClose");
@@ -41,7 +42,7 @@ void TfmCrMapView::Prepare(const images::MapViewImageJob& job, images::Bitmap& t
     target_ = &target;
     scale_ = scale;
     cancel_ = false;
-    Label2->setText("0 of 0");
+    Label2->setText(tr("%1 of %2").arg(0).arg(0));
     bClose->setText(tr("Cancel"));
 }
 
@@ -55,13 +56,13 @@ bool TfmCrMapView::Run(const images::MapViewImageJob& job, images::Bitmap& targe
 {
     Prepare(job, target, scale);
     MapFrame* frame = CurrentMapFrame();
-    if (frame) frame->SetStatusText(0, "Creating MapView Image");
+    if (frame) frame->SetStatusText(0, platform::FromQString(tr("Creating MapView Image")));
     exec();
     if (frame) frame->SetStatusText(0, "");
     return !cancel_;
 }
 
-bool TfmCrMapView::Finished() const { return bClose->text() == "OK"; }
+bool TfmCrMapView::Finished() const { return bClose->text() == tr("OK"); }
 
 void TfmCrMapView::showEvent(QShowEvent* event)
 {
@@ -75,12 +76,12 @@ void TfmCrMapView::Timer1Timer()
     job_.draw(*target_, scale_, *this);
     target_ = nullptr;
     Label2->setText(cancel_ ? tr("Cancelled ...") : tr("Done") + " ...");
-    bClose->setText("OK");
+    bClose->setText(tr("OK"));
 }
 
 void TfmCrMapView::ShowRow(int row, int rows)
 {
-    Label2->setText(QString::number(row) + " of " + QString::number(rows));
+    Label2->setText(tr("%1 of %2").arg(row).arg(rows));
     QCoreApplication::processEvents();
 }
 

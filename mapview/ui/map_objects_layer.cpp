@@ -188,7 +188,7 @@ void MapObjectsLayer::ReportPlacementError()
 {
     if (placementErrorShown_) return;
     placementErrorShown_ = true;
-    platform::Dialogs().MessageDlg(kPlacementError, platform::MsgDlgType::Error, platform::mbOK);
+    platform::Dialogs().MessageDlg(core::ResourceString(kPlacementError), platform::MsgDlgType::Error, platform::mbOK);
 }
 
 // Map pixel of a position at the current zoom; false (with the once-per-redraw error for
@@ -819,7 +819,7 @@ void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
     data::TTrackPointRec* point =
         data::InsertTrackPointAfter(hit.TrackPoint.Get(), 0, platform::GetClock().Now(), core::NoAltitude, lon, lat);
     if (!point || !CreateTrackPointControl(point, "visible")) {
-        platform::Dialogs().MessageDlg("There are no more free TrackPoints to Allocate",
+        platform::Dialogs().MessageDlg(core::ResourceString("There are no more free TrackPoints to Allocate"),
                                        platform::MsgDlgType::Error, platform::mbOK);
         return;
     }

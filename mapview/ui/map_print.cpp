@@ -1,6 +1,7 @@
 // The map print run: area, scale, pages and strips onto one print document.
 #include "mapview/ui/map_print.h"
 
+#include "core/globals.h"
 #include "images/bitmap.h"
 #include "mapview/print_strip_source.h"
 #include "mapview/ui/map_renderer.h"
@@ -18,6 +19,8 @@ using platform::MsgDlgType;
 
 void Error(const std::string& text) { platform::MessageDlg(text, MsgDlgType::Error, platform::mbOK); }
 
+void Error(const char* english) { Error(core::ResourceString(english)); }
+
 PrinterGeometry GeometryOf(const platform::PrintDevice& device)
 {
     const QRect printable = device.PrintableRect();
@@ -30,8 +33,6 @@ PrinterGeometry GeometryOf(const platform::PrintDevice& device)
             printable.width(),
             printable.height()};
 }
-
-std::string PagesText(int pages) { return "With the Scale Specified this Map will produce " + std::to_string(pages); }
 
 // Puts the printer's orientation back however the run ends.
 class OrientationKeeper {
@@ -55,7 +56,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
     auto aborted = [&host] { return host.Aborted && host.Aborted(); };
     int printed = 0;
     auto finish = [&] {
-        status("Printing Finished - " + std::to_string(printed) + " Pages");
+        status(core::ResourceString("Printing Finished - %1 Pages", {std::to_string(printed)}));
         return printed;
     };
 
@@ -68,7 +69,8 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
     double imagePixelsPerMm = 0;
     if (toScale) {
         if (scene.metresPerPixel == 0) {
-            platform::MessageDlg("Cannot Print this map to scale", MsgDlgType::Information, platform::mbOK);
+            platform::MessageDlg(core::ResourceString("Cannot Print this map to scale"), MsgDlgType::Information,
+                                 platform::mbOK);
             return finish();
         }
         imagePixelsPerMm = ScaleImagePixelsPerMm(ParseScaleText(request.scaleText).value_or(0), scene.metresPerPixel);
@@ -89,11 +91,15 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
     const int needed = PagesNeeded(area, tile);
     switch (JudgePageCount(needed)) {
         case PageCountVerdict::Refuse:
-            Error(PagesText(needed) + " pages of print and will be Aborted");
+            Error(core::ResourceString(
+                "With the Scale Specified this Map will produce %1 pages of print and will be Aborted",
+                {std::to_string(needed)}));
             return finish();
         case PageCountVerdict::Ask:
-            if (platform::MessageDlg(PagesText(needed) + " pages of print\r\n\r\nContinue ?", MsgDlgType::Warning,
-                                     platform::mbYesNo) != platform::ModalResult::Yes)
+            if (platform::MessageDlg(core::ResourceString("With the Scale Specified this Map will produce %1 pages of "
+                                                          "print\r\n\r\nContinue ?",
+                                                          {std::to_string(needed)}),
+                                     MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes)
                 return finish();
             break;
         case PageCountVerdict::Print:
@@ -107,7 +113,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             pages.emplace_back(number, &plan[std::size_t(number - 1)]);
     if (pages.empty()) return finish();
 
-    if (!device.BeginDocument(platform::ToQString("Printing Map - " + scene.mapName))) {
+    if (!device.BeginDocument(platform::ToQString(core::ResourceString("Printing Map - %1", {scene.mapName})))) {
         platform::ReportPrintNotStarted();
         return finish();
     }
@@ -117,8 +123,8 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
         if (printed > 0) device.NewPage();
         ++printed;
         for (const PrintStrip& strip : page.strips) {
-            status("Printing Page - " + std::to_string(number) + " of " + std::to_string(needed) +
-                   "   Press Esc to Abort");
+            status(core::ResourceString("Printing Page - %1 of %2   Press Esc to Abort",
+                                        {std::to_string(number), std::to_string(needed)}));
             if (aborted()) {
                 device.EndDocument();
                 return finish();

@@ -269,7 +269,7 @@ void TfmPrintDRG::bPrintClick()
     request.selection = PrintState().selection;
     if (const std::string refusal = CheckMapPrintRequest(request.mode, request.scaleText, request.selection);
         !refusal.empty()) {
-        platform::MessageDlg(refusal, platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::ResourceString(refusal), platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
     request.landscape = rgOrientation->checkedId() == 1;

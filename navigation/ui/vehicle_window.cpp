@@ -343,12 +343,13 @@ void TfmMultiTrack::bPropertiesClick()
 {
     QTreeWidgetItem* row = VehicleList->currentItem();
     if (!row || !row->isSelected()) {
-        platform::MessageDlg("There is no Vehicle Selected", platform::MsgDlgType::Warning, platform::mbOK);
+        platform::MessageDlg(platform::FromQString(tr("There is no Vehicle Selected")), platform::MsgDlgType::Warning,
+                             platform::mbOK);
         return;
     }
     const int slot = SelectedSlot(platform::FromQString(row->text(0)));
     if (slot == 0) {
-        platform::ShowMessage("Vehicle not found");
+        platform::ShowMessage(platform::FromQString(tr("Vehicle not found")));
         return;
     }
     TfmMtProperties dialog(this);
@@ -358,13 +359,13 @@ void TfmMultiTrack::bPropertiesClick()
 
 void TfmMultiTrack::bDeleteClick()
 {
-    if (platform::MessageDlg("Delete the Selected Vehicles", platform::MsgDlgType::Confirmation, platform::mbYesNo) !=
-        platform::ModalResult::Yes)
+    if (platform::MessageDlg(platform::FromQString(tr("Delete the Selected Vehicles")),
+                             platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     VehicleList->setSortingEnabled(false);
     for (QTreeWidgetItem* row : VehicleList->selectedItems()) {
         if (!DeleteVehicle(platform::FromQString(row->text(0)))) {
-            platform::ShowMessage("Vehicle not found");
+            platform::ShowMessage(platform::FromQString(tr("Vehicle not found")));
             break;
         }
         row->setText(0, tr("Deleted"));

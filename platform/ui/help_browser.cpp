@@ -59,7 +59,7 @@ bool ShowHelpWindowTopic(const std::string& folder, const std::string& topic)
         helpWindow = new QWidget(helpOwner, Qt::Dialog);
         helpWindow->setAttribute(Qt::WA_DeleteOnClose);
         helpWindow->setObjectName(QStringLiteral("HelpWindow"));
-        helpWindow->setWindowTitle(QStringLiteral("Help"));
+        helpWindow->setWindowTitle(HelpPane::tr("Help"));
         helpWindow->resize(760, 560);
         auto* layout = new QVBoxLayout(helpWindow);
         layout->setContentsMargins(0, 0, 0, 0);

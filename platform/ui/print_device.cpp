@@ -3,7 +3,9 @@
 #include "platform/ui/print_device.h"
 
 #include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -92,14 +94,17 @@ bool ChoosePrintDestination(QPrinter& printer, QWidget* parent)
 {
     if (!RunPrintDialog(printer, parent)) return false;
     if (PrinterHasDestination(printer)) return true;
-    MessageDlg("Nothing was printed: there is no printer, and no file was chosen to print to.", MsgDlgType::Warning,
-               mbOK);
+    MessageDlg(FromQString(QCoreApplication::translate(
+                   "Dialogs", "Nothing was printed: there is no printer, and no file was chosen to print to.")),
+               MsgDlgType::Warning, mbOK);
     return false;
 }
 
 void ReportPrintNotStarted()
 {
-    MessageDlg("Nothing was printed: the printer did not start the document.", MsgDlgType::Error, mbOK);
+    MessageDlg(FromQString(QCoreApplication::translate("Dialogs",
+                                                       "Nothing was printed: the printer did not start the document.")),
+               MsgDlgType::Error, mbOK);
 }
 
 }  // namespace platform

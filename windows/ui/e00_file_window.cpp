@@ -33,7 +33,7 @@ TfmE00File::~TfmE00File() = default;
 void TfmE00File::bOpenClick()
 {
     platform::FileDialog open;
-    open.Title = "Import E00 File";
+    open.Title = platform::FromQString(tr("Import E00 File"));
     open.Filter = "E00 File (*.e00)|*.e00";
     open.Options |= platform::ofAllowMultiSelect;
     open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kE00FileSection, "Path", "")}));

@@ -192,7 +192,7 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         }
         row({QString::number(slot), ToQString(wp.Name), p.zone, p.first, p.second, altitude,
              ToQString(wp.Description)});
-        Status("Waypoint " + std::to_string(slot) + " Printed");
+        Status(core::ResourceString("Waypoint %1 Printed", {std::to_string(slot)}));
     }
     print.AdvanceLine();
     print.SelectPrintFont("Arial", 12, {true});
@@ -208,11 +208,11 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         const bool none = feature.WaypointNumber == -1;
         row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : ToQString(feature.WaypointName),
              p.zone, p.first, p.second, "", ToQString(feature.Name)});
-        Status("Map Feature Waypoint " + std::to_string(f) + " Printed");
+        Status(core::ResourceString("Map Feature Waypoint %1 Printed", {std::to_string(f)}));
     }
     PrintRowsRule(print);
     print.EndPrintJob();
-    Status("Waypoints Printed");
+    Status(core::ResourceString("Waypoints Printed"));
     return true;
 }
 
@@ -258,13 +258,13 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
             if (block[i].printed) print.PrintText(values[i], start + x[i], kSame);
         if (right) print.AdvanceLine();
         right = !right;
-        Status("Event " + std::to_string(e) + " Printed");
+        Status(core::ResourceString("Event %1 Printed", {std::to_string(e)}));
     }
     // A left-block event alone on the last line.
     if (right) print.AdvanceLine();
     PrintRowsRule(print);
     print.EndPrintJob();
-    Status("Events Printed");
+    Status(core::ResourceString("Events Printed"));
     return true;
 }
 
@@ -337,7 +337,7 @@ bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
     }
     PrintRowsRule(print);
     print.EndPrintJob();
-    Status("Routes Printed");
+    Status(core::ResourceString("Routes Printed"));
     return true;
 }
 

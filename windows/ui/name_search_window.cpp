@@ -332,7 +332,7 @@ void TfmNameSearch::bLoadClick()
 {
     StopNamePlotting();
     platform::FileDialog open;
-    open.Title = "Open Name Database";
+    open.Title = platform::FromQString(tr("Open Name Database"));
     open.Filter = "Name Database (*.names)|*.names";
     open.SetInitialDir(core::ReadIniString(kNameSearchSection, "Last Path", DefaultNamesFolder()));
     if (!open.Execute()) {
@@ -382,7 +382,7 @@ bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
         return false;
     }
     if (!written) {
-        platform::ShowMessage("Cannot write to " + path_);
+        platform::ShowMessage(core::ResourceString("Cannot write to %1", {path_}));
         return false;
     }
     records_[std::size_t(index)].Lat = lat, records_[std::size_t(index)].Lon = lon;

@@ -43,7 +43,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
     connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
         std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
-        if (!platform::SelectFolder("VazoRadu Folder", folder)) return;
+        if (!platform::SelectFolder(platform::FromQString(tr("VazoRadu Folder")), folder)) return;
         ui->cVazoRaduPath->setText(platform::ToQString(folder));
         cVazoRaduPathChange();
     });

@@ -141,7 +141,7 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
     cAltitude = Edit(this, "cAltitude", tr("Altitude"), 10);
     cAltUnit = new QComboBox(this);
     cAltUnit->setObjectName("cAltUnit");
-    cAltUnit->addItems({QStringLiteral("Meters"), QStringLiteral("Feet")});
+    cAltUnit->addItems({Q(core::ResourceString("Meters")), Q(core::ResourceString("Feet"))});
     fields->addWidget(cAltitude);
     fields->addWidget(cAltUnit);
     auto* buttons = new QHBoxLayout;

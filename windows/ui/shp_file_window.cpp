@@ -38,7 +38,7 @@ TfmShpFile::~TfmShpFile() = default;
 void TfmShpFile::bOpenClick()
 {
     platform::FileDialog open;
-    open.Title = "Import Shape File";
+    open.Title = platform::FromQString(tr("Import Shape File"));
     open.Filter = "Shape File (*.shp)|*.shp";
     open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kShpFileSection, "Path", "")}));
     if (open.Execute() && !open.ChosenFiles.empty()) {

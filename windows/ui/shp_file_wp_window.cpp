@@ -45,7 +45,7 @@ void ChooseFields(const std::vector<std::string>& fields, bool points, std::stri
     auto list = [&](const char* objectName) {
         auto* box = new QComboBox(&dialog);
         box->setObjectName(objectName);
-        box->addItem(QStringLiteral("None"));
+        box->addItem(QObject::tr("None"));
         for (const std::string& f : fields) box->addItem(platform::ToQString(f));
         return box;
     };
@@ -63,8 +63,12 @@ void ChooseFields(const std::vector<std::string>& fields, bool points, std::stri
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     form->addRow(buttons);
     dialog.exec();
-    name = platform::FromQString(cNameField->currentText());
-    desc = platform::FromQString(cDescField->currentText());
+    // The first item is the shown "None": the importer knows it by its English name.
+    auto chosen = [](const QComboBox* box) {
+        return box->currentIndex() <= 0 ? std::string("None") : platform::FromQString(box->currentText());
+    };
+    name = chosen(cNameField);
+    desc = chosen(cDescField);
 }
 
 }  // namespace
@@ -97,7 +101,7 @@ TfmShpFileWp::~TfmShpFileWp() { data::SetOnMapTestHook(nullptr); }
 void TfmShpFileWp::bOpenClick()
 {
     platform::FileDialog open;
-    open.Title = "Import Shape File";
+    open.Title = platform::FromQString(tr("Import Shape File"));
     open.Filter = "Shape File (*.shp)|*.shp";
     open.Options |= platform::ofAllowMultiSelect;
     open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kShpFileWpSection, "Path", "")}));

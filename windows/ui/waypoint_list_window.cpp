@@ -248,7 +248,7 @@ void TfmWpView::RefreshList(bool keepSelection)
     QTreeWidgetItem* header = ui->WpView->headerItem();
     header->setText(cFirst, Q(captions.First));
     header->setText(cSecond, Q(captions.Second));
-    header->setText(cAlt, core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)");
+    header->setText(cAlt, core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? tr("Alt(m)") : tr("Alt(ft)"));
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         if (!data::IsUsedSlot(data::WaypointTable[n])) continue;
         auto* row = new QTreeWidgetItem(ui->WpView);
