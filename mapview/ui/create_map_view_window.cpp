@@ -41,6 +41,7 @@ void TfmCrMapView::Prepare(const images::MapViewImageJob& job, images::Bitmap& t
     target_ = &target;
     scale_ = scale;
     cancel_ = false;
+    finished_ = false;
     Label2->setText("0 of 0");
     bClose->setText(tr("Cancel"));
 }
@@ -61,7 +62,7 @@ bool TfmCrMapView::Run(const images::MapViewImageJob& job, images::Bitmap& targe
     return !cancel_;
 }
 
-bool TfmCrMapView::Finished() const { return bClose->text() == "OK"; }
+bool TfmCrMapView::Finished() const { return finished_; }
 
 void TfmCrMapView::showEvent(QShowEvent* event)
 {
@@ -75,7 +76,8 @@ void TfmCrMapView::Timer1Timer()
     job_.draw(*target_, scale_, *this);
     target_ = nullptr;
     Label2->setText(cancel_ ? tr("Cancelled ...") : tr("Done") + " ...");
-    bClose->setText("OK");
+    finished_ = true;
+    bClose->setText(tr("OK"));
 }
 
 void TfmCrMapView::ShowRow(int row, int rows)
