@@ -2,23 +2,23 @@
 // choice box still does its job, and no text a window shows is left in English.
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/receiver_tables.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/box_label.h"
 #include "core/ui/form_registry.h"
-#include "core/receiver_tables.h"
-#include "core/string_helpers.h"
 #include "data/object_tables.h"
 #include "data/place_names.h"
 #include "data/point_sets.h"
 #include "data/shapefile_export.h"
 #include "data/track_store.h"
 #include "elevation/track_profile.h"
+#include "elevation/ui/elevation_display_window.h"
+#include "elevation/ui/track_graph_window.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_symbols.h"
 #include "mapmaking/import_defaults.h"
 #include "mapmaking/ui/import_defaults_window.h"
-#include "elevation/ui/elevation_display_window.h"
-#include "elevation/ui/track_graph_window.h"
 #include "navigation/ui/compass_rose.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_tool_windows.h"
@@ -42,7 +42,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
