@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/distance_bearing.h"
 #include "core/globals.h"
 #include "data/object_stores.h"
@@ -155,7 +156,7 @@ double DistanceUnitMetres(const std::string& unit)
         {"Yards", 3 * 0.3048},   {"Miles", 1.609344 * 1000}, {"Nautical Miles", 1.852 * 1000},
     };
     for (const auto& [name, metres] : kUnits)
-        if (unit == name) return metres;
+        if (core::IsUnit(unit, name)) return metres;
     return 0;
 }
 

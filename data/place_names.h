@@ -90,7 +90,7 @@ SearchCircle& SearchCircleState();
 void ResetSearchCircle();
 
 // Metres in one of the distance units of the advanced search ("Meters", "Kilometers", "Feet",
-// "Yards", "Miles", "Nautical Miles"); 0 for another text.
+// "Yards", "Miles", "Nautical Miles", or the language's texts for them); 0 for another text.
 double DistanceUnitMetres(const std::string& unit);
 
 }  // namespace data

@@ -13,9 +13,9 @@ namespace {
 
 double ElapsedInUnit(double days, const std::string& unit)
 {
-    if (unit == "Seconds") return days * 24 * 60 * 60;
-    if (unit == "Minutes") return days * 1440;
-    if (unit == "Hours") return days * 24;
+    if (core::IsUnit(unit, "Seconds")) return days * 24 * 60 * 60;
+    if (core::IsUnit(unit, "Minutes")) return days * 1440;
+    if (core::IsUnit(unit, "Hours")) return days * 24;
     return days;
 }
 

@@ -2,13 +2,14 @@
 #include "windows/area_units.h"
 
 #include "core/string_helpers.h"
+#include "core/units.h"
 
 namespace windows {
 
 const AreaUnit* FindAreaUnit(const std::string& name)
 {
     for (const AreaUnit& unit : AreaUnits)
-        if (name == unit.Name) return &unit;
+        if (core::IsUnit(name, unit.Name)) return &unit;
     return nullptr;
 }
 

@@ -16,7 +16,7 @@ inline constexpr AreaUnit AreaUnits[] = {
     {"Acres", 0.000247104393, 1},
 };
 
-// The unit of that name, nullptr when none has it.
+// The unit of that name or of the language's text for it, nullptr when none has it.
 const AreaUnit* FindAreaUnit(const std::string& name);
 // The area in the unit as the window shows it.
 std::string AreaText(double squareMetres, const AreaUnit& unit);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -48,7 +49,7 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     cElevation = box("cElevation", 90);
     cUnit = new QComboBox(body);
     cUnit->setObjectName("cUnit");
-    cUnit->addItems({tr("Meters"), tr("Feet")});
+    for (const char* unit : {"Meters", "Feet"}) cUnit->addItem(platform::ToQString(core::ResourceString(unit)));
     cFileName = box("cFileName", 160);
     cResolution = box("cResolution", 90);
     grid->addWidget(cElevation, 0, 0);
@@ -72,8 +73,7 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
     WinRoller1->SetRemainHeight(cElevation->geometry().bottom() + 1 + 5);
     core::RestoreFormPlace(*this, kElevationDisplaySection, 100, 100);
     elevationDisplayCurrent = this;
-    const int unit =
-        cUnit->findText(platform::ToQString(core::ReadIniString(kElevationDisplaySection, "Unit", "Meters")));
+    const int unit = core::FindShownItem(*cUnit, core::ReadIniString(kElevationDisplaySection, "Unit", "Meters"));
     cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
 
     installEventFilter(this);
@@ -127,7 +127,7 @@ void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::
         cResolution->SetCaption({});
         return;
     }
-    if (cUnit->currentText() == tr("Feet")) elevation *= kElevationDisplayFeetPerMetre;
+    if (cUnit->currentIndex() == 1) elevation *= kElevationDisplayFeetPerMetre;  // "Meters", then "Feet"
     cElevation->SetCaption(platform::ToQString(core::FormatFixed(elevation, 15, 0)));
     cFileName->SetCaption(platform::ToQString(core::ExtractFileName(fileName)));
     cResolution->SetCaption(platform::ToQString(resolution));

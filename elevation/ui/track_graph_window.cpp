@@ -19,6 +19,7 @@
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "data/elevation_source.h"
 #include "data/track_dates.h"
@@ -46,7 +47,7 @@ QString Fixed(double value, int digits)
 
 void SelectText(QComboBox* combo, const std::string& text)
 {
-    const int i = combo->findText(platform::ToQString(text));
+    const int i = core::FindShownItem(*combo, text);
     combo->setCurrentIndex(i < 0 ? 0 : i);
 }
 

@@ -42,6 +42,7 @@ void TfmCrMapView::Prepare(const images::MapViewImageJob& job, images::Bitmap& t
     target_ = &target;
     scale_ = scale;
     cancel_ = false;
+    finished_ = false;
     Label2->setText(tr("%1 of %2").arg(0).arg(0));
     bClose->setText(tr("Cancel"));
 }
@@ -62,7 +63,7 @@ bool TfmCrMapView::Run(const images::MapViewImageJob& job, images::Bitmap& targe
     return !cancel_;
 }
 
-bool TfmCrMapView::Finished() const { return bClose->text() == tr("OK"); }
+bool TfmCrMapView::Finished() const { return finished_; }
 
 void TfmCrMapView::showEvent(QShowEvent* event)
 {
@@ -76,6 +77,7 @@ void TfmCrMapView::Timer1Timer()
     job_.draw(*target_, scale_, *this);
     target_ = nullptr;
     Label2->setText(cancel_ ? tr("Cancelled ...") : tr("Done") + " ...");
+    finished_ = true;
     bClose->setText(tr("OK"));
 }
 

@@ -46,6 +46,7 @@ private:
     images::Bitmap* target_ = nullptr;
     double scale_ = 1;
     bool cancel_ = false;
+    bool finished_ = false;  // drawn: the button closes the window
 };
 
 }  // namespace mapview

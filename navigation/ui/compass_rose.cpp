@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/ui/color_combo.h"
+#include "core/units.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
 #include "data/map_calibration.h"
@@ -19,7 +20,11 @@ namespace navigation {
 
 double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle)
 {
-    // Looked for in this order, each word found overriding the one before.
+    // One of the list's choices, in English or in the language; otherwise the words looked
+    // for in this order, each word found overriding the one before.
+    const std::pair<const char*, double> choices[] = {{"True North", 0.0}, {"Magnetic North", variation}, {"Course", course}};
+    for (const auto& [choice, value] : choices)
+        if (core::IsUnit(direction, choice)) return value - northAngle;
     double turn = 0;
     const std::pair<std::string, double> words[] = {{core::ResourceString("True"), 0.0},
                                                     {core::ResourceString("Magnetic"), variation},

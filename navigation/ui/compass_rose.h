@@ -11,9 +11,10 @@ class QPainter;
 
 namespace navigation {
 
-// The turn of the ring in degrees: the direction text is searched for "True", "Magnetic"
-// and "Course" in this order and the last word found decides, wherever it stands in the
-// text; a text with none of them turns it by 0.
+// The turn of the ring in degrees: a direction that is one of the list's choices ("True
+// North", "Magnetic North", "Course", or the language's texts for them) decides; another
+// text is searched for "True", "Magnetic" and "Course" in this order and the last word
+// found decides, wherever it stands in the text; a text with none of them turns it by 0.
 double CompassRoseTurn(const std::string& direction, double course, double variation, double northAngle);
 
 struct CompassRosePlace {

@@ -307,7 +307,7 @@ void TfmSetActiveRoute::FillRouteList()
 
 void TfmSetActiveRoute::bSetClick()
 {
-    if (RouteList->count() > 0 && RouteList->item(0)->text().startsWith('N')) return;
+    if (RouteList->count() > 0 && RouteList->item(0)->text() == tr("No Routes are loaded")) return;
     const QListWidgetItem* item = RouteList->currentItem();
     if (!item) {
         platform::MessageDlg(core::ResourceString("Route Not Selected"), platform::MsgDlgType::Warning,

@@ -277,7 +277,7 @@ void TfmLegDistance::AddLeg(double metres)
     int decimals = 0;
     QString shown = cUnit->currentText();
     for (const Unit& u : kUnits)
-        if (unit == core::ResourceString(u.name)) {
+        if (core::IsUnit(unit, u.name)) {
             value = metres * u.factor;
             decimals = u.decimals;
             if (u.shown) shown = QString::fromLatin1(u.shown);

@@ -1,6 +1,7 @@
 #include "windows/ui/adv_name_search_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -34,7 +35,7 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     core::RestoreFormPlace(*this, kSection, 100, 100);
     if (search_) search_->SetRadiusFilter(false, core::NoPosition, core::NoPosition, 0);
-    ui->cDistanceUnit->setCurrentText(platform::ToQString(core::ReadIniString(kSection, "Units", "Kilometers")));
+    core::SelectShownItem(*ui->cDistanceUnit, core::ReadIniString(kSection, "Units", "Kilometers"));
     ui->cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));
     ui->cDraw->setChecked(core::ReadIniBool(kSection, "Draw", true));
     ui->cHatch->setChecked(core::ReadIniBool(kSection, "Hatch", true));

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
@@ -45,7 +46,7 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     units->setObjectName("units");
     units->SetLabelCaption(tr("Units"));
     units->SetLabelAlignment(1);
-    for (const AreaUnit& unit : AreaUnits) units->addItem(QString::fromLatin1(unit.Name));
+    for (const AreaUnit& unit : AreaUnits) units->addItem(platform::ToQString(core::ResourceString(unit.Name)));
     Area1 = new core::TdpnLEdit(this);
     Area1->setObjectName("Area1");
     Area1->SetLabelCaption(tr("Area"));
@@ -78,7 +79,7 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addLayout(buttons);
     (new core::TWinRoller(this))->SetEnabled(true);
 
-    units->SetText(platform::ToQString(core::ReadIniString(kAreaCalcSection, "Units", "Square Meters")));
+    core::SelectShownItem(*units, core::ReadIniString(kAreaCalcSection, "Units", "Square Meters"));
     unitsChange();
     core::RestoreFormPlace(*this, kAreaCalcSection, 100, 100);
     connect(units, &QComboBox::currentTextChanged, this, [this] { unitsChange(); });

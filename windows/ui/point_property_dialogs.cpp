@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/shown_items.h"
 #include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/object_stores.h"
@@ -156,7 +157,7 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    cAltUnit->setCurrentText(Q(core::ReadIniString(kTpSection, "Altitude Unit", core::ResourceString("Meters"))));
+    core::SelectShownItem(*cAltUnit, core::ReadIniString(kTpSection, "Altitude Unit", "Meters"));
     connect(cAltUnit, &QComboBox::currentTextChanged, this, &TfmTpProperties::cAltUnitChange);
     connect(bSave, &QPushButton::clicked, this, &TfmTpProperties::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -178,14 +179,14 @@ void TfmTpProperties::Load(const data::HeldTrackPoint& held)
     cAltitude->setText(point->Altitude == core::NoAltitude
                            ? QString()
                            : Q(core::TrimBlanks(core::FormatFixed(
-                                 core::FeetToMetersIfMetric(S(cAltUnit->currentText()), point->Altitude), 15, 1))));
+                                 InFeet() ? point->Altitude : point->Altitude * 0.3048, 15, 1))));
 }
 
 void TfmTpProperties::cAltUnitChange()
 {
     const std::string text = S(cAltitude->text());
     if (core::IsBlank(text)) return;
-    const double value = core::TextToFloat(text) * (cAltUnit->currentText() == "Feet" ? kFeetPerMetre : 0.3048);
+    const double value = core::TextToFloat(text) * (InFeet() ? kFeetPerMetre : 0.3048);
     cAltitude->setText(Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
 }
 
@@ -210,7 +211,7 @@ void TfmTpProperties::bSaveClick()
             point->Altitude = core::NoAltitude;
         else
             point->Altitude =
-                float(core::TextToFloat(text) * (cAltUnit->currentText() == "Meters" ? kFeetPerMetre : 1.0));
+                float(core::TextToFloat(text) * (InFeet() ? 1.0 : kFeetPerMetre));
         if (point->Control) RepositionPointControls();
         // The point's own track changed: a point of another track than the active one,
         // edited from its list, would otherwise pass the exit question unsaved.

@@ -51,6 +51,8 @@ public:
     void bSaveClick();
 
 private:
+    // The altitude list holds metres, then feet.
+    bool InFeet() const { return cAltUnit->currentIndex() == 1; }
     data::HeldTrackPoint point_;
     double lat_ = 0, lon_ = 0, date_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "windows/ui/project_waypoint_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -70,9 +71,9 @@ TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
     form->addRow(buttons);
 
     core::RestoreFormPlace(*this, kProjectWaypointSection, 100, 100);
-    cProjection->setCurrentText(Q(core::ReadIniString(kProjectWaypointSection, "Projection", "Lat/Lon")));
-    cUnit->setCurrentText(Q(core::ReadIniString(kProjectWaypointSection, "Units", core::ResourceString("Kilometers"))));
-    cMT->setCurrentText(Q(core::ReadIniString(kProjectWaypointSection, "True or Mag", "True")));
+    core::SelectShownItem(*cProjection, core::ReadIniString(kProjectWaypointSection, "Projection", "Lat/Lon"));
+    core::SelectShownItem(*cUnit, core::ReadIniString(kProjectWaypointSection, "Units", "Kilometers"));
+    core::SelectShownItem(*cMT, core::ReadIniString(kProjectWaypointSection, "True or Mag", "True"));
     FillProjectWpList();
 
     connect(bRefreshWp, &QPushButton::clicked, this, &TfmProjectWp::FillProjectWpList);

@@ -1,6 +1,7 @@
 #include "windows/ui/shp_file_wp_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -85,8 +86,8 @@ void InstallShapeFieldsChooser(bool typeField)
 TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmShpFileWp>())
 {
     ui->setupUi(this);
-    ui->cType->setCurrentText(platform::ToQString(core::ReadIniString(kShpFileWpSection, "Type", "Points")));
-    ui->cAppend->setCurrentText(platform::ToQString(core::ReadIniString(kShpFileWpSection, "Append", "Replace")));
+    core::SelectShownItem(*ui->cType, core::ReadIniString(kShpFileWpSection, "Type", "Points"));
+    core::SelectShownItem(*ui->cAppend, core::ReadIniString(kShpFileWpSection, "Append", "Replace"));
     ui->cOnMap->setChecked(core::ReadIniString(kShpFileWpSection, "On Map", "yes") == "yes");
     core::RestoreFormPlace(*this, kShpFileWpSection, 100, 100);
     data::SetOnMapTestHook(OnLoadedMap);
@@ -107,7 +108,7 @@ void TfmShpFileWp::bOpenClick()
     open.SetInitialDir(core::UserFilesFolder({core::ReadIniString(kShpFileWpSection, "Path", "")}));
     if (!open.Execute()) return;
     data::ShapefileImportChoice choice;
-    choice.Points = ui->cType->currentText() == QStringLiteral("Points");
+    choice.Points = ui->cType->currentIndex() == 0;  // "Points", then "Waypoints"
     choice.OnlyOnMap = ui->cOnMap->isChecked();
     data::ImportShapefiles(open.ChosenFiles, ui->cAppend->currentIndex() == 0, choice);
     if (!open.ChosenFiles.empty())

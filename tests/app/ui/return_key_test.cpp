@@ -2,6 +2,7 @@
 // command runs that the user did not choose, no file is written and no other window opens.
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "tests/support/form_walk.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/point_property_dialogs.h"
 
@@ -59,14 +60,6 @@ std::map<QString, QByteArray> FilesIn(const QString& folder)
     return files;
 }
 
-std::set<QWidget*> ShownWindows()
-{
-    std::set<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->inherits("QMenu")) shown.insert(w);
-    return shown;
-}
-
 std::string Caption(const QAbstractButton& button) { return button.text().remove('&').toStdString(); }
 
 // What one Return did besides pressing buttons.
@@ -84,7 +77,7 @@ protected:
         window.raise();
         QCoreApplication::processEvents();
         Pressed pressed;
-        const std::set<QWidget*> shown = ShownWindows();
+        const std::set<QWidget*> shown = testsupport::ShownWindows();
         const auto files = FilesIn(dir.path());
         const size_t asked = dialogs.asked.size();
         std::set<QAbstractButton*> buttons;
@@ -115,7 +108,7 @@ protected:
         QCoreApplication::processEvents();
 
         for (const auto& c : watches) QObject::disconnect(c);
-        for (QWidget* w : ShownWindows())
+        for (QWidget* w : testsupport::ShownWindows())
             if (shown.count(w) == 0) pressed.others.push_back("window " + w->objectName().toStdString());
         for (size_t i = asked; i < dialogs.asked.size(); ++i)
             pressed.others.push_back(dialogs.asked[i].kind + " " + dialogs.asked[i].text);
@@ -130,13 +123,6 @@ protected:
             if (after.count(path) == 0) pressed.others.push_back("removed " + path.toStdString());
         return pressed;
     }
-    void CloseAllButMain()
-    {
-        for (QWidget* w : ShownWindows())
-            if (w != form) w->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 };
 
 // Every window the program makes by name: Return with the focus where the window puts it
@@ -144,16 +130,10 @@ protected:
 TEST_F(ReturnKey, PressesOnlyTheDefaultButtonInEveryWindow)
 {
     std::set<std::string> tried;
-    for (const std::string& name : core::BuiltFormNames()) {
-        SCOPED_TRACE(name);
-        QWidget* window = core::GetForm(name);
-        ASSERT_TRUE(window);
-        if (!window->isWindow()) continue;  // docked in the main window
-        window->show();
-        QCoreApplication::processEvents();
+    testsupport::WalkBuiltForms(form, [this, &tried](const std::string& name, QWidget& window) {
         const std::string expected =
             DefaultOf(name).empty() ? ButtonOf(kFocusedAtOpening, name) : DefaultOf(name);
-        const Pressed pressed = PressReturnIn(*window);  // a default button may free the window
+        const Pressed pressed = PressReturnIn(window);  // a default button may free the window
         if (expected.empty()) {
             EXPECT_EQ(pressed.buttons, std::vector<std::string>{});
             EXPECT_EQ(pressed.others, std::vector<std::string>{});
@@ -161,8 +141,7 @@ TEST_F(ReturnKey, PressesOnlyTheDefaultButtonInEveryWindow)
             tried.insert(name);
             EXPECT_EQ(pressed.buttons, std::vector<std::string>{expected});
         }
-        CloseAllButMain();
-    }
+    });
     // The windows of the table that the registry makes were tried.
     for (const char* form : {"AboutBox", "fmGetString", "fmChangePriority", "fmMtProperties"})
         EXPECT_EQ(tried.count(QString(form).toUpper().toStdString()), 1u) << form;
