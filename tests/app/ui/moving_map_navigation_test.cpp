@@ -19,6 +19,7 @@
 #include "tests/support/nmea_sentence.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -233,6 +234,28 @@ TEST_F(MovingMapNavigation, MapChangeThatStopsTheMovingMapEndsTheFixThatAskedFor
         EXPECT_EQ(data::TrackTable[1].PointCount, points);
         EXPECT_EQ(form->StatusText(0), "Moving Map is Off");
         EXPECT_EQ(form->StatusText(3), "");
+    }
+}
+
+// A fix logged to track 1 in memory only leaves it unsaved, and its file button says so;
+// logged to the track log file as well, it is kept there and the button stays as it was.
+TEST_F(MovingMapNavigation, TrackOneLoggedOnlyInMemoryShowsUnsavedOnItsFileButton)
+{
+    const QAbstractButton* button = form->Button("TrackFileButton");
+    ASSERT_NE(button, nullptr);
+    for (bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "memory and file" : "memory only");
+        core::TheSettings().AutoLogTrackToFile = toFile;
+        data::UpdateTrackFileButton(true);
+        const QString before = button->styleSheet();
+        ASSERT_NE(before, "color: red");
+        const int points = data::TrackTable[1].PointCount;
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        Fix(45.30, -29.50);
+        ASSERT_EQ(data::TrackTable[1].PointCount, points + 1);
+        EXPECT_EQ(data::TrackTable[1].TrackSaved, toFile);
+        EXPECT_EQ(button->styleSheet(), toFile ? before : QString("color: red"));
+        navigation::StopMovingMap();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "tests/support/program_fixture.h"
 
