@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -243,18 +244,23 @@ TEST_F(MovingMapNavigation, TrackOneLoggedOnlyInMemoryShowsUnsavedOnItsFileButto
 {
     const QAbstractButton* button = form->Button("TrackFileButton");
     ASSERT_NE(button, nullptr);
+    // The caption's colour, however the sheet spells it.
+    const auto captionColour = [button] {
+        return QColor::fromString(button->styleSheet().section(':', 1).remove(';').trimmed());
+    };
     for (bool toFile : {false, true}) {
         SCOPED_TRACE(toFile ? "memory and file" : "memory only");
         core::TheSettings().AutoLogTrackToFile = toFile;
         data::UpdateTrackFileButton(true);
-        const QString before = button->styleSheet();
-        ASSERT_NE(before, "color: red");
+        const QColor before = captionColour();
+        ASSERT_TRUE(before.isValid()) << button->styleSheet().toStdString();
+        ASSERT_NE(before, QColor(Qt::red));
         const int points = data::TrackTable[1].PointCount;
         ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
         Fix(45.30, -29.50);
         ASSERT_EQ(data::TrackTable[1].PointCount, points + 1);
         EXPECT_EQ(data::TrackTable[1].TrackSaved, toFile);
-        EXPECT_EQ(button->styleSheet(), toFile ? before : QString("color: red"));
+        EXPECT_EQ(captionColour(), toFile ? before : QColor(Qt::red)) << button->styleSheet().toStdString();
         navigation::StopMovingMap();
     }
 }
