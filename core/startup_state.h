@@ -10,6 +10,9 @@ struct TCursorLine {
 
 struct StartupState {
     bool StartingUp = false;  // true until the message loop runs; the program interface ignores commands meanwhile
+    // The main window has agreed to close: a load that lets events run reads no more map
+    // feature cells, and the window's own updates stop.
+    bool ProgramClosing = false;
     int EffectiveScreenWidth = 0;  // screen width scaled to 96 pixels per inch
     bool MmStartSwitch = false;
     bool MmControlSwitch = false;

@@ -9,6 +9,8 @@
 #include "data/save_prompts.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace data {
 namespace {
 
@@ -65,6 +67,16 @@ void SetRoutePoint(int waypoint, int route, int point)
     p.ForeColor = w.ForeColor;
     p.BackColor = w.BackColor;
     p.Description = w.Description;
+}
+
+int FirstFreeRoutePoint(int route)
+{
+    if (route < 0 || route > data::MaxRouteNumber) return 0;
+    const int points = std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots);
+    for (int p = 1; p <= points; ++p)
+        if (data::RouteTable[static_cast<std::size_t>(route)].Wprr[static_cast<std::size_t>(p)].WaypointNumber == 0)
+            return p;
+    return 0;
 }
 
 void LinkRoutePointsByName()

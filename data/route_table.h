@@ -17,6 +17,9 @@ int FindWaypointByName(const std::string& name);
 // Copies waypoint slot w (1..999) into point p (1..255) of route r (0..99); other
 // numbers change nothing.
 void SetRoutePoint(int waypoint, int route, int point);
+// The first point of route r (0..100) with no waypoint number among the points the routes
+// hold ("Number of Waypoints per Route"); 0 when the route is full.
+int FirstFreeRoutePoint(int route);
 // Re-links every point of the receiver's routes to its waypoint slot, by name when the
 // point has one, else by its waypoint number.
 void LinkRoutePointsByName();

@@ -164,7 +164,7 @@ void DeleteWaypoints(const char* first, bool reserved)
             if (Reserved(n) != reserved) continue;
             LowranceWaypoint empty;
             empty.Date = platform::GetClock().Now();
-            if (!LowranceSetWaypoint(n - 1, empty)) return ShowTransferStatus(TransferText("Waypoint Error"));
+            if (!LowranceSetWaypoint(n - 1, empty)) return WaypointsFailed("Waypoint Error");
             ShowTransferStatus(TransferText("Deleting Waypoint") + " " + std::to_string(n));
         }
         ShowTransferStatus(TransferText("Waypoints Deleted"));

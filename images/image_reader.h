@@ -30,6 +30,7 @@ struct ImageOpenRequest {
     ColourMode colourMode;    // for kinds that recolour as they read
     // The user's "load the whole image" choices, by kind, and the 64-bit JPEG reader.
     bool tiffWhole = false, chartWhole = false, mrsidWhole = false, ecwWhole = false, jpeg64 = false;
+    bool mrsidScrollBars = false;  // MrSID maps scroll over a bitmap of the reduced width
     int newMapFlag = 0;     // a map being calibrated (RIK maps refuse it)
     std::string mapCode;    // the map file's code: a tile sheet's series, a RIK map's piece
 };

@@ -352,8 +352,8 @@ public:
             return true;
         }
         bool viewMode = false;
-        if (!MrSidOpenForDisplay(display, fileName_, request.reductionFactor, width_, height_, viewMode,
-                                 request.colourMode))
+        if (!MrSidOpenForDisplay(display, fileName_, request.reductionFactor, request.mrsidScrollBars, width_,
+                                 height_, viewMode, request.colourMode))
             return false;
         opened_ = true;
         info_ = {request.reductionFactor == 1 ? width_ : 0, request.reductionFactor == 1 ? height_ : 0, 3};

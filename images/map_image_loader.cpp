@@ -70,6 +70,7 @@ bool OpenWithReader(const std::string& fileName, int newMapFlag, std::unique_ptr
     request.chartWhole = core::TheSettings().BsbFullLoad;
     request.mrsidWhole = core::TheSettings().SidFullLoad;
     request.ecwWhole = core::TheSettings().EcwFullLoad;
+    request.mrsidScrollBars = core::TheSettings().SidScrollBar;
     request.jpeg64 = core::TheSettings().Jpeg64;
     request.newMapFlag = newMapFlag;
     request.mapCode = host->MapCode();

@@ -19,7 +19,6 @@ namespace images {
 constexpr const char* kMrSidLibrary = "libKivMrSid.so";
 std::string MrSidLibraryName = kMrSidLibrary;
 TMrSidImage MrSidImage;
-bool MrSidScrollBars = false;
 
 namespace {
 
@@ -73,7 +72,6 @@ bool forcedMissing = false;
 const platform::StateReset mrSidReset{"images/mrsid", [] {
     MrSidLibraryName = kMrSidLibrary;
     MrSidImage = {};
-    MrSidScrollBars = false;
     forcedMissing = false;
 }};
 
@@ -140,10 +138,10 @@ int MrSidLevel(int factor)
     }
 }
 
-bool MrSidOpenForDisplay(Bitmap& mapBitmap, const std::string& fileName, int reductionFactor, int& width,
-                         int& height, bool& viewMode, const ColourMode& mode)
+bool MrSidOpenForDisplay(Bitmap& mapBitmap, const std::string& fileName, int reductionFactor, bool scrollBars,
+                         int& width, int& height, bool& viewMode, const ColourMode& mode)
 {
-    viewMode = !MrSidScrollBars;
+    viewMode = !scrollBars;
     MrSidBackend* library = MrSidLibrary();
     if (!library) {
         platform::ShowMessage(core::ResourceString(kMrSidMissingText));

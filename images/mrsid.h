@@ -31,12 +31,12 @@ struct TMrSidImage {
     int width = 0, height = 0;
 };
 extern TMrSidImage MrSidImage;
-// The application shell's option to show scroll bars for MrSID images.
-extern bool MrSidScrollBars;
 
 // 2 -> 1, 4 -> 2, 8 -> 3, 16 -> 4, 32 -> 5, anything else 0.
 int MrSidLevel(int factor);
-bool MrSidOpenForDisplay(Bitmap& mapBitmap, const std::string& fileName, int reductionFactor,
+// With scroll bars the bitmap is the reduced width by a band of screen heights that the
+// map scrolls over; without, it is screen-sized and redrawn view by view (viewMode).
+bool MrSidOpenForDisplay(Bitmap& mapBitmap, const std::string& fileName, int reductionFactor, bool scrollBars,
                          int& width, int& height, bool& viewMode, const ColourMode& mode);
 bool MrSidReadRegion(Bitmap& bitmap, int reductionFactor, int firstRow, int rowCount, int firstColumn,
                      int columnCount, const ColourMode& mode);

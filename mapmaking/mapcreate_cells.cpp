@@ -2,6 +2,7 @@
 #include "mapmaking/mapcreate_cells.h"
 
 #include "core/globals.h"
+#include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "core/unknown_values.h"
@@ -135,6 +136,8 @@ void MarkChangedByAdjustment(FeatureEditState& state, int kind)
 
 int ReadCellBlock(FeatureEditState& state, int target, const CellSource& source, int row, int col)
 {
+    // Shut-down has emptied the stores: a load still running under it adds nothing more.
+    if (core::Startup().ProgramClosing) return 0;
     std::vector<std::uint8_t> block;
     if (!FetchBlock(state, source, row, col, block)) return 0;
     const CellFrame frame = FrameOf(state, source, row, col, state.AdjustActive);
@@ -162,7 +165,7 @@ int ReadCellBlock(FeatureEditState& state, int target, const CellSource& source,
 
 int ReadCellBlockFull(FeatureEditState& state, int target, const CellSource& source, int row, int col)
 {
-    if (source.kind != kLineKind && source.kind != kAreaKind) return 0;
+    if (core::Startup().ProgramClosing || (source.kind != kLineKind && source.kind != kAreaKind)) return 0;
     std::vector<std::uint8_t> block;
     if (!FetchBlock(state, source, row, col, block)) return 0;
     std::vector<CellPoint> points;

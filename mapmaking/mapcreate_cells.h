@@ -40,7 +40,8 @@ std::vector<NameRecord> PointSetNameRecords(const FeatureEditState& state, int s
 // Appends the cell's block to the track (LINE, AREA) or point set (NAME) `target`;
 // answers the points added. A missing file or empty cell adds nothing silently; a block
 // larger than the work buffer, or one that does not lie in the file, is skipped with a
-// message. Decoding with the adjustment active marks the feature changed.
+// message. Decoding with the adjustment active marks the feature changed. Once the main
+// window has agreed to close, nothing is read.
 int ReadCellBlock(FeatureEditState& state, int target, const CellSource& source, int row, int col);
 // The same from a companion file (LINE and AREA; other kinds read nothing).
 int ReadCellBlockFull(FeatureEditState& state, int target, const CellSource& source, int row, int col);

@@ -173,7 +173,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
             track.TrackLengthCache +=
                 geodesy::DistanceInUnit("", added->Prev->Lat, added->Prev->Lon, added->Lat, added->Lon);
         data::TrackHooks().UpdateTrackRow(1);
-        if (!core::TheSettings().AutoLogTrackToFile) track.TrackSaved = false;
+        if (!core::TheSettings().AutoLogTrackToFile) data::UpdateTrackFileButton(false);
     }
     if (core::TheSettings().AutoLogTrackToFile) {
         const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, altitudeFt, fixTime,

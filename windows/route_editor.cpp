@@ -122,14 +122,6 @@ void SwapRoutes(int a, int b)
     if (ValidRoute(a) && ValidRoute(b)) std::swap(data::RouteTable[a], data::RouteTable[b]);
 }
 
-int FirstFreeRoutePoint(int route)
-{
-    if (!ValidRoute(route)) return 0;
-    for (int p = 1; p <= PointCount(); ++p)
-        if (data::RouteTable[route].Wprr[p].WaypointNumber == 0) return p;
-    return 0;
-}
-
 void WriteRouteWaypoints(int route, const std::string& name, const std::string& description,
                          const std::vector<int>& waypointNumbers)
 {

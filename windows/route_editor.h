@@ -47,9 +47,6 @@ void ClearRoute(int route, double now);
 // Names, descriptions and points change places; colour and visibility stay with the slot.
 void SwapRoutes(int a, int b);
 
-// The first point with no waypoint number, 0 when the route is full (up to the setting).
-int FirstFreeRoutePoint(int route);
-
 // Route properties written back: name, description and the points 1..n taken from the
 // waypoint numbers in order (names blank, to be filled by linking); the others emptied.
 void WriteRouteWaypoints(int route, const std::string& name, const std::string& description,

@@ -314,7 +314,7 @@ void TfmMainForm::InstallLoadSubmenu()
 
 void TfmMainForm::ActiveFormChanged()
 {
-    if (core::TheMapSession().UpdatesSuspended || closing_) return;
+    if (core::TheMapSession().UpdatesSuspended || Closing()) return;
     DrawCursorLine('r', 1, 1, 1, 1);
     const QWindow* active = QGuiApplication::focusWindow();
     const bool mainActive = active && active == windowHandle();
@@ -323,7 +323,7 @@ void TfmMainForm::ActiveFormChanged()
 
 void TfmMainForm::DrawCursorLine(char mode, double lat1, double lon1, double lat2, double lon2)
 {
-    if (core::TheMapSession().UpdatesSuspended || closing_) return;
+    if (core::TheMapSession().UpdatesSuspended || Closing()) return;
     if (!core::TheMapSession().CursorLineMode || !KeysReleased) return;
     if (mode == 'e') {
         core::Startup().CursorLine = {};
@@ -440,14 +440,14 @@ bool TfmMainForm::FormClose()
 
 void TfmMainForm::EndWithoutQuestions()
 {
-    if (closing_) return;
+    if (Closing()) return;
     ShutDown();
     close();
 }
 
 void TfmMainForm::ShutDown()
 {
-    closing_ = true;
+    core::Startup().ProgramClosing = true;
     core::TheMapSession().UpdatesSuspended = true;
     core::TheMapSession().CursorLineMode = false;
     StartupSteps& steps = StartupStepsOf();
@@ -495,7 +495,7 @@ void TfmMainForm::WriteShutdownSettings()
 
 void TfmMainForm::closeEvent(QCloseEvent* event)
 {
-    if (!closing_ && !FormClose()) {
+    if (!Closing() && !FormClose()) {
         event->ignore();
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/key_commands.h"
 #include "core/menu_tables.h"
 #include "core/recent_files.h"
+#include "core/startup_state.h"
 #include "data/held_slot.h"
 #include "mapview/ui/map_frame.h"
 
@@ -135,7 +136,7 @@ public:
     void MouseWheel(int deltaY, int deltaX, bool middleButtonHeld);
 
     // The close handler has decided to shut down.
-    bool Closing() const { return closing_; }
+    bool Closing() const { return core::Startup().ProgramClosing; }
     // Shut-down: the last map, its zoom and position, and the folders into the settings.
     void WriteShutdownSettings();
     QWidget& FrameWindow() override { return *this; }
@@ -171,7 +172,6 @@ private:
     int map3Cursor_ = 0;
     int wheelRestY_ = 0;
     int wheelRestX_ = 0;
-    bool closing_ = false;
     std::map<std::string, int> wantedVisible_;
     std::map<std::string, int> tags_;
 };

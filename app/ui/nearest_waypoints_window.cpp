@@ -78,9 +78,11 @@ void TfmNearest::FillSourceList()
 {
     const QString text = cWpName->currentText();
     std::vector<std::string> names{"*" + core::ResourceString("Track Number 1")};
-    for (int n = 1; n <= data::WaypointSlots; ++n)
-        if (!core::IsBlank(data::WaypointTable[std::size_t(n)].Name))
-            names.push_back(data::WaypointTable[std::size_t(n)].Name);
+    // Used waypoints only: a waypoint deleted in the list keeps its name in its free slot.
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
+        if (data::IsUsedSlot(w) && !core::IsBlank(w.Name)) names.push_back(w.Name);
+    }
     // Sorted as the list box sorts: letter case does not count.
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return core::UpperCaseText(a) < core::UpperCaseText(b);

@@ -6,6 +6,7 @@
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/track_control_host.h"
 #include "core/command_registry.h"
 #include "data/place_names.h"
 #include "mapview/ui/map_pane.h"
@@ -14,8 +15,6 @@
 #include "navigation/program_interface_commands.h"
 #include "navigation/ui/vehicle_window.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QTimer>
 
 #include <memory>
@@ -51,11 +50,7 @@ public:
         data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     }
     void ToggleMarkerWaypointTool() override { core::RunCommand("MarkerWpClick"); }
-    void ShowTracksButtons(bool down) override
-    {
-        if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(down);
-        if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(down);
-    }
+    void ShowTracksButtons(bool down) override { ShowTracksState(form_, down); }
     void ShowNavigating(bool navigating) override { navigation::NavigationStateChanged(navigating); }
 
 private:

@@ -63,14 +63,7 @@ public:
         core::RunCommand("ClearObjectSelection");
         core::RunCommand("EndCursorLine");
     }
-    void SetTracksShown(bool shown) override
-    {
-        if (QAction* item = form_.Item("MenuShowTrack")) item->setChecked(shown);
-        if (QAbstractButton* b = form_.Button("bShowTrack")) b->setChecked(shown);
-        // The open track control shows the same state.
-        if (QWidget* control = core::FindForm("fmTrackControl"))
-            if (auto* b = control->findChild<QAbstractButton*>("bTcShowTrack")) b->setChecked(shown);
-    }
+    void SetTracksShown(bool shown) override { ShowTracksState(form_, shown); }
     bool TracksShown() override
     {
         const QAction* item = form_.Item("MenuShowTrack");
@@ -108,6 +101,14 @@ private:
 };
 
 }  // namespace
+
+void ShowTracksState(TfmMainForm& form, bool shown)
+{
+    if (QAction* item = form.Item("MenuShowTrack")) item->setChecked(shown);
+    if (QAbstractButton* b = form.Button("bShowTrack")) b->setChecked(shown);
+    if (QWidget* control = core::FindForm("fmTrackControl"))
+        if (auto* b = control->findChild<QAbstractButton*>("bTcShowTrack")) b->setChecked(shown);
+}
 
 void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane)
 {

@@ -12,5 +12,8 @@ namespace app {
 class TfmMainForm;
 
 void InstallTrackControlHost(TfmMainForm& form, mapview::MapPane& pane);
+// "Show tracks on Map", the main window's show-tracks button and the open Track Control's
+// take the state, without running the buttons' click actions.
+void ShowTracksState(TfmMainForm& form, bool shown);
 
 }  // namespace app

@@ -308,6 +308,14 @@ QWidget* MainWindowControl(const std::string& name)
     return main ? main->findChild<QWidget*>(platform::ToQString(name)) : nullptr;
 }
 
+void ReturnFocusToMainWindow()
+{
+    if (QWidget* main = TheFormOwner().MainWindow()) {
+        main->activateWindow();
+        main->setFocus();
+    }
+}
+
 void SetMainWindowItemChecked(const std::string& name, bool checked)
 {
     if (QAction* item = MainWindowItem(name)) item->setChecked(checked);

@@ -107,5 +107,8 @@ QWidget* MainWindowControl(const std::string& name);
 // Sets the check mark of the item or button, when the main window has it.
 void SetMainWindowItemChecked(const std::string& name, bool checked);
 void SetMainWindowButtonChecked(const std::string& name, bool checked);
+// Makes the main window the active window with the keyboard focus again, so that its keys
+// reach the map; nothing without a main window.
+void ReturnFocusToMainWindow();
 
 }  // namespace core

@@ -43,6 +43,8 @@ void RegisterWindowsAndCommands()
             return;
         }
         core::OpenFormCommand("fmGPSfix", false, "Show GPS Fix Data");
+        // The fix window only shows: the keys stay with the map.
+        core::ReturnFocusToMainWindow();
     });
     RegisterReceiverCommands();
 }

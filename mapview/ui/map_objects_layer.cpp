@@ -762,10 +762,8 @@ ObjectPressResult MapObjectsLayer::ObjectMouseDown(const HitResult& hit, int but
 
     const int route = hooks_.RouteBeingBuilt();
     if (route >= 0 && route <= data::MaxRouteNumber && hit.Kind == data::MapObjectKind::Waypoint && left) {
-        data::RouteRecord& r = data::RouteTable[route];
-        int empty = 0;
-        for (int p = 1; p <= data::RoutePointSlots && !empty; ++p)
-            if (r.Wprr[p].WaypointNumber == 0) empty = p;
+        // Within the points a route holds: the list and the drawing stop there.
+        const int empty = data::FirstFreeRoutePoint(route);
         if (!empty) {
             platform::Dialogs().MessageDlg(core::ResourceString("This Route is Full"), platform::MsgDlgType::Error,
                                            platform::mbOK);

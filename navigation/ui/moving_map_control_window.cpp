@@ -158,12 +158,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
         core::TheSettings().TrackLogDistance = core::TextToFloat(platform::FromQString(text));
     });
     // A distance picked from the list hands the keys back to the map; typed digits stay here.
-    connect(cbTrackUpdateDistance, &QComboBox::activated, this, [] {
-        if (QWidget* main = core::TheFormOwner().MainWindow()) {
-            main->activateWindow();
-            main->setFocus();
-        }
-    });
+    connect(cbTrackUpdateDistance, &QComboBox::activated, this, [] { core::ReturnFocusToMainWindow(); });
     // The track drawing applies the tail while the moving map runs.
     connect(TrackTailLength, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().TrackTailLength = v; });
     connect(cbScrollMethod, &QComboBox::currentIndexChanged, this, [](int index) {

@@ -313,7 +313,7 @@ TEST(MrSid, LevelsRegionsAndTheMissingLibrary)
     Bitmap map;
     int w = 0, h = 0;
     bool viewMode = false;
-    ASSERT_TRUE(MrSidOpenForDisplay(map, "a.sid", 2, w, h, viewMode, {}));
+    ASSERT_TRUE(MrSidOpenForDisplay(map, "a.sid", 2, false, w, h, viewMode, {}));
     EXPECT_TRUE(viewMode);
     EXPECT_EQ(w, 500);
     EXPECT_EQ(map.width, 1920);  // screen-sized in view mode
@@ -328,7 +328,7 @@ TEST(MrSid, LevelsRegionsAndTheMissingLibrary)
     MrSidClose();
     EXPECT_TRUE(MrSidReadRect("a.sid", 0, 0, 10, 10).Empty());  // nothing open
     InstallMrSidBackend(nullptr, true);
-    EXPECT_FALSE(MrSidOpenForDisplay(map, "a.sid", 1, w, h, viewMode, {}));
+    EXPECT_FALSE(MrSidOpenForDisplay(map, "a.sid", 1, false, w, h, viewMode, {}));
     EXPECT_EQ(dialogs.Texts().back(), kMrSidMissingText);
     InstallMrSidBackend(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,11 @@ TEST_F(RouteEditorTest, PointsMoveAndDeleteWithoutGaps)
     // Delete on the last point of a full route leaves that point empty.
     core::TheSettings().NumRouteWaypoints = 3;
     Point(2, 3, 99, "LAST", 1, 1);
-    EXPECT_EQ(FirstFreeRoutePoint(2), 0);
+    EXPECT_EQ(data::FirstFreeRoutePoint(2), 0);
     DeleteRoutePoint(2, 3);
     EXPECT_EQ(Numbers(2, 3), (std::vector<int>{13, 12, 0}));
     EXPECT_EQ(data::RouteTable[2].Wprr[3].Name, "");
-    EXPECT_EQ(FirstFreeRoutePoint(2), 3);
+    EXPECT_EQ(data::FirstFreeRoutePoint(2), 3);
 }
 
 TEST_F(RouteEditorTest, MovedRoutesKeepTheirSlotsColour)

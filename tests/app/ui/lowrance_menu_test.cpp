@@ -98,6 +98,24 @@ TEST_F(LowranceMenuTest, WaypointCommandsReachTheReceiver)
     EXPECT_EQ(dialogs.Texts().size(), 1u) << testing::PrintToString(dialogs.Texts());  // the confirmation only
 }
 
+// A delete that fails part way says so and shows the waypoint count, as the other
+// waypoint commands do: the receiver holds one waypoint, the second number is refused.
+TEST_F(LowranceMenuTest, AFailedDeleteShowsTheWaypointCount)
+{
+    server.WithLock([&] { receiver.waypoints = 1; });
+    form->SetStatusText(2, "");
+    dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::Yes};
+    ASSERT_TRUE(core::RunCommand("ClearUnResWaypoints1Click"));
+    EXPECT_EQ(form->StatusText(0), "Waypoint Error");
+    EXPECT_EQ(form->StatusText(2), "Waypoints Used : 0 of 3");
+    int sets = 0;
+    server.WithLock([&] {
+        for (const sim::LowranceRequest& r : receiver.requests) sets += r.command == 0x04;
+    });
+    EXPECT_EQ(sets, 1);  // waypoint 1 emptied, then the range stopped it
+    EXPECT_FALSE(gps::GpsPortIsOpen());
+}
+
 TEST_F(LowranceMenuTest, SimulatedScreenFollowsWaypointsAndTheMarkClick)
 {
     ASSERT_TRUE(core::RunCommand("SimulatedGPS1Click"));

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,24 @@ TEST_F(MapCreateWindowTest, ALibraryThatCannotBeOpenedIsReportedOnlyOnce)
         EXPECT_EQ(data::TrackTable[1].PointCount, 0);
         EXPECT_EQ(data::PointSetTable[12].PointCount, 0);
     }
+}
+
+// The main window closed while a feature loads (the load lets events run between its
+// cells): once shut-down has emptied the tracks, no further cell is read into them.
+TEST_F(MapCreateWindowTest, AFeatureLoadReadsNoCellAfterTheProgramAgreedToClose)
+{
+    window->ui->MapGrid->setCurrentCell(0, 0);
+    int closes = 0;
+    // The load's first pause, after its first cell.
+    QTimer::singleShot(0, form, [this, &closes] {
+        ++closes;
+        EXPECT_TRUE(form->close());
+    });
+    window->bEditClick();
+    ASSERT_EQ(closes, 1);
+    ASSERT_TRUE(form->Closing());
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+    EXPECT_EQ(data::TrackTable[1].Head, nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
@@ -116,6 +119,31 @@ TEST_F(MapPrintCommandTest, TheMapPrintsToScaleIntoAPdfFile)
     EXPECT_NEAR(width, 1200 * mmPerImagePixel, 0.001 * 1200 * mmPerImagePixel);
     EXPECT_NEAR(height, 900 * mmPerImagePixel, 0.001 * 900 * mmPerImagePixel);
     EXPECT_GT(width, 150);  // 1:500,000 of about 78 km
+}
+
+// While the pages print the hourglass shows, over every window; after the run the cursor is
+// the normal one again.
+TEST_F(MapPrintCommandTest, TheHourglassShowsWhileThePagesPrint)
+{
+    platform::InstallPrintDialog([this](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(Path("busy.pdf")));
+        return true;
+    });
+    int printingSeen = 0, hourglassSeen = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form->StatusText(0).rfind("Printing Page", 0) != 0) return;
+        ++printingSeen;
+        const QCursor* shown = QGuiApplication::overrideCursor();
+        hourglassSeen += shown && shown->shape() == Qt::WaitCursor;
+    });
+    watch.start(0);
+    PrintMapToScale("500,000");
+    watch.stop();
+    ASSERT_GT(printingSeen, 0) << "the run let events through while it printed";
+    EXPECT_EQ(hourglassSeen, printingSeen);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MapPrintCommandTest, NothingIsPrintedWithoutAPrinterOrAFile)

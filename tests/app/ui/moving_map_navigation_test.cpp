@@ -19,7 +19,9 @@
 #include "tests/support/nmea_sentence.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -233,6 +235,33 @@ TEST_F(MovingMapNavigation, MapChangeThatStopsTheMovingMapEndsTheFixThatAskedFor
         EXPECT_EQ(data::TrackTable[1].PointCount, points);
         EXPECT_EQ(form->StatusText(0), "Moving Map is Off");
         EXPECT_EQ(form->StatusText(3), "");
+    }
+}
+
+// A fix logged to track 1 in memory only leaves it unsaved, and its file button says so;
+// logged to the track log file as well, it is kept there and the button stays as it was.
+TEST_F(MovingMapNavigation, TrackOneLoggedOnlyInMemoryShowsUnsavedOnItsFileButton)
+{
+    const QAbstractButton* button = form->Button("TrackFileButton");
+    ASSERT_NE(button, nullptr);
+    // The caption's colour, however the sheet spells it.
+    const auto captionColour = [button] {
+        return QColor::fromString(button->styleSheet().section(':', 1).remove(';').trimmed());
+    };
+    for (bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "memory and file" : "memory only");
+        core::TheSettings().AutoLogTrackToFile = toFile;
+        data::UpdateTrackFileButton(true);
+        const QColor before = captionColour();
+        ASSERT_TRUE(before.isValid()) << button->styleSheet().toStdString();
+        ASSERT_NE(before, QColor(Qt::red));
+        const int points = data::TrackTable[1].PointCount;
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        Fix(45.30, -29.50);
+        ASSERT_EQ(data::TrackTable[1].PointCount, points + 1);
+        EXPECT_EQ(data::TrackTable[1].TrackSaved, toFile);
+        EXPECT_EQ(captionColour(), toFile ? before : QColor(Qt::red)) << button->styleSheet().toStdString();
+        navigation::StopMovingMap();
     }
 }
 

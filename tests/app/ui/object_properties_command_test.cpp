@@ -25,6 +25,11 @@
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QAction>
 #include <QLineEdit>
 #include <QComboBox>
@@ -99,6 +104,63 @@ TEST_F(ObjectPropertiesCommandTest, TheFeaturesWaypointNameIsAsLongAsTheReceiver
         EXPECT_EQ(f.WaypointName, c.saved);
         data::FreeControl(f.Control);
     }
+}
+
+// The feature's comment takes at most 255 characters from the user, typed or pasted over
+// a selection, a line break counting one; a longer comment stored before is shown and
+// kept whole, and typing cannot lengthen it.
+TEST_F(ObjectPropertiesCommandTest, TheFeatureCommentTakesAtMost255Characters)
+{
+    const QString savedClipboard = QApplication::clipboard()->text();
+    const std::string long300(300, 'c');
+    const struct {
+        const char* what;
+        std::string stored;
+        QString typed, pasted;  // typed at the end; pasted over the first four characters
+        std::string saved;
+    } cases[] = {
+        {"typed", "", QString(300, 'a'), {}, std::string(255, 'a')},
+        {"typed line breaks", std::string(252, 'b'), "x\ny\nz", {}, std::string(252, 'b') + "x\ny"},
+        {"pasted", std::string(250, 'b'), {}, QString(20, 'p'), std::string(9, 'p') + std::string(246, 'b')},
+        {"stored longer", long300, "more", QString(6, 'p'), std::string(4, 'p') + std::string(296, 'c')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::MapFeatures& f = data::MapFeatureTable[3];
+        f = data::ClearedMapFeature();
+        f.Lat = 50, f.Lon = 10, f.Name = "GATE", f.Comment = c.stored;
+        pane->Objects().CreateMapFeatureControl(3);
+        ASSERT_NE(f.Control, nullptr);
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::MapFeature;
+        hit.Control = f.Control;
+        hit.Slot = 3;
+        pane->Objects().SetPopupObject(hit);
+        OnNext<windows::TfmMfProperties>([&c](windows::TfmMfProperties& dialog) {
+            auto* memo = dialog.findChild<QPlainTextEdit*>("Comments");
+            ASSERT_NE(memo, nullptr);
+            memo->moveCursor(QTextCursor::End);
+            for (QChar ch : c.typed) {
+                const bool enter = ch == '\n';
+                QKeyEvent key(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A, Qt::NoModifier,
+                              enter ? QString("\r") : QString(ch));
+                QApplication::sendEvent(memo, &key);
+            }
+            if (!c.pasted.isEmpty()) {
+                QApplication::clipboard()->setText(c.pasted);
+                QTextCursor first = memo->textCursor();
+                first.setPosition(0);
+                first.setPosition(4, QTextCursor::KeepAnchor);
+                memo->setTextCursor(first);
+                memo->paste();
+            }
+            dialog.findChild<QPushButton*>("bSave")->click();
+        });
+        ASSERT_TRUE(core::RunCommand("Properties1Click"));
+        EXPECT_EQ(f.Comment, c.saved);
+        data::FreeControl(f.Control);
+    }
+    QApplication::clipboard()->setText(savedClipboard);
 }
 
 // The feature dialog previews the symbol bitmap of the symbols folder: one of up to 18 x 18

@@ -4,6 +4,7 @@
 #include "app/ui/install_map_window.h"
 #include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
+#include "core/ui/form_registry.h"
 #include "core/settings_store.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
@@ -43,11 +44,22 @@ protected:
 
 TEST_F(ProgramInterfaceHost, SwitchesReachTheMainWindow)
 {
+    // The show-tracks state reaches the menu item and both buttons, Track Control's too.
+    form->Button("bShowTrackControl")->click();
+    QWidget* trackControl = core::FindForm("fmTrackControl");
+    ASSERT_TRUE(trackControl && trackControl->isVisible());
+    auto* trackControlButton = trackControl->findChild<QAbstractButton*>("bTcShowTrack");
+    ASSERT_NE(trackControlButton, nullptr);
+    for (bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown);
+        Run(shown ? 6001 : 6002);
+        EXPECT_EQ(form->Item("MenuShowTrack")->isChecked(), shown);
+        EXPECT_EQ(form->Button("bShowTrack")->isChecked(), shown);
+        EXPECT_EQ(trackControlButton->isChecked(), shown);
+    }
+    replies.clear();
     Run(6002);
-    EXPECT_FALSE(form->Item("MenuShowTrack")->isChecked());
-    EXPECT_FALSE(form->Button("bShowTrack")->isChecked());
     Run(6001);
-    EXPECT_TRUE(form->Item("MenuShowTrack")->isChecked());
     Run(10);
     EXPECT_FALSE(core::TheSettings().ToolbarVisible);
     Run(11);

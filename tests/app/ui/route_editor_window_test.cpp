@@ -112,4 +112,35 @@ TEST_F(RouteEditorWindowTest, DetailHeadingsAndTheFullRouteMessageFollowTheLangu
     EXPECT_EQ(dialogs.asked[0].text, "La ruta esta llena");
 }
 
+// Add Wp fills the first empty point among the points a route holds ("Number of
+// Waypoints per Route"), which the list and the drawing show; past them the route is full.
+TEST_F(RouteEditorWindowTest, AddWpFillsTheFirstEmptyPointWithinTheRoutesLength)
+{
+    core::TheSettings().NumRouteWaypoints = 4;
+    data::RouteTable[1].Wprr[4].WaypointNumber = 1;  // points 1, 2 and 4 taken, 3 empty
+    windows::TfmRoutes* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(0));  // route 1
+    ASSERT_TRUE(testsupport::CalibrateLatLonMap());
+    editor->findChild<QAbstractButton*>("bWpAdd")->click();
+    ASSERT_TRUE(windows::RouteEditor().RouteAddMode);
+    mapview::MapObjectsLayer& objects = pane->Objects();
+    objects.CreateWaypointControl(2);
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Waypoint;
+    hit.Slot = 2;
+    hit.Control = data::WaypointTable[2].Control;
+    dialogs.asked.clear();
+    objects.ObjectMouseDown(hit, Qt::LeftButton, 0, QPoint(10, 10));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(data::RouteTable[1].Wprr[3].WaypointNumber, 2);
+    EXPECT_EQ(editor->RouteDetailView->topLevelItemCount(), 4);
+
+    objects.ObjectMouseDown(hit, Qt::LeftButton, 0, QPoint(10, 10));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "This Route is Full");
+    EXPECT_EQ(data::RouteTable[1].Wprr[5].WaypointNumber, 0);
+    EXPECT_EQ(editor->RouteDetailView->topLevelItemCount(), 4);
+}
+
 }  // namespace

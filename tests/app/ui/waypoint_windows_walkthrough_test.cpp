@@ -193,15 +193,39 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     EXPECT_EQ(nearest->cWpName->currentText(), "");
 
     // The source list is sorted without regard to letter case, the active track first.
-    data::WaypointTable[31].Name = "beta";
-    data::WaypointTable[32].Name = "Alpha";
-    nearest->bRefreshWp->click();
-    QStringList sources;
-    for (int i = 0; i < nearest->cWpName->count(); ++i) sources << nearest->cWpName->itemText(i);
-    EXPECT_EQ(sources.value(0), "*Track Number 1");
-    EXPECT_TRUE(sources.contains("beta") && sources.contains("Alpha"));
-    for (int i = 1; i < sources.size(); ++i)
-        EXPECT_LE(sources[i - 1].compare(sources[i], Qt::CaseInsensitive), 0) << sources[i - 1].toStdString();
+    for (auto [slot, name] : {std::pair{31, "beta"}, {32, "Alpha"}, {33, "Gone"}}) {
+        data::WayPoints& w = data::WaypointTable[std::size_t(slot)];
+        w.Name = name;
+        w.Lat = 45.25;
+        w.Lon = -29.75;
+        pane->Objects().CreateWaypointControl(slot);
+    }
+    const auto sources = [nearest] {
+        nearest->bRefreshWp->click();
+        QStringList texts;
+        for (int i = 0; i < nearest->cWpName->count(); ++i) texts << nearest->cWpName->itemText(i);
+        return texts;
+    };
+    ASSERT_TRUE(sources().contains("Gone"));
+    // A waypoint deleted in the waypoint list keeps its name in its free slot: not offered.
+    OnNext<TfmWpView>([](TfmWpView& view) {
+        for (int i = 0; i < view.ui->WpView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = view.ui->WpView->topLevelItem(i);
+            row->setSelected(row->text(2) == "Gone");  // the name column
+        }
+        view.bDeleteClick();
+        view.close();
+    });
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(core::RunCommand("WaypointList1Click"));
+    ASSERT_EQ(data::WaypointTable[33].Name, "Gone");
+    ASSERT_FALSE(data::IsUsedSlot(data::WaypointTable[33]));
+    const QStringList offered = sources();
+    EXPECT_EQ(offered.value(0), "*Track Number 1");
+    EXPECT_TRUE(offered.contains("beta") && offered.contains("Alpha"));
+    EXPECT_FALSE(offered.contains("Gone"));
+    for (int i = 1; i < offered.size(); ++i)
+        EXPECT_LE(offered[i - 1].compare(offered[i], Qt::CaseInsensitive), 0) << offered[i - 1].toStdString();
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
     };
     const std::pair<const char*, const char*> kCommands[] = {
         {"NameSearch1Click", "fmNameSearch"},         {"projectNewWaypoint2Click", "fmProjectWp"},
-        {"GPSFixData1Click", "fmGPSfix"},             {"FromArcInfoE00Files1Click", "fmE00File"},
-        {"Points1Click", "fmShpFileWp"},              {"PolylinesPolygons1Click", "fmShpFile"},
-        {"ShowNMEA1Click", "fmNMEAout"},              {"ManageVazoRaduPOIs1Click", "fmPOI"},
+        {"FromArcInfoE00Files1Click", "fmE00File"},   {"Points1Click", "fmShpFileWp"},
+        {"PolylinesPolygons1Click", "fmShpFile"},     {"ShowNMEA1Click", "fmNMEAout"},
+        {"ManageVazoRaduPOIs1Click", "fmPOI"},
     };
     QWidget elsewhere;  // the window the user was in
     for (auto [command, name] : kCommands) {
@@ -120,6 +120,29 @@ TEST_F(WindowBehaviour, WindowsOpenedFromTheMenusStayAboveTheMainWindow)
     ASSERT_TRUE(platform::HelpWindowPane());
     EXPECT_TRUE(keptAbove(platform::HelpWindowPane()->window()));
     platform::CloseHelpWindows();
+}
+
+// "Show GPS Fix Data" only shows its window: it stays above the main window, which takes
+// the focus back so that the map keys keep working; the second press closes it.
+TEST_F(WindowBehaviour, TheFixWindowShowsAboveTheMainWindowWhichKeepsTheKeys)
+{
+    QWidget elsewhere;  // the window the user was in
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form->isActiveWindow());
+    ASSERT_TRUE(core::RunCommand("GPSFixData1Click"));
+    QCoreApplication::processEvents();
+    QWidget* fix = core::FindForm("fmGPSfix");
+    ASSERT_TRUE(fix);
+    EXPECT_TRUE(fix->isVisible());
+    EXPECT_EQ(fix->parentWidget(), form);
+    EXPECT_EQ(fix->windowType(), Qt::Tool);
+    EXPECT_TRUE(form->isActiveWindow());
+    EXPECT_FALSE(fix->isActiveWindow());
+    ASSERT_TRUE(core::RunCommand("GPSFixData1Click"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(core::FindForm("fmGPSfix") && core::FindForm("fmGPSfix")->isVisible());
 }
 
 // The overview and the two distance windows, opened with no saved place, lie on the map

@@ -1,20 +1,26 @@
 // The program's own controls: label placement, input pictures, Enter, box label and
-// shape painting, colour and image lists, the window roller.
+// shape painting, colour and image lists, the window roller, the memo's length limit.
 #include "core/ui/box_label.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/memo.h"
 #include "core/ui/shapes.h"
 #include "core/ui/window_roller.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 using namespace core;
 
@@ -357,4 +363,65 @@ TEST(WindowRoller, RollsUpKeepingItsSizeAndRestoresExactly)
 
     QWidget child(&window);
     EXPECT_THROW(core::TWinRoller{&child}, std::invalid_argument);
+}
+
+// The memo's limit over seeded runs of edits: typed characters and line breaks, pastes over
+// random selections, deletions. Each result is worked out independently: the added text is
+// cut so that the length stays within the limit, or within the length before the edit when
+// that was already longer (a text the program set); nothing else changes.
+TEST(Memo, UserEditsStopAtTheLimitAndKeepALongerSetText)
+{
+    const QString savedClipboard = QApplication::clipboard()->text();
+    constexpr int kLimit = 40;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&random](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+        TMemo memo;
+        memo.SetMaxLength(kLimit);
+        QString model(below(2) ? 50 : below(kLimit), QChar('s'));  // set by the program: taken whole
+        memo.setPlainText(model);
+        ASSERT_EQ(memo.toPlainText(), model);
+        for (int step = 0; step < 60; ++step) {
+            const int start = below(int(model.size()) + 1);
+            const int end = start + below(int(model.size()) - start + 1);
+            QTextCursor cursor = memo.textCursor();
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            memo.setTextCursor(cursor);
+            QString added;
+            switch (below(4)) {
+                case 0:
+                    added = QString(QChar('a' + below(26)));
+                    Type(&memo, added);
+                    break;
+                case 1: {
+                    added = "\n";
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                    QApplication::sendEvent(&memo, &enter);
+                    break;
+                }
+                case 2:
+                    for (int i = below(30); i >= 0; --i) added += i % 7 == 3 ? QChar('\n') : QChar('A' + below(26));
+                    QApplication::clipboard()->setText(added);
+                    memo.paste();
+                    break;
+                default: {
+                    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                    QApplication::sendEvent(&memo, &erase);
+                    if (start == end) {
+                        if (start > 0) model.remove(start - 1, 1);
+                        ASSERT_EQ(memo.toPlainText(), model);
+                        continue;
+                    }
+                    break;
+                }
+            }
+            const int kept = int(model.size()) - (end - start);
+            const int room = std::max(kLimit, int(model.size())) - kept;
+            model = model.left(start) + added.left(std::max(0, room)) + model.mid(end);
+            ASSERT_EQ(memo.toPlainText(), model) << "step " << step;
+        }
+    }
+    QApplication::clipboard()->setText(savedClipboard);
 }
