@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/symbol_sets.h"
 #include "core/ui/symbol_strips.h"
+#include "platform/state_reset.h"
 #include "platform/ui/qt_text.h"
 
 #include <QBitmap>
@@ -18,22 +19,25 @@ namespace {
 
 // The pictures cut from the program folder's strips, by table icon; empty when a strip is
 // missing. Cut again when the program folder changes.
+struct StripCache {
+    std::string folder;
+    std::vector<QPixmap> pictures;
+    bool cut = false;
+};
+StripCache stripCache;
+const platform::StateReset stripCacheReset{"gps/ui/garmin_symbol_pictures", [] { stripCache = {}; }};
+
 const std::vector<QPixmap>& StripPictures()
 {
-    // No reset: the pictures of the program folder they were cut from
-    static std::string folder;
-    static std::vector<QPixmap> pictures;
-    static bool cut = false;
-    if (cut && folder == core::TheProgramFiles().ProgramFolder) return pictures;
-    folder = core::TheProgramFiles().ProgramFolder;
-    cut = true;
-    pictures.clear();
+    const std::string& folder = core::TheProgramFiles().ProgramFolder;
+    if (stripCache.cut && stripCache.folder == folder) return stripCache.pictures;
+    stripCache = {folder, {}, true};
     for (const QImage& image : core::SymbolStripPictures(folder, core::FindSymbolSet("garmin").pictureFiles)) {
         QPixmap p = QPixmap::fromImage(image);
         p.setMask(p.createMaskFromColor(QColor(255, 0, 255)));
-        pictures.push_back(p);
+        stripCache.pictures.push_back(p);
     }
-    return pictures;
+    return stripCache.pictures;
 }
 
 QPixmap DrawnPicture(int icon, const std::string& name)
