@@ -327,7 +327,7 @@ void BM_OverviewSymbols(benchmark::State& state)
         route.RouteCount = core::TheSettings().NumRoutes;
         mapview::DrawRoutes(p, route);
     });
-    view.renderer.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const mapview::OverlayContext& c) {
+    view.renderer.SetOverlay(mapview::OverlaySlot::ActiveRouteLeg, [](QPainter& p, const mapview::OverlayContext& c) {
         navigation::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
     });
     view.renderer.SetOverlay(mapview::OverlaySlot::MovingMapOverlays, [](QPainter& p, const mapview::OverlayContext& c) {

@@ -78,7 +78,7 @@ void DrawClippedLine(int x1, int y1, int x2, int y2, int left, int top, int righ
     canvas.LineTo(x2, y2);
 }
 
-void VisibleMapArea(const MapScrollMetrics& m, int& left, int& top, int& right, int& bottom)
+void GetVisibleMapArea(const MapScrollMetrics& m, int& left, int& top, int& right, int& bottom)
 {
     left = m.hPosition - VisibleAreaMargin;
     top = m.vPosition - VisibleAreaMargin;

@@ -35,8 +35,9 @@ struct MapScrollMetrics {
 
 inline constexpr int VisibleAreaMargin = 80;
 
-// The visible part of the map image at the current zoom, widened by 80 pixels on every side.
-void VisibleMapArea(const MapScrollMetrics& m, int& left, int& top, int& right, int& bottom);
+// The visible part of the map image at the current zoom, widened by 80 pixels on every side:
+// the client area, or the zoomed image where it is smaller.
+void GetVisibleMapArea(const MapScrollMetrics& m, int& left, int& top, int& right, int& bottom);
 
 
 }  // namespace data

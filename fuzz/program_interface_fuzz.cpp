@@ -5,14 +5,22 @@
 // folder, drive or parent, from inside the scratch folder: nothing is read, written or
 // indexed outside it. What follows the text after "\n@@\n" is the content of the file the
 // code reads: the map, waypoint, route, track or point file it names, or a map in the
-// folder whose best map code 6007 looks for.
+// folder whose best map code 6007 looks for. A failing command shows why in a message
+// box: a box that shows the text of an exception the program did not throw for the user
+// (an access out of range, any library's failure) stops the run as a crash would.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "data/atomic_file.h"
+#include "data/xbase.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
 #include "fuzz/small_bitmap.h"
@@ -23,7 +31,8 @@
 #include "navigation/placed_symbols.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
-#include "platform/scripted_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/profile_file.h"
 
 namespace {
 
@@ -70,6 +79,54 @@ std::string WriteReadFile(int code, bool posted, const std::string& text, std::s
     return WriteFuzzFile(name, content) ? name : std::string();
 }
 
+// The failures the program throws for the user to read: its own exception types, and the
+// plain run-time error its file routines throw with their texts (the standard library
+// throws only the kinds derived from it).
+bool ThrownForTheUser(const std::exception& error)
+{
+    return dynamic_cast<const platform::ProfileWriteError*>(&error) ||
+           dynamic_cast<const data::FileWriteError*>(&error) || dynamic_cast<const core::ConversionError*>(&error) ||
+           dynamic_cast<const data::EXBaseException*>(&error) || typeid(error) == typeid(std::runtime_error);
+}
+
+// A box that shows the text of the exception being handled, when the program did not throw
+// it for the user: the fault behind it would otherwise pass as a message.
+void StopOnForeignExceptionText(const std::string& text)
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+        if (text != error.what() || ThrownForTheUser(error)) return;
+        std::fprintf(stderr, "program_interface_fuzz: a box shows the text of %s: %s\n", typeid(error).name(),
+                     text.c_str());
+        std::abort();
+    } catch (...) {
+    }
+}
+
+// The user: the default button of every box, every dialog cancelled; each box is checked.
+class CheckedDialogs final : public platform::DialogService {
+public:
+    CheckedDialogs() { platform::InstallDialogs(this); }
+    ~CheckedDialogs() override { platform::InstallDialogs(nullptr); }
+    CheckedDialogs(const CheckedDialogs&) = delete;
+    CheckedDialogs& operator=(const CheckedDialogs&) = delete;
+    platform::ModalResult MessageDlg(const std::string& text, platform::MsgDlgType, unsigned buttons,
+                                     const std::string&) override
+    {
+        StopOnForeignExceptionText(text);
+        if (buttons & platform::mbCancel) return platform::ModalResult::Cancel;
+        if (buttons & platform::mbNo) return platform::ModalResult::No;
+        return platform::ModalResult::Ok;
+    }
+    void ShowMessage(const std::string& text) override { StopOnForeignExceptionText(text); }
+    platform::FileDialogAnswer RunFileDialog(const platform::FileDialog&) override { return {}; }
+    bool SelectFolder(const std::string&, std::string&) override { return false; }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
 // A name that stays inside the current folder: no separator, drive or parent.
 bool StaysInFolder(const std::string& text)
 {
@@ -80,7 +137,7 @@ bool StaysInFolder(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static platform::ScriptedDialogs dialogs;
+    static CheckedDialogs dialogs;
     static const std::string folder = FuzzScratchSubfolder("api");
     static std::string clipboard;
     static bool started = false;
@@ -117,7 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         clipboard = text;
         navigation::RunApiPostedMessage(code);
     }
-    dialogs.asked.clear();
     navigation::ClearAvlObjects();
     for (int t = 1; t <= data::TrackCount; ++t)
         if (const auto& slot = data::TrackTable[std::size_t(t)]; slot.Head || !slot.TrackFile.empty())

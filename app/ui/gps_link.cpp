@@ -212,8 +212,10 @@ void ConnectMovingMapToPane(mapview::MapPane& pane)
         return active && waypoint > 0 && active->Objects().DraggedWaypoint() == waypoint;
     };
     using mapview::OverlayContext;
-    pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
+    pane.SetOverlay(mapview::OverlaySlot::ActiveRouteLeg, [](QPainter& p, const OverlayContext& c) {
         navigation::DrawActiveRouteLeg(p, links, c.scrollX, c.scrollY, c.zoomPercent);
+    });
+    pane.SetOverlay(mapview::OverlaySlot::NavigationMarks, [](QPainter& p, const OverlayContext& c) {
         navigation::DrawNavigationLine(p, links, c.scrollX, c.scrollY);
         navigation::DrawNavigationStartMark(p, c.scrollX, c.scrollY, c.zoomPercent);
     });

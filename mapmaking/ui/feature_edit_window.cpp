@@ -63,7 +63,11 @@ void PaintTileGrid(QPainter& painter, const mapview::OverlayContext& context)
 {
     const auto outlines = TileGridOutlines(FeatureEdit());
     if (outlines.empty()) return;
-    const int right = context.view.clientWidth + 10, bottom = context.view.clientHeight + 10;
+    // The visible map area in the pane's pixels, which have the scroll position taken off.
+    const mapview::PaneView& view = context.view;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    data::GetVisibleMapArea({0, 0, view.hRange, view.vRange, view.clientWidth, view.clientHeight}, left, top, right,
+                            bottom);
     PainterCanvas canvas(painter);
     painter.save();
     // The cell outlines are dotted over a white ground, so they stay visible on dark maps.
@@ -81,7 +85,7 @@ void PaintTileGrid(QPainter& painter, const mapview::OverlayContext& context)
         }
         for (int i = 0; placed && i < 4; ++i) {
             const QPoint a = corners[i], b = corners[(i + 1) % 4];
-            data::DrawClippedLine(a.x(), a.y(), b.x(), b.y(), -10, -10, right, bottom, canvas);
+            data::DrawClippedLine(a.x(), a.y(), b.x(), b.y(), left, top, right, bottom, canvas);
         }
     }
     painter.restore();

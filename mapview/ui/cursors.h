@@ -12,6 +12,9 @@ constexpr int crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNES
               crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17,
               crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
 
+// The program's cursor of a dragged object on the map ("DRAGCURSOR").
+constexpr int crObjectDrag = 81;
+
 // Draws the program's own cursors (71 to 91) and enters them in the cursor table.
 void LoadProgramCursors();
 // The cursor of a number: a built-in one, a program cursor once loaded, else the arrow.

@@ -28,6 +28,7 @@
 #include "mapview/distance_tool.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/object_placement.h"
+#include "mapview/ui/cursors.h"
 #include "mapview/ui/distance_tool_painter.h"
 #include "mapview/ui/map_pane_links.h"
 #include "mapview/ui/map_renderer.h"
@@ -534,10 +535,9 @@ TrackDrawContext MapObjectsLayer::TrackContext() const
     c.ZoomPercent = viewport_.ZoomPercent;
     c.XOffset = viewport_.ScrollX;
     c.YOffset = viewport_.ScrollY;
-    c.ClipLeft = viewport_.ScrollX - data::VisibleAreaMargin;
-    c.ClipTop = viewport_.ScrollY - data::VisibleAreaMargin;
-    c.ClipRight = viewport_.ScrollX + viewport_.Width + data::VisibleAreaMargin;
-    c.ClipBottom = viewport_.ScrollY + viewport_.Height + data::VisibleAreaMargin;
+    data::GetVisibleMapArea({viewport_.ScrollX, viewport_.ScrollY, viewport_.HRange, viewport_.VRange, viewport_.Width,
+                             viewport_.Height},
+                            c.ClipLeft, c.ClipTop, c.ClipRight, c.ClipBottom);
     c.CalibrationPanel = hooks_.CalibrationPanelVisible();
     c.AreaWindowOpen = hooks_.AreaWindowOpen();
     c.ShowFixedTrackPoints = hooks_.ShowFixedTrackPoints();
@@ -736,6 +736,18 @@ std::string MapObjectsLayer::HintAt(QPoint panePixel) const
         !(hooks_.ShowTrackPointHints()))
         return {};
     return static_cast<ObjectItem*>(hit.Control)->Hint();
+}
+
+std::optional<int> MapObjectsLayer::CursorAt(QPoint panePixel) const
+{
+    if (drag_.active) {
+        // A map comment, like the corner marks, has no drag cursor of its own.
+        const bool ownDragCursor = drag_.item && drag_.item->Kind() != data::MapObjectKind::MapComment;
+        return ownDragCursor ? crObjectDrag : crDrag;
+    }
+    const HitResult hit = HitTest(panePixel);
+    if (hit.Control && !hit.OnCaption && hit.Kind != data::MapObjectKind::Other) return crHandPoint;
+    return std::nullopt;
 }
 
 // ---- mouse

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ struct MapViewport {
     int ScrollY = 0;  // vPosition
     int Width = 0;    // client size in pane pixels
     int Height = 0;
+    // The scroll ranges (hRange, vRange: the zoomed image's size); without them the image
+    // covers the client area.
+    int HRange = Width;
+    int VRange = Height;
 };
 
 // The four calibration corner marks "tlc", "trc", "brc", "blc".
@@ -184,6 +189,9 @@ public:
     HitResult HitTest(QPoint panePixel) const;
     // Hint of the object under the pixel (empty when none, or hints are off for it).
     std::string HintAt(QPoint panePixel) const;
+    // The cursor an object control shows at the pixel: while one is dragged its drag cursor,
+    // else the hand over a control; none where the map's own cursor shows.
+    std::optional<int> CursorAt(QPoint panePixel) const;
     // ObjectMouseDown: press on a hit object with its button (Qt::MouseButton) and keys.
     ObjectPressResult ObjectMouseDown(const HitResult& hit, int button, int modifiers,
                                       QPoint panePixel);

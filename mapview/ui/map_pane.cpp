@@ -165,7 +165,8 @@ void MapPane::MarkSnappedTrackPoint(const SnapRing& ring)
 void MapPane::SyncObjectsViewport()
 {
     const PaneView view = View();
-    objects_->SetViewport({core::TheMapSession().ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight});
+    objects_->SetViewport({core::TheMapSession().ZoomPercent, view.h, view.v, view.clientWidth, view.clientHeight,
+                           view.hRange, view.vRange});
 }
 
 bool MapPane::eventFilter(QObject* watched, QEvent* event)
@@ -568,17 +569,27 @@ void MapPane::UpdateDatumPanel()
     panel->setText(text);
 }
 
+void MapPane::ShowMouseCursor(QPoint at)
+{
+    SyncObjectsViewport();
+    mapFrame_.Map3->setCursor(CursorByNumber(objects_->CursorAt(at).value_or(mapFrame_.Map3Cursor())));
+}
+
 void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QPoint at)
 {
     if (objectPress_) {
         objects_->ObjectMouseMove(at, int(buttons), int(keys));
+        ShowMouseCursor(at);
         return;
     }
+    ShowMouseCursor(at);
     const QPoint p = PanePixel(at);
     if (!core::TheMapSession().MapLoaded) {
         SetPanelText(mapFrame_.FrameWindow(), "LatDegPanel", "  " + std::to_string(p.x()) + " : " + std::to_string(p.y()));
         SetPanelText(mapFrame_.FrameWindow(), "LongDegPanel", "");
         SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
+        // An image left in view without a map (a calibration cancelled) is still magnified.
+        if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
         return;
     }
     if (SelectionBoxActive && Options().SelectionModeOn()) {
@@ -636,6 +647,7 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     if (objectPress_) {
         objectPress_ = false;
         if (objects_->Dragging()) objects_->EndDrag(mapFrame_.Map3->rect().contains(at));
+        ShowMouseCursor(at);
         return;
     }
     if (!MapMouseDown) return;

@@ -105,6 +105,8 @@ protected:
 
 private:
     void SyncObjectsViewport();
+    // The cursor at a pane pixel: an object control's own, else the map's.
+    void ShowMouseCursor(QPoint at);
     void ZoomStep(bool zoomIn);
     QPoint PanePixel(QPoint at) const;
     QPoint ImagePixel(QPoint pane) const;

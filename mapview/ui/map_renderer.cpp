@@ -413,6 +413,7 @@ void MapRenderer::PaintCursorLine(QPainter& painter, const PaneView& view) const
 
 void MapRenderer::PaintMarks(QPainter& painter, const MapViewState& state)
 {
+    RunOverlay(painter, OverlaySlot::CalibrationMarks, ContextOf(state));
     if (state.ownImage || MapPaneLinksOf().CalibrationPanelVisible()) return;
     if (options_.ShowProximityZones()) objects_.PaintProximityCircles(painter);
 }
@@ -467,12 +468,12 @@ void MapRenderer::PaintOverlays(QPainter& painter, const MapViewState& state)
     }
     run(OverlaySlot::PointSets);
     if (shown(options_.ShowRoutes)) run(OverlaySlot::Routes);
-    run(OverlaySlot::NavigationMarks);
+    run(OverlaySlot::ActiveRouteLeg);
     run(OverlaySlot::PositionMarkers);
+    run(OverlaySlot::NavigationMarks);
     run(OverlaySlot::CompassRose);
     run(OverlaySlot::MovingMapOverlays);
     run(OverlaySlot::Grids);
-    run(OverlaySlot::CalibrationMarks);
     if (state.ownImage) return;
     objects_.PaintControls(painter);
     if (state.snapMark) {

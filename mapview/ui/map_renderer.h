@@ -25,11 +25,13 @@ namespace mapview {
 
 class MapObjectsLayer;
 
-// The overlays in the order they are drawn (grids last, objects above all). MapOutlines:
-// the outlines of other maps (the index map's).
+// The overlays in the order they are drawn (grids last, objects above all). The calibration
+// marks lie under all the others, with the marks of the map's points. MapOutlines: the
+// outlines of other maps (the index map's).
 enum class OverlaySlot {
-    MapOutlines, MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection, MapTracks, UserTracks,
-    LiveTrackTail, PointSets, Routes, NavigationMarks, PositionMarkers, CompassRose, MovingMapOverlays, Grids, CalibrationMarks, Count
+    CalibrationMarks, MapOutlines, MarkedPositionCross, DistanceBearingLine, MapCreateTileGrid, ElevationSection,
+    MapTracks, UserTracks, LiveTrackTail, PointSets, Routes, ActiveRouteLeg, PositionMarkers, NavigationMarks,
+    CompassRose, MovingMapOverlays, Grids, Count
 };
 
 struct OverlayContext {
@@ -125,7 +127,7 @@ public:
     void Paint(QPainter& painter, const MapViewState& state);
     // Its three layers, as the window's stacked boxes paint them.
     void PaintImage(QPainter& painter, const MapViewState& state);     // map1Paint
-    void PaintMarks(QPainter& painter, const MapViewState& state);     // map2aPaint
+    void PaintMarks(QPainter& painter, const MapViewState& state);     // map2aPaint: marks under the overlays
     void PaintOverlays(QPainter& painter, const MapViewState& state);  // Map3Paint and the objects
 
     // The image rectangle at 100 %, with the overlays of every target unless bare, its

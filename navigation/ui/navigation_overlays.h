@@ -1,7 +1,8 @@
 // The live layers of the moving map and of navigation over the map window: the active
-// route with its current leg and leg labels, the line to the target and the "Start"
-// mark (the NavigationMarks slot); the range rings, projected track line, pointer and
-// the gap from the logged track to the position (the MovingMapOverlays slot).
+// route with its current leg and leg labels (the ActiveRouteLeg slot), the line to the
+// target and the "Start" mark (the NavigationMarks slot); the range rings, projected track
+// line, pointer and the gap from the logged track to the position (the MovingMapOverlays
+// slot).
 #pragma once
 
 #include "platform/hook.h"

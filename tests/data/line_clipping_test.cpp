@@ -77,18 +77,18 @@ TEST(DrawClippedLine, DrawsClippedPartOnly)
     EXPECT_EQ(canvas.lines[0].x2, 50);
 }
 
-TEST(VisibleMapArea, WidenedByMargin)
+TEST(GetVisibleMapArea, WidenedByMargin)
 {
     data::MapScrollMetrics m{1000, 500, 5000, 4000, 800, 600};
     int l, t, r, b;
-    data::VisibleMapArea(m, l, t, r, b);
+    data::GetVisibleMapArea(m, l, t, r, b);
     EXPECT_EQ(l, 920);
     EXPECT_EQ(t, 420);
     EXPECT_EQ(r, 1880);
     EXPECT_EQ(b, 1180);
     // A map narrower than the window: the range limits the width.
     m.hRange = 300;
-    data::VisibleMapArea(m, l, t, r, b);
+    data::GetVisibleMapArea(m, l, t, r, b);
     EXPECT_EQ(r, 1000 + 300 + 80);
 }
 

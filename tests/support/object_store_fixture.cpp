@@ -34,7 +34,6 @@ void ObjectStoreTest::SetUp()
              ("objects_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    savedCurrentFolder = std::filesystem::current_path();
 }
 
 void ObjectStoreTest::TearDown()
@@ -42,7 +41,6 @@ void ObjectStoreTest::TearDown()
     InstallRecordingHooks(nullptr);
     LeaveStoresWithoutWindows();
     platform::InstallClock(nullptr);
-    std::filesystem::current_path(savedCurrentFolder);
     std::filesystem::remove_all(folder);
 }
 

@@ -97,7 +97,6 @@ protected:
     platform::FakeClock clock;
     RecordingHooks hooks;
     std::filesystem::path folder;
-    std::filesystem::path savedCurrentFolder;
 };
 
 }  // namespace testsupport

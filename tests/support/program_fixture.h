@@ -63,7 +63,6 @@ protected:
 private:
     bool demoMap_;
     bool entered_ = false;
-    QString savedCwd_;
     std::string savedProgramFolder_;
     std::optional<UserFoldersIn> userFolders_;
     // The mouse is the screen's, not the program's: a test that moves it over the map would
@@ -82,7 +81,6 @@ inline void ProgramTest::SetUp()
 {
     entered_ = true;
     savedCursor_ = QCursor::pos();
-    savedCwd_ = QDir::currentPath();
     savedProgramFolder_ = platform::ExecutableFolder();
     // The user's data, configuration and program-interface socket in the program folder.
     const QString program = dir.path();
@@ -138,7 +136,6 @@ inline void ProgramTest::TearDown()
     pane = nullptr;
     core::ForgetFormClasses();
     app::ResetAllState();
-    QDir::setCurrent(savedCwd_);
     platform::SetExecutableFolder(savedProgramFolder_);
     userFolders_.reset();
     QCursor::setPos(savedCursor_);

@@ -298,7 +298,7 @@ TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
     QImage image(300, 250, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    pane->Renderer().PaintOverlays(painter, pane->ViewState());
+    pane->Renderer().PaintMarks(painter, pane->ViewState());
     painter.end();
     const auto red = [&](int x, int y) {
         return QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80;
@@ -321,7 +321,7 @@ TEST_F(CalibrationMarks, RingsAndNumbersAtTheZoom)
     QImage after(300, 250, QImage::Format_RGB32);
     after.fill(Qt::white);
     QPainter again(&after);
-    pane->Renderer().PaintOverlays(again, pane->ViewState());
+    pane->Renderer().PaintMarks(again, pane->ViewState());
     again.end();
     EXPECT_EQ(after.pixel(55, 100), qRgb(255, 255, 255));
 }

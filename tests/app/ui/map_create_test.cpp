@@ -110,7 +110,9 @@ struct MapCreateWindowTest : testsupport::ProgramTest {
         image.fill(ground);
         QPainter p(&image);
         mapview::OverlayContext context;
-        context.view.clientWidth = 1600, context.view.clientHeight = 1600;
+        // A map that fills the picture: the cell outlines are clipped to it.
+        context.view.clientWidth = context.view.hRange = 1600;
+        context.view.clientHeight = context.view.vRange = 1600;
         mapmaking::PaintTileGrid(p, context);
         p.end();
         return image;

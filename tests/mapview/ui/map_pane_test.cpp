@@ -45,6 +45,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -167,26 +168,38 @@ TEST_F(MapPaneTest, RenderedViewShowsTheImageAndTheObjectsOnTop)
     EXPECT_NE(image.pixel(p.toPoint()), qRgb(206, 230, 180));
 }
 
+// The calibration marks (and the labels of the map's points) under the overlays, and the
+// plotted positions between the active route's leg and the navigation line: the marks'
+// box, then the overlays' box, as the main window stacks them.
 TEST_F(MapPaneTest, OverlaysPaintInTheirFixedOrder)
 {
-    std::vector<int> order;
+    std::vector<OverlaySlot> order;
     pane->Options().ShowTracks = pane->Options().ShowRoutes = [] { return true; };
     for (int slot = 0; slot < int(OverlaySlot::Count); ++slot)
-        pane->SetOverlay(OverlaySlot(slot), [&order, slot](QPainter&, const OverlayContext&) { order.push_back(slot); });
+        pane->SetOverlay(OverlaySlot(slot), [&order, slot](QPainter&, const OverlayContext&) {
+            order.push_back(OverlaySlot(slot));
+        });
     QImage image(100, 100, QImage::Format_RGB32);
     QPainter painter(&image);
-    pane->Renderer().PaintOverlays(painter, pane->ViewState());
-    std::vector<int> expected;
-    for (int slot = 0; slot < int(OverlaySlot::Count); ++slot) expected.push_back(slot);
+    const auto paint = [&] {
+        order.clear();
+        pane->Renderer().PaintMarks(painter, pane->ViewState());
+        pane->Renderer().PaintOverlays(painter, pane->ViewState());
+    };
+    paint();
+    using enum OverlaySlot;
+    std::vector<OverlaySlot> expected = {CalibrationMarks, MapOutlines,    MarkedPositionCross, DistanceBearingLine,
+                                         MapCreateTileGrid, ElevationSection, MapTracks,        UserTracks,
+                                         LiveTrackTail,    PointSets,        Routes,            ActiveRouteLeg,
+                                         PositionMarkers,  NavigationMarks,  CompassRose,       MovingMapOverlays,
+                                         Grids};
     EXPECT_EQ(order, expected);
 
     // Tracks hidden: the user's and the moving map's line on from track 1 go together; the
     // map's own tracks stay.
     pane->Options().ShowTracks = [] { return false; };
-    order.clear();
-    pane->Renderer().PaintOverlays(painter, pane->ViewState());
-    for (OverlaySlot hidden : {OverlaySlot::UserTracks, OverlaySlot::LiveTrackTail})
-        std::erase(expected, int(hidden));
+    paint();
+    for (OverlaySlot hidden : {UserTracks, LiveTrackTail}) std::erase(expected, hidden);
     EXPECT_EQ(order, expected);
 }
 
@@ -409,6 +422,104 @@ TEST_F(MapPaneTest, DraggedWaypointLandsWithItsCentreAtTheRelease)
     pane->MouseUp(Qt::LeftButton, Qt::ShiftModifier, release);
     EXPECT_NEAR(data::WaypointTable[std::size_t(n)].Lon, -30.0 + 420 / 1200.0, 1e-9);
     EXPECT_NEAR(data::WaypointTable[std::size_t(n)].Lat, 45.6 - 350 / 900.0 * 0.6, 1e-9);
+}
+
+// Over an object control the mouse shows the hand, and while the object is dragged the
+// drag cursor (a map comment the standard one, having none of its own); elsewhere the map
+// keeps the cursor of its tool.
+TEST_F(MapPaneTest, ObjectControlsShowTheHandAndTheirDragCursor)
+{
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    pane->ScrollMapTo(0, 0);
+    const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), form->Map3->mapToGlobal(QPointF(at)), button, buttons, keys);
+        QCoreApplication::sendEvent(form->Map3, &event);
+        return form->Map3->cursor().shape();
+    };
+    const auto click = [&](QPoint at) {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::NoModifier);
+    };
+    const struct {
+        const char* tool;
+        QPoint made, grab;             // the click that makes the object, a pixel on it
+        Qt::CursorShape dragCursor;
+    } cases[] = {
+        {"bWaypoint", {300, 300}, {302, 301}, Qt::ClosedHandCursor},
+        {"bMapComment", {500, 200}, {505, 205}, Qt::DragMoveCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        form->Button(c.tool)->click();
+        ASSERT_NE(core::TheMapSession().MapToolMode, kToolNone);
+        click(c.made);
+        ASSERT_TRUE(pane->Objects().HitTest(c.grab).Control);
+        const QPoint away = c.made + QPoint(150, 150);
+        EXPECT_EQ(send(QEvent::MouseMove, away, Qt::NoButton, Qt::NoModifier), Qt::BitmapCursor);  // the tool's
+        EXPECT_EQ(send(QEvent::MouseMove, c.grab, Qt::NoButton, Qt::NoModifier), Qt::PointingHandCursor);
+        send(QEvent::MouseButtonPress, c.grab, Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(send(QEvent::MouseMove, c.grab + QPoint(6, 0), Qt::LeftButton, Qt::ShiftModifier), c.dragCursor);
+        EXPECT_EQ(send(QEvent::MouseMove, away, Qt::LeftButton, Qt::ShiftModifier), c.dragCursor);
+        // Dropped: the object lies under the mouse again.
+        EXPECT_EQ(send(QEvent::MouseButtonRelease, away, Qt::NoButton, Qt::ShiftModifier), Qt::PointingHandCursor);
+        EXPECT_EQ(send(QEvent::MouseMove, c.made + QPoint(-100, 120), Qt::NoButton, Qt::NoModifier), Qt::BitmapCursor);
+        form->Button(c.tool)->click();
+        EXPECT_EQ(send(QEvent::MouseMove, away, Qt::NoButton, Qt::NoModifier), Qt::PointingHandCursor);
+        EXPECT_EQ(send(QEvent::MouseMove, c.made + QPoint(-100, 120), Qt::NoButton, Qt::NoModifier), Qt::ArrowCursor);
+    }
+}
+
+// On an image smaller than the window, tracks and routes stop at the visible map area: the
+// zoomed image widened by 80 pixels, not the window widened by them.
+TEST_F(MapPaneTest, TracksAndRoutesStopAtTheVisibleAreaOfASmallImage)
+{
+    ASSERT_TRUE(pane->SelectZoomText("25"));
+    pane->ZoomComboChange();
+    pane->ScrollMapTo(0, 0);
+    const PaneView view = pane->View();
+    ASSERT_EQ(view.hRange, 300);
+    ASSERT_GT(view.clientWidth, 500);
+    // A red line along image row 440 (pane row 110) from the image's centre far east of it.
+    const double lat = 45.6 - 440 / 900.0 * 0.6, west = -30 + 600 / 1200.0, east = -30 + 4000 / 1200.0;
+    const auto redInColumn = [&](int x) {
+        form->ScrollBox1->viewport()->repaint();
+        const QImage shown = form->ScrollBox1->viewport()->grab().toImage();
+        for (int y = 104; y <= 116; ++y)
+            if (shown.pixel(x, y) == qRgb(255, 0, 0)) return true;
+        return false;
+    };
+    const auto stopsAtTheArea = [&] {
+        EXPECT_TRUE(redInColumn(250));   // on the image
+        EXPECT_TRUE(redInColumn(360));   // within the margin
+        EXPECT_FALSE(redInColumn(400));  // beyond the image and its margin
+        EXPECT_FALSE(redInColumn(480));
+    };
+    {
+        SCOPED_TRACE("track");
+        form->Item("MenuShowTrack")->setChecked(true);
+        data::TrackTable[1].TrackColor = core::clRed;
+        data::AddTrackPoint(1, 1, 45000.0, core::NoAltitude, west, lat);
+        data::AddTrackPoint(1, 0, 45000.1, core::NoAltitude, east, lat);
+        data::TrackTable[1].PointCount = 2;
+        stopsAtTheArea();
+        data::ClearTrack(1, false);
+    }
+    {
+        SCOPED_TRACE("route");
+        form->Item("PlotRoutesonMap1")->setChecked(true);
+        data::ClearRouteTable(0);
+        for (int w : {1, 2}) {
+            data::WaypointTable[std::size_t(w)] = data::ClearedWaypoint();
+            data::WaypointTable[std::size_t(w)].Name = "W" + std::to_string(w);
+            data::WaypointTable[std::size_t(w)].Lat = lat;
+            data::WaypointTable[std::size_t(w)].Lon = w == 1 ? west : east;
+            data::RouteTable[1].Wprr[std::size_t(w)].WaypointNumber = w;
+        }
+        data::RouteColor[1] = core::clRed;
+        stopsAtTheArea();
+    }
 }
 
 TEST_F(MapPaneTest, ShiftClickSnapsTheNewTrackPointOntoTheNearestOne)

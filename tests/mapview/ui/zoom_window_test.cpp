@@ -127,5 +127,44 @@ TEST_F(ZoomWindow, FollowsAnObjectDragAndANudgedCalibrationPoint)
     core::FreeAllForms();
 }
 
+class ZoomWindowWithoutMap : public testsupport::ProgramTest {};
+
+// A calibration cancelled with no map before it leaves its image in view without a map:
+// while the read-out follows the mouse in pane pixels, the zoom window shows the picture
+// under the mouse.
+TEST_F(ZoomWindowWithoutMap, FollowsTheMouseOverTheImageOfACancelledCalibration)
+{
+    ASSERT_FALSE(core::TheMapSession().MapLoaded);
+    form->resize(900, 700);
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(300, 0, 300, 400, Qt::blue);
+    const std::string image = dir.filePath("halves.png").toStdString();
+    ASSERT_TRUE(picture.save(QString::fromStdString(image)));
+    dialogs.AcceptFile(image);
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+    ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+    ASSERT_FALSE(core::TheMapSession().MapLoaded);
+
+    form->Button("bZoomWindow")->setChecked(true);
+    auto* zoom = dynamic_cast<TfmZoom*>(core::GetForm("fmZoom"));
+    ASSERT_NE(zoom, nullptr);
+    zoom->show();
+    const PaneView view = pane->View();
+    const double scale = core::TheMapSession().ZoomPercent / 100;
+    for (const auto& [imageX, colour] : {std::pair{150, QColor(Qt::red)}, {450, QColor(Qt::blue)}, {100, QColor(Qt::red)}}) {
+        const QPoint at(int(imageX * scale) - view.h, int(200 * scale) - view.v);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), form->Map3->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Map3, &move);
+        EXPECT_EQ(form->findChild<QLabel*>("LatDegPanel")->text(),
+                  QString("  %1 : %2").arg(at.x() + view.h).arg(at.y() + view.v));
+        EXPECT_EQ(QColor(zoom->ZoomImage().pixel(10, 10)), colour) << imageX;
+    }
+    zoom->hide();
+    core::FreeAllForms();
+}
+
 }  // namespace
 }  // namespace mapview

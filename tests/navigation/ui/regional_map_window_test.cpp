@@ -194,8 +194,6 @@ TEST_F(RegionalMapWindowTest, AskingForAMapLeavesTheProgramFolderCurrent)
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), core::GetProgramFolder()));
         delete w;
     }
-    // The program folder of this test goes with it: leave a folder that stays.
-    std::filesystem::current_path(QCoreApplication::applicationDirPath().toStdString());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -55,7 +56,9 @@ TEST(QtDialogs, MessageBoxesHaveTheProgramTitleAndNoMinimiseOrMaximise)
 }
 
 // Answers the modal windows as they come up, one step each, in order; a window a step
-// does not expect fails the test. A window shown again (a dialog asked again) is a new step.
+// does not expect fails the test. A window shown again (a dialog asked again) is a new step;
+// one that stays shown after its answer (a chooser under the question its answer opened,
+// until it closes) is not.
 class ModalScript : public QObject {
 public:
     using FileStep = std::function<void(QFileDialog&)>;
@@ -77,9 +80,10 @@ private:
     void Next()
     {
         QWidget* top = QApplication::activeModalWidget();
-        if (!top || top == last_) return;
+        if (!top || answered_.contains(top)) return;
         top->installEventFilter(this);
-        last_ = top;
+        QObject::connect(top, &QObject::destroyed, this, [this, top] { answered_.remove(top); });
+        answered_.insert(top);
         const Step step = steps_.empty() ? Step{} : steps_.front();
         auto* box = qobject_cast<QMessageBox*>(top);
         auto* chooser = qobject_cast<QFileDialog*>(top);
@@ -98,11 +102,11 @@ private:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched == last_) last_ = nullptr;
+        if (event->type() == QEvent::Hide) answered_.remove(static_cast<QWidget*>(watched));
         return false;
     }
     std::deque<Step> steps_;
-    QWidget* last_ = nullptr;
+    QSet<QWidget*> answered_;  // shown and answered, not hidden since
     QTimer timer_;
 };
 
