@@ -509,7 +509,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         shot.fill(Qt::white);
         {
             QPainter painter(&shot);
-            pane.Renderer().Paint(painter, pane.ViewState());
+            pane.PaintView(painter);
         }
         QApplication::clipboard()->setImage(shot);
     });

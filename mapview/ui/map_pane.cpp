@@ -156,6 +156,12 @@ MapViewState MapPane::ViewState() const
     return state;
 }
 
+void MapPane::PaintView(QPainter& painter)
+{
+    SyncObjectsViewport();
+    renderer_.Paint(painter, ViewState());
+}
+
 void MapPane::MarkSnappedTrackPoint(const SnapRing& ring)
 {
     snapMark_ = ring;

@@ -46,6 +46,9 @@ public:
     PaneView View() const;
     // What the window shows now, for the renderer.
     MapViewState ViewState() const;
+    // Paints what the window shows now, its objects placed for the current scroll and zoom
+    // (a copy of the view, outside a paint of the window).
+    void PaintView(QPainter& painter);
     // Forces the view readers to redraw at the next paint.
     void ForgetPaintKey() { renderer_.ForgetPaintKey(); }
 

@@ -107,11 +107,11 @@ protected:
     // The renderer's picture of the window's view.
     QImage Picture() const
     {
-        const mapview::MapViewState state = pane->ViewState();
-        QImage image(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
+        const mapview::PaneView view = pane->View();
+        QImage image(view.clientWidth, view.clientHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        pane->Renderer().Paint(painter, state);
+        pane->PaintView(painter);
         return image;
     }
     void ClickMap(QPoint at)
