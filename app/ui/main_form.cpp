@@ -64,8 +64,10 @@ namespace {
 const char* const kCrLf = "\r\n";
 constexpr int kWheelNotch = 120;
 
-// The program's hints come up 100 ms after the mouse rests, sooner than the toolkit's own.
-class HintTimingStyle final : public QProxyStyle {
+// The program's own style: its hints come up 100 ms after the mouse rests, sooner than the
+// toolkit's own, and a text typed into any editable choice box and ended with Return stays the
+// box's text instead of joining its list (the toolkit adds it by default).
+class ProgramStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -74,12 +76,18 @@ public:
         if (hint == SH_ToolTip_WakeUpDelay) return 100;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto* box = qobject_cast<QComboBox*>(widget)) box->setInsertPolicy(QComboBox::NoInsert);
+    }
+    using QProxyStyle::polish;
 };
 
-void UseProgramHintTiming()
+void UseProgramStyle()
 {
-    if (dynamic_cast<HintTimingStyle*>(QApplication::style())) return;  // a start-up before this one set it
-    QApplication::setStyle(new HintTimingStyle(QStyleFactory::create(QApplication::style()->name())));
+    if (dynamic_cast<ProgramStyle*>(QApplication::style())) return;  // a start-up before this one set it
+    QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 }  // namespace
 
@@ -201,7 +209,7 @@ void TfmMainForm::FormCreate()
     ScrollBox1->setEraseBackground(true);
     RightPanel->setFixedWidth(2);
     core::Startup().ScreenPixelsPerInch = dpi;
-    UseProgramHintTiming();
+    UseProgramStyle();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     core::Startup().ScreenBitsPerPixel = screen ? screen->depth() : 24;

@@ -100,7 +100,6 @@ TfmElevControl::TfmElevControl(QWidget* parent) : QWidget(parent, Qt::Tool), ui(
 
     // The spacing comes from the list; a developer may type any.
     ui->cDelta->setEditable(core::TheProgramFiles().DeveloperMode);
-    ui->cDelta->setInsertPolicy(QComboBox::NoInsert);
     Section3D().GridDelta = core::ReadIniInteger(kElevationControlSection, "Grid Delta", 8);
     ui->cDelta->setCurrentText(QString::number(Section3D().GridDelta));
     connect(ui->cDelta, &QComboBox::currentTextChanged, this, &TfmElevControl::cDeltaChange);

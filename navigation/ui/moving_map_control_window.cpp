@@ -107,7 +107,6 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     cbTrackUpdateDistance = new QComboBox(this);
     cbTrackUpdateDistance->setObjectName("cbTrackUpdateDistance");
     cbTrackUpdateDistance->setEditable(true);
-    cbTrackUpdateDistance->setInsertPolicy(QComboBox::NoInsert);  // a typed distance is no new entry
     cbTrackUpdateDistance->setToolTip(tr("Track Update Interval"));
     for (int i = 0; i <= 10; ++i) cbTrackUpdateDistance->addItem(QString::number(i));
     for (int i = 20; i <= 100; i += 10) cbTrackUpdateDistance->addItem(QString::number(i));

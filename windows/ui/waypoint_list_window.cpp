@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <vector>
+
 #include "ui_fmWpView.h"
 
 namespace windows {
@@ -469,13 +471,22 @@ void TfmWpView::AddAltitudeClick()
         WaypointListWarn("There are no Waypoints Selected");
         return;
     }
-    for (QTreeWidgetItem* row : ui->WpView->selectedItems()) {
-        data::WayPoints& w = data::WaypointTable[NumberOf(*row)];
+    std::vector<HeldRow> selected;
+    for (QTreeWidgetItem* row : ui->WpView->selectedItems()) selected.push_back(Hold(*row));
+    for (const HeldRow& held : selected) {
+        const data::WayPoints& asked = data::WaypointTable[held.Slot()];
         double feet = core::NoAltitude;
-        if (!TheListHooks().ElevationFeet(w.Lat, w.Lon, feet)) {
+        if (!TheListHooks().ElevationFeet(asked.Lat, asked.Lon, feet)) {
             core::ShowNotAvailable("Add Altitude to Selected Waypoints");
             return;
         }
+        // Reading the elevation data may let events run, and the waypoints be replaced.
+        QTreeWidgetItem* row = RowAfter(held);
+        if (!row) {
+            WaypointListWarn("There are no Waypoints Selected");
+            return;
+        }
+        data::WayPoints& w = data::WaypointTable[held.Slot()];
         w.Altitude = static_cast<float>(feet);
         data::UpdateWaypointFileButton(false);
         row->setText(cAlt, Q(WaypointAltitudeText(w.Altitude)));

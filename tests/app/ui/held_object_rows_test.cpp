@@ -9,6 +9,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/ui/labelled_controls.h"
+#include "data/elevation_source.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -393,6 +395,45 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
          },
          [&] {
              EXPECT_EQ(data::WaypointTable[std::size_t(held)].SymbolSize, 17);
+             EXPECT_TRUE(Asked(dialogs, "There are no Waypoints Selected"));
+         }},
+        {"the waypoint list's Add Altitude, the elevation data letting events run",
+         [&] {
+             // The first reading lets a map load run, which replaces the waypoints.
+             struct Ground : data::ElevationSource {
+                 std::function<void()> meanwhile;
+                 data::ElevationReading Elevation(double, double, int, char) override
+                 {
+                     if (meanwhile) std::exchange(meanwhile, {})();
+                     data::ElevationReading r;
+                     r.Elevation = 1234;
+                     return r;
+                 }
+                 bool DisplayOn() const override { return false; }
+                 void ShowElevationAt(double, double, int) override {}
+             } ground;
+             ground.meanwhile = [&] {
+                 loadBareMap();
+                 data::WaypointTable[std::size_t(held)].Lat = 45.2, data::WaypointTable[std::size_t(held)].Lon = -29.2;
+             };
+             data::ElevationSource* installed = data::InstalledElevationSource();
+             data::InstallElevationSource(&ground);
+             core::TheSettings().ElevationSettings.UseElevation = true;
+             OnNext<windows::TfmWpView>([&](windows::TfmWpView& list) {
+                 QTreeWidget* view = list.findChild<QTreeWidget*>("WpView");
+                 ASSERT_TRUE(view && view->topLevelItemCount() > 0);
+                 held = view->topLevelItem(0)->text(0).toInt();
+                 view->selectAll();
+                 list.AddAltitudeClick();
+                 list.reject();
+             });
+             core::RunCommand("WaypointList1Click");
+             data::InstallElevationSource(installed);
+             EXPECT_FALSE(ground.meanwhile) << "the elevation data was read";
+         },
+         [&] {
+             EXPECT_NE(data::WaypointTable[std::size_t(held)].Altitude, 1234.0f);
+             EXPECT_TRUE(core::TheMapSession().WaypointsSaved);
              EXPECT_TRUE(Asked(dialogs, "There are no Waypoints Selected"));
          }},
         {"the event list's Change Symbol Size",

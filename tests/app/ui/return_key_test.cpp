@@ -9,9 +9,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -125,14 +128,38 @@ protected:
     }
 };
 
+// A text typed into each editable choice box of the window and ended with Return leaves the
+// box's list as it was; the boxes tried are added to tried by their object names.
+void ReturnLeavesEveryListAsItWas(QWidget& window, std::set<std::string>& tried)
+{
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isEditable()) continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        tried.insert(box->objectName().toStdString());
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        const QString shown = box->currentText();
+        // The box's own answer to Return, without the handlers a typed text runs.
+        box->lineEdit()->setText("typed 7");
+        emit box->lineEdit()->returnPressed();
+        QStringList after;
+        for (int i = 0; i < box->count(); ++i) after << box->itemText(i);
+        EXPECT_EQ(after, items);
+        const QSignalBlocker quiet(box);
+        box->setEditText(shown);
+    }
+}
+
 // Every window the program makes by name: Return with the focus where the window puts it
 // presses the window's default button, or nothing where it has none.
 TEST_F(ReturnKey, PressesOnlyTheDefaultButtonInEveryWindow)
 {
     std::set<std::string> tried;
-    testsupport::WalkBuiltForms(form, [this, &tried](const std::string& name, QWidget& window) {
+    std::set<std::string> typedInto;
+    testsupport::WalkBuiltForms(form, [this, &tried, &typedInto](const std::string& name, QWidget& window) {
         const std::string expected =
             DefaultOf(name).empty() ? ButtonOf(kFocusedAtOpening, name) : DefaultOf(name);
+        ReturnLeavesEveryListAsItWas(window, typedInto);
         const Pressed pressed = PressReturnIn(window);  // a default button may free the window
         if (expected.empty()) {
             EXPECT_EQ(pressed.buttons, std::vector<std::string>{});
@@ -145,6 +172,8 @@ TEST_F(ReturnKey, PressesOnlyTheDefaultButtonInEveryWindow)
     // The windows of the table that the registry makes were tried.
     for (const char* form : {"AboutBox", "fmGetString", "fmChangePriority", "fmMtProperties"})
         EXPECT_EQ(tried.count(QString(form).toUpper().toStdString()), 1u) << form;
+    for (const char* box : {"cWpName", "cUnit", "cbmmCompassTrMg", "cDatum", "cGPSModel", "scale"})
+        EXPECT_EQ(typedInto.count(box), 1u) << box;
 }
 
 // A push button the user has put the focus on is the one Return presses, the default one
