@@ -88,7 +88,7 @@ QStringList QtNameFilters(const std::string& filter)
     const QStringList parts = ToQString(filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
+        QString description = QApplication::translate("Dialogs", parts[i].trimmed().toUtf8().constData());
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
         const int open = description.lastIndexOf('(');
