@@ -88,13 +88,15 @@ QStringList QtNameFilters(const std::string& filter)
     const QStringList parts = ToQString(filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = QApplication::translate("Dialogs", parts[i].trimmed().toUtf8().constData());
+        QString description = parts[i].trimmed();
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
         const int open = description.lastIndexOf('(');
         if (open >= 0 && description.endsWith(')')
             && Normalised(description.mid(open + 1, description.size() - open - 2)) == Normalised(patterns))
             description = description.left(open).trimmed();
+        // The description is the language's; the patterns are the file system's.
+        description = QApplication::translate("Dialogs", description.toUtf8().constData());
         filters << description + " (" + patterns.simplified() + ")";
     }
     return filters;
