@@ -15,12 +15,13 @@ using platform::FileDialog;
 using namespace platform;  // the OpenOption flags
 
 // Open dialogs start with the resizable defaults of the open dialog class; save
-// dialogs with no options (hide read-only) until set.
+// dialogs with no options (hide read-only) until set. The set is made after the language is
+// loaded, so the titles are the language's.
 FileDialog Open(const char* title, const char* filter, const char* ext, std::uint32_t options)
 {
     FileDialog d;
     d.kind = FileDialog::Kind::Open;
-    d.Title = title;
+    d.Title = ResourceString(title);
     d.Filter = filter;
     d.DefaultExt = ext;
     d.Options = options;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "platform/profile_file.h"
 #include "platform/state_reset.h"
 
@@ -245,10 +246,12 @@ std::vector<std::string> ReceiverCommandHandlers(int code, const std::function<b
 UserToolbarSettings ReadUserToolbarSettings(const platform::ProfileDocument& ini)
 {
     UserToolbarSettings s;
-    s.Position = ReadSetting(ini, keys::ToolbarPosition);
-    if (s.Position != ResourceString("Top") && s.Position != ResourceString("Bottom")
-        && s.Position != ResourceString("Left") && s.Position != ResourceString("Right"))
-        s.Position = ResourceString("Top");
+    // The file keeps the text the position list showed, in English or in the language then
+    // in force; the bar goes by the language's text.
+    const std::string stored = ReadSetting(ini, keys::ToolbarPosition);
+    s.Position = ResourceString("Top");
+    for (const char* position : {"Bottom", "Left", "Right"})
+        if (IsUnit(stored, position)) s.Position = ResourceString(position);
     s.Flow = ReadSetting(ini, keys::ToolbarFlow);
     s.Flat = ReadSetting(ini, keys::ToolbarFlat);
     for (int n = 1; n <= UserToolbarSlots; ++n) {

@@ -57,11 +57,11 @@ void PositionCells(double lat, double lon, const ListOptions& options, std::stri
 
 std::string PositionCaption(const ListOptions& options, int cell)
 {
-    if (options.Mode != "Alt") return cell == 0 ? "Latitude" : "Longitude";
-    if (options.MapObjectList && core::TheMapSession().PositionFormat == "mh") return cell == 0 ? "Maidenhead" : "....";
-    if (cell == 1) return "Northing";
+    if (options.Mode != "Alt") return core::ResourceString(cell == 0 ? "Latitude" : "Longitude");
+    if (options.MapObjectList && core::TheMapSession().PositionFormat == "mh") return cell == 0 ? core::ResourceString("Maidenhead") : "....";
+    if (cell == 1) return core::ResourceString("Northing");
     const std::string& f = core::TheMapSession().PositionFormat;
-    return f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting";
+    return core::ResourceString(f == "nzg" || f == "sg" || f == "sw" || f == "user" ? "Easting" : "Zn   Easting");
 }
 
 }  // namespace windows

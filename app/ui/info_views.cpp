@@ -163,7 +163,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     if (CustomPicture)
         Image1->setPixmap(picture);
     else
-        Image1->setText(QStringLiteral("<h1>Trovimapper</h1><p>GPS mapping for Linux</p>"));
+        Image1->setText("<h1>Trovimapper</h1><p>" + Tr("GPS mapping for Linux") + "</p>");
     Image1->setMinimumSize(360, 160);
     layout->addWidget(Image1);
     Label1 = new QLabel(Tr("Version") + " : 3.95.2", this);

@@ -39,13 +39,15 @@ namespace navigation {
 
 namespace {
 
-const QString kNone = " -None-";
 constexpr int kMissingSide = 15;
 constexpr int kLargestSide = 49;
 constexpr int kParked = -32000;
 
 // No reset: seams only, which the test programs and shut-down empty
 VehicleWindowLinks links;
+
+// The first item of the active list while no vehicle is active, in the language.
+QString NoneItem() { return TfmMultiTrack::tr(" -None-"); }
 
 // The bitmap of a vehicle's symbol; nullptr when it is missing or not a bare file name.
 const SymbolBitmap* VehicleBitmap(const std::string& name)
@@ -273,7 +275,7 @@ void TfmMultiTrack::ResetLists()
 {
     const QSignalBlocker block(ActiveVehicleId);
     ActiveVehicleId->clear();
-    ActiveVehicleId->addItem(kNone);
+    ActiveVehicleId->addItem(NoneItem());
     ActiveVehicleId->setCurrentIndex(0);
     VehicleList->clear();
 }
@@ -299,12 +301,12 @@ bool TfmMultiTrack::AddActiveVehicle(const std::string& id)
     // The list is sorted; " -None-" stays first until a vehicle replaces it.
     int at = ActiveVehicleId->count();
     for (int i = 0; i < ActiveVehicleId->count(); ++i)
-        if (ActiveVehicleId->itemText(i) != kNone && ActiveVehicleId->itemText(i) > text) {
+        if (ActiveVehicleId->itemText(i) != NoneItem() && ActiveVehicleId->itemText(i) > text) {
             at = i;
             break;
         }
     ActiveVehicleId->insertItem(at, text);
-    if (ActiveVehicleId->currentText() != kNone) return false;
+    if (ActiveVehicleId->currentText() != NoneItem()) return false;
     ActiveVehicleId->setCurrentText(text);
     return true;
 }

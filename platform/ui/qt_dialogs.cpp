@@ -95,6 +95,8 @@ QStringList QtNameFilters(const std::string& filter)
         if (open >= 0 && description.endsWith(')')
             && Normalised(description.mid(open + 1, description.size() - open - 2)) == Normalised(patterns))
             description = description.left(open).trimmed();
+        // The description is the language's; the patterns are the file system's.
+        description = QApplication::translate("Dialogs", description.toUtf8().constData());
         filters << description + " (" + patterns.simplified() + ")";
     }
     return filters;

@@ -27,6 +27,8 @@ using platform::ToQString;
 constexpr float kNext = TPrintObject::kNextLine, kSame = TPrintObject::kSameLine;
 constexpr float kRuleEnd = 17.0f;
 
+QString Tr(const char* english) { return ToQString(core::ResourceString(english)); }
+
 // One position as the lists print it: zone, then latitude and longitude or easting and
 // northing (both empty in a Maidenhead grid, whose locator is the zone).
 struct PositionTexts {
@@ -59,24 +61,24 @@ PositionTexts PositionTextsOf(const ObjectListOptions& o, double lat, double lon
     return t;
 }
 
-QString ZoneHeading(const char* plain) { return core::TheMapSession().PositionFormat == "mh" ? "Maidenhead" : plain; }
+QString ZoneHeading(const char* plain) { return Tr(core::TheMapSession().PositionFormat == "mh" ? "Maidenhead" : plain); }
 QString FirstHeading(bool grid)
 {
-    return grid ? (core::TheMapSession().PositionFormat == "mh" ? "" : "Easting") : "Latitude";
+    return grid ? (core::TheMapSession().PositionFormat == "mh" ? "" : Tr("Easting")) : Tr("Latitude");
 }
 QString SecondHeading(bool grid)
 {
-    return grid ? (core::TheMapSession().PositionFormat == "mh" ? "" : "Northing") : "Longitude";
+    return grid ? (core::TheMapSession().PositionFormat == "mh" ? "" : Tr("Northing")) : Tr("Longitude");
 }
 
 std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
 {
-    return {{"Map Name", ToQString(core::TheMapSession().MapName).left(53)},
-            {"Map File", ToQString(core::TheMapSession().MapFileName)},
+    return {{Tr("Map Name"), ToQString(core::TheMapSession().MapName).left(53)},
+            {Tr("Map File"), ToQString(core::TheMapSession().MapFileName)},
             {"", ""},
-            {"Datum", ToQString(geodesy::DatumTable[datum].Name).left(43)},
+            {Tr("Datum"), ToQString(geodesy::DatumTable[datum].Name).left(43)},
             {"", ""},
-            {fileCaption, ToQString(fileName)},
+            {Tr(fileCaption), ToQString(fileName)},
             {"", ""}};
 }
 
@@ -138,7 +140,7 @@ void ContinueListOnNewPage(TPrintObject& print, const QString& title, const std:
     PrintRowsRule(print);
     print.StartNewPage();
     print.SelectPrintFont("Arial", 12, {true});
-    print.PrintText(title + " continued" + " .....", 0, kNext);
+    print.PrintText(title + Tr(" continued") + " .....", 0, kNext);
     print.SelectPrintFont("Arial", rowFontSize);
     for (int i = 0; i < 3; ++i) print.AdvanceLine();
     PrintColumnHeadings(print, columns);
@@ -153,14 +155,14 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         float width;
         bool printed;
     };
-    const QString altitudeHeading = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? "Alt(m)" : "Alt(ft)";
-    const Column all[7] = {{"Num", 0.8f, true},
-                           {"Name", 2.4f, o.name},
+    const QString altitudeHeading = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? Tr("Alt(m)") : Tr("Alt(ft)");
+    const Column all[7] = {{Tr("Num"), 0.8f, true},
+                           {Tr("Name"), 2.4f, o.name},
                            {ZoneHeading("Zone"), grid ? 0.8f : 1.5f, o.position && grid},
                            {FirstHeading(grid), grid ? 1.3f : 1.7f, o.position},
                            {SecondHeading(grid), grid ? 1.5f : 2.0f, o.position},
                            {altitudeHeading, 1.2f, o.altitude},
-                           {"Description", 15.0f, o.description}};
+                           {Tr("Description"), 15.0f, o.description}};
     std::vector<ListColumn> columns;
     float x[7] = {};
     float at = 0;
@@ -175,14 +177,14 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
             if (all[i].printed) print.PrintText(values[i], x[i], kSame);
         print.AdvanceLine();
     };
-    if (!BeginListJob(print, "Waypoint List")) return false;
-    PrintListPageStart(print, "Waypoint List",
+    if (!BeginListJob(print, Tr("Waypoint List"))) return false;
+    PrintListPageStart(print, Tr("Waypoint List"),
                        ObjectCaptions(o.datum, "Waypoint File", core::TheMapSession().WaypointFileName), dateTime);
     PrintColumnHeadings(print, columns);
     for (int slot = 1; slot <= std::min(core::TheSettings().WaypointCapacity, data::WaypointSlots); ++slot) {
         const data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
         if (!data::IsUsedSlot(wp)) continue;
-        if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
+        if (print.LinesLeftOnPage() < 3) ContinueListOnNewPage(print, Tr("Waypoint List"), columns, 10);
         const PositionTexts p = PositionTextsOf(o, wp.Lat, wp.Lon);
         QString altitude;
         if (wp.Altitude != core::NoAltitude) {
@@ -196,14 +198,14 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
     }
     print.AdvanceLine();
     print.SelectPrintFont("Arial", 12, {true});
-    print.PrintText("Map Feature Waypoints", 0, kNext);
+    print.PrintText(Tr("Map Feature Waypoints"), 0, kNext);
     print.SelectPrintFont("Arial", 10);
     print.AdvanceLine();
     print.AdvanceLine();
     for (int f = 1; f <= data::MapFeatureSlots; ++f) {
         const data::MapFeatures& feature = data::MapFeatureTable[std::size_t(f)];
         if (!data::IsUsedSlot(feature)) continue;
-        if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Waypoint List", columns, 10);
+        if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, Tr("Waypoint List"), columns, 10);
         const PositionTexts p = PositionTextsOf(o, feature.Lat, feature.Lon);
         const bool none = feature.WaypointNumber == -1;
         row({none ? "****" : QString::number(feature.WaypointNumber), none ? "****" : ToQString(feature.WaypointName),
@@ -225,8 +227,8 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
         float width;
         bool printed;
     };
-    const Column block[5] = {{"Number", 1.0f, true},
-                             {"Symbol", 1.5f, true},
+    const Column block[5] = {{Tr("Number"), 1.0f, true},
+                             {Tr("Symbol"), 1.5f, true},
                              {ZoneHeading("Zone"), 1.0f, grid},
                              {FirstHeading(grid), 1.6f, true},
                              {SecondHeading(grid), 1.6f, true}};
@@ -241,8 +243,8 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
     for (float start : {0.0f, 9.0f})
         for (int i = 0; i < 5; ++i)
             if (block[i].printed) columns.push_back({block[i].heading, start + x[i]});
-    if (!BeginListJob(print, "Event List")) return false;
-    PrintListPageStart(print, "Event List", ObjectCaptions(o.datum, "Event File", core::TheMapSession().EventFileName),
+    if (!BeginListJob(print, Tr("Event List"))) return false;
+    PrintListPageStart(print, Tr("Event List"), ObjectCaptions(o.datum, "Event File", core::TheMapSession().EventFileName),
                        dateTime);
     print.SelectPrintFont("Arial", 8);
     PrintColumnHeadings(print, columns);
@@ -250,7 +252,7 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
     for (int e = 1; e <= std::min(core::TheSettings().EventCapacity, data::EventSlots); ++e) {
         const data::TEventRec& ev = data::EventTable[std::size_t(e)];
         if (!data::IsUsedSlot(ev)) continue;
-        if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Event List", columns, 8);
+        if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, Tr("Event List"), columns, 8);
         const PositionTexts p = PositionTextsOf(o, ev.Lat, ev.Lon);
         const QString values[5] = {QString::number(e), QString::number(ev.Symbol), p.zone, p.first, p.second};
         const float start = right ? 9.0f : 0.0f;
@@ -274,27 +276,27 @@ QString RouteDistanceHeading(const std::string& unit)
                        : core::IsUnit(unit, "Miles")          ? "Miles"
                        : core::IsUnit(unit, "Nautical Miles") ? "nm"
                                                               : "";
-    return QString("Distance ") + text;
+    return Tr("Distance") + ' ' + Tr(text);
 }
 
 bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const QString& dateTime)
 {
     if (routes.empty()) return false;
-    const std::vector<ListColumn> columns = {{"Num", 0},
-                                             {"Name", 1.1f},
+    const std::vector<ListColumn> columns = {{Tr("Num"), 0},
+                                             {Tr("Name"), 1.1f},
                                              {"", 4.9f},
-                                             {"Wp Num", 4.9f},
-                                             {"Wp Name", 6.8f},
+                                             {Tr("Wp Num"), 4.9f},
+                                             {Tr("Wp Name"), 6.8f},
                                              {RouteDistanceHeading(core::TheSettings().DistanceUnit), 9.6f},
-                                             {"True Bearing", 12.4f},
-                                             {"Mag Bearing", 14.8f}};
-    if (!BeginListJob(print, "Route List")) return false;
-    PrintListPageStart(print, "Route List",
-                       {{"Map Name", ToQString(core::TheMapSession().MapName).left(53)},
-                        {"Map File", ToQString(core::TheMapSession().MapFileName)},
+                                             {Tr("True Bearing"), 12.4f},
+                                             {Tr("Mag Bearing"), 14.8f}};
+    if (!BeginListJob(print, Tr("Route List"))) return false;
+    PrintListPageStart(print, Tr("Route List"),
+                       {{Tr("Map Name"), ToQString(core::TheMapSession().MapName).left(53)},
+                        {Tr("Map File"), ToQString(core::TheMapSession().MapFileName)},
                         {"", ""},
-                        {"Route File", ToQString(core::TheMapSession().RouteFileName)},
-                        {"Waypoint File", ToQString(core::TheMapSession().WaypointFileName)},
+                        {Tr("Route File"), ToQString(core::TheMapSession().RouteFileName)},
+                        {Tr("Waypoint File"), ToQString(core::TheMapSession().WaypointFileName)},
                         {"", ""}},
                        dateTime);
     PrintColumnHeadings(print, columns);
@@ -304,7 +306,7 @@ bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         double total = 0;
         const data::RouteWpRecord* previous = nullptr;
         for (int p = 1; p <= std::min(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots); ++p) {
-            if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, "Route List", columns, 10);
+            if (print.LinesLeftOnPage() < 5) ContinueListOnNewPage(print, Tr("Route List"), columns, 10);
             const data::RouteWpRecord& point = route.Wprr[std::size_t(p)];
             if (point.WaypointNumber == 0 && ToQString(point.Name).trimmed().isEmpty()) continue;
             if (p == 1) {
@@ -331,7 +333,7 @@ bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         }
         if (total > 0) {
             print.PrintText(ToQString(core::FormatFixed(total, 10, 3)), 9.6f, kSame);
-            print.PrintText("Total Distance", 6.5f, kSame);
+            print.PrintText(Tr("Total Distance"), 6.5f, kSame);
             print.AdvanceLine();
         }
     }

@@ -121,7 +121,7 @@ QString MapObjectListModel::Text(int r, int column) const
         case 0:
             return QString::number(row.Slot);
         case 1:
-            return row.Deleted ? QStringLiteral("Deleted") : row.OnMap ? QStringLiteral("Yes") : QStringLiteral("No");
+            return row.Deleted ? Q(core::ResourceString("Deleted")) : row.OnMap ? Q(core::ResourceString("Yes")) : Q(core::ResourceString("No"));
         case 2:
         case 3: {
             std::string first, second;
@@ -151,8 +151,8 @@ QVariant MapObjectListModel::headerData(int section, Qt::Orientation orientation
     static const char* const kFeatureCaptions[] = {"Number", "On Map", "", "", "Name", "Comment", "Symbol Name"};
     static const char* const kCommentCaptions[] = {"Number", "On Map", "", "", "Name"};
     if (section < 0 || section >= columnCount()) return {};
-    return QString::fromLatin1(kind_ == MapObjectListKind::Features ? kFeatureCaptions[section]
-                                                                    : kCommentCaptions[section]);
+    return Q(core::ResourceString(kind_ == MapObjectListKind::Features ? kFeatureCaptions[section]
+                                                                       : kCommentCaptions[section]));
 }
 
 // ---- window

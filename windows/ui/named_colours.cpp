@@ -1,5 +1,8 @@
 #include "windows/ui/named_colours.h"
 
+#include "core/globals.h"
+#include "platform/ui/qt_text.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QPixmap>
@@ -31,7 +34,7 @@ QPixmap Swatch(int colour)
 void FillNamedColours(QComboBox* box)
 {
     box->clear();
-    for (const NamedColour& c : kColours) box->addItem(Swatch(c.value), QString::fromLatin1(c.name), c.value);
+    for (const NamedColour& c : kColours) box->addItem(Swatch(c.value), platform::ToQString(core::ResourceString(c.name)), c.value);
 }
 
 void SelectNamedColour(QComboBox* box, int colour)

@@ -63,9 +63,9 @@ QString PointListModel::Text(int r, int column) const
     const PointListRow& row = rows_[std::size_t(r)];
     if (column == PID) return QString::number(row.Number);
     if (column == Map)
-        return !row.Point.Holds() ? QStringLiteral("Deleted")
-               : row.OnMap        ? QStringLiteral("Yes")
-                                  : QStringLiteral("No");
+        return !row.Point.Holds() ? Q(core::ResourceString("Deleted"))
+               : row.OnMap        ? Q(core::ResourceString("Yes"))
+                                  : Q(core::ResourceString("No"));
     if (column == First || column == Second) {
         std::string first, second;
         PositionCells(row.Lat, row.Lon, options_, first, second);
@@ -101,7 +101,7 @@ QVariant PointListModel::headerData(int section, Qt::Orientation orientation, in
     static const char* const kCaptions[] = {"PID", "Map", "", "", "Name", "Aux1", "Aux2", "Aux3", "Rotation"};
     if (section == First || section == Second) return Q(PositionCaption(options_, section - First));
     if (section == Map && core::TheProgramFiles().LanguageCode == "ESP") return Q(core::ResourceString("On Map"));
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(kCaptions[section]) : QVariant();
+    return section >= 0 && section < ColumnCount ? Q(core::ResourceString(kCaptions[section])) : QVariant();
 }
 
 // ---- window

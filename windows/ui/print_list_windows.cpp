@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/ui/shown_items.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "mapview/ui/print_object.h"
@@ -51,7 +52,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     datumRow->addWidget(new QLabel(tr("Datum"), this));
     cDatum = new QComboBox(this);
     cDatum->setObjectName("cDatum");
-    cDatum->addItem(kMapDatum);
+    cDatum->addItem(platform::ToQString(core::ResourceString(kMapDatum)));  // first: the hint and the Map button go by its index
     for (int d = 1; d <= geodesy::DatumCount; ++d)
         cDatum->addItem(platform::ToQString(geodesy::DatumTable[d].Name).toUpper());
     datumRow->addWidget(cDatum);
@@ -74,7 +75,7 @@ ObjectListPrintWindow::ObjectListPrintWindow(const char* formName, const QString
     }
     layout->addLayout(buttons);
 
-    cDatum->setCurrentText(platform::ToQString(core::ReadIniString(section_, "Datum", kMapDatum)));
+    core::SelectShownItem(*cDatum, core::ReadIniString(section_, "Datum", kMapDatum));
     ShowDatumHint();
     connect(cDatum, &QComboBox::currentTextChanged, this, [this] { cDatumChange(); });
     connect(bMapDatum, &QPushButton::clicked, this, [this] { bMapDatumClick(); });
@@ -103,12 +104,12 @@ void ObjectListPrintWindow::cDatumChange()
 // The loaded map's datum shows as the hint of its entry.
 void ObjectListPrintWindow::ShowDatumHint()
 {
-    cDatum->setToolTip(cDatum->currentText() == kMapDatum
+    cDatum->setToolTip(cDatum->currentIndex() == 0
                            ? platform::ToQString(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                            : QString());
 }
 
-void ObjectListPrintWindow::bMapDatumClick() { cDatum->setCurrentText(kMapDatum); }
+void ObjectListPrintWindow::bMapDatumClick() { cDatum->setCurrentIndex(0); }
 
 ObjectListOptions ObjectListPrintWindow::Options() const
 {

@@ -80,9 +80,9 @@ QString TrackListModel::Text(int r, int column) const
         case PID:
             return QString::number(row.Number);
         case Map:
-            return !row.Point.Holds() ? QStringLiteral("Deleted")
-                   : row.OnMap        ? QStringLiteral("Yes")
-                                      : QStringLiteral("No");
+            return !row.Point.Holds() ? Q(core::ResourceString("Deleted"))
+                   : row.OnMap        ? Q(core::ResourceString("Yes"))
+                                      : Q(core::ResourceString("No"));
         case Sect:
             return QString::number(row.Section);
         case First:
@@ -121,12 +121,12 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
         case PID:
-            return QStringLiteral("PID");
+            return Q(core::ResourceString("PID"));
         case Map:
             return core::TheProgramFiles().LanguageCode == "ESP" ? Q(core::ResourceString("On Map"))
-                                                                : QStringLiteral("Map");
+                                                                : Q(core::ResourceString("Map"));
         case Sect:
-            return QStringLiteral("Sect");
+            return Q(core::ResourceString("Sect"));
         case First:
             return Q(PositionCaption(options_, 0));
         case Second:
@@ -134,15 +134,15 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
         case Alt:
             return Q(AltitudeCaption());
         case Date:
-            return QStringLiteral("Date");
+            return Q(core::ResourceString("Date"));
         case Time:
-            return QStringLiteral("Time");
+            return Q(core::ResourceString("Time"));
         case Dist:
             return Q(DistanceCaption());
         case Speed:
             return Q(SpeedCaption());
         case Hdg:
-            return QStringLiteral("Hdg");
+            return Q(core::ResourceString("Hdg"));
         default:
             return {};
     }

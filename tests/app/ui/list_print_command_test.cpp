@@ -2,12 +2,13 @@
 // the demo map: Print opens the print dialog, the list printed to the PDF file it names holds
 // the names as written (read back with poppler's pdftotext); with no printer and no file, or
 // with a printer that does not start the job, the user is told that nothing was printed; a
-// cancelled dialog prints nothing. The waypoint and event windows close once printed, the
+// cancelled dialog prints nothing. Under a language the headings print in it. The waypoint and event windows close once printed, the
 // route window stays open; all three stay open when nothing was printed.
 #include "core/command_registry.h"
 #include "data/object_tables.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/pseudo_translation.h"
 #include "tests/support/tool_output.h"
 
 #include <QDialog>
@@ -19,11 +20,12 @@ namespace {
 
 struct ListPrintCommand {
     const char* handler;
-    const char* title;  // the printout's title
+    const char* title;    // the printout's title
+    const char* heading;  // its first column's head
 };
-constexpr ListPrintCommand kListPrintCommands[] = {{"PrintWaypointListClick", "Waypoint List"},
-                                                   {"PrintEventList1Click", "Event List"},
-                                                   {"PrintRouteList1Click", "Route List"}};
+constexpr ListPrintCommand kListPrintCommands[] = {{"PrintWaypointListClick", "Waypoint List", "Num"},
+                                                   {"PrintEventList1Click", "Event List", "Number"},
+                                                   {"PrintRouteList1Click", "Route List", "Num"}};
 
 struct ListPrintCommandTest : testsupport::DemoMapTest {
     void SetUp() override
@@ -90,6 +92,24 @@ TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
             EXPECT_NE(text.find("Zürich"), std::string::npos) << text;  // events print no names
         }
         EXPECT_TRUE(dialogs.Texts().empty());
+    }
+}
+
+// Under a language, a printout's title, file captions and column heads are the language's.
+TEST_F(ListPrintCommandTest, ListsPrintTheirHeadingsInTheLanguage)
+{
+    if (!testsupport::HaveTool("pdftotext")) GTEST_SKIP() << "no poppler-utils";
+    const testsupport::PseudoLanguage language;
+    for (const ListPrintCommand& command : kListPrintCommands) {
+        SCOPED_TRACE(command.handler);
+        const std::string pdf = Path("list.pdf");
+        std::remove(pdf.c_str());
+        AnswerPrintDialog(pdf);
+        PressPrint(command);
+        const std::string text = testsupport::ToolOutput("pdftotext -layout '" + pdf + "' -");
+        for (const char* english : {command.title, command.heading, "Map Name"})
+            EXPECT_NE(text.find(testsupport::PseudoTranslated(english).toStdString()), std::string::npos)
+                << english << " in\n" << text;
     }
 }
 

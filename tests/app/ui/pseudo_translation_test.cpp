@@ -1,6 +1,8 @@
 // The program under a language that changes every text (testsupport::PseudoLanguage): each
 // choice box still does its job, and no text a window shows is left in English.
+#include "app/ui/tool_bars.h"
 #include "core/command_registry.h"
+#include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/receiver_tables.h"
 #include "core/settings_store.h"
@@ -22,6 +24,7 @@
 #include "navigation/ui/compass_rose.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "navigation/ui/vehicle_window.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/form_walk.h"
 #include "tests/support/program_fixture.h"
@@ -58,55 +61,6 @@
 #include <string>
 
 namespace {
-
-// Texts the walk finds still in English that are being moved into the language in the
-// sweep of the program's texts: the list empties as they are.
-const std::set<QString> kStillEnglishPendingSweep = {
-    "-None-",
-    "0 of 0",
-    "Alt(ft)",
-    "Aqua",
-    "Aux1",
-    "Aux2",
-    "Aux3",
-    "Black",
-    "Blue",
-    "Comment",
-    "Date",
-    "Datum of Loaded Map",
-    "Dist(m)",
-    "Fuchsia",
-    "GPS mapping for Linux",
-    "Gray",
-    "Green",
-    "Hdg",
-    "KPH",
-    "Latitude",
-    "Lime",
-    "Load Map File",
-    "Longitude",
-    "Map",
-    "Maroon",
-    "Name",
-    "Navy",
-    "Number",
-    "Olive",
-    "On Map",
-    "Open Index Map File",
-    "PID",
-    "Purple",
-    "Red",
-    "Rotation",
-    "Sect",
-    "Silver",
-    "Symbol Name",
-    "Teal",
-    "Time",
-    "White",
-    "Width : 1200     Height : 900     Meters/Pixel : 65.335228",
-    "Yellow",
-    "Yes",
-};
 
 // Names outside the program's tables: the program's own, the fields of the place-name
 // files, the receivers' symbol sets and the receiver the demo start is set up for.
@@ -170,6 +124,11 @@ void PickWithKeys(QComboBox& box, int index)
     ASSERT_EQ(box.currentIndex(), index);
 }
 
+void RunCommandOrFail(const char* command)
+{
+    if (!core::RunCommand(command)) throw std::runtime_error(std::string("no command ") + command);
+}
+
 template <class T>
 T& NamedChild(const QWidget& window, const char* name)
 {
@@ -183,12 +142,14 @@ protected:
     void SetUp() override
     {
         language_.emplace();
+        core::FreeFileDialogs();  // made again under the language, as at start-up
         DemoMapTest::SetUp();
     }
     void TearDown() override
     {
         DemoMapTest::TearDown();
         language_.reset();
+        core::FreeFileDialogs();
     }
 
     // Each text of the window's shown controls that is left in English, with where it shows.
@@ -246,9 +207,7 @@ TEST_F(PseudoTranslation, EveryWindowShowsItsTextsInTheLanguage)
     testsupport::WalkBuiltForms(form, [this](const std::string& name, QWidget& window) { CollectEnglish(name, window); });
     CollectMessages();
     for (const auto& [text, where] : english_)
-        if (!kStillEnglishPendingSweep.count(text)) {
-            ADD_FAILURE() << "left in English: \"" << text.toStdString() << "\" in " << where;
-        }
+        ADD_FAILURE() << "left in English: \"" << text.toStdString() << "\" in " << where;
 }
 
 // Each choice box whose handler reads its choice, with its choice made under the language or
@@ -358,6 +317,33 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
          }},
         {"Compass rose: the direction chosen in the language", {},
          [shown] { EXPECT_DOUBLE_EQ(navigation::CompassRoseTurn(shown("Magnetic North"), 90, 5, 10), 5 - 10); }},
+        {"E00 import: the track colour picked in the language is kept as its colour", {},
+         [this, shown] {
+             RunCommandOrFail("FromArcInfoE00Files1Click");
+             QWidget* window = core::FindForm("fmE00File");
+             ASSERT_TRUE(window);
+             auto& colour = NamedChild<QComboBox>(*window, "cTrackColor");
+             PickWithKeys(colour, 9);
+             EXPECT_EQ(colour.currentText(), platform::ToQString(shown("Red")));
+             NamedChild<QPushButton>(*window, "bClose").click();
+             RunCommandOrFail("FromArcInfoE00Files1Click");
+             window = core::FindForm("fmE00File");
+             ASSERT_TRUE(window);
+             EXPECT_EQ(NamedChild<QComboBox>(*window, "cTrackColor").currentData().toInt(), 0x0000FF);
+         }},
+        {"Vehicle tracking: the first vehicle replaces the language's \" -None-\"", {},
+         [] {
+             auto* vehicles = dynamic_cast<navigation::TfmMultiTrack*>(core::GetForm("fmMultiTrack"));
+             ASSERT_TRUE(vehicles);
+             vehicles->ResetLists();
+             EXPECT_TRUE(vehicles->AddActiveVehicle("A7"));
+             EXPECT_EQ(NamedChild<QComboBox>(*vehicles, "ActiveVehicleId").currentText(), "A7");
+         }},
+        {"User tool bar: the position kept in English", [] { core::WriteIniString("Toolbar", "Position", "Right"); },
+         [this] {
+             app::BuildUserToolbar(*form);
+             EXPECT_EQ(form->toolBarArea(form->toolbar1Bar), Qt::RightToolBarArea);
+         }},
         {"Set Active Route: Set with no route loaded does nothing", [] { data::ClearRouteTable(0); },
          [this] {
              auto* routes = dynamic_cast<navigation::TfmSetActiveRoute*>(core::GetForm("fmSetActiveRoute"));

@@ -1,8 +1,9 @@
 // The Qt message boxes: titled with the program's name and framed as dialogs with a close
 // button only. The file dialogs: each option of a dialog reaches the chooser the user sees
 // (save or open, one file or several, overwrite question, must-exist check, extension,
-// filter), and what the user picks comes back.
+// filter, its descriptions in the language), and what the user picks comes back.
 #include "platform/ui/qt_dialogs.h"
+#include "tests/support/pseudo_translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,15 @@ Seen SeenBox(const std::function<void()>& open)
     });
     open();
     return seen;
+}
+
+// Under a language a filter's descriptions are the language's; its patterns stay as written.
+TEST(QtDialogs, FilterDescriptionsAreInTheLanguage)
+{
+    const testsupport::PseudoLanguage language;
+    EXPECT_EQ(platform::QtNameFilters("Map Files (*.map)|*.map|All Files (*.*)|*.*"),
+              (QStringList{QString::fromUtf8("[M\u00e0p F\u00ecl\u00e9s] (*.map)"),
+                           QString::fromUtf8("[\u00c0ll F\u00ecl\u00e9s] (*.*)")}));
 }
 
 TEST(QtDialogs, MessageBoxesHaveTheProgramTitleAndNoMinimiseOrMaximise)
