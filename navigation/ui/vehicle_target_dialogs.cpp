@@ -4,6 +4,7 @@
 #include "core/ui/help.h"
 #include "navigation/vehicle_targets.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -69,8 +70,10 @@ TfmMtProperties::TfmMtProperties(QWidget* parent) : QDialog(parent)
 void TfmMtProperties::Fill(int slot)
 {
     slot_ = slot;
+    shownId_.clear();
     VehicleTarget vehicle;
     if (!TheVehicleTargets() || !TheVehicleTargets()->Get(slot, vehicle)) return;
+    shownId_ = vehicle.Id;
     cmtId->setText(platform::ToQString(vehicle.Id));
     cmtName->setText(platform::ToQString(vehicle.Name));
     cmtTrackIt->setChecked(vehicle.TrackIt);
@@ -100,6 +103,14 @@ void TfmMtProperties::bSymbolChangeClick()
 
 void TfmMtProperties::bSaveClick()
 {
+    // Tracking stopped, or the vehicle deleted and its slot given to another, while the
+    // dialog was open: nothing is written.
+    VehicleTarget now;
+    if (!TheVehicleTargets() || !TheVehicleTargets()->Get(slot_, now) || now.Id.empty() || now.Id != shownId_) {
+        platform::ShowMessage(platform::FromQString(tr("Vehicle not found")));
+        reject();
+        return;
+    }
     SaveVehicleTarget(slot_, platform::FromQString(cmtName->text()), cmtTrackIt->isChecked(), SymbolFile);
     accept();
 }

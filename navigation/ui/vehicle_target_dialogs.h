@@ -43,6 +43,7 @@ public:
 private:
     void ShowSymbol();
     int slot_ = 0;
+    std::string shownId_;  // the vehicle the dialog shows, which Save must still find in its slot
 };
 
 }  // namespace navigation

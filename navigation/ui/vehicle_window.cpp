@@ -349,14 +349,20 @@ void TfmMultiTrack::bPropertiesClick()
                              platform::mbOK);
         return;
     }
-    const int slot = SelectedSlot(platform::FromQString(row->text(0)));
+    const QString id = row->text(0);
+    const int slot = SelectedSlot(platform::FromQString(id));
     if (slot == 0) {
         platform::ShowMessage(platform::FromQString(tr("Vehicle not found")));
         return;
     }
     TfmMtProperties dialog(this);
     dialog.ShowVehicle(slot);
-    row->setText(1, MultiTrackStateOf().Vehicles[std::size_t(slot)].TrackIt ? tr("Yes") : tr("No"));
+    // Reports and commands run while the dialog is open: the list may have been filled anew
+    // and the vehicle gone, so its row is looked for again rather than kept.
+    const int now = SelectedSlot(platform::FromQString(id));
+    const QList<QTreeWidgetItem*> rows = VehicleList->findItems(id, Qt::MatchExactly, 0);
+    if (now != 0 && !rows.isEmpty())
+        rows.front()->setText(1, MultiTrackStateOf().Vehicles[std::size_t(now)].TrackIt ? tr("Yes") : tr("No"));
 }
 
 void TfmMultiTrack::bDeleteClick()

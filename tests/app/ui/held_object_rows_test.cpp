@@ -14,6 +14,9 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
+#include "navigation/ui/vehicle_target_dialogs.h"
+#include "navigation/ui/vehicle_window.h"
+#include "navigation/vehicle_tracking.h"
 #include "tests/support/program_fixture.h"
 #include "windows/bulk_changes.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
@@ -486,6 +489,45 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
         dialogs.whileAsked.clear();
         dialogs.messageAnswers.clear();
     }
+}
+
+// Vehicle Properties: tracking restarted while the dialog is open and the vehicle's slot
+// taken by another vehicle; Save writes nothing into it and the list is not touched through
+// the row it held.
+TEST_F(HeldObjectRows, VehiclePropertiesActOnNothingOnceTheVehicleIsGone)
+{
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    navigation::MultiTrackStateOf().LoadVehicleList = false;
+    const auto report = [](const std::string& id, const std::string& name) {
+        navigation::UpdateVehicle(id + "\t" + name + "\tdefault.bmp\t45.3\t-29.3\t20\t-777");
+    };
+    ASSERT_TRUE(core::RunCommand("Start1Click"));
+    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(core::FindForm("fmMultiTrack"));
+    ASSERT_NE(window, nullptr);
+    report("Van", "Delivery");
+    ASSERT_EQ(window->VehicleList->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = window->VehicleList->topLevelItem(0);
+    window->VehicleList->setCurrentItem(row);
+    row->setSelected(true);
+    const int slot = navigation::FindVehicleById("Van");
+    ASSERT_GT(slot, 0);
+
+    bool shown = false;
+    OnNext<navigation::TfmMtProperties>([&](navigation::TfmMtProperties& dialog) {
+        shown = true;
+        ASSERT_TRUE(core::RunCommand("Stop1Click"));
+        ASSERT_TRUE(core::RunCommand("Start1Click"));
+        report("Bus", "School");
+        ASSERT_EQ(navigation::FindVehicleById("Bus"), slot);
+        dialog.cmtName->setText("Stale");
+        dialog.bSave->click();
+    });
+    window->bProperties->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(navigation::MultiTrackStateOf().Vehicles[std::size_t(slot)].Id, "Bus");
+    EXPECT_EQ(navigation::MultiTrackStateOf().Vehicles[std::size_t(slot)].Name, "School");
+    EXPECT_TRUE(Asked(dialogs, "Vehicle not found"));
+    ASSERT_TRUE(core::RunCommand("Stop1Click"));
 }
 
 }  // namespace
