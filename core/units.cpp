@@ -83,11 +83,6 @@ double MetersToUnit(const std::string& unit, double meters)
     return u ? meters * (1 / u->metres) : meters;
 }
 
-double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet)
-{
-    return core::IsUnit(altitudeUnit, "Meters") ? feet * 0.3048 : feet;
-}
-
 double KphToSpeedUnit(const std::string& speedUnit, double kph)
 {
     if (core::IsUnit(speedUnit, "MPH")) return kph * 0.6213711922;

@@ -15,7 +15,6 @@ bool IsUnit(const std::string& text, const char* name);
 // others pass the value through.
 double UnitToMeters(const std::string& unit, double value);
 double MetersToUnit(const std::string& unit, double meters);
-double FeetToMetersIfMetric(const std::string& altitudeUnit, double feet);
 double KphToSpeedUnit(const std::string& speedUnit, double kph);
 
 // Date-times in days; the UTC offset is the clock's at the moment of the call.

@@ -32,8 +32,6 @@ TEST(Conversions, Units)
     }
     EXPECT_EQ(core::UnitToMeters("meters", 3), 3);  // names are compared exactly
     EXPECT_EQ(core::MetersToUnit("Furlongs", 3), 3);
-    EXPECT_DOUBLE_EQ(core::FeetToMetersIfMetric("Meters", 1000), 304.8);
-    EXPECT_EQ(core::FeetToMetersIfMetric("Feet", 1000), 1000);
     EXPECT_DOUBLE_EQ(core::KphToSpeedUnit("MPH", 100), 62.13711922);
     EXPECT_DOUBLE_EQ(core::KphToSpeedUnit("Knots", 100), 53.99568035);
     EXPECT_EQ(core::KphToSpeedUnit("KPH", 100), 100);
