@@ -5,6 +5,7 @@
 #include "images/colour_mode.h"
 #include "mapview/ui/map_frame.h"
 #include "mapview/ui/map_pane.h"
+#include "platform/state_reset.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -209,6 +210,11 @@ SheetWatch& TheSheetWatch()
     static SheetWatch watch;
     return watch;
 }
+// Night vision is off after a reset, so its watch stops too: it would otherwise go on
+// rewriting the sheets of windows made afterwards.
+const platform::StateReset sheetWatchReset{"mapview/ui/night_vision_palette", [] {
+    if (qApp) qApp->removeEventFilter(&TheSheetWatch());
+}};
 
 }  // namespace
 

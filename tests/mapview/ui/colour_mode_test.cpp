@@ -6,6 +6,7 @@
 #include "images/image_reader.h"
 #include "images/map_image_loader.h"
 #include "data/map_opening.h"
+#include "platform/state_reset.h"
 #include "tests/support/program_fixture.h"
 
 #include <QImage>
@@ -118,6 +119,20 @@ TEST_P(ColourMode, KeptThroughZoomsAndLoadsUntilRestored)
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewKinds, ColourMode, testing::Values(Kind::Paletted, Kind::Kvf2, Kind::Ecw, Kind::MrSid));
+
+// A mode left on when the program's state is reset leaves no watch behind: a window made
+// afterwards keeps the sheet it is given.
+class ColourModeReset : public testsupport::DemoMapTest {};
+
+TEST_F(ColourModeReset, LeavesTheSheetsOfLaterWindowsAsTheyAreSet)
+{
+    SetNightVisionMode(0);
+    platform::ResetRegisteredState();
+    QWidget widget;
+    widget.setStyleSheet("color: red");
+    widget.ensurePolished();
+    EXPECT_EQ(widget.styleSheet().toStdString(), "color: red");
+}
 
 // An ECW or MrSID image loaded whole ("ecwfull.dat", "sidfull.dat") is a true-colour bitmap
 // like any other: night vision warns and the map keeps its colours.
