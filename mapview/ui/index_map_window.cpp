@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
+#include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "core/ui/box_label.h"
@@ -367,7 +368,7 @@ IndexPixel TfmIndexMap::PixelOf(double lat, double lon) const
 
 void TfmIndexMap::PaintBox1Paint(QPainter& painter)
 {
-    if (QCoreApplication::closingDown()) return;
+    if (core::Startup().ProgramClosing || QCoreApplication::closingDown()) return;
     const int W = ScrollBox1->ClientWidth(), H = ScrollBox1->ClientHeight();
     if (!Index.IndexLoaded) {
         painter.fillRect(QRect(0, 0, W, H), Qt::white);

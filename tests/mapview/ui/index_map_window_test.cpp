@@ -9,6 +9,7 @@
 #include "app/ui/find_map_window.h"
 #include "core/command_registry.h"
 #include "core/settings_store.h"
+#include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "core/ui/box_label.h"
 #include "core/ui/labelled_controls.h"
@@ -148,6 +149,14 @@ TEST_F(IndexMapWindowTest, ShowsTheIndexMapWithTheOutlinesOfTheSearchFolder)
     // Outside the image the view is white.
     ASSERT_GT(shot.width(), 405);
     EXPECT_EQ(shot.pixel(405, 10), qRgb(255, 255, 255));
+
+    // Once the main window has agreed to close, the view paints nothing.
+    core::Startup().ProgramClosing = true;
+    QImage closing(window.PaintBox1->size(), QImage::Format_RGB32);
+    closing.fill(qRgb(1, 2, 3));
+    window.PaintBox1->render(&closing, {}, {}, QWidget::DrawChildren);
+    core::Startup().ProgramClosing = false;
+    EXPECT_EQ(closing.pixel(corner.x(), corner.y() - 20), qRgb(1, 2, 3));
 
     // Hiding keeps the window; the button goes up with it.
     window.bClose->click();
