@@ -14,6 +14,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
+#include "data/track_store.h"
 #include "navigation/ui/vehicle_target_dialogs.h"
 #include "navigation/ui/vehicle_window.h"
 #include "navigation/vehicle_tracking.h"
@@ -25,6 +26,8 @@
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
 #include "windows/ui/route_properties_dialog.h"
+#include "windows/ui/track_control_window.h"
+#include "windows/ui/track_dialogs.h"
 #include "windows/ui/waypoint_list_window.h"
 #include "windows/ui/waypoint_properties_window.h"
 
@@ -473,6 +476,35 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
          [] {
              EXPECT_EQ(data::RouteTable[1].Name, "R1");
              EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+         }},
+        {"Track Properties from the Track Control",
+         [&] {
+             held = 2;  // a track of the user's, which a map load clears
+             for (int i = 0; i < 3; ++i) {
+                 data::AddTrackPoint(held, i == 0, 45000 + i / 1440.0, -777, -29.3, 45.3 + i * 0.01);
+                 ++data::TrackTable[std::size_t(held)].PointCount;
+             }
+             data::TrackTable[std::size_t(held)].TrackName = "Walk";
+             data::TrackTable[std::size_t(held)].TrackSaved = true;
+             ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+             auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
+             ASSERT_NE(control, nullptr);
+             control->TrackList->setCurrentItem(control->TrackList->topLevelItem(held - 1));
+             bool shown = false;
+             OnNext<windows::TfmTrackProp>([&](windows::TfmTrackProp& dialog) {
+                 shown = true;
+                 loadBareMap();
+                 Child<QLineEdit>(dialog, "TrackDedit")->setText("Stale");
+                 Child<QAbstractButton>(dialog, "bSave1")->click();
+                 Child<QAbstractButton>(dialog, "bClose")->click();
+             });
+             control->TrackListDblClick();
+             EXPECT_TRUE(shown);
+         },
+         [&] {
+             EXPECT_EQ(data::TrackTable[std::size_t(held)].PointCount, 0);
+             EXPECT_NE(data::TrackTable[std::size_t(held)].TrackName, "Stale");
+             EXPECT_TRUE(dialogs.asked.empty());
          }},
     };
     for (const auto& c : cases) {
