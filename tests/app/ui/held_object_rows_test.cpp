@@ -13,6 +13,7 @@
 #include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/route_table.h"
 #include "data/track_store.h"
 #include "navigation/ui/vehicle_target_dialogs.h"
@@ -25,6 +26,8 @@
 #include "windows/ui/event_windows.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
+#include "windows/ui/point_control_window.h"
+#include "windows/ui/point_set_properties_dialog.h"
 #include "windows/ui/route_properties_dialog.h"
 #include "windows/ui/track_control_window.h"
 #include "windows/ui/track_dialogs.h"
@@ -504,6 +507,36 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
          [&] {
              EXPECT_EQ(data::TrackTable[std::size_t(held)].PointCount, 0);
              EXPECT_NE(data::TrackTable[std::size_t(held)].TrackName, "Stale");
+             EXPECT_TRUE(dialogs.asked.empty());
+         }},
+        {"Point Set Properties from the Point Control",
+         [&] {
+             held = 2;  // a set of the user's, which a map load clears
+             for (int i = 0; i < 3; ++i) {
+                 ASSERT_NE(data::AddPoint(held, "P", "", 0, -777, "", "", -29.3, 45.3 + i * 0.01), nullptr);
+                 ++data::PointSetTable[std::size_t(held)].PointCount;
+             }
+             data::PointSetTable[std::size_t(held)].SetName = "Stations";
+             ASSERT_TRUE(core::RunCommand("PointControl1Click"));
+             auto* control = dynamic_cast<windows::TfmPointControl*>(core::FindForm("fmPointControl"));
+             ASSERT_NE(control, nullptr);
+             control->TrackList->setCurrentItem(control->TrackList->topLevelItem(held - 1));
+             bool shown = false;
+             OnNext<windows::TfmPointProperties>([&](windows::TfmPointProperties& dialog) {
+                 shown = true;
+                 loadBareMap();
+                 dialog.cPointDesc->setText("Stale");
+                 dialog.size1->setValue(40);
+                 dialog.bSave1->click();
+                 dialog.bClose->click();
+             });
+             control->TrackListDblClick();
+             EXPECT_TRUE(shown);
+         },
+         [&] {
+             EXPECT_EQ(data::PointSetTable[std::size_t(held)].PointCount, 0);
+             EXPECT_NE(data::PointSetTable[std::size_t(held)].SetName, "Stale");
+             EXPECT_NE(data::PointSetTable[std::size_t(held)].SymbolSize, 40);
              EXPECT_TRUE(dialogs.asked.empty());
          }},
     };
