@@ -196,14 +196,17 @@ TfmTrackTime::~TfmTrackTime() = default;
 void TfmTrackTime::showEvent(QShowEvent* event)
 {
     setWindowTitle(tr("Set Date & Time for Track") + " " + QString::number(TrackNumber));
+    shown_ = data::HeldSlot(data::TrackEmptiedGeneration, TrackNumber);
     QDialog::showEvent(event);
 }
 
+// A track emptied while the dialog was open is not the one named: it gets no times.
 void TfmTrackTime::bSaveClick()
 {
+    if (!shown_.Get()) return reject();
     const double start = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
     data::StoreStatus().SetBusyCursor(true);
-    const bool given = GiveTrackTimes(TrackNumber, start, ui->cSecs->value());
+    const bool given = GiveTrackTimes(shown_.Get(), start, ui->cSecs->value());
     // A moment for the map and the track control to show the new times before the message.
     if (given) core::DelayWithMessages(1000);
     data::StoreStatus().SetBusyCursor(false);

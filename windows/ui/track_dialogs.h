@@ -60,6 +60,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    data::HeldSlot shown_;
 };
 
 class TfmEditDate : public QDialog {

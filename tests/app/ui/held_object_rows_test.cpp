@@ -509,6 +509,29 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
              EXPECT_NE(data::TrackTable[std::size_t(held)].TrackName, "Stale");
              EXPECT_TRUE(dialogs.asked.empty());
          }},
+        {"Set Track Date & Time from the Track Control",
+         [&] {
+             held = 2;
+             ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+             auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
+             ASSERT_NE(control, nullptr);
+             control->TrackList->setCurrentItem(control->TrackList->topLevelItem(held - 1));
+             bool shown = false;
+             OnNext<windows::TfmTrackTime>([&](windows::TfmTrackTime& dialog) {
+                 shown = true;
+                 loadBareMap();
+                 data::AddTrackPoint(held, 1, 0, -777, -29.3, 45.3);  // another track, without times
+                 ++data::TrackTable[std::size_t(held)].PointCount;
+                 Child<QAbstractButton>(dialog, "bSave")->click();
+             });
+             control->AddDateTimetoTrackPoints1Click();
+             EXPECT_TRUE(shown);
+         },
+         [&] {
+             ASSERT_NE(data::TrackTable[std::size_t(held)].Head, nullptr);
+             EXPECT_EQ(data::TrackTable[std::size_t(held)].Head->Date, 0);
+             EXPECT_TRUE(dialogs.asked.empty());
+         }},
         {"Point Set Properties from the Point Control",
          [&] {
              held = 2;  // a set of the user's, which a map load clears
