@@ -31,6 +31,10 @@ void PointSetsStatus(const std::string& text) { data::StoreStatus().SetStatusTex
 std::uint64_t lastGeneration = 0;
 // No reset: as above
 std::array<std::uint64_t, PointSetCount + 1> generations{};
+// No reset: as above
+std::array<std::uint64_t, PointSetCount + 1> emptiedGenerations{};
+
+void Emptied(int set) { emptiedGenerations[std::size_t(set)] = ++lastGeneration; }
 
 void Replaced(int set)
 {
@@ -107,6 +111,8 @@ PointSetHooks& PointHooks()
 
 std::uint64_t PointSetGeneration(int set) { return IsUserSet(set) ? generations[std::size_t(set)] : 0; }
 
+std::uint64_t PointSetEmptiedGeneration(int set) { return IsUserSet(set) ? emptiedGenerations[std::size_t(set)] : 0; }
+
 PointRecord* AddPoint(int set, const std::string& name, const std::string& aux1, int rotation,
                       double value, const std::string& aux3, const std::string& aux2, double lon,
                       double lat)
@@ -151,6 +157,7 @@ void ClearPointSet(int set, bool refresh)
     FreePoints(s.Head, s.Tail);
     s = TPointSet{};
     Replaced(set);
+    Emptied(set);
     if (refresh) PointHooks().UpdateSetRow(set);
 }
 
@@ -223,6 +230,8 @@ void SwapPointSets(int a, int b)
     std::swap(PointSetTable[a], PointSetTable[b]);
     Replaced(a);
     Replaced(b);
+    Emptied(a);
+    Emptied(b);
 }
 
 void SortPointSet()

@@ -78,6 +78,10 @@ PointSetHooks& PointHooks();
 // the set's points change slots or order (cleared, swapped, sorted), and never comes back. A
 // point held from the set is the one it was only while the number stays the same.
 std::uint64_t PointSetGeneration(int set);
+// A number of the user set as a whole: it changes only when the set is emptied (cleared, read
+// anew) or swapped with another, so a set number held across a dialog names the same set
+// while it stays (data::HeldSlot).
+std::uint64_t PointSetEmptiedGeneration(int set);
 
 // Appends a point; nullptr when memory cannot be had. PointCount is the caller's to raise.
 PointRecord* AddPoint(int set, const std::string& name, const std::string& aux1, int rotation,

@@ -56,6 +56,10 @@ void Changed() { ++revision; }
 std::uint64_t lastGeneration = 0;
 // No reset: as above
 std::array<std::uint64_t, TrackCount + 1> generations{};
+// No reset: as above
+std::array<std::uint64_t, TrackCount + 1> emptiedGenerations{};
+
+void Emptied(int track) { emptiedGenerations[std::size_t(track)] = ++lastGeneration; }
 
 void Replaced(int track)
 {
@@ -189,6 +193,7 @@ void ResetSlot(int track)
     FreeTrackPoints(s.Head, s.Tail);
     s = TTrackSlot{};
     Replaced(track);
+    Emptied(track);
     if (track == 1) {
         s.TrackWidth = std::max(1, core::TheSettings().TrackWidth);
         s.TrackColor = core::TheSettings().TrackColor;
@@ -237,6 +242,11 @@ int NewTrackColor(int track)
 std::uint64_t TrackPointsRevision() { return revision; }
 
 std::uint64_t TrackPointsGeneration(int track) { return IsUserTrack(track) ? generations[std::size_t(track)] : 0; }
+
+std::uint64_t TrackEmptiedGeneration(int track)
+{
+    return IsUserTrack(track) ? emptiedGenerations[std::size_t(track)] : 0;
+}
 
 void ForgetTrackPointPixel(TTrackPointRec& point)
 {
@@ -640,6 +650,8 @@ void SwapTracks(int a, int b)
     Changed();
     Replaced(a);
     Replaced(b);
+    Emptied(a);
+    Emptied(b);
     UpdateTrackFileButton(TrackTable[1].TrackSaved);
 }
 

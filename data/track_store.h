@@ -96,6 +96,10 @@ TrackStoreHooks& TrackHooks();
 // point held from the track is the one it was only while the number stays the same: after a
 // point was freed its memory is the next one taken, by any track.
 std::uint64_t TrackPointsGeneration(int track);
+// A number of the user track as a whole: it changes only when the track is emptied (cleared,
+// read anew) or swapped with another, so a track number held across a dialog names the same
+// track while it stays (data::HeldSlot).
+std::uint64_t TrackEmptiedGeneration(int track);
 
 // The nine colours of new tracks, by track number modulo 9.
 int NewTrackColor(int track);

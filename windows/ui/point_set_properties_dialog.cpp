@@ -95,22 +95,20 @@ TfmPointProperties::TfmPointProperties(QWidget* parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    auto set = [this]() -> data::TPointSet& {
-        return data::PointSetTable[std::size_t(std::clamp(SetNumber, 1, data::PointSetCount))];
-    };
     connect(color1, &QComboBox::currentIndexChanged, this,
-            [this, set] { Store([&] { set().FontColor = color1->GetSelectedColor(); }); });
+            [this] { Store([&](data::TPointSet& set) { set.FontColor = color1->GetSelectedColor(); }); });
     connect(color2, &QComboBox::currentIndexChanged, this,
-            [this, set] { Store([&] { set().FillColor = color2->GetSelectedColor(); }); });
+            [this] { Store([&](data::TPointSet& set) { set.FillColor = color2->GetSelectedColor(); }); });
     connect(size1, &QDoubleSpinBox::valueChanged, this,
-            [this, set](double v) { Store([&] { set().SymbolSize = int(std::trunc(v)); }); });
+            [this](double v) { Store([&](data::TPointSet& set) { set.SymbolSize = int(std::trunc(v)); }); });
     connect(cFontSize, &QDoubleSpinBox::valueChanged, this,
-            [this, set](double v) { Store([&] { set().FontSize = int(std::trunc(v)); }); });
+            [this](double v) { Store([&](data::TPointSet& set) { set.FontSize = int(std::trunc(v)); }); });
     connect(cFormat, &QComboBox::currentIndexChanged, this,
-            [this, set](int i) { Store([&] { set().LabelMode = i; }); });
+            [this](int i) { Store([&](data::TPointSet& set) { set.LabelMode = i; }); });
     connect(cStyle, &QComboBox::currentIndexChanged, this,
-            [this, set](int i) { Store([&] { set().MarkerShape = i; }); });
-    connect(bShow1, &QToolButton::clicked, this, [this, set](bool down) { Store([&] { set().SetShown = down; }); });
+            [this](int i) { Store([&](data::TPointSet& set) { set.MarkerShape = i; }); });
+    connect(bShow1, &QToolButton::clicked, this,
+            [this](bool down) { Store([&](data::TPointSet& set) { set.SetShown = down; }); });
     connect(bLoad1, &QPushButton::clicked, this, &TfmPointProperties::bLoad1Click);
     connect(bSave1, &QPushButton::clicked, this, &TfmPointProperties::bSave1Click);
     connect(bClear1, &QPushButton::clicked, this, &TfmPointProperties::bClear1Click);
@@ -119,10 +117,16 @@ TfmPointProperties::TfmPointProperties(QWidget* parent) : QDialog(parent)
             [] { core::ShowHelpTopic("h", "point_set_properties.html", "", false); });
 }
 
-void TfmPointProperties::Store(const std::function<void()>& change)
+data::TPointSet* TfmPointProperties::Shown() const
 {
-    if (loading_ || SetNumber < 1 || SetNumber > data::PointSetCount) return;
-    change();
+    const int set = shown_.Get();
+    return set > 0 ? &data::PointSetTable[std::size_t(set)] : nullptr;
+}
+
+void TfmPointProperties::Store(const std::function<void(data::TPointSet&)>& change)
+{
+    if (loading_ || !Shown()) return;
+    change(*Shown());
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
 }
@@ -135,8 +139,10 @@ void TfmPointProperties::showEvent(QShowEvent* event)
 
 void TfmPointProperties::ShowSet()
 {
+    shown_ = {};
     if (SetNumber < 1 || SetNumber > data::PointSetCount) return;
     const data::TPointSet& s = data::PointSetTable[std::size_t(SetNumber)];
+    shown_ = data::HeldSlot(data::PointSetEmptiedGeneration, SetNumber);
     loading_ = true;
     Label3->setText(QString::number(SetNumber));
     color1->SetSelectedColor(s.FontColor);
@@ -160,14 +166,18 @@ void TfmPointProperties::bLoad1Click()
     ShowSet();
 }
 
+// A set emptied while the dialog was open (another map loaded, a file read into it) is not
+// the one shown: nothing is written or cleared, and the controls show the slot anew.
 void TfmPointProperties::bSave1Click()
 {
-    data::PointSetTable[std::size_t(SetNumber)].SetName = platform::FromQString(cPointDesc->text());
+    if (!Shown()) return ShowSet();
+    Shown()->SetName = platform::FromQString(cPointDesc->text());
     data::WritePointFile(SetNumber, "");
 }
 
 void TfmPointProperties::bClear1Click()
 {
+    if (!Shown()) return ShowSet();
     data::ClearPointSet(SetNumber, true);
     ShowSet();
     data::StoreMapView().RepaintMap();
@@ -178,8 +188,7 @@ void TfmPointProperties::bClear1Click()
 void TfmPointProperties::bCloseClick()
 {
     const QString text = cPointDesc->text();
-    data::PointSetTable[std::size_t(SetNumber)].SetName =
-        text == tr(kPointsNotLoaded) ? std::string() : platform::FromQString(text);
+    if (Shown()) Shown()->SetName = text == tr(kPointsNotLoaded) ? std::string() : platform::FromQString(text);
     accept();
 }
 

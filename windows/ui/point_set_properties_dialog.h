@@ -2,6 +2,8 @@
 // control acting on the set at once; the name is taken on Save and Close.
 #pragma once
 
+#include "data/held_slot.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -17,6 +19,10 @@ class TDpnComboBox;
 class TFnpComboColorLabel;
 class TRxSpinEditLabel;
 }  // namespace core
+
+namespace data {
+struct TPointSet;
+}  // namespace data
 
 namespace windows {
 
@@ -45,8 +51,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Store(const std::function<void()>& change);
+    // The shown set's slot, or nullptr once the set was emptied since it was shown.
+    data::TPointSet* Shown() const;
+    void Store(const std::function<void(data::TPointSet&)>& change);
     bool loading_ = false;
+    data::HeldSlot shown_;
 };
 
 }  // namespace windows

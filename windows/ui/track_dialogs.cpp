@@ -66,37 +66,38 @@ TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
         ShowTrack();
     });
     connect(ui->TrackDedit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (loading_ || !ValidTrack(TrackNumber)) return;
-        data::TrackTable[TrackNumber].TrackName = platform::FromQString(text).substr(0, data::TrackNameLength);
+        if (loading_ || !Shown()) return;
+        Shown()->TrackName = platform::FromQString(text).substr(0, data::TrackNameLength);
         Changed(false);
     });
     connect(ui->color1, &QComboBox::currentIndexChanged, this, [this] {
-        if (loading_) return;
-        data::TrackTable[TrackNumber].TrackColor = ui->color1->GetSelectedColor();
+        if (loading_ || !Shown()) return;
+        Shown()->TrackColor = ui->color1->GetSelectedColor();
         Changed(true);
     });
     connect(ui->cFillColor, &QComboBox::currentIndexChanged, this, [this] {
-        if (loading_) return;
-        data::TrackTable[TrackNumber].FillColor = ui->cFillColor->GetSelectedColor();
+        if (loading_ || !Shown()) return;
+        Shown()->FillColor = ui->cFillColor->GetSelectedColor();
         Changed(true);
     });
     connect(ui->Width1, &QDoubleSpinBox::valueChanged, this, [this](double width) {
-        if (loading_) return;
-        data::TrackTable[TrackNumber].TrackWidth = int(std::trunc(width));
+        if (loading_ || !Shown()) return;
+        Shown()->TrackWidth = int(std::trunc(width));
         Changed(true);
     });
     connect(ui->cType, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (loading_) return;
-        data::TrackTable[TrackNumber].TrackStyle = text == "Polygon" ? 10 : text == "Alarm Zone" ? 20 : 0;
+        if (loading_ || !Shown()) return;
+        Shown()->TrackStyle = text == "Polygon" ? 10 : text == "Alarm Zone" ? 20 : 0;
         Changed(true);
     });
     connect(ui->cFillStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (loading_) return;
-        data::TrackTable[TrackNumber].FillStyle = index;
+        if (loading_ || !Shown()) return;
+        Shown()->FillStyle = index;
         Changed(true);
     });
     connect(ui->bShow1, &QToolButton::clicked, this, [this](bool down) {
-        data::TrackTable[TrackNumber].TrackShown = down;
+        if (!Shown()) return;
+        Shown()->TrackShown = down;
         Changed(true);
     });
     connect(ui->bLoad1, &QPushButton::clicked, this, &TfmTrackProp::bLoad1Click);
@@ -108,6 +109,12 @@ TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 }
 
 TfmTrackProp::~TfmTrackProp() = default;
+
+data::TTrackSlot* TfmTrackProp::Shown() const
+{
+    const int track = shown_.Get();
+    return track > 0 ? &data::TrackTable[track] : nullptr;
+}
 
 void TfmTrackProp::Changed(bool repaint) const
 {
@@ -125,8 +132,10 @@ void TfmTrackProp::showEvent(QShowEvent* event)
 // An empty slot shows "Track not loaded" in the name field only: the slot's name stays.
 void TfmTrackProp::SetControls()
 {
+    shown_ = {};
     if (!ValidTrack(TrackNumber)) return;
     const data::TTrackSlot& s = data::TrackTable[TrackNumber];
+    shown_ = data::HeldSlot(data::TrackEmptiedGeneration, TrackNumber);
     loading_ = true;
     ui->cTrackNo->setValue(TrackNumber);
     ui->Label3->setText(QString::number(TrackNumber));
@@ -153,16 +162,19 @@ void TfmTrackProp::bLoad1Click()
     SetControls();
 }
 
+// A track emptied while the dialog was open (another map loaded, a file read into it) is
+// not the one shown: nothing is written or cleared, and the controls show the slot anew.
 void TfmTrackProp::bSave1Click()
 {
+    if (!Shown()) return SetControls();
     if (ui->TrackDedit->isEnabled())
-        data::TrackTable[TrackNumber].TrackName =
-            platform::FromQString(ui->TrackDedit->text()).substr(0, data::TrackNameLength);
+        Shown()->TrackName = platform::FromQString(ui->TrackDedit->text()).substr(0, data::TrackNameLength);
     data::WriteTrackFile(TrackNumber, "");
 }
 
 void TfmTrackProp::bClear1Click()
 {
+    if (!Shown()) return SetControls();
     data::ClearTrack(TrackNumber, true);
     SetControls();
     Changed(true);
@@ -184,14 +196,17 @@ TfmTrackTime::~TfmTrackTime() = default;
 void TfmTrackTime::showEvent(QShowEvent* event)
 {
     setWindowTitle(tr("Set Date & Time for Track") + " " + QString::number(TrackNumber));
+    shown_ = data::HeldSlot(data::TrackEmptiedGeneration, TrackNumber);
     QDialog::showEvent(event);
 }
 
+// A track emptied while the dialog was open is not the one named: it gets no times.
 void TfmTrackTime::bSaveClick()
 {
+    if (!shown_.Get()) return reject();
     const double start = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
     data::StoreStatus().SetBusyCursor(true);
-    const bool given = GiveTrackTimes(TrackNumber, start, ui->cSecs->value());
+    const bool given = GiveTrackTimes(shown_.Get(), start, ui->cSecs->value());
     // A moment for the map and the track control to show the new times before the message.
     if (given) core::DelayWithMessages(1000);
     data::StoreStatus().SetBusyCursor(false);

@@ -3,6 +3,8 @@
 // start and an interval; "Edit Date and Time" (fmEditdate) changes one date-time value.
 #pragma once
 
+#include "data/held_slot.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,6 +14,10 @@ class fmTrackprop;
 class fmTrackTime;
 class fmEditDate;
 }  // namespace Ui
+
+namespace data {
+struct TTrackSlot;
+}  // namespace data
 
 namespace windows {
 
@@ -34,8 +40,11 @@ protected:
 
 private:
     void SetControls();
+    // The shown track's slot, or nullptr once the track was emptied since it was shown.
+    data::TTrackSlot* Shown() const;
     void Changed(bool repaint) const;
     bool loading_ = false;
+    data::HeldSlot shown_;
 };
 
 class TfmTrackTime : public QDialog {
@@ -51,6 +60,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    data::HeldSlot shown_;
 };
 
 class TfmEditDate : public QDialog {

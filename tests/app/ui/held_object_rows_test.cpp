@@ -13,7 +13,9 @@
 #include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/route_table.h"
+#include "data/track_store.h"
 #include "navigation/ui/vehicle_target_dialogs.h"
 #include "navigation/ui/vehicle_window.h"
 #include "navigation/vehicle_tracking.h"
@@ -24,7 +26,11 @@
 #include "windows/ui/event_windows.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "windows/ui/map_object_lists.h"
+#include "windows/ui/point_control_window.h"
+#include "windows/ui/point_set_properties_dialog.h"
 #include "windows/ui/route_properties_dialog.h"
+#include "windows/ui/track_control_window.h"
+#include "windows/ui/track_dialogs.h"
 #include "windows/ui/waypoint_list_window.h"
 #include "windows/ui/waypoint_properties_window.h"
 
@@ -473,6 +479,88 @@ TEST_F(HeldObjectRows, EachWindowActsOnNothingOnceItsStoreWasReplaced)
          [] {
              EXPECT_EQ(data::RouteTable[1].Name, "R1");
              EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+         }},
+        {"Track Properties from the Track Control",
+         [&] {
+             held = 2;  // a track of the user's, which a map load clears
+             for (int i = 0; i < 3; ++i) {
+                 data::AddTrackPoint(held, i == 0, 45000 + i / 1440.0, -777, -29.3, 45.3 + i * 0.01);
+                 ++data::TrackTable[std::size_t(held)].PointCount;
+             }
+             data::TrackTable[std::size_t(held)].TrackName = "Walk";
+             data::TrackTable[std::size_t(held)].TrackSaved = true;
+             ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+             auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
+             ASSERT_NE(control, nullptr);
+             control->TrackList->setCurrentItem(control->TrackList->topLevelItem(held - 1));
+             bool shown = false;
+             OnNext<windows::TfmTrackProp>([&](windows::TfmTrackProp& dialog) {
+                 shown = true;
+                 loadBareMap();
+                 Child<QLineEdit>(dialog, "TrackDedit")->setText("Stale");
+                 Child<QAbstractButton>(dialog, "bSave1")->click();
+                 Child<QAbstractButton>(dialog, "bClose")->click();
+             });
+             control->TrackListDblClick();
+             EXPECT_TRUE(shown);
+         },
+         [&] {
+             EXPECT_EQ(data::TrackTable[std::size_t(held)].PointCount, 0);
+             EXPECT_NE(data::TrackTable[std::size_t(held)].TrackName, "Stale");
+             EXPECT_TRUE(dialogs.asked.empty());
+         }},
+        {"Set Track Date & Time from the Track Control",
+         [&] {
+             held = 2;
+             ASSERT_TRUE(core::RunCommand("TrackControl1Click"));
+             auto* control = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl"));
+             ASSERT_NE(control, nullptr);
+             control->TrackList->setCurrentItem(control->TrackList->topLevelItem(held - 1));
+             bool shown = false;
+             OnNext<windows::TfmTrackTime>([&](windows::TfmTrackTime& dialog) {
+                 shown = true;
+                 loadBareMap();
+                 data::AddTrackPoint(held, 1, 0, -777, -29.3, 45.3);  // another track, without times
+                 ++data::TrackTable[std::size_t(held)].PointCount;
+                 Child<QAbstractButton>(dialog, "bSave")->click();
+             });
+             control->AddDateTimetoTrackPoints1Click();
+             EXPECT_TRUE(shown);
+         },
+         [&] {
+             ASSERT_NE(data::TrackTable[std::size_t(held)].Head, nullptr);
+             EXPECT_EQ(data::TrackTable[std::size_t(held)].Head->Date, 0);
+             EXPECT_TRUE(dialogs.asked.empty());
+         }},
+        {"Point Set Properties from the Point Control",
+         [&] {
+             held = 2;  // a set of the user's, which a map load clears
+             for (int i = 0; i < 3; ++i) {
+                 ASSERT_NE(data::AddPoint(held, "P", "", 0, -777, "", "", -29.3, 45.3 + i * 0.01), nullptr);
+                 ++data::PointSetTable[std::size_t(held)].PointCount;
+             }
+             data::PointSetTable[std::size_t(held)].SetName = "Stations";
+             ASSERT_TRUE(core::RunCommand("PointControl1Click"));
+             auto* control = dynamic_cast<windows::TfmPointControl*>(core::FindForm("fmPointControl"));
+             ASSERT_NE(control, nullptr);
+             control->TrackList->setCurrentItem(control->TrackList->topLevelItem(held - 1));
+             bool shown = false;
+             OnNext<windows::TfmPointProperties>([&](windows::TfmPointProperties& dialog) {
+                 shown = true;
+                 loadBareMap();
+                 dialog.cPointDesc->setText("Stale");
+                 dialog.size1->setValue(40);
+                 dialog.bSave1->click();
+                 dialog.bClose->click();
+             });
+             control->TrackListDblClick();
+             EXPECT_TRUE(shown);
+         },
+         [&] {
+             EXPECT_EQ(data::PointSetTable[std::size_t(held)].PointCount, 0);
+             EXPECT_NE(data::PointSetTable[std::size_t(held)].SetName, "Stale");
+             EXPECT_NE(data::PointSetTable[std::size_t(held)].SymbolSize, 40);
+             EXPECT_TRUE(dialogs.asked.empty());
          }},
     };
     for (const auto& c : cases) {
