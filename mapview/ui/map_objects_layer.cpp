@@ -209,6 +209,22 @@ static void PlaceCentred(ObjectItem& item, int x, int y, int width, int height, 
     if (p.parked) item.SetParked();
 }
 
+// What a feature's and a comment's control shows of its record (their places and the
+// comment's font follow in PlaceItem).
+static void TakeFeatureLook(MapFeatureItem& f, const data::MapFeatures& mf)
+{
+    f.BrushColor = mf.FillColor;
+    f.NumberColor = mf.TextColor;
+    f.SymbolName = mf.SymbolFile.substr(0, 30);
+}
+
+static void TakeCommentLook(MapCommentItem& c, const data::MapComments& mc)
+{
+    c.Text = platform::ToQString(mc.Text);
+    c.ForeColor = mc.TextColor;
+    c.BackColor = mc.BoxColor;
+}
+
 // ---- creation
 
 data::MapObjectControl* MapObjectsLayer::CreateWaypointControl(int slot)
@@ -272,16 +288,14 @@ data::MapObjectControl* MapObjectsLayer::CreateMapFeatureControl(int slot)
     mf.Control = f;
     items_.push_back(std::move(item));
     f->Shape = TMapFeatureType::stCircle2;
-    f->BrushColor = mf.FillColor;
     f->NumberText = QString::number(slot);
     const bool large = ScreenHasLargeFonts();
     f->NumberFont = QFont("Small Fonts");
     f->NumberFont.setBold(true);
     f->NumberFont.setPointSize(slot > 99 ? (large ? 4 : 5) : (large ? 5 : 6));
     f->TextY = slot > 99 ? 4 : 3;
-    f->NumberColor = mf.TextColor;
-    f->SymbolName = mf.SymbolFile.substr(0, 30);
     f->SetBounds(QRect(0, 0, 17, 17));
+    TakeFeatureLook(*f, mf);
     PlaceItem(*f);
     data::BuildMapObjectHint(*f);
     return f;
@@ -296,9 +310,7 @@ data::MapObjectControl* MapObjectsLayer::CreateMapCommentControl(int slot)
     MapCommentItem* c = item.get();
     mc.Control = c;
     items_.push_back(std::move(item));
-    c->Text = platform::ToQString(mc.Text);
-    c->ForeColor = mc.TextColor;
-    c->BackColor = mc.BoxColor;
+    TakeCommentLook(*c, mc);
     PlaceItem(*c);
     return c;
 }
@@ -409,6 +421,26 @@ void MapObjectsLayer::RedrawEventSymbol(int slot)
     auto* item = static_cast<EventItem*>(ItemOf(ev.Control));
     if (!item) return;
     BuildSymbolCells(item->SymbolImage(), "event", ev.Symbol, ev.ForeColor, ev.BackColor);
+    PlaceItem(*item);
+}
+
+void MapObjectsLayer::RedrawMapFeatureControl(int slot)
+{
+    if (slot < 1 || slot > data::MapFeatureSlots) return;
+    const data::MapFeatures& mf = data::MapFeatureTable[slot];
+    auto* item = static_cast<MapFeatureItem*>(ItemOf(mf.Control));
+    if (!item) return;
+    TakeFeatureLook(*item, mf);
+    PlaceItem(*item);
+}
+
+void MapObjectsLayer::RedrawMapCommentControl(int slot)
+{
+    if (slot < 1 || slot > data::MapCommentSlots) return;
+    const data::MapComments& mc = data::MapCommentTable[slot];
+    auto* item = static_cast<MapCommentItem*>(ItemOf(mc.Control));
+    if (!item) return;
+    TakeCommentLook(*item, mc);
     PlaceItem(*item);
 }
 
@@ -941,6 +973,7 @@ void MapObjectsLayer::EndDrag(bool onMap)
         data::MapFile().MapBorderY[k] = y;
         data::MapFile().MapBorderLat[k] = data::MapPixelToLat(x, y);
         data::MapFile().MapBorderLon[k] = data::MapPixelToLon(x, y);
+        RefreshOverviewAndSim();
         Repaint();
         return;
     }

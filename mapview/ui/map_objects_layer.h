@@ -143,6 +143,10 @@ public:
     // The event's symbol picture drawn again from its symbol and colours, then the control
     // placed by its size (DrawObjectSymbolBitmap for "event").
     void RedrawEventSymbol(int slot);
+    // The feature's colours and symbol, and the comment's text, colours, size and font, taken
+    // again from the record after it was edited, then the control placed.
+    void RedrawMapFeatureControl(int slot);
+    void RedrawMapCommentControl(int slot);
     void RepositionMapCommentControls();
     void RepositionMapFeatureControls();
     void RepositionTrackAndPointControls();

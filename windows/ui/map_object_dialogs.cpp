@@ -226,7 +226,7 @@ void TfmMfProperties::bSaveClick()
     f.SymbolFile = symbol_;
     f.Lat = lat_, f.Lon = lon_;
     f.CreateWaypoint = ui->cbWaypoint->isChecked() ? 1 : 0;
-    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionMapFeatureControls();
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RedrawMapFeatureControl(feature);
     data::RefreshMapFeatureControls();
     data::UpdateMapFileButton(false);
     data::StoreSimulator().SimGpsRefresh();
@@ -312,7 +312,7 @@ void TfmMcProperties::bSaveClick()
     c.FontStyle = ui->mcBold->isChecked() ? 1 : 0;
     c.TextColor = ui->ForeColorCombo->GetSelectedColor();
     c.BoxColor = ui->BackColorCombo->GetSelectedColor();
-    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RepositionMapCommentControls();
+    if (mapview::MapPane* pane = mapview::ActiveMapPane()) pane->Objects().RedrawMapCommentControl(comment);
     data::UpdateMapFileButton(false);
     data::StoreMapView().RepaintMap();
     accept();

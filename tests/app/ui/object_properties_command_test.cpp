@@ -3,6 +3,8 @@
 // browse buttons offer the files a waypoint can have attached.
 #include "app/ui/install_map_window.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/color_combo.h"
+#include "windows/ui/symbol_picker_window.h"
 #include "windows/ui/waypoint_properties_window.h"
 #include "windows/ui/map_object_dialogs.h"
 #include "data/map_object_control.h"
@@ -11,6 +13,7 @@
 #include "core/ui/form_registry.h"
 #include "core/globals.h"
 #include "core/unknown_values.h"
+#include "core/units.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
@@ -33,6 +36,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPainter>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -348,6 +354,86 @@ TEST_F(WaypointPropertiesCommandTest, EventControlTakesItsNewSymbolAndColours)
         ASSERT_TRUE(windows::ChangeEvents({1}, what, value));
         EXPECT_NE(item->SymbolImage(), previous) << int(what);
         EXPECT_EQ(item->SymbolImage(), expected()) << int(what);
+    }
+}
+
+// The pixels a feature's or comment's control paints, as the map shows it.
+QImage PaintedControl(data::MapObjectControl* control)
+{
+    auto* item = static_cast<mapview::ObjectItem*>(control);
+    QImage image(item->Bounds().size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-item->Bounds().topLeft());
+    item->Paint(painter);
+    return image;
+}
+
+// After Save a comment's box on the map shows the text, colours and size the dialog wrote,
+// and a feature the symbol it wrote (a bitmap of the symbols folder, then none: the disc in
+// the feature's fill colour again), as printing and image saving draw them from the record.
+TEST_F(WaypointPropertiesCommandTest, CommentAndFeatureControlsShowWhatSaveWrote)
+{
+    data::MapComments& mc = data::MapCommentTable[9];
+    mc.Lat = 45.3, mc.Lon = -29.5, mc.Text = "Old text", mc.TextColor = 0x000000, mc.BoxColor = 0x00FFFF;
+    mc.Width = 130, mc.Height = 22, mc.FontSize = 7, mc.FontStyle = 0;
+    data::MapObjectControl* comment = pane->Objects().CreateMapCommentControl(9);
+    ASSERT_NE(comment, nullptr);
+    const auto open = [&](data::MapObjectKind kind, data::MapObjectControl* control, int slot) {
+        mapview::HitResult hit;
+        hit.Kind = kind;
+        hit.Control = control;
+        hit.Slot = slot;
+        pane->Objects().SetPopupObject(hit);
+        ASSERT_TRUE(core::RunCommand("Properties1Click"));
+    };
+    OnNext<windows::TfmMcProperties>([](windows::TfmMcProperties& dialog) {
+        dialog.findChild<QLineEdit*>("Comment")->setText("Harbour office");
+        dialog.findChild<core::TFnpComboColor*>("ForeColorCombo")->SetSelectedColor(0xFFFFFF);
+        dialog.findChild<core::TFnpComboColor*>("BackColorCombo")->SetSelectedColor(0x800000);  // navy
+        dialog.findChild<QDoubleSpinBox*>("McWidth")->setValue(150);
+        dialog.findChild<QPushButton*>("bSave")->click();
+    });
+    open(data::MapObjectKind::MapComment, comment, 9);
+    ASSERT_EQ(mc.Text, "Harbour office");
+    ASSERT_EQ(mc.BoxColor, 0x800000);
+    auto* box = static_cast<mapview::MapCommentItem*>(comment);
+    EXPECT_EQ(box->Text, QString("Harbour office"));
+    EXPECT_EQ(box->Bounds().width(), core::RoundHalfEven(150 * core::TheMapSession().ZoomPercent / 100));
+    const QImage shownComment = PaintedControl(comment);
+    EXPECT_EQ(shownComment.pixel(2, 2), qRgb(0, 0, 0x80));  // inside the frame: the new back colour
+
+    const std::string symbols = core::TheProgramFiles().ProgramFolder + "/symbols";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(symbols)));
+    QImage flag(12, 12, QImage::Format_RGB32);
+    flag.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(flag.save(QString::fromStdString(symbols + "/flag.bmp"), "BMP"));
+    data::MapFeatures& mf = data::MapFeatureTable[9];
+    mf = data::ClearedMapFeature();
+    mf.Lat = 45.3, mf.Lon = -29.4, mf.Name = "GATE", mf.FillColor = 0x0000FF, mf.TextColor = 0xFFFFFF;  // red disc
+    data::MapObjectControl* feature = pane->Objects().CreateMapFeatureControl(9);
+    ASSERT_NE(feature, nullptr);
+    const QPoint middle(8, 8);
+    ASSERT_EQ(PaintedControl(feature).pixel(middle + QPoint(-5, 0)), qRgb(255, 0, 0));
+    for (const bool pick : {true, false}) {
+        SCOPED_TRACE(pick ? "a symbol picked" : "the symbol cleared");
+        OnNext<windows::TfmMfProperties>([pick](windows::TfmMfProperties& dialog) {
+            if (pick) {
+                OnNext<windows::TfmSelectSymbol>([](windows::TfmSelectSymbol& picker) {
+                    ASSERT_EQ(picker.ListView1->count(), 1);
+                    picker.ListView1->setCurrentRow(0);
+                    picker.bSelect->click();
+                });
+                dialog.findChild<QPushButton*>("bSymbol")->click();
+            } else {
+                dialog.findChild<QPushButton*>("bClearSymbol")->click();
+            }
+            dialog.findChild<QPushButton*>("bSave")->click();
+        });
+        open(data::MapObjectKind::MapFeature, feature, 9);
+        ASSERT_EQ(mf.SymbolFile, pick ? "flag.bmp" : "");
+        EXPECT_EQ(static_cast<mapview::MapFeatureItem*>(feature)->SymbolName, mf.SymbolFile);
+        EXPECT_EQ(PaintedControl(feature).pixel(middle + QPoint(-5, 0)), pick ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
     }
 }
 
