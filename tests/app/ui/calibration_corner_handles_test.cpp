@@ -12,6 +12,7 @@
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/refresh_spies.h"
 
 #include <QAction>
 #include <QImage>
@@ -114,6 +115,35 @@ TEST_F(CalibrationCornerHandles, HatchedSquaresWithARedLAtEachCornerTheirWholeSq
     button->click();
     EXPECT_NE(Overlay().pixel(PanePixel(470, 510)), red);
     EXPECT_EQ(pane->Objects().HitTest(PanePixel(490, 510)).Corner, mapview::CornerMark::None);
+    mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
+// A handle let go on the map moves its border point, and the overview and the simulated
+// receiver's screen are redrawn with it.
+TEST_F(CalibrationCornerHandles, ADroppedHandleRefreshesTheOverviewAndTheSimulatedReceiver)
+{
+    const QPoint corners[] = {{100, 250}, {450, 250}, {450, 480}, {100, 480}};
+    for (std::size_t k = 1; k <= 4; ++k) {
+        data::MapFile().MapBorderX[k] = corners[k - 1].x();
+        data::MapFile().MapBorderY[k] = corners[k - 1].y();
+    }
+    form->Item("CheckCalibration1")->trigger();
+    auto* button = qobject_cast<QPushButton*>(mapmaking::CalibrationPanel()->Control("bCnrMarkers"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    const QPoint grab = PanePixel(100 + 5, 250 + 5);
+    pane->MouseDown(Qt::LeftButton, Qt::NoModifier, grab);
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(20, 10));
+    pane->MouseMove(Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 20));
+    {
+        testsupport::RefreshSpies spies;
+        pane->MouseUp(Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 20));
+        EXPECT_EQ(data::MapFile().MapBorderX[1], 135);  // where the mouse was let go
+        EXPECT_EQ(data::MapFile().MapBorderY[1], 275);
+        EXPECT_GE(spies.overview.refreshes, 1);
+        EXPECT_GE(spies.simulator.refreshes, 1);
+    }
+    button->click();
     mapmaking::CalibrationPanel()->bCalibrateCancel->click();
 }
 

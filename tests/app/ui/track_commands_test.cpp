@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/refresh_spies.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/track_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
@@ -203,32 +204,6 @@ TEST_F(TrackCommands, AddDateTimeFromTrackControlTimesTheSelectedTrack)
     EXPECT_EQ(dialogs.asked.back().text, "     Done.....     ");
 }
 
-// The overview and the simulated receiver are told, and the program's own ones still do
-// their work.
-struct OverviewSpy : data::StoreOverviewHooks {
-    explicit OverviewSpy(data::StoreOverviewHooks& real) : real(real) {}
-    void RefreshOverview() override
-    {
-        ++refreshes;
-        real.RefreshOverview();
-    }
-    void UpdateGuideBox() override { real.UpdateGuideBox(); }
-    void PlotEventOnOverview(int event) override { real.PlotEventOnOverview(event); }
-    data::StoreOverviewHooks& real;
-    int refreshes = 0;
-};
-struct SimulatorSpy : data::StoreSimulatorHooks {
-    explicit SimulatorSpy(data::StoreSimulatorHooks& real) : real(real) {}
-    void SimGpsRefresh() override
-    {
-        ++refreshes;
-        real.SimGpsRefresh();
-    }
-    void SimGpsPlotEvent(int event) override { real.SimGpsPlotEvent(event); }
-    data::StoreSimulatorHooks& real;
-    int refreshes = 0;
-};
-
 // Points of track 1 marked by a box (Select Track Points) and deleted with Delete Selected
 // Objects: the sections stay as they were (no gap where a point went; a section whose first
 // point went starts at its next point), and the overview and the simulated receiver are
@@ -249,21 +224,20 @@ TEST_F(TrackCommands, DeletingMarkedTrackPointsKeepsTheSectionsAndRefreshes)
     app::MarkObjectsInArea(app::BoxOutlineToArea(outline), 3);
     ASSERT_EQ(app::MarkedObjectKind, 3);
 
-    OverviewSpy overview(data::StoreOverview());
-    SimulatorSpy simulator(data::StoreSimulator());
-    data::InstallStoreOverviewHooks(&overview);
-    data::InstallStoreSimulatorHooks(&simulator);
-    dialogs.messageAnswers = {ModalResult::Yes};
-    EXPECT_TRUE(core::RunCommand("DeleteMarkedObjects1Click"));
-    data::InstallStoreOverviewHooks(&overview.real);
-    data::InstallStoreSimulatorHooks(&simulator.real);
+    int overviewRefreshes = 0, simulatorRefreshes = 0;
+    {
+        testsupport::RefreshSpies spies;
+        dialogs.messageAnswers = {ModalResult::Yes};
+        EXPECT_TRUE(core::RunCommand("DeleteMarkedObjects1Click"));
+        overviewRefreshes = spies.overview.refreshes, simulatorRefreshes = spies.simulator.refreshes;
+    }
 
     EXPECT_EQ(Lats(1), (std::vector<double>{50.0, 50.03, 50.06, 50.07}));
     EXPECT_EQ(Starts(1), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(data::TrackTable[1].PointCount, 4);
     EXPECT_FALSE(data::TrackTable[1].TrackSaved);
-    EXPECT_GE(overview.refreshes, 1);
-    EXPECT_GE(simulator.refreshes, 1);
+    EXPECT_GE(overviewRefreshes, 1);
+    EXPECT_GE(simulatorRefreshes, 1);
 }
 
 // Track from Text File on the demo map: the import window's OK loads the points into track 1,
@@ -282,18 +256,13 @@ TEST_F(TextTrackImport, LoadedTrackRefreshesOverviewAndSimulatedReceiver)
     testsupport::ProgramTest::OnNext<windows::TfmImportWp>([](windows::TfmImportWp& w) {
         w.findChild<QPushButton*>("bOK")->click();
     });
-    OverviewSpy overview(data::StoreOverview());
-    SimulatorSpy simulator(data::StoreSimulator());
-    data::InstallStoreOverviewHooks(&overview);
-    data::InstallStoreSimulatorHooks(&simulator);
+    testsupport::RefreshSpies spies;
     form->Item("TrackfromTextFile1")->trigger();
-    data::InstallStoreOverviewHooks(&overview.real);
-    data::InstallStoreSimulatorHooks(&simulator.real);
 
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_EQ(data::TrackTable[1].TrackName, "walk.txt");
-    EXPECT_GE(overview.refreshes, 1);
-    EXPECT_GE(simulator.refreshes, 1);
+    EXPECT_GE(spies.overview.refreshes, 1);
+    EXPECT_GE(spies.simulator.refreshes, 1);
 }
 
 // Without a map, both GDM commands from the "Lowrance " menu say a map is wanted and change
