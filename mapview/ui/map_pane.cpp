@@ -546,10 +546,7 @@ void MapPane::UpdateCursorZoom(int imageX, int imageY)
 {
     TfmZoom* zoom = CursorZoomWindow();
     if (!zoom) return;
-    const MapViewState state = ViewState();
-    const double scale = state.zoomPercent / 100.0;
-    zoom->ShowSquare(renderer_.ZoomSquare(state, QPoint(Round(imageX * scale) - state.view.h,
-                                                        Round(imageY * scale) - state.view.v)));
+    zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), QPoint(imageX, imageY)));
 }
 
 void MapPane::UpdateDatumPanel()
@@ -595,7 +592,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
         SetPanelText(mapFrame_.FrameWindow(), "LongDegPanel", "");
         SetPanelText(mapFrame_.FrameWindow(), "UTMpanel", "");
         // An image left in view without a map (a calibration cancelled) is still magnified.
-        if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
+        UpdateCursorZoom(ImagePixel(p).x(), ImagePixel(p).y());
         return;
     }
     if (SelectionBoxActive && Options().SelectionModeOn()) {
@@ -615,7 +612,7 @@ void MapPane::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QP
     if (auto* elevation = data::InstalledElevationSource(); elevation && elevation->DisplayOn())
         elevation->ShowElevationAt(MapClicks().CursorLatitude, MapClicks().CursorLongitude,
                                    core::TheMapSession().SourceDatumIndex);
-    if (TfmZoom* zoom = CursorZoomWindow()) zoom->ShowSquare(renderer_.ZoomSquare(ViewState(), at));
+    UpdateCursorZoom(image.x(), image.y());
     if (core::TheSettings().ShowXyInfo)
         mapFrame_.SetStatusText(0, "  " + std::to_string(image.x()) + " : " + std::to_string(image.y()));
     if (core::TheSettings().ShowMmInfo)

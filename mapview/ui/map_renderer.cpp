@@ -178,24 +178,43 @@ BlitRect MapRenderer::VisibleSource(const MapViewState& state) const
     return {Round(view.h * sf), Round(view.v * sf), Round(w * sf), Round(ht * sf)};
 }
 
-QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint at) const
+QImage MapRenderer::ZoomSquare(const MapViewState& state, QPoint imagePixel) const
 {
     QImage square(kZoomSquare, kZoomSquare, QImage::Format_RGB32);
     square.fill(Qt::white);
+    images::Bitmap& bitmap = images::LoadedImageState().bitmap;
+    if (!images::LoadedImageState().loaded || bitmap.Empty()) return square;
+    // The pixel in the bitmap and the picture's bounds there: a bitmap that holds the window
+    // has its pixels, a band reader's band the rows of the window (at the zoom up to 100 %,
+    // else full-resolution rows of which only the visible columns are current when stale);
+    // otherwise the bitmap is the image at full resolution.
     const PaneView& view = state.view;
-    const int w = std::min(view.clientWidth, view.hRange), ht = std::min(view.clientHeight, view.vRange);
-    if (!images::LoadedImageState().loaded || images::LoadedImageState().bitmap.Empty() || w <= 0 || ht <= 0)
-        return square;
-    const QRect wanted(at.x() - kZoomSquare / 2, at.y() - kZoomSquare / 2, kZoomSquare, kZoomSquare);
-    const QRect part = wanted & QRect(0, 0, w, ht);
+    const double z = state.zoomPercent / 100.0;
+    int x = imagePixel.x(), y = imagePixel.y();
+    int left = 0, right = core::TheMapSession().MapImageWidth, bottom = core::TheMapSession().MapImageHeight;
+    if (state.fixedWindow) {
+        x = Round(z * x - view.h);
+        y = Round(z * y - view.v);
+    } else if (band_.Reader() && state.zoomPercent > 100) {
+        y = int(std::trunc(y - view.v / z));
+        bottom = int(std::trunc(view.clientHeight / z));
+        if (band_.stale) {
+            left = int(std::trunc(view.h / z));
+            right = int(std::trunc((view.h + view.clientWidth) / z));
+        }
+    } else if (band_.Reader()) {
+        x = int(std::trunc(x * z));
+        y = int(std::trunc(y * z - view.v));
+        bottom = view.clientHeight;
+    }
+    const QRect picture = QRect(left, 0, right - left, bottom) & QRect(0, 0, bitmap.width, bitmap.height);
+    const QRect wanted(x - kZoomSquare / 2, y - kZoomSquare / 2, kZoomSquare, kZoomSquare);
+    const QRect part = wanted & picture;
     if (part.isEmpty()) return square;
-    const BlitRect from = VisibleSource(state);
-    const BlitRect sub{from.x + part.x() * from.width / w, from.y + part.y() * from.height / ht,
-                       std::max(1, part.width() * from.width / w), std::max(1, part.height() * from.height / ht)};
     QPainter painter(&square);
     QImage scratch;
-    DrawInColourMode(painter, images::LoadedImageState().bitmap, sub, part.topLeft() - wanted.topLeft(), part.width(),
-                     part.height(), scratch);
+    DrawInColourMode(painter, bitmap, {part.x(), part.y(), part.width(), part.height()},
+                     part.topLeft() - wanted.topLeft(), part.width(), part.height(), scratch);
     return square;
 }
 

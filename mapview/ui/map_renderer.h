@@ -136,10 +136,11 @@ public:
     bool PaintImageArea(QPainter& painter, int left, int top, int width, int height, bool bare = false,
                         const QRect& whole = {});
 
-    // The 21 x 21 window pixels of the map picture around `at` (window pixels), as the
-    // window shows them; white where the square leaves the picture.
+    // The cursor zoom window's square: the 21 x 21 pixels of the map bitmap around an image
+    // pixel (the full-resolution image's own unless the bitmap holds only the view), white
+    // where the square leaves the picture.
     static constexpr int kZoomSquare = 21;
-    QImage ZoomSquare(const MapViewState& state, QPoint at) const;
+    QImage ZoomSquare(const MapViewState& state, QPoint imagePixel) const;
 
     // The image held whole in memory stretched to width x height (the overview's thumbnail).
     QImage Thumbnail(int width, int height) const;

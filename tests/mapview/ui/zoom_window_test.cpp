@@ -21,32 +21,73 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <cmath>
+#include <string>
+
 namespace mapview {
 namespace {
 
 class ZoomWindow : public testsupport::DemoMapTest {};
 
-TEST_F(ZoomWindow, SquareIsWhiteBeyondThePictureAndShowsItInside)
+// The square around an image pixel worked out from the demo picture itself: its 21 x 21
+// pixels at full resolution, white beyond the picture's edges.
+QImage SquareFromPicture(const QImage& picture, QPoint at)
 {
-    const MapViewState state = pane->ViewState();
-    ASSERT_EQ(state.view.h, 0);
-    ASSERT_EQ(state.view.v, 0);
-    // At the window's top-left corner, 10 columns and rows of the square lie outside.
-    const QImage corner = pane->Renderer().ZoomSquare(state, QPoint(0, 0));
-    ASSERT_EQ(corner.size(), QSize(21, 21));
-    for (int i = 0; i < 21; ++i) {
-        EXPECT_EQ(corner.pixel(i, 5), qRgb(255, 255, 255)) << i;
-        EXPECT_EQ(corner.pixel(5, i), qRgb(255, 255, 255)) << i;
+    QImage square(21, 21, QImage::Format_RGB32);
+    for (int j = 0; j < 21; ++j)
+        for (int i = 0; i < 21; ++i) {
+            const QPoint p = at + QPoint(i - 10, j - 10);
+            square.setPixel(i, j, picture.rect().contains(p) ? picture.pixel(p) : qRgb(255, 255, 255));
+        }
+    return square;
+}
+
+// Whatever the zoom and the scroll, the window shows the full-resolution pixels around the
+// image pixel under the mouse: reduced at 25 %, 21 image pixels (not 10) at 200 %, the image
+// where the square runs past the window's edge and white only past the picture's.
+TEST_F(ZoomWindow, ShowsTheFullResolutionPixelsAroundTheImagePixelUnderTheMouse)
+{
+    const QImage demo = QImage(QString::fromStdString(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png"))
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(demo.size(), QSize(1200, 900));
+    form->resize(900, 700);
+    form->Button("bZoomWindow")->setChecked(true);
+    auto* zoom = dynamic_cast<TfmZoom*>(core::GetForm("fmZoom"));
+    ASSERT_NE(zoom, nullptr);
+    zoom->show();
+    TfmZoom reference;
+    const struct {
+        const char* what;
+        const char* zoom;
+        QPoint scroll;  // map pixels at the window's top-left (clamped by the map)
+        QPoint image;   // the image pixel under the mouse
+    } cases[] = {
+        {"25 %", "25", {0, 0}, {600, 452}},
+        {"100 %", "100", {0, 0}, {600, 450}},
+        {"200 %", "200", {1000, 700}, {600, 450}},
+        {"the window's top-left edge at 100 %", "100", {300, 200}, {303, 204}},
+        {"the window's top-left edge at 200 %", "200", {600, 400}, {302, 201}},
+        {"the picture's top-left corner", "100", {0, 0}, {3, 4}},
+        {"the picture's bottom-right corner", "100", {1200, 900}, {1196, 898}},
+        {"the picture's right edge at 25 %", "25", {0, 0}, {1196, 452}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pane->SelectZoomText(c.zoom));
+        pane->ZoomComboChange();
+        pane->ScrollMapTo(c.scroll.x(), c.scroll.y());
+        const PaneView view = pane->View();
+        const double z = core::TheMapSession().ZoomPercent / 100;
+        const QPoint at(int(std::lround(c.image.x() * z)) - view.h, int(std::lround(c.image.y() * z)) - view.v);
+        ASSERT_TRUE(QRect(0, 0, view.clientWidth, view.clientHeight).contains(at)) << at.x() << "," << at.y();
+        const QImage expected = SquareFromPicture(demo, c.image);
+        EXPECT_EQ(pane->Renderer().ZoomSquare(pane->ViewState(), c.image), expected);
+        pane->MouseMove(Qt::NoButton, Qt::NoModifier, at);
+        reference.ShowSquare(expected);
+        EXPECT_EQ(zoom->ZoomImage(), reference.ZoomImage());
     }
-    // Inside, the square is the picture the window shows.
-    QImage view(state.view.clientWidth, state.view.clientHeight, QImage::Format_RGB32);
-    {
-        QPainter painter(&view);
-        pane->Renderer().PaintImage(painter, state);
-    }
-    const QImage inside = pane->Renderer().ZoomSquare(state, QPoint(100, 80));
-    for (int y = 0; y < 21; y += 5)
-        for (int x = 0; x < 21; x += 5) EXPECT_EQ(inside.pixel(x, y), view.pixel(90 + x, 70 + y)) << x << "," << y;
+    zoom->hide();
+    core::FreeAllForms();
 }
 
 TEST_F(ZoomWindow, FollowsTheMouseWhileShownAndStaysInside)
