@@ -108,7 +108,7 @@ bool TfmElevationDisplay::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (mapview::MapKeyDown(key->key(), key->modifiers())) return true;
+        if (mapview::MapKeyDown(key->key(), key->modifiers(), mapview::MapKeysOff::WhileNightVision)) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -20,10 +20,10 @@ bool ZoomKeyDown(int key)
     return core::HandleZoomFunctionKey(key);
 }
 
-bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool MapKeyDown(int key, Qt::KeyboardModifiers modifiers, MapKeysOff off)
 {
     MapPane* pane = ActiveMapPane();
-    if (pane && pane->FormKeyDown(key, modifiers, MapPane::KeySource::ToolWindow)) return true;
+    if (pane && pane->FormKeyDown(key, modifiers, MapPane::KeySource::ToolWindow, off)) return true;
     return core::HandleZoomFunctionKey(key);
 }
 

@@ -713,10 +713,11 @@ void MapPane::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint
     mapFrame_.Map3->update();
 }
 
-bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source)
+bool MapPane::FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source, MapKeysOff off)
 {
-    // The docked name search keeps the arrows, Enter and the page keys for its own list.
-    if (MapPaneLinksOf().NamePanelVisible()) return false;
+    // The docked name search keeps the arrows, Enter and the page keys for its own list;
+    // under night vision the elevation window passes on only the function keys.
+    if (off == MapKeysOff::WhileNightVision ? NightVisionOn : MapPaneLinksOf().NamePanelVisible()) return false;
     const bool toolWindow = source == KeySource::ToolWindow;
     const bool shift = keys & Qt::ShiftModifier;
     const bool calibrating = MapPaneLinksOf().CalibrationPanelVisible();

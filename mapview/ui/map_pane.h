@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/hook.h"
+#include "mapview/ui/map_keys.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/zoom_window.h"
 #include "mapview/view_reads.h"
@@ -72,9 +73,10 @@ public:
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, QPoint at);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPoint at);
     // True when the key was the pane's. A tool window's arrows scroll the map while the
-    // calibration panel shows too.
+    // calibration panel shows too; none of these keys is the pane's while `off` holds.
     enum class KeySource { Map, ToolWindow };
-    bool FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source = KeySource::Map);
+    bool FormKeyDown(int key, Qt::KeyboardModifiers keys, KeySource source = KeySource::Map,
+                     MapKeysOff off = MapKeysOff::WhileNamePanelShows);
     void ShowCursorPosition(int x, int y);
     // The cursor zoom window (while it is shown) pictures the image around an image pixel.
     void UpdateCursorZoom(int imageX, int imageY);

@@ -7,6 +7,8 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_panel.h"
 #include "mapmaking/ui/calibration_windows.h"
@@ -16,6 +18,7 @@
 #include "navigation/ui/moving_map_control_window.h"
 #include "tests/support/program_fixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -223,6 +226,55 @@ TEST_F(ToolWindowKeys, TheNameSearchPanelKeepsTheArrowsButNotThePresets)
         Press(window, Qt::Key_Right);
         EXPECT_EQ(form->ScrollBox1->hPosition(), core::TheSettings().MapScrollIncrement);
     }
+}
+
+// The elevation window gives the map its keys while the name search is docked, and only
+// the function keys while night vision is on.
+TEST_F(ToolWindowKeys, TheElevationWindowsMapKeysStopUnderNightVisionOnly)
+{
+    QWidget* window = core::GetForm("fmElevationDisplay");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    const int inc = core::TheSettings().MapScrollIncrement;
+    const auto expectKeys = [&](bool mapKeys) {
+        Reset();
+        Press(window, Qt::Key_Right);
+        Press(window, Qt::Key_Down);
+        EXPECT_EQ(form->ScrollBox1->hPosition(), mapKeys ? inc : 0);
+        EXPECT_EQ(form->ScrollBox1->vPosition(), mapKeys ? inc : 0);
+        Reset();
+        Press(window, Qt::Key_PageUp);
+        EXPECT_EQ(Zoom(), mapKeys ? "125" : "100");
+        Reset();
+        Press(window, Qt::Key_F5);
+        EXPECT_EQ(Zoom(), "200");
+    };
+
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    QWidget* search = core::FindForm("fmNameSearch");
+    ASSERT_NE(search, nullptr);
+    search->findChild<QCheckBox*>("cLocked")->click();
+    ASSERT_NE(form->findChild<QDockWidget*>("NSpanel"), nullptr);
+    {
+        SCOPED_TRACE("name search docked");
+        expectKeys(true);
+    }
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    core::WriteSetting(core::keys::NameSearchDocked, false);
+
+    form->Item("NightVisionRed1")->trigger();
+    ASSERT_TRUE(form->Item("NightVisionRed1")->isChecked());
+    {
+        SCOPED_TRACE("night vision");
+        expectKeys(false);
+    }
+    form->Item("NightVisionRed1")->trigger();
+    ASSERT_FALSE(form->Item("NightVisionRed1")->isChecked());
+    {
+        SCOPED_TRACE("neither");
+        expectKeys(true);
+    }
+    window->close();
 }
 
 }  // namespace
