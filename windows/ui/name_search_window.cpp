@@ -15,6 +15,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/ui/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmNameSearch.h"
@@ -198,6 +199,7 @@ void TfmNameSearch::RefilterNames()
         model_->Reset(nullptr, {});
         return;
     }
+    const mapview::Hourglass hourglass;
     SetStatus(tr("Searching"));
     filter_.SearchText = core::UpperCaseText(core::TrimBlanks(platform::FromQString(ui->cSearchName->text())));
     filter_.LeftOnly = ui->cLeft->isChecked();

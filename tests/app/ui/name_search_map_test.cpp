@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <sstream>
 #include <string_view>
@@ -268,6 +272,38 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
 // "Refresh Screen" takes the found place's mark off the map.
 // Opening the database, at the window's start and through "Load", chosen or cancelled,
 // leaves the program folder current.
+// Each way of filtering the names again shows the hourglass while the grid takes the
+// places found, and gives the cursor back afterwards.
+TEST_F(NameSearchMapTest, TheHourglassShowsWhileTheNamesAreFilteredAgain)
+{
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    ASSERT_NE(search, nullptr);
+    int filtered = 0, hourglass = 0;
+    QObject::connect(search->ui->Grid1->model(), &QAbstractItemModel::modelReset, search, [&] {
+        ++filtered;
+        const QCursor* shown = QGuiApplication::overrideCursor();
+        hourglass += shown && shown->shape() == Qt::WaitCursor;
+    });
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"a name typed", [search] { search->ui->cSearchName->setText("seal"), search->Timer1Timer(); }},
+        {"Left", [search] { search->ui->cLeft->click(); }},
+        {"On Map", [search] { search->ui->cOnMap->click(); }},
+        {"a type chosen", [search] { search->ui->cTypeCode->setCurrentIndex(1), emit search->ui->cTypeCode->activated(1); }},
+        {"the name cleared", [search] { search->ui->bReset->click(); }},
+        {"the type cleared", [search] { search->ui->bResetCode->click(); }},
+    };
+    for (const auto& [what, act] : ways) {
+        SCOPED_TRACE(what);
+        const int before = filtered;
+        act();
+        EXPECT_EQ(filtered, before + 1);
+        EXPECT_EQ(hourglass, filtered);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    search->close();
+}
+
 TEST_F(NameSearchMapTest, OpeningTheDatabaseLeavesTheProgramFolderCurrent)
 {
     namespace fs = std::filesystem;
