@@ -227,6 +227,12 @@ bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, 
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
+    SplitBoundedLines(bytes, lines, maxLength);
+    return true;
+}
+
+void SplitBoundedLines(const std::string& bytes, std::vector<std::string>& lines, std::size_t maxLength)
+{
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t lf = bytes.find('\n', start);
@@ -236,7 +242,6 @@ bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, 
         lines.push_back(end - start > maxLength ? std::string() : bytes.substr(start, end - start));
         start = lf + 1;
     }
-    return true;
 }
 
 void MakeProgramFolderCurrent()

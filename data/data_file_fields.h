@@ -50,6 +50,8 @@ bool ReadStatedFileAt(int folder, const std::string& name, std::size_t size, std
 // The file's lines (LF or CR LF ends); a line longer than maxLength reads as empty, so
 // that the lines keep their numbers. False when the file cannot be read.
 bool ReadBoundedLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLength = 4096);
+// The same lines of bytes already read, appended to lines.
+void SplitBoundedLines(const std::string& bytes, std::vector<std::string>& lines, std::size_t maxLength = 4096);
 
 }  // namespace data
 

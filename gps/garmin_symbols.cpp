@@ -2,15 +2,19 @@
 #include "gps/garmin_symbols.h"
 
 #include "core/garmin_symbol_sets_file.h"
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/symbol_sets.h"
 #include "data/atomic_file.h"
 #include "data/symbols.h"
 #include "platform/state_reset.h"
+#include "platform/whole_file.h"
 
 #include <array>
-#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 
 namespace gps {
 
@@ -321,11 +325,19 @@ const std::vector<int>* OfferedGarminModelSymbolCodes(const std::string& setName
 
 namespace {
 
-// The file's lines without the set of that name (its "name =" line up to the next one).
-std::vector<std::string> LinesWithoutSet(const std::string& path, const std::string& name)
+// The file's lines without the set of that name (its "name =" line up to the next one);
+// none when there is no file. Throws when the file exists but cannot be read: a set file
+// written from what little was read would lose every other set.
+std::optional<std::vector<std::string>> LinesWithoutSet(const std::string& path, const std::string& name)
 {
+    std::string bytes;
+    switch (platform::ReadFileForRewrite(path, bytes)) {
+    case platform::FileRead::Missing: return std::nullopt;
+    case platform::FileRead::Failed: throw std::runtime_error(core::ResourceString("Cannot open file %1", {path}));
+    case platform::FileRead::Whole: break;
+    }
     std::vector<std::string> lines;
-    std::ifstream file(path, std::ios::binary);
+    std::istringstream file(bytes);
     std::string line;
     bool skipping = false;
     while (core::ReadTextLine(file, line)) {
@@ -347,11 +359,8 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines)
 
 void SaveGarminSymbolSet(const std::string& path, const std::string& name, const std::vector<int>& codes)
 {
-    std::vector<std::string> lines;
-    if (std::filesystem::exists(path))
-        lines = LinesWithoutSet(path, name);
-    else
-        lines = {";Trovimapper", ";Garmin Symbol sets"};
+    std::vector<std::string> lines =
+        LinesWithoutSet(path, name).value_or(std::vector<std::string>{";Trovimapper", ";Garmin Symbol sets"});
     lines.push_back("name = " + name);
     std::string text;
     for (int code : codes) {
@@ -368,7 +377,7 @@ void SaveGarminSymbolSet(const std::string& path, const std::string& name, const
 
 void DeleteGarminSymbolSet(const std::string& path, const std::string& name)
 {
-    if (std::filesystem::exists(path)) WriteLines(path, LinesWithoutSet(path, name));
+    if (const auto lines = LinesWithoutSet(path, name)) WriteLines(path, *lines);
 }
 
 std::vector<int> GarminSymbolSetCodes(const std::string& choice, const std::string& setsPath)

@@ -42,9 +42,11 @@ int SymbolToGarminCode(int symbol, const std::string& symbolSet);
 void LoadGarminSymbolNames(const std::string& path);
 
 // Writes the set at the end of the symbol set file, replacing a set of the same name;
-// a new file starts with its two header lines. Throws data::FileWriteError.
+// a new file starts with its two header lines. Throws std::runtime_error (what() is the
+// message for the user; data::FileWriteError for a failed write) when the file exists but
+// cannot be read, or cannot be written: the file then stays as it was.
 void SaveGarminSymbolSet(const std::string& path, const std::string& name, const std::vector<int>& codes);
-// Removes the set's lines from the file.
+// Removes the set's lines from the file; throws as SaveGarminSymbolSet.
 void DeleteGarminSymbolSet(const std::string& path, const std::string& name);
 // The Garmin codes of a set named as in the set choice: a model name, "Garmin Symbols"
 // (all) or "*" and a user set's name.

@@ -77,12 +77,15 @@ std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::stri
 
 void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
 {
+    const std::runtime_error unreadable(core::ResourceString("Cannot open file") + " " + from.string());
     std::ifstream in(from, std::ios::binary);
-    if (!in) throw std::runtime_error(core::ResourceString("Cannot open file") + " " + from.string());
+    if (!in) throw unreadable;
     data::AtomicFileWriter out(to);
     std::string line;
     for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
         out.WriteLine(n == ImageLine ? ImagePath(copy, from, line) : line);
+    // A read that failed part-way would commit a cut copy.
+    if (in.bad()) throw unreadable;
     out.Commit();
     ++copy.count;
 }

@@ -3,6 +3,7 @@
 
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "data/polygons.h"
 #include "mapmaking/mapcreate_blocks.h"
 
@@ -10,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace mapmaking {
 
@@ -145,14 +145,6 @@ bool FindCell(const RegionGrid& grid, double north, double east, int& row, int& 
 
 namespace {
 
-bool ReadWholeFile(const std::string& file, std::vector<std::uint8_t>& bytes)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 struct IndexEntry {
     std::uint32_t offset = 0, size = 0;
 };
@@ -208,8 +200,9 @@ std::string ChangeFileExtension(const std::string& path, const std::string& exte
 RewriteOutcome RewriteRegionCell(const std::string& file, int headerSize, int rows, int cols, int row, int col,
                                  std::span<const std::uint8_t> block)
 {
-    std::vector<std::uint8_t> old;
-    if (!ReadWholeFile(file, old)) return {RewriteStep::CannotOpen, file, {}};
+    std::string bytes;
+    if (!data::ReadWholeFile(file, bytes)) return {RewriteStep::CannotOpen, file, {}};
+    const std::vector<std::uint8_t> old(bytes.begin(), bytes.end());
     const std::uint64_t header = std::uint64_t(headerSize);
     const std::uint64_t cells = std::uint64_t(std::max(rows, 0)) * std::uint64_t(std::max(cols, 0));
     if (header < 400 + cells * 8 || old.size() < header) return {RewriteStep::Damaged, file, {}};

@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
+#include "platform/whole_file.h"
 
 namespace mapview {
 
@@ -330,13 +331,16 @@ void RemoveOwnIndexFile(const OpenFolder& systemFiles, const std::string& name)
         ::unlinkat(systemFiles.fd, name.c_str(), 0);
 }
 
-FolderIndex LoadFolderIndex(const std::string& path)
+// False when the index exists but cannot be read: written again from one scan's folders,
+// it would lose every other folder's line.
+bool LoadFolderIndex(const std::string& path, FolderIndex& lines)
 {
-    FolderIndex lines;
-    ReadLines(path, lines);
+    std::string bytes;
+    if (platform::ReadFileForRewrite(path, bytes) == platform::FileRead::Failed) return false;
+    data::SplitBoundedLines(bytes, lines, MaxLineLength);
     std::sort(lines.begin(), lines.end(), CaseInsensitiveLess);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
+    return true;
 }
 
 bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std::int32_t checksum)
@@ -622,6 +626,21 @@ std::string MapFolderIndexFile(const std::string& programFolder)
     return SystemFilesFolder(programFolder) + "/MapFolderIndex.fdx1";
 }
 
+namespace {
+
+// Once for each new failure: a scan that meets the same one again says nothing.
+void ReportIndexWriteError()
+{
+    MapIndexState& state = MapIndex();
+    if (!state.IndexWriteError.empty() && state.IndexWriteError != state.ReportedIndexWriteError) {
+        state.ReportedIndexWriteError = state.IndexWriteError;
+        platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" +
+                              state.IndexWriteError);
+    }
+}
+
+}  // namespace
+
 void MarkMapIndexOutOfDate() { MapIndex().LastIndexUpdateTime.reset(); }
 
 void PruneMapFolderIndex(const std::string& programFolder)
@@ -662,7 +681,12 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     fs::create_directories(SystemFilesFolder(programFolder), ec);
     RemoveStaleIndexFiles(programFolder);
 
-    const FolderIndex loaded = LoadFolderIndex(indexPath);
+    FolderIndex loaded;
+    if (!LoadFolderIndex(indexPath, loaded)) {
+        state.IndexWriteError = core::ResourceString("Cannot open file %1", {indexPath});
+        ReportIndexWriteError();
+        return;
+    }
     FolderIndexLines index(programFolder, loaded);
     std::vector<FolderBlock> blocks;
     ScanMapFolder(folder, subFolders, blocks);
@@ -678,11 +702,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
     state.LastIndexUpdateTime = platform::GetClock().TickCount();
     data::StoreStatus().ProcessMessages();
-    if (!state.IndexWriteError.empty() && state.IndexWriteError != state.ReportedIndexWriteError) {
-        state.ReportedIndexWriteError = state.IndexWriteError;
-        platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" +
-                              state.IndexWriteError);
-    }
+    ReportIndexWriteError();
 }
 
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)

@@ -1,5 +1,6 @@
 // Profile (INI) files with private-profile semantics (see profile_file.h).
 #include "platform/profile_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -57,19 +56,6 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value)
     key = Trim(line.substr(0, eq));
     value = Trim(line.substr(eq + 1));
     return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content, bool& exists)
-{
-    struct stat st {};
-    exists = stat(path.c_str(), &st) == 0;
-    if (!exists) return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return !in.bad();
 }
 
 }  // namespace
@@ -124,10 +110,12 @@ ProfileDocument ProfileDocument::Load(const std::string& path)
 
 bool ProfileDocument::TryLoad(const std::string& path, ProfileDocument& doc)
 {
-    doc.lines_.clear();
     std::string content;
-    bool exists = false;
-    if (!ReadWholeFile(path, content, exists)) return false;
+    if (ReadFileForRewrite(path, content) == FileRead::Failed) {
+        doc = ProfileDocument();
+        doc.unreadable_ = true;
+        return false;
+    }
     doc = FromText(content);
     return true;
 }
@@ -295,6 +283,8 @@ std::string ProfileDocument::Text() const
 void ProfileDocument::Save(const std::string& path) const
 {
     const ProfileWriteError failure(path);
+    // What was read of a file that could not be read whole must not replace it.
+    if (unreadable_) throw failure;
     struct stat st {};
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists && (IsReadOnlyFile(path) || !S_ISREG(st.st_mode))) throw failure;

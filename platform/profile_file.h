@@ -26,9 +26,10 @@ bool TryParseInteger(const std::string& text, int& value);
 class ProfileDocument {
 public:
     ProfileDocument() = default;
-    // A missing or unreadable file gives an empty document.
+    // A missing or unreadable file gives an empty document; one of a file that exists but
+    // cannot be read refuses Save, so that no save replaces that file by it.
     static ProfileDocument Load(const std::string& path);
-    // False (doc empty) when the file exists but cannot be read.
+    // False (doc empty, refusing Save) when the file exists but cannot be read.
     static bool TryLoad(const std::string& path, ProfileDocument& doc);
     // The document of a file's bytes (lines split at LF, one CR before it dropped).
     static ProfileDocument FromText(const std::string& content);
@@ -60,11 +61,13 @@ public:
     // The file text, lines ended by CR LF.
     std::string Text() const;
     // Writes the text to path through a temporary file and a rename. Throws
-    // ProfileWriteError when the file is read-only or cannot be written.
+    // ProfileWriteError when the file is read-only or cannot be written, or when the
+    // document was loaded from a file that could not be read.
     void Save(const std::string& path) const;
 
 private:
     std::vector<std::string> lines_;
+    bool unreadable_ = false;
     // Index of the first line of the first matching section header, or -1.
     long FindSection(const std::string& section) const;
     // Index of the first matching key line inside the section starting at sectionLine.

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/ui/help.h"
 #include "core/string_helpers.h"
+#include "data/data_file_fields.h"
 #include "gps/garmin_symbols.h"
 #include "gps/ui/garmin_symbol_pictures.h"
 #include "platform/dialogs.h"
@@ -17,6 +18,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace gps {
 
@@ -157,7 +159,12 @@ void TfmGarminSymbolCreate::bSaveSetClick()
         return;
     }
     const std::vector<int> codes = TickedCodes();
-    SaveGarminSymbolSet(core::GarminSymbolSetsPath(), name, codes);
+    try {
+        SaveGarminSymbolSet(core::GarminSymbolSetsPath(), name, codes);
+    } catch (const std::runtime_error& e) {
+        data::ShowFileError(e.what());
+        return;
+    }
     Fill();
     ui->cGpsSymbolSet->setCurrentText(platform::ToQString("*" + name));
     cGpsSymbolSetChange();
@@ -171,7 +178,12 @@ void TfmGarminSymbolCreate::bDeleteClick()
         platform::ShowMessage(core::ResourceString("Cannot Delete the Standard symbol sets"));
         return;
     }
-    DeleteGarminSymbolSet(core::GarminSymbolSetsPath(), choice.substr(1));
+    try {
+        DeleteGarminSymbolSet(core::GarminSymbolSetsPath(), choice.substr(1));
+    } catch (const std::runtime_error& e) {
+        data::ShowFileError(e.what());
+        return;
+    }
     Fill();
 }
 

@@ -375,11 +375,24 @@ TEST_F(LowranceSimTest, AbortEndsTheWaitAndShortWritesFail)
 
 TEST_F(LowranceSimTest, TrafficLogWhenTheMarkerFileExists)
 {
-    const std::string saved = core::TheProgramFiles().ProgramFolder;
-    core::TheProgramFiles().ProgramFolder = ::testing::TempDir() + "lowrance_log";
-    std::filesystem::create_directories(core::TheProgramFiles().ProgramFolder);
-    std::remove(gps::LowranceDebugLogPath().c_str());
-    std::ofstream(core::TheProgramFiles().ProgramFolder + "/lowdebug.dat") << "";
+    // The folder goes, with the marker and the log, and the program folder comes back
+    // however the test ends.
+    const struct ProgramFolderForTheTest {
+        std::string saved = core::TheProgramFiles().ProgramFolder, folder = ::testing::TempDir() + "lowrance_log";
+        ProgramFolderForTheTest()
+        {
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            core::TheProgramFiles().ProgramFolder = folder;
+        }
+        ~ProgramFolderForTheTest()
+        {
+            core::TheProgramFiles().ProgramFolder = saved;
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } programFolder;
+    std::ofstream(programFolder.folder + "/lowdebug.dat") << "";
     gps::InitLowranceLink();
     Open();
     std::ifstream in(gps::LowranceDebugLogPath(), std::ios::binary);
@@ -387,8 +400,6 @@ TEST_F(LowranceSimTest, TrafficLogWhenTheMarkerFileExists)
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind("\r\nRequest to GPS to Initialise comms\r\n55 81 0D 00 00 00 00 1D - \r\n", 0), 0u);
     EXPECT_NE(text.str().find("\r\nGPS response\r\n55 81 0D 03 00 00 00 1A - \r\n"), std::string::npos);
-    std::remove((core::TheProgramFiles().ProgramFolder + "/lowdebug.dat").c_str());
-    core::TheProgramFiles().ProgramFolder = saved;
 }
 
 }  // namespace

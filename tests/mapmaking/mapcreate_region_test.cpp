@@ -138,6 +138,14 @@ TEST_F(RegionFileTest, AFailedFileStepLeavesTheDataFileAndNoTemporaryFile)
 
     EXPECT_EQ(RewriteRegionCell((folder / "none.lin").string(), kHeader, 3, 3, 1, 1, Bytes{1}).step,
               RewriteStep::CannotOpen);
+    // A data file whose read fails (even for the superuser) is not rewritten from what was
+    // read, and gets no ".bak".
+    const fs::path unreadable = folder / "R02.lin";
+    fs::create_symlink("/proc/self/mem", unreadable);
+    EXPECT_EQ(RewriteRegionCell(unreadable.string(), kHeader, 3, 3, 1, 1, Bytes{1}).step, RewriteStep::CannotOpen);
+    EXPECT_TRUE(fs::is_symlink(unreadable));
+    EXPECT_FALSE(fs::exists(folder / "R02.bak"));
+    fs::remove(unreadable);
     Bytes damaged = original;
     PutBE32(damaged, 400, 5000);  // cell (0, 0) points past the end
     WriteBytes(file, damaged);

@@ -157,6 +157,14 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
     const fs::path folder = fs::path(::testing::TempDir()) / "index_map_load";
     fs::remove_all(folder);
     fs::create_directories(folder);
+    const struct RemovedAtEnd {
+        fs::path path;
+        ~RemovedAtEnd()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removed{folder};
     ASSERT_EQ(
         std::system(("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" + (folder / "world.bmp").string() + "'")
                         .c_str()),

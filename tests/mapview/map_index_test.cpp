@@ -319,6 +319,24 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     EXPECT_EQ(MapIndex().BestMapFile, "");
 }
 
+// A folder index that exists but cannot be read (a link to a file whose reads fail, even
+// for the superuser) is not written again from one scan's folders: the user is told, once,
+// and the index stays as it is.
+TEST_F(MapIndexTest, AFolderIndexThatCannotBeReadIsNotReplaced)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    fs::create_directories(program + "/System Files");
+    const std::string index = IndexFile("MapFolderIndex.fdx1");
+    fs::create_symlink("/proc/self/mem", index);
+    Update();
+    clock.ticks += 120000;
+    Update();
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"The Map Search Index could not be saved\n\nCannot open file " + index});
+    EXPECT_TRUE(fs::is_symlink(index));
+    EXPECT_EQ(std::distance(fs::directory_iterator(program + "/System Files"), fs::directory_iterator()), 1);
+}
+
 // Index files are written through temporaries that a killed scan leaves behind: the next
 // scan removes those older than the program, once for all index files, and leaves other
 // files and a younger one (a scan still running in another instance) alone.

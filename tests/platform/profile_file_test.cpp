@@ -117,6 +117,34 @@ TEST_F(ProfileFileTest, ReadOnlyFileIsReportedAndLeftAsItWas)
     EXPECT_THROW(ProfileFile(folder + "/no/such.ini").WriteString("S", "K", "v"), platform::ProfileWriteError);
 }
 
+// A settings file that exists but cannot be read (a link to a file whose reads fail, for
+// the superuser too; a link loop) is never replaced by the few keys of one write: every
+// way of writing it says it cannot, and leaves it.
+TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    for (const fs::path& target : {fs::path("/proc/self/mem"), fs::path(path)}) {
+        SCOPED_TRACE(target.string());
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        EXPECT_THROW(ProfileFile(path).WriteString("S", "K", "v"), platform::ProfileWriteError);
+        ProfileDocument loaded = ProfileDocument::Load(path);
+        loaded.WriteString("S", "K", "v");
+        EXPECT_THROW(loaded.Save(path), platform::ProfileWriteError);
+        ProfileDocument tried;
+        EXPECT_FALSE(ProfileDocument::TryLoad(path, tried));
+        tried.WriteString("S", "K", "v");
+        EXPECT_THROW(tried.Save(path), platform::ProfileWriteError);
+        EXPECT_EQ(fs::read_symlink(path), target);
+    }
+    // A missing file is a new, empty one.
+    fs::remove(path);
+    ProfileDocument fresh;
+    EXPECT_TRUE(ProfileDocument::TryLoad(path, fresh));
+    fresh.WriteString("S", "K", "v");
+    fresh.Save(path);
+    EXPECT_EQ(Get(), "[S]\r\nK=v\r\n");
+}
+
 TEST_F(ProfileFileTest, DocumentSavesWholeAndListsSections)
 {
     ProfileDocument doc;

@@ -34,6 +34,11 @@ TestProgramFolder::TestProgramFolder(const std::string& programPath)
         fs::create_directories(path);
         setenv(variable, path.c_str(), 1);
     }
+    // testing::TempDir() names this folder, not the system's: two runs of one test program
+    // side by side must not share, and remove, each other's files.
+    const std::string temporary = root_ + "/tmp";
+    fs::create_directories(temporary);
+    setenv("TEST_TMPDIR", temporary.c_str(), 1);
     // Qt takes a run-time folder only when its owner alone may enter it.
     chmod((root_ + "/runtime").c_str(), 0700);
 }

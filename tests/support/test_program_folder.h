@@ -10,8 +10,9 @@ namespace testsupport {
 
 class TestProgramFolder {
 public:
-    // Sets the executable's folder and XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and
-    // XDG_RUNTIME_DIR to fresh folders of a scratch folder named after the program.
+    // Sets the executable's folder, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
+    // XDG_RUNTIME_DIR and TEST_TMPDIR (the folder of testing::TempDir()) to fresh folders
+    // of a scratch folder named after the program.
     explicit TestProgramFolder(const std::string& programPath);
     ~TestProgramFolder();
     TestProgramFolder(const TestProgramFolder&) = delete;

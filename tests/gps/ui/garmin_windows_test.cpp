@@ -216,7 +216,7 @@ TEST_F(GarminWindowsTest, SymbolRowsShowTheSelectionWhiteOnNavyAndTheNameFromFor
 
 TEST(GarminSymbolSetFile, CodesAreWrittenSeventyOddCharactersALine)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "garmin_sets_lines.dat").string();
+    const std::string path = ::testing::TempDir() + "garmin_sets_lines.dat";
     std::filesystem::remove(path);
     const std::vector<int> codes = *gps::GarminModelSymbolCodes("Garmin eMap");
     gps::SaveGarminSymbolSet(path, "Map", codes);
