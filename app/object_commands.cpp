@@ -2,7 +2,6 @@
 #include "app/object_commands.h"
 #include "core/unknown_values.h"
 
-#include "core/units.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
@@ -294,7 +293,7 @@ bool CreateTrackPointAtWaypoint(int waypoint)
     if (waypoint < 1 || waypoint > data::WaypointSlots) return false;
     const data::WayPoints& wp = data::WaypointTable[std::size_t(waypoint)];
     data::TrackHooks().ShowTracksOnMap();
-    const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
+    const double utc = platform::GetClock().UtcNow();
     if (!data::AddTrackPoint(1, 0, utc, core::NoAltitude, wp.Lon, wp.Lat)) return false;
     data::TTrackSlot& track = data::TrackTable[1];
     ++track.PointCount;

@@ -120,7 +120,7 @@ bool ReadCompeGpsTrackFile(int slot)
 
     data::StoreStatus().SetBusyCursor(true);
     core::WriteIniString(Section, "Path", core::ExtractFileDir(path));
-    const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().Now());
+    const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().UtcNow());
     bool loaded = false;
     if (parsed.Points.empty()) {
         ShowFileError(core::ResourceString("No track points found in %1", {path}));

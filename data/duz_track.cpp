@@ -38,7 +38,7 @@ std::vector<DuzCandidate> DuzCandidates(const std::string& reference)
 int AddDuzTrackPoints(int track, const std::string& reference, const MapContainsTest& onMap)
 {
     if (track < 1 || track > TrackCount) return 0;
-    const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double now = platform::GetClock().UtcNow();
     int added = 0;
     for (DuzCandidate c : DuzCandidates(reference)) {
         if (!onMap(c.Lat, c.Lon)) continue;

@@ -108,7 +108,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     if (batch.ReadTracks) {
         ClearTrack(slot, true);
         TrackHooks().TurnOffActiveTrackPoints();
-        const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
+        const double now = platform::GetClock().UtcNow();
         TrackPointChain chain(1);
         bool newSegment = false;
         for (const E00Content::Vertex& v : content.Vertices) {

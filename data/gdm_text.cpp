@@ -116,7 +116,7 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
     }
     ReportSkippedLines(core::ResourceString("the Clipboard"), {{offEarth.count, OffEarthReason}});
     const double local = platform::GetClock().Now();
-    const double utc = local + core::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double utc = platform::GetClock().UtcNow();
     for (ParsedTrackPoint& p : points) p.Date = utc;
     const std::string name = FormatTrackDate(local) + " " + FormatTrackTime(local);
     data::StoreStatus().SetBusyCursor(true);

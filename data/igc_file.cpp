@@ -114,7 +114,7 @@ std::string InitialFolder()
 
 IgcParse ParseIgcFile(std::string_view bytes)
 {
-    const double now = platform::GetClock().Now();
+    const double now = platform::GetClock().UtcNow();
     IgcParse result;
     double day = 0.0;
     int dayOffset = 0, previousSecond = -1;

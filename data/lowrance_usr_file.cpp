@@ -216,7 +216,7 @@ bool ParseUsrFile(std::string_view bytes, UsrFile& file, std::string& error)
         file.Events.push_back(e);
     }
     if (!in.Int16(count)) return Fail(error, "trail count");
-    const double now = platform::GetClock().Now();
+    const double now = platform::GetClock().UtcNow();  // trail points carry no time
     for (int i = 0; i < count; ++i) {
         UsrTrack t;
         int flag, total, again;

@@ -264,7 +264,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     ClearTrack(1, true);
     if (points) ClearPointSet(1, true);
     TrackHooks().TurnOffActiveTrackPoints();
-    const double now = platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double now = platform::GetClock().UtcNow();
     TrackPointChain chain(1);
     for (const VectorImport::Vertex& v : in.Vertices) {
         if (!chain.Append(v.NewSegment, now, core::NoAltitude, v.Lon, v.Lat)) break;

@@ -296,7 +296,7 @@ bool ReadPcx5TrackFile()
     BusyFileCommand busy;
     if (!chosen) return false;
     const Pcx5Parse parsed =
-        ParsePcx5File(bytes, true, core::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
+        ParsePcx5File(bytes, true, core::TheMapSession().GpsDatumIndex, platform::GetClock().UtcNow());
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
         platform::ShowMessage((parsed.NoPositionFormat ? core::ResourceString(kFormatMessage)
@@ -358,7 +358,7 @@ bool WritePcx5TrackFile()
     std::string out = Pcx5Header();
     bool first = true;
     int written = 0;
-    const double now = platform::GetClock().Now();
+    const double now = platform::GetClock().UtcNow();
     for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
         if (p->Lat == 0.0 && p->Lon == 0.0) continue;
         if (first || p->NewSegment == 1) out += std::string(Pcx5TrackColumns) + "\r\n";

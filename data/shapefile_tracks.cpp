@@ -5,7 +5,6 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "data/blank_map_refit.h"
 #include "data/data_file_fields.h"
 #include "data/object_stores.h"
@@ -43,7 +42,7 @@ public:
           style_(style),
           options_(options),
           datum_(options.DatumIndex()),
-          now_(core::UtcToLocalTime(platform::GetClock().Now()))
+          now_(platform::GetClock().UtcNow())
     {}
 
     void SetUpTrack(int track, int color, const std::string& name)

@@ -599,7 +599,7 @@ void ImportTrackFromTextFile()
     BusyFileCommand busy;
     if (!go) return;
     const int datum = geodesy::FindDatumIndex(TextFileState().TextFileDatumName);
-    const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().Now());
+    const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().UtcNow());
     if (parsed.Points.empty()) {
         ShowFileError(core::ResourceString("No track points found in %1", {path}));
         return;

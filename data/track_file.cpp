@@ -41,9 +41,6 @@ void Progress(int count)
     data::StoreStatus().ProcessMessages();
 }
 
-// The current date-time in UTC, as the track points hold it.
-double UtcNow() { return platform::GetClock().Now() + core::TheProgramFiles().TimeZoneOffset / 1440.0; }
-
 bool TwoDigits(const std::string& s, std::size_t at, int& value)
 {
     if (at + 2 > s.size()) return false;
@@ -312,7 +309,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     if (attributes.Name.empty()) attributes.Name = core::Truncated(FileNameOnly(path), TrackNameLength);
     lines.Next(line);  // point count: what is loaded counts
 
-    const double now = UtcNow();
+    const double now = platform::GetClock().UtcNow();
     TrackPointChain chain(1);
     CommaFields f;
     while (lines.Next(line)) {
@@ -396,7 +393,7 @@ bool AppendTrackFromFile()
     lines.Next(line);
 
     TTrackSlot& s = TrackTable[1];
-    const double now = UtcNow();
+    const double now = platform::GetClock().UtcNow();
     TrackPointChain chain(s.RunningNumber + 1);
     while (lines.Next(line)) {
         f.Split(line);
@@ -410,7 +407,7 @@ bool AppendTrackFromFile()
             const int day = ddmmyy / 10000, month = ddmmyy / 100 % 100, yy = ddmmyy % 100;
             double day0 = 0.0;
             if (!EncodeDayNumber(CenturyYear(yy), month, day, 0, 0, 0, day0)) {
-                day0 = std::floor(platform::GetClock().Now());
+                day0 = std::floor(now);
                 date = day0;
             } else {
                 const int hh = hhmmss / 10000, mm = hhmmss / 100 % 100, ss = hhmmss % 100;
@@ -454,7 +451,7 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
     const TrackFileAttributes a = ParseTrackAttributes(line);
     lines.Next(line);
 
-    const double now = platform::GetClock().Now();
+    const double now = platform::GetClock().UtcNow();
     TrackPointChain chain;
     CommaFields f;
     while (lines.Next(line)) {

@@ -287,7 +287,7 @@ void ImportTrackTextFile()
         data::StoreOverview().RefreshOverview();
     }
     BusyCursor busy;
-    const double now = platform::GetClock().Now();
+    const double now = platform::GetClock().UtcNow();
     std::string line;
     int n = 0;
     OffEarthLines offEarth;
@@ -305,7 +305,8 @@ void ImportTrackTextFile()
     track.PointCount = n;
     TrackHooks().ShowTracksOnMap();
     track.TrackShown = true;
-    track.TrackName = FormatTrackDate(now) + " " + FormatTrackTime(now);
+    const double local = platform::GetClock().Now();
+    track.TrackName = FormatTrackDate(local) + " " + FormatTrackTime(local);
     track.TrackLengthCache = TrackLength(1);
     TrackHooks().UpdateTrackRow(1);
     data::StoreMapView().RepaintMap();

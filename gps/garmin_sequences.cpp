@@ -191,7 +191,7 @@ bool GarminReceiveTrackRecord(GarminTrackRecordKind& kind, GarminTrackPointValue
     const bool isPoint = GarminReceivedId() == pidTrackPoint;
     s.LastRecordKind = isPoint ? "t" : "h";
     point = GarminTrackPointValues{};
-    point.Date = platform::GetClock().Now();
+    point.Date = platform::GetClock().UtcNow();
     name.clear();
     if (!isPoint) {
         kind = GarminTrackRecordKind::Header;

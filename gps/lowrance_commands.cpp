@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -671,7 +670,7 @@ void LowranceGetTrack()
         data::ClearTrack(1, true);
         const int capacity = std::max(0, core::TheSettings().TrackPointCapacity);
         int stored = 0, skipped = 0;
-        const double time = core::UtcToLocalTime(platform::GetClock().Now());
+        const double time = platform::GetClock().UtcNow();
         // Wide enough that no run of changes overflows it.
         std::int64_t y = northing, x = easting;
         auto add = [&] {

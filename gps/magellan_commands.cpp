@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/symbol_sets.h"
-#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -182,7 +181,8 @@ void MagellanGetTrack()
         if (!MagellanHandshakeOff() || !MagellanRequestTrack()) return;
         // Track 1 is replaced only once the whole log came.
         data::ClearTrack(1, true);
-        const double now = platform::GetClock().Now();
+        // The receiver keeps its log in UTC: a blank time or date is UTC now or today.
+        const double now = platform::GetClock().UtcNow();
         double today = std::floor(now), previous = 0;
         int count = 0;
         for (const std::string& received : MagellanLink().Received) {
@@ -196,7 +196,7 @@ void MagellanGetTrack()
             const std::string t = core::GetCommaField(line, 8, "").substr(0, 9);
             double time = 0;
             if (core::IsBlank(t)) {
-                time = core::UtcToLocalTime(now + core::TheProgramFiles().TimeZoneOffset / 1440.0) - std::floor(now);
+                time = now - std::floor(now);
             } else {
                 auto part = [&](std::size_t at) { return core::StrToIntDef(t.size() > at ? t.substr(at, 2) : "", -1); };
                 const double ms = std::round(core::TextToFloat("0." + (t.size() > 7 ? t.substr(7, 2) : "")) * 1000);
@@ -230,7 +230,8 @@ void MagellanGetTrack()
         MagellanClearReceived();
         data::TrackHooks().ShowTracksOnMap();
         first.TrackShown = true;
-        first.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, 35);
+        const double local = platform::GetClock().Now();
+        first.TrackName = (data::FormatTrackDate(local) + " " + data::FormatTrackTime(local)).substr(0, 35);
         FinishReceivedTrack(1);
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();

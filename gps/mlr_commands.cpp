@@ -69,10 +69,11 @@ void MlrToWgs84(double& lat, double& lon)
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
 }
 
-// Seconds since 1980-01-06 as a day number; 0 is "unknown": now.
-double RecordTime(std::uint32_t seconds)
+// Seconds since 1980-01-06 as a day number; 0 is "unknown": now (local for waypoints,
+// UTC for track points, as each store holds it).
+double RecordTime(std::uint32_t seconds, double now)
 {
-    if (seconds == 0) return platform::GetClock().Now();
+    if (seconds == 0) return now;
     double epoch = 0;
     data::EncodeDayNumber(1980, 1, 6, 0, 0, 0, epoch);
     return epoch + seconds / 86400.0;
@@ -814,8 +815,9 @@ void MlrGetWaypointsFast()
                           (c >= 'A' && c <= 'Z')))
                         c = ' ';
                 const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
-                StoreWaypoint(n, lat, lon, core::TrimTrailingBlanks(name), "", -1, altitude,
-                              RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6)))));
+                StoreWaypoint(
+                    n, lat, lon, core::TrimTrailingBlanks(name), "", -1, altitude,
+                    RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6))), platform::GetClock().Now()));
                 ++kept;
             }
         });
@@ -830,9 +832,10 @@ void MlrGetTrackFast()
         std::vector<TrackPoint> points;
         const bool done = FastDump(kMlrFastTrackRequest, 'T', MlrReadTrackBlock, [&](const std::string& frame) {
             for (std::string_view r : FrameRecords(frame, kMlrTrackRecordSize)) {
-                TrackPoint p{MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
-                             RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2)))),
-                             MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
+                TrackPoint p{
+                    MlrBigEndian32(r.substr(6)) * kAngleUnit, MlrBigEndian32(r.substr(10)) * kAngleUnit,
+                    RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(2))), platform::GetClock().UtcNow()),
+                    MlrBigEndian24(r.substr(14)) * kFeetPerDecimetre, r[17] != 0 ? 1 : 0};
                 MlrToWorkingDatum(p.lat, p.lon);
                 points.push_back(p);
                 ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(points.size()));
@@ -870,7 +873,7 @@ void GetTrackText(bool profile)
         if (got == OutputRead::Refused) return;
         std::set<std::pair<std::string, std::string>> lines;  // in record order
         for (const std::string& line : out.lines) lines.emplace(key(line), line);
-        const double now = platform::GetClock().Now();
+        const double now = platform::GetClock().UtcNow();
         std::vector<TrackPoint> points;
         for (const auto& [key, sentence] : lines) {
             const std::string l = sentence.substr(0, sentence.rfind('*'));

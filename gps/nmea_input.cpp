@@ -272,17 +272,6 @@ void SetFixLamp(bool valid, core::TColor validColour)
     state.FixLampColour = state.FixLampColour == core::clWhite ? (valid ? validColour : core::clRed) : core::clWhite;
 }
 
-void NotifyAltitudeReadout(double depthFt)
-{
-    if (core::IsMarkerEitherSign(depthFt)) {
-        NmeaHost().ShowAltitudeReadout("???");
-    } else if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) {
-        NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt * 0.3048, 15, 1) + " " + core::ResourceString("m"));
-    } else {
-        NmeaHost().ShowAltitudeReadout(core::FormatFixed(depthFt, 15, 1) + " " + core::ResourceString("ft"));
-    }
-}
-
 // Depth of a DBT sentence in feet: the metres field, else the feet field; core::NoAltitude
 // when neither is given.
 double DbtDepthFeet(const NmeaFields& body)
@@ -491,7 +480,7 @@ void DecodeGll(View line, const SentenceTag& tag)
     state.FixLongitude = PositionToDegrees(body.Text(4, "0000.00"), body.Text(5, ""));
     const bool valid = (state.FixLatitude != 0.0 || state.FixLongitude != 0.0) &&
                        PositionInRange(state.FixLatitude, state.FixLongitude);
-    state.FixTime = UtcNow();
+    state.FixTime = platform::GetClock().UtcNow();
     if (valid) {
         ConvertFixToMapDatum(state.FixLatitude, state.FixLongitude);
         ReceiverPositions().Publish(PositionFix(state.FixLatitude, state.FixLongitude, state.FixTime));
@@ -627,7 +616,7 @@ void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
         if (depth != core::NoAltitude) depth *= kFeetPerMetre;
     }
     state.AltitudeFt = ToFeet(depth);
-    NotifyAltitudeReadout(depth);
+    NmeaHost().ShowAltitudeReadout(DepthReadoutText(depth));
 }
 
 void Decode(SentenceKind kind, View line)
@@ -643,7 +632,7 @@ void Decode(SentenceKind kind, View line)
     std::optional<BusyMark> busy;
     if (positionKind) busy.emplace();
 
-    state.FixTime = UtcNow();
+    state.FixTime = platform::GetClock().UtcNow();
     state.FixTimeText.clear();
     state.MagVar = geodesy::kNoMagneticVariation;
     ReadDepthFile();
@@ -687,7 +676,13 @@ void DispatchGpSentence(const std::string& line, bool vtgCountsAsGga)
 
 }  // namespace
 
-double UtcNow() { return platform::GetClock().UtcNow(); }
+std::string DepthReadoutText(double depthFt)
+{
+    if (core::IsMarkerEitherSign(depthFt)) return "???";
+    const bool metres = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters");
+    return core::TrimBlanks(core::FormatFixed(metres ? depthFt * 0.3048 : depthFt, 15, 1)) +
+           core::ResourceString(metres ? "m" : "ft");
+}
 
 void ResetNmeaInput()
 {
@@ -702,7 +697,7 @@ bool NmeaChecksumOk(const std::string& line)
     return ChecksumAccepted(line, kind == "RMC" || kind == "RMA" || kind == "GGA");
 }
 
-double NmeaTimeToDateTime(const std::string& hhmmss) { return SentenceTime(UtcNow(), hhmmss); }
+double NmeaTimeToDateTime(const std::string& hhmmss) { return SentenceTime(platform::GetClock().UtcNow(), hhmmss); }
 
 double NmeaPositionToDegrees(const std::string& text, const std::string& hemisphere)
 {
@@ -817,7 +812,7 @@ void ProcessPvtFix(double lat, double lon, double speedKmh, double course, doubl
         state.AltitudeFt = ToFeet(std::nearbyint(altitudeFt));
         state.MagVar = VariationAt(lat, lon);
         const double magneticCourse = Into360(course - state.MagVar);
-        state.FixTime = UtcNow();
+        state.FixTime = platform::GetClock().UtcNow();
         const double knots = speedKmh * 0.5399568035;
         state.LastCourse = course;
         Fix fix = PositionFix(lat, lon, state.FixTime);

@@ -4,7 +4,6 @@
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/map_pixel.h"
 #include "data/point_sets.h"
@@ -111,7 +110,7 @@ CellFrame FrameOf(const FeatureEditState& state, const CellSource& source, int r
 
 int AppendToTrack(const FeatureEditState& state, int track, const std::vector<CellPoint>& points)
 {
-    const double date = core::UtcToLocalTime(platform::GetClock().Now());
+    const double date = platform::GetClock().UtcNow();
     int added = 0;
     for (const CellPoint& p : points) {
         double lat = 0, lon = 0;

@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
@@ -151,7 +150,7 @@ void MakeTrackPoint(const MapClick& click, double lat, double lon)
     else if (click.shift && click.ctrl)
         data::FindClosestTrackLine(lat, lon, nullptr);
     // Points are stored in UTC like every other track point.
-    const double now = core::LocalTimeToUtc(platform::GetClock().Now());
+    const double now = platform::GetClock().UtcNow();
     data::TTrackPointRec* point = data::AddTrackPoint(1, 0, now, core::NoAltitude, lon, lat);
     if (!point) return Refuse("There is no more free memory to Allocate for TrackPoints");
     SetDistanceBearingOrigin("tp", 0, lat, lon);

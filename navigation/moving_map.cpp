@@ -609,7 +609,8 @@ void TakeFix(const gps::Fix& fix)
     }
     if (fix.Has(gps::Fix::Position))
         ProcessMovingMapFix(fix.latitude, fix.longitude, fix.CourseOr777(),
-                            fix.Has(gps::Fix::Time) ? fix.timeUtc : gps::UtcNow(), fix.AltitudeOrNone());
+                            fix.Has(gps::Fix::Time) ? fix.timeUtc : platform::GetClock().UtcNow(),
+                            fix.AltitudeOrNone());
 }
 
 void ToggleRangeRings()

@@ -492,13 +492,14 @@ SpeedReadout MakeSpeedReadout(double speedKnots, double course, double magCourse
     r.MagCourse = angle(magCourse);
     r.RolledCaption = core::ResourceString("Sp : %1   Tr : %2   Mag : %3", {r.Speed, r.Course, r.MagCourse});
     const double feet = gps::FixStateOf().AltitudeFt;
-    if (feet == core::NoAltitude) {
+    if (gps::FixStateOf().DepthSeen) {
+        r.Altitude = gps::DepthReadoutText(feet);
+    } else if (feet == core::NoAltitude) {
         r.Altitude = "???";
     } else {
         const bool metres = core::IsUnit(core::TheSettings().AltitudeUnit, "Meters");
-        const double value = metres ? std::round(feet * 0.3048) : feet;
-        const std::string text = gps::FixStateOf().DepthSeen && value < 1000 ? Fixed(value, 8, 1) : Fixed(value, 5, 0);
-        r.Altitude = core::TrimBlanks(text) + core::ResourceString(metres ? "m" : "ft");
+        r.Altitude = core::TrimBlanks(Fixed(metres ? std::round(feet * 0.3048) : feet, 5, 0)) +
+                     core::ResourceString(metres ? "m" : "ft");
     }
     return r;
 }

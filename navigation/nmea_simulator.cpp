@@ -10,6 +10,7 @@
 #include "data/track_dates.h"
 #include "gps/nmea_input.h"
 #include "navigation/moving_map.h"
+#include "platform/clock.h"
 #include "platform/state_reset.h"
 
 #include <cmath>
@@ -141,7 +142,7 @@ void SimulatorTick()
         return geodesy::MagneticVariationAt(lat, lon, data::ManualMagneticVariation());
     };
     const std::string sentence =
-        SimulatorStep(sim, SimKnotsFactor(core::TheSettings().SpeedUnit), variationAt, gps::UtcNow());
+        SimulatorStep(sim, SimKnotsFactor(core::TheSettings().SpeedUnit), variationAt, platform::GetClock().UtcNow());
     MapPaneHostOf().SetStatusText(1, "<" + core::ResourceString("Simulator") + ">");
     gps::ProcessNmeaLine(sentence);
 }

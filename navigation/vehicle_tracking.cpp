@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -429,7 +428,7 @@ void LogVehiclePosition(int slot)
     TMultiTrackVehicleRec& v = Vehicle(slot);
     if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return;
     MapPaneHostOf().ProcessMessages();
-    const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
+    const double utc = platform::GetClock().UtcNow();
     if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, core::NoAltitude, v.Lon, v.Lat)) {
         data::TTrackSlot& track = data::TrackTable[std::size_t(slot)];
         ++track.PointCount;

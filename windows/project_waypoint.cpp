@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "data/map_calibration.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
@@ -160,7 +159,7 @@ std::string ProjectNewPoint(const ProjectRequest& request)
 
     if (fromTrack) {
         data::TrackHooks().ShowTracksOnMap();
-        const double utc = core::LocalTimeToUtc(platform::GetClock().Now());
+        const double utc = platform::GetClock().UtcNow();
         if (data::AddTrackPoint(1, 0, utc, core::NoAltitude, lon2, lat2)) ++data::TrackTable[1].PointCount;
         data::TTrackSlot& track = data::TrackTable[1];
         track.TrackShown = true;

@@ -95,7 +95,7 @@ bool TfmMapprofile::SetProfilePoint(double lat, double lon)
     if (choice == 0) return false;
     const int track = Track();
     auto& slot = data::TrackTable[std::size_t(track)];
-    const double now = core::UtcToLocalTime(platform::GetClock().UtcNow());
+    const double now = platform::GetClock().UtcNow();
     if (choice == 2) {
         EndLat = lat;
         EndLon = lon;
@@ -130,7 +130,7 @@ void TfmMapprofile::bCreateClick()
     request.End = {EndLat, EndLon};
     request.SpacingMetres = core::UnitToMeters(platform::FromQString(ui->cUnit->currentText()),
                                               core::TextToFloat(platform::FromQString(ui->cDistance->text())));
-    request.Now = core::UtcToLocalTime(platform::GetClock().UtcNow());
+    request.Now = platform::GetClock().UtcNow();
     auto elevationFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();
         return source ? source->Elevation(lat, lon, core::TheMapSession().SourceDatumIndex, 'f').Elevation

@@ -79,10 +79,11 @@ void RegisterGarminCommands()
                           [] { MergeWaypointsFromGps(core::TheFormOwner().MainWindow()); });
 }
 
-// "Specify Track Number": the trail number, 0 after Cancel.
+// "Specify Track Number": the trail number, 0 after Cancel. The window is kept between
+// uses, so it opens at the number chosen last.
 int AskTrailNumber()
 {
-    auto* window = static_cast<core::TfmPlotNumber*>(core::CreateForm("fmPlotNumber"));
+    auto* window = core::GetForm<core::TfmPlotNumber>("fmPlotNumber");
     if (!window || window->exec() != QDialog::Accepted) return 0;
     return window->TrailNumber->value();
 }

@@ -859,7 +859,7 @@ void MapObjectsLayer::InsertTrackPointBeside(const HitResult& hit)
     const int iy = MapToImagePixel(mapY, viewport_.ZoomPercent);
     const double lat = data::MapPixelToLat(ix, iy), lon = data::MapPixelToLon(ix, iy);
     data::TTrackPointRec* point =
-        data::InsertTrackPointAfter(hit.TrackPoint.Get(), 0, platform::GetClock().Now(), core::NoAltitude, lon, lat);
+        data::InsertTrackPointAfter(hit.TrackPoint.Get(), 0, platform::GetClock().UtcNow(), core::NoAltitude, lon, lat);
     if (!point || !CreateTrackPointControl(point, "visible")) {
         platform::Dialogs().MessageDlg(core::ResourceString("There are no more free TrackPoints to Allocate"),
                                        platform::MsgDlgType::Error, platform::mbOK);

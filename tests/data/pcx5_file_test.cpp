@@ -94,13 +94,14 @@ TEST_F(Pcx5FileTest, WritesTheColumnsOfTheFormat)
 // A point whose date the calendar cannot show is written with the time of the export.
 TEST_F(Pcx5FileTest, AnUndecodableTrackDateIsWrittenAsNow)
 {
+    clock.utcOffset = 300;  // five hours west: local midnight is 05:00 UTC, as track times are held
     for (double date : {std::nan(""), 1.0e7, -2.0e6}) {
         data::ClearTrack(1, false);
         ASSERT_NE(data::AddTrackPoint(1, 1, date, -777, 10.0, 50.0), nullptr);
         const std::string track = TempPath("t.trk");
         dialogs.AcceptFile(track);
         ASSERT_TRUE(data::WritePcx5TrackFile());
-        EXPECT_NE(ReadFile(track).find("T  N50.0000000   E010.0000000   15-MAR-23 00:00:00 -9999"), std::string::npos)
+        EXPECT_NE(ReadFile(track).find("T  N50.0000000   E010.0000000   15-MAR-23 05:00:00 -9999"), std::string::npos)
             << date;
     }
 }

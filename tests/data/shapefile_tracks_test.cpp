@@ -169,6 +169,24 @@ TEST_F(ShapefileTracksTest, TypeValuesGoToConsecutiveTracksNamedAndColouredByTyp
     EXPECT_EQ(data::TrackTable[2].TrackName, "lines.shp");
 }
 
+// The file carries no times: every point holds UTC now, the local clock plus the zone's
+// bias (minutes to add to local time to get UTC), east and west of Greenwich.
+TEST_F(ShapefileTracksTest, PointsHoldUtcNow)
+{
+    if (!testsupport::HaveTool("shpcreate")) GTEST_SKIP() << "shapelib tools missing";
+    const std::string shp = MakeTypedLines();
+    ChooseFields("None", "None");
+    clock.now = 45000.75;  // 18:00 local
+    for (const int bias : {-120, 300}) {
+        clock.utcOffset = bias;
+        data::ClearAllTracks(false);
+        data::ImportShapeFile(shp, {1, 1, 0});
+        ASSERT_EQ(data::TrackTable[1].PointCount, 11);
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next)
+            EXPECT_NEAR(p->Date, 45000.75 + bias / 1440.0, 1e-9) << bias;
+    }
+}
+
 TEST_F(ShapefileTracksTest, GdalFilesInUtmAndPolygonsMatchShpdumpThroughCs2cs)
 {
     if (!testsupport::HaveTool("ogr2ogr") || !testsupport::HaveTool("shpdump") || !testsupport::HaveTool("cs2cs"))

@@ -29,7 +29,7 @@ protected:
     {
         ObjectStoreTest::SetUp();
         core::TheMapSession().SourceDatumIndex = core::TheMapSession().DataFileDatumIndex = geodesy::Wgs84DatumIndex;
-        core::TheProgramFiles().TimeZoneOffset = 60;  // UTC is local time plus an hour
+        core::TheProgramFiles().TimeZoneOffset = clock.utcOffset = 60;  // UTC is local time plus an hour
         data::ClearAllTracks(false);
         data::ClearAllMapTracks();
     }
@@ -290,7 +290,7 @@ TEST_F(TrackFileTest, AppendReadsCompactDatesOfCeFiles)
     EXPECT_NEAR(TrackTable[1].Head->Date, expected, 1e-9);
     EXPECT_EQ(TrackTable[1].Head->Altitude, 100.0f);
     EXPECT_EQ(TrackTable[1].Tail->Altitude, -777.0f);  // decimals read as none
-    EXPECT_EQ(TrackTable[1].Tail->Date, std::floor(clock.now));  // invalid date: today
+    EXPECT_EQ(TrackTable[1].Tail->Date, std::floor(UtcNow()));  // invalid date: today (UTC)
 }
 
 TEST_F(TrackFileTest, MapTrackSkipsBlankAndZeroLines)
@@ -303,6 +303,7 @@ TEST_F(TrackFileTest, MapTrackSkipsBlankAndZeroLines)
     EXPECT_EQ(t.TrackWidth, 4);
     EXPECT_EQ(t.TrackColor, 16711680);
     for (const data::TTrackPointRec* p = t.Head; p; p = p->Next) EXPECT_FALSE(p->Lat == 0 && p->Lon == 0);
+    EXPECT_NEAR(t.Tail->Date, UtcNow(), 1e-9);  // no date field: UTC now, as every track point
     EXPECT_FALSE(data::ReadMapTrackFile(51, path));
     EXPECT_FALSE(data::ReadMapTrackFile(5, "  "));
 }

@@ -412,7 +412,7 @@ TEST_F(NmeaInputTest, FixDateIsTheSentencesOwnElseTheUtcDayNearestTheComputersTi
     clock.utcOffset = -60;
     // Daylight saving changes during the run: the new offset applies at once.
     clock.utcOffset = -120;
-    EXPECT_NEAR(gps::UtcNow(), 45001 + 30 / 1440.0 - 2 / 24.0, 1e-9);
+    EXPECT_NEAR(gps::NmeaTimeToDateTime(""), 45001 + 30 / 1440.0 - 2 / 24.0, 1e-9);  // blank: UTC now
 }
 
 TEST_F(NmeaInputTest, DepthSentences)
@@ -425,10 +425,10 @@ TEST_F(NmeaInputTest, DepthSentences)
     EXPECT_NEAR(gps::FixStateOf().AltitudeFt, 3.7 * 3.2808, 1e-4);
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));  // feet only
     EXPECT_NEAR(gps::FixStateOf().AltitudeFt, 12.3, 1e-4);
-    EXPECT_EQ(host.readouts.back(), "12.3 ft");
+    EXPECT_EQ(host.readouts.back(), "12.3ft");
     core::TheSettings().AltitudeUnit = "Meters";
     gps::ProcessNmeaLine(Sentence("SDDBT,12.3,f,,M,,F"));
-    EXPECT_EQ(host.readouts.back(), "3.7 m");
+    EXPECT_EQ(host.readouts.back(), "3.7m");
     gps::ProcessNmeaLine(Sentence("SDDPT,4.1,0.5"));
     EXPECT_NEAR(gps::FixStateOf().AltitudeFt, 4.1 * 3.2808, 1e-4);
     gps::ProcessNmeaLine(Sentence("SDDPT,,0.5"));

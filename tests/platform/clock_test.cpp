@@ -2,34 +2,11 @@
 // bias) and its local and UTC date-times, under fixed zones without daylight time.
 #include "platform/clock.h"
 
+#include "tests/support/time_zone.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
-
-namespace {
-
-// Sets TZ for the test's lifetime and restores the previous zone afterwards.
-struct ZoneGuard {
-    std::optional<std::string> saved;
-    explicit ZoneGuard(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) saved = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (saved) setenv("TZ", saved->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-};
-
-}  // namespace
+using testsupport::ZoneGuard;
 
 TEST(SystemClock, OffsetIsUtcMinusLocalTime)
 {
@@ -49,9 +26,6 @@ TEST(SystemClock, OffsetIsUtcMinusLocalTime)
 
 TEST(SystemClock, UtcDateTimeCountsDaysFrom30December1899)
 {
-    using namespace std::chrono;
     ZoneGuard zone("EST5");
-    const double expected =
-        duration<double, days::period>(system_clock::now() - sys_days(year(1899) / December / 30)).count();
-    EXPECT_NEAR(platform::SystemClock().UtcNow(), expected, 2.0 / 86400.0);
+    EXPECT_NEAR(platform::SystemClock().UtcNow(), testsupport::UtcDaysNow(), 2.0 / 86400.0);
 }

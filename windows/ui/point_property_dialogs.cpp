@@ -193,10 +193,10 @@ void TfmTpProperties::cAltUnitChange()
 // The date is edited as the lists show it: the stored time less the time zone offset.
 void TfmTpProperties::bEditDateClick()
 {
-    double shown = core::LocalTimeToUtc(date_);
+    double shown = core::UtcToLocalTime(date_);
     TfmEditDate dialog(this);
     core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
-    if (dialog.EditDateTime(shown)) date_ = core::UtcToLocalTime(shown);
+    if (dialog.EditDateTime(shown)) date_ = core::LocalTimeToUtc(shown);
 }
 
 void TfmTpProperties::bSaveClick()

@@ -419,8 +419,9 @@ void TfmRoutes::bGetClick()
     const int route = RouteOfRow(row);
     ClearRoute(route, platform::GetClock().Now());
     data::StoreStatus().ProcessMessages();
+    // Each make's routine says its own failure: the Garmin "does not exist" box, the
+    // Lowrance "Get Route Error" once its link was open.
     if (!transfers.Get(route)) {
-        data::StoreStatus().SetStatusText(0, core::ResourceString("Get Route Error"));
         ShowRouteDetail(route);
         return;
     }

@@ -33,9 +33,11 @@ void SetPickers(core::TDateTimePickerLabel* date, core::TDateTimePickerLabel* ti
 {
     date->SetDateKind(true);
     time->SetDateKind(false);
+    // The parts as they stand: a whole date-time would be taken as UTC and shown in the
+    // computer's zone, shifting the time by the zone once more.
     const QDateTime value = DayNumberToDateTime(dayNumber);
-    date->setDateTime(value);
-    time->setDateTime(value);
+    date->setDate(value.date());
+    time->setTime(value.time());
 }
 
 double PickedDayNumber(const core::TDateTimePickerLabel* date, const core::TDateTimePickerLabel* time)

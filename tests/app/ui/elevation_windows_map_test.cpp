@@ -25,6 +25,7 @@
 #include "mapview/position_markers.h"
 #include "mapview/ui/map_frame.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -95,6 +96,29 @@ TEST_F(ElevationProfileMap, CreateDrawsTheProfileTrackAsItGrowsAndWhenDone)
     EXPECT_EQ(paints.pointsAtPaint.back(), made);
     pane->Frame().map2a->removeEventFilter(&paints);
     profile->close();
+}
+
+// The profile's points, the clicked ends and the made ones, hold UTC now, in a zone east
+// and one west of Greenwich alike (the system clock under TZ, UTC from the C++ library).
+TEST_F(ElevationProfileMap, ProfilePointsHoldUtcNow)
+{
+    for (const char* zone : {"EET-2", "EST5"}) {
+        SCOPED_TRACE(zone);
+        testsupport::ZoneGuard guard(zone);
+        data::ClearAllTracks(false);
+        const double before = testsupport::UtcDaysNow();
+        elevation::TfmMapprofile* profile = ProfileBetween(QPoint(100, 100), QPoint(130, 100), 3);
+        ASSERT_NE(profile, nullptr);
+        Child<QPushButton>(profile, "bCreate")->click();
+        const double after = testsupport::UtcDaysNow();
+        ASSERT_GT(data::TrackTable[3].PointCount, 2);
+        for (const data::TTrackPointRec* p = data::TrackTable[3].Head; p; p = p->Next) {
+            EXPECT_GE(p->Date, before - 1.0 / 86400);
+            EXPECT_LE(p->Date, after + 1.0 / 86400);
+        }
+        profile->close();
+    }
+    data::ClearAllTracks(false);
 }
 
 TEST_F(ElevationProfileMap, APointPickedOnTheProfileIsMarkedOnTheMapWhileTracksAreShown)

@@ -26,6 +26,7 @@
 #include "tests/sim/lowrance_receiver.h"
 #include "tests/sim/pty_server.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/time_zone.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -298,6 +299,76 @@ TEST_F(LowranceMenuTest, TheTrailIsAskedOnceTheMapAndTheQuestionAllowTheDownload
     EXPECT_EQ(trailRequests(), std::vector<std::string>{std::string(1, '\1')});  // trail 2, numbered from 0
     EXPECT_EQ(data::TrackTable[1].PointCount, 2);
     EXPECT_EQ(form->StatusText(0), "Track Received (2) Points");
+    data::ClearAllTracks(false);
+}
+
+// The trail window is kept between downloads: the next one opens at the number chosen
+// last, in the same window; Cancel downloads nothing.
+TEST_F(LowranceMenuTest, TheTrailWindowOpensAtTheNumberChosenLast)
+{
+    core::TheSettings().GpsTrackCount = 3;
+    server.WithLock([&] {
+        receiver.trails = 3;
+        receiver.trailNorthing = sim::SimMercatorNorthing(46.0);
+        receiver.trailEasting = sim::SimMercatorEasting(7.0);
+        receiver.trailDeltas = {{100, 100}};
+    });
+    data::ClearAllTracks(false);
+    std::vector<core::TfmPlotNumber*> windows;
+    std::vector<int> shownAtOpen;
+    bool cancel = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<core::TfmPlotNumber*>(QApplication::activeModalWidget())) {
+            windows.push_back(w);
+            shownAtOpen.push_back(w->TrailNumber->value());
+            if (cancel) {
+                w->reject();
+            } else {
+                w->TrailNumber->setValue(3);
+                w->accept();
+            }
+        }
+    });
+    answer.start(5);
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2);
+    data::ClearAllTracks(false);
+    cancel = true;
+    ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(shownAtOpen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(windows[0], windows[1]);
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+}
+
+// A downloaded trail carries no times: its points hold UTC now, in a zone east and one
+// west of Greenwich alike (the system clock under TZ, UTC from the C++ library).
+TEST_F(LowranceMenuTest, TrailPointsHoldUtcNowInEveryZone)
+{
+    server.WithLock([&] {
+        receiver.trailNorthing = sim::SimMercatorNorthing(46.0);
+        receiver.trailEasting = sim::SimMercatorEasting(7.0);
+        receiver.trailDeltas = {{100, 100}, {-50, 20}};
+    });
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* w = dynamic_cast<core::TfmPlotNumber*>(QApplication::activeModalWidget())) w->accept();
+    });
+    answer.start(5);
+    for (const char* zone : {"EET-2", "EST5"}) {
+        SCOPED_TRACE(zone);
+        testsupport::ZoneGuard guard(zone);
+        data::ClearAllTracks(false);
+        const double before = testsupport::UtcDaysNow();
+        ASSERT_TRUE(core::RunCommand("DownloadPlotTrail1Click"));
+        const double after = testsupport::UtcDaysNow();
+        ASSERT_EQ(data::TrackTable[1].PointCount, 3);
+        for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next) {
+            EXPECT_GE(p->Date, before - 1.0 / 86400);
+            EXPECT_LE(p->Date, after + 1.0 / 86400);
+        }
+    }
     data::ClearAllTracks(false);
 }
 

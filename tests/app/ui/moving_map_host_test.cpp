@@ -53,6 +53,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -363,16 +364,30 @@ TEST_F(MovingMapHostTest, DepthSentencesFillTheControlWindowsAltitudeBox)
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->nAltitudeLabel->text(), "Alt");
     Start();
-    // 10.0 m below the transducer: 32.808 ft.
+    // The depth in metres, in feet (x 3.2808) and back in metres (x 0.3048), with one
+    // decimal and the unit directly after it. The next fix writes the same read-out.
     struct Case {
         const char* unit;
+        const char* sentence;
         const char* shown;
-    } cases[] = {{"Feet", "32.8 ft"}, {"Meters", "10.0 m"}};
+    } cases[] = {
+        {"Feet", "SDDBT,32.8,f,10.0,M,5.5,F", "32.8ft"},         // 32.808 ft
+        {"Meters", "SDDBT,32.8,f,10.0,M,5.5,F", "10.0m"},        // 9.99988 m
+        {"Feet", "SDDBT,12.1,f,3.7,M,2.0,F", "12.1ft"},          // 12.13896 ft
+        {"Meters", "SDDBT,12.1,f,3.7,M,2.0,F", "3.7m"},          // 3.69995 m
+        {"Feet", "SDDBT,1312.3,f,400.0,M,218.8,F", "1312.3ft"},  // 1312.32 ft
+    };
+    int fix = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.sentence);
         core::TheSettings().AltitudeUnit = c.unit;
         control->nAltitudetxt->clear();
-        receiver.Send(Sentence("SDDBT,32.8,f,10.0,M,5.5,F"));
-        EXPECT_TRUE(ProcessUntil([&] { return !control->nAltitudetxt->text().isEmpty(); })) << c.unit;
+        receiver.Send(Sentence(c.sentence));
+        EXPECT_TRUE(ProcessUntil([&] { return !control->nAltitudetxt->text().isEmpty(); }));
+        EXPECT_EQ(control->nAltitudetxt->text().toStdString(), c.shown);
+        control->nAltitudetxt->clear();
+        ASSERT_TRUE(SendFix(45.3, -29.5 + 0.001 * ++fix));
+        EXPECT_TRUE(ProcessUntil([&] { return !control->nAltitudetxt->text().isEmpty(); }));
         EXPECT_EQ(control->nAltitudetxt->text().toStdString(), c.shown);
     }
     EXPECT_EQ(control->nAltitudeLabel->text(), "Depth");

@@ -24,6 +24,7 @@
 #include "tests/sim/silva_receiver.h"
 #include "tests/support/gps_pty.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/time_zone.h"
 #include "windows/ui/track_control_window.h"
 
 #include <QTreeWidget>
@@ -138,6 +139,40 @@ TEST_F(ReceiverDownloads, AReceivedTrackShowsItsLengthInTrackControl)
         EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, 30.0, 1e-6);
         EXPECT_EQ(TrackControlDistance(1), "30.00");
         EXPECT_FALSE(gps::GpsPortIsOpen());
+    }
+}
+
+// A received track point without a time holds UTC now, in a zone east and one west of
+// Greenwich alike (the system clock under TZ, UTC from the C++ library).
+TEST_F(ReceiverDownloads, TrackPointsWithoutATimeHoldUtcNow)
+{
+    struct Case {
+        const char* make;
+        const char* command;
+        std::function<void(ReceiverDownloads&)> fill;
+    };
+    const Case cases[] = {
+        {"magellan", "MagGetTrackfromGPSClick",
+         [](ReceiverDownloads& t) { t.magellan.track = {"PMGNTRK,4500.000,N,01000.000,E,00010,M,,A,,"}; }},
+        {"mlr", "GetTrackfromGPS2Click",
+         [](ReceiverDownloads& t) {
+             t.mlrOutput = "track";
+             t.mlr.textTrack = {"GPWPL,4500.000,N,01000.000,E,TR00010A-000100--------140704"};
+         }},
+    };
+    for (const char* zone : {"EET-2", "EST5"}) {
+        testsupport::ZoneGuard guard(zone);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.make);
+            data::ClearAllTracks(false);
+            UseReceiver(c.make, [&] { c.fill(*this); });
+            const double before = testsupport::UtcDaysNow();
+            ASSERT_TRUE(core::RunCommand(c.command));
+            const double after = testsupport::UtcDaysNow();
+            ASSERT_EQ(data::TrackTable[1].PointCount, 1) << form->StatusText(0);
+            EXPECT_GE(data::TrackTable[1].Head->Date, before - 1.0 / 86400);
+            EXPECT_LE(data::TrackTable[1].Head->Date, after + 1.0 / 86400);
+        }
     }
 }
 

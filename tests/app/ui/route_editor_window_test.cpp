@@ -7,6 +7,12 @@
 #include "data/object_tables.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "data/object_stores.h"
+#include "gps/serial_link.h"
+#include "platform/com_ports.h"
+#include "platform/dialogs.h"
+#include "tests/sim/lowrance_receiver.h"
+#include "tests/sim/pty_server.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/program_fixture.h"
 #include "windows/route_editor.h"
@@ -16,6 +22,11 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -141,6 +152,52 @@ TEST_F(RouteEditorWindowTest, AddWpFillsTheFirstEmptyPointWithinTheRoutesLength)
     EXPECT_EQ(dialogs.asked[0].text, "This Route is Full");
     EXPECT_EQ(data::RouteTable[1].Wprr[5].WaypointNumber, 0);
     EXPECT_EQ(editor->RouteDetailView->topLevelItemCount(), 4);
+}
+
+// Get writes "Get Route Error" only when a Lowrance receiver, its link open, did not give
+// the route; not after the Garmin "does not exist" box, nor when the link did not open.
+TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
+{
+    sim::LowranceReceiver receiver;
+    receiver.routes = 1;  // route 2 is beyond what the receiver holds
+    sim::PtyServer server{[&receiver](std::string_view bytes) { return receiver.Feed(bytes); }};
+    core::TheSettings().GpsComPort = 1;
+    core::TheSettings().SerialDriver = 1;
+    const struct {
+        const char* make;
+        bool portOpens;
+        const char* box;  // a box the make's routine shows
+        bool error;
+    } cases[] = {
+        {"garmin", false, "The selected Route does not exist in the GPS", false},
+        {"lowrance", false, nullptr, false},
+        {"lowrance", true, "The Route Number is out of Range", true},
+    };
+    windows::TfmRoutes* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.make) + (c.portOpens ? " port" : " no port"));
+        core::TheSettings().GpsMake = c.make;
+        platform::ClearComPortDevices();
+        platform::SetComPortDevice(1, c.portOpens ? server.DevicePath() : "/nonexistent/tty");
+        editor->RefreshRouteList(false, 0);
+        for (int row = 0; row < editor->RoutesView->topLevelItemCount(); ++row)
+            if (editor->RoutesView->topLevelItem(row)->text(0).trimmed() == "2")
+                editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(row));
+        data::StoreStatus().SetStatusText(0, "before");
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::Yes};
+        editor->findChild<QAbstractButton*>("bGet")->click();
+        gps::CloseGpsPort();
+        ASSERT_GE(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].text, "Get the Selected Route from the GPS");
+        const std::vector<std::string> boxes = dialogs.Texts();
+        if (c.box) {
+            EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.box), boxes.end());
+        }
+        EXPECT_EQ(form->StatusText(0) == "Get Route Error", c.error) << form->StatusText(0);
+    }
+    platform::ClearComPortDevices();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "navigation/ui/track_tool_windows.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/refresh_spies.h"
+#include "tests/support/time_zone.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/track_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
@@ -21,6 +22,7 @@
 #include "windows/ui/track_dialogs.h"
 #include "platform/clock.h"
 #include "windows/ui/track_point_list_window.h"
+#include "ui_fmEditDate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -126,6 +128,45 @@ TEST_F(TrackCommands, APointEditedFromItsListMarksItsOwnTrackForTheExitQuestion)
     EXPECT_EQ(dialogs.Texts(),
               std::vector<std::string>{"The Track Loaded into Track 3 has changes which have not been Saved\r\n\r\n"
                                        "Are you sure you want to Discard the Changes?"});
+}
+
+// A track point's Edit Date shows its UTC stamp as local time and stores the local time
+// picked as UTC, in a zone east and one west of Greenwich.
+TEST_F(TrackCommands, EditDateOfATrackPointWorksInLocalTime)
+{
+    const struct {
+        const char* zone;
+        double shown;  // local time of 45000.0 (00:00 UTC)
+    } cases[] = {{"EET-2", 45000 + 2 / 24.0}, {"EST5", 45000 - 5 / 24.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        testsupport::ZoneGuard zone(c.zone);
+        data::ClearAllTracks(false);
+        Track(3, 1);
+        windows::TfmTrackControl* control = TrackControlOn(3);
+        ASSERT_NE(control, nullptr);
+        control->findChild<QAbstractButton*>("bTrackList")->click();
+        windows::TfmTrackList* list = windows::TfmTrackList::Live();
+        ASSERT_NE(list, nullptr);
+        list->List1->selectionModel()->select(list->List1->model()->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        double shown = 0;
+        testsupport::ProgramTest::OnNext<windows::TfmTpProperties>([&shown](windows::TfmTpProperties& d) {
+            testsupport::ProgramTest::OnNext<windows::TfmEditDate>([&shown](windows::TfmEditDate& e) {
+                const QDateTime picked(e.ui->DateTimePicker1->date(), e.ui->DateTimePicker2->time(), Qt::UTC);
+                shown = windows::DateTimeToDayNumber(picked);
+                e.ui->DateTimePicker2->setTime(picked.time().addSecs(90 * 60));  // 90 minutes later
+                e.ui->bSave->click();
+            });
+            d.bEditDate->click();
+            d.bSave->click();
+        });
+        list->findChild<QPushButton*>("bProperties")->click();
+        EXPECT_NEAR(shown, c.shown, 1e-9);
+        EXPECT_NEAR(data::TrackTable[3].Head->Date, 45000 + 1.5 / 24, 1e-9);
+        list->close();
+    }
+    data::ClearAllTracks(false);
 }
 
 // Track Reverse from Track Control's menu opens on the selected track and the next one, and

@@ -175,14 +175,14 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
     windows::TfmTpProperties window;
     window.Load(data::HeldTrackPoint(1, &point));
     OnNext<windows::TfmEditDate>([](windows::TfmEditDate& editor) {
-        EXPECT_EQ(editor.ui->DateTimePicker2->time(), QTime(1, 0));  // 45000 is midnight stored
+        EXPECT_EQ(editor.ui->DateTimePicker2->time(), QTime(23, 0));  // 45000 is midnight UTC
         editor.ui->DateTimePicker1->setDate(QDate(2024, 3, 15));
         editor.ui->DateTimePicker2->setTime(QTime(12, 30, 0));
         editor.ui->bSave->click();
     });
     window.bEditDate->click();
     window.bSave->click();
-    EXPECT_NEAR(point.Date, picked - 1.0 / 24, 1e-9);
+    EXPECT_NEAR(point.Date, picked + 1.0 / 24, 1e-9);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(GarminRoutesTest, GetOfARouteTheReceiverLacksSaysSo)
     window->bGetClick();
     EXPECT_EQ(dialogs.Texts().back(), "The selected Route does not exist in the GPS");
     EXPECT_TRUE(Points(2).empty());
-    EXPECT_EQ(hooks.status[0], "Get Route Error");
+    EXPECT_NE(hooks.status[0], "Get Route Error");  // the box says it
 }
 
 class LowranceRoutesTest : public RoutesWindowTransferTest {
