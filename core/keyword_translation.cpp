@@ -2,6 +2,7 @@
 #include "core/keyword_translation.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 
 namespace core {
 
@@ -29,6 +30,29 @@ std::string ToLocal(const std::string& text, const char* first, const char* seco
 }
 
 }  // namespace
+
+const std::array<const char*, 18> DegreeGridIntervals = {"30 Deg", "20 Deg", "10 Deg", "5 Deg",  "2 Deg",  "1 Deg",
+                                                         "30 Min", "15 Min", "10 Min", "5 Min",  "2 Min",  "1 Min",
+                                                         "30 Sec", "15 Sec", "10 Sec", "5 Sec",  "2 Sec",  "1 Sec"};
+const std::array<const char*, 18> MetricGridIntervalTexts = {"500 Km", "200 Km", "100 Km", "50 Km", "20 Km", "10 Km",
+                                                             "5 Km",   "2 Km",   "1 Km",   "500 m", "200 m", "100 m",
+                                                             "50 m",   "20 m",   "10 m",   "5 m",   "2 m",   "1 m"};
+
+std::string GridIntervalItemKeyword(const std::string& text)
+{
+    const std::string upper = UpperCaseText(TrimBlanks(text));
+    if (upper.empty()) return {};
+    const auto item = [&upper](const char* keyword) {
+        const std::string shown = UpperCaseText(ResourceString(keyword));
+        return upper == UpperCaseText(keyword) || upper == shown || (upper.size() == 10 && shown.rfind(upper, 0) == 0);
+    };
+    for (const char* keyword : {"No Grid", "No Labels"})
+        if (item(keyword)) return keyword;
+    for (const auto* list : {&DegreeGridIntervals, &MetricGridIntervalTexts})
+        for (const char* keyword : *list)
+            if (item(keyword)) return keyword;
+    return {};
+}
 
 std::string TranslateNSToCanonical(const std::string& text) { return ToCanonical(text, "N", "S"); }
 std::string TranslateEWToCanonical(const std::string& text) { return ToCanonical(text, "E", "W"); }

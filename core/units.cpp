@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "platform/clock.h"
 
@@ -44,21 +45,28 @@ double AdjustToZoom(double value, bool adjust, const std::array<double, 19>& tab
     return value;
 }
 
+// An item of the interval lists is read as its keyword with the fixed words, whatever the
+// language calls the unit alone; a typed text with the language's words.
 double ParseDegrees(const std::string& text, bool adjust, const std::string& none)
 {
-    const std::string upper = UpperCaseText(text);
-    if (upper == UpperCaseText(ResourceString(none))) return 0.0;
+    const std::string keyword = GridIntervalItemKeyword(text);
+    const auto word = [&keyword](const std::string& english) {
+        return UpperCaseText(keyword.empty() ? ResourceString(english) : english);
+    };
+    const std::string upper = UpperCaseText(keyword.empty() ? text : keyword);
+    if (upper == word(none)) return 0.0;
     double value = 0, n;
-    if (NumberBefore(upper, UpperCaseText(ResourceString("Deg")), n)) value = n;
-    if (NumberBefore(upper, UpperCaseText(ResourceString("Min")), n)) value = n / 60;
-    if (NumberBefore(upper, UpperCaseText(ResourceString("Sec")), n)) value = n / 3600;
+    if (NumberBefore(upper, word("Deg"), n)) value = n;
+    if (NumberBefore(upper, word("Min"), n)) value = n / 60;
+    if (NumberBefore(upper, word("Sec"), n)) value = n / 3600;
     return AdjustToZoom(value, adjust, GridIntervalDegrees);
 }
 
 double ParseMetres(const std::string& text, bool adjust, const std::string& none, const std::array<double, 19>& table)
 {
-    const std::string upper = UpperCaseText(text);
-    if (upper == UpperCaseText(ResourceString(none))) return 0.0;
+    const std::string keyword = GridIntervalItemKeyword(text);
+    const std::string upper = UpperCaseText(keyword.empty() ? text : keyword);
+    if (upper == UpperCaseText(keyword.empty() ? ResourceString(none) : none)) return 0.0;
     double value = 0, n;
     if (NumberBefore(upper, "M", n)) value = n;
     if (NumberBefore(upper, "KM", n)) value = n * 1000;

@@ -36,9 +36,10 @@ CalPanelAngle AngleEdits(double value, bool latitude)
             core::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"))};
 }
 
-std::string NumberEdit(double value)
+// A stored number as the set-up windows show it: fixed, with the field's decimals.
+std::string NumberEdit(double value, int decimals)
 {
-    return value == core::ParamUnset ? std::string() : core::FormatGeneral(value, 15, 4);
+    return value == core::ParamUnset ? std::string() : core::TrimBlanks(core::FormatFixed(value, 16, decimals));
 }
 
 }  // namespace
@@ -207,10 +208,10 @@ CalPanelProjection CalPanelProjectionOfMap()
     p.CentralMeridian = AngleEdits(geodesy::MapProjection().ProjCentralMeridian, false);
     p.StdParallel1 = AngleEdits(geodesy::MapProjection().ProjStdParallel1, true);
     p.StdParallel2 = AngleEdits(geodesy::MapProjection().ProjStdParallel2, true);
-    p.ScaleFactor = NumberEdit(geodesy::MapProjection().ProjScaleFactor);
-    p.FalseEasting = NumberEdit(geodesy::MapProjection().ProjFalseEasting);
-    p.FalseNorthing = NumberEdit(geodesy::MapProjection().ProjFalseNorthing);
-    p.Height = NumberEdit(geodesy::MapProjection().ProjHeight);
+    p.ScaleFactor = NumberEdit(geodesy::MapProjection().ProjScaleFactor, 9);
+    p.FalseEasting = NumberEdit(geodesy::MapProjection().ProjFalseEasting, 2);
+    p.FalseNorthing = NumberEdit(geodesy::MapProjection().ProjFalseNorthing, 2);
+    p.Height = NumberEdit(geodesy::MapProjection().ProjHeight, 0);
     p.Satellite = geodesy::MapProjection().ProjSatellite == geodesy::ProjIntParamUnset
                       ? std::string()
                       : std::to_string(geodesy::MapProjection().ProjSatellite);

@@ -1,8 +1,6 @@
 // Standard transverse Mercator grid presets.
 #include "geodesy/tm_grid_presets.h"
 
-#include "core/string_helpers.h"
-
 namespace geodesy {
 
 namespace {
@@ -22,22 +20,5 @@ constexpr TmGridPreset kPresets[] = {
 }  // namespace
 
 std::span<const TmGridPreset> TmGridPresets() { return kPresets; }
-
-const TmGridPreset* FindTmGridPreset(const std::string& itemText)
-{
-    const std::string up = core::UpperCaseText(itemText);
-    auto has = [&](const char* s) { return up.find(s) != std::string::npos; };
-    auto begins = [&](const char* s) { return up.rfind(s, 0) == 0; };
-    if (begins("BEL")) return &kPresets[0];
-    if (begins("DUT")) return &kPresets[1];
-    if (begins("FIN")) return &kPresets[2];
-    if (begins("GER")) {
-        for (int zone = 2; zone <= 5; ++zone)
-            if (has(std::to_string(zone).c_str())) return &kPresets[1 + zone];
-        return nullptr;
-    }
-    if (begins("ISR")) return has("NEW") ? &kPresets[8] : &kPresets[7];
-    return nullptr;
-}
 
 }  // namespace geodesy

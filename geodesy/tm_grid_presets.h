@@ -1,9 +1,8 @@
 // The standard transverse Mercator grids offered by the grid lists of the Transverse
-// Mercator set-up and the user grid windows, and the item test that picks one.
+// Mercator set-up and the user grid windows.
 #pragma once
 
 #include <span>
-#include <string>
 
 namespace geodesy {
 
@@ -15,8 +14,5 @@ struct TmGridPreset {
 
 // In list order (after the "------------------------------" item).
 std::span<const TmGridPreset> TmGridPresets();
-// The preset an item text selects, tested upper-cased by its beginning ("BEL", "GER" with
-// the zone digit, "ISR" with or without "NEW"); nullptr for none.
-const TmGridPreset* FindTmGridPreset(const std::string& itemText);
 
 }  // namespace geodesy

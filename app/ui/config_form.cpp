@@ -35,6 +35,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -376,7 +378,12 @@ void TfmConfig::FormCreate()
         FillColorCombo(*colours, false);
     for (const FixedList& list : FixedLists()) {
         auto* box = findChild<QComboBox*>(list.control);
-        for (const char* item : list.items) box->addItem(Q(core::ResourceString(item)));
+        // The language's text of an item; the blanks that sort it first stay in front, so
+        // that it is the same text as the default the settings give without them.
+        for (const std::string item : list.items) {
+            const std::size_t text = std::min(item.find_first_not_of(' '), item.size());
+            box->addItem(Q(item.substr(0, text) + core::ResourceString(item.substr(text))));
+        }
     }
     // Beside the port numbers, the serial devices of this machine by their paths.
     for (const char* name : {"configComPort", "cfgapComPort"})

@@ -89,14 +89,18 @@ int TDpnComboBox::ComboTextIndex() const
 
 void TDpnComboBox::SetText(const QString& text)
 {
-    const int found = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int found = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The settings file gives a text back without the blanks around it: an item that differs
+    // only by them (the leading blank that sorts an item first) is the one stored.
+    for (int i = 0; found < 0 && i < count(); ++i)
+        if (!text.trimmed().isEmpty() && itemText(i).trimmed() == text.trimmed()) found = i;
     if (found >= 0)
         setCurrentIndex(found);
     else if (isEditable())
         setEditText(text);
     else
         setCurrentIndex(-1);
-    if (isEditable() && found >= 0) setEditText(text);
+    if (isEditable() && found >= 0) setEditText(itemText(found));
 }
 
 void TDpnComboBox::keyPressEvent(QKeyEvent* event)

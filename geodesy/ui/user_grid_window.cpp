@@ -72,8 +72,9 @@ TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
     cSelectGrid->setToolTip(UserGridTr("Select a Standard Grid from this List") + "\n" +
                             UserGridTr("or Enter Grid Parameters"));
     cSelectGrid->addItem("------------------------------");
-    for (const TmGridPreset& preset : TmGridPresets())
-        if (preset.inUserGridList) cSelectGrid->addItem(UserGridTr(preset.item));
+    // Each item holds its preset's place: its text is the language's.
+    for (std::size_t i = 0; i < TmGridPresets().size(); ++i)
+        if (TmGridPresets()[i].inUserGridList) cSelectGrid->addItem(UserGridTr(TmGridPresets()[i].item), int(i));
     cSelectGrid->setGeometry(120, 192, 175, 22);
     auto* bClose = new QPushButton(UserGridTr("Close"), this);
     bClose->setObjectName("bClose");
@@ -124,8 +125,9 @@ void TfmPjUser::ShowAngle(const char* stem, const char* kind, double value)
 
 void TfmPjUser::cSelectGridChange()
 {
-    const TmGridPreset* preset = FindTmGridPreset(UserGridS(cSelectGrid->currentText()));
-    if (!preset) return;
+    const QVariant at = cSelectGrid->currentData();
+    if (!at.isValid()) return;  // the first item
+    const TmGridPreset* preset = &TmGridPresets()[std::size_t(at.toInt())];
     ShowAngle("1", "lat", preset->originLat);
     ShowAngle("1", "lon", preset->centralMeridian);
     SetText("k", UserGridQ(core::TrimBlanks(core::FormatFixed(preset->scaleFactor, 16, 9))));

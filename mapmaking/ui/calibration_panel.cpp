@@ -94,6 +94,13 @@ TdpnLEdit* Edit(QWidget* page, const QString& name, const QString& caption, cons
     return edit;
 }
 
+// What a box holds: the fixed name of its item where the item has one, else its text.
+std::string ChosenValue(const QComboBox& combo)
+{
+    const QVariant name = combo.currentData();
+    return S(name.isValid() ? name.toString() : combo.currentText());
+}
+
 TDpnComboBox* Combo(QWidget* page, const QString& name, const QStringList& items, QRect at)
 {
     auto* combo = new TDpnComboBox(page);
@@ -201,7 +208,8 @@ QWidget* TfmCalpanel::BuildSetupPage()
     xcbMapProjection = Combo(page, "xcbMapProjection", {}, {8, 130, 196, 20});
     xcbMapProjection->SetLabelAlignment(1);
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
-    for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p));
+    // Each item holds the projection's fixed name, which the map keeps: its text is the language's.
+    for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p), QString::fromLatin1(p));
     QPushButton* bAdvanced = Button(page, "bAdvanced", "Options", "Show Map Options", {8, 160, 90, 25});
     // Room for the longer captions of some languages.
     if (core::TheProgramFiles().LanguageCode == "ITA") label6->move(label6->x() - core::ScaleToScreen(4), label6->y());
@@ -263,9 +271,9 @@ void TfmCalpanel::Bind()
             if (!showing_) data::SetCalPanelText(model, S(edit->objectName()), S(text));
         });
     for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>())
-        connect(combo, &QComboBox::currentTextChanged, this, [this, combo, &model](const QString& text) {
+        connect(combo, &QComboBox::currentTextChanged, this, [this, combo, &model] {
             if (showing_) return;
-            data::SetCalPanelText(model, S(combo->objectName()), S(text));
+            data::SetCalPanelText(model, S(combo->objectName()), ChosenValue(*combo));
             if (combo == xMapDatumCombo) xMapDatumComboChange();
         });
     connect(xcbMapProjection, &QComboBox::activated, this, [this] { xcbMapProjectionChange(); });
@@ -305,8 +313,12 @@ void TfmCalpanel::ShowModel()
         if (edit->text() != text) edit->setText(text);
     }
     for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>()) {
-        const QString text = Q(data::GetCalPanelText(model, S(combo->objectName())));
-        if (combo->currentText() != text) combo->SetText(text);
+        const std::string value = data::GetCalPanelText(model, S(combo->objectName()));
+        if (ChosenValue(*combo) == value) continue;
+        if (const int item = combo->findData(Q(value)); item >= 0)
+            combo->setCurrentIndex(item);
+        else
+            combo->SetText(Q(value));
     }
     for (QCheckBox* box : CalibratePanel1->findChildren<QCheckBox*>())
         box->setChecked(data::IsCalPanelBoxChecked(model, S(box->objectName())));
@@ -379,7 +391,7 @@ void TfmCalpanel::CentreMapOnCalPoint(int n)
 
 void TfmCalpanel::xcbMapProjectionChange()
 {
-    CalibrationMode().CalPanel.Projection = S(xcbMapProjection->currentText());
+    CalibrationMode().CalPanel.Projection = ChosenValue(*xcbMapProjection);
     SetupCalPanelForProjection("Setup");
 }
 

@@ -211,8 +211,9 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         cSelectGrid = new QComboBox(this);
         cSelectGrid->setObjectName("cSelectGrid");
         cSelectGrid->addItem("------------------------------");
-        for (const geodesy::TmGridPreset& preset : geodesy::TmGridPresets())
-            cSelectGrid->addItem(ProjectionTr(preset.item));
+        // Each item holds its preset's place: its text is the language's.
+        for (std::size_t i = 0; i < geodesy::TmGridPresets().size(); ++i)
+            cSelectGrid->addItem(ProjectionTr(geodesy::TmGridPresets()[i].item), int(i));
         cSelectGrid->setGeometry(130, at, 160, 22);
         connect(cSelectGrid, &QComboBox::activated, this, [this] { cSelectGridChange(); });
         (new QLabel(ProjectionTr("(User Grid)"), this))->setGeometry(8, next(), 120, 20);
@@ -263,8 +264,9 @@ void TfmProjectionSetup::ShowParams()
 
 void TfmProjectionSetup::cSelectGridChange()
 {
-    const geodesy::TmGridPreset* preset = geodesy::FindTmGridPreset(ProjectionS(cSelectGrid->currentText()));
-    if (!preset) return;
+    const QVariant at = cSelectGrid->currentData();
+    if (!at.isValid()) return;  // the first item
+    const geodesy::TmGridPreset* preset = &geodesy::TmGridPresets()[std::size_t(at.toInt())];
     data::CalPanelProjection& p = CalibrationMode().CalPanel.Params;
     SetAngle(p.OriginLat, "lat", preset->originLat);
     SetAngle(p.CentralMeridian, "lon", preset->centralMeridian);

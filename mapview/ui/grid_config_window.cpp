@@ -2,6 +2,7 @@
 #include "mapview/ui/grid_config_window.h"
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
 #include "data/atomic_file.h"
@@ -29,16 +30,11 @@ namespace {
 using platform::FromQString;
 using platform::ToQString;
 
-const char* const kDegreeIntervals[] = {"30 Deg", "20 Deg", "10 Deg", "5 Deg", "2 Deg", "1 Deg",
-                                        "30 Min", "15 Min", "10 Min", "5 Min", "2 Min", "1 Min",
-                                        "30 Sec", "15 Sec", "10 Sec", "5 Sec", "2 Sec", "1 Sec"};
-const char* const kMetreIntervals[] = {"500 Km", "200 Km", "100 Km", "50 Km", "20 Km", "10 Km", "5 Km", "2 Km", "1 Km",
-                                       "500 m",  "200 m",  "100 m",  "50 m",  "20 m",  "10 m",  "5 m",  "2 m",  "1 m"};
-
-void FillIntervals(QComboBox* combo, const std::string& none, const char* const (&texts)[18])
+// The language's texts, each item holding its fixed keyword.
+void FillIntervals(QComboBox* combo, const char* none, const std::array<const char*, 18>& texts)
 {
-    combo->addItem(ToQString(none));
-    for (const char* t : texts) combo->addItem(ToQString(core::ResourceString(t)));
+    combo->addItem(ToQString(core::ResourceString(none)), QString::fromLatin1(none));
+    for (const char* t : texts) combo->addItem(ToQString(core::ResourceString(t)), QString::fromLatin1(t));
 }
 
 // The radio buttons of a group box as one group, ids from 0.
@@ -50,9 +46,11 @@ QButtonGroup* Radios(QWidget* owner, std::initializer_list<QAbstractButton*> but
     return group;
 }
 
+// The item of a stored interval, in the language or as its keyword (a text kept from a
+// run in English); a text no item has (one typed) is shown as it stands.
 void Select(QComboBox* combo, const std::string& text)
 {
-    const int index = combo->findText(ToQString(text));
+    const int index = combo->findData(QString::fromStdString(core::GridIntervalItemKeyword(text)));
     if (index >= 0)
         combo->setCurrentIndex(index);
     else
@@ -107,10 +105,10 @@ TfmGridConfig::TfmGridConfig(QWidget* parent) : QDialog(parent), ui_(std::make_u
     cLLlabelShow = Radios(this, {ui_->cLLlabelShow0, ui_->cLLlabelShow1});
     cGRlabelShow = Radios(this, {ui_->cGRlabelShow0, ui_->cGRlabelShow1});
     cFormat = Radios(this, {ui_->cFormat0, ui_->cFormat1, ui_->cFormat2});
-    FillIntervals(cLLGridSpacing, core::ResourceString("No Grid"), kDegreeIntervals);
-    FillIntervals(cLLlabelSpacing, core::ResourceString("No Labels"), kDegreeIntervals);
-    FillIntervals(cGRgridSpacing, core::ResourceString("No Grid"), kMetreIntervals);
-    FillIntervals(cGRlabelSpacing, core::ResourceString("No Labels"), kMetreIntervals);
+    FillIntervals(cLLGridSpacing, "No Grid", core::DegreeGridIntervals);
+    FillIntervals(cLLlabelSpacing, "No Labels", core::DegreeGridIntervals);
+    FillIntervals(cGRgridSpacing, "No Grid", core::MetricGridIntervalTexts);
+    FillIntervals(cGRlabelSpacing, "No Labels", core::MetricGridIntervalTexts);
     for (core::TFnpComboColor* combo : {cLLdegLineColor, cLLminLineColor, cLLsecLineColor, cLLlabelFGcolor,
                                        cLLlabelBGcolor, cKMlinecolor, cMlinecolor, cGRlabelFGcolor, cGRlabelBGcolor})
         core::FillColorCombo(*combo, false);
@@ -199,9 +197,10 @@ void TfmGridConfig::FormCreate()
 {
     core::TLatLonGridSettings& l = core::TheMapSession().LatLonGridSettings;
     core::TOtherGridSettings& o = core::TheMapSession().OtherGridSettings;
-    // A map without a grid of its own starts from the defaults.
-    if (l.LineIntervalText == core::ResourceString("No Grid")) LoadLatLonGridDefaults(l);
-    if (o.LineIntervalText == core::ResourceString("No Grid")) LoadOtherGridDefaults(o);
+    // A map without a grid of its own starts from the defaults (its text may be the
+    // language's or, set before the language was chosen, the keyword).
+    if (core::TranslateGridIntervalToCanonical(l.LineIntervalText) == "No Grid") LoadLatLonGridDefaults(l);
+    if (core::TranslateGridIntervalToCanonical(o.LineIntervalText) == "No Grid") LoadOtherGridDefaults(o);
 
     cLLgridOn->setChecked(l.GridOn);
     cLLautoScale->setChecked(l.AutoScale);

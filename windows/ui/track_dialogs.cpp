@@ -87,9 +87,10 @@ TfmTrackProp::TfmTrackProp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
         Shown()->TrackWidth = int(std::trunc(width));
         Changed(true);
     });
-    connect(ui->cType, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    // By the item's place: its text is the language's.
+    connect(ui->cType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (loading_ || !Shown()) return;
-        Shown()->TrackStyle = text == "Polygon" ? 10 : text == "Alarm Zone" ? 20 : 0;
+        Shown()->TrackStyle = index == 1 ? 10 : index == 2 ? 20 : 0;
         Changed(true);
     });
     connect(ui->cFillStyle, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -14,6 +14,8 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/ui/labelled_controls.h"
+#include "geodesy/map_projection.h"
+#include "data/map_calibration.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "mapmaking/calibration_mode.h"
@@ -47,6 +49,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -464,6 +467,33 @@ TEST_F(CalibrationPanelReach, CheckingACalibrationWorksFromTheProgramFolder)
     ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(core::GetProgramFolder()));
     mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
+// The set-up window of the map's projection shows its stored numbers in fixed forms: the
+// scale factor with 9 decimals, the false easting and northing with 2.
+TEST_F(CalibrationPanelReach, ProjectionSetupShowsTheStoredParametersInFixedForms)
+{
+    CalibratePlainImage(dialogs, dataDir.path(), "tm", Qt::green);
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+    data::Calibration().MapProjectionName = "Transverse Mercator";
+    geodesy::MapProjectionParams& stored = geodesy::MapProjection();
+    stored.ProjScaleFactor = 0.9996;
+    stored.ProjFalseEasting = 500000;
+    stored.ProjFalseNorthing = -5464543.126;
+    form->Item("CheckCalibration1")->trigger();
+    mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
+    ASSERT_NE(panel, nullptr);
+    std::map<std::string, QString> shown;
+    OnNext<mapmaking::TfmProjectionSetup>([&shown](mapmaking::TfmProjectionSetup& setup) {
+        for (const char* name : {"k", "easting1", "northing1"})
+            if (auto* edit = setup.findChild<QLineEdit*>(name)) shown[name] = edit->text();
+        setup.close();
+    });
+    panel->bProjOptions->click();
+    EXPECT_EQ(shown["k"], "0.999600000");
+    EXPECT_EQ(shown["easting1"], "500000.00");
+    EXPECT_EQ(shown["northing1"], "-5464543.13");
+    panel->bCalibrateCancel->click();
 }
 
 // The strip leaves with Save and with Cancel: the map area takes the width it gave up at

@@ -205,6 +205,30 @@ TEST_F(ConfigFormTest, FileMenuOpensTheWindowAndItsChoicesSurviveARestart)
     EXPECT_EQ(core::TheSettings().SpeedUnit, "Knots");
 }
 
+// The region list sorts the four quarters first by a leading blank that the stored default
+// and the settings file's values lack: a first start shows the default chosen, and a quarter
+// saved shows again after a restart.
+TEST_F(ConfigFormTest, MapRegionShowsTheStoredRegion)
+{
+    const auto shownRegion = [this](const QString& pick) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* config = qobject_cast<TfmConfig*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(config);
+            shown = config->ui->cbMapRegion->currentText();
+            if (!pick.isEmpty()) Pick(config->ui->cbMapRegion, pick);
+            config->ui->bSave->click();
+        });
+        EXPECT_TRUE(core::RunCommand("Configuration1Click"));
+        return shown;
+    };
+    EXPECT_EQ(shownRegion(" South & East (SE)"), " North & West (NW)");
+    EXPECT_EQ(core::ReadIniString("Maps", "Map Region", ""), "South & East (SE)");
+    Restart();
+    EXPECT_EQ(core::TheSettings().RegionHemisphereNS, "S");
+    EXPECT_EQ(shownRegion({}), " South & East (SE)");
+}
+
 // Saved port settings and a saved make take effect in the running main window: the link
 // open on the old port is closed, and the new make's menu replaces the old one's.
 TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)

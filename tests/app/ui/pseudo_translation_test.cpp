@@ -1,5 +1,7 @@
 // The program under a language that changes every text (testsupport::PseudoLanguage): each
-// choice box still does its job, and no text a window shows is left in English.
+// choice box still does its job, every choice of every window keeps what the same choice
+// keeps in English, and no text a window shows is left in English.
+#include "app/settings_keys.h"
 #include "app/ui/tool_bars.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
@@ -19,12 +21,17 @@
 #include "elevation/ui/track_graph_window.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_symbols.h"
+#include "mapmaking/calibration_mode.h"
 #include "mapmaking/import_defaults.h"
+#include "mapmaking/ui/calibration_panel.h"
+#include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_defaults_window.h"
+#include "mapmaking/ui/projection_windows.h"
 #include "navigation/ui/compass_rose.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "navigation/ui/vehicle_window.h"
+#include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/form_walk.h"
 #include "tests/support/program_fixture.h"
@@ -36,6 +43,7 @@
 #include "windows/ui/name_search_window.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/project_waypoint_window.h"
+#include "windows/ui/text_file_option_windows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -47,24 +55,31 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Names outside the program's tables: the program's own, the fields of the place-name
-// files, the receivers' symbol sets and the receiver the demo start is set up for.
-const char* const kOtherNames[] = {"Trovimapper", "NAME", "FULL_CODE", "Garmin eTrex", "Garmin eMap",
+// Names outside the program's tables: the program's own, a text file format's, the fields of
+// the place-name files, the receivers' symbol sets and the receiver the demo start is set up
+// for.
+const char* const kOtherNames[] = {"Trovimapper", "Waypoint+", "NAME", "FULL_CODE", "Garmin eTrex", "Garmin eMap",
                                    "Garmin Symbols", "Garmin Street Pilot", "Garmin III+", "Garmin 12Map",
                                    "Magellan"};
 
@@ -122,6 +137,22 @@ void PickWithKeys(QComboBox& box, int index)
     QKeyEvent press(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(&box, &press);
     ASSERT_EQ(box.currentIndex(), index);
+}
+
+// Picks the item as the user does with the arrow keys; in a box that takes no arrow keys, as
+// a click in its list does.
+void PickItem(QComboBox& box, int index)
+{
+    {
+        const QSignalBlocker quiet(&box);
+        box.setCurrentIndex(index > 0 ? index - 1 : std::min(1, box.count() - 1));
+    }
+    QKeyEvent press(QEvent::KeyPress, index > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+    if (box.currentIndex() == index) return;
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+    emit box.textActivated(box.itemText(index));
 }
 
 void RunCommandOrFail(const char* command)
@@ -344,6 +375,31 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
              app::BuildUserToolbar(*form);
              EXPECT_EQ(form->toolBarArea(form->toolbar1Bar), Qt::RightToolBarArea);
          }},
+        {"Transverse Mercator set-up: a standard grid picked in the language fills its numbers", {},
+         [] {
+             mapmaking::TfmProjectionSetup setup("Trans");
+             ASSERT_TRUE(setup.cSelectGrid);
+             PickWithKeys(*setup.cSelectGrid, 5);  // "German Grid Zone 3"
+             EXPECT_EQ(mapmaking::CalibrationMode().CalPanel.Params.FalseEasting, "3500000.00");
+         }},
+        {"Calibration panel: the projection picked in the language is kept by its name", {},
+         [this] {
+             form->Item("CheckCalibration1")->trigger();
+             mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
+             ASSERT_TRUE(panel);
+             PickWithKeys(*panel->xcbMapProjection, 2);  // "Transverse Mercator"
+             EXPECT_EQ(mapmaking::CalibrationMode().CalPanel.Projection, "Transverse Mercator");
+             panel->bCalibrateCancel->click();
+         }},
+        {"Text export: the Waypoint+ format, a format's name, keeps the datum at WGS 84", {},
+         [] {
+             windows::TfmExportWp options;
+             const int plus = options.cbFormat->findText("Waypoint+");
+             ASSERT_GE(plus, 0);
+             PickWithKeys(*options.cbFormat, plus);
+             EXPECT_EQ(options.ImportDatumCombo->currentText(), "WGS 84");
+             EXPECT_FALSE(options.ImportDatumCombo->isEnabled());
+         }},
         {"Set Active Route: Set with no route loaded does nothing", [] { data::ClearRouteTable(0); },
          [this] {
              auto* routes = dynamic_cast<navigation::TfmSetActiveRoute*>(core::GetForm("fmSetActiveRoute"));
@@ -364,6 +420,215 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
         }
         testsupport::CloseAllBut(form);
     }
+}
+
+
+// ---- every choice of every window, in English and in the language
+
+// A text of the language back in English: each translated part without its brackets and
+// accents (a part cut short by a field's length included).
+std::string FromPseudo(const std::string& text)
+{
+    static const QRegularExpression translated(QStringLiteral("\\[([^\\]]*)(\\]|$)"));
+    static const QString plain = QStringLiteral("aeiouAEIOU");
+    static const QString accented = QStringLiteral("àéìòüÀÉÌÒÜ");
+    QString shown = platform::ToQString(text);
+    shown.replace(translated, QStringLiteral("\\1"));
+    for (QChar& c : shown)
+        if (const auto at = accented.indexOf(c); at >= 0) c = plain[at];
+    return platform::FromQString(shown);
+}
+
+// The lines of a settings text, each key under its section; a window's place is left out
+// (a window centres itself by its size, which its texts set).
+void AddSettingLines(const std::string& text, const std::string& source, std::set<std::string>& lines)
+{
+    static const QRegularExpression place(QStringLiteral("^(Left|Top|Width|Height)="));
+    std::string section, line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line.front() == '[')
+            section = line;
+        else if (!platform::ToQString(line).contains(place))
+            lines.insert(source + section + " " + line);
+    }
+}
+
+// What the program keeps, one line each, in English: the settings file, the settings the configuration
+// holds, the tracks' records and the grid set-ups (the map's grids and the user grid).
+std::set<std::string> StoredState()
+{
+    std::set<std::string> lines;
+    std::ifstream file(core::SettingsFilePath(), std::ios::binary);
+    AddSettingLines({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, "file ", lines);
+    app::ConfigBoxes boxes;
+    platform::ProfileDocument held;
+    for (const app::SettingKey& key : app::ConfigurationKeys(boxes)) app::WriteKey(held, key);
+    AddSettingLines(held.Text(), "held ", lines);
+    for (int t = 1; t <= data::TrackCount; ++t) {
+        const data::TTrackSlot& s = data::TrackTable[std::size_t(t)];
+        lines.insert("track " + std::to_string(t) + ": " + s.TrackName + " style " + std::to_string(s.TrackStyle) +
+                     " colour " + std::to_string(s.TrackColor) + " width " + std::to_string(s.TrackWidth) + " fill " +
+                     std::to_string(s.FillColor) + "/" + std::to_string(s.FillStyle) + " shown " +
+                     std::to_string(s.TrackShown));
+    }
+    const core::TLatLonGridSettings& l = core::TheMapSession().LatLonGridSettings;
+    const core::TOtherGridSettings& o = core::TheMapSession().OtherGridSettings;
+    const auto number = [](double v) { return core::FormatGeneral(v, 15, 4); };
+    lines.insert("lat/lon grid " + l.LineIntervalText + " " + number(l.LineInterval) + " labels " +
+                 l.LabelIntervalText + " " + number(l.LabelInterval));
+    const core::MapSession& m = core::TheMapSession();
+    lines.insert("user grid " + number(m.UserGridLat0) + " " + number(m.UserGridLon0) + " " + number(m.UserGridK0) +
+                 " " + number(m.UserGridX0) + " " + number(m.UserGridY0));
+    lines.insert("other grid " + o.LineIntervalText + " " + number(o.LineInterval) + " labels " + o.LabelIntervalText +
+                 " " + number(o.LabelInterval));
+    std::set<std::string> english;  // the texts of the language back in English
+    for (const std::string& line : lines) english.insert(FromPseudo(line));
+    return english;
+}
+
+// Whether the control can be reached by the user: it and the widgets around it are shown,
+// but for the pages of a stack (a tab's pages) that are not in front.
+bool Reachable(const QWidget* control, const QWidget* window)
+{
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget())) return false;
+    return control->isEnabled();
+}
+
+// One choice made: where, and what it changed of what the program keeps.
+struct Choice {
+    std::string item;  // the item's text (back in English)
+    std::set<std::string> added, removed;
+};
+
+class ChoicesUnderALanguage : public testsupport::DemoMapTest {
+protected:
+    void TearDown() override
+    {
+        DemoMapTest::TearDown();
+        language_.reset();
+        core::FreeFileDialogs();
+    }
+
+    // A track shown in the track windows (their boxes work on a loaded track).
+    static void GiveTrackOnePoints()
+    {
+        data::ClearTrack(1, false);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(data::AddTrackPoint(1, i == 0, 45000 + i / 24.0, 100, -29.5 + i / 10.0, 45.3), nullptr);
+            ++data::TrackTable[1].PointCount;
+        }
+    }
+
+    // Makes every choice of every window the program makes by name and notes what each
+    // changed under "form.control#item": the window shown, each item of a box picked in turn
+    // as the user picks it, then the window closed with the last one (what a window keeps
+    // when it closes); each radio button clicked in the window shown anew and closed. The
+    // items chosen are those a language changes; the run in the language takes those it
+    // shows translated.
+    std::map<std::string, Choice> MakeEveryChoice(bool inLanguage)
+    {
+        GiveTrackOnePoints();
+        const std::vector<QString> names = ProgramNames();
+        const auto chosen = [&names, inLanguage](const QString& item) {
+            if (inLanguage) return item.contains('[');
+            return testsupport::PseudoTranslated(item) != item && std::find(names.begin(), names.end(), item) == names.end();
+        };
+        // A window that a choice opens modally is sent away: the choice is what is compared.
+        QTimer dismiss;
+        QObject::connect(&dismiss, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        dismiss.start(20);
+        std::map<std::string, Choice> choices;
+        std::set<std::string> state = StoredState();
+        // What changed since the last note.
+        const auto note = [&](const std::string& where) {
+            const std::set<std::string> now = StoredState();
+            Choice& c = choices[where];
+            std::set_difference(now.begin(), now.end(), state.begin(), state.end(), std::inserter(c.added, c.added.end()));
+            std::set_difference(state.begin(), state.end(), now.begin(), now.end(),
+                                std::inserter(c.removed, c.removed.end()));
+            state = now;
+        };
+        const auto show = [](const std::string& name) {
+            QWidget* window = core::GetForm(name);
+            if (window) window->show();
+            QCoreApplication::processEvents();
+            return window;
+        };
+        for (const std::string& name : core::BuiltFormNames()) {
+            QWidget* window = core::GetForm(name);
+            if (!window || !window->isWindow()) continue;
+            window = show(name);
+            std::vector<QString> boxes, radios;
+            for (const QComboBox* c : window->findChildren<QComboBox*>())
+                if (!c->objectName().isEmpty() && Reachable(c, window)) boxes.push_back(c->objectName());
+            for (const QRadioButton* r : window->findChildren<QRadioButton*>())
+                if (!r->objectName().isEmpty() && Reachable(r, window)) radios.push_back(r->objectName());
+            state = StoredState();
+            for (const QString& box : boxes) {
+                std::string last;
+                for (int i = 0;; ++i) {
+                    auto* c = window->findChild<QComboBox*>(box);
+                    if (!c || i >= c->count()) break;
+                    if (!chosen(c->itemText(i))) continue;
+                    last = name + "." + box.toStdString() + "#" + std::to_string(i) + " " +
+                           FromPseudo(platform::FromQString(c->itemText(i)));
+                    PickItem(*c, i);
+                    note(last);
+                }
+                if (last.empty()) continue;
+                testsupport::CloseAllBut(form);
+                note(last + " closed");
+                window = show(name);
+                state = StoredState();
+            }
+            for (const QString& radio : radios) {
+                auto* r = window->findChild<QRadioButton*>(radio);
+                if (!r || r->isChecked()) continue;
+                r->click();
+                testsupport::CloseAllBut(form);
+                note(name + "." + radio.toStdString());
+                window = show(name);
+                state = StoredState();
+            }
+            testsupport::CloseAllBut(form);
+        }
+        return choices;
+    }
+
+    std::optional<testsupport::PseudoLanguage> language_;
+};
+TEST_F(ChoicesUnderALanguage, EveryChoiceKeepsWhatItKeepsInEnglish)
+{
+    const std::string settingsAtStart = [] {
+        std::ifstream file(core::SettingsFilePath(), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }();
+    const std::map<std::string, Choice> english = MakeEveryChoice(false);
+    // The program again from the same start, under the language.
+    Restart([this, &settingsAtStart] {
+        std::ofstream(core::SettingsFilePath(), std::ios::binary | std::ios::trunc) << settingsAtStart;
+        language_.emplace();
+        core::FreeFileDialogs();
+    });
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
+    const std::map<std::string, Choice> translated = MakeEveryChoice(true);
+    int compared = 0;
+    for (const auto& [where, choice] : translated) {
+        const auto same = english.find(where);
+        if (same == english.end()) continue;  // an item left in English or a window that differs
+        ++compared;
+        EXPECT_EQ(choice.added, same->second.added) << where;
+        EXPECT_EQ(choice.removed, same->second.removed) << where;
+    }
+    EXPECT_GT(compared, 1000);  // the walk reached the windows
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(ImportWindows, ProjectionSetupWindowsEditTheDefaults)
         EXPECT_EQ(w.cDrgProjection->currentIndex(), TmUserGrid);
         EXPECT_TRUE(w.bProjectionSetup->isEnabled());
         OnSetupWindow(shown, [](TfmProjectionSetup& tm) {
-            EXPECT_EQ(Text(tm.findChild<QLineEdit*>("k")), "0.9996");  // the default's
+            EXPECT_EQ(Text(tm.findChild<QLineEdit*>("k")), "0.999600000");  // the default, as a stored value shows
             Type(tm, "LatDeg1", "49");
             Type(tm, "LatMin1", "30");
             Type(tm, "LongDeg1", "2");

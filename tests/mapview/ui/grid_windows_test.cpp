@@ -2,11 +2,13 @@
 // defaults for a map without a grid, red Save captions, a failed save reported.
 #include "mapview/ui/grid_config_window.h"
 
+#include "core/keyword_translation.h"
 #include "core/settings_store.h"
 #include "core/ui/color_combo.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/pseudo_translation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -98,6 +100,34 @@ TEST_F(GridWindows, SettingsStartFromTheDefaultsAndMarkChangesUnsaved)
     window.cFormat->button(2)->click();
     EXPECT_FALSE(core::TheMapSession().OtherGridSettings.LabelNoMetres);
     EXPECT_TRUE(core::TheMapSession().OtherGridSettings.LabelLast3Digits);
+}
+
+// Under a language: grid texts set before the language was chosen and defaults an earlier
+// run kept in English show as the language's items, and each item picked gives its interval.
+TEST_F(GridWindows, UnderALanguageTheListsShowAndReadTheLanguagesItems)
+{
+    const testsupport::PseudoLanguage language;
+    const auto shown = [](const char* english) { return testsupport::PseudoTranslated(english); };
+    core::MapSession& session = core::TheMapSession();
+    session.LatLonGridSettings.LineIntervalText = session.OtherGridSettings.LineIntervalText = "No Grid";
+    session.LatLonGridSettings.LabelIntervalText = session.OtherGridSettings.LabelIntervalText = "No Labels";
+    core::WriteIniString("Map Grid Defaults", "LL Grid Spacing", "10 Min");
+    core::WriteIniBool("Map Grid Defaults", "LL Auto Scale", false);
+    core::WriteIniBool("Map Grid Defaults", "GR Auto Scale", false);
+    TfmGridConfig window;
+    EXPECT_EQ(window.cLLGridSpacing->currentText(), shown("10 Min"));
+    EXPECT_DOUBLE_EQ(session.LatLonGridSettings.LineInterval, 10.0 / 60);
+    EXPECT_EQ(window.cLLlabelSpacing->currentText(), shown("No Labels"));
+    EXPECT_EQ(window.cGRgridSpacing->currentText(), shown("No Grid"));
+    EXPECT_EQ(window.cGRlabelSpacing->currentText(), shown("No Labels"));
+
+    window.cGRgridSpacing->setCurrentIndex(window.cGRgridSpacing->findText(shown("2 Km")));
+    EXPECT_DOUBLE_EQ(session.OtherGridSettings.LineInterval, 2000);
+    window.cLLlabelSpacing->setCurrentIndex(window.cLLlabelSpacing->findText(shown("30 Sec")));
+    EXPECT_DOUBLE_EQ(session.LatLonGridSettings.LabelInterval, 30.0 / 3600);
+    window.cLLGridSpacing->setCurrentIndex(0);
+    EXPECT_EQ(session.LatLonGridSettings.LineInterval, 0);
+    EXPECT_EQ(core::TranslateGridIntervalToCanonical(session.LatLonGridSettings.LineIntervalText), "No Grid");
 }
 
 TEST_F(GridWindows, FailedSaveIsReportedAndStaysUnsaved)
