@@ -413,7 +413,16 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     const auto afterPlaces = places.find(after);
     // `after` has not come at the place read now yet.
     const bool afterOnce = afterPlaces == places.end() || afterPlaces->second.size() < placesOfBefore.size();
+    // Between two copies of one sentence (a record sent twice in a row, or two records of
+    // one sentence), only a place of it that a line of the receiver's own follows, or
+    // damage that may hide one, is the place read now: from another, the sentences up to
+    // its next copy are the rest of the cycle. Remains of such a line stand where it
+    // stood, in the passes that held the record too.
+    auto samePlace = [&](std::size_t p) {
+        return before != after || (p + 1 < items.size() && (Optional(items[p + 1]) || items[p + 1].damaged));
+    };
     for (std::size_t p : placesOfBefore) {
+        if (!samePlace(p)) continue;
         bool sound = false;
         for (std::size_t q = p + 1; q < items.size(); ++q) {
             // Lines of the receiver's own, or in its form and first seen, stand beside records.
@@ -443,15 +452,21 @@ public:
     explicit Rounds(bool wholeAgain = false) : wholeAgain_(wholeAgain) {}
     // placesBefore: where the line stood before `at`, in order; passes begin at those from
     // `after` on. A pass holds its first sentence only where it begins and ends (a copy sent
-    // twice stands beside one of them): one that holds it elsewhere spans more than a cycle.
-    void Add(const std::vector<std::size_t>& placesBefore, std::size_t at, std::size_t after = 0)
+    // twice stands beside one of them, perhaps with lines of the receiver's own between):
+    // one that holds it elsewhere spans more than a cycle.
+    void Add(const std::vector<OutputItem>& items, const std::vector<std::size_t>& placesBefore, std::size_t at,
+             std::size_t after = 0)
     {
+        auto beside = [&](std::size_t a, std::size_t b) {
+            while (a + 1 < b && Optional(items[a + 1])) ++a;
+            return a + 1 == b;
+        };
         for (std::size_t i = 0; i < placesBefore.size(); ++i) {
             if (placesBefore[i] < after) continue;
             std::size_t begins = i, ends = placesBefore.size();
-            while (begins + 1 < placesBefore.size() && placesBefore[begins + 1] == placesBefore[begins] + 1) ++begins;
+            while (begins + 1 < placesBefore.size() && beside(placesBefore[begins], placesBefore[begins + 1])) ++begins;
             std::size_t last = at;
-            while (ends > i + 1 && placesBefore[ends - 1] + 1 == last) last = placesBefore[--ends];
+            while (ends > i + 1 && beside(placesBefore[ends - 1], last)) last = placesBefore[--ends];
             if (begins + 1 >= ends) pending_.emplace_back(placesBefore[i], at);
         }
     }
@@ -519,7 +534,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         doubtful.clear();
         std::vector<std::size_t> before;
         for (std::size_t at : places[line]) {
-            anchored.Add(before, at);
+            anchored.Add(items, before, at);
             before.push_back(at);
         }
     };
@@ -566,10 +581,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // place that comes round without it shows it gone; once it comes again, those passes
         // hold it.
         if (line == anchor) {
-            anchored.Add(at, items.size() - 1);
+            anchored.Add(items, at, items.size() - 1);
             any.Clear();
         } else if (!anchor.empty() && !first) {
-            any.Add(at, items.size() - 1, places[anchor].back() + 1);
+            any.Add(items, at, items.size() - 1, places[anchor].back() + 1);
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include <termios.h>
 
@@ -1017,6 +1018,58 @@ TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
             }
             EXPECT_LE(read[1], read[0] + static_cast<std::ptrdiff_t>(waypoints.size()));
         }
+}
+
+// A receiver that sends a record twice in a row (two waypoints of one sentence, or every
+// sentence twice), with a line of its own between the copies, on a clean line: read from
+// every sentence, with and without checksums, it stores what the same receiver without
+// the own line stores, names nothing, and costs at most two passes more. Between two
+// copies the own line has the same sentence on both sides, and the rest of the cycle
+// stands between those two sentences too.
+TEST_F(MlrCommandsTest, ARecordSentTwiceWithAnOwnLineBetweenReadsClean)
+{
+    const std::vector<std::string> w = NoisyLineWaypoints();
+    struct Row {
+        const char* what;
+        std::vector<std::string> list;
+        std::vector<std::size_t> ownBefore;  // the own line goes before these sentences of a pass
+        std::vector<std::string> routes = {};
+    } rows[] = {
+        {"two waypoints of one sentence", {w[0], w[0]}, {1}},
+        {"two of one sentence, then another", {w[0], w[0], w[1]}, {1}},
+        {"two of one sentence between others", {w[0], w[1], w[1], w[2]}, {2}},
+        {"six waypoints, one of them twice", {w[0], w[1], w[2], w[2], w[3], w[4], w[5]}, {3}},
+        {"every sentence twice, two waypoints", {w[0], w[0], w[1], w[1]}, {1, 3}},
+        {"every sentence twice, six waypoints", {w[0], w[0], w[1], w[1], w[2], w[2], w[3], w[3], w[4], w[4], w[5], w[5]},
+         {1, 3, 5, 7, 9, 11}},
+    };
+    for (const Row& row : rows)
+        for (const bool checksums : {true, false})
+            for (std::size_t start = 0; start < row.list.size(); ++start) {
+                int passes[2] = {};
+                std::vector<std::string> stored[2];
+                for (const bool own : {false, true}) {
+                    SCOPED_TRACE(std::string(row.what) + (checksums ? ", with" : ", without") + " checksums, read from " +
+                                 std::to_string(start) + (own ? ", own line between" : ""));
+                    StartCase(row.list, {});
+                    receiver.withoutChecksums = !checksums;
+                    receiver.startAt = start;
+                    if (own)
+                        for (std::size_t at : row.ownBefore) receiver.ownLinesBefore[at] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                    textCycle = [&] {
+                        ++passes[own];
+                        return receiver.TextCycle(output);
+                    };
+                    giveUpAt = clock.ticks + 30 * 60 * 1000;
+                    gps::MlrGetWaypoints();
+                    stored[own] = StoredNames();
+                    EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                    EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+                }
+                EXPECT_EQ(stored[1], stored[0]);
+                EXPECT_EQ(stored[0].size(), std::set<std::string>(row.list.begin(), row.list.end()).size());
+                EXPECT_LE(passes[1], passes[0] + 2);
+            }
 }
 
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
