@@ -443,6 +443,37 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     return false;
 }
 
+// Whether a record read whole at `at` and missing from the pass may hide behind lines of
+// the receiver's own: the pass holds more of them, or damage, just before the sentence
+// that followed the record than its reading did. A dropout from such a line into the
+// record leaves remains in the line's form; a record deleted from the list leaves nothing.
+bool HiddenByOwnLines(const std::vector<OutputItem>& items, Pass pass, std::size_t at)
+{
+    auto unsure = [&](std::size_t i) { return Optional(items[i]) || items[i].damaged; };
+    auto sound = [&](std::size_t i) { return !unsure(i); };
+    // The sentences around the record as it was read, with the own lines between.
+    std::size_t next = at + 1, previous = at;
+    while (next < items.size() && Optional(items[next])) ++next;
+    while (previous > 0 && Optional(items[previous - 1])) --previous;
+    // Where the pass holds one of them, what stands between it and the other: more lines
+    // of the receiver's own or damage than the reading held, and no record.
+    for (std::size_t k = pass.first; k < pass.second; ++k) {
+        if (!sound(k)) continue;
+        if (next < items.size() && sound(next) && items[k].line == items[next].line) {
+            // The pass begins sound: what stands before its first sentence stands at its end.
+            std::size_t before = 0;
+            for (std::size_t i = k == pass.first ? pass.second : k; i > pass.first && unsure(i - 1); --i) ++before;
+            if (before > next - at - 1) return true;
+        }
+        if (previous > 0 && sound(previous - 1) && items[k].line == items[previous - 1].line) {
+            std::size_t after = 0;
+            for (std::size_t i = k + 1; i < pass.second && unsure(i); ++i) ++after;
+            if (after > at - previous) return true;
+        }
+    }
+    return false;
+}
+
 // Pairs of places of one line, (start, end), that may be a pass: each new place may end a
 // pass from every earlier one, since a sentence sent twice, or an output that changed
 // after it, proves the earlier ones wrong. Answers the passes that came round, in order.
@@ -516,6 +547,16 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     // that came round sound but for own lines not yet borne out, in order.
     std::optional<Pass> first, next;
     std::vector<Pass> doubtful;
+    // The first places of anchors found gone. One that a line of the receiver's own may
+    // hide in the pass stored is kept as its first whole reading: own-line remains where
+    // it stood in every pass after it would show it gone.
+    std::vector<std::size_t> gone;
+    auto keepHidden = [&](Pass pass) {
+        for (std::size_t at : gone)
+            if (std::find(out.lines.begin(), out.lines.end(), items[at].line) == out.lines.end() &&
+                HiddenByOwnLines(items, pass, at))
+                out.lines.push_back(items[at].line);
+    };
     auto damaged = [&](Pass pass) {
         return std::any_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
                            items.begin() + static_cast<std::ptrdiff_t>(pass.second),
@@ -549,6 +590,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         first.reset();
         next.reset();
         doubtful.clear();
+        gone.clear();
     };
     bool uncheckedRead = false, restarted = false;
     std::string line;
@@ -589,6 +631,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
         if (const std::vector<Pass> without = any.CameRound(items); !without.empty() && !first) {
+            gone.push_back(places[anchor].front());
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
@@ -603,6 +646,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         for (const Pass& pass : doubtful)
             if (borneOut(pass)) {
                 TakeSound(items, pass.first, pass.second, out.lines);
+                keepHidden(pass);
                 return OutputRead::Whole;
             }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
@@ -615,6 +659,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             const std::size_t passes = kPassesToConfirm + (doubtful.empty() ? 0 : 1);
             if (items.size() - first->second >= passes * std::max(first->second - first->first, latest)) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
+                keepHidden(*first);
                 return OutputRead::Whole;
             }
         }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -1070,6 +1071,78 @@ TEST_F(MlrCommandsTest, ARecordSentTwiceWithAnOwnLineBetweenReadsClean)
                 EXPECT_EQ(stored[0].size(), std::set<std::string>(row.list.begin(), row.list.end()).size());
                 EXPECT_LE(passes[1], passes[0] + 2);
             }
+}
+
+// The line opens at a record R of two or of six waypoints, so that the first pass holds R
+// whole; from then on the receiver's own "$PGRME" before R runs into R's remains (byte for
+// byte the same dropout, ending at every place of R's line) in the passes marked "X", and
+// R comes whole after it in those marked "." ("c": the own line cut short, R whole; "r":
+// the own line whole, R cut short), with and without checksums. R is never lost in
+// silence: the download stores every waypoint, names R's place, or, where damage stands
+// at R's place in every pass and no pass from R comes round, says the line stayed too
+// noisy and stores nothing. Where the remains read as a line of the receiver's own, R's
+// first whole reading is kept. (Remains that end in a checksum holding by chance leave no
+// mark at all, and are left out.) Prints how many cut places store every waypoint.
+TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
+{
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    const std::vector<std::string> six = NoisyLineWaypoints();
+    struct Row {
+        const char* sightings;  // of the own line, from the pass after the first
+        char onward;            // after them
+    } rows[] = {{"X", 'X'}, {"XXX", '.'}, {"XXXX", '.'}, {"XX.X", 'X'}, {"XXcX", 'X'}, {"XXrX", '.'}, {"X.X", 'X'}};
+    for (const std::size_t n : {std::size_t{2}, std::size_t{6}})
+        for (const std::size_t r : {std::size_t{0}, n / 2, n - 1})
+            for (const bool checksums : {true, false})
+                for (const Row& row : rows) {
+                    if (r == n / 2 && r == n - 1) continue;
+                    const std::vector<std::string> waypoints(six.begin(), six.begin() + static_cast<std::ptrdiff_t>(n));
+                    auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+                    const std::string whole = line(waypoints[r]);
+                    int places = 0, stored = 0, named = 0;
+                    for (std::size_t cut = 1; cut + 2 <= whole.size(); ++cut) {
+                        SCOPED_TRACE(std::to_string(n) + " waypoints, the line opened at W0" + std::to_string(r) +
+                                     (checksums ? ", with" : ", without") + " checksums, sightings " + row.sightings +
+                                     " then " + row.onward + ", cut at " + std::to_string(cut));
+                        const std::string remains = own.substr(0, 20) + whole.substr(cut);
+                        const std::size_t star = remains.find('*');
+                        if (star != std::string::npos && star + 5 == remains.size() &&
+                            remains.substr(star + 1, 2) == sim::NmeaLine(remains.substr(1, star - 1)).substr(star + 1, 2))
+                            continue;
+                        StartCase(waypoints, {});
+                        int pass = 0;
+                        textCycle = [&] {
+                            const std::size_t p = static_cast<std::size_t>(pass++);
+                            const std::size_t sightings = std::string_view(row.sightings).size();
+                            const char k = p == 0 ? '-' : p <= sightings ? row.sightings[p - 1] : row.onward;
+                            std::string out;
+                            for (std::size_t i = p == 0 ? r : 0; i < waypoints.size(); ++i) {
+                                if (i != r || k == '-') out += line(waypoints[i]);
+                                else if (k == 'X') out += remains;
+                                else if (k == 'c') out += own.substr(0, 15) + "\r\n" + whole;
+                                else if (k == 'r') out += own + whole.substr(0, 15) + "\r\n";
+                                else out += own + whole;
+                            }
+                            return out;
+                        };
+                        giveUpAt = clock.ticks + 30 * 60 * 1000;
+                        gps::MlrGetWaypoints();
+                        const std::vector<std::string> messages = dialogs.Texts();
+                        const bool all = StoredNames().size() == n && hooks.status[0] == "Waypoints Received" && messages.empty();
+                        const bool namedR = hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)" &&
+                                            messages.size() == 1 &&
+                                            messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
+                        const bool tooNoisy = StoredNames().empty() && messages.size() == 1 &&
+                                              messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output");
+                        ++places;
+                        stored += all ? 1 : 0;
+                        named += namedR ? 1 : 0;
+                        EXPECT_TRUE(all || namedR || tooNoisy) << hooks.status[0] << " | " << StoredNames().size() << " stored";
+                    }
+                    std::printf("%zu waypoints from W0%zu %s checksums, %s then %c: %d of %d cut places store every "
+                                "waypoint, %d name R\n",
+                                n, r, checksums ? "with" : "without", row.sightings, row.onward, stored, places, named);
+                }
 }
 
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
