@@ -13,6 +13,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "gps/magellan_commands.h"
+#include "gps/magellan_link.h"
 #include "gps/mlr_link.h"
 #include "gps/received_refresh.h"
 #include "gps/received_routes.h"
@@ -443,34 +444,50 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     return false;
 }
 
-// Whether a record read whole at `at` and missing from the pass may hide behind lines of
-// the receiver's own: the pass holds more of them, or damage, just before the sentence
-// that followed the record than its reading did. A dropout from such a line into the
-// record leaves remains in the line's form; a record deleted from the list leaves nothing.
-bool HiddenByOwnLines(const std::vector<OutputItem>& items, Pass pass, std::size_t at)
+// Where a record read whole at `at` and missing from the pass may hide behind lines of the
+// receiver's own: the pass holds more of them, or damage, between the sentences around
+// the record than its reading did, and no record. Answers the first of them, or nothing.
+// A dropout from such a line into the record leaves remains in the line's form; a record
+// deleted from the list leaves nothing, or the receiver's own line that stood before it.
+std::optional<std::size_t> HidingPlace(const std::vector<OutputItem>& items, Pass pass, std::size_t at)
 {
     auto unsure = [&](std::size_t i) { return Optional(items[i]) || items[i].damaged; };
-    auto sound = [&](std::size_t i) { return !unsure(i); };
-    // The sentences around the record as it was read, with the own lines between.
     std::size_t next = at + 1, previous = at;
     while (next < items.size() && Optional(items[next])) ++next;
     while (previous > 0 && Optional(items[previous - 1])) --previous;
-    // Where the pass holds one of them, what stands between it and the other: more lines
-    // of the receiver's own or damage than the reading held, and no record.
     for (std::size_t k = pass.first; k < pass.second; ++k) {
-        if (!sound(k)) continue;
-        if (next < items.size() && sound(next) && items[k].line == items[next].line) {
+        if (unsure(k)) continue;
+        if (next < items.size() && !unsure(next) && items[k].line == items[next].line) {
             // The pass begins sound: what stands before its first sentence stands at its end.
-            std::size_t before = 0;
-            for (std::size_t i = k == pass.first ? pass.second : k; i > pass.first && unsure(i - 1); --i) ++before;
-            if (before > next - at - 1) return true;
+            std::size_t from = k == pass.first ? pass.second : k;
+            while (from > pass.first && unsure(from - 1)) --from;
+            if ((k == pass.first ? pass.second : k) - from > next - at - 1) return from;
         }
-        if (previous > 0 && sound(previous - 1) && items[k].line == items[previous - 1].line) {
-            std::size_t after = 0;
-            for (std::size_t i = k + 1; i < pass.second && unsure(i); ++i) ++after;
-            if (after > at - previous) return true;
+        if (previous > 0 && !unsure(previous - 1) && items[k].line == items[previous - 1].line) {
+            std::size_t to = k + 1;
+            while (to < pass.second && unsure(to)) ++to;
+            if (to - k - 1 > at - previous) return k + 1;
         }
     }
+    return std::nullopt;
+}
+
+// Whether a line of the receiver's own among the unsure items from `from` on ends as the
+// record's sentence does, in two characters or more (its checksum's too): the remains of a
+// dropout from that line into the record, not a line the receiver sends.
+bool RemainsOf(const std::vector<OutputItem>& items, std::size_t from, const std::string& record)
+{
+    const std::string checked = record + "*" + MagellanChecksumHex(std::string_view(record).substr(1));
+    auto endsAlike = [](std::string_view line, std::string_view sent) {
+        std::size_t n = 0;
+        while (n < line.size() && n < sent.size() && line[line.size() - 1 - n] == sent[sent.size() - 1 - n]) ++n;
+        return n >= 2;
+    };
+    for (std::size_t i = from; i < items.size() && (Optional(items[i]) || items[i].damaged); ++i)
+        for (std::string_view line : LinesOf(items[i].line)) {
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            if (endsAlike(line, record) || endsAlike(line, checked)) return true;
+        }
     return false;
 }
 
@@ -547,15 +564,28 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     // that came round sound but for own lines not yet borne out, in order.
     std::optional<Pass> first, next;
     std::vector<Pass> doubtful;
-    // The first places of anchors found gone. One that a line of the receiver's own may
-    // hide in the pass stored is kept as its first whole reading: own-line remains where
-    // it stood in every pass after it would show it gone.
+    // The first places of anchors found gone: own-line remains where one stood in every
+    // pass after it would show it gone. One that lines of the receiver's own may hide in
+    // the pass stored is kept as its first whole reading where they end as its sentence
+    // does, and else named lost: it may as well have been deleted.
     std::vector<std::size_t> gone;
-    auto keepHidden = [&](Pass pass) {
-        for (std::size_t at : gone)
-            if (std::find(out.lines.begin(), out.lines.end(), items[at].line) == out.lines.end() &&
-                HiddenByOwnLines(items, pass, at))
-                out.lines.push_back(items[at].line);
+    auto keepHidden = [&](Pass pass, bool mended) {
+        for (std::size_t at : gone) {
+            const std::string& record = items[at].line;
+            if (std::find(out.lines.begin(), out.lines.end(), record) != out.lines.end()) continue;
+            const std::optional<std::size_t> hiding = HidingPlace(items, pass, at);
+            if (!hiding) continue;
+            // A mended pass was mended, or named lost, where it may hide a record.
+            bool named = false;
+            for (std::size_t i = *hiding; mended && i < pass.second && (Optional(items[i]) || items[i].damaged); ++i)
+                named = named || Unsure(items, places, i);
+            if (RemainsOf(items, *hiding, record)) {
+                out.lines.push_back(record);
+            } else if (!named) {
+                ++out.lost;
+                out.missing += "\r\n1 " + TransferText("after") + " " + core::TrimBlanks(key(items[*hiding - 1].line));
+            }
+        }
     };
     auto damaged = [&](Pass pass) {
         return std::any_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
@@ -646,7 +676,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         for (const Pass& pass : doubtful)
             if (borneOut(pass)) {
                 TakeSound(items, pass.first, pass.second, out.lines);
-                keepHidden(pass);
+                keepHidden(pass, false);
                 return OutputRead::Whole;
             }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
@@ -659,7 +689,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             const std::size_t passes = kPassesToConfirm + (doubtful.empty() ? 0 : 1);
             if (items.size() - first->second >= passes * std::max(first->second - first->first, latest)) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
-                keepHidden(*first);
+                keepHidden(*first, true);
                 return OutputRead::Whole;
             }
         }

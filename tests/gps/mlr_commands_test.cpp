@@ -1137,7 +1137,7 @@ TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
                         ++places;
                         stored += all ? 1 : 0;
                         named += namedR ? 1 : 0;
-                        EXPECT_TRUE(all || namedR || tooNoisy) << hooks.status[0] << " | " << StoredNames().size() << " stored";
+                        EXPECT_TRUE(all || namedR || tooNoisy) << hooks.status[0] << " | " << StoredNames().size() << " stored" << (messages.empty() ? "" : messages[0]);
                     }
                     std::printf("%zu waypoints from W0%zu %s checksums, %s then %c: %d of %d cut places store every "
                                 "waypoint, %d name R\n",
