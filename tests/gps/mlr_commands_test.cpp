@@ -979,10 +979,11 @@ TEST_F(MlrCommandsTest, OwnLinesInSomeCyclesOrOfChangingTextReadClean)
             }
 }
 
-// A line of its own that the receiver sends before many records (its position error every
-// few lines) costs at most one pass more than the same output without it, from wherever
-// the line opens, with and without checksums: the same line at places with other records
-// around it is no record's remains.
+// A line of its own that the receiver sends before every third of twelve records (its
+// position error every few lines) costs at most one pass more than the same output without
+// it, from wherever the line opens, with and without checksums: the same line at places
+// with other records around it is no record's remains. (At two or three places of a
+// shorter list it may cost more: the noise property's bounds give what was measured.)
 TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
 {
     std::vector<std::string> waypoints;
