@@ -237,10 +237,10 @@ OwnLines OwnLinesOf(const sim::MlrNoise& g)
 // again counts only once another bears it out at its place (two passes that held a dropout
 // into a record's remains byte for byte look just the same): a pass more and the reading up
 // to its place once more, for each line in turn where they stand apart. Measured over seeds
-// 0..150,000, the most there: 1.96, 1.22, 1.96, 1.78 and 1.98 per cycle. The rarer shapes
-// (a line at several places, three lines: a few hundred and a few dozen of those seeds)
-// are bounded above what was seen there: lists of six or seven read from other places
-// have cost one line at several places about 1.8 and three lines about 2.3.
+// 0..150,000, the most there: 1.96, 1.22, 1.96, 1.78 and 1.98 per cycle (and over lists
+// of two to seven records with a line at every two or three places, or two or three lines,
+// read from every record: 1.00, 1.71 and 1.71). The rarer shapes, a line at several places
+// and three lines (a few hundred and a few dozen of those seeds), keep room above that.
 constexpr double kOwnLinePasses[] = {0, 2.0, 2.0, 2.0, 2.5, 2.0};
 
 // The passes a download read beyond one pass and the sentences that bear it out, and
