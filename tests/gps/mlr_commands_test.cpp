@@ -1042,7 +1042,8 @@ TEST_F(MlrCommandsTest, ARecordSentTwiceWithAnOwnLineBetweenReadsClean)
         {"two of one sentence between others", {w[0], w[1], w[1], w[2]}, {2}},
         {"six waypoints, one of them twice", {w[0], w[1], w[2], w[2], w[3], w[4], w[5]}, {3}},
         {"every sentence twice, two waypoints", {w[0], w[0], w[1], w[1]}, {1, 3}},
-        {"every sentence twice, six waypoints", {w[0], w[0], w[1], w[1], w[2], w[2], w[3], w[3], w[4], w[4], w[5], w[5]},
+        {"every sentence twice, six waypoints",
+         {w[0], w[0], w[1], w[1], w[2], w[2], w[3], w[3], w[4], w[4], w[5], w[5]},
          {1, 3, 5, 7, 9, 11}},
     };
     for (const Row& row : rows)
@@ -1051,13 +1052,14 @@ TEST_F(MlrCommandsTest, ARecordSentTwiceWithAnOwnLineBetweenReadsClean)
                 int passes[2] = {};
                 std::vector<std::string> stored[2];
                 for (const bool own : {false, true}) {
-                    SCOPED_TRACE(std::string(row.what) + (checksums ? ", with" : ", without") + " checksums, read from " +
-                                 std::to_string(start) + (own ? ", own line between" : ""));
+                    SCOPED_TRACE(std::string(row.what) + (checksums ? ", with" : ", without") +
+                                 " checksums, read from " + std::to_string(start) + (own ? ", own line between" : ""));
                     StartCase(row.list, {});
                     receiver.withoutChecksums = !checksums;
                     receiver.startAt = start;
                     if (own)
-                        for (std::size_t at : row.ownBefore) receiver.ownLinesBefore[at] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                        for (std::size_t at : row.ownBefore)
+                            receiver.ownLinesBefore[at] = "$PGRME,15.0,M,45.0,M,25.0,M";
                     textCycle = [&] {
                         ++passes[own];
                         return receiver.TextCycle(output);
@@ -1098,7 +1100,9 @@ TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
                 for (const Row& row : rows) {
                     if (r == n / 2 && r == n - 1) continue;
                     const std::vector<std::string> waypoints(six.begin(), six.begin() + static_cast<std::ptrdiff_t>(n));
-                    auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+                    auto line = [&](const std::string& body) {
+                        return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n";
+                    };
                     const std::string whole = line(waypoints[r]);
                     int places = 0, stored = 0, named = 0;
                     for (std::size_t cut = 1; cut + 2 <= whole.size(); ++cut) {
@@ -1108,7 +1112,8 @@ TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
                         const std::string remains = own.substr(0, 20) + whole.substr(cut);
                         const std::size_t star = remains.find('*');
                         if (star != std::string::npos && star + 5 == remains.size() &&
-                            remains.substr(star + 1, 2) == sim::NmeaLine(remains.substr(1, star - 1)).substr(star + 1, 2))
+                            remains.substr(star + 1, 2) ==
+                                sim::NmeaLine(remains.substr(1, star - 1)).substr(star + 1, 2))
                             continue;
                         StartCase(waypoints, {});
                         int pass = 0;
@@ -1118,31 +1123,41 @@ TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
                             const char k = p == 0 ? '-' : p <= sightings ? row.sightings[p - 1] : row.onward;
                             std::string out;
                             for (std::size_t i = p == 0 ? r : 0; i < waypoints.size(); ++i) {
-                                if (i != r || k == '-') out += line(waypoints[i]);
-                                else if (k == 'X') out += remains;
-                                else if (k == 'c') out += own.substr(0, 15) + "\r\n" + whole;
-                                else if (k == 'r') out += own + whole.substr(0, 15) + "\r\n";
-                                else out += own + whole;
+                                if (i != r || k == '-')
+                                    out += line(waypoints[i]);
+                                else if (k == 'X')
+                                    out += remains;
+                                else if (k == 'c')
+                                    out += own.substr(0, 15) + "\r\n" + whole;
+                                else if (k == 'r')
+                                    out += own + whole.substr(0, 15) + "\r\n";
+                                else
+                                    out += own + whole;
                             }
                             return out;
                         };
                         giveUpAt = clock.ticks + 30 * 60 * 1000;
                         gps::MlrGetWaypoints();
                         const std::vector<std::string> messages = dialogs.Texts();
-                        const bool all = StoredNames().size() == n && hooks.status[0] == "Waypoints Received" && messages.empty();
-                        const bool namedR = hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)" &&
-                                            messages.size() == 1 &&
-                                            messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
-                        const bool tooNoisy = StoredNames().empty() && messages.size() == 1 &&
-                                              messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output");
+                        const bool all =
+                            StoredNames().size() == n && hooks.status[0] == "Waypoints Received" && messages.empty();
+                        const bool namedR =
+                            hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)" &&
+                            messages.size() == 1 &&
+                            messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
+                        const bool tooNoisy =
+                            StoredNames().empty() && messages.size() == 1 &&
+                            messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output");
                         ++places;
                         stored += all ? 1 : 0;
                         named += namedR ? 1 : 0;
-                        EXPECT_TRUE(all || namedR || tooNoisy) << hooks.status[0] << " | " << StoredNames().size() << " stored" << (messages.empty() ? "" : messages[0]);
+                        EXPECT_TRUE(all || namedR || tooNoisy) << hooks.status[0] << " | " << StoredNames().size()
+                                                               << " stored" << (messages.empty() ? "" : messages[0]);
                     }
-                    std::printf("%zu waypoints from W0%zu %s checksums, %s then %c: %d of %d cut places store every "
-                                "waypoint, %d name R\n",
-                                n, r, checksums ? "with" : "without", row.sightings, row.onward, stored, places, named);
+                    std::printf(
+                        "%zu waypoints from W0%zu %s checksums, %s then %c: %d of %d cut places store every "
+                        "waypoint, %d name R\n",
+                        n, r, checksums ? "with" : "without", row.sightings, row.onward, stored, places, named);
                 }
 }
 

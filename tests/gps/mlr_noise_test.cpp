@@ -208,26 +208,30 @@ std::string Difference(const sim::MlrNoise& g, const Outcome& o)
 // reads more; elsewhere it reads several passes more.
 constexpr int kCleanReadBeyondAPass = 2;
 
-// The list never changed and no pass carried noise.
-bool Clean(const sim::MlrNoise& g)
+// The list never changed.
+bool Steady(const sim::MlrNoise& g)
 {
-    const bool steady = std::all_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
-        return l.Bodies() == g.lists.front().Bodies();
-    });
-    return steady && std::count(g.noisy.begin(), g.noisy.end(), true) == 0;
+    return std::all_of(g.lists.begin(), g.lists.end(),
+                       [&](const sim::MlrNoiseList& l) { return l.Bodies() == g.lists.front().Bodies(); });
 }
+
+// The list never changed and no pass carried noise.
+bool Clean(const sim::MlrNoise& g) { return Steady(g) && std::count(g.noisy.begin(), g.noisy.end(), true) == 0; }
 
 // The receiver's own lines of a scenario, by what they cost a clean line.
 enum class OwnLines { None, OnePlace, ManyPlaces, TwoTexts, ThreeTexts, SomeCycles, Count };
-constexpr const char* kOwnLinesNames[] = {"no own line", "one line at one place", "one line at 2-3 places",
-                                          "two different lines", "three different lines",
-                                          "lines in some cycles or of changing text, per cycle"};
+constexpr const char* kOwnLinesNames[] = {
+    "no own line",         "one line at one place", "one line at 2-3 places",
+    "two different lines", "three different lines", "lines in some cycles or of changing text, per cycle"};
 OwnLines OwnLinesOf(const sim::MlrNoise& g)
 {
     if (g.OwnLinePlaces() == 0) return OwnLines::None;
     if (g.OwnLineCycles() > 1) return OwnLines::SomeCycles;
     const std::size_t texts = g.OwnLineTexts();
-    return texts >= 3 ? OwnLines::ThreeTexts : texts == 2 ? OwnLines::TwoTexts : g.OwnLinePlaces() > 1 ? OwnLines::ManyPlaces : OwnLines::OnePlace;
+    return texts >= 3              ? OwnLines::ThreeTexts
+           : texts == 2            ? OwnLines::TwoTexts
+           : g.OwnLinePlaces() > 1 ? OwnLines::ManyPlaces
+                                   : OwnLines::OnePlace;
 }
 
 // Passes more than one, at most, that lines of the receiver's own in forms no reader knows
@@ -281,9 +285,7 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     }
     // The list never changed, and no pass after the first carried noise: a pass that shows
     // the list whole settles any damage; without noise at all one pass is enough.
-    const bool steady = std::all_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
-        return l.Bodies() == g.lists.front().Bodies();
-    });
+    const bool steady = Steady(g);
     const bool laterClean = std::count(g.noisy.begin(), g.noisy.end(), true) == (g.noisy.front() ? 1 : 0);
     const bool clean = Clean(g);
     if (tooNoisy) return steady && laterClean ? "named too noisy a line that bears the list out" : std::string();
@@ -354,8 +356,9 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
     const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
     std::printf("%zu seeds in %.2f s of CPU, %zu failed\n", seeds.size(), seconds, failed.size());
     for (const auto& [what, count] : faults) std::printf("  %d: %s\n", count, what.c_str());
-    std::printf("passes read on clean lines beyond one and the sentences that bear it out (most, mean, bound), "
-                "and beyond one alone (most):\n");
+    std::printf(
+        "passes read on clean lines beyond one and the sentences that bear it out (most, mean, bound), "
+        "and beyond one alone (most):\n");
     for (std::size_t k = 0; k < std::size(costs); ++k)
         if (costs[k].seeds > 0)
             std::printf("  %-52s %6d seeds  %.2f  %.2f  %.2f  %.2f\n", kOwnLinesNames[k], costs[k].seeds, costs[k].most,
