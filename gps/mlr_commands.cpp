@@ -13,6 +13,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "gps/magellan_commands.h"
+#include "gps/magellan_link.h"
 #include "gps/mlr_link.h"
 #include "gps/received_refresh.h"
 #include "gps/received_routes.h"
@@ -414,7 +415,16 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     const auto afterPlaces = places.find(after);
     // `after` has not come at the place read now yet.
     const bool afterOnce = afterPlaces == places.end() || afterPlaces->second.size() < placesOfBefore.size();
+    // Between two copies of one sentence (a record sent twice in a row, or two records of
+    // one sentence), only a place of it that a line of the receiver's own follows, or
+    // damage that may hide one, is the place read now: from another, the sentences up to
+    // its next copy are the rest of the cycle. Remains of such a line stand where it
+    // stood, in the passes that held the record too.
+    auto samePlace = [&](std::size_t p) {
+        return before != after || (p + 1 < items.size() && (Optional(items[p + 1]) || items[p + 1].damaged));
+    };
     for (std::size_t p : placesOfBefore) {
+        if (!samePlace(p)) continue;
         bool sound = false;
         for (std::size_t q = p + 1; q < items.size(); ++q) {
             // Lines of the receiver's own, or in its form and first seen, stand beside records.
@@ -435,6 +445,53 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     return false;
 }
 
+// Where a record read whole at `at` and missing from the pass may hide behind lines of the
+// receiver's own: the pass holds more of them, or damage, between the sentences around
+// the record than its reading did, and no record. Answers the first of them, or nothing.
+// A dropout from such a line into the record leaves remains in the line's form; a record
+// deleted from the list leaves nothing, or the receiver's own line that stood before it.
+std::optional<std::size_t> HidingPlace(const std::vector<OutputItem>& items, Pass pass, std::size_t at)
+{
+    auto unsure = [&](std::size_t i) { return Optional(items[i]) || items[i].damaged; };
+    std::size_t next = at + 1, previous = at;
+    while (next < items.size() && Optional(items[next])) ++next;
+    while (previous > 0 && Optional(items[previous - 1])) --previous;
+    for (std::size_t k = pass.first; k < pass.second; ++k) {
+        if (unsure(k)) continue;
+        if (next < items.size() && !unsure(next) && items[k].line == items[next].line) {
+            // The pass begins sound: what stands before its first sentence stands at its end.
+            std::size_t from = k == pass.first ? pass.second : k;
+            while (from > pass.first && unsure(from - 1)) --from;
+            if ((k == pass.first ? pass.second : k) - from > next - at - 1) return from;
+        }
+        if (previous > 0 && !unsure(previous - 1) && items[k].line == items[previous - 1].line) {
+            std::size_t to = k + 1;
+            while (to < pass.second && unsure(to)) ++to;
+            if (to - k - 1 > at - previous) return k + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a line of the receiver's own among the unsure items from `from` on ends as the
+// record's sentence does, in two characters or more (its checksum's too): the remains of a
+// dropout from that line into the record, not a line the receiver sends.
+bool RemainsOf(const std::vector<OutputItem>& items, std::size_t from, const std::string& record)
+{
+    const std::string checked = record + "*" + MagellanChecksumHex(std::string_view(record).substr(1));
+    auto endsAlike = [](std::string_view line, std::string_view sent) {
+        std::size_t n = 0;
+        while (n < line.size() && n < sent.size() && line[line.size() - 1 - n] == sent[sent.size() - 1 - n]) ++n;
+        return n >= 2;
+    };
+    for (std::size_t i = from; i < items.size() && (Optional(items[i]) || items[i].damaged); ++i)
+        for (std::string_view line : LinesOf(items[i].line)) {
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            if (endsAlike(line, record) || endsAlike(line, checked)) return true;
+        }
+    return false;
+}
+
 // Pairs of places of one line, (start, end), that may be a pass: each new place may end a
 // pass from every earlier one, since a sentence sent twice, or an output that changed
 // after it, proves the earlier ones wrong. Answers the passes that came round, in order.
@@ -444,15 +501,21 @@ public:
     explicit Rounds(bool wholeAgain = false) : wholeAgain_(wholeAgain) {}
     // placesBefore: where the line stood before `at`, in order; passes begin at those from
     // `after` on. A pass holds its first sentence only where it begins and ends (a copy sent
-    // twice stands beside one of them): one that holds it elsewhere spans more than a cycle.
-    void Add(const std::vector<std::size_t>& placesBefore, std::size_t at, std::size_t after = 0)
+    // twice stands beside one of them, perhaps with lines of the receiver's own between):
+    // one that holds it elsewhere spans more than a cycle.
+    void Add(const std::vector<OutputItem>& items, const std::vector<std::size_t>& placesBefore, std::size_t at,
+             std::size_t after = 0)
     {
+        auto beside = [&](std::size_t a, std::size_t b) {
+            while (a + 1 < b && Optional(items[a + 1])) ++a;
+            return a + 1 == b;
+        };
         for (std::size_t i = 0; i < placesBefore.size(); ++i) {
             if (placesBefore[i] < after) continue;
             std::size_t begins = i, ends = placesBefore.size();
-            while (begins + 1 < placesBefore.size() && placesBefore[begins + 1] == placesBefore[begins] + 1) ++begins;
+            while (begins + 1 < placesBefore.size() && beside(placesBefore[begins], placesBefore[begins + 1])) ++begins;
             std::size_t last = at;
-            while (ends > i + 1 && placesBefore[ends - 1] + 1 == last) last = placesBefore[--ends];
+            while (ends > i + 1 && beside(placesBefore[ends - 1], last)) last = placesBefore[--ends];
             if (begins + 1 >= ends) pending_.emplace_back(placesBefore[i], at);
         }
     }
@@ -502,6 +565,29 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     // that came round sound but for own lines not yet borne out, in order.
     std::optional<Pass> first, next;
     std::vector<Pass> doubtful;
+    // The first places of anchors found gone: own-line remains where one stood in every
+    // pass after it would show it gone. One that lines of the receiver's own may hide in
+    // the pass stored is kept as its first whole reading where they end as its sentence
+    // does, and else named lost: it may as well have been deleted.
+    std::vector<std::size_t> gone;
+    auto keepHidden = [&](Pass pass, bool mended) {
+        for (std::size_t at : gone) {
+            const std::string& record = items[at].line;
+            if (std::find(out.lines.begin(), out.lines.end(), record) != out.lines.end()) continue;
+            const std::optional<std::size_t> hiding = HidingPlace(items, pass, at);
+            if (!hiding) continue;
+            // A mended pass was mended, or named lost, where it may hide a record.
+            bool named = false;
+            for (std::size_t i = *hiding; mended && i < pass.second && (Optional(items[i]) || items[i].damaged); ++i)
+                named = named || Unsure(items, places, i);
+            if (RemainsOf(items, *hiding, record)) {
+                out.lines.push_back(record);
+            } else if (!named) {
+                ++out.lost;
+                out.missing += "\r\n1 " + TransferText("after") + " " + core::TrimBlanks(key(items[*hiding - 1].line));
+            }
+        }
+    };
     auto damaged = [&](Pass pass) {
         return std::any_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
                            items.begin() + static_cast<std::ptrdiff_t>(pass.second),
@@ -520,7 +606,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         doubtful.clear();
         std::vector<std::size_t> before;
         for (std::size_t at : places[line]) {
-            anchored.Add(before, at);
+            anchored.Add(items, before, at);
             before.push_back(at);
         }
     };
@@ -535,6 +621,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         first.reset();
         next.reset();
         doubtful.clear();
+        gone.clear();
     };
     bool uncheckedRead = false, restarted = false;
     std::string line;
@@ -567,14 +654,15 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // place that comes round without it shows it gone; once it comes again, those passes
         // hold it.
         if (line == anchor) {
-            anchored.Add(at, items.size() - 1);
+            anchored.Add(items, at, items.size() - 1);
             any.Clear();
         } else if (!anchor.empty() && !first) {
-            any.Add(at, items.size() - 1, places[anchor].back() + 1);
+            any.Add(items, at, items.size() - 1, places[anchor].back() + 1);
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
         if (const std::vector<Pass> without = any.CameRound(items); !without.empty() && !first) {
+            gone.push_back(places[anchor].front());
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
@@ -589,6 +677,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         for (const Pass& pass : doubtful)
             if (borneOut(pass)) {
                 TakeSound(items, pass.first, pass.second, out.lines);
+                keepHidden(pass, false);
                 return OutputRead::Whole;
             }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
@@ -601,6 +690,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             const std::size_t passes = kPassesToConfirm + (doubtful.empty() ? 0 : 1);
             if (items.size() - first->second >= passes * std::max(first->second - first->first, latest)) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
+                keepHidden(*first, true);
                 return OutputRead::Whole;
             }
         }

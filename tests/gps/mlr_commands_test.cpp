@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 
 #include <termios.h>
 
@@ -977,10 +979,11 @@ TEST_F(MlrCommandsTest, OwnLinesInSomeCyclesOrOfChangingTextReadClean)
             }
 }
 
-// A line of its own that the receiver sends before many records (its position error every
-// few lines) costs at most one pass more than the same output without it, from wherever
-// the line opens, with and without checksums: the same line at places with other records
-// around it is no record's remains.
+// A line of its own that the receiver sends before every third of twelve records (its
+// position error every few lines) costs at most one pass more than the same output without
+// it, from wherever the line opens, with and without checksums: the same line at places
+// with other records around it is no record's remains. (At two or three places of a
+// shorter list it may cost more: the noise property's bounds give what was measured.)
 TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
 {
     std::vector<std::string> waypoints;
@@ -1017,6 +1020,145 @@ TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
             }
             EXPECT_LE(read[1], read[0] + static_cast<std::ptrdiff_t>(waypoints.size()));
         }
+}
+
+// A receiver that sends a record twice in a row (two waypoints of one sentence, or every
+// sentence twice), with a line of its own between the copies, on a clean line: read from
+// every sentence, with and without checksums, it stores what the same receiver without
+// the own line stores, names nothing, and costs at most two passes more. Between two
+// copies the own line has the same sentence on both sides, and the rest of the cycle
+// stands between those two sentences too.
+TEST_F(MlrCommandsTest, ARecordSentTwiceWithAnOwnLineBetweenReadsClean)
+{
+    const std::vector<std::string> w = NoisyLineWaypoints();
+    struct Row {
+        const char* what;
+        std::vector<std::string> list;
+        std::vector<std::size_t> ownBefore;  // the own line goes before these sentences of a pass
+        std::vector<std::string> routes = {};
+    } rows[] = {
+        {"two waypoints of one sentence", {w[0], w[0]}, {1}},
+        {"two of one sentence, then another", {w[0], w[0], w[1]}, {1}},
+        {"two of one sentence between others", {w[0], w[1], w[1], w[2]}, {2}},
+        {"six waypoints, one of them twice", {w[0], w[1], w[2], w[2], w[3], w[4], w[5]}, {3}},
+        {"every sentence twice, two waypoints", {w[0], w[0], w[1], w[1]}, {1, 3}},
+        {"every sentence twice, six waypoints",
+         {w[0], w[0], w[1], w[1], w[2], w[2], w[3], w[3], w[4], w[4], w[5], w[5]},
+         {1, 3, 5, 7, 9, 11}},
+    };
+    for (const Row& row : rows)
+        for (const bool checksums : {true, false})
+            for (std::size_t start = 0; start < row.list.size(); ++start) {
+                int passes[2] = {};
+                std::vector<std::string> stored[2];
+                for (const bool own : {false, true}) {
+                    SCOPED_TRACE(std::string(row.what) + (checksums ? ", with" : ", without") +
+                                 " checksums, read from " + std::to_string(start) + (own ? ", own line between" : ""));
+                    StartCase(row.list, {});
+                    receiver.withoutChecksums = !checksums;
+                    receiver.startAt = start;
+                    if (own)
+                        for (std::size_t at : row.ownBefore)
+                            receiver.ownLinesBefore[at] = "$PGRME,15.0,M,45.0,M,25.0,M";
+                    textCycle = [&] {
+                        ++passes[own];
+                        return receiver.TextCycle(output);
+                    };
+                    giveUpAt = clock.ticks + 30 * 60 * 1000;
+                    gps::MlrGetWaypoints();
+                    stored[own] = StoredNames();
+                    EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                    EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+                }
+                EXPECT_EQ(stored[1], stored[0]);
+                EXPECT_EQ(stored[0].size(), std::set<std::string>(row.list.begin(), row.list.end()).size());
+                EXPECT_LE(passes[1], passes[0] + 2);
+            }
+}
+
+// The line opens at a record R of two or of six waypoints, so that the first pass holds R
+// whole; from then on the receiver's own "$PGRME" before R runs into R's remains (byte for
+// byte the same dropout, ending at every place of R's line) in the passes marked "X", and
+// R comes whole after it in those marked "." ("c": the own line cut short, R whole; "r":
+// the own line whole, R cut short), with and without checksums. R is never lost in
+// silence: the download stores every waypoint, names R's place, or, where damage stands
+// at R's place in every pass and no pass from R comes round, says the line stayed too
+// noisy and stores nothing. Where the remains read as a line of the receiver's own, R's
+// first whole reading is kept. (Remains that end in a checksum holding by chance leave no
+// mark at all, and are left out.) Prints how many cut places store every waypoint.
+TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
+{
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    const std::vector<std::string> six = NoisyLineWaypoints();
+    struct Row {
+        const char* sightings;  // of the own line, from the pass after the first
+        char onward;            // after them
+    } rows[] = {{"X", 'X'}, {"XXX", '.'}, {"XXXX", '.'}, {"XX.X", 'X'}, {"XXcX", 'X'}, {"XXrX", '.'}, {"X.X", 'X'}};
+    for (const std::size_t n : {std::size_t{2}, std::size_t{6}})
+        for (const std::size_t r : {std::size_t{0}, n / 2, n - 1})
+            for (const bool checksums : {true, false})
+                for (const Row& row : rows) {
+                    if (r == n / 2 && r == n - 1) continue;
+                    const std::vector<std::string> waypoints(six.begin(), six.begin() + static_cast<std::ptrdiff_t>(n));
+                    auto line = [&](const std::string& body) {
+                        return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n";
+                    };
+                    const std::string whole = line(waypoints[r]);
+                    int places = 0, stored = 0, named = 0;
+                    for (std::size_t cut = 1; cut + 2 <= whole.size(); ++cut) {
+                        SCOPED_TRACE(std::to_string(n) + " waypoints, the line opened at W0" + std::to_string(r) +
+                                     (checksums ? ", with" : ", without") + " checksums, sightings " + row.sightings +
+                                     " then " + row.onward + ", cut at " + std::to_string(cut));
+                        const std::string remains = own.substr(0, 20) + whole.substr(cut);
+                        const std::size_t star = remains.find('*');
+                        if (star != std::string::npos && star + 5 == remains.size() &&
+                            remains.substr(star + 1, 2) ==
+                                sim::NmeaLine(remains.substr(1, star - 1)).substr(star + 1, 2))
+                            continue;
+                        StartCase(waypoints, {});
+                        int pass = 0;
+                        textCycle = [&] {
+                            const std::size_t p = static_cast<std::size_t>(pass++);
+                            const std::size_t sightings = std::string_view(row.sightings).size();
+                            const char k = p == 0 ? '-' : p <= sightings ? row.sightings[p - 1] : row.onward;
+                            std::string out;
+                            for (std::size_t i = p == 0 ? r : 0; i < waypoints.size(); ++i) {
+                                if (i != r || k == '-')
+                                    out += line(waypoints[i]);
+                                else if (k == 'X')
+                                    out += remains;
+                                else if (k == 'c')
+                                    out += own.substr(0, 15) + "\r\n" + whole;
+                                else if (k == 'r')
+                                    out += own + whole.substr(0, 15) + "\r\n";
+                                else
+                                    out += own + whole;
+                            }
+                            return out;
+                        };
+                        giveUpAt = clock.ticks + 30 * 60 * 1000;
+                        gps::MlrGetWaypoints();
+                        const std::vector<std::string> messages = dialogs.Texts();
+                        const bool all =
+                            StoredNames().size() == n && hooks.status[0] == "Waypoints Received" && messages.empty();
+                        const bool namedR =
+                            hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)" &&
+                            messages.size() == 1 &&
+                            messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
+                        const bool tooNoisy =
+                            StoredNames().empty() && messages.size() == 1 &&
+                            messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output");
+                        ++places;
+                        stored += all ? 1 : 0;
+                        named += namedR ? 1 : 0;
+                        EXPECT_TRUE(all || namedR || tooNoisy) << hooks.status[0] << " | " << StoredNames().size()
+                                                               << " stored" << (messages.empty() ? "" : messages[0]);
+                    }
+                    std::printf(
+                        "%zu waypoints from W0%zu %s checksums, %s then %c: %d of %d cut places store every "
+                        "waypoint, %d name R\n",
+                        n, r, checksums ? "with" : "without", row.sightings, row.onward, stored, places, named);
+                }
 }
 
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass

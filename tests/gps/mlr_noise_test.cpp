@@ -208,6 +208,53 @@ std::string Difference(const sim::MlrNoise& g, const Outcome& o)
 // reads more; elsewhere it reads several passes more.
 constexpr int kCleanReadBeyondAPass = 2;
 
+// The list never changed.
+bool Steady(const sim::MlrNoise& g)
+{
+    return std::all_of(g.lists.begin(), g.lists.end(),
+                       [&](const sim::MlrNoiseList& l) { return l.Bodies() == g.lists.front().Bodies(); });
+}
+
+// The list never changed and no pass carried noise.
+bool Clean(const sim::MlrNoise& g) { return Steady(g) && std::count(g.noisy.begin(), g.noisy.end(), true) == 0; }
+
+// The receiver's own lines of a scenario, by what they cost a clean line.
+enum class OwnLines { None, OnePlace, ManyPlaces, TwoTexts, ThreeTexts, SomeCycles, Count };
+constexpr const char* kOwnLinesNames[] = {
+    "no own line",         "one line at one place", "one line at 2-3 places",
+    "two different lines", "three different lines", "lines in some cycles or of changing text, per cycle"};
+OwnLines OwnLinesOf(const sim::MlrNoise& g)
+{
+    if (g.OwnLinePlaces() == 0) return OwnLines::None;
+    if (g.OwnLineCycles() > 1) return OwnLines::SomeCycles;
+    const std::size_t texts = g.OwnLineTexts();
+    return texts >= 3              ? OwnLines::ThreeTexts
+           : texts == 2            ? OwnLines::TwoTexts
+           : g.OwnLinePlaces() > 1 ? OwnLines::ManyPlaces
+                                   : OwnLines::OnePlace;
+}
+
+// Passes more than one, at most, that lines of the receiver's own in forms no reader knows
+// cost a clean line beyond the sentences that bear a pass out, by the lines it sends; for
+// lines that come round in n cycles (every n-th cycle, or a text that takes n values in
+// turn), per cycle. The first time such a line came it was damage, and a pass that holds it
+// again counts only once another bears it out at its place (two passes that held a dropout
+// into a record's remains byte for byte look just the same): a pass more and the reading up
+// to its place once more, for each line in turn where they stand apart. Measured over seeds
+// 0..150,000, the most there: 1.96, 1.22, 1.96, 1.78 and 1.98 per cycle (and over lists
+// of two to seven records with a line at every two or three places, or two or three lines,
+// read from every record: 1.00, 1.71 and 1.71). The rarer shapes, a line at several places
+// and three lines (a few hundred and a few dozen of those seeds), keep room above that.
+constexpr double kOwnLinePasses[] = {0, 2.0, 2.0, 2.0, 2.5, 2.0};
+
+// The passes a download read beyond one pass and the sentences that bear it out, and
+// beyond one pass alone.
+double ExtraPasses(const sim::MlrNoise& g, const Outcome& o, int beyond = kCleanReadBeyondAPass)
+{
+    const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
+    return pass > 0 ? static_cast<double>(o.recordsRead - pass - beyond) / pass : 0.0;
+}
+
 // What is wrong with the outcome, empty when the property holds.
 std::string Fault(const sim::MlrNoise& g, const Outcome& o)
 {
@@ -238,11 +285,9 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     }
     // The list never changed, and no pass after the first carried noise: a pass that shows
     // the list whole settles any damage; without noise at all one pass is enough.
-    const bool steady = std::all_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
-        return l.Bodies() == g.lists.front().Bodies();
-    });
+    const bool steady = Steady(g);
     const bool laterClean = std::count(g.noisy.begin(), g.noisy.end(), true) == (g.noisy.front() ? 1 : 0);
-    const bool clean = steady && laterClean && !g.noisy.front();
+    const bool clean = Clean(g);
     if (tooNoisy) return steady && laterClean ? "named too noisy a line that bears the list out" : std::string();
     if (namedLoss) {
         if (steady && laterClean) return "named a loss on a line that bears the list out: " + o.status;
@@ -250,16 +295,14 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
         return {};
     }
     if (!ListOfOnePass(g, o)) return "said success but stored no pass's list: against the last" + Difference(g, o);
-    // Kinds that a receiver with checksums sends without one cost one pass more. A line of
-    // its own in a form no reader knows costs up to two: the first time it came it was
-    // damage, and a pass that holds it again counts only once a third bears it out at its
-    // place (two passes that held a dropout into a record's remains byte for byte look just
-    // the same), one more pass and the reading up to its place once more. One that comes
-    // every n-th cycle, or whose text takes n values in turn, costs up to 2n.
+    // Kinds that a receiver with checksums sends without one cost one pass more; lines of
+    // its own what kOwnLinePasses gives.
     const int pass = static_cast<int>(g.lists.front().Sentences(g.routes));
-    const int cycles = static_cast<int>(g.OwnLineCycles());
+    const OwnLines own = OwnLinesOf(g);
+    const double ownPasses = kOwnLinePasses[static_cast<std::size_t>(own)] *
+                             static_cast<double>(own == OwnLines::SomeCycles ? g.OwnLineCycles() : 1);
     const int bound = pass + kCleanReadBeyondAPass +
-                      (cycles > 0                 ? 2 * cycles * pass
+                      (own != OwnLines::None      ? static_cast<int>(std::ceil(ownPasses * pass))
                        : g.uncheckedKinds.empty() ? 0
                                                   : pass);
     if (clean && o.recordsRead > bound)
@@ -287,9 +330,23 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
     std::map<std::string, int> faults;
     std::vector<std::string> failed;
     int described = 0;
+    struct Cost {
+        int seeds = 0;
+        double most = 0, sum = 0, mostBeyondAPass = 0;
+    };
+    Cost costs[static_cast<std::size_t>(OwnLines::Count)];
     for (const std::uint32_t seed : seeds) {
         sim::MlrNoise g(seed);
         const Outcome o = Download(g);
+        if (Clean(g) && o.status == (g.routes ? "Routes Received" : "Waypoints Received")) {
+            const OwnLines own = OwnLinesOf(g);
+            const double cycles = own == OwnLines::SomeCycles ? static_cast<double>(g.OwnLineCycles()) : 1.0;
+            Cost& c = costs[static_cast<std::size_t>(own)];
+            ++c.seeds;
+            c.most = std::max(c.most, ExtraPasses(g, o) / cycles);
+            c.sum += ExtraPasses(g, o) / cycles;
+            c.mostBeyondAPass = std::max(c.mostBeyondAPass, ExtraPasses(g, o, 0) / cycles);
+        }
         const std::string fault = Fault(g, o);
         if (fault.empty()) continue;
         ++faults[fault.substr(0, fault.find(':'))];
@@ -299,6 +356,13 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
     const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
     std::printf("%zu seeds in %.2f s of CPU, %zu failed\n", seeds.size(), seconds, failed.size());
     for (const auto& [what, count] : faults) std::printf("  %d: %s\n", count, what.c_str());
+    std::printf(
+        "passes read on clean lines beyond one and the sentences that bear it out (most, mean, bound), "
+        "and beyond one alone (most):\n");
+    for (std::size_t k = 0; k < std::size(costs); ++k)
+        if (costs[k].seeds > 0)
+            std::printf("  %-52s %6d seeds  %.2f  %.2f  %.2f  %.2f\n", kOwnLinesNames[k], costs[k].seeds, costs[k].most,
+                        costs[k].sum / costs[k].seeds, kOwnLinePasses[k], costs[k].mostBeyondAPass);
     std::string list;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) list += "\n" + failed[i];
     EXPECT_TRUE(failed.empty()) << failed.size() << " seeds fail (TROVIM_MLR_NOISE_SEEDS=A-A describes seed A), the first ones:"

@@ -357,6 +357,17 @@ void MlrNoise::AddOwnLineShapes()
         std::erase_if(ownOddLines, [](const std::string& line) { return line.starts_with("$PGRMM"); });
         ownOddLines.insert(ownOddLines.end(), oddBefore_[place].begin(), oddBefore_[place].end());
     }
+    // A line of its own that the receiver sends the same every cycle at two or three places
+    // (its position error every few records).
+    if (chance(0.4)) {
+        const auto line = std::find_if(oddBefore_.begin(), oddBefore_.end(), [&](const auto& odd) {
+            return odd.second.size() == 1 && !(repeatFromBefore_ && odd.first == repeatTarget_);
+        });
+        if (line == oddBefore_.end()) return;
+        const std::vector<std::string> texts = line->second;
+        for (int n = pick(1, 2); n > 0; --n)
+            oddBefore_.try_emplace(static_cast<std::size_t>(pick(0, static_cast<int>(start_.waypoints.size()))), texts);
+    }
 }
 
 int MlrNoise::Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -937,6 +948,17 @@ std::size_t MlrNoise::OwnLineCycles() const
     std::size_t cycles = 0;
     for (const auto& [place, texts] : oddBefore_) cycles = std::max(cycles, texts.size());
     return cycles;
+}
+
+std::size_t MlrNoise::OwnLinePlaces() const { return oddBefore_.size(); }
+
+std::size_t MlrNoise::OwnLineTexts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& [place, byCycle] : oddBefore_)
+        for (const std::string& text : byCycle)
+            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    return texts.size();
 }
 
 std::string MlrNoise::Describe() const

@@ -70,6 +70,9 @@ public:
     // The most cycles that a line of the receiver's own takes to come round in its texts:
     // 1 when each comes the same every cycle, 0 with none.
     std::size_t OwnLineCycles() const;
+    // The places of the cycle where lines of the receiver's own stand, and their texts.
+    std::size_t OwnLinePlaces() const;
+    std::size_t OwnLineTexts() const;
 
     const std::uint32_t seed;
     bool routes = false;    // the download: routes, else waypoints
@@ -79,7 +82,8 @@ public:
     // the standard leaves the checksum optional on most kinds.
     std::vector<std::string> uncheckedKinds;
     // Lines of the receiver's own that no reader knows, sent without a checksum at the same
-    // place every pass, every second or third pass, or in texts that change in turn.
+    // place every pass, every second or third pass, or in texts that change in turn; one of
+    // them may stand at two or three places.
     std::vector<std::string> ownOddLines;
     // The list holds a run of records twice; reading begins outside both copies (from
     // inside one no reader can tell where the cycle ends before it has read two).

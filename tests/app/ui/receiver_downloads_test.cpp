@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,6 +257,45 @@ TEST_F(ReceiverDownloads, ReceivedRoutesAreAskedAboutBeforeTheNextRouteFile)
         ASSERT_EQ(dialogs.asked.size(), 1u);
         EXPECT_EQ(dialogs.asked[0].text, question);
         EXPECT_EQ(data::RouteTable[1].RoutePointCount, 2);  // No keeps them
+    }
+}
+
+// MLR waypoints from the menu against a receiver on a clean line that sends each waypoint
+// twice with a line of its own ("$PGRME") between the copies, or two waypoints of one
+// sentence with the own line between them: every waypoint is stored once, and no loss or
+// noisy line is named.
+TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenReadsClean)
+{
+    const std::string camp = "GPWPL,4530.000,N,12215.000,W,CAMP  0", ford = "GPWPL,4531.000,N,12215.000,W,FORD  0";
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M";
+    struct Case {
+        const char* what;
+        std::vector<std::string> waypoints;
+        std::map<std::size_t, std::string> own;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"each waypoint twice", {camp, camp, ford, ford}, {{1, own}, {3, own}}, {"CAMP", "FORD"}},
+        {"two waypoints of one sentence between others", {ford, camp, camp}, {{2, own}}, {"CAMP", "FORD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        dialogs.asked.clear();
+        UseReceiver("mlr", [&] {
+            mlrOutput = "wpts";
+            mlr.textWaypoints = c.waypoints;
+            mlr.ownLinesBefore = c.own;
+        });
+        ASSERT_TRUE(core::RunCommand("GetWaypointsfromGPS2Click"));
+        std::vector<std::string> names;
+        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+            if (data::IsUsedSlot(data::WaypointTable[k])) names.push_back(data::WaypointTable[k].Name);
+        EXPECT_EQ(names, c.stored);
+        EXPECT_EQ(form->StatusText(0), "Waypoints Received");
+        // Boxes about the GPS output: a loss, a noisy line, a failure. (The map here has no
+        // calibration to place the waypoints on.)
+        for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
     }
 }
 
