@@ -31,9 +31,8 @@ std::vector<DuzCandidate> DuzCandidates(const std::string& reference)
     for (int zone = 52; zone <= 54; ++zone)
         for (int j = 0; j <= 8; ++j)
             for (int k = 56; k <= 71; ++k) {
-                DuzCandidate c{};
-                geodesy::UtmToLatLon(std::to_string(zone), "S", c.Lat, j * 100000.0 + east, k * 100000.0 + north, c.Lon,
-                                     datum);
+                DuzCandidate c{zone, j * 100000.0 + east, k * 100000.0 + north, 0, 0};
+                geodesy::UtmToLatLon(std::to_string(zone), "S", c.Lat, c.Easting, c.Northing, c.Lon, datum);
                 out.push_back(c);
             }
     return out;

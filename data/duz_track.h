@@ -10,7 +10,9 @@
 namespace data {
 
 struct DuzCandidate {
-    double Lat, Lon;  // on Australian Geodetic 1966
+    int Zone;
+    double Easting, Northing;  // metres
+    double Lat, Lon;           // on Australian Geodetic 1966
 };
 // The 432 candidates of a reference in the order tried (zone 52..54, easting digit 0..8,
 // northing prefix 56..71); none for a text that is not six digits.
