@@ -273,7 +273,7 @@ void Configuration::ReadSettings()
     // [Navigation]
     core::TheSettings().TrackLogDistance = core::TextToFloat(b.cTrackUpdateDistance);
     core::TheSettings().TrackLogUnit = core::Truncated(b.cTrackPunit, 15);
-    core::TheSettings().RouteWaypointProximity = static_cast<int>(std::trunc(core::TextToFloat(b.txtRouteWpProximity)));
+    core::TheSettings().RouteWaypointProximity = core::TruncToInt(core::TextToFloat(b.txtRouteWpProximity));
     core::TheSettings().PointerStyle = b.mmPointer + 1;
     core::TheSettings().AutoLogTrackToMap = core::ReadSetting(doc, core::keys::AutoLogTrackToMap);
     core::TheSettings().AutoLogTrackToFile = core::ReadSetting(doc, core::keys::AutoLogTrackToFile);

@@ -26,8 +26,9 @@ namespace core {
 
 char DecimalSeparatorChar = '.';
 
-ConversionError::ConversionError(const std::string& text)
-    : std::runtime_error(ResourceString("'%1' is not a valid integer value", {text}))
+ConversionError::ConversionError(const std::string& text, Kind kind)
+    : std::runtime_error(kind == Kind::Integer ? ResourceString("'%1' is not a valid integer value", {text})
+                                               : ResourceString("'%1' is not a valid floating point value", {text}))
 {
 }
 
@@ -548,8 +549,10 @@ std::string FindCDROMDrive()
         // /proc/mounts writes blanks and other specials as octal escapes.
         std::string decoded;
         for (std::size_t i = 0; i < mountPoint.size(); ++i) {
-            if (mountPoint[i] == '\\' && i + 3 < mountPoint.size()) {
-                decoded += static_cast<char>(std::stoi(mountPoint.substr(i + 1, 3), nullptr, 8));
+            const auto octal = [&](std::size_t at) { return mountPoint[at] >= '0' && mountPoint[at] <= '7'; };
+            if (mountPoint[i] == '\\' && i + 3 < mountPoint.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+                decoded += static_cast<char>((mountPoint[i + 1] - '0') * 64 + (mountPoint[i + 2] - '0') * 8 +
+                                             (mountPoint[i + 3] - '0'));
                 i += 3;
             } else {
                 decoded += mountPoint[i];

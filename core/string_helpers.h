@@ -11,9 +11,11 @@
 
 namespace core {
 
-// The conversion error of the strict integer reads: "'%s' is not a valid integer value".
+// The conversion error of the strict number reads, thrown for the user to read: "'%s' is not
+// a valid integer value", or "'%s' is not a valid floating point value" for a decimal number.
 struct ConversionError : std::runtime_error {
-    explicit ConversionError(const std::string& text);
+    enum class Kind { Integer, FloatingPoint };
+    explicit ConversionError(const std::string& text, Kind kind = Kind::Integer);
 };
 
 // The system decimal separator ('.' or ','), taken from the user's numeric locale by

@@ -146,6 +146,14 @@ std::string ScrambleText(const std::string& text)
     return out;
 }
 
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int TruncToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+int RoundHalfEven(double value) { return TruncToInt(std::nearbyint(value)); }
 
 }  // namespace core

@@ -36,7 +36,11 @@ void LineThroughPoints(double& slope, double& intercept, double x1, double y1, d
 // XOR with a fixed 8-byte table; applying it twice gives the text back.
 std::string ScrambleText(const std::string& text);
 // Nearest integer, halves to the even neighbour (as the run-time library's Round).
+// Both conversions saturate at the int range and give 0 for NaN: a number read from a
+// file or typed, however large, becomes a count, a distance or a pixel without overflow.
 int RoundHalfEven(double value);
+// The value truncated toward zero.
+int TruncToInt(double value);
 // The default map cursor number.
 inline int DefaultMapCursor() { return 0; }
 

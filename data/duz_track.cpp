@@ -9,6 +9,8 @@
 #include "geodesy/transverse_mercator.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace data {
 
 int DuzDatum() { return geodesy::FindDatumIndex("Australian Geodetic 1966"); }
@@ -16,20 +18,21 @@ int DuzDatum() { return geodesy::FindDatumIndex("Australian Geodetic 1966"); }
 std::vector<DuzCandidate> DuzCandidates(const std::string& reference)
 {
     std::vector<DuzCandidate> out;
-    if (reference.size() != 6) return out;
-    const std::string east = reference.substr(0, 3), north = reference.substr(3, 3);
+    // Six figures or nothing: a text that is no grid reference ("E23456", "12.456") has no
+    // position, and reading it as a number could yield any (or none).
+    if (reference.size() != 6 ||
+        !std::all_of(reference.begin(), reference.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return out;
+    const auto figures = [&reference](std::size_t at) {
+        return ((reference[at] - '0') * 100 + (reference[at + 1] - '0') * 10 + (reference[at + 2] - '0')) * 100.0;
+    };
+    const double east = figures(0), north = figures(3);
     const int datum = DuzDatum();
     for (int zone = 52; zone <= 54; ++zone)
         for (int j = 0; j <= 8; ++j)
             for (int k = 56; k <= 71; ++k) {
-                // Numbers made from the texts, as the references are typed (they begin with a
-                // digit, so the reading never fails).
-                std::string e(1, char('0' + j)), n = std::to_string(k);
-                e.append(east).append("00");
-                n.append(north).append("00");
-                const double easting = std::stod(e), northing = std::stod(n);
-                DuzCandidate c{};
-                geodesy::UtmToLatLon(std::to_string(zone), "S", c.Lat, easting, northing, c.Lon, datum);
+                DuzCandidate c{zone, j * 100000.0 + east, k * 100000.0 + north, 0, 0};
+                geodesy::UtmToLatLon(std::to_string(zone), "S", c.Lat, c.Easting, c.Northing, c.Lon, datum);
                 out.push_back(c);
             }
     return out;

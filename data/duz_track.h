@@ -10,10 +10,12 @@
 namespace data {
 
 struct DuzCandidate {
-    double Lat, Lon;  // on Australian Geodetic 1966
+    int Zone;
+    double Easting, Northing;  // metres
+    double Lat, Lon;           // on Australian Geodetic 1966
 };
 // The 432 candidates of a reference in the order tried (zone 52..54, easting digit 0..8,
-// northing prefix 56..71); none for a text that is not 6 characters.
+// northing prefix 56..71); none for a text that is not six digits.
 std::vector<DuzCandidate> DuzCandidates(const std::string& reference);
 
 // The datum of the references and their candidates.

@@ -14,6 +14,7 @@
 #include "data/save_prompts.h"
 #include "data/track_revision.h"
 #include "data/track_dates.h"
+#include "data/comma_fields.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -161,7 +162,7 @@ TTrackPointRec* NewPoint(int newSegment, double date, double altitude, double lo
     p->Lon = lon;
     p->Date = date;
     p->NewSegment = StoredSegmentFlag(newSegment);
-    p->Altitude = static_cast<float>(altitude);
+    p->Altitude = SingleOrDefault(altitude, core::NoAltitude);  // read or typed: any size
     return p;
 }
 

@@ -51,10 +51,11 @@ double DateTimeOf(const std::string& date, const std::string& time, double now)
 {
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     double datePart = std::floor(now), timePart = now - std::floor(now), value = 0;
-    if (std::sscanf(date.c_str(), "%d/%d/%d", &month, &day, &year) == 3 &&
+    // Nine digits at most: a longer number would overflow the read, and is no date part.
+    if (std::sscanf(date.c_str(), "%9d/%9d/%9d", &month, &day, &year) == 3 &&
         EncodeDayNumber(year, month, day, 0, 0, 0, value))
         datePart = value;
-    if (std::sscanf(time.c_str(), "%d:%d:%d", &hour, &minute, &second) == 3 &&
+    if (std::sscanf(time.c_str(), "%9d:%9d:%9d", &hour, &minute, &second) == 3 &&
         EncodeDayNumber(1899, 12, 30, hour, minute, second, value))
         timePart = value;
     return datePart + timePart;

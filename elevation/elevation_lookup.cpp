@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/polygons.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
@@ -89,7 +90,7 @@ void ParseAsciiLine(const HdrRecord& e, const char* text, std::size_t length, st
         const std::size_t start = i;
         while (i < length && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
         if (i == start) break;
-        const long value = std::lround(core::TextToFloat(std::string(text + start, i - start)));
+        const int value = core::TruncToInt(std::round(core::TextToFloat(std::string(text + start, i - start))));
         row[2 * column] = static_cast<unsigned char>(value & 0xFF);
         row[2 * column + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
         ++column;

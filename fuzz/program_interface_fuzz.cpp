@@ -6,21 +6,18 @@
 // indexed outside it. What follows the text after "\n@@\n" is the content of the file the
 // code reads: the map, waypoint, route, track or point file it names, or a map in the
 // folder whose best map code 6007 looks for. A failing command shows why in a message
-// box: a box that shows the text of an exception the program did not throw for the user
-// (an access out of range, any library's failure) stops the run as a crash would.
+// box: a box that shows, in its text, the text of an exception the program did not throw
+// for the user (an access out of range, any library's failure) stops the run as a crash
+// would.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <string>
-#include <typeinfo>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "data/atomic_file.h"
-#include "data/xbase.h"
+#include "fuzz/foreign_exception_text.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
 #include "fuzz/small_bitmap.h"
@@ -32,7 +29,6 @@
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/dialogs.h"
-#include "platform/profile_file.h"
 
 namespace {
 
@@ -77,33 +73,6 @@ std::string WriteReadFile(int code, bool posted, const std::string& text, std::s
     const std::string name = field == 0 ? core::TrimBlanks(text) : core::GetTabField(text, field, "");
     if (core::IsBlank(name)) return {};
     return WriteFuzzFile(name, content) ? name : std::string();
-}
-
-// The failures the program throws for the user to read: its own exception types, and the
-// plain run-time error its file routines throw with their texts (the standard library
-// throws only the kinds derived from it).
-bool ThrownForTheUser(const std::exception& error)
-{
-    return dynamic_cast<const platform::ProfileWriteError*>(&error) ||
-           dynamic_cast<const data::FileWriteError*>(&error) || dynamic_cast<const core::ConversionError*>(&error) ||
-           dynamic_cast<const data::EXBaseException*>(&error) || typeid(error) == typeid(std::runtime_error);
-}
-
-// A box that shows the text of the exception being handled, when the program did not throw
-// it for the user: the fault behind it would otherwise pass as a message.
-void StopOnForeignExceptionText(const std::string& text)
-{
-    const std::exception_ptr current = std::current_exception();
-    if (!current) return;
-    try {
-        std::rethrow_exception(current);
-    } catch (const std::exception& error) {
-        if (text != error.what() || ThrownForTheUser(error)) return;
-        std::fprintf(stderr, "program_interface_fuzz: a box shows the text of %s: %s\n", typeid(error).name(),
-                     text.c_str());
-        std::abort();
-    } catch (...) {
-    }
 }
 
 // The user: the default button of every box, every dialog cancelled; each box is checked.

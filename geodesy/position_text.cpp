@@ -149,7 +149,7 @@ double StrictNumber(const std::string& text) {
     const auto [ptr, ec] = std::from_chars(t.data() + start, end, value);
     if (t.size() == start || ec != std::errc() || ptr != end || !std::isfinite(value) ||
         (start == 1 && t[1] == '-'))
-        throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+        throw core::ConversionError(text, core::ConversionError::Kind::FloatingPoint);
     return value;
 }
 

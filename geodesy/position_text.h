@@ -39,7 +39,7 @@ struct TLatLonEdits {
 // minutes label. A blank label stays blank.
 void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value);
 // |degrees| + |minutes| / 60, negative for the S or W letter (any case); 0 when either
-// text is blank. Throws std::invalid_argument for a text that is not a number.
+// text is blank. Throws core::ConversionError for a text that is not a number.
 double DegMinTextToDegrees(const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText);
 // "30 30" (minutes and seconds) -> "30.5"; ".5" (a fraction of a degree) -> "30"; any

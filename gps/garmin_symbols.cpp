@@ -11,6 +11,7 @@
 #include "platform/whole_file.h"
 
 #include <array>
+#include <climits>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -279,7 +280,7 @@ void LoadGarminSymbolNames(const std::string& path)
         }
         char* end = nullptr;
         const long code = std::strtol(fields[0].c_str(), &end, 10);
-        if (end == fields[0].c_str() || *end != '\0') continue;
+        if (end == fields[0].c_str() || *end != '\0' || code < INT_MIN || code > INT_MAX) continue;
         const int index = GarminSymbolTableIndex(static_cast<int>(code));
         if (index < 0) continue;
         const std::string name = fields.size() > 2 ? fields[2] : std::string("AAA");

@@ -11,6 +11,7 @@
 #include "data/symbols.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
+#include "data/comma_fields.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "gps/gps_window_links.h"
@@ -159,7 +160,7 @@ void MagellanGetWaypoints()
             w.Name = core::GetCommaField(line, 8, "X");
             w.Date = platform::GetClock().Now();
             w.Description = core::GetCommaField(line, 9, "");
-            w.Altitude = static_cast<float>(altitude);
+            w.Altitude = data::SingleOrDefault(altitude, core::NoAltitude);
             w.Symbol = static_cast<std::int16_t>(MagellanIconSymbol(core::GetCommaField(line, 10, "a")));
             data::StoreMapView().CreateWaypointControl(n);
         }

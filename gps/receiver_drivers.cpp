@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "gps/garmin_commands.h"
 #include "gps/garmin_link.h"
 #include "gps/lowrance_link.h"
@@ -36,9 +37,8 @@ bool OpenNmeaReceiver()
     if (!OpenGpsPort(true)) return false;
     if (core::TheSettings().TripmateWakeUp) {
         const std::string delay = core::ReadIniString("Tripmate", "Delay", "5000");
-        char* end = nullptr;
-        const double ms = std::strtod(delay.c_str(), &end);
-        core::WaitMilliseconds(end != delay.c_str() && ms > 0 ? static_cast<int>(std::lround(ms)) : 0);
+        const double ms = core::TextToFloat(delay);
+        core::WaitMilliseconds(ms > 0 ? core::TruncToInt(std::round(ms)) : 0);
         WriteGpsPort("ASTRAL\r\n");
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/map_calibration.h"
 #include "mapmaking/import_support.h"
 
@@ -187,7 +188,7 @@ bool SplitRecord(const std::string& record, char separator, std::string& key, st
 int KeyNumber(const std::string& key, std::size_t first)
 {
     if (key.size() < first) return 0;
-    return TruncToInt(core::TextToFloat(key.substr(first - 1, 3)));
+    return core::TruncToInt(core::TextToFloat(key.substr(first - 1, 3)));
 }
 
 std::string Word(const std::string& value, int n) { return core::GetWordField(value, n, "0"); }

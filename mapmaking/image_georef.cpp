@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "images/ecw.h"
 #include "images/image_reader.h"
 #include "mapmaking/import_support.h"
@@ -72,7 +73,7 @@ void SetIfZero(double& field, double value)
 }
 
 // A central meridian as the number of its UTM zone.
-std::string ZoneOfMeridian(double meridian) { return std::to_string(TruncToInt((meridian + 183) / 6)); }
+std::string ZoneOfMeridian(double meridian) { return std::to_string(core::TruncToInt((meridian + 183) / 6)); }
 
 // The four neat-line bounds from "<WEST|EAST|NORTH|SOUTH><rest>" keys.
 void ReadBounds(const std::string& line, const std::string& rest, const std::string& numberKey, TImageGeoref& g)

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
@@ -109,7 +110,7 @@ std::string ZoneFromQuadrangleName(const std::string& base)
     const double o = core::TextToFloat(base.substr(3, 3));
     if (a <= 0 || o <= 0) return {};
     const double k = std::floor(-o / 6);
-    return std::to_string(TruncToInt((6 * k + 3 + 183) / 6));
+    return std::to_string(core::TruncToInt((6 * k + 3 + 183) / 6));
 }
 
 // Denominators of the scale letters of USGS sheet names.
@@ -208,7 +209,7 @@ bool ReadSources(ImageImport& im, bool useGeoTiff)
     return true;
 }
 
-int ZoneNumber(const std::string& zone) { return TruncToInt(core::TextToFloat(zone)); }
+int ZoneNumber(const std::string& zone) { return core::TruncToInt(core::TextToFloat(zone)); }
 
 void SetUtmPoint(data::TCalPoint& p, const std::string& zone, double e, double n, const std::string& hemisphere)
 {
@@ -233,8 +234,8 @@ bool SetNeatLinePoints(const ImageImport& im)
         const double nudge = i == 1 || i == 2 ? 0.00000001 : 0;
         double e = 0, n = 0;
         geodesy::LatLonToUtm(zone, e, n, lat[i], lon[i] - nudge, core::TheMapSession().SourceDatumIndex);
-        x[i] = TruncToInt(std::nearbyint((e - w[4]) / w[0]));
-        y[i] = TruncToInt(std::nearbyint((n - w[5]) / w[3]));
+        x[i] = core::TruncToInt(std::nearbyint((e - w[4]) / w[0]));
+        y[i] = core::TruncToInt(std::nearbyint((n - w[5]) / w[3]));
     }
     if (std::abs(ZoneNumber(zone) - ZoneNumber(im.g.ZoneText)) > 1) return false;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -265,7 +266,7 @@ void SetImageCorners(int width, int height)
 bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, double u, double v)
 {
     const auto& w = im.g.World;
-    const int x1 = TruncToInt(w[1]), y1 = TruncToInt(w[2]);
+    const int x1 = core::TruncToInt(w[1]), y1 = core::TruncToInt(w[2]);
     const bool rotated = im.g.EastingPerRow != 0 || im.g.NorthingPerColumn != 0;
     struct Point { double dx, dy, e, n; };
     std::vector<Point> points{{0, 0, 0, 0}, {u, v, 0, 0}};
@@ -284,8 +285,8 @@ bool SetWorldPoints(ImageImport& im, int kind, const std::string& hemisphere, do
     for (std::size_t i = 0; i < points.size(); ++i) {
         data::TCalPoint& cal = data::Calibration().CalPoints[i + 1];
         const Point& p = points[i];
-        cal.x = std::to_string(TruncToInt(x1 + p.dx));
-        cal.y = std::to_string(TruncToInt(y1 + p.dy));
+        cal.x = std::to_string(core::TruncToInt(x1 + p.dx));
+        cal.y = std::to_string(core::TruncToInt(y1 + p.dy));
         if (kind == LatLonGrid) {
             SetCalPointLatLon(cal, p.n, p.e);
         } else if (kind == UtmGrid) {

@@ -21,14 +21,6 @@
 
 namespace mapmaking {
 
-int TruncToInt(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
 bool Contains(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
 
 std::string MakeSafeFileName(const std::string& text)

@@ -13,10 +13,6 @@ struct TCalPoint;
 
 namespace mapmaking {
 
-// The value truncated to an int, saturating at the int range; 0 for NaN. Numbers read
-// from outside files go through it before they become counts, zones or pixels.
-int TruncToInt(double value);
-
 // The text holds the key anywhere.
 bool Contains(const std::string& text, std::string_view key);
 

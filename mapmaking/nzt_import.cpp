@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
@@ -83,8 +84,8 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         data::CalculateMapCalibration();
         data::ComputeMapScale(0, 0);
         core::ClearMapObjectLists();
-        data::MapFile().MapCode = "NZ260-S," + std::to_string(TruncToInt(leftEasting)) + "," + std::to_string(width) +
-                                  "," + std::to_string(TruncToInt(topNorthing)) + "," + std::to_string(height);
+        data::MapFile().MapCode = "NZ260-S," + std::to_string(core::TruncToInt(leftEasting)) + "," + std::to_string(width) +
+                                  "," + std::to_string(core::TruncToInt(topNorthing)) + "," + std::to_string(height);
         if (data::WriteMapFile(base + part.suffix + ".map")) ++written;
     }
     return written;

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/atomic_file.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
@@ -28,7 +29,7 @@ constexpr std::size_t KeyLength = 20;
 constexpr std::size_t ValueLength = 250;
 constexpr std::size_t ModeLength = 20;
 
-int RoundToInt(double value) { return TruncToInt(std::nearbyint(value)); }
+int RoundToInt(double value) { return core::TruncToInt(std::nearbyint(value)); }
 
 std::string FirstWord(const std::string& text)
 {

@@ -72,7 +72,7 @@ std::optional<double> ParseScaleText(const std::string& text)
     if (digits.empty()) return std::nullopt;
     char* end = nullptr;
     const double n = std::strtod(digits.c_str(), &end);
-    if (*end != '\0') return std::nullopt;
+    if (*end != '\0' || !std::isfinite(n)) return std::nullopt;
     return n;
 }
 

@@ -8,6 +8,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
+#include "data/comma_fields.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
@@ -40,7 +41,7 @@ double StrictNumber(const std::string& text)
     const char* end = t.data() + t.size();
     const auto [ptr, ec] = std::from_chars(t.data(), end, value);
     if (t.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
-        throw std::invalid_argument("not a number: " + text);
+        throw core::ConversionError(text, core::ConversionError::Kind::FloatingPoint);
     return value;
 }
 
@@ -206,7 +207,7 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
         try {
             lat = DegreesField(entry.LatDeg, entry.LatMin, entry.LatNS);
             lon = DegreesField(entry.LongDeg, entry.LongMin, entry.LongEW);
-        } catch (const std::invalid_argument&) {
+        } catch (const core::ConversionError&) {
             return Invalid();
         }
         if (std::fabs(lat) > 90 || std::fabs(lon) > 180) return Invalid();
@@ -223,7 +224,7 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
                 e = StrictNumber(entry.Easting);
                 n = StrictNumber(entry.Northing);
             }
-        } catch (const std::invalid_argument&) {
+        } catch (const core::ConversionError&) {
             return Invalid();
         }
         lat = lon = 0;
@@ -256,7 +257,7 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
     } else {
         double altitude = core::TextToFloat(entry.Altitude);
         if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) altitude *= FeetPerMetre;
-        w.Altitude = static_cast<float>(altitude);
+        w.Altitude = data::SingleOrDefault(altitude, core::NoAltitude);
     }
     w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(entry.SymbolIndex));
     w.Date = platform::GetClock().Now();

@@ -10,6 +10,7 @@
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/form_registry.h"
+#include "core/string_helpers.h"
 #include "app/ui/main_form.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "geodesy/datums.h"
@@ -412,9 +413,10 @@ void TfmConfig::FillDriveList()
 {
     ui->cDriveList->clear();
     for (const ConfigBoxes::DriveEntry& entry : config.boxes.cDriveList) {
-        const std::string::size_type stars = entry.Text.find("***");
+        // The picture's number follows the last "***": a volume's label may hold the mark too.
+        const std::string::size_type stars = entry.Text.rfind("***");
         const std::string text = entry.Text.substr(0, stars);
-        const int picture = stars == std::string::npos ? 0 : std::atoi(entry.Text.c_str() + stars + 3);
+        const int picture = stars == std::string::npos ? 0 : core::StrToIntDef(entry.Text.substr(stars + 3), 0);
         auto* item = new QListWidgetItem(QIcon(DrivePicture(picture)), Q(text), ui->cDriveList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.Checked ? Qt::Checked : Qt::Unchecked);

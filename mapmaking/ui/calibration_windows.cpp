@@ -118,7 +118,7 @@ std::string PointLabel(const data::TCalPoint& point)
         const double lat = geodesy::DegMinTextToDegrees(point.latdeg, point.latmin, point.latns);
         const double lon = geodesy::DegMinTextToDegrees(point.longdeg, point.longmin, point.longew);
         return geodesy::FormatPosition(false, true, lat, lon) + " ";
-    } catch (const std::invalid_argument&) {
+    } catch (const core::ConversionError&) {
         return {};
     }
 }

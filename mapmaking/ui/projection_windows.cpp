@@ -157,14 +157,18 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     }
     if (key == "Sinus" || key == "Polyc") defaultAngle(p.CentralMeridian, "lon");
     if (key == "Robin") {
-        // Whole degrees and decimal minutes whatever the lat/lon format.
-        const double meridian = data::CalPanelAngleValue(p.CentralMeridian);
-        if (meridian == core::ParamUnset)
-            p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"), core::TheSettings().RegionHemisphereEW};
-        else
-            p.CentralMeridian = {core::TrimBlanks(geodesy::FormatWholeDegrees(meridian)),
-                                 core::TrimBlanks(geodesy::FormatMinutesOnly(std::fabs(meridian))),
-                                 core::ResourceString(meridian >= 0 ? "E" : "W")};
+        // Whole degrees and decimal minutes whatever the lat/lon format; a text typed
+        // earlier that is no number is shown again as it stands.
+        try {
+            const double meridian = data::CalPanelAngleValue(p.CentralMeridian);
+            if (meridian == core::ParamUnset)
+                p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"), core::TheSettings().RegionHemisphereEW};
+            else
+                p.CentralMeridian = {core::TrimBlanks(geodesy::FormatWholeDegrees(meridian)),
+                                     core::TrimBlanks(geodesy::FormatMinutesOnly(std::fabs(meridian))),
+                                     core::ResourceString(meridian >= 0 ? "E" : "W")};
+        } catch (const core::ConversionError&) {
+        }
     }
     if (key == "Alber") defaultAngle(p.OriginLat, "lat");
     if (key == "Verti" && core::IsBlank(p.Height)) p.Height = "0";

@@ -21,7 +21,6 @@
 #include "data/object_stores.h"
 #include "data/place_names.h"
 #include "geodesy/datum_conversion.h"
-#include "geodesy/datums.h"
 #include "mapmaking/qmb_find.h"
 #include "mapview/distance_tool.h"
 #include "platform/dialogs.h"
@@ -115,14 +114,14 @@ void TfmQMBfind::MapFileChange(const std::string& chosen)
 
 void TfmQMBfind::bFindClick()
 {
-    const int datum = geodesy::FindDatumIndex("Australian Geodetic 1966");
+    const int datum = data::DuzDatum();
     const std::string mapFile = platform::FromQString(MapFile->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QmbCandidate found;
+    data::DuzCandidate found{};
     const bool ok = FindQmbPosition(
         platform::FromQString(cPosition->text()),
-        [&](const QmbCandidate& c) {
-            if (!MapHoldsPosition(mapFile, c.lat, c.lon, datum)) return false;
+        [&](const data::DuzCandidate& c) {
+            if (!MapHoldsPosition(mapFile, c.Lat, c.Lon, datum)) return false;
             // A map that cannot be opened is passed over; a later candidate may open it again.
             return mapFile == core::TheMapSession().CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
         },
@@ -133,7 +132,7 @@ void TfmQMBfind::bFindClick()
                              platform::MsgDlgType::Information, platform::mbOK);
         return;
     }
-    double lat = found.lat, lon = found.lon;
+    double lat = found.Lat, lon = found.Lon;
     geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
     data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
     mapview::DistanceTool().MarkedPosition = {lat, lon};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "core/globals.h"
 #include "geodesy/datums.h"
@@ -83,6 +84,32 @@ TEST(Conversions, SmallHelpers)
     const std::string text = "KivMC feature 42";
     EXPECT_NE(core::ScrambleText(text), text);
     EXPECT_EQ(core::ScrambleText(core::ScrambleText(text)), text);
+}
+
+// A number read from a file or typed may be any double: the whole-number conversions keep
+// to the int range instead of overflowing.
+TEST(Conversions, WholeNumbersSaturateAtTheIntRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        double value;
+        int rounded, truncated;
+    } cases[] = {{2.5, 2, 2},
+                 {-2.5, -2, -2},
+                 {3.5, 4, 3},
+                 {-7.9, -8, -7},
+                 {2147483646.6, kMax, 2147483646},
+                 {2147483647.4, kMax, kMax},
+                 {-2147483648.4, kMin, kMin},
+                 {1e300, kMax, kMax},
+                 {-1e300, kMin, kMin},
+                 {std::numeric_limits<double>::infinity(), kMax, kMax},
+                 {-std::numeric_limits<double>::infinity(), kMin, kMin},
+                 {std::numeric_limits<double>::quiet_NaN(), 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::RoundHalfEven(c.value), c.rounded) << c.value;
+        EXPECT_EQ(core::TruncToInt(c.value), c.truncated) << c.value;
+    }
 }
 
 TEST(Conversions, MapNorthAngle)

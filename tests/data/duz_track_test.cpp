@@ -29,8 +29,12 @@ protected:
 
 TEST_F(DuzTrackTest, CandidatesAgreeWithProjInEachZone)
 {
-    EXPECT_TRUE(data::DuzCandidates("12345").empty());
-    EXPECT_TRUE(data::DuzCandidates("1234567").empty());
+    // Six digits or nothing: read as numbers, exponents overflow or underflow, and a sign,
+    // a point or a blank make another number than the figures say.
+    using namespace std::string_literals;
+    for (const std::string& bad : {"12345"s, "1234567"s, "E23456"s, "e99000"s, "000e99"s, "000e-9"s, "12.456"s, " 23456"s,
+                                   "+12345"s, "0x1234"s, "12345\n"s, "12\0" "456"s})
+        EXPECT_TRUE(data::DuzCandidates(bad).empty()) << bad;
     const auto c = data::DuzCandidates("123456");
     ASSERT_EQ(c.size(), 432u);
     if (!testsupport::HaveTool("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";

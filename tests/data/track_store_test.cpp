@@ -4,6 +4,7 @@
 #include "data/held_point.h"
 
 #include "core/globals.h"
+#include "core/unknown_values.h"
 #include "data/object_tables.h"
 #include "geodesy/datums.h"
 #include "data/map_calibration.h"
@@ -411,6 +412,17 @@ TEST_F(TrackStoreTest, SegmentFlagsBeyondTheStoredRangeKeepTheirMeaning)
         EXPECT_EQ(given % 2 != 0 || given == 4, stored % 2 != 0 || stored == 4) << given;
         EXPECT_EQ(given != 0, stored != 0) << given;
     }
+}
+
+// An altitude read from a file or typed is held as a float: one beyond its range is unknown,
+// not an overflow.
+TEST_F(TrackStoreTest, AltitudesBeyondTheStoredRangeAreUnknown)
+{
+    const double cases[] = {123.5, -1e30, 1e300, -1e300};
+    for (double altitude : cases) ASSERT_NE(data::AddTrackPoint(3, 0, 0, altitude, 1, 1), nullptr);
+    std::vector<float> stored;
+    for (const data::TTrackPointRec* p = data::TrackTable[3].Head; p; p = p->Next) stored.push_back(p->Altitude);
+    EXPECT_EQ(stored, (std::vector<float>{123.5f, -1e30f, core::NoAltitude, core::NoAltitude}));
 }
 
 TEST_F(TrackStoreTest, NearestPointAndLine)

@@ -36,6 +36,10 @@ TEST(WpTextLines, WaypointDefaultsAndKeywords)
     EXPECT_DOUBLE_EQ(w.Date, now);  // impossible date and time: now
     EXPECT_EQ(w.Symbol, 2);
     EXPECT_EQ(w.Display, 1);
+    // Parts beyond the int range are no date or time either, not the remainder past 2^32
+    // (4294967297 is 2^32 + 1, 4294967308 is 2^32 + 12).
+    ASSERT_TRUE(data::ParseWpTextWaypoint("WP,D,A,10.5,20.25,4294967297/01/2000,4294967308:00:00", now, w));
+    EXPECT_DOUBLE_EQ(w.Date, now);
     EXPECT_FALSE(data::ParseWpTextWaypoint(data::kWpTextHeader, now, w));
     data::WpTextTrackPoint p;
     ASSERT_TRUE(data::ParseWpTextTrackPoint("TRACKPOINT,D,1.5,2.5,,,1", now, p));

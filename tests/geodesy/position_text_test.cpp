@@ -214,11 +214,11 @@ TEST_F(PositionText, ReadingEditGroupsBack) {
     EXPECT_NEAR(geodesy::DegMinTextToDegrees("2", "6", "W"), -2.1, 1e-12);
     EXPECT_EQ(geodesy::DegMinTextToDegrees(" ", "30", "N"), 0);
     EXPECT_EQ(geodesy::DegMinTextToDegrees("51", "", "N"), 0);
-    EXPECT_THROW(geodesy::DegMinTextToDegrees("5x", "1", "N"), std::invalid_argument);
-    EXPECT_THROW(geodesy::DegMinTextToDegrees("5", "1.2.3", "N"), std::invalid_argument);
+    EXPECT_THROW(geodesy::DegMinTextToDegrees("5x", "1", "N"), core::ConversionError);
+    EXPECT_THROW(geodesy::DegMinTextToDegrees("5", "1.2.3", "N"), core::ConversionError);
     EXPECT_NEAR(geodesy::DegMinTextToDegrees("+51", "+30", "N"), 51.5, 1e-12);
     for (const char* bad : {"nan", "inf", "+", "+-5", "1e999"})
-        EXPECT_THROW(geodesy::DegMinTextToDegrees(bad, "1", "N"), std::invalid_argument) << bad;
+        EXPECT_THROW(geodesy::DegMinTextToDegrees(bad, "1", "N"), core::ConversionError) << bad;
     core::DecimalSeparatorChar = ',';
     EXPECT_NEAR(geodesy::DegMinTextToDegrees("51", "30,5", "N"), 51.508333333, 1e-9);
 

@@ -172,7 +172,8 @@ TEST(GarminSymbols, NamesFileRenamesKnownCodes)
     const std::string path = ::testing::TempDir() + "GarminSymbolNames.dat";
     {
         std::ofstream out(path);
-        out << "; comment\n\n  8255,x,Cache  \n9999,x,Nothing\n18,x\n";
+        // 4294975551 is 2^32 + 8255: a code beyond the int range names no symbol.
+        out << "; comment\n\n  8255,x,Cache  \n9999,x,Nothing\n18,x\n4294975551,x,Wrapped\n";
     }
     gps::LoadGarminSymbolNames(path);
     const auto& table = gps::GarminSymbolTable();

@@ -45,6 +45,8 @@ TEST(MapPrintLayoutTest, ScaleTextsAreReadWithoutGroupSeparators)
     EXPECT_EQ(ParseScaleText("499"), 499.0);
     EXPECT_FALSE(ParseScaleText(""));
     EXPECT_FALSE(ParseScaleText("1:500"));
+    // Beyond any number, or no number: no scale.
+    for (const char* none : {"1e999", "inf", "nan", "-inf"}) EXPECT_FALSE(ParseScaleText(none)) << none;
 }
 
 TEST(MapPrintLayoutTest, RequestsAreCheckedBeforeTheRun)

@@ -88,7 +88,7 @@ bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
                                            platform::FromQString(ui->LatNS->currentText()));
         lon = geodesy::DegMinTextToDegrees(Text(ui->LongDeg), Text(ui->LongMin),
                                            platform::FromQString(ui->LongEW->currentText()));
-    } catch (const std::invalid_argument&) {
+    } catch (const core::ConversionError&) {
         return false;
     }
     return true;

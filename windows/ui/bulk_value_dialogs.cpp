@@ -4,6 +4,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/labelled_controls.h"
+#include "core/units.h"
 #include "windows/ui/list_controls.h"
 
 #include <QCheckBox>
@@ -151,7 +152,7 @@ void TfmChangeValue::bChangeClick()
     else if (Spin)
         Result = static_cast<int>(std::trunc(Spin->value()));
     else if (cProximity)
-        Result = static_cast<int>(std::lround(core::TextToFloat(S(cProximity->text()))));
+        Result = core::TruncToInt(std::round(core::TextToFloat(S(cProximity->text()))));
     else if (wpBold)
         Result = wpBold->isChecked() ? 1 : 0;
     accept();

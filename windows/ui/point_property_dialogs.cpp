@@ -15,6 +15,7 @@
 #include "data/point_sets.h"
 #include "data/track_revision.h"
 #include "data/track_store.h"
+#include "data/comma_fields.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/ui/qt_text.h"
@@ -211,7 +212,7 @@ void TfmTpProperties::bSaveClick()
             point->Altitude = core::NoAltitude;
         else
             point->Altitude =
-                float(core::TextToFloat(text) * (InFeet() ? 1.0 : kFeetPerMetre));
+                data::SingleOrDefault(core::TextToFloat(text) * (InFeet() ? 1.0 : kFeetPerMetre), core::NoAltitude);
         if (point->Control) RepositionPointControls();
         // The point's own track changed: a point of another track than the active one,
         // edited from its list, would otherwise pass the exit question unsaved.

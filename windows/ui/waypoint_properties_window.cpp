@@ -12,6 +12,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
+#include "data/comma_fields.h"
 #include "platform/dialogs.h"
 #include "windows/list_hooks.h"
 #include "windows/ui/list_controls.h"
@@ -222,14 +223,14 @@ void TfmWpProperties::bSaveClick()
     w.ProximityTime = ProximityTime;
     w.ProximityMode = ProximityMode;
     if (core::IsBlank(S(ui->ProximityDistanceTxt->text()))) ui->ProximityDistanceTxt->setText("0");
-    w.ProximityDistance = static_cast<int>(core::TextToFloat(S(ui->ProximityDistanceTxt->text())));
+    w.ProximityDistance = core::TruncToInt(core::TextToFloat(S(ui->ProximityDistanceTxt->text())));
     const std::string altitude = S(ui->cAltitude->text());
     if (core::IsBlank(altitude)) {
         w.Altitude = core::NoAltitude;
     } else {
         double value = core::TextToFloat(altitude);
         if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) value *= FeetPerMetre;
-        w.Altitude = static_cast<float>(value);
+        w.Altitude = data::SingleOrDefault(value, core::NoAltitude);
     }
     TheListHooks().PositionWaypointControl(waypoint);
     data::UpdateWaypointFileButton(false);

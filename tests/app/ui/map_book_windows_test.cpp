@@ -141,4 +141,38 @@ TEST_F(MapBookWindows, QmbDrawTrackOpensTheSheetOnlyForAReferenceOnIt)
     window->close();
 }
 
+// A text of six characters that is no six-figure reference has no position: as the first
+// reference it finds nothing, among the others it is passed over, and the program goes on.
+// Read as numbers, these overflow, underflow or stop early.
+TEST_F(MapBookWindows, DrawTrackPassesOverTextsThatAreNoReference)
+{
+    const struct {
+        const char* item;
+        const char* form;
+    } windowsOf[] = {{"DUZDrawTrack1", "fmCFStrack"}, {"QMBDrawTrack1", "fmQMBtrack"}};
+    for (const auto& w : windowsOf) {
+        dialogs.asked.clear();
+        auto* window = OpenFromMenu<windows::TfmCFStrack>(w.item, w.form);
+        ASSERT_NE(window, nullptr);
+        window->ui->MapFile->setText(QString::fromStdString(sheet));
+        window->ui->cTrackNo->setValue(5);
+        for (const char* bad : {"E23456", "e99000", "000e99", "000e-9", "456e-1", "4562.4", "45623 ", "+56234", "0x1234"}) {
+            dialogs.asked.clear();
+            window->cPoint[0]->setText(bad);
+            window->cPoint[1]->clear();
+            window->ui->bFind->click();
+            ASSERT_EQ(dialogs.asked.size(), 1u) << w.form << " " << bad;
+            EXPECT_EQ(dialogs.asked[0].text, "Position not found on specified map");
+
+            window->cPoint[0]->setText("456234");
+            window->cPoint[1]->setText(bad);
+            window->ui->bFind->click();
+            EXPECT_EQ(dialogs.asked.size(), 1u) << w.form << " " << bad;
+            ASSERT_EQ(data::TrackTable[5].PointCount, 1) << w.form << " " << bad;
+            EXPECT_NEAR(data::TrackTable[5].Head->Lat, -35.02027, 0.005);
+        }
+        window->close();
+    }
+}
+
 }  // namespace

@@ -172,6 +172,15 @@ TEST_F(CalibrationWindowsTest, RobinsonShowsItsMeridianInDegreesAndMinutes)
         EXPECT_EQ(Text<QLineEdit>(robinson, "LongMin1"), "0.000");
         EXPECT_EQ(Text<QComboBox>(robinson, "LongEW1"), "E");
     }
+    {
+        // A text typed into the window that is no number is shown again when it reopens.
+        TfmProjectionSetup robinson("Robin");
+        robinson.findChild<QLineEdit*>("LongDeg1")->setText("1x");
+    }
+    {
+        TfmProjectionSetup robinson("Robin");
+        EXPECT_EQ(Text<QLineEdit>(robinson, "LongDeg1"), "1x");
+    }
     CalibrationMode().CalPanel.Params.CentralMeridian = {"12", ".500000", "W"};  // 12.5 W as format "d" shows it
     TfmProjectionSetup robinson("Robin");
     EXPECT_EQ(Text<QLineEdit>(robinson, "LongDeg1"), "12");

@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <limits>
 
 #include "ui_fmAddEditWp.h"
 #include "ui_fmEvView.h"
@@ -338,6 +339,12 @@ TEST_F(ListWindows, WaypointPropertiesSaveDefaultsAndAttachments)
     EXPECT_EQ(w.AttachmentFile, "guide.html");
     window.ui->cAltitude->clear();
     window.bSaveClick();
+    EXPECT_EQ(w.Altitude, core::NoAltitude);
+    // Typed numbers beyond what the waypoint holds: the largest distance, no altitude.
+    window.ui->ProximityDistanceTxt->setText("1e300");
+    window.ui->cAltitude->setText("1e300");
+    window.bSaveClick();
+    EXPECT_EQ(w.ProximityDistance, std::numeric_limits<int>::max());
     EXPECT_EQ(w.Altitude, core::NoAltitude);
 
     window.ui->wpFontSize->setValue(12);
