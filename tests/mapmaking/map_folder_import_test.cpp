@@ -74,6 +74,17 @@ TEST_F(MapFolderImport, TreeCopiedWithImageLinesRepaired)
     EXPECT_EQ(ImageLine("second/one.map"), dir.File("disc/maps/a/ONE.JPG"));
 }
 
+// A map file whose read fails (a link to a file no read of which succeeds, for the
+// superuser too) stops the import with its name: no cut copy is left.
+TEST_F(MapFolderImport, AMapFileThatCannotBeReadStopsTheImport)
+{
+    fs::create_directories(dir.File("disc"));
+    fs::create_symlink("/proc/self/mem", dir.File("disc/bad.map"));
+    EXPECT_EQ(ImportKivMaps(dir.File("disc"), dir.File("copy")), 0);
+    EXPECT_EQ(dialogs.Texts().front(), "Cannot open file " + dir.File("disc/bad.map"));
+    EXPECT_FALSE(fs::exists(dir.File("copy/bad.map")));
+}
+
 TEST_F(MapFolderImport, SearchStaysOnTheVolume)
 {
     // /proc is a volume of its own: its root is where the search of a file in it starts.
