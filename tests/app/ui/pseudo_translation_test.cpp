@@ -387,6 +387,8 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
              form->Item("CheckCalibration1")->trigger();
              mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
              ASSERT_TRUE(panel);
+             // The projection's set-up window opens with the choice.
+             OnNext<mapmaking::TfmProjectionSetup>([](mapmaking::TfmProjectionSetup& setup) { setup.close(); });
              PickWithKeys(*panel->xcbMapProjection, 2);  // "Transverse Mercator"
              EXPECT_EQ(mapmaking::CalibrationMode().CalPanel.Projection, "Transverse Mercator");
              panel->bCalibrateCancel->click();
