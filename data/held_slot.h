@@ -13,7 +13,8 @@ namespace data {
 class HeldSlot {
 public:
     HeldSlot() = default;
-    // Taken now; slot 0 holds the store as it is without naming an object.
+    // Taken now; slot 0 holds the store as it is without naming an object (route 0 of the
+    // routes, which Current tells about).
     HeldSlot(ObjectStore store, int slot) : store_(store), slot_(slot), generation_(SlotGeneration(store, slot)) {}
     // A slot emptied on its own (a track, a point set): taken now with the slot's own count
     // (data::TrackEmptiedGeneration, data::PointSetEmptiedGeneration).

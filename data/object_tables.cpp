@@ -55,16 +55,16 @@ std::array<std::array<std::uint64_t, WaypointSlots + 1>, 5> slotGenerations{};
 static_assert(WaypointSlots >= EventSlots && WaypointSlots >= MaxRouteNumber && WaypointSlots >= MapFeatureSlots &&
               WaypointSlots >= MapCommentSlots);
 
-int SlotCount(ObjectStore store)
+bool IsSlot(ObjectStore store, int slot)
 {
     switch (store) {
-    case ObjectStore::Waypoints: return WaypointSlots;
-    case ObjectStore::Events: return EventSlots;
-    case ObjectStore::Routes: return MaxRouteNumber;
-    case ObjectStore::MapFeatures: return MapFeatureSlots;
-    case ObjectStore::MapComments: return MapCommentSlots;
+    case ObjectStore::Waypoints: return slot >= 1 && slot <= WaypointSlots;
+    case ObjectStore::Events: return slot >= 1 && slot <= EventSlots;
+    case ObjectStore::Routes: return slot >= 0 && slot <= MaxRouteNumber;
+    case ObjectStore::MapFeatures: return slot >= 1 && slot <= MapFeatureSlots;
+    case ObjectStore::MapComments: return slot >= 1 && slot <= MapCommentSlots;
     }
-    return 0;
+    return false;
 }
 }  // namespace
 
@@ -73,7 +73,7 @@ int SlotCount(ObjectStore store)
 std::uint64_t SlotGeneration(ObjectStore store, int slot)
 {
     const std::uint64_t whole = generations[std::size_t(store)];
-    if (slot < 1 || slot > SlotCount(store)) return whole;
+    if (!IsSlot(store, slot)) return whole;
     return std::max(whole, slotGenerations[std::size_t(store)][std::size_t(slot)]);
 }
 
@@ -82,7 +82,7 @@ void StoreRestored(ObjectStore store, std::uint64_t generation) { generations[st
 
 void ObjectDeleted(ObjectStore store, int slot)
 {
-    if (slot < 1 || slot > SlotCount(store)) return;
+    if (!IsSlot(store, slot)) return;
     slotGenerations[std::size_t(store)][std::size_t(slot)] = ++lastGeneration;
     if (store == ObjectStore::Waypoints) WaypointTable[std::size_t(slot)].Selected = 0;
     if (store == ObjectStore::Events) EventTable[std::size_t(slot)].Marked = 0;

@@ -167,7 +167,7 @@ bool IsReservedWaypointNumber(int n);
 // or none (data::HeldSlot).
 enum class ObjectStore { Waypoints, Events, Routes, MapFeatures, MapComments };
 // The generation a number taken now must still find: of the store and of the slot; slot 0
-// stands for the store as a whole.
+// stands for the store as a whole, except of the routes, where it is route 0.
 std::uint64_t SlotGeneration(ObjectStore store, int slot);
 void StoreEmptied(ObjectStore store);
 // The store's objects put back as they were before a detour through others (a temporary
