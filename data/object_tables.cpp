@@ -50,7 +50,8 @@ namespace {
 // No reset: only ever raised, so that a generation taken before a reset never comes back.
 std::uint64_t lastGeneration = 0;
 std::array<std::uint64_t, 5> generations{};
-// Of each slot of each store; the largest table has 1000 slots.
+// No reset: only ever raised, as the stores' generations; of each slot of each store (the
+// largest table has 1000 slots).
 std::array<std::array<std::uint64_t, WaypointSlots + 1>, 5> slotGenerations{};
 static_assert(WaypointSlots >= EventSlots && WaypointSlots >= MaxRouteNumber && WaypointSlots >= MapFeatureSlots &&
               WaypointSlots >= MapCommentSlots);
