@@ -201,7 +201,7 @@ void DeleteMarkedWaypoints()
         wp.Lat = wp.Lon = 0;
         data::FreeControl(wp.Control);
         data::InitWaypointDisplay(n);
-        wp.Selected = 0;
+        data::ObjectDeleted(data::ObjectStore::Waypoints, n);
     }
     data::ShowWaypointCount();
     data::StoreOverview().RefreshOverview();
@@ -215,8 +215,8 @@ void DeleteMarkedEvents()
         data::TEventRec& ev = data::EventTable[std::size_t(n)];
         if (!ev.Control || ev.Marked != 1) continue;
         ev.Lat = ev.Lon = 0;
-        ev.Marked = 0;
         data::FreeControl(ev.Control);
+        data::ObjectDeleted(data::ObjectStore::Events, n);
     }
     data::ShowEventCount();
     data::StoreOverview().RefreshOverview();

@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/state_reset.h"
 
+#include <algorithm>
+
 namespace data {
 
 std::array<WayPoints, WaypointSlots + 1> WaypointTable;
@@ -48,10 +50,44 @@ namespace {
 // No reset: only ever raised, so that a generation taken before a reset never comes back.
 std::uint64_t lastGeneration = 0;
 std::array<std::uint64_t, 5> generations{};
+// No reset: only ever raised, as the stores' generations; of each slot of each store (the
+// largest table has 1000 slots).
+std::array<std::array<std::uint64_t, WaypointSlots + 1>, 5> slotGenerations{};
+static_assert(WaypointSlots >= EventSlots && WaypointSlots >= MaxRouteNumber && WaypointSlots >= MapFeatureSlots &&
+              WaypointSlots >= MapCommentSlots);
+
+bool IsSlot(ObjectStore store, int slot)
+{
+    switch (store) {
+    case ObjectStore::Waypoints: return slot >= 1 && slot <= WaypointSlots;
+    case ObjectStore::Events: return slot >= 1 && slot <= EventSlots;
+    case ObjectStore::Routes: return slot >= 0 && slot <= MaxRouteNumber;
+    case ObjectStore::MapFeatures: return slot >= 1 && slot <= MapFeatureSlots;
+    case ObjectStore::MapComments: return slot >= 1 && slot <= MapCommentSlots;
+    }
+    return false;
+}
 }  // namespace
 
-std::uint64_t StoreGeneration(ObjectStore store) { return generations[std::size_t(store)]; }
+// Every generation comes from one rising count, so the larger of the two has moved when
+// either has.
+std::uint64_t SlotGeneration(ObjectStore store, int slot)
+{
+    const std::uint64_t whole = generations[std::size_t(store)];
+    if (!IsSlot(store, slot)) return whole;
+    return std::max(whole, slotGenerations[std::size_t(store)][std::size_t(slot)]);
+}
+
 void StoreEmptied(ObjectStore store) { generations[std::size_t(store)] = ++lastGeneration; }
+void StoreRestored(ObjectStore store, std::uint64_t generation) { generations[std::size_t(store)] = generation; }
+
+void ObjectDeleted(ObjectStore store, int slot)
+{
+    if (!IsSlot(store, slot)) return;
+    slotGenerations[std::size_t(store)][std::size_t(slot)] = ++lastGeneration;
+    if (store == ObjectStore::Waypoints) WaypointTable[std::size_t(slot)].Selected = 0;
+    if (store == ObjectStore::Events) EventTable[std::size_t(slot)].Marked = 0;
+}
 
 void ClearRouteTable(double now)
 {

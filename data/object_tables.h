@@ -162,10 +162,21 @@ void EmptyObjectTables();
 bool IsReservedWaypointNumber(int n);
 
 // The tables as stores. Each has a generation, raised whenever the store is emptied as a
-// whole (cleared, read anew, its map replaced): a slot number taken before may name
-// another object since, or none (data::HeldSlot).
+// whole (cleared, read anew, its map replaced), and each slot one of its own, raised when
+// its object alone is deleted: a slot number taken before may name another object since,
+// or none (data::HeldSlot).
 enum class ObjectStore { Waypoints, Events, Routes, MapFeatures, MapComments };
-std::uint64_t StoreGeneration(ObjectStore store);
+// The generation a number taken now must still find: of the store and of the slot; slot 0
+// stands for the store as a whole, except of the routes, where it is route 0.
+std::uint64_t SlotGeneration(ObjectStore store, int slot);
 void StoreEmptied(ObjectStore store);
+// The store's objects put back as they were before a detour through others (a temporary
+// table), with the generation they had (SlotGeneration of slot 0): numbers taken before the
+// detour name their objects again, numbers taken during it nothing.
+void StoreRestored(ObjectStore store, std::uint64_t generation);
+// One object deleted on its own, its slot left empty: its selection mark (waypoints,
+// events) goes with it, so that an object put in the slot later starts unmarked, and a
+// number of the slot taken before names nothing.
+void ObjectDeleted(ObjectStore store, int slot);
 
 }  // namespace data

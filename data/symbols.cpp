@@ -108,6 +108,7 @@ void InitWaypointDisplay(int slot)
     w.ProximitySymbolPosition = 0;
     w.ProximityTime = 10.0f;
     w.ProximityMode = 2;
+    w.Selected = 0;
 }
 
 }  // namespace data

@@ -29,8 +29,8 @@ int SymbolListIndexToCode(int index);
 // Garmin table: position of the number among the shown records (the number when absent).
 int SymbolCodeToListIndex(int symbol);
 
-// Gives waypoint slot n the display defaults of a new waypoint (name, position and
-// on-map control are left alone).
+// Gives waypoint slot n the display defaults of a new waypoint, unmarked (name, position
+// and on-map control are left alone).
 void InitWaypointDisplay(int slot);
 
 }  // namespace data

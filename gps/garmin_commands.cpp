@@ -399,6 +399,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
             if (!keep) continue;
             found = found || selected >= 0;
             data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+            data::ObjectDeleted(data::ObjectStore::Routes, route);
             r.Name = name;
             r.RoutePointCount = 0;
             if (selected >= 0)

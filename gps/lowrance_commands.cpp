@@ -543,10 +543,12 @@ LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
 
 // Only the waypoint numbers and names arrive; answers the points the route could not take.
 // The points it held before are cleared: a send takes every filled point.
-int StoreReceivedRoute(const LowranceRoute& route, data::RouteRecord& r, int pointLimit)
+int StoreReceivedRoute(const LowranceRoute& route, int number, int pointLimit)
 {
+    data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(number)];
     const double now = platform::GetClock().Now();
     for (int q = 1; q <= data::RoutePointSlots; ++q) r.Wprr[static_cast<std::size_t>(q)] = data::ClearedRoutePoint(now);
+    data::ObjectDeleted(data::ObjectStore::Routes, number);
     r.Name = route.Name.substr(0, kLowranceNameBytes);
     int p = 0, skipped = 0;
     for (int number : route.Waypoints) {
@@ -582,11 +584,11 @@ void LowranceGetRoutes()
             if (!LowranceGetRoute(n - 1, route)) {
                 // The route before got two different replies: what it stored is not kept.
                 if (LowranceLink().EarlierReplyInDoubt && taken > 0)
-                    StoreReceivedRoute({}, data::RouteTable[static_cast<std::size_t>(taken--)], pointLimit);
+                    StoreReceivedRoute({}, taken--, pointLimit);
                 failure = IncompleteText("Get Route Error", taken, "Routes");
                 break;
             }
-            skipped += StoreReceivedRoute(route, data::RouteTable[static_cast<std::size_t>(n)], pointLimit);
+            skipped += StoreReceivedRoute(route, n, pointLimit);
             taken = n;
             ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
@@ -621,8 +623,7 @@ bool LowranceGetSelectedRoute(int route)
         LowranceRoute got;
         if (!LowranceGetRoute(route - 1, got)) return ShowTransferStatus(TransferText("Get Route Error"));
         const int skipped =
-            StoreReceivedRoute(got, data::RouteTable[static_cast<std::size_t>(route)],
-                               Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
+            StoreReceivedRoute(got, route, Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots));
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithSkipped(NumberedText("Route", route, "Received"), skipped));
         received = true;

@@ -222,6 +222,7 @@ void SilvaGetRoutes(int route)
             if (!SilvaReceiveRouteHeader(r, p)) return ShowTransferStatus(TransferText("Get Route Record Error"));
             if (p > 0) {
                 data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+                data::ObjectDeleted(data::ObjectStore::Routes, r);
                 rr.Name = TransferText("Route") + " " + std::to_string(r);
                 rr.RoutePointCount = 0;
                 int k = 0;

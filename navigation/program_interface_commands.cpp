@@ -446,6 +446,7 @@ void DeleteWaypoint(int slot)
     wp.State = 0;
     wp.Lat = wp.Lon = 0;
     data::FreeControl(wp.Control);
+    data::ObjectDeleted(data::ObjectStore::Waypoints, slot);
     PositionBoxAndScreen();
 }
 
@@ -870,6 +871,7 @@ constexpr CommandRow kCopyDataTable[] = {
              data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
              data::FreeControl(mc.Control);
              data::ClearMapCommentSlot(mc);
+             data::ObjectDeleted(data::ObjectStore::MapComments, n);
          }
          Reply(6014, std::to_string(n));
      }},
@@ -879,6 +881,7 @@ constexpr CommandRow kCopyDataTable[] = {
              data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
              mf.Lat = mf.Lon = 0;
              data::FreeControl(mf.Control);
+             data::ObjectDeleted(data::ObjectStore::MapFeatures, n);
              PositionBoxAndScreen();
          }
          Reply(6015, std::to_string(n));

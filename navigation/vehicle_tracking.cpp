@@ -60,6 +60,16 @@ VehicleTrackingView& View() { return installedView ? *installedView : noView; }
 bool IsSlot(int slot) { return slot >= 1 && slot <= VehicleSlots; }
 TMultiTrackVehicleRec& Vehicle(int slot) { return state.Vehicles[std::size_t(slot)]; }
 
+// No reset: only ever raised, so that a count taken before a reset never comes back.
+std::uint64_t lastEmptied = 0;
+std::array<std::uint64_t, VehicleSlots + 1> emptied{};
+
+void EmptyVehicleSlot(int slot)
+{
+    Vehicle(slot) = {};
+    emptied[std::size_t(slot)] = ++lastEmptied;
+}
+
 std::int64_t VehicleTrackingTicks() { return platform::GetClock().TickCount(); }
 bool Elapsed(std::int64_t since, std::int64_t ms) { return std::llabs(VehicleTrackingTicks() - since) >= ms; }
 int NextBackoff(int backoff) { return backoff == 0 ? 15 : backoff == 15 ? 30 : 60; }
@@ -235,7 +245,13 @@ TrackingTargets trackingTargets;
 }  // namespace
 
 TMultiTrackState& MultiTrackStateOf() { return state; }
-void ResetMultiTrackState() { state = {}; }
+void ResetMultiTrackState()
+{
+    state = {};
+    for (int slot = 1; slot <= VehicleSlots; ++slot) emptied[std::size_t(slot)] = ++lastEmptied;
+}
+
+std::uint64_t VehicleEmptiedGeneration(int slot) { return IsSlot(slot) ? emptied[std::size_t(slot)] : 0; }
 const platform::StateReset vehicleTrackingReset{"navigation/vehicle_tracking", ResetMultiTrackState};
 
 namespace {
@@ -273,7 +289,7 @@ void ResetVehicles()
 {
     for (int slot = 1; slot <= VehicleSlots; ++slot) {
         FreeSymbol(slot);
-        Vehicle(slot) = {};
+        EmptyVehicleSlot(slot);
     }
     state.ActiveVehicle = 1;
 }
@@ -508,7 +524,7 @@ bool DeleteVehicle(const std::string& id)
     // The freed slot goes to the next new vehicle, which starts as new: unseen, so that it
     // joins the active-vehicle list, and not followed in place of the deleted vehicle, whose
     // ID that list still shows.
-    Vehicle(slot) = {};
+    EmptyVehicleSlot(slot);
     if (state.ActiveVehicle == slot) state.ActiveVehicle = -1;
     return true;
 }

@@ -99,6 +99,10 @@ void EndMultiTrack();
 void UpdateVehicle(const std::string& report);
 void ResetVehicles();
 int FindVehicleById(const std::string& id);  // 0 when none
+// A count of the vehicle slot that changes whenever the slot is emptied (tracking stopped,
+// the vehicle deleted) and never comes back: a slot held across a dialog names the same
+// vehicle while it stays (data::HeldSlot).
+std::uint64_t VehicleEmptiedGeneration(int slot);
 bool ReadVehicle(const std::string& section, int slot);
 void WriteVehicle(int slot);
 void WriteAllVehicles();

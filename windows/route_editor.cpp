@@ -115,11 +115,16 @@ void ClearRoute(int route, double now)
     data::RouteRecord& r = data::RouteTable[route];
     r.RoutePointCount = 0;
     for (int p = 1; p <= data::RoutePointSlots; ++p) r.Wprr[p] = data::ClearedRoutePoint(now);
+    data::ObjectDeleted(data::ObjectStore::Routes, route);
 }
 
 void SwapRoutes(int a, int b)
 {
-    if (ValidRoute(a) && ValidRoute(b)) std::swap(data::RouteTable[a], data::RouteTable[b]);
+    if (!ValidRoute(a) || !ValidRoute(b)) return;
+    std::swap(data::RouteTable[a], data::RouteTable[b]);
+    // A number held of either route names the other one now.
+    data::ObjectDeleted(data::ObjectStore::Routes, a);
+    data::ObjectDeleted(data::ObjectStore::Routes, b);
 }
 
 void WriteRouteWaypoints(int route, const std::string& name, const std::string& description,

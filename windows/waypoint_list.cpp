@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace windows {
@@ -177,13 +178,15 @@ void RunOnWaypointSelection(const std::vector<int>& numbers, const std::function
     struct Restore {
         const std::array<data::WayPoints, data::WaypointSlots + 1>& table;
         const NavigationState& navigation;
+        std::uint64_t generation;
         ~Restore()
         {
             data::WaypointTable = table;
+            data::StoreRestored(data::ObjectStore::Waypoints, generation);
             navigation.Restore();
             data::ShowWaypointCount();
         }
-    } restore{*copy, navigation};
+    } restore{*copy, navigation, data::SlotGeneration(data::ObjectStore::Waypoints, 0)};
 
     data::ClearWaypoints(false);
     for (int number : numbers) {
@@ -203,6 +206,7 @@ void DeleteListedWaypoint(int number)
     w.Lat = 0;
     w.Lon = 0;
     data::FreeControl(w.Control);
+    data::ObjectDeleted(data::ObjectStore::Waypoints, number);
     data::UpdateWaypointFileButton(false);
 }
 
@@ -213,6 +217,7 @@ void DeleteListedEvent(int number)
     e.Lat = 0;
     e.Lon = 0;
     data::FreeControl(e.Control);
+    data::ObjectDeleted(data::ObjectStore::Events, number);
     data::UpdateEventFileButton(false);
 }
 

@@ -1066,6 +1066,7 @@ void MapObjectsLayer::Delete1Click()
         data::FreeControl(c.Control);
         c.Text.clear();
         c.Lat = c.Lon = 0;
+        data::ObjectDeleted(data::ObjectStore::MapComments, n);
         data::UpdateMapFileButton(false);
         break;
     }
@@ -1075,6 +1076,7 @@ void MapObjectsLayer::Delete1Click()
         w.Name.clear();
         w.Symbol = 0;
         w.Lat = w.Lon = 0;
+        data::ObjectDeleted(data::ObjectStore::Waypoints, n);
         RefreshOverviewAndSim();
         data::UpdateWaypointFileButton(false);
         break;
@@ -1084,6 +1086,7 @@ void MapObjectsLayer::Delete1Click()
         data::FreeControl(e.Control);
         e.Symbol = 0;
         e.Lat = e.Lon = 0;
+        data::ObjectDeleted(data::ObjectStore::Events, n);
         RefreshOverviewAndSim();
         data::UpdateEventFileButton(false);
         break;
@@ -1092,6 +1095,7 @@ void MapObjectsLayer::Delete1Click()
         data::MapFeatures& f = data::MapFeatureTable[n];
         data::FreeControl(f.Control);
         f.Lat = f.Lon = 0;
+        data::ObjectDeleted(data::ObjectStore::MapFeatures, n);
         RefreshOverviewAndSim();
         data::UpdateMapFileButton(false);
         break;

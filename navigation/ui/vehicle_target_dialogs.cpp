@@ -70,10 +70,10 @@ TfmMtProperties::TfmMtProperties(QWidget* parent) : QDialog(parent)
 void TfmMtProperties::Fill(int slot)
 {
     slot_ = slot;
-    shownId_.clear();
+    shown_ = {};
     VehicleTarget vehicle;
     if (!TheVehicleTargets() || !TheVehicleTargets()->Get(slot, vehicle)) return;
-    shownId_ = vehicle.Id;
+    shown_ = data::HeldSlot(VehicleEmptiedGeneration, slot);
     cmtId->setText(platform::ToQString(vehicle.Id));
     cmtName->setText(platform::ToQString(vehicle.Name));
     cmtTrackIt->setChecked(vehicle.TrackIt);
@@ -103,10 +103,10 @@ void TfmMtProperties::bSymbolChangeClick()
 
 void TfmMtProperties::bSaveClick()
 {
-    // Tracking stopped, or the vehicle deleted and its slot given to another, while the
-    // dialog was open: nothing is written.
+    // Tracking stopped, or the vehicle deleted, while the dialog was open: nothing is
+    // written, also when its slot was given to a vehicle since (the same one reported anew).
     VehicleTarget now;
-    if (!TheVehicleTargets() || !TheVehicleTargets()->Get(slot_, now) || now.Id.empty() || now.Id != shownId_) {
+    if (!shown_.Get() || !TheVehicleTargets() || !TheVehicleTargets()->Get(slot_, now) || now.Id.empty()) {
         platform::ShowMessage(platform::FromQString(tr("Vehicle not found")));
         reject();
         return;

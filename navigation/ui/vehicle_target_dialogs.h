@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ui/picture_picker.h"
+#include "data/held_slot.h"
 
 #include <QDialog>
 
@@ -43,7 +44,7 @@ public:
 private:
     void ShowSymbol();
     int slot_ = 0;
-    std::string shownId_;  // the vehicle the dialog shows, which Save must still find in its slot
+    data::HeldSlot shown_;  // the vehicle the dialog shows, which Save must still find in its slot
 };
 
 }  // namespace navigation

@@ -1,8 +1,13 @@
-// Object tables: the emptied-slot values that files and windows rely on.
+// Object tables: the emptied-slot values that files and windows rely on, and the
+// generations that held numbers are checked against.
 #include "data/object_tables.h"
 
 #include "core/globals.h"
+#include "data/held_slot.h"
 #include "tests/support/object_store_fixture.h"
+
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -68,6 +73,34 @@ TEST_F(ObjectTablesTest, EmptyingTheRouteTableEmptiesEveryPointWithTheDate)
             ASSERT_TRUE(emptied) << "route " << r << " point " << p;
         }
     }
+}
+
+// A held number lets go once its own object was deleted (route 0 is a route like the
+// others) or its store emptied; a store put back after a detour gives the numbers taken
+// before it their objects again, and those taken during it nothing.
+TEST_F(ObjectTablesTest, HeldNumbersFollowDeletionsEmptyingsAndDetours)
+{
+    using data::ObjectStore;
+    for (const auto& [store, slot] : {std::pair{ObjectStore::Waypoints, 1}, {ObjectStore::Events, 1000},
+                                      {ObjectStore::Routes, 0}, {ObjectStore::Routes, 100},
+                                      {ObjectStore::MapFeatures, 500}, {ObjectStore::MapComments, 7}}) {
+        SCOPED_TRACE(int(store) * 10000 + slot);
+        const data::HeldSlot held(store, slot), neighbour(store, slot == 7 ? 8 : 99);
+        data::ObjectDeleted(store, slot);
+        EXPECT_FALSE(held.Current());
+        EXPECT_TRUE(neighbour.Current());
+        const data::HeldSlot again(store, slot);
+        data::StoreEmptied(store);
+        EXPECT_FALSE(again.Current());
+        EXPECT_FALSE(neighbour.Current());
+    }
+    const data::HeldSlot before(ObjectStore::Waypoints, 3);
+    const std::uint64_t generation = data::SlotGeneration(ObjectStore::Waypoints, 0);
+    data::StoreEmptied(ObjectStore::Waypoints);
+    const data::HeldSlot during(ObjectStore::Waypoints, 3);
+    data::StoreRestored(ObjectStore::Waypoints, generation);
+    EXPECT_TRUE(before.Current());
+    EXPECT_FALSE(during.Current());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
 
     std::unique_ptr<Ui::fmEvView> ui;
     QMenu* PopupMenu2 = nullptr;
-    bool ListChanged = false;
+    data::HeldChange ListChanged{data::ObjectStore::Events};
     int ListDatumIndex = 0;
     std::string DisplayMode = "DEG";
 

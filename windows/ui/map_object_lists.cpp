@@ -158,7 +158,10 @@ QVariant MapObjectListModel::headerData(int section, Qt::Orientation orientation
 // ---- window
 
 TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
-    : core::ClosingDialog(parent), kind_(kind), section_(Texts(kind).section)
+    : core::ClosingDialog(parent),
+      kind_(kind),
+      section_(Texts(kind).section),
+      changed_(kind == MapObjectListKind::Features ? data::ObjectStore::MapFeatures : data::ObjectStore::MapComments)
 {
     const KindTexts& t = Texts(kind);
     setObjectName(t.form);
@@ -329,10 +332,12 @@ void TfmMapObjectList::DeleteRows(const std::vector<HeldRow>& rows)
             }
             f.Lat = f.Lon = 0;
             data::FreeControl(f.Control);
+            data::ObjectDeleted(data::ObjectStore::MapFeatures, row.Slot);
         } else {
             data::MapComments& c = data::MapCommentTable[std::size_t(row.Slot)];
             c.Lat = c.Lon = 0;
             data::FreeControl(c.Control);
+            data::ObjectDeleted(data::ObjectStore::MapComments, row.Slot);
         }
         data::StoreOverview().RefreshOverview();
         data::StoreSimulator().SimGpsRefresh();

@@ -87,7 +87,7 @@ private:
     bool SelectedPosition(int& row, double& lat, double& lon) const;
     MapObjectListKind kind_;
     const char* section_;
-    bool changed_ = false;
+    data::HeldChange changed_;
 };
 
 }  // namespace windows

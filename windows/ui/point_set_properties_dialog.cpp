@@ -167,17 +167,17 @@ void TfmPointProperties::bLoad1Click()
 }
 
 // A set emptied while the dialog was open (another map loaded, a file read into it) is not
-// the one shown: nothing is written or cleared, and the controls show the slot anew.
+// the one shown: nothing is written or cleared, and the dialog closes as Escape would.
 void TfmPointProperties::bSave1Click()
 {
-    if (!Shown()) return ShowSet();
+    if (!Shown()) return reject();
     Shown()->SetName = platform::FromQString(cPointDesc->text());
     data::WritePointFile(SetNumber, "");
 }
 
 void TfmPointProperties::bClear1Click()
 {
-    if (!Shown()) return ShowSet();
+    if (!Shown()) return reject();
     data::ClearPointSet(SetNumber, true);
     ShowSet();
     data::StoreMapView().RepaintMap();

@@ -166,10 +166,10 @@ void TfmTrackProp::bLoad1Click()
 }
 
 // A track emptied while the dialog was open (another map loaded, a file read into it) is
-// not the one shown: nothing is written or cleared, and the controls show the slot anew.
+// not the one shown: nothing is written or cleared, and the dialog closes as Escape would.
 void TfmTrackProp::bSave1Click()
 {
-    if (!Shown()) return SetControls();
+    if (!Shown()) return reject();
     if (ui->TrackDedit->isEnabled())
         Shown()->TrackName = platform::FromQString(ui->TrackDedit->text()).substr(0, data::TrackNameLength);
     data::WriteTrackFile(TrackNumber, "");
@@ -177,7 +177,7 @@ void TfmTrackProp::bSave1Click()
 
 void TfmTrackProp::bClear1Click()
 {
-    if (!Shown()) return SetControls();
+    if (!Shown()) return reject();
     data::ClearTrack(TrackNumber, true);
     SetControls();
     Changed(true);

@@ -38,7 +38,7 @@ public:
     QMenu* PopupMenu2 = nullptr;  // bulk changes and Add Altitude
     QMenu* PopupMenu3 = nullptr;  // save and append
     TfmAddEditWp* AddEditWp = nullptr;
-    bool ListChanged = false;
+    data::HeldChange ListChanged{data::ObjectStore::Waypoints};
     int ListDatumIndex = 0;
     std::string DisplayMode = "DEG";
 
