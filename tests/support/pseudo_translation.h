@@ -7,23 +7,46 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QString>
 #include <QTranslator>
 
 namespace testsupport {
+
+// The vowels and their accented forms; Latin-1 letters only: the program's texts are
+// Windows-1252.
+inline const QString& PlainVowels()
+{
+    static const QString plain = QStringLiteral("aeiouAEIOU");
+    return plain;
+}
+inline const QString& AccentedVowels()
+{
+    static const QString accented = QStringLiteral("àéìòüÀÉÌÒÜ");
+    return accented;
+}
 
 inline QString PseudoTranslated(const QString& english)
 {
     bool letters = false;
     for (QChar c : english) letters = letters || (c.unicode() < 128 && c.isLetter());
     if (!letters || english.size() == 1) return english;
-    // Latin-1 letters only: the program's texts are Windows-1252.
-    static const QString plain = QStringLiteral("aeiouAEIOU");
-    static const QString accented = QStringLiteral("àéìòüÀÉÌÒÜ");
     QString shown = english;
     for (QChar& c : shown)
-        if (const auto at = plain.indexOf(c); at >= 0) c = accented[at];
+        if (const auto at = PlainVowels().indexOf(c); at >= 0) c = AccentedVowels()[at];
     return '[' + shown + ']';
+}
+
+// A text holding texts of the language back in English: each translated part without its
+// brackets and accents (a part cut short by a field's length included).
+inline QString PseudoToEnglish(const QString& text)
+{
+    static const QRegularExpression translated(QStringLiteral("\\[([^\\]]*)(\\]|$)"));
+    QString english = text;
+    english.replace(translated, QStringLiteral("\\1"));
+    for (QChar& c : english)
+        if (const auto at = AccentedVowels().indexOf(c); at >= 0) c = PlainVowels()[at];
+    return english;
 }
 
 class PseudoTranslator : public QTranslator {

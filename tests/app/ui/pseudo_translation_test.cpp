@@ -427,18 +427,9 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
 
 // ---- every choice of every window, in English and in the language
 
-// A text of the language back in English: each translated part without its brackets and
-// accents (a part cut short by a field's length included).
 std::string FromPseudo(const std::string& text)
 {
-    static const QRegularExpression translated(QStringLiteral("\\[([^\\]]*)(\\]|$)"));
-    static const QString plain = QStringLiteral("aeiouAEIOU");
-    static const QString accented = QStringLiteral("àéìòüÀÉÌÒÜ");
-    QString shown = platform::ToQString(text);
-    shown.replace(translated, QStringLiteral("\\1"));
-    for (QChar& c : shown)
-        if (const auto at = accented.indexOf(c); at >= 0) c = plain[at];
-    return platform::FromQString(shown);
+    return platform::FromQString(testsupport::PseudoToEnglish(platform::ToQString(text)));
 }
 
 // The lines of a settings text, each key under its section; a window's place is left out
