@@ -77,7 +77,7 @@ QString SystemQtText(const char* language, const char* context, const char* engl
 }
 
 // The buttons of a Yes / No / Cancel question as the program asks it, in sorted order.
-QStringList QuestionButtons()
+std::string QuestionButtons()
 {
     QStringList texts;
     QTimer::singleShot(0, [&texts] {
@@ -89,11 +89,11 @@ QStringList QuestionButtons()
     platform::QtDialogs().MessageDlg("?", platform::MsgDlgType::Confirmation,
                                      platform::mbYes | platform::mbNo | platform::mbCancel, "");
     texts.sort();
-    return texts;
+    return texts.join(" | ").toStdString();
 }
 
 // The "Look in:" label of an open file dialog as the program shows it.
-QString FileDialogLookIn()
+std::string FileDialogLookIn()
 {
     QString text;
     QTimer::singleShot(0, [&text] {
@@ -106,32 +106,33 @@ QString FileDialogLookIn()
     });
     platform::FileDialog dialog;
     platform::QtDialogs().RunFileDialog(dialog);
-    return text;
+    return text.toStdString();
 }
 
-QStringList SystemQuestionButtons(const char* language)
+std::string SystemQuestionButtons(const char* language)
 {
     QStringList texts{SystemQtText(language, "QPlatformTheme", "&Yes"), SystemQtText(language, "QPlatformTheme", "&No"),
                       SystemQtText(language, "QPlatformTheme", "Cancel")};
     texts.sort();
-    return texts;
+    return texts.join(" | ").toStdString();
 }
 
 }  // namespace
 
 TEST_F(LanguageFixture, QtOwnTextsFollowTheLanguageAndLeaveWithIt)
 {
-    const QStringList english = QuestionButtons();
+    const std::string english = QuestionButtons();
     ASSERT_EQ(english, SystemQuestionButtons("en-none"));
-    const QString englishLookIn = FileDialogLookIn();
+    const std::string englishLookIn = FileDialogLookIn();
     ASSERT_EQ(englishLookIn, "Look in:");
     // The Spanish translation of Qt is installed with the program's packages.
-    ASSERT_NE(SystemQtText("es", "QPlatformTheme", "&Yes"), "&Yes") << "qt6-translations-l10n is not installed";
+    ASSERT_NE(SystemQtText("es", "QPlatformTheme", "&Yes").toStdString(), "&Yes")
+        << "qt6-translations-l10n is not installed";
 
     Copy("trovim3952_R.esp", "trovim3952_R.esp");
     ASSERT_EQ(Load(), "esp");
     EXPECT_EQ(QuestionButtons(), SystemQuestionButtons("es"));
-    EXPECT_EQ(FileDialogLookIn(), SystemQtText("es", "QFileDialog", "Look in:"));
+    EXPECT_EQ(FileDialogLookIn(), SystemQtText("es", "QFileDialog", "Look in:").toStdString());
     EXPECT_EQ(Meters(), "Espanol");  // the program's own file still wins for its texts
 
     library.Release();

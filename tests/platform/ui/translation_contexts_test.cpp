@@ -38,7 +38,7 @@ TEST(TranslationContexts, LupdateFilesEveryTextWhereTheProgramLooksItUp)
 {
     const QStringList folders{"platform", "core",      "geodesy", "images",    "data",  "mapview", "gps",
                               "navigation", "mapmaking", "windows", "elevation", "app", "resources/forms"};
-    EXPECT_EQ(LupdateComplaints(TROVIM_SOURCE_DIR, folders), QString());
+    EXPECT_EQ(LupdateComplaints(TROVIM_SOURCE_DIR, folders).toStdString(), "");
 }
 
 // The check sees the fault it is there for: a planted window without Q_OBJECT.
