@@ -402,7 +402,7 @@ bool Configuration::WriteSettings()
     const std::string path = core::SettingsFilePath();
     ProfileDocument doc;
     if (!ProfileDocument::TryLoad(path, doc)) {
-        platform::ShowMessage(platform::ProfileWriteError(path).what());
+        platform::ShowMessage(core::UnableToWriteText(path));
         return false;
     }
 
@@ -434,7 +434,7 @@ bool Configuration::WriteSettings()
     try {
         doc.Save(path);
     } catch (const platform::ProfileWriteError& error) {
-        platform::ShowMessage(error.what());
+        platform::ShowMessage(core::UnableToWriteText(error.path));
         return false;
     }
 

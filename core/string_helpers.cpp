@@ -605,7 +605,7 @@ bool ExpandSzdd(const std::vector<unsigned char>& in, std::vector<unsigned char>
 
 void CopyFileLZ(const std::string& source, const std::string& destination)
 {
-    const std::runtime_error failure("Error while copying file " + source);
+    const std::runtime_error failure(ResourceString("Error while copying file %1", {source}));
     std::ifstream in(source, std::ios::binary);
     if (!in) throw failure;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -628,13 +628,25 @@ void CopyFileLZ(const std::string& source, const std::string& destination)
     }
 }
 
+std::string UnableToWriteText(const std::string& path)
+{
+    return ResourceString("Unable to write to %1", {path});
+}
+
+std::string FailureText(const std::exception& failure)
+{
+    if (const auto* settings = dynamic_cast<const platform::ProfileWriteError*>(&failure))
+        return UnableToWriteText(settings->path);
+    return failure.what();
+}
+
 void AppendLineToProgramFile(const std::string& fileName, const std::string& line)
 {
     const std::string path = platform::ResolveFileNoCase(TheProgramFiles().ProgramFolder, fileName);
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << line << "\r\n";
     out.flush();
-    if (!out) throw std::runtime_error("Unable to write to " + path);
+    if (!out) throw std::runtime_error(UnableToWriteText(path));
 }
 
 int ReadTextLineCounted(std::istream& file, std::string& line)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
+#include <exception>
 #include <string>
 
 namespace core {
@@ -98,6 +99,12 @@ std::string FindCDROMDrive();
 // Copies a file, expanding it when it is compressed in the LZ ("SZDD") format.
 // Throws std::runtime_error "Error while copying file <source>" on failure.
 void CopyFileLZ(const std::string& source, const std::string& destination);
+// "Unable to write to <path>" in the language: the text of every failed write of a
+// settings or log file (the profile files' own error carries only the path).
+std::string UnableToWriteText(const std::string& path);
+// The text shown for a failure: the sentence above for a settings file that cannot be
+// written, else the failure's own text (the program's failures are made in the language).
+std::string FailureText(const std::exception& failure);
 // Appends one line (CR LF) to the file in ProgramFolder; throws std::runtime_error.
 void AppendLineToProgramFile(const std::string& fileName, const std::string& line);
 // Reads one line ending in LF, CR LF, CR CR or CR at end of file; a lone CR inside a

@@ -319,7 +319,7 @@ int OpenMapReportingErrors(const std::string& mapFileName)
         return OpenMapUnguarded(mapFileName);
     } catch (const std::exception& e) {
         platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
-                                 e.what(),
+                                 core::FailureText(e),
                              platform::MsgDlgType::Error, platform::mbOK);
     } catch (...) {
         platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead."),

@@ -299,8 +299,8 @@ bool ReadPcx5TrackFile()
         ParsePcx5File(bytes, true, core::TheMapSession().GpsDatumIndex, platform::GetClock().UtcNow());
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
-        platform::ShowMessage((parsed.NoPositionFormat ? core::ResourceString(kFormatMessage)
-                                                       : std::string("No track points found")) + ": " + path);
+        platform::ShowMessage(core::ResourceString(parsed.NoPositionFormat ? kFormatMessage : "No track points found") +
+                              ": " + path);
         return false;
     }
     if (parsed.NoPositionFormat) platform::ShowMessage(core::ResourceString(kFormatMessage));

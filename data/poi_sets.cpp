@@ -265,7 +265,7 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
     try {
         doc.Save(stb);
     } catch (const platform::ProfileWriteError& e) {
-        ShowFileError(e.what());
+        ShowFileError(core::UnableToWriteText(e.path));
         return false;
     }
     symbolBitmap = doc.ReadString("main", "icon", "");

@@ -557,8 +557,8 @@ float GetElevation(DemState& dem, const DemDataSets& sets, const ElevationLookup
     HdrRecord& e = *found.entry;
     if (wantInfo) {
         fileName = e.FileName;
-        resolutionText = e.SpacingX >= 1 ? core::FormatFixed(e.SpacingX, 15, 0) + " m"
-                                         : core::FormatFixed(e.SpacingX * 3600, 15, 0) + " secs";
+        resolutionText = e.SpacingX >= 1 ? core::FormatFixed(e.SpacingX, 15, 0) + " " + core::ResourceString("m")
+                                         : core::FormatFixed(e.SpacingX * 3600, 15, 0) + " " + core::ResourceString("secs");
     }
     if (!e.Opened) {
         dem.LastDemElevation = kNone;

@@ -2,6 +2,7 @@
 // the overlay colour table.
 #include "images/bitmap.h"
 
+#include "core/globals.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -106,9 +107,9 @@ const std::array<Rgb, 41> ImageOverlayColours = {{
 
 void ShowBitmapFailed(bool withErrorNumber)
 {
-    std::string text = kBitmapFailedText;
-    if (withErrorNumber)
-        text = "Win32 Error # " + std::to_string(errno ? errno : ENOMEM) + " - " + text;
+    const int error = errno ? errno : ENOMEM;
+    std::string text = core::ResourceString(kBitmapFailedText);
+    if (withErrorNumber) text = core::ResourceString("Win32 Error # %1 - %2", {std::to_string(error), text});
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
 }
 

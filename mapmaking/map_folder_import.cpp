@@ -137,7 +137,7 @@ int ImportKivMaps(const std::string& source, const std::string& destination)
     try {
         count = CopyMapFolder(source, destination);
     } catch (const std::exception& e) {
-        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(e), platform::MsgDlgType::Error, platform::mbOK);
         return count;
     }
     platform::ShowMessage(std::to_string(count) + " " + core::ResourceString("maps were imported successfully"));

@@ -180,7 +180,7 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
         else
             ScanFolder(walk, "");
     } catch (const std::exception& e) {
-        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(e), platform::MsgDlgType::Error, platform::mbOK);
         return walk.counts;
     }
     walk.counts.ran = true;

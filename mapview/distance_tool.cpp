@@ -67,9 +67,9 @@ std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
                                                     data::ManualMagneticVariation());
     const std::string degree = "\xB0";
     if (core::TheSettings().BearingUnit == core::ResourceString("True") || m == core::Unknown)
-        text += "  " + core::FormatFixed(b, 10, 1) + degree + " Tr ";
+        text += "  " + core::FormatFixed(b, 10, 1) + degree + " " + core::ResourceString("Tr") + " ";
     else
-        text += "  " + core::FormatFixed(m, 10, 1) + degree + " Mg ";
+        text += "  " + core::FormatFixed(m, 10, 1) + degree + " " + core::ResourceString("Mg") + " ";
     return text;
 }
 

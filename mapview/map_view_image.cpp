@@ -1,12 +1,20 @@
 // The overview image of maps drawn tile by tile.
 #include "mapview/map_view_image.h"
 
+#include "core/globals.h"
 #include "mapview/overview_thumbnail.h"
 #include "platform/dialogs.h"
 
 #include <filesystem>
 
 namespace mapview {
+
+std::string CreateMapViewQuestion()
+{
+    using core::ResourceString;
+    return ResourceString("The Image for \"MapView\" needs to be created") + "\n\n" +
+           ResourceString("This will take considerable time.") + "\n\n" + ResourceString("Do you want to create it now?");
+}
 
 MapViewImageOutcome EnsureMapViewImage(const images::MapViewImageJob& job, MapViewImageRunner& runner)
 {
@@ -15,7 +23,7 @@ MapViewImageOutcome EnsureMapViewImage(const images::MapViewImageJob& job, MapVi
     const std::string partial = ThumbnailFileName(job.mapFile, ".mvt");
     std::error_code error;
     if (job.mapFile.empty() || fs::exists(done, error)) return MapViewImageOutcome::Present;
-    const bool create = platform::MessageDlg(kCreateMapViewQuestion, platform::MsgDlgType::Confirmation,
+    const bool create = platform::MessageDlg(CreateMapViewQuestion(), platform::MsgDlgType::Confirmation,
                                              platform::mbYesNo) == platform::ModalResult::Yes;
     const ThumbnailSize size = OverviewThumbnailSize(job.width, job.height);
     images::Bitmap thumbnail;

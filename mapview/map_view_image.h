@@ -6,11 +6,12 @@
 
 #include "images/view_tiles.h"
 
+#include <string>
+
 namespace mapview {
 
-inline constexpr const char* kCreateMapViewQuestion =
-    "The Image for \"MapView\" needs to be created\n\nThis will take considerable time.\n\nDo you want to create it "
-    "now?";
+// The question asked before the drawing, in the language.
+std::string CreateMapViewQuestion();
 
 // Runs a job's drawing (the progress window "fmCrMapView" in the program).
 class MapViewImageRunner {

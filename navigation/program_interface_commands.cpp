@@ -142,7 +142,7 @@ void WriteMessage2(const std::string& text)
     try {
         data::WriteFileAtomically(ExchangeFilePath("message2.dat"), text);
     } catch (const std::exception& error) {
-        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
     }
 }
 
@@ -1018,7 +1018,7 @@ void RunRow(const CommandRow& row, int code, const std::string& text)
     try {
         row.run(code, text);
     } catch (const std::exception& error) {
-        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
     }
 }
 

@@ -125,10 +125,10 @@ void RewindReplay(TReplayState& replay)
 std::string ReplayDistanceText(double metres)
 {
     if (core::IsUnit(core::TheSettings().DistanceUnit, "Miles"))
-        return Trimmed(metres * 0.0006213711922, 15, 3) + " Miles";
+        return Trimmed(metres * 0.0006213711922, 15, 3) + " " + core::ResourceString("Miles");
     if (core::IsUnit(core::TheSettings().DistanceUnit, "Nautical Miles"))
-        return Trimmed(metres * 0.0005399568035, 15, 3) + " nm";
-    return Trimmed(metres * 0.001, 15, 3) + " Km";
+        return Trimmed(metres * 0.0005399568035, 15, 3) + " " + core::ResourceString("nm");
+    return Trimmed(metres * 0.001, 15, 3) + " " + core::ResourceString("Km");
 }
 
 std::string ReplaySpeedText(double metres, double hours)

@@ -2,6 +2,7 @@
 #include "navigation/vehicle_targets.h"
 #include "platform/hook.h"
 
+#include "core/string_helpers.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -45,7 +46,7 @@ bool SaveVehicleTarget(int slot, const std::string& name, bool trackIt, const st
         file.WriteBool(vehicle.Id, "TrackIt", trackIt);
         file.WriteString(vehicle.Id, "Symbol", symbolFile);
     } catch (const platform::ProfileWriteError& error) {
-        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::UnableToWriteText(error.path), platform::MsgDlgType::Error, platform::mbOK);
         return false;
     }
     return true;

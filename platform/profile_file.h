@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// "Unable to write to %s" with the file's full name.
+// "Unable to write to %s" with the file's full name, in English: the windows show the
+// language's sentence with the path.
 struct ProfileWriteError : std::runtime_error {
     explicit ProfileWriteError(const std::string& path);
     std::string path;

@@ -1,5 +1,6 @@
 // The function key assignments window.
 #include "app/ui/function_keys_form.h"
+#include "core/string_helpers.h"
 
 #include "core/globals.h"
 #include "core/key_commands.h"
@@ -73,7 +74,7 @@ void TfmFKeys::bSaveClick()
         for (int k = 2; k <= 12; ++k) core::WriteSetting(ini, core::keys::FunctionKey[k - 2], codes[k]);
         ini.Save(core::SettingsFilePath());
     } catch (const std::exception& e) {
-        platform::ShowMessage(e.what());
+        platform::ShowMessage(core::FailureText(e));
         return;
     }
     for (int k = 2; k <= 12; ++k) core::TheSettings().FunctionKeyCommands[k] = codes[k];

@@ -510,7 +510,7 @@ void TfmMainForm::RegisterCommands()
         try {
             MRUManager1.SaveToIni(core::SettingsFilePath());
         } catch (const std::exception& e) {
-            platform::ShowMessage(e.what());
+            platform::ShowMessage(core::FailureText(e));
         }
         FillRecentMapsMenu();
     });

@@ -497,7 +497,7 @@ void TfmMainForm::WriteShutdownSettings()
         ini.Save(path);
     } catch (const platform::ProfileWriteError& e) {
         // Shut-down goes on: the receivers and files still have to be closed.
-        platform::ShowMessage(e.what());
+        platform::ShowMessage(core::UnableToWriteText(e.path));
     }
 }
 

@@ -11,6 +11,7 @@ class QPushButton;
 namespace app {
 
 class TfmNearest : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmNearest(QWidget* parent = nullptr);
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "mapmaking/feature_edit_state.h"
@@ -86,7 +87,7 @@ bool TfmMapCrConfig::StoreSettings()
                                      platform::FromQString(CDpath->currentText()),
                                      platform::FromQString(cmcBufferMemSize->text())});
     } catch (const platform::ProfileWriteError& error) {
-        platform::ShowMessage(error.what());
+        platform::ShowMessage(core::UnableToWriteText(error.path));
         return false;
     }
 }
@@ -145,7 +146,7 @@ void TfmMCadjust::FormClose()
     try {
         WriteAdjustTexts(platform::FromQString(xAdjust->text()), platform::FromQString(yAdjust->text()));
     } catch (const platform::ProfileWriteError& error) {
-        platform::ShowMessage(error.what());
+        platform::ShowMessage(core::UnableToWriteText(error.path));
     }
 }
 

@@ -14,6 +14,7 @@ class QTimer;
 namespace mapview {
 
 class TfmCrMapView : public QDialog, public images::TileProgress, public MapViewImageRunner {
+    Q_OBJECT
 public:
     explicit TfmCrMapView(QWidget* parent = nullptr);
 

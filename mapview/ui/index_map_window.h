@@ -39,6 +39,7 @@ class TScrollBox1;
 namespace mapview {
 
 class TfmIndexMap : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmIndexMap(QWidget* parent = nullptr);  // FormCreate
     ~TfmIndexMap() override;                          // FormDestroy

@@ -13,6 +13,7 @@ class QScrollArea;
 namespace mapview {
 
 class TfmLegend : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmLegend(QWidget* parent = nullptr);
     ~TfmLegend() override;

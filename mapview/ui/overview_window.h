@@ -20,6 +20,7 @@ class MapRenderer;
 struct MapViewState;
 
 class TfmMapView : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmMapView(QWidget* parent = nullptr);
 

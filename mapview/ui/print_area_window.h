@@ -11,6 +11,7 @@ class QPushButton;
 namespace mapview {
 
 class TfmPrintSel : public QDialog {
+    Q_OBJECT
 public:
     explicit TfmPrintSel(QWidget* parent = nullptr);
 

@@ -21,6 +21,7 @@ namespace mapview {
 class TfmPrintSel;
 
 class TfmPrintDRG : public core::ClosingDialog {
+    Q_OBJECT
 public:
     explicit TfmPrintDRG(QWidget* parent = nullptr);
 

@@ -19,6 +19,7 @@ class TFnpComboColor;
 namespace mapview {
 
 class TfmRangeRings : public QWidget {
+    Q_OBJECT
 public:
     // repaint: the map overlay is drawn again.
     explicit TfmRangeRings(std::function<void()> repaint = {}, QWidget* parent = nullptr);

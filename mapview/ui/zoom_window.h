@@ -14,6 +14,7 @@
 namespace mapview {
 
 class TfmZoom : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int kSide = 67, kPicture = 64;
     explicit TfmZoom(QWidget* parent = nullptr);

@@ -15,6 +15,7 @@ class TFnpComboColor;
 namespace navigation {
 
 class TfmCompassRose : public core::ClosingDialog {
+    Q_OBJECT
 public:
     explicit TfmCompassRose(QWidget* parent = nullptr);
 

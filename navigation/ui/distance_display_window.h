@@ -23,6 +23,7 @@ namespace navigation {
 class TfmLegDistance;
 
 class TfmDistanceDisplay final : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmDistanceDisplay(QWidget* parent = nullptr);  // FormCreate
     ~TfmDistanceDisplay() override;

@@ -21,6 +21,7 @@ class QToolButton;
 namespace navigation {
 
 class TfmMovingMapControl final : public QWidget {
+    Q_OBJECT
 public:
     // What the window needs of the main window; the program installs them when it makes
     // the window. Menu items are found by name; empty hooks do nothing.

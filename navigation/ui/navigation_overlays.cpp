@@ -92,7 +92,7 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
     const bool trueBearing = core::TheSettings().BearingUnit.empty() ||
                              core::TheSettings().BearingUnit == core::ResourceString("True") || m == gps::NoCourse;
     return " " + core::FormatFixed(d, 10, 2) + "  " + core::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
-           (trueBearing ? " Tr " : " Mg ");
+           " " + core::ResourceString(trueBearing ? "Tr" : "Mg") + " ";
 }
 
 bool PlaceLegLabel(int x1, int y1, int x2, int y2, int w, LegLabelPlace& place)

@@ -21,6 +21,7 @@ class QToolButton;
 namespace navigation {
 
 class TfmNavControl : public QWidget {
+    Q_OBJECT
 public:
     // What the buttons reach in the main window.
     struct Links {
@@ -64,6 +65,7 @@ private:
 // "Route Remaining" ("fmRouteToGo"): the distance and times to the end of the active route,
 // worked out once from the navigation window's values.
 class TfmRouteToGo : public QDialog {
+    Q_OBJECT
 public:
     TfmRouteToGo(double routeRemaining, double speedKmh, QWidget* parent = nullptr);
 
@@ -73,6 +75,7 @@ public:
 // "Route Detail" ("fmRouteDetail"): the points of a route with their legs; "Navigate To"
 // (opened from the navigation window) follows the active route from the chosen point.
 class TfmRouteDetail : public QDialog {
+    Q_OBJECT
 public:
     explicit TfmRouteDetail(QWidget* parent = nullptr);
     void ShowRoute(const std::string& mode, int route);
@@ -87,6 +90,7 @@ private:
 };
 
 class TfmSetActiveRoute : public QDialog {
+    Q_OBJECT
 public:
     // navigationChanged: the main window shows the new state (menu items, navigation window).
     explicit TfmSetActiveRoute(std::function<void(bool navigating)> navigationChanged = {}, QWidget* parent = nullptr);

@@ -12,6 +12,7 @@ class QTimer;
 namespace navigation {
 
 class TfmMMsimulator final : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmMMsimulator(QWidget* parent = nullptr);  // FormCreate
     ~TfmMMsimulator() override;

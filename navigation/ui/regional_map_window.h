@@ -24,6 +24,7 @@ class TWinRoller;
 namespace navigation {
 
 class TfmRegMap final : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmRegMap(QWidget* parent = nullptr);  // FormCreate
 

@@ -20,6 +20,7 @@ class TWinRoller;
 namespace navigation {
 
 class TfmTrackReplay final : public QWidget, private ReplayView {
+    Q_OBJECT
 public:
     explicit TfmTrackReplay(QWidget* parent = nullptr);  // FormCreate
     ~TfmTrackReplay() override;

@@ -270,7 +270,7 @@ void TfmLegDistance::AddLeg(double metres)
         {"Miles", 0.6213711922373339 * 0.001, 3, nullptr},
         {"Feet", 3.2808398950131233, 0, nullptr},
         {"Yards", 3.2808398950131233 / 3, 0, nullptr},
-        {"Nautical Miles", 0.5399568034557235 * 0.001, 3, "nm"},
+        {"Nautical Miles", 0.5399568034557235 * 0.001, 3, QT_TR_NOOP("nm")},
     };
     const std::string unit = platform::FromQString(cUnit->currentText());
     double value = metres;
@@ -280,7 +280,7 @@ void TfmLegDistance::AddLeg(double metres)
         if (core::IsUnit(unit, u.name)) {
             value = metres * u.factor;
             decimals = u.decimals;
-            if (u.shown) shown = QString::fromLatin1(u.shown);
+            if (u.shown) shown = tr(u.shown);
         }
     ++LegCounter;
     Memo1->appendPlainText(tr("Seg") + " " + QString::number(LegCounter) + " = " +

@@ -22,6 +22,7 @@ class TWinRoller;
 namespace navigation {
 
 class TfmTrackMove final : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmTrackMove(QWidget* parent = nullptr);  // FormCreate
     ~TfmTrackMove() override;
@@ -64,6 +65,7 @@ public:
 };
 
 class TfmTrackLogFile final : public QDialog {
+    Q_OBJECT
 public:
     explicit TfmTrackLogFile(QWidget* parent = nullptr);  // FormCreate
     QLineEdit* cLogFile = nullptr;
@@ -76,6 +78,7 @@ public:
 };
 
 class TfmLegDistance final : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmLegDistance(QWidget* parent = nullptr);  // FormCreate
     ~TfmLegDistance() override;                          // FormDestroy

@@ -21,6 +21,7 @@ class MapObjectsLayer;
 namespace navigation {
 
 class TfmMultiTrack final : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmMultiTrack(QWidget* parent = nullptr);
 

@@ -24,6 +24,7 @@ public:
 };
 
 class TfmWarning : public QWidget {
+    Q_OBJECT
 public:
     explicit TfmWarning(QWidget* parent = nullptr);
     ~TfmWarning() override;

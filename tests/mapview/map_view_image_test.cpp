@@ -64,7 +64,7 @@ TEST_F(MapViewImage, DecliningLeavesAnMvtAndAsksAgain)
     EXPECT_EQ(runner.runs, 0);
     EXPECT_EQ(EnsureMapViewImage(job, runner), MapViewImageOutcome::Declined);
     ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(dialogs.asked[0].text, kCreateMapViewQuestion);
+    EXPECT_EQ(dialogs.asked[0].text, CreateMapViewQuestion());
 }
 
 TEST_F(MapViewImage, ACancelledDrawingIsKeptAsMvt)

@@ -1,5 +1,6 @@
 // The event list and the event property dialog.
 #include "windows/ui/event_windows.h"
+#include "core/string_helpers.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -371,7 +372,7 @@ void TfmEvProperties::bDefaultClick()
         core::WriteSetting(core::keys::EventForeColor, core::TheSettings().EventForeColor);
         core::WriteSetting(core::keys::EventBackColor, core::TheSettings().EventBackColor);
     } catch (const std::exception& error) {
-        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
     platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));

@@ -13,6 +13,7 @@ class QPushButton;
 namespace windows {
 
 class TfmSetWpRoute : public QDialog {
+    Q_OBJECT
 public:
     // navigateTo: starts navigation to the waypoint and shows the new state in the program.
     explicit TfmSetWpRoute(std::function<void(int waypoint)> navigateTo, QWidget* parent = nullptr);

@@ -15,6 +15,7 @@ class QPushButton;
 namespace windows {
 
 class ObjectListPrintWindow : public QDialog {
+    Q_OBJECT
 public:
     // The combo entry that follows the loaded map's datum.
     static constexpr const char* kMapDatum = "Datum of Loaded Map";
@@ -45,6 +46,7 @@ private:
 };
 
 class TfmPrintWp final : public ObjectListPrintWindow {
+    Q_OBJECT
 public:
     explicit TfmPrintWp(QWidget* parent = nullptr);
     QCheckBox *cbPosition = nullptr, *cbName = nullptr, *cbDescription = nullptr, *cAltitude = nullptr;
@@ -55,6 +57,7 @@ protected:
 };
 
 class TfmPrintEv final : public ObjectListPrintWindow {
+    Q_OBJECT
 public:
     explicit TfmPrintEv(QWidget* parent = nullptr);
 

@@ -11,6 +11,7 @@ class QPushButton;
 namespace windows {
 
 class TfmPrintRoute : public QDialog {
+    Q_OBJECT
 public:
     explicit TfmPrintRoute(QWidget* parent = nullptr);
 

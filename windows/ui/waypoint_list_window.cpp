@@ -1,5 +1,6 @@
 // The waypoint list window.
 #include "windows/ui/waypoint_list_window.h"
+#include "core/string_helpers.h"
 
 #include "core/command_registry.h"
 #include "core/globals.h"
@@ -432,7 +433,7 @@ bool TfmWpView::RunOnSelection(const char* question, const std::function<void()>
     try {
         RunOnWaypointSelection(numbers, action);
     } catch (const std::exception& error) {
-        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
     }
     return true;
 }

@@ -264,7 +264,7 @@ void TfmWpProperties::bDefaultClick()
     try {
         for (const auto& [key, value] : keys) core::WriteSetting(key, value);
     } catch (const std::exception& error) {
-        platform::MessageDlg(error.what(), platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
     platform::ShowMessage(core::ResourceString("Current Settings Saved as the Default"));

@@ -79,7 +79,7 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
     ASSERT_EQ(data::OpenMap(map), data::MapOpened);
     ASSERT_TRUE(images::LoadedImageState().reader);
     EXPECT_EQ(images::LoadedImageState().reader->Kind(), images::ImageKind::NzTopo);
-    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{kCreateMapViewQuestion}) << core::TheMapSession().MapFileName;
+    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{CreateMapViewQuestion()}) << core::TheMapSession().MapFileName;
     EXPECT_TRUE(std::filesystem::exists(Path("sheet.mvt")));
     EXPECT_FALSE(std::filesystem::exists(Path("sheet.mvh")));
 
