@@ -84,11 +84,15 @@ bool PlaceNameFilter::Accept(const PlaceRecord& r) const
     return true;
 }
 
-std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter)
+std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter,
+                                  const std::function<void(int looked)>& progress)
 {
     std::vector<int> accepted;
-    for (std::size_t i = 0; i < records.size(); ++i)
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int looked = int(i) + 1;
+        if (progress && looked % 600 == 0) progress(looked);
         if (filter.Accept(records[i])) accepted.push_back(int(i));
+    }
     return accepted;
 }
 

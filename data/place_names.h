@@ -47,8 +47,10 @@ struct PlaceNameFilter {
     bool Accept(const PlaceRecord& r) const;
 };
 
-// Indexes of the accepted records in table order.
-std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter);
+// Indexes of the accepted records in table order. progress, when given, is told the count of
+// records looked at after every 600th, so that a long search can show it is running.
+std::vector<int> FilterPlaceNames(const std::vector<PlaceRecord>& records, const PlaceNameFilter& filter,
+                                  const std::function<void(int looked)>& progress = {});
 
 // Adds the records to point set 1, emptied first (with its save prompt), named "Name Search":
 // positions converted from the database datum to the working datum. aborted is asked before

@@ -9,7 +9,7 @@ RouteTransfers RouteTransfersForMake(const std::string& make)
 {
     const gps::ReceiverDriver* driver = gps::FindReceiverDriver(make);
     if (!driver || !driver->sendRoute) return {};
-    return {driver->sendRoute, driver->getRoute};
+    return {driver->sendRoute, driver->getRoute, driver->routeGetAskedFirst};
 }
 
 }  // namespace windows

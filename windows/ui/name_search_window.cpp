@@ -213,7 +213,12 @@ void TfmNameSearch::RefilterNames()
             geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum_, lat, lon);
             filter_.MapBorder.push_back({lon, lat});
         }
-    model_->Reset(&records_, data::FilterPlaceNames(records_, filter_));
+    // Every 600 records the status says the search runs, with half their count; drawn at
+    // once, since the window cannot paint until the search ends.
+    model_->Reset(&records_, data::FilterPlaceNames(records_, filter_, [this](int looked) {
+        SetStatus(tr("Searching %1").arg(looked / 2));
+        ui->StatusBar1->repaint();
+    }));
     if (model_->rowCount({}) > 0) ui->Grid1->selectRow(0);
     Timer2->start();
 }

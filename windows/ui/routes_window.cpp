@@ -404,8 +404,8 @@ void TfmRoutes::bSendClick()
     transfers.Send(RouteOfRow(row));
 }
 
-// The route is emptied only once the download goes ahead, so a declined question or a
-// make without a download keeps it.
+// A declined question here or a make without a download keeps the route; the makes whose
+// routines ask their own questions find it emptied already.
 void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();
@@ -415,7 +415,7 @@ void TfmRoutes::bGetClick()
         core::ShowNotAvailable("Get Route");
         return;
     }
-    if (!Yes("Get the Selected Route from the GPS")) return;
+    if (transfers.AskBeforeGet && !Yes("Get the Selected Route from the GPS")) return;
     const int route = RouteOfRow(row);
     ClearRoute(route, platform::GetClock().Now());
     data::StoreStatus().ProcessMessages();

@@ -15,7 +15,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +53,7 @@
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
 #include "ui_fmNameSearch.h"
@@ -350,6 +353,44 @@ TEST_F(NameSearchMapTest, RefreshScreenClearsThePlaceMark)
     refresh->trigger();
     EXPECT_EQ(data::NameSearchMarkState().Lat, core::NoPosition);
     EXPECT_EQ(Picture(), unmarked);
+}
+
+// Every 600 records looked at, the search puts "Searching" and half their count into the
+// window's status bar and paints it there and then, while the search still runs.
+TEST_F(NameSearchMapTest, ALongSearchPaintsSearchingEvery600Records)
+{
+    if (!testsupport::HaveTool("ogr2ogr")) GTEST_SKIP() << "GDAL tools missing";
+    {
+        std::ofstream csv(folder + "/many.csv");
+        csv << "NAME,FULL_CODE,LATITUDE,LONGITUDE\n";
+        for (int i = 1; i <= 1250; ++i) csv << "Place " << i << ",BAY,45.3,-29.5\n";
+    }
+    testsupport::ToolOutput("ogr2ogr -f 'ESRI Shapefile' '" + folder + "/many.dbf' '" + folder + "/many.csv'");
+    std::filesystem::rename(folder + "/many.dbf", folder + "/many.names");
+    core::WriteIniString("Name Search", "Last File", "many.names");
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->FoundCount(), 1250);
+
+    // The numbered texts the status bar paints, paint by paint.
+    struct PaintedTexts : QObject {
+        std::vector<std::string> texts;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const QString text = static_cast<QStatusBar*>(watched)->currentMessage();
+            if (event->type() == QEvent::Paint && text.startsWith("Searching ")) texts.push_back(text.toStdString());
+            return false;
+        }
+    } painted;
+    ASSERT_TRUE(
+        testsupport::ProcessUntil([search] { return search->windowHandle() && search->windowHandle()->isExposed(); }));
+    search->ui->StatusBar1->installEventFilter(&painted);
+    search->ui->bReset->click();  // searches again for every name
+    search->ui->StatusBar1->removeEventFilter(&painted);
+    EXPECT_EQ(painted.texts, (std::vector<std::string>{"Searching 300", "Searching 600"}));
+    EXPECT_EQ(search->FoundCount(), 1250);
+    search->close();
 }
 
 TEST_F(NameSearchMapTest, WithEDownAMapClickMovesTheChosenPlace)

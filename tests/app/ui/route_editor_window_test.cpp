@@ -154,8 +154,9 @@ TEST_F(RouteEditorWindowTest, AddWpFillsTheFirstEmptyPointWithinTheRoutesLength)
     EXPECT_EQ(editor->RouteDetailView->topLevelItemCount(), 4);
 }
 
-// Get writes "Get Route Error" only when a Lowrance receiver, its link open, did not give
-// the route; not after the Garmin "does not exist" box, nor when the link did not open.
+// Get asks its question only for a Lowrance receiver (the other makes' routines ask their
+// own), and writes "Get Route Error" only when a Lowrance receiver, its link open, did not
+// give the route; not after the Garmin "does not exist" box, nor when the link did not open.
 TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
 {
     sim::LowranceReceiver receiver;
@@ -168,11 +169,16 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         bool portOpens;
         const char* box;  // a box the make's routine shows
         bool error;
+        bool windowAsks;
     } cases[] = {
-        {"garmin", false, "The selected Route does not exist in the GPS", false},
-        {"lowrance", false, nullptr, false},
-        {"lowrance", true, "The Route Number is out of Range", true},
+        {"garmin", false, "The selected Route does not exist in the GPS", false, false},
+        {"magellan", false, nullptr, false, false},
+        {"silva", false, nullptr, false, false},
+        {"mlr", false, nullptr, false, false},
+        {"lowrance", false, nullptr, false, true},
+        {"lowrance", true, "The Route Number is out of Range", true, true},
     };
+    const std::string question = "Get the Selected Route from the GPS";
     windows::TfmRoutes* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);
     for (const auto& c : cases) {
@@ -189,9 +195,11 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         dialogs.messageAnswers = {platform::ModalResult::Yes};
         editor->findChild<QAbstractButton*>("bGet")->click();
         gps::CloseGpsPort();
-        ASSERT_GE(dialogs.asked.size(), 1u);
-        EXPECT_EQ(dialogs.asked[0].text, "Get the Selected Route from the GPS");
         const std::vector<std::string> boxes = dialogs.Texts();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), question), c.windowAsks ? 1 : 0);
+        if (c.windowAsks) {
+            EXPECT_EQ(boxes.front(), question);
+        }
         if (c.box) {
             EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.box), boxes.end());
         }
