@@ -979,6 +979,40 @@ TEST_F(MlrCommandsTest, OwnLinesInSomeCyclesOrOfChangingTextReadClean)
             }
 }
 
+// The same receivers after a damaged first pass: the line opens inside W00 and the line
+// of its own at the end of the cycle comes cut short and run into the route sentence after
+// it. Every pass until the mending limit then brings in a line seen for the first time
+// (one text of the datum, or the line of some cycles), with and without checksums; the
+// receiver's later lines bear them out, and the download reads clean.
+TEST_F(MlrCommandsTest, NewOwnLinesPassAfterPassAfterADamagedFirstPassReadClean)
+{
+    const std::vector<std::string> w = NoisyLineWaypoints();
+    const std::string route = "GPRTE,1,1,C,80,W01   ";
+    const std::vector<std::string> datum = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
+    for (const bool checksums : {false, true})
+        for (const bool sometimes : {false, true}) {
+            SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums" +
+                         (sometimes ? ", a line before W01 every third cycle" : ""));
+            StartCase({w[0], w[1]}, {});
+            int pass = 0;
+            textCycle = [&] {
+                const std::size_t p = static_cast<std::size_t>(pass++);
+                auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+                if (p == 0) {
+                    const std::string first = line(w[0]);
+                    return first.substr(first.size() - 6) + line(w[1]) + datum[1].substr(0, 7) + line(route).substr(1);
+                }
+                return line(w[0]) + (sometimes && p % 3 == 2 ? "$PSLIB,,,J\r\n" : "") + line(w[1]) +
+                       datum[(p + 1) % 3] + "\r\n" + line(route);
+            };
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            gps::MlrGetWaypoints();
+            EXPECT_EQ(StoredNames(), (std::vector<std::string>{"W00", "W01"}));
+            EXPECT_EQ(hooks.status[0], "Waypoints Received");
+            EXPECT_TRUE(dialogs.Texts().empty()) << (dialogs.Texts().empty() ? "" : dialogs.Texts()[0]);
+        }
+}
+
 // A line of its own that the receiver sends before every third of twelve records (its
 // position error every few lines) costs at most one pass more than the same output without
 // it, from wherever the line opens, with and without checksums: the same line at places
