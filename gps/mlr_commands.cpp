@@ -228,8 +228,10 @@ std::vector<std::pair<std::size_t, std::size_t>> Pairs(const std::vector<OutputI
 // sentence came again), by what was read so far: the sentences from `at` on repeat those
 // from `from` (one damaged in the pass may be any), a sound one after the first bears it
 // out, and no other place in the pass begins as they do. A whole pass read again bears it
-// out too, and only that, sound throughout, when `wholeAgain`.
-Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at, bool wholeAgain)
+// out too, and only that, sound throughout, when `wholeAgain`: lines of the receiver's own
+// in it count only once borne out, as they may be a record's remains.
+Round CameRound(const std::vector<OutputItem>& items, const Places& places, std::size_t from, std::size_t at,
+                bool wholeAgain)
 {
     const std::vector<std::pair<std::size_t, std::size_t>> pairs = Pairs(items, from, at);
     bool borne = false;
@@ -242,6 +244,8 @@ Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::siz
         if (j > 0 && !now.damaged && !then.damaged) borne = true;
     }
     if (!borne || pairs.back().second + 1 < items.size()) return Round::Maybe;
+    for (std::size_t q = from; wholeAgain && q < pairs.back().second; ++q)
+        if (items[q].own && !BorneOut(items, places, q)) return Round::Maybe;
     if (pairs.back().first >= at) return Round::Yes;
     if (wholeAgain) return Round::Maybe;
     for (std::size_t q = from + 1; q < at; ++q) {
@@ -531,11 +535,11 @@ public:
         }
     }
     void Clear() { pending_.clear(); }
-    std::vector<Pass> CameRound(const std::vector<OutputItem>& items)
+    std::vector<Pass> CameRound(const std::vector<OutputItem>& items, const Places& places)
     {
         std::vector<Pass> came;
         for (std::size_t r = 0; r < pending_.size();) {
-            const Round round = gps::CameRound(items, pending_[r].first, pending_[r].second, wholeAgain_);
+            const Round round = gps::CameRound(items, places, pending_[r].first, pending_[r].second, wholeAgain_);
             if (round == Round::Maybe) {
                 ++r;
                 continue;
@@ -683,14 +687,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        if (const std::vector<Pass> without = any.CameRound(items); !without.empty() && !first) {
+        if (const std::vector<Pass> without = any.CameRound(items, places); !without.empty() && !first) {
             gone.push_back(places[anchor].front());
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
         // A sound pass is whole only once another pass bears out its own lines at their
         // places: they may be a record's remains, made the same in two passes.
-        for (const Pass& pass : anchored.CameRound(items)) {
+        for (const Pass& pass : anchored.CameRound(items, places)) {
             if (!damaged(pass)) doubtful.push_back(pass);
             else if (TwiceApart(items, pass)) continue;
             else if (onlyNewLines(pass)) ++newLinePasses;

@@ -1195,6 +1195,36 @@ TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
                 }
 }
 
+// The line opens at W01 of two waypoints, read whole; in the next two passes W00 comes
+// damaged, then sent twice, and a dropout from the receiver's "$PGRME" before W01 takes all
+// of W01 (byte for byte the same in both), leaving the own line cut short. W00, W00, the
+// remains, W00 reads like a list of W00 alone whose receiver sends a line every second
+// cycle: but the remains, borne out nowhere, may hide W01, so W01 is not taken for gone.
+// The download stores both waypoints or names W01's place, never W00 alone in silence.
+TEST_F(MlrCommandsTest, ARecordReadFirstIsNotTakenForGoneByUnconfirmedOwnLines)
+{
+    const std::vector<std::string> w = NoisyLineWaypoints();
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n", remains = "$PGRME,15.0,M,45.0,M,25.0,\r\n";
+    StartCase({w[0], w[1]}, {});
+    int pass = 0;
+    textCycle = [&] {
+        const int p = pass++;
+        std::string w00 = sim::NmeaLine(w[0]);
+        if (p == 0) return sim::NmeaLine(w[1]);
+        if (p == 1) return w00.insert(10, "*,!") + remains;
+        if (p == 2) return w00 + w00 + remains;
+        return w00 + own + sim::NmeaLine(w[1]);
+    };
+    giveUpAt = clock.ticks + 30 * 60 * 1000;
+    gps::MlrGetWaypoints();
+    const std::vector<std::string> messages = dialogs.Texts();
+    const bool both = StoredNames() == std::vector<std::string>{"W00", "W01"} && messages.empty();
+    const bool named = StoredNames() == std::vector<std::string>{"W00"} && messages.size() == 1 &&
+                       messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
+    EXPECT_TRUE(both || named) << hooks.status[0] << " | " << StoredNames().size() << " stored"
+                               << (messages.empty() ? "" : " | " + messages[0]);
+}
+
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass
 // and the next may differ by a change at each of two boundaries. With no pass whole, the
 // first is mended from the next only where the two may be one list: reading begins at W02,

@@ -322,8 +322,10 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
 // mending limit holds a line seen for the first time, and one of those in the pass after
 // the first made the first's damaged place a loss; a damaged first pass mended from a
 // much later one of a changed list, taken for one list with it by hiding, in a damaged
-// part of each, records that the other shows sound.
-constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885, 119565, 190276, 124996};
+// part of each, records that the other shows sound; the record read first taken for gone
+// by a pass read whole twice, a copy sent twice and own-line remains standing where it
+// did.
+constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885, 119565, 190276, 124996, 253933};
 
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
