@@ -38,8 +38,9 @@ namespace gps {
 namespace {
 
 constexpr int kMlrUploadPauseMs = 500;
-// The passes read after the first, at most, for one that comes whole: a line of the
-// receiver's own first seen in a clean pass costs one of them.
+// The passes read after the first for one that comes whole, before the first is mended: a
+// line of the receiver's own first seen in a clean pass costs one of them. (Passes whose
+// only damage is such lines add as many again at most.)
 constexpr std::size_t kPassesToConfirm = 5;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
@@ -228,8 +229,10 @@ std::vector<std::pair<std::size_t, std::size_t>> Pairs(const std::vector<OutputI
 // sentence came again), by what was read so far: the sentences from `at` on repeat those
 // from `from` (one damaged in the pass may be any), a sound one after the first bears it
 // out, and no other place in the pass begins as they do. A whole pass read again bears it
-// out too, and only that, sound throughout, when `wholeAgain`.
-Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::size_t at, bool wholeAgain)
+// out too, and only that, sound throughout, when `wholeAgain`: lines of the receiver's own
+// in it count only once borne out, as they may be a record's remains.
+Round CameRound(const std::vector<OutputItem>& items, const Places& places, std::size_t from, std::size_t at,
+                bool wholeAgain)
 {
     const std::vector<std::pair<std::size_t, std::size_t>> pairs = Pairs(items, from, at);
     bool borne = false;
@@ -242,6 +245,8 @@ Round CameRound(const std::vector<OutputItem>& items, std::size_t from, std::siz
         if (j > 0 && !now.damaged && !then.damaged) borne = true;
     }
     if (!borne || pairs.back().second + 1 < items.size()) return Round::Maybe;
+    for (std::size_t q = from; wholeAgain && q < pairs.back().second; ++q)
+        if (items[q].own && !BorneOut(items, places, q)) return Round::Maybe;
     if (pairs.back().first >= at) return Round::Yes;
     if (wholeAgain) return Round::Maybe;
     for (std::size_t q = from + 1; q < at; ++q) {
@@ -282,9 +287,18 @@ void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size
 
 // Whether two passes may hold one list: in order, each sound sentence of either stands in
 // the other too, or where the other is damaged (a damaged part may hide any number of
-// records).
+// records). A sentence that both show sound is the same record in both: a damaged part
+// that hid it would make the list hold it twice, each pass showing one copy, and the
+// records around a damaged stretch then no longer show what the other pass holds there.
 bool OneList(const std::vector<OutputItem>& items, Pass a, Pass b)
 {
+    auto soundIn = [&](Pass pass) {
+        std::set<std::string_view> lines;
+        for (std::size_t i = pass.first; i < pass.second; ++i)
+            if (!items[i].damaged) lines.insert(items[i].line);
+        return lines;
+    };
+    const std::set<std::string_view> inA = soundIn(a), inB = soundIn(b);
     const std::size_t n = a.second - a.first, m = b.second - b.first;
     // fits[i][j]: the items of a from i on and those of b from j on may be one list.
     std::vector<std::vector<char>> fits(n + 1, std::vector<char>(m + 1, 0));
@@ -296,8 +310,10 @@ bool OneList(const std::vector<OutputItem>& items, Pass a, Pass b)
             const OutputItem* y = j < m ? &items[b.first + j] : nullptr;
             bool fit = x && y && !x->damaged && !y->damaged && x->line == y->line && fits[i + 1][j + 1];
             // A damaged part ends, or holds the other's next sound sentence.
-            if (x && x->damaged) fit = fit || fits[i + 1][j] || (y && !y->damaged && fits[i][j + 1]);
-            if (y && y->damaged) fit = fit || fits[i][j + 1] || (x && !x->damaged && fits[i + 1][j]);
+            if (x && x->damaged)
+                fit = fit || fits[i + 1][j] || (y && !y->damaged && !inA.contains(y->line) && fits[i][j + 1]);
+            if (y && y->damaged)
+                fit = fit || fits[i][j + 1] || (x && !x->damaged && !inB.contains(x->line) && fits[i + 1][j]);
             fits[i][j] = fit;
         }
     return fits[0][0];
@@ -520,11 +536,11 @@ public:
         }
     }
     void Clear() { pending_.clear(); }
-    std::vector<Pass> CameRound(const std::vector<OutputItem>& items)
+    std::vector<Pass> CameRound(const std::vector<OutputItem>& items, const Places& places)
     {
         std::vector<Pass> came;
         for (std::size_t r = 0; r < pending_.size();) {
-            const Round round = gps::CameRound(items, pending_[r].first, pending_[r].second, wholeAgain_);
+            const Round round = gps::CameRound(items, places, pending_[r].first, pending_[r].second, wholeAgain_);
             if (round == Round::Maybe) {
                 ++r;
                 continue;
@@ -565,6 +581,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     // that came round sound but for own lines not yet borne out, in order.
     std::optional<Pass> first, next;
     std::vector<Pass> doubtful;
+    // Passes from the anchor whose only damage was lines in the receiver's own form seen for
+    // the first time: a receiver that changes its lines' texts, or sends them in some cycles
+    // only, brings in a new line pass after pass on a clean line.
+    std::size_t newLinePasses = 0;
     // The first places of anchors found gone: own-line remains where one stood in every
     // pass after it would show it gone. One that lines of the receiver's own may hide in
     // the pass stored is kept as its first whole reading where they end as its sentence
@@ -593,6 +613,11 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                            items.begin() + static_cast<std::ptrdiff_t>(pass.second),
                            [](const OutputItem& i) { return i.damaged; });
     };
+    auto onlyNewLines = [&](Pass pass) {
+        return std::all_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
+                           items.begin() + static_cast<std::ptrdiff_t>(pass.second),
+                           [](const OutputItem& i) { return !i.damaged || i.firstSeen; });
+    };
     auto borneOut = [&](Pass pass) {
         for (std::size_t k = pass.first; k < pass.second; ++k)
             if (items[k].own && !BorneOut(items, places, k)) return false;
@@ -604,6 +629,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         first.reset();
         next.reset();
         doubtful.clear();
+        newLinePasses = 0;
         std::vector<std::size_t> before;
         for (std::size_t at : places[line]) {
             anchored.Add(items, before, at);
@@ -621,6 +647,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         first.reset();
         next.reset();
         doubtful.clear();
+        newLinePasses = 0;
         gone.clear();
     };
     bool uncheckedRead = false, restarted = false;
@@ -661,16 +688,17 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        if (const std::vector<Pass> without = any.CameRound(items); !without.empty() && !first) {
+        if (const std::vector<Pass> without = any.CameRound(items, places); !without.empty() && !first) {
             gone.push_back(places[anchor].front());
             anchorAt(items[without.front().first].line);
             any.Clear();
         }
         // A sound pass is whole only once another pass bears out its own lines at their
         // places: they may be a record's remains, made the same in two passes.
-        for (const Pass& pass : anchored.CameRound(items)) {
+        for (const Pass& pass : anchored.CameRound(items, places)) {
             if (!damaged(pass)) doubtful.push_back(pass);
             else if (TwiceApart(items, pass)) continue;
+            else if (onlyNewLines(pass)) ++newLinePasses;
             if (!first) first = pass;
             else if (!next && pass.first >= first->second) next = pass;
         }
@@ -683,11 +711,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
         // after it shows it, the rest is lost, not read for ever. The passes are counted in
         // the longer of the first and the latest pass: damage may have made the first short.
-        // A sound pass whose own lines wait to be borne out gets one pass more.
+        // A sound pass whose own lines wait to be borne out gets one pass more, and so does
+        // each pass damaged only by new lines of the receiver's (up to as many again): their
+        // later sightings may bear out a sound pass.
         if (first) {
             const std::vector<std::size_t>& anchors = places[anchor];
             const std::size_t latest = anchors.size() >= 2 ? anchors.back() - anchors[anchors.size() - 2] : 0;
-            const std::size_t passes = kPassesToConfirm + (doubtful.empty() ? 0 : 1);
+            const std::size_t passes =
+                kPassesToConfirm + (doubtful.empty() ? 0 : 1) + std::min(newLinePasses, kPassesToConfirm);
             if (items.size() - first->second >= passes * std::max(first->second - first->first, latest)) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
                 keepHidden(*first, true);

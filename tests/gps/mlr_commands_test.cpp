@@ -979,6 +979,40 @@ TEST_F(MlrCommandsTest, OwnLinesInSomeCyclesOrOfChangingTextReadClean)
             }
 }
 
+// The same receivers after a damaged first pass: the line opens inside W00 and the line
+// of its own at the end of the cycle comes cut short and run into the route sentence after
+// it. Every pass until the mending limit then brings in a line seen for the first time
+// (one text of the datum, or the line of some cycles), with and without checksums; the
+// receiver's later lines bear them out, and the download reads clean.
+TEST_F(MlrCommandsTest, NewOwnLinesPassAfterPassAfterADamagedFirstPassReadClean)
+{
+    const std::vector<std::string> w = NoisyLineWaypoints();
+    const std::string route = "GPRTE,1,1,C,80,W01   ";
+    const std::vector<std::string> datum = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
+    for (const bool checksums : {false, true})
+        for (const bool sometimes : {false, true}) {
+            SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums" +
+                         (sometimes ? ", a line before W01 every third cycle" : ""));
+            StartCase({w[0], w[1]}, {});
+            int pass = 0;
+            textCycle = [&] {
+                const std::size_t p = static_cast<std::size_t>(pass++);
+                auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+                if (p == 0) {
+                    const std::string first = line(w[0]);
+                    return first.substr(first.size() - 6) + line(w[1]) + datum[1].substr(0, 7) + line(route).substr(1);
+                }
+                return line(w[0]) + (sometimes && p % 3 == 2 ? "$PSLIB,,,J\r\n" : "") + line(w[1]) +
+                       datum[(p + 1) % 3] + "\r\n" + line(route);
+            };
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            gps::MlrGetWaypoints();
+            EXPECT_EQ(StoredNames(), (std::vector<std::string>{"W00", "W01"}));
+            EXPECT_EQ(hooks.status[0], "Waypoints Received");
+            EXPECT_TRUE(dialogs.Texts().empty()) << (dialogs.Texts().empty() ? "" : dialogs.Texts()[0]);
+        }
+}
+
 // A line of its own that the receiver sends before every third of twelve records (its
 // position error every few lines) costs at most one pass more than the same output without
 // it, from wherever the line opens, with and without checksums: the same line at places
@@ -1159,6 +1193,36 @@ TEST_F(MlrCommandsTest, TheRecordReadFirstIsNeverLostToOwnLineRemains)
                         "waypoint, %d name R\n",
                         n, r, checksums ? "with" : "without", row.sightings, row.onward, stored, places, named);
                 }
+}
+
+// The line opens at W01 of two waypoints, read whole; in the next two passes W00 comes
+// damaged, then sent twice, and a dropout from the receiver's "$PGRME" before W01 takes all
+// of W01 (byte for byte the same in both), leaving the own line cut short. W00, W00, the
+// remains, W00 reads like a list of W00 alone whose receiver sends a line every second
+// cycle: but the remains, borne out nowhere, may hide W01, so W01 is not taken for gone.
+// The download stores both waypoints or names W01's place, never W00 alone in silence.
+TEST_F(MlrCommandsTest, ARecordReadFirstIsNotTakenForGoneByUnconfirmedOwnLines)
+{
+    const std::vector<std::string> w = NoisyLineWaypoints();
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M\r\n", remains = "$PGRME,15.0,M,45.0,M,25.0,\r\n";
+    StartCase({w[0], w[1]}, {});
+    int pass = 0;
+    textCycle = [&] {
+        const int p = pass++;
+        std::string w00 = sim::NmeaLine(w[0]);
+        if (p == 0) return sim::NmeaLine(w[1]);
+        if (p == 1) return w00.insert(10, "*,!") + remains;
+        if (p == 2) return w00 + w00 + remains;
+        return w00 + own + sim::NmeaLine(w[1]);
+    };
+    giveUpAt = clock.ticks + 30 * 60 * 1000;
+    gps::MlrGetWaypoints();
+    const std::vector<std::string> messages = dialogs.Texts();
+    const bool both = StoredNames() == std::vector<std::string>{"W00", "W01"} && messages.empty();
+    const bool named = StoredNames() == std::vector<std::string>{"W00"} && messages.size() == 1 &&
+                       messages[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:");
+    EXPECT_TRUE(both || named) << hooks.status[0] << " | " << StoredNames().size() << " stored"
+                               << (messages.empty() ? "" : " | " + messages[0]);
 }
 
 // A pass read from the middle of the list spans a boundary of its cycles, so the first pass

@@ -316,8 +316,16 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
 // the damage into the run's other copy took for a record held at the own line's place;
 // a line first seen after a sound pass of one record, hiding the other, passed over as if
 // it were the receiver's own; a list of one record with a datum line in three texts and a
-// line every second cycle, whose own lines are borne out a pass after the mending limit.
-constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885};
+// line every second cycle, whose own lines are borne out a pass after the mending limit;
+// a clean line after a damaged first pass, with and without checksums, whose receiver's
+// lines change their texts or come in some cycles only, so that every pass up to the
+// mending limit holds a line seen for the first time, and one of those in the pass after
+// the first made the first's damaged place a loss; a damaged first pass mended from a
+// much later one of a changed list, taken for one list with it by hiding, in a damaged
+// part of each, records that the other shows sound; the record read first taken for gone
+// by a pass read whole twice, a copy sent twice and own-line remains standing where it
+// did.
+constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885, 119565, 190276, 124996, 253933};
 
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
