@@ -87,6 +87,9 @@ void ObjectDeleted(ObjectStore store, int slot)
     slotGenerations[std::size_t(store)][std::size_t(slot)] = ++lastGeneration;
     if (store == ObjectStore::Waypoints) WaypointTable[std::size_t(slot)].Selected = 0;
     if (store == ObjectStore::Events) EventTable[std::size_t(slot)].Marked = 0;
+    // A feature is made by filling only some of its fields: its symbol, "Fixed" lock and
+    // waypoint number would otherwise pass to the next feature put in the slot.
+    if (store == ObjectStore::MapFeatures) MapFeatureTable[std::size_t(slot)] = ClearedMapFeature();
 }
 
 void ClearRouteTable(double now)

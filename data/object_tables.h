@@ -175,8 +175,9 @@ void StoreEmptied(ObjectStore store);
 // detour name their objects again, numbers taken during it nothing.
 void StoreRestored(ObjectStore store, std::uint64_t generation);
 // One object deleted on its own, its slot left empty: its selection mark (waypoints,
-// events) goes with it, so that an object put in the slot later starts unmarked, and a
-// number of the slot taken before names nothing.
+// events) goes with it, and a map feature's whole record, so that an object put in the
+// slot later starts unmarked and takes nothing of the deleted one, and a number of the
+// slot taken before names nothing. The caller frees the object's control first.
 void ObjectDeleted(ObjectStore store, int slot);
 
 }  // namespace data

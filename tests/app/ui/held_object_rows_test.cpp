@@ -859,6 +859,65 @@ TEST_F(HeldObjectSlots, AnObjectPutWhereAMarkedOneWasDeletedIsUnmarked)
     }
 }
 
+// A map feature made where another was deleted takes nothing of the deleted one: not its
+// symbol, its "Fixed" lock nor its waypoint number, whichever way it went and came.
+TEST_F(HeldObjectSlots, AFeaturePutWhereAnotherWasDeletedTakesNothingOfIt)
+{
+    const auto fromPopup = [this](int slot) {
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::MapFeature;
+        hit.Slot = slot;
+        hit.Control = data::MapFeatureTable[std::size_t(slot)].Control;
+        pane->Objects().SetPopupObject(hit);
+        ASSERT_TRUE(core::RunCommand("Delete1Click"));
+    };
+    const auto atWaypoint = [this] {
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::Waypoint;
+        hit.Slot = 1;
+        hit.Control = data::WaypointTable[1].Control;
+        pane->Objects().SetPopupObject(hit);
+        ASSERT_TRUE(core::RunCommand("CreateaMapFeature1Click"));
+    };
+    const struct {
+        const char* way;
+        bool fixed;  // a client deletes a Fixed feature too
+        std::function<void(int slot)> remove;
+        std::function<void()> make;
+    } ways[] = {
+        {"popup Delete, then a feature at a waypoint", false, fromPopup, atWaypoint},
+        {"a client's delete (6015) of a Fixed one, then a feature at a waypoint", true,
+         [&](int slot) { Command(6015, std::to_string(slot)); }, atWaypoint},
+        {"popup Delete, then a client's new feature (96)", false, fromPopup,
+         [&] { Command(96, "create_mf\tNewcomer\t45.55\t-29.15"); }},
+    };
+    core::TheMapSession().KeepMapObjects = false;  // the demo map's objects read anew for each case
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        data::UpdateMapFileButton(true);
+        ASSERT_EQ(data::OpenMap(demoMap), 0);
+        ASSERT_TRUE(data::IsUsedSlot(data::WaypointTable[1]));
+        int slot = 0;
+        for (int f = 1; f <= data::MapFeatureSlots && slot == 0; ++f)
+            if (data::MapFeatureTable[std::size_t(f)].Lon != 0) slot = f;
+        ASSERT_GT(slot, 0);
+        data::MapFeatures& old = data::MapFeatureTable[std::size_t(slot)];
+        old.SymbolFile = "old symbol.bmp";
+        old.CreateWaypoint = 1;
+        old.WaypointNumber = 901;
+        old.Locked = w.fixed ? 1 : 0;
+        w.remove(slot);
+        ASSERT_EQ(data::MapFeatureTable[std::size_t(slot)].Lon, 0);
+        w.make();
+        const data::MapFeatures& made = data::MapFeatureTable[std::size_t(slot)];
+        ASSERT_NE(made.Lon, 0);
+        EXPECT_EQ(made.SymbolFile, "");
+        EXPECT_EQ(made.Locked, 0);
+        EXPECT_EQ(made.CreateWaypoint, 0);
+        EXPECT_EQ(made.WaypointNumber, -1);
+    }
+}
+
 // A dialog whose own object was deleted while it was open (by a client program, or under
 // it), its slot given to a new object or left empty, writes nothing when saved and closes.
 TEST_F(HeldObjectSlots, ADialogWritesNothingOnceItsObjectWasDeleted)
