@@ -220,7 +220,7 @@ void TfmNameSearch::RefilterNames()
         ui->StatusBar1->repaint();
     }));
     if (model_->rowCount({}) > 0) ui->Grid1->selectRow(0);
-    Timer2->start();
+    ui->StatusBar1->clearMessage();
 }
 
 void TfmNameSearch::SetRadiusFilter(bool on, double lat, double lon, double radiusMetres)
@@ -446,7 +446,12 @@ bool TfmNameSearch::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfmNameSearch::SetStatus(const QString& text) { ui->StatusBar1->showMessage(text); }
+// A text shown stays until a second passes without another.
+void TfmNameSearch::SetStatus(const QString& text)
+{
+    ui->StatusBar1->showMessage(text);
+    Timer2->start();
+}
 
 void TfmNameSearch::setVisible(bool visible)
 {

@@ -390,6 +390,7 @@ TEST_F(NameSearchMapTest, ALongSearchPaintsSearchingEvery600Records)
     search->ui->StatusBar1->removeEventFilter(&painted);
     EXPECT_EQ(painted.texts, (std::vector<std::string>{"Searching 300", "Searching 600"}));
     EXPECT_EQ(search->FoundCount(), 1250);
+    EXPECT_EQ(search->ui->StatusBar1->currentMessage(), "");  // cleared as the search ends
     search->close();
 }
 
