@@ -3,6 +3,7 @@
 
 #include "app/settings_keys.h"
 #include "core/file_dialog_module.h"
+#include "core/keyword_translation.h"
 #include "core/receiver_makes.h"
 #include "data/map_calibration.h"
 #include "core/receiver_tables.h"
@@ -57,8 +58,8 @@ void Warn(const std::string& text)
 
 int ParityIndex(const std::string& text)
 {
-    if (text == core::ResourceString("Even")) return 1;
-    if (text == core::ResourceString("Odd")) return 2;
+    if (core::IsKeyword(text, "Even")) return 1;
+    if (core::IsKeyword(text, "Odd")) return 2;
     return 0;
 }
 
@@ -261,13 +262,13 @@ void Configuration::ReadSettings()
     core::TheSettings().SpeedUnit = core::Truncated(b.cbMapSpeed, 15);
     core::TheSettings().AltitudeUnit = core::Truncated(b.cAltitudeUnit, 12);
     core::TheSettings().BearingUnit = core::Truncated(b.cBearingUnit, 10);
-    core::TheMapSession().SphericalDistances = b.sphereORellipse == core::ResourceString("Spherical");
+    core::TheMapSession().SphericalDistances = core::IsKeyword(b.sphereORellipse, "Spherical");
     core::TheSettings().RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
     core::TheSettings().RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
     if (b.cbUseMapUserGrid != useMapGridBefore) UseMapUserGridClick();
     core::TheMapSession().BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
-    if (b.cbLLdisplayFormat == core::ResourceString("Degrees")) core::TheMapSession().LatLonFormat = "d";
-    else if (b.cbLLdisplayFormat == core::ResourceString("Deg, Min, Sec")) core::TheMapSession().LatLonFormat = "dms";
+    if (core::IsKeyword(b.cbLLdisplayFormat, "Degrees")) core::TheMapSession().LatLonFormat = "d";
+    else if (core::IsKeyword(b.cbLLdisplayFormat, "Deg, Min, Sec")) core::TheMapSession().LatLonFormat = "dms";
     else core::TheMapSession().LatLonFormat = "dm";
 
     // [Navigation]

@@ -4,14 +4,25 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 namespace core {
 
 namespace {
 
 // In the order the comparisons run: with two keywords of the same text, the later wins.
+// The metric grid's names follow the degree names: the other grid's intervals are stored
+// in the map file beside the lat/lon grid's.
 constexpr const char* kIntervalKeywords[] = {
-    "No Grid", "No Labels", "1 Sec", "2 Sec", "5 Sec",  "10 Sec", "15 Sec", "30 Sec", "1 Min",  "2 Min", "5 Min",
-    "10 Min",  "15 Min",    "30 Min", "1 Deg", "2 Deg", "5 Deg",  "10 Deg", "20 Deg", "30 Deg"};
+    "No Grid", "No Labels", "1 Sec",  "2 Sec",  "5 Sec",  "10 Sec", "15 Sec", "30 Sec", "1 Min",  "2 Min",
+    "5 Min",   "10 Min",    "15 Min", "30 Min", "1 Deg",  "2 Deg",  "5 Deg",  "10 Deg", "20 Deg", "30 Deg",
+    "1 m",     "2 m",       "5 m",    "10 m",   "20 m",   "50 m",   "100 m",  "200 m",  "500 m",  "1 Km",
+    "2 Km",    "5 Km",      "10 Km",  "20 Km",  "50 Km",  "100 Km", "200 Km", "500 Km"};
+
+// The lengths the settings keep of a text (String[n] of the settings).
+constexpr std::size_t kKeptLengths[] = {8, 10, 12, 15, 20, 30};
 
 std::string ToCanonical(const std::string& text, const char* first, const char* second)
 {
@@ -31,6 +42,21 @@ std::string ToLocal(const std::string& text, const char* first, const char* seco
 
 }  // namespace
 
+bool IsCutForm(const std::string& text, const std::string& whole)
+{
+    if (text.size() >= whole.size() || whole.compare(0, text.size(), text) != 0) return false;
+    return std::find(std::begin(kKeptLengths), std::end(kKeptLengths), text.size()) != std::end(kKeptLengths);
+}
+
+bool IsKeyword(const std::string& text, const char* keyword) { return text == keyword || text == ResourceString(keyword); }
+
+bool IsKeptKeyword(const std::string& text, const char* keyword)
+{
+    if (text == keyword) return true;
+    const std::string shown = ResourceString(keyword);
+    return text == shown || IsCutForm(text, shown);
+}
+
 const std::array<const char*, 18> DegreeGridIntervals = {"30 Deg", "20 Deg", "10 Deg", "5 Deg",  "2 Deg",  "1 Deg",
                                                          "30 Min", "15 Min", "10 Min", "5 Min",  "2 Min",  "1 Min",
                                                          "30 Sec", "15 Sec", "10 Sec", "5 Sec",  "2 Sec",  "1 Sec"};
@@ -42,15 +68,20 @@ std::string GridIntervalItemKeyword(const std::string& text)
 {
     const std::string upper = UpperCaseText(TrimBlanks(text));
     if (upper.empty()) return {};
-    const auto item = [&upper](const char* keyword) {
-        const std::string shown = UpperCaseText(ResourceString(keyword));
-        return upper == UpperCaseText(keyword) || upper == shown || (upper.size() == 10 && shown.rfind(upper, 0) == 0);
+    // A text cut short may end in a blank of the whole one.
+    const std::string cut = UpperCaseText(text);
+    const auto whole = [&upper](const char* keyword) {
+        return upper == UpperCaseText(keyword) || upper == UpperCaseText(ResourceString(keyword));
     };
-    for (const char* keyword : {"No Grid", "No Labels"})
-        if (item(keyword)) return keyword;
-    for (const auto* list : {&DegreeGridIntervals, &MetricGridIntervalTexts})
-        for (const char* keyword : *list)
-            if (item(keyword)) return keyword;
+    const auto cutShort = [&cut](const char* keyword) { return IsCutForm(cut, UpperCaseText(ResourceString(keyword))); };
+    // A whole text before a cut one: a language's whole name may begin another's.
+    for (const auto& is : {std::function<bool(const char*)>(whole), std::function<bool(const char*)>(cutShort)}) {
+        for (const char* keyword : {"No Grid", "No Labels"})
+            if (is(keyword)) return keyword;
+        for (const auto* list : {&DegreeGridIntervals, &MetricGridIntervalTexts})
+            for (const char* keyword : *list)
+                if (is(keyword)) return keyword;
+    }
     return {};
 }
 
@@ -61,10 +92,14 @@ std::string TranslateEWToLocal(const std::string& text) { return ToLocal(text, "
 
 std::string TranslateGridIntervalToCanonical(const std::string& text)
 {
-    std::string result = text;
-    for (const char* keyword : kIntervalKeywords)
-        if (text == ResourceString(keyword)) result = keyword;
-    return result;
+    // A whole text before a cut one: a language's whole name may begin another's.
+    const char *whole = nullptr, *cut = nullptr;
+    for (const char* keyword : kIntervalKeywords) {
+        const std::string shown = ResourceString(keyword);
+        if (text == shown) whole = keyword;
+        else if (IsCutForm(text, shown)) cut = keyword;
+    }
+    return whole ? whole : cut ? cut : text;
 }
 
 std::string TranslateGridIntervalToLocal(const std::string& text)

@@ -1,6 +1,7 @@
-// Hemisphere letters and lat/lon grid interval names: shown in the language in force but
-// stored in map data files as fixed English keywords, so a file written under one
-// language reads right under another. Unknown texts come back unchanged.
+// Hemisphere letters and grid interval names: shown in the language in force but stored in
+// map data files as fixed English keywords, so a file written under one language reads right
+// under another. Unknown texts come back unchanged. And the one test of a stored or shown
+// text against a keyword, whichever form it was kept in.
 #pragma once
 
 #include <array>
@@ -8,10 +9,22 @@
 
 namespace core {
 
+// Whether a text (a setting, a box's choice, a file's field) stands for the fixed keyword:
+// the keyword itself (kept by a run in English) or the language's text for it. Exact, case
+// included.
+bool IsKeyword(const std::string& text, const char* keyword);
+// The same for a text a setting keeps cut to its length (8, 10, 12, 15, 20 or 30
+// characters): the language's text cut to the text's length counts too.
+bool IsKeptKeyword(const std::string& text, const char* keyword);
+// Whether the text is the whole one cut to one of those lengths.
+bool IsCutForm(const std::string& text, const std::string& whole);
+
 std::string TranslateNSToCanonical(const std::string& text);
 std::string TranslateEWToCanonical(const std::string& text);
 std::string TranslateNSToLocal(const std::string& text);
 std::string TranslateEWToLocal(const std::string& text);
+// The interval names of both grid lists ("No Grid", "10 Min", "500 Km"); the language's
+// text is also known cut to a setting's length.
 std::string TranslateGridIntervalToCanonical(const std::string& text);
 std::string TranslateGridIntervalToLocal(const std::string& text);
 

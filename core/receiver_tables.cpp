@@ -3,6 +3,7 @@
 
 #include "core/garmin_symbol_sets_file.h"
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "platform/program_folder.h"
 
@@ -120,7 +121,7 @@ const std::vector<TGpsModelRow>& GpsModelTable()
 const TGpsMakeRow* FindGpsMake(const std::string& caption)
 {
     for (const auto& row : GpsMakeTable())
-        if (ResourceString(row.Caption) == caption) return &row;
+        if (IsKeyword(caption, row.Caption)) return &row;
     return nullptr;
 }
 
@@ -131,7 +132,7 @@ std::vector<const TGpsModelRow*> MatchingModelRows(const std::string& model)
     for (const auto& row : GpsModelTable()) {
         bool match = row.MatchUsrFile && usr;
         // "All Makes" is a resource string; the other model names are fixed.
-        for (const char* name : row.Models) match = match || ResourceString(name) == model;
+        for (const char* name : row.Models) match = match || IsKeyword(model, name);
         if (match) rows.push_back(&row);
     }
     return rows;
@@ -208,7 +209,7 @@ std::string SymbolSetNameForCaption(const std::string& caption)
     };
     std::string result = caption;
     for (const auto& [text, name] : names)
-        if (caption == ResourceString(text)) result = name;
+        if (IsKeyword(caption, text)) result = name;
     return result;
 }
 

@@ -77,7 +77,7 @@ constexpr unsigned char kScrambleTable[8] = {0x5A, 0x13, 0x7C, 0x29, 0x44, 0x6E,
 
 }  // namespace
 
-bool IsUnit(const std::string& text, const char* name) { return text == name || text == ResourceString(name); }
+bool IsUnit(const std::string& text, const char* name) { return IsKeptKeyword(text, name); }
 
 double UnitToMeters(const std::string& unit, double value)
 {
@@ -97,6 +97,8 @@ double KphToSpeedUnit(const std::string& speedUnit, double kph)
     if (core::IsUnit(speedUnit, "Knots")) return kph * 0.5399568035;
     return kph;
 }
+
+bool TrueBearings() { return TheSettings().BearingUnit.empty() || IsUnit(TheSettings().BearingUnit, "True"); }
 
 double LocalTimeToUtc(double localTime) { return localTime + platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0; }
 

@@ -7,8 +7,8 @@
 namespace core {
 
 // Whether a unit text (a setting, a list's choice) names the unit: by its built-in name
-// or by the language's text for it. The settings file keeps the text the lists showed,
-// so both forms are met.
+// or by the language's text for it, whole or cut as a setting keeps it (IsKeptKeyword). The
+// settings file keeps the text the lists showed, so every form is met.
 bool IsUnit(const std::string& text, const char* name);
 // Unit names are the resource texts "Meters", "Kilometers", "Miles", "Feet", "Yards",
 // "Nautical Miles", "KPH", "MPH", "Knots" (or the language's texts for them, IsUnit);
@@ -16,6 +16,9 @@ bool IsUnit(const std::string& text, const char* name);
 double UnitToMeters(const std::string& unit, double value);
 double MetersToUnit(const std::string& unit, double meters);
 double KphToSpeedUnit(const std::string& speedUnit, double kph);
+// Whether bearings are shown true rather than magnetic: the bearing unit setting names
+// "True", or is empty (its default).
+bool TrueBearings();
 
 // Date-times in days; the UTC offset is the clock's at the moment of the call.
 double LocalTimeToUtc(double localTime);

@@ -2,6 +2,7 @@
 #include "mapview/distance_tool.h"
 
 #include "core/globals.h"
+#include "core/units.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "data/map_calibration.h"
@@ -66,7 +67,7 @@ std::string DistanceLabelText(const LatLon& previous, const LatLon& current)
     const double m = geodesy::TrueToMagneticBearing(geodesy::kNoMagneticVariation, b, previous.Lat, previous.Lon,
                                                     data::ManualMagneticVariation());
     const std::string degree = "\xB0";
-    if (core::TheSettings().BearingUnit == core::ResourceString("True") || m == core::Unknown)
+    if (core::TrueBearings() || m == core::Unknown)
         text += "  " + core::FormatFixed(b, 10, 1) + degree + " " + core::ResourceString("Tr") + " ";
     else
         text += "  " + core::FormatFixed(m, 10, 1) + degree + " " + core::ResourceString("Mg") + " ";

@@ -56,7 +56,7 @@ const data::WayPoints& Waypoint(int n) { return data::WaypointTable[static_cast<
 
 int RouteLimit() { return std::clamp(core::TheSettings().NumRouteWaypoints, 1, data::RoutePointSlots); }
 
-bool UnitIs(const char* unit) { return core::TheSettings().DistanceUnit == core::ResourceString(unit); }
+bool UnitIs(const char* unit) { return core::IsUnit(core::TheSettings().DistanceUnit, unit); }
 
 // The short unit text of the read-outs, matching the unit DistanceInUnit measures in.
 std::string ShortUnit()
@@ -522,8 +522,7 @@ NavControlTexts MakeNavControlTexts(const NavigationValues& v)
         m = std::fmod(v.BearingToTarget - gps::FixStateOf().MagVar, 360.0);
         if (m < 0) m += 360.0;
     }
-    t.Cts = core::TheSettings().BearingUnit == core::ResourceString("True") ||
-                    core::TheSettings().BearingUnit.empty() || m == gps::NoCourse
+    t.Cts = core::TrueBearings() || m == gps::NoCourse
                 ? Fixed(v.BearingToTarget, 10, 0) + " " + core::ResourceString("Tr")
                 : Fixed(m, 10, 0) + " " + core::ResourceString("Mg");
     if (v.SpeedKmh > 0) {

@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/units.h"
 #include "core/string_helpers.h"
 #include "data/map_calibration.h"
 #include "data/map_pixel.h"
@@ -41,7 +42,7 @@ const UnitFactor* FindUnit(const std::string& unit)
     if (name == "Metres") name = core::ResourceString("Meters");
     if (name == "Kilometres") name = core::ResourceString("Kilometers");
     for (const UnitFactor& u : UnitFactors)
-        if (name == core::ResourceString(u.unit)) return &u;
+        if (core::IsUnit(name, u.unit)) return &u;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "data/map_object_control.h"
@@ -115,7 +116,7 @@ PositionColumns PositionColumnTexts(const std::string& displayMode, double lat, 
 
 int ListDatumFromText(const std::string& text)
 {
-    if (text != core::ResourceString("Datum of Loaded Map") && geodesy::IsKnownDatum(text))
+    if (!core::IsKeyword(text, "Datum of Loaded Map") && geodesy::IsKnownDatum(text))
         return geodesy::FindDatumIndex(text);
     return core::TheMapSession().SourceDatumIndex;
 }

@@ -2,6 +2,7 @@
 #include "core/ui/labelled_controls.h"
 
 #include "core/ui/input_pictures.h"
+#include "core/ui/shown_items.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -94,6 +95,8 @@ void TDpnComboBox::SetText(const QString& text)
     // only by them (the leading blank that sorts an item first) is the one stored.
     for (int i = 0; found < 0 && i < count(); ++i)
         if (!text.trimmed().isEmpty() && itemText(i).trimmed() == text.trimmed()) found = i;
+    // A text kept in English or cut short: the language's item.
+    if (found < 0) found = FindShownItem(*this, platform::FromQString(text));
     if (found >= 0)
         setCurrentIndex(found);
     else if (isEditable())

@@ -1,6 +1,7 @@
 // Choosing a list's item by a text kept from an earlier run. The settings keep the text the
-// list showed, in the language then in force: an item is found by its own text or, for a
-// text kept by a run in English, by the language's text for it.
+// list showed, in the language then in force: an item is found by its own text, for a text
+// kept by a run in English by the language's text for it, and for a text a setting keeps cut
+// short by the item it was cut from.
 #pragma once
 
 #include <string>

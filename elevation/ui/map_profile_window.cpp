@@ -10,6 +10,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "core/units.h"
 #include "data/elevation_source.h"
@@ -45,8 +46,7 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
     ui->cPoint0->setChecked(true);
 
     core::RestoreFormPlace(*this, kMapProfileSection, 100, 100);
-    const int unit =
-        ui->cUnit->findText(platform::ToQString(core::ReadIniString(kMapProfileSection, "Units", "Meters")));
+    const int unit = core::FindShownItem(*ui->cUnit, core::ReadIniString(kMapProfileSection, "Units", "Meters"));
     ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
     ui->cDistance->setText(platform::ToQString(core::ReadIniString(kMapProfileSection, "Distance", "100")));
     ui->spTrackNo->setValue(core::ReadIniInteger(kMapProfileSection, "Track Number", 2));

@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "data/atomic_file.h"
 #include "data/object_stores.h"
@@ -27,10 +28,11 @@ QString Q(const std::string& text) { return platform::ToQString(text); }
 
 std::string S(const QString& text) { return platform::FromQString(text); }
 
-// A unit combo shows a stored unit text, known or not.
+// A unit combo shows a stored unit text, known or not: a unit kept in English or in the
+// language as the language's item.
 void ShowUnit(QComboBox* combo, const std::string& unit)
 {
-    const int index = combo->findText(Q(unit));
+    const int index = core::FindShownItem(*combo, unit);
     if (index >= 0) {
         combo->setCurrentIndex(index);
         return;

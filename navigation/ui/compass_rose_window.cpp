@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/ui/color_combo.h"
+#include "core/ui/shown_items.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ TfmCompassRose::TfmCompassRose(QWidget* parent) : core::ClosingDialog(parent)
     cbmmCompassTrMg->setEditable(true);
     for (const char* d : {"True North", "Magnetic North", "Course"})
         cbmmCompassTrMg->addItem(platform::ToQString(core::ResourceString(d)));
-    cbmmCompassTrMg->setCurrentText(platform::ToQString(rose.Direction));
+    core::SelectShownItem(*cbmmCompassTrMg, rose.Direction);
     form->addRow(tr("Direction"), cbmmCompassTrMg);
     ccmmCompassCircleColor = new core::TFnpComboColor(this);
     ccmmCompassCircleColor->setObjectName("ccmmCompassCircleColor");

@@ -4,6 +4,7 @@
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "core/globals.h"
+#include "core/units.h"
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "data/map_calibration.h"
@@ -89,8 +90,7 @@ std::string LegLabelText(double fromLat, double fromLon, double toLat, double to
         m = std::fmod(b - variation, 360.0);
         if (m < 0) m += 360.0;
     }
-    const bool trueBearing = core::TheSettings().BearingUnit.empty() ||
-                             core::TheSettings().BearingUnit == core::ResourceString("True") || m == gps::NoCourse;
+    const bool trueBearing = core::TrueBearings() || m == gps::NoCourse;
     return " " + core::FormatFixed(d, 10, 2) + "  " + core::FormatFixed(trueBearing ? b : m, 10, 0) + "\xB0" +
            " " + core::ResourceString(trueBearing ? "Tr" : "Mg") + " ";
 }

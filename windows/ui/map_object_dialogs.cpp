@@ -3,6 +3,7 @@
 #include "windows/ui/list_controls.h"
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/settings_store.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
@@ -296,7 +297,7 @@ void TfmMcProperties::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     const std::string text = S(ui->Comment->text());
     const std::size_t blank = text.rfind(' ');
-    if (blank != std::string::npos && blank >= 2 && text.substr(0, blank) == core::ResourceString("Map Comment"))
+    if (blank != std::string::npos && blank >= 2 && core::IsKeyword(text.substr(0, blank), "Map Comment"))
         ui->Comment->selectAll();
 }
 

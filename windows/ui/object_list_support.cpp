@@ -2,6 +2,7 @@
 #include "windows/ui/object_list_support.h"
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/settings_store.h"
 #include "core/ui/labelled_controls.h"
 #include "data/object_stores.h"
@@ -32,7 +33,7 @@ void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, List
 {
     const std::string text = platform::FromQString(combo.currentText());
     core::WriteIniString(section, "Datum", text);
-    const bool loaded = text == core::ResourceString(kLoadedMapDatum);
+    const bool loaded = core::IsKeyword(text, kLoadedMapDatum);
     options.ListDatum =
         !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : core::TheMapSession().SourceDatumIndex;
     combo.setToolTip(loaded ? platform::ToQString(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)

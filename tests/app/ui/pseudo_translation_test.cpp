@@ -1,7 +1,10 @@
-// The program under a language that changes every text (testsupport::PseudoLanguage): each
-// choice box still does its job, every choice of every window keeps what the same choice
-// keeps in English, and no text a window shows is left in English.
+// The program under a language that changes every text (testsupport::PseudoLanguage): no text
+// a window shows is left in English. Under it and under a language that changes single
+// letters and makes every other text longer than any cut (testsupport::LongTextLanguage):
+// each choice box still does its job, every choice of every window keeps what the same choice
+// keeps in English, and what is stored under the language reads right in English.
 #include "app/settings_keys.h"
+#include "app/ui/config_form.h"
 #include "app/ui/tool_bars.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
@@ -27,15 +30,21 @@
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/import_defaults_window.h"
 #include "mapmaking/ui/projection_windows.h"
+#include "mapview/distance_tool.h"
+#include "mapview/ui/grid_config_window.h"
+#include "navigation/navigation.h"
 #include "navigation/ui/compass_rose.h"
+#include "navigation/ui/compass_rose_window.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_tool_windows.h"
 #include "navigation/ui/vehicle_window.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/form_walk.h"
+#include "tests/support/long_text_language.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/pseudo_translation.h"
+#include "ui_fmConfig.h"
 #include "ui_fmNameSearch.h"
 #include "ui_fmTrackGraph.h"
 #include "windows/ui/adv_name_search_window.h"
@@ -68,6 +77,7 @@
 #include <iterator>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -155,6 +165,41 @@ void PickItem(QComboBox& box, int index)
     emit box.textActivated(box.itemText(index));
 }
 
+// A made-up language the tests run under: its translator, a text of it back in English, and
+// an English text as it shows.
+struct TestLanguage {
+    const char* name;
+    std::unique_ptr<QTranslator> (*translator)();
+    QString (*toEnglish)(const QString&);
+    QString (*translated)(const QString&);
+};
+const TestLanguage kLanguages[] = {
+    {"Pseudo", [] { return std::unique_ptr<QTranslator>(std::make_unique<testsupport::PseudoTranslator>()); },
+     testsupport::PseudoToEnglish, testsupport::PseudoTranslated},
+    {"LongText", [] { return std::unique_ptr<QTranslator>(std::make_unique<testsupport::LongTextTranslator>()); },
+     testsupport::LongTextToEnglish, testsupport::LongTextTranslated},
+};
+std::string LanguageName(const ::testing::TestParamInfo<TestLanguage>& info) { return info.param.name; }
+
+// The language in force for the life of the object, installed as the language library
+// installs the translator of a language file.
+class LanguageInForce {
+public:
+    explicit LanguageInForce(const TestLanguage& language) : translator_(language.translator())
+    {
+        QCoreApplication::installTranslator(translator_.get());
+    }
+    ~LanguageInForce() { QCoreApplication::removeTranslator(translator_.get()); }
+    LanguageInForce(const LanguageInForce&) = delete;
+    LanguageInForce& operator=(const LanguageInForce&) = delete;
+
+private:
+    std::unique_ptr<QTranslator> translator_;
+};
+
+// The settings file read as start-up reads it: the configuration window made and freed.
+void ReadSettingsAsAtStart() { app::TfmConfig config; }
+
 void RunCommandOrFail(const char* command)
 {
     if (!core::RunCommand(command)) throw std::runtime_error(std::string("no command ") + command);
@@ -241,9 +286,28 @@ TEST_F(PseudoTranslation, EveryWindowShowsItsTextsInTheLanguage)
         ADD_FAILURE() << "left in English: \"" << text.toStdString() << "\" in " << where;
 }
 
+class UnderALanguage : public testsupport::DemoMapTest, public ::testing::WithParamInterface<TestLanguage> {
+protected:
+    void SetUp() override
+    {
+        language_.emplace(GetParam());
+        core::FreeFileDialogs();  // made again under the language, as at start-up
+        DemoMapTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DemoMapTest::TearDown();
+        language_.reset();
+        core::FreeFileDialogs();
+    }
+
+    std::optional<LanguageInForce> language_;
+};
+INSTANTIATE_TEST_SUITE_P(Languages, UnderALanguage, ::testing::ValuesIn(kLanguages), LanguageName);
+
 // Each choice box whose handler reads its choice, with its choice made under the language or
 // kept in the settings by an earlier run (in English or in the language): the choice acts.
-TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
+TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
 {
     const auto shown = [](const char* english) { return core::ResourceString(english); };
     struct Case {
@@ -410,6 +474,97 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
              routes->bSet->click();
              EXPECT_EQ(dialogs.asked.size(), 0u) << dialogs.asked[0].text;
          }},
+        {"Navigation: the distance unit kept in English, miles", [] { core::WriteIniString("Maps", "Map Distance", "Miles"); },
+         [shown] {
+             app::TfmConfig config;
+             EXPECT_EQ(config.ui->cbMapDistance->currentText(), platform::ToQString(shown("Miles")));
+             EXPECT_DOUBLE_EQ(navigation::ToProximityUnits(1), 5280);  // feet in a mile
+         }},
+        {"Navigation: nautical miles picked in the language", {},
+         [] {
+             {
+                 app::TfmConfig config;
+                 PickWithKeys(*config.ui->cbMapDistance, 2);  // "Nautical Miles"
+                 config.ui->bSave->click();
+             }
+             EXPECT_NEAR(navigation::ToProximityUnits(1), 1852 / 0.3048, 1e-6);
+             ReadSettingsAsAtStart();  // and at the next start
+             EXPECT_NEAR(navigation::ToProximityUnits(1), 1852 / 0.3048, 1e-6);
+         }},
+        {"Bearings: the unit at its default, true", {},
+         [shown] {
+             ReadSettingsAsAtStart();
+             EXPECT_NE(mapview::DistanceLabelText({45.3, -29.5}, {45.4, -29.4}).find(shown("Tr")), std::string::npos);
+         }},
+        {"Bearings: the unit kept in English, true", [] { core::WriteIniString("Maps", "Bearing Unit", "True"); },
+         [shown] {
+             ReadSettingsAsAtStart();
+             EXPECT_NE(mapview::DistanceLabelText({45.3, -29.5}, {45.4, -29.4}).find(shown("Tr")), std::string::npos);
+         }},
+        {"Distances: spherical kept in English", [] { core::WriteIniString("Maps", "Distance Calc", "Spherical"); },
+         [shown] {
+             app::TfmConfig config;
+             EXPECT_EQ(config.ui->sphereORellipse->currentText(), platform::ToQString(shown("Spherical")));
+             EXPECT_TRUE(core::TheMapSession().SphericalDistances);
+         }},
+        {"Positions: the lat/long format kept in English",
+         [] { core::WriteIniString("Maps", "Lat/Long Display Format", "Deg, Min, Sec"); },
+         [shown] {
+             app::TfmConfig config;
+             EXPECT_EQ(config.ui->cbLLdisplayFormat->currentText(), platform::ToQString(shown("Deg, Min, Sec")));
+             EXPECT_EQ(core::TheMapSession().LatLonFormat, "dms");
+         }},
+        {"Receiver and autopilot lines: the parity kept in English",
+         [] {
+             core::WriteIniString("GPS Communication", "Parity", "Even");
+             core::WriteIniString("AutoPilot Communication", "Parity", "Odd");
+         },
+         [] {
+             ReadSettingsAsAtStart();
+             EXPECT_EQ(core::TheSettings().GpsParity, 1);
+             EXPECT_EQ(core::TheSettings().ApParity, 2);
+         }},
+        {"Receiver: the make, model and symbol set kept in English",
+         [] {
+             core::WriteIniString("GPS", "GPS Make", "NMEA only");
+             core::WriteIniString("GPS", "GPS Model", "All Makes");
+             core::WriteIniString("GPS", "GPS Symbol Set", "Default");
+         },
+         [shown] {
+             app::TfmConfig config;
+             EXPECT_EQ(core::TheSettings().GpsMake, "nmea");
+             EXPECT_EQ(config.ui->cGpsMake->currentText(), platform::ToQString(shown("NMEA only")));
+             EXPECT_EQ(config.ui->cGPSModel->currentText(), platform::ToQString(shown("All Makes")));
+             EXPECT_EQ(config.ui->cGpsSymbolSet->currentText(), platform::ToQString(shown("Default")));
+             EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
+         }},
+        {"Compass rose: the direction kept in English",
+         [] { core::WriteIniString("Navigation", "Compass Rose Direction", "Magnetic North"); },
+         [shown] {
+             ReadSettingsAsAtStart();
+             navigation::TfmCompassRose rose;
+             EXPECT_EQ(rose.cbmmCompassTrMg->currentText(), platform::ToQString(shown("Magnetic North")));
+         }},
+        {"Track filter: the unit boxes start with the language's metres, a unit kept in English shows as the "
+         "language's",
+         [] { core::WriteIniString("Track Filter", "Min Distance Units", "Feet"); },
+         [shown] {
+             RunCommandOrFail("TrackFilterControl1Click");
+             QWidget* filter = core::FindForm("fmTrackFilter");
+             ASSERT_TRUE(filter);
+             for (const char* box : {"cMaxUnit", "cDevUnit"}) {
+                 EXPECT_EQ(NamedChild<QComboBox>(*filter, box).currentText(), platform::ToQString(shown("Meters")));
+                 EXPECT_FALSE(NamedChild<QComboBox>(*filter, box).isEditable());
+             }
+             EXPECT_EQ(NamedChild<QComboBox>(*filter, "cMinUnit").currentText(), platform::ToQString(shown("Feet")));
+             filter->close();
+         }},
+        {"Elevation profile: the unit kept in English", [] { core::WriteIniString("Elevation Profile", "Units", "Feet"); },
+         [shown] {
+             QWidget* profile = core::GetForm("fmMapProfile");
+             ASSERT_TRUE(profile);
+             EXPECT_EQ(NamedChild<QComboBox>(*profile, "cUnit").currentText(), platform::ToQString(shown("Feet")));
+         }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -424,12 +579,55 @@ TEST_F(PseudoTranslation, ChoiceBoxesStillDoTheirJob)
     }
 }
 
+// A map's grids set and saved under the language: the map file holds the fixed keywords, and
+// the map opened in English has its grids.
+TEST_P(UnderALanguage, MapGridsSavedUnderTheLanguageReadInEnglish)
+{
+    const auto shown = [](const char* english) { return platform::ToQString(core::ResourceString(english)); };
+    OnNext<mapview::TfmGridConfig>([shown](mapview::TfmGridConfig& grids) {
+        const auto pick = [shown](QComboBox* box, const char* english) {
+            const int item = box->findText(shown(english));
+            ASSERT_GE(item, 0) << english;
+            PickItem(*box, item);
+        };
+        grids.cLLgridOn->setChecked(true);
+        grids.cLLautoScale->setChecked(false);
+        pick(grids.cLLGridSpacing, "10 Min");
+        pick(grids.cLLlabelSpacing, "No Labels");
+        grids.BitBtn1->click();
+        grids.cGRAutoScale->setChecked(false);
+        pick(grids.cGRgridSpacing, "No Grid");
+        pick(grids.cGRlabelSpacing, "No Labels");
+        grids.BitBtn2->click();
+        grids.close();
+    });
+    RunCommandOrFail("Grids1Click");
+    std::ifstream file(core::TheMapSession().MapFileName, std::ios::binary);
+    const std::string map{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const QString text = platform::ToQString(map);
+    EXPECT_EQ(GetParam().toEnglish(text), text) << "a text of the language in the map file:\n" << map;
+    EXPECT_NE(map.find("LLGRID,Yes,10 Min,No,"), std::string::npos) << map;
+    EXPECT_NE(map.find(",No Labels,"), std::string::npos) << map;
+    EXPECT_EQ(map.find("GRGRID"), std::string::npos) << "no metric grid is kept:\n" << map;
+
+    Restart([this] {
+        language_.reset();
+        core::FreeFileDialogs();
+    });
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
+    const core::TLatLonGridSettings& grid = core::TheMapSession().LatLonGridSettings;
+    EXPECT_TRUE(grid.GridOn);
+    EXPECT_EQ(grid.LineIntervalText, "10 Min");
+    EXPECT_DOUBLE_EQ(grid.LineInterval, 10.0 / 60);
+    EXPECT_EQ(grid.LabelIntervalText, "No Labels");
+    EXPECT_EQ(grid.LabelInterval, 0);
+}
 
 // ---- every choice of every window, in English and in the language
 
-std::string FromPseudo(const std::string& text)
+std::string ToEnglish(const TestLanguage& language, const std::string& text)
 {
-    return platform::FromQString(testsupport::PseudoToEnglish(platform::ToQString(text)));
+    return platform::FromQString(language.toEnglish(platform::ToQString(text)));
 }
 
 // The lines of a settings text, each key under its section; a window's place is left out
@@ -453,7 +651,7 @@ void AddSettingLines(const std::string& text, const std::string& source, std::se
 
 // What the program keeps, one line each, in English: the settings file, the settings the configuration
 // holds, the tracks' records and the grid set-ups (the map's grids and the user grid).
-std::set<std::string> StoredState()
+std::set<std::string> StoredState(const TestLanguage& language)
 {
     std::set<std::string> lines;
     std::ifstream file(core::SettingsFilePath(), std::ios::binary);
@@ -480,7 +678,7 @@ std::set<std::string> StoredState()
     lines.insert("other grid " + o.LineIntervalText + " " + number(o.LineInterval) + " labels " + o.LabelIntervalText +
                  " " + number(o.LabelInterval));
     std::set<std::string> english;  // the texts of the language back in English
-    for (const std::string& line : lines) english.insert(FromPseudo(line));
+    for (const std::string& line : lines) english.insert(ToEnglish(language, line));
     return english;
 }
 
@@ -499,7 +697,7 @@ struct Choice {
     std::set<std::string> added, removed;
 };
 
-class ChoicesUnderALanguage : public testsupport::DemoMapTest {
+class ChoicesUnderALanguage : public testsupport::DemoMapTest, public ::testing::WithParamInterface<TestLanguage> {
 protected:
     void TearDown() override
     {
@@ -528,9 +726,10 @@ protected:
     {
         GiveTrackOnePoints();
         const std::vector<QString> names = ProgramNames();
-        const auto chosen = [&names, inLanguage](const QString& item) {
-            if (inLanguage) return item.contains('[');
-            return testsupport::PseudoTranslated(item) != item && std::find(names.begin(), names.end(), item) == names.end();
+        const TestLanguage& language = GetParam();
+        const auto chosen = [&names, &language, inLanguage](const QString& item) {
+            if (inLanguage) return language.toEnglish(item) != item;
+            return language.translated(item) != item && std::find(names.begin(), names.end(), item) == names.end();
         };
         // A window that a choice opens modally is sent away: the choice is what is compared.
         QTimer dismiss;
@@ -539,10 +738,10 @@ protected:
         });
         dismiss.start(20);
         std::map<std::string, Choice> choices;
-        std::set<std::string> state = StoredState();
+        std::set<std::string> state = StoredState(language);
         // What changed since the last note.
         const auto note = [&](const std::string& where) {
-            const std::set<std::string> now = StoredState();
+            const std::set<std::string> now = StoredState(language);
             Choice& c = choices[where];
             std::set_difference(now.begin(), now.end(), state.begin(), state.end(), std::inserter(c.added, c.added.end()));
             std::set_difference(state.begin(), state.end(), now.begin(), now.end(),
@@ -564,7 +763,7 @@ protected:
                 if (!c->objectName().isEmpty() && Reachable(c, window)) boxes.push_back(c->objectName());
             for (const QRadioButton* r : window->findChildren<QRadioButton*>())
                 if (!r->objectName().isEmpty() && Reachable(r, window)) radios.push_back(r->objectName());
-            state = StoredState();
+            state = StoredState(language);
             for (const QString& box : boxes) {
                 std::string last;
                 for (int i = 0;; ++i) {
@@ -572,7 +771,7 @@ protected:
                     if (!c || i >= c->count()) break;
                     if (!chosen(c->itemText(i))) continue;
                     last = name + "." + box.toStdString() + "#" + std::to_string(i) + " " +
-                           FromPseudo(platform::FromQString(c->itemText(i)));
+                           ToEnglish(language, platform::FromQString(c->itemText(i)));
                     PickItem(*c, i);
                     note(last);
                 }
@@ -580,7 +779,7 @@ protected:
                 testsupport::CloseAllBut(form);
                 note(last + " closed");
                 window = show(name);
-                state = StoredState();
+                state = StoredState(language);
             }
             for (const QString& radio : radios) {
                 auto* r = window->findChild<QRadioButton*>(radio);
@@ -589,16 +788,18 @@ protected:
                 testsupport::CloseAllBut(form);
                 note(name + "." + radio.toStdString());
                 window = show(name);
-                state = StoredState();
+                state = StoredState(language);
             }
             testsupport::CloseAllBut(form);
         }
         return choices;
     }
 
-    std::optional<testsupport::PseudoLanguage> language_;
+    std::optional<LanguageInForce> language_;
 };
-TEST_F(ChoicesUnderALanguage, EveryChoiceKeepsWhatItKeepsInEnglish)
+INSTANTIATE_TEST_SUITE_P(Languages, ChoicesUnderALanguage, ::testing::ValuesIn(kLanguages), LanguageName);
+
+TEST_P(ChoicesUnderALanguage, EveryChoiceKeepsWhatItKeepsInEnglish)
 {
     const std::string settingsAtStart = [] {
         std::ifstream file(core::SettingsFilePath(), std::ios::binary);
@@ -608,7 +809,7 @@ TEST_F(ChoicesUnderALanguage, EveryChoiceKeepsWhatItKeepsInEnglish)
     // The program again from the same start, under the language.
     Restart([this, &settingsAtStart] {
         std::ofstream(core::SettingsFilePath(), std::ios::binary | std::ios::trunc) << settingsAtStart;
-        language_.emplace();
+        language_.emplace(GetParam());
         core::FreeFileDialogs();
     });
     ASSERT_TRUE(core::TheMapSession().MapLoaded);
