@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/position_text.h"
@@ -150,7 +151,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
     double d = 0.0;
     if (s.TrackLogAccumulator != LogNextFix) {
         s.TrackLogAccumulator += geodesy::DistanceInUnit("meters", s.LastLogLat, s.LastLogLon, lat, lon);
-        d = MetresToTrackLogUnit(s.TrackLogAccumulator, core::TheSettings().TrackLogUnit);
+        d = core::MetersToUnit(core::TheSettings().TrackLogUnit, s.TrackLogAccumulator);
     }
     s.LastLogLat = lat;
     s.LastLogLon = lon;

@@ -1,6 +1,5 @@
 // Track log distance units and the log file.
 #include "navigation/track_log.h"
-#include "core/units.h"
 
 #include "data/track_dates.h"
 #include "data/track_file.h"
@@ -9,16 +8,6 @@
 #include <filesystem>
 
 namespace navigation {
-
-double MetresToTrackLogUnit(double metres, const std::string& unit)
-{
-    if (core::IsUnit(unit, "Kilometers")) return metres * 0.001;
-    if (core::IsUnit(unit, "Miles")) return metres * 0.0006213711922;
-    if (core::IsUnit(unit, "Feet")) return metres * 3.280839895;
-    if (core::IsUnit(unit, "Yards")) return metres * 1.093613298;
-    if (core::IsUnit(unit, "Nautical Miles")) return metres / 1852.0;
-    return metres;
-}
 
 std::string TrackLogHeader(double localNow)
 {

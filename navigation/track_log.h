@@ -10,10 +10,6 @@ namespace navigation {
 // 77777 in the accumulator: the next fix is logged whatever the distance.
 inline constexpr double LogNextFix = 77777.0;
 
-// Metres to the track log unit ("Meters", "Kilometers", "Miles", "Feet", "Yards",
-// "Nautical Miles"; any other unit counts metres).
-double MetresToTrackLogUnit(double metres, const std::string& unit);
-
 // The six header lines of a new log file (created at localNow, local time).
 std::string TrackLogHeader(double localNow);
 

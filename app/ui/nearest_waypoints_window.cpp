@@ -3,6 +3,7 @@
 
 #include "app/object_commands.h"
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
 #include "core/globals.h"
@@ -63,8 +64,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     buttons->addWidget(bHelp);
     form->addRow(buttons);
     core::AddCornerRoller(*this, *form);
-    cUnit->setCurrentText(
-        platform::ToQString(core::ReadIniString(kSection, "Units", core::ResourceString("Kilometers"))));
+    core::SelectShownItem(*cUnit, core::ReadIniString(kSection, "Units", "Kilometers"));
     cDistance->setText(platform::ToQString(core::ReadIniString(kSection, "Distance", "0")));
     FillSourceList();
     connect(bRefreshWp, &QPushButton::clicked, this, [this] { FillSourceList(); });

@@ -2,6 +2,8 @@
 #include "geodesy/ui/edit_position_window.h"
 #include "core/ui/combo_choice.h"
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
+#include "core/keyword_translation.h"
 #include "core/unknown_values.h"
 
 #include <QApplication>
@@ -172,8 +174,8 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     cDatum->addItem(EditPositionTr("Datum of Loaded Map"));
     for (int i = 1; i <= DatumCount; ++i) cDatum->addItem(Q(DatumTable[i].Name));
     cDatum->setEditable(true);
-    const std::string datum = core::ReadIniString(kSection, "Datum", R("Datum of Loaded Map"));
-    cDatum->setEditText(Q(datum));
+    const std::string datum = core::ReadIniString(kSection, "Datum", "Datum of Loaded Map");
+    core::SelectShownItem(*cDatum, datum);
     SetWindowDatumFromText(datum);
     if (const GridLayout* g = LayoutOf(core::TheMapSession().PositionFormat)) {
         GridItem->setText(EditPositionTr(g->item));
@@ -210,7 +212,7 @@ void TfmEditPosition::SetWindowDatumFromText(const std::string& text)
 {
     WindowDatum = core::TheMapSession().SourceDatumIndex;
     if (IsKnownDatum(text)) WindowDatum = FindDatumIndex(text);
-    cDatum->setToolTip(text == R("Datum of Loaded Map") ? Q(DatumTable[core::TheMapSession().SourceDatumIndex].Name)
+    cDatum->setToolTip(core::IsKeyword(text, "Datum of Loaded Map") ? Q(DatumTable[core::TheMapSession().SourceDatumIndex].Name)
                                                         : QString());
 }
 

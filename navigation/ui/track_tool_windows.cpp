@@ -2,6 +2,7 @@
 #include "navigation/ui/track_tool_windows.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/shown_items.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -237,8 +238,7 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     cUnit->setObjectName("cUnit");
     cUnit->setEditable(true);
     cUnit->addItems({tr("Meters"), tr("Kilometers"), tr("Feet"), tr("Yards"), tr("Miles"), tr("Nautical Miles")});
-    cUnit->setCurrentText(platform::ToQString(
-        core::ReadIniString("Leg Distance", "Units", core::ResourceString("Kilometers"))));
+    core::SelectShownItem(*cUnit, core::ReadIniString("Leg Distance", "Units", "Kilometers"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -318,10 +319,10 @@ TEST_F(MovingMapTest, LogDistanceInEachUnit)
         for (int i = 0; i <= 20; ++i) Fix(51.0 + i * 0.001, 4.5);
         EXPECT_EQ(Track1().PointCount, c.logged);
     }
-    EXPECT_NEAR(navigation::MetresToTrackLogUnit(1852, "Nautical Miles"), 1.0, 1e-12);
-    EXPECT_NEAR(navigation::MetresToTrackLogUnit(1609.344, "Miles"), 1.0, 1e-9);
-    EXPECT_NEAR(navigation::MetresToTrackLogUnit(0.9144, "Yards"), 1.0, 1e-9);
-    EXPECT_NEAR(navigation::MetresToTrackLogUnit(0.3048, "Feet"), 1.0, 1e-9);
+    EXPECT_NEAR(core::MetersToUnit("Nautical Miles", 1852), 1.0, 1e-12);
+    EXPECT_NEAR(core::MetersToUnit("Miles", 1609.344), 1.0, 1e-9);
+    EXPECT_NEAR(core::MetersToUnit("Yards", 0.9144), 1.0, 1e-9);
+    EXPECT_NEAR(core::MetersToUnit("Feet", 0.3048), 1.0, 1e-9);
 }
 
 TEST_F(MovingMapTest, FirstFixAfterAStartIsLoggedWithANewSegment)

@@ -4,6 +4,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/ui/shown_items.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
@@ -73,8 +74,8 @@ TfmEvView::TfmEvView(QWidget* parent) : core::ClosingDialog(parent), ui(std::mak
     if (core::TheProgramFiles().LanguageCode == "ITA") ui->bDeleteMap->setFont(QFont("Arial Narrow"));
     ui->cDatum->addItem(tr("Datum of Loaded Map"));
     FillDatumCombo(*ui->cDatum, 1);
-    const std::string datum = core::ReadIniString("EV List", "Datum", core::ResourceString("Datum of Loaded Map"));
-    ui->cDatum->setCurrentText(Q(datum));
+    const std::string datum = core::ReadIniString("EV List", "Datum", "Datum of Loaded Map");
+    core::SelectShownItem(*ui->cDatum, datum);
     ListDatumIndex = ListDatumFromText(datum);
     if (ui->cDatum->currentIndex() == 0)
         ui->cDatum->setToolTip(Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name));

@@ -4,6 +4,7 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/ui/shown_items.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/units.h"
@@ -117,8 +118,8 @@ TfmWpView::TfmWpView(QWidget* parent) : core::ClosingDialog(parent), ui(std::mak
 
     ui->cDatum->addItem(tr("Datum of Loaded Map"));
     FillDatumCombo(*ui->cDatum, 1);
-    const std::string datum = core::ReadIniString("WP List", "Datum", core::ResourceString("Datum of Loaded Map"));
-    ui->cDatum->setCurrentText(Q(datum));
+    const std::string datum = core::ReadIniString("WP List", "Datum", "Datum of Loaded Map");
+    core::SelectShownItem(*ui->cDatum, datum);
     ListDatumIndex = ListDatumFromText(datum);
     if (ui->cDatum->currentIndex() == 0)
         ui->cDatum->setToolTip(Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name));

@@ -180,6 +180,9 @@ const TestLanguage kLanguages[] = {
      testsupport::LongTextToEnglish, testsupport::LongTextTranslated},
 };
 std::string LanguageName(const ::testing::TestParamInfo<TestLanguage>& info) { return info.param.name; }
+void PrintTo(const TestLanguage& language, std::ostream* out) { *out << language.name; }
+
+std::string ShownItem(const QComboBox& box) { return platform::FromQString(box.currentText()); }
 
 // The language in force for the life of the object, installed as the language library
 // installs the translator of a language file.
@@ -213,11 +216,13 @@ T& NamedChild(const QWidget& window, const char* name)
     return *child;
 }
 
-class PseudoTranslation : public testsupport::DemoMapTest {
+// The program started under a language.
+class StartedUnderALanguage : public testsupport::DemoMapTest {
 protected:
+    explicit StartedUnderALanguage(const TestLanguage& language) : language(language) {}
     void SetUp() override
     {
-        language_.emplace();
+        language_.emplace(language);
         core::FreeFileDialogs();  // made again under the language, as at start-up
         DemoMapTest::SetUp();
     }
@@ -227,6 +232,14 @@ protected:
         language_.reset();
         core::FreeFileDialogs();
     }
+
+    const TestLanguage& language;
+    std::optional<LanguageInForce> language_;
+};
+
+class PseudoTranslation : public StartedUnderALanguage {
+protected:
+    PseudoTranslation() : StartedUnderALanguage(kLanguages[0]) {}
 
     // Each text of the window's shown controls that is left in English, with where it shows.
     void CollectEnglish(const std::string& form, QWidget& window)
@@ -272,9 +285,6 @@ protected:
 
     std::multimap<QString, std::string> english_;  // text left in English, where
     std::vector<QString> names_;
-
-private:
-    std::optional<testsupport::PseudoLanguage> language_;
 };
 
 TEST_F(PseudoTranslation, EveryWindowShowsItsTextsInTheLanguage)
@@ -286,22 +296,9 @@ TEST_F(PseudoTranslation, EveryWindowShowsItsTextsInTheLanguage)
         ADD_FAILURE() << "left in English: \"" << text.toStdString() << "\" in " << where;
 }
 
-class UnderALanguage : public testsupport::DemoMapTest, public ::testing::WithParamInterface<TestLanguage> {
+class UnderALanguage : public StartedUnderALanguage, public ::testing::WithParamInterface<TestLanguage> {
 protected:
-    void SetUp() override
-    {
-        language_.emplace(GetParam());
-        core::FreeFileDialogs();  // made again under the language, as at start-up
-        DemoMapTest::SetUp();
-    }
-    void TearDown() override
-    {
-        DemoMapTest::TearDown();
-        language_.reset();
-        core::FreeFileDialogs();
-    }
-
-    std::optional<LanguageInForce> language_;
+    UnderALanguage() : StartedUnderALanguage(GetParam()) {}
 };
 INSTANTIATE_TEST_SUITE_P(Languages, UnderALanguage, ::testing::ValuesIn(kLanguages), LanguageName);
 
@@ -350,10 +347,11 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
              EXPECT_EQ(dialog.cAltitude->text(), "1000.0");
          }},
         {"Leg distance: the unit kept in English", [] { core::WriteIniString("Leg Distance", "Units", "Miles"); },
-         [] {
+         [shown] {
              auto* legs = dynamic_cast<navigation::TfmLegDistance*>(core::GetForm("fmLegDistance"));
              ASSERT_TRUE(legs);
              legs->show();
+             EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*legs, "cUnit")), shown("Miles"));
              legs->AddLeg(1609.344);
              EXPECT_TRUE(legs->Memo1->toPlainText().contains("= 1.000 ")) << legs->Memo1->toPlainText().toStdString();
          }},
@@ -477,7 +475,7 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
         {"Navigation: the distance unit kept in English, miles", [] { core::WriteIniString("Maps", "Map Distance", "Miles"); },
          [shown] {
              app::TfmConfig config;
-             EXPECT_EQ(config.ui->cbMapDistance->currentText(), platform::ToQString(shown("Miles")));
+             EXPECT_EQ(ShownItem(*config.ui->cbMapDistance), shown("Miles"));
              EXPECT_DOUBLE_EQ(navigation::ToProximityUnits(1), 5280);  // feet in a mile
          }},
         {"Navigation: nautical miles picked in the language", {},
@@ -504,14 +502,14 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
         {"Distances: spherical kept in English", [] { core::WriteIniString("Maps", "Distance Calc", "Spherical"); },
          [shown] {
              app::TfmConfig config;
-             EXPECT_EQ(config.ui->sphereORellipse->currentText(), platform::ToQString(shown("Spherical")));
+             EXPECT_EQ(ShownItem(*config.ui->sphereORellipse), shown("Spherical"));
              EXPECT_TRUE(core::TheMapSession().SphericalDistances);
          }},
         {"Positions: the lat/long format kept in English",
          [] { core::WriteIniString("Maps", "Lat/Long Display Format", "Deg, Min, Sec"); },
          [shown] {
              app::TfmConfig config;
-             EXPECT_EQ(config.ui->cbLLdisplayFormat->currentText(), platform::ToQString(shown("Deg, Min, Sec")));
+             EXPECT_EQ(ShownItem(*config.ui->cbLLdisplayFormat), shown("Deg, Min, Sec"));
              EXPECT_EQ(core::TheMapSession().LatLonFormat, "dms");
          }},
         {"Receiver and autopilot lines: the parity kept in English",
@@ -533,9 +531,9 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
          [shown] {
              app::TfmConfig config;
              EXPECT_EQ(core::TheSettings().GpsMake, "nmea");
-             EXPECT_EQ(config.ui->cGpsMake->currentText(), platform::ToQString(shown("NMEA only")));
-             EXPECT_EQ(config.ui->cGPSModel->currentText(), platform::ToQString(shown("All Makes")));
-             EXPECT_EQ(config.ui->cGpsSymbolSet->currentText(), platform::ToQString(shown("Default")));
+             EXPECT_EQ(ShownItem(*config.ui->cGpsMake), shown("NMEA only"));
+             EXPECT_EQ(ShownItem(*config.ui->cGPSModel), shown("All Makes"));
+             EXPECT_EQ(ShownItem(*config.ui->cGpsSymbolSet), shown("Default"));
              EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
          }},
         {"Compass rose: the direction kept in English",
@@ -543,7 +541,7 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
          [shown] {
              ReadSettingsAsAtStart();
              navigation::TfmCompassRose rose;
-             EXPECT_EQ(rose.cbmmCompassTrMg->currentText(), platform::ToQString(shown("Magnetic North")));
+             EXPECT_EQ(ShownItem(*rose.cbmmCompassTrMg), shown("Magnetic North"));
          }},
         {"Track filter: the unit boxes start with the language's metres, a unit kept in English shows as the "
          "language's",
@@ -553,17 +551,17 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
              QWidget* filter = core::FindForm("fmTrackFilter");
              ASSERT_TRUE(filter);
              for (const char* box : {"cMaxUnit", "cDevUnit"}) {
-                 EXPECT_EQ(NamedChild<QComboBox>(*filter, box).currentText(), platform::ToQString(shown("Meters")));
+                 EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*filter, box)), shown("Meters"));
                  EXPECT_FALSE(NamedChild<QComboBox>(*filter, box).isEditable());
              }
-             EXPECT_EQ(NamedChild<QComboBox>(*filter, "cMinUnit").currentText(), platform::ToQString(shown("Feet")));
+             EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*filter, "cMinUnit")), shown("Feet"));
              filter->close();
          }},
         {"Elevation profile: the unit kept in English", [] { core::WriteIniString("Elevation Profile", "Units", "Feet"); },
          [shown] {
              QWidget* profile = core::GetForm("fmMapProfile");
              ASSERT_TRUE(profile);
-             EXPECT_EQ(NamedChild<QComboBox>(*profile, "cUnit").currentText(), platform::ToQString(shown("Feet")));
+             EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*profile, "cUnit")), shown("Feet"));
          }},
     };
     for (const Case& c : kCases) {
@@ -605,7 +603,7 @@ TEST_P(UnderALanguage, MapGridsSavedUnderTheLanguageReadInEnglish)
     std::ifstream file(core::TheMapSession().MapFileName, std::ios::binary);
     const std::string map{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const QString text = platform::ToQString(map);
-    EXPECT_EQ(GetParam().toEnglish(text), text) << "a text of the language in the map file:\n" << map;
+    EXPECT_EQ(language.toEnglish(text), text) << "a text of the language in the map file:\n" << map;
     EXPECT_NE(map.find("LLGRID,Yes,10 Min,No,"), std::string::npos) << map;
     EXPECT_NE(map.find(",No Labels,"), std::string::npos) << map;
     EXPECT_EQ(map.find("GRGRID"), std::string::npos) << "no metric grid is kept:\n" << map;
