@@ -22,6 +22,9 @@ constexpr UnitFactor kUnits[] = {{"Meters", 1},    {"Kilometers", 1000}, {"Miles
 
 const UnitFactor* FindUnit(const std::string& unit)
 {
+    // A whole name before a cut one: a language's whole name may begin another's.
+    for (const auto& u : kUnits)
+        if (IsKeyword(unit, u.name)) return &u;
     for (const auto& u : kUnits)
         if (IsUnit(unit, u.name)) return &u;
     return nullptr;

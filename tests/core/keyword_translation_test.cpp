@@ -3,6 +3,7 @@
 #include "core/keyword_translation.h"
 
 #include "core/globals.h"
+#include "core/units.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,30 @@ TEST_F(LanguageTest, TranslationsFollowTheLanguage)
     EXPECT_EQ(core::TranslateGridIntervalToLocal("10 Min"), "10 min");
     // Two keywords with one text: the later keyword wins.
     EXPECT_EQ(core::TranslateGridIntervalToCanonical("Ingen"), "No Labels");
+}
+
+// A setting keeps a text cut to its length: the cut form stands for its keyword, a text cut to
+// another length does not, and a whole name is taken before a cut one it begins.
+TEST_F(LanguageTest, KeywordsKeptWholeOrCutToASettingsLength)
+{
+    texts.insert({{"Nautical Miles", "Millas nauticas internacionales"},
+                  {"Meters", "Kilometros, no: metros"},
+                  {"True", "Verdadero norte"},
+                  {"30 Sec", "30 segundos de arco"}});
+    EXPECT_TRUE(core::IsKeyword("Nautical Miles", "Nautical Miles"));
+    EXPECT_TRUE(core::IsKeyword("Millas nauticas internacionales", "Nautical Miles"));
+    EXPECT_FALSE(core::IsKeyword("Millas nauticas", "Nautical Miles"));
+    EXPECT_TRUE(core::IsKeptKeyword("Millas nauticas", "Nautical Miles"));      // 15
+    EXPECT_FALSE(core::IsKeptKeyword("Millas nautica", "Nautical Miles"));      // 14: no setting's length
+    EXPECT_FALSE(core::IsKeptKeyword("Millas nauticaz", "Nautical Miles"));
+    EXPECT_TRUE(core::IsUnit("Verdadero ", "True"));                           // 10, the bearing unit
+    EXPECT_DOUBLE_EQ(core::UnitToMeters("Millas nauticas", 2), 3704);
+    texts["Kilometers"] = "Kilometros";  // the metres cut to 10 too
+    EXPECT_DOUBLE_EQ(core::UnitToMeters("Kilometros", 1), 1000);
+    EXPECT_EQ(core::TranslateGridIntervalToCanonical("30 segundo"), "30 Sec");  // cut to 10
+    EXPECT_EQ(core::TranslateGridIntervalToCanonical("30 segund"), "30 segund");
+    EXPECT_EQ(core::TranslateGridIntervalToCanonical("30 segu"), "30 segu");
+    EXPECT_EQ(core::TranslateGridIntervalToCanonical("30 segun"), "30 Sec");  // cut to 8, as the interval names
 }
 
 TEST_F(LanguageTest, LocalizedDefaultsAndGridResets)

@@ -578,47 +578,61 @@ TEST_P(UnderALanguage, ChoiceBoxesStillDoTheirJob)
 }
 
 // A map's grids set and saved under the language: the map file holds the fixed keywords, and
-// the map opened in English has its grids.
+// the map opened in English has its grids. A grid set to none is saved as none.
 TEST_P(UnderALanguage, MapGridsSavedUnderTheLanguageReadInEnglish)
 {
-    const auto shown = [](const char* english) { return platform::ToQString(core::ResourceString(english)); };
-    OnNext<mapview::TfmGridConfig>([shown](mapview::TfmGridConfig& grids) {
-        const auto pick = [shown](QComboBox* box, const char* english) {
-            const int item = box->findText(shown(english));
-            ASSERT_GE(item, 0) << english;
-            PickItem(*box, item);
-        };
-        grids.cLLgridOn->setChecked(true);
-        grids.cLLautoScale->setChecked(false);
-        pick(grids.cLLGridSpacing, "10 Min");
-        pick(grids.cLLlabelSpacing, "No Labels");
-        grids.BitBtn1->click();
-        grids.cGRAutoScale->setChecked(false);
-        pick(grids.cGRgridSpacing, "No Grid");
-        pick(grids.cGRlabelSpacing, "No Labels");
-        grids.BitBtn2->click();
-        grids.close();
-    });
-    RunCommandOrFail("Grids1Click");
-    std::ifstream file(core::TheMapSession().MapFileName, std::ios::binary);
-    const std::string map{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const QString text = platform::ToQString(map);
-    EXPECT_EQ(language.toEnglish(text), text) << "a text of the language in the map file:\n" << map;
-    EXPECT_NE(map.find("LLGRID,Yes,10 Min,No,"), std::string::npos) << map;
-    EXPECT_NE(map.find(",No Labels,"), std::string::npos) << map;
-    EXPECT_EQ(map.find("GRGRID"), std::string::npos) << "no metric grid is kept:\n" << map;
+    struct Grids {
+        const char *latLonLines, *latLonLabels, *metricLines, *metricLabels;
+    };
+    const auto setAndSave = [this](const Grids& g) {
+        OnNext<mapview::TfmGridConfig>([g](mapview::TfmGridConfig& grids) {
+            const auto pick = [](QComboBox* box, const char* english) {
+                const int item = box->findText(platform::ToQString(core::ResourceString(english)));
+                ASSERT_GE(item, 0) << english;
+                PickItem(*box, item);
+            };
+            grids.cLLgridOn->setChecked(true);
+            grids.cLLautoScale->setChecked(false);
+            pick(grids.cLLGridSpacing, g.latLonLines);
+            pick(grids.cLLlabelSpacing, g.latLonLabels);
+            grids.BitBtn1->click();
+            grids.cGRgridOn->setChecked(true);
+            grids.cGRAutoScale->setChecked(false);
+            pick(grids.cGRgridSpacing, g.metricLines);
+            pick(grids.cGRlabelSpacing, g.metricLabels);
+            grids.BitBtn2->click();
+            grids.close();
+        });
+        RunCommandOrFail("Grids1Click");
+        std::ifstream file(core::TheMapSession().MapFileName, std::ios::binary);
+        const std::string map{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const QString text = platform::ToQString(map);
+        EXPECT_EQ(language.toEnglish(text), text) << "a text of the language in the map file:\n" << map;
+        return map;
+    };
+    std::string map = setAndSave({"10 Min", "No Labels", "No Grid", "No Labels"});
+    EXPECT_NE(map.find("LLGRID,Yes,10 Min,No,255,16711680,0,No Labels,"), std::string::npos) << map;
+    EXPECT_EQ(map.find("GRGRID"), std::string::npos) << "a metric grid of none is kept:\n" << map;
+    map = setAndSave({"30 Sec", "5 Min", "500 m", "No Labels"});
+    EXPECT_NE(map.find("LLGRID,Yes,30 Sec,No,255,16711680,0,5 Min,"), std::string::npos) << map;
+    EXPECT_NE(map.find("GRGRID,Yes,500 m,No,16711680,255,No Labels,"), std::string::npos) << map;
 
     Restart([this] {
         language_.reset();
         core::FreeFileDialogs();
     });
     ASSERT_TRUE(core::TheMapSession().MapLoaded);
-    const core::TLatLonGridSettings& grid = core::TheMapSession().LatLonGridSettings;
-    EXPECT_TRUE(grid.GridOn);
-    EXPECT_EQ(grid.LineIntervalText, "10 Min");
-    EXPECT_DOUBLE_EQ(grid.LineInterval, 10.0 / 60);
-    EXPECT_EQ(grid.LabelIntervalText, "No Labels");
-    EXPECT_EQ(grid.LabelInterval, 0);
+    const core::TLatLonGridSettings& latLon = core::TheMapSession().LatLonGridSettings;
+    EXPECT_TRUE(latLon.GridOn);
+    EXPECT_EQ(latLon.LineIntervalText, "30 Sec");
+    EXPECT_DOUBLE_EQ(latLon.LineInterval, 30.0 / 3600);
+    EXPECT_DOUBLE_EQ(latLon.LabelInterval, 5.0 / 60);
+    const core::TOtherGridSettings& metric = core::TheMapSession().OtherGridSettings;
+    EXPECT_TRUE(metric.GridOn);
+    EXPECT_EQ(metric.LineIntervalText, "500 m");
+    EXPECT_DOUBLE_EQ(metric.LineInterval, 500);
+    EXPECT_EQ(metric.LabelIntervalText, "No Labels");
+    EXPECT_EQ(metric.LabelInterval, 0);
 }
 
 // ---- every choice of every window, in English and in the language
