@@ -5,7 +5,6 @@
 #include "core/string_helpers.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 
 namespace core {
@@ -70,18 +69,21 @@ std::string GridIntervalItemKeyword(const std::string& text)
     if (upper.empty()) return {};
     // A text cut short may end in a blank of the whole one.
     const std::string cut = UpperCaseText(text);
-    const auto whole = [&upper](const char* keyword) {
-        return upper == UpperCaseText(keyword) || upper == UpperCaseText(ResourceString(keyword));
-    };
-    const auto cutShort = [&cut](const char* keyword) { return IsCutForm(cut, UpperCaseText(ResourceString(keyword))); };
-    // A whole text before a cut one: a language's whole name may begin another's.
-    for (const auto& is : {std::function<bool(const char*)>(whole), std::function<bool(const char*)>(cutShort)}) {
+    const auto itemOf = [&upper, &cut](bool cutShort) -> const char* {
+        const auto is = [&](const char* keyword) {
+            const std::string shown = UpperCaseText(ResourceString(keyword));
+            return cutShort ? IsCutForm(cut, shown) : upper == UpperCaseText(keyword) || upper == shown;
+        };
         for (const char* keyword : {"No Grid", "No Labels"})
             if (is(keyword)) return keyword;
         for (const auto* list : {&DegreeGridIntervals, &MetricGridIntervalTexts})
             for (const char* keyword : *list)
                 if (is(keyword)) return keyword;
-    }
+        return nullptr;
+    };
+    // A whole text before a cut one: a language's whole name may begin another's.
+    if (const char* keyword = itemOf(false)) return keyword;
+    if (const char* keyword = itemOf(true)) return keyword;
     return {};
 }
 

@@ -96,7 +96,7 @@ void TDpnComboBox::SetText(const QString& text)
     for (int i = 0; found < 0 && i < count(); ++i)
         if (!text.trimmed().isEmpty() && itemText(i).trimmed() == text.trimmed()) found = i;
     // A text kept in English or cut short: the language's item.
-    if (found < 0) found = FindShownItem(*this, platform::FromQString(text));
+    if (found < 0 && !text.isEmpty()) found = FindShownItem(*this, platform::FromQString(text));
     if (found >= 0)
         setCurrentIndex(found);
     else if (isEditable())
