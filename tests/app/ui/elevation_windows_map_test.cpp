@@ -152,8 +152,9 @@ TEST_F(ElevationProfileMap, ProfileNameShowsLocalTime)
         const std::time_t before = std::time(nullptr);
         Child<QPushButton>(profile, "bCreate")->click();
         const std::time_t after = std::time(nullptr);
-        std::vector<std::string> files, names;  // the name is cut to 35 characters, before the seconds
-        for (std::time_t t = before; t <= after; ++t) {
+        // The names round to the nearest second; the name is cut to 35 characters, before them.
+        std::vector<std::string> files, names;
+        for (std::time_t t = before; t <= after + 1; ++t) {
             files.push_back("Elevation profile - " + LocalNameTime(t));
             names.push_back(files.back().substr(0, data::TrackNameLength));
         }
