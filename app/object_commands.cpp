@@ -270,7 +270,7 @@ int CreateMapFeatureAtWaypoint(int waypoint)
                              platform::MsgDlgType::Error, platform::mbOK);
         return 0;
     }
-    data::MapFeatures& mf = data::MapFeatureTable[std::size_t(slot)];
+    data::MapFeatures& mf = data::NewMapFeatureSlot(slot);
     mf.Lon = wp.Lon;
     mf.Lat = wp.Lat;
     mf.Name = wp.Name;

@@ -30,6 +30,13 @@ RouteWpRecord ClearedRoutePoint(double now)
 
 MapFeatures ClearedMapFeature() { return MapFeatures{}; }
 
+MapFeatures& NewMapFeatureSlot(int slot)
+{
+    MapFeatures& feature = MapFeatureTable[std::size_t(slot)];
+    feature = ClearedMapFeature();
+    return feature;
+}
+
 void ClearMapCommentSlot(MapComments& comment)
 {
     const int width = comment.Width;
@@ -87,9 +94,7 @@ void ObjectDeleted(ObjectStore store, int slot)
     slotGenerations[std::size_t(store)][std::size_t(slot)] = ++lastGeneration;
     if (store == ObjectStore::Waypoints) WaypointTable[std::size_t(slot)].Selected = 0;
     if (store == ObjectStore::Events) EventTable[std::size_t(slot)].Marked = 0;
-    // A feature is made by filling only some of its fields: its symbol, "Fixed" lock and
-    // waypoint number would otherwise pass to the next feature put in the slot.
-    if (store == ObjectStore::MapFeatures) MapFeatureTable[std::size_t(slot)] = ClearedMapFeature();
+    if (store == ObjectStore::MapFeatures) MapFeatureTable[std::size_t(slot)].WaypointNumber = -1;
 }
 
 void ClearRouteTable(double now)

@@ -144,6 +144,10 @@ WayPoints ClearedWaypoint();
 TEventRec ClearedEvent();
 RouteWpRecord ClearedRoutePoint(double now);
 MapFeatures ClearedMapFeature();
+// The record of a free map feature slot emptied for a feature made there: a deleted
+// feature's texts stay in its slot until then (the feature list shows them), but neither
+// they nor its symbol, "Fixed" lock or waypoint number pass to the new feature.
+MapFeatures& NewMapFeatureSlot(int slot);
 // Width and height of an emptied comment keep their former values.
 void ClearMapCommentSlot(MapComments& comment);
 
@@ -175,9 +179,10 @@ void StoreEmptied(ObjectStore store);
 // detour name their objects again, numbers taken during it nothing.
 void StoreRestored(ObjectStore store, std::uint64_t generation);
 // One object deleted on its own, its slot left empty: its selection mark (waypoints,
-// events) goes with it, and a map feature's whole record, so that an object put in the
-// slot later starts unmarked and takes nothing of the deleted one, and a number of the
-// slot taken before names nothing. The caller frees the object's control first.
+// events) and a map feature's waypoint number go with it, so that an object put in the
+// slot later starts unmarked and no waypoint number stays taken, and a number of the slot
+// taken before names nothing. A map feature keeps its texts (NewMapFeatureSlot). The
+// caller frees the object's control first.
 void ObjectDeleted(ObjectStore store, int slot);
 
 }  // namespace data

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -83,8 +84,9 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     }
     add(b);
     slot.TrackLengthCache = data::TrackLength(track);
-    const std::string name = core::ResourceString(
-        "Elevation profile - %1 %2", {data::FormatTrackDate(request.Now), data::FormatTrackTime(request.Now)});
+    const double shown = core::UtcToLocalTime(request.Now);
+    const std::string name =
+        core::ResourceString("Elevation profile - %1 %2", {data::FormatTrackDate(shown), data::FormatTrackTime(shown)});
     slot.TrackName = name.substr(0, data::TrackNameLength);
     slot.TrackFile = name.substr(0, data::TrackFileLength);
     slot.TrackSaved = false;

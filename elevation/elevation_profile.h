@@ -25,7 +25,7 @@ struct ProfileRequest {
     int Track = 2;
     GeoPoint Start, End;
     double SpacingMetres = 0;
-    double Now = 0;  // local time stamp of the points
+    double Now = 0;  // UTC time stamp of the points; the track's name shows it in local time
 };
 
 // Clears the track and fills it with the stepped points and the end point, altitudes in

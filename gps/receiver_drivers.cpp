@@ -104,7 +104,7 @@ const std::vector<ReceiverDriver>& ReceiverDrivers()
     static const std::vector<ReceiverDriver> drivers = {
         {Make("garmin"), OpenGarminReceiver, CloseGarminReceiver, DecodeGarminLine, GarminSendWaypoints,
          GarminSendSingleWaypoint, Reporting<GarminSendRoute>, GarminGetRoute, GarminMergeWaypoints, nullptr,
-         RequestGarminAbort, MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false, false},
+         RequestGarminAbort, MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false, true},
         {Make("lowrance"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, LowranceSendWaypoints,
          LowranceSendSingleWaypoint, LowranceSendSelectedRoute, LowranceGetSelectedRoute, LowranceMergeWaypoints,
          LowranceMergeEvents, RequestLowranceAbort, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false, false,

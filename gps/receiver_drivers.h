@@ -45,7 +45,8 @@ struct ReceiverDriver {
     bool linesOutsideMovingMap;  // its waypoints arrive as lines while the moving map is off
     bool courseZeroAtRest;      // reports course 0 when stopped: the last course is kept
     bool reservedWaypoints;     // the reserved waypoint range applies
-    // The route editor asks before getRoute; the other makes' routines ask their own questions.
+    // The route editor asks before it empties the route for getRoute (Garmin, Lowrance); the
+    // Magellan, Silva and MLR downloads of one route go ahead at once, as their own routines do.
     bool routeGetAskedFirst;
 };
 

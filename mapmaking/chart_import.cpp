@@ -285,7 +285,7 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
     core::TheMapSession().MapImageWidth = h.Width;
     core::TheMapSession().MapImageHeight = h.Height;
 
-    data::WriteMapFile(mapFile);
+    if (!data::WriteMapFile(mapFile)) return ChartMapFileKept;
     if (interactive) {
         ShowImportInfo(
             core::ResourceString("The BSB Chart has been Imported successfully and an Trovimapper Map created.") +
@@ -315,18 +315,23 @@ void ImportSingleBsbChart()
         platform::ShowMessage(core::ResourceString("This is not a Navigation Chart and cannot be imported"));
         return;
     }
+    const std::string shownBefore = core::TheMapSession().MapFileName;
     const char* error = nullptr;
+    bool written = true;
     try {
         switch (ImportChartToMap(dialog.FileName, core::TheProgramFiles().MapFileFolder, true, 0)) {
         case ChartUnreadable: error = "Cannot Read the BSB file"; break;
         case ChartGeoMissing: error = "Cannot Find the GEO file"; break;
         case ChartGeoUnreadable: error = "Cannot Read the NOS or GEO file"; break;
+        case ChartMapFileKept: written = false; break;
         default: break;
         }
     } catch (const data::FileWriteError& e) {
         platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+        written = false;
     }
     if (error) platform::MessageDlg(core::ResourceString(error), platform::MsgDlgType::Error, platform::mbOK);
+    if (!written) ReopenMapShownBeforeImport(shownBefore);
     data::MakeProgramFolderCurrent();
 }
 

@@ -19,10 +19,12 @@ enum ChartImportResult : int {
     ChartUnreadable = 1,   // missing, unreadable, no reference point 1, or no chart name
     ChartGeoMissing = 2,   // the ".geo" file of a NOS chart
     ChartGeoUnreadable = 3,
+    ChartMapFileKept = 4,  // the existing map file is read-only and the user kept it
 };
 
 // Reads the chart's header and writes its map file into mapFolder (the program folder
-// when blank). Interactive, it asks for the map file name, then opens the new map.
+// when blank). Interactive, it asks for the map file name, then opens the new map. A map
+// file that cannot be written throws data::FileWriteError.
 int ImportChartToMap(const std::string& chartFileName, const std::string& mapFolder, bool interactive,
                      int shiftDatumIndex);
 // File > Import Map > Single BSB or NOS/GEO Chart.

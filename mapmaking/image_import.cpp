@@ -486,10 +486,9 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
                 core::TheMapSession().MapImageHeight = h;
             }
         } restore{oldWidth, oldHeight};
-        data::WriteMapFile(im.mapFile);
-        return ImageImported;
+        return data::WriteMapFile(im.mapFile) ? ImageImported : ImageMapFileKept;
     }
-    data::WriteMapFile(im.mapFile);
+    if (!data::WriteMapFile(im.mapFile)) return ImageMapFileKept;
     ShowImportInfo(
         core::ResourceString("The DRG Map has been Imported successfully and an Trovimapper Map created.") +
             "\r\n\r\n" +
@@ -527,13 +526,18 @@ void ImportUsgsDrgMap()
         ProcessPendingMessages();
         dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
         data::MakeProgramFolderCurrent();
+        const std::string shownBefore = core::TheMapSession().MapFileName;
         int result = ImageImported;
+        bool written = true;
         try {
             result =
                 ImportImageToMap(dialog.FileName, core::TheProgramFiles().MapFileFolder, true, UseGeoTiffSetting());
+            written = result != ImageMapFileKept;
         } catch (const data::FileWriteError& e) {
             platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::mbOK);
+            written = false;
         }
+        if (!written) ReopenMapShownBeforeImport(shownBefore);
         if (result == ImageZoneMissing)
             platform::MessageDlg(core::ResourceString("Grid Zone not specified"), platform::MsgDlgType::Error,
                                  platform::mbOK);

@@ -11,13 +11,15 @@ namespace mapmaking {
 
 enum ImageImportResult : int {
     ImageImported = 0,          // also when the user cancelled the save dialog
+    ImageMapFileKept = 4,       // the existing map file is read-only and the user kept it
     ImageZoneMissing = 5,       // the grid needs a zone and none is known
     ImageNoGeoreference = 7,    // no world data, or the MrSID library refused the image
     ImageDefaultsCancelled = 9876,
 };
 
 // Writes the image's map file into mapFolder (the program folder when blank).
-// Interactive, it asks for the map file name and opens the new map.
+// Interactive, it asks for the map file name and opens the new map. A map file that
+// cannot be written throws data::FileWriteError.
 int ImportImageToMap(const std::string& imageFileName, const std::string& mapFolder, bool interactive,
                      bool useGeoTiff);
 // File > Import Map > Single DRG Map.

@@ -121,6 +121,14 @@ bool ConfirmDiscardMapChanges()
                                 platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
 }
 
+void ReopenMapShownBeforeImport(const std::string& mapFile)
+{
+    if (core::IsBlank(mapFile))
+        data::NewBlankMap(false);
+    else
+        data::OpenMap(mapFile);
+}
+
 bool CloseMapForFolderImport()
 {
     data::MakeProgramFolderCurrent();

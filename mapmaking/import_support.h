@@ -64,6 +64,10 @@ namespace mapmaking {
 // "The current Map File has changes which have not been Saved ... Discard?" when a map
 // with unsaved changes is loaded; true when there is none or the user said Yes.
 bool ConfirmDiscardMapChanges();
+// After a single import whose map file was not written (the user kept a read-only file, or
+// the write failed): the import has filled the map state with the new map's, so the map
+// shown before it (mapFile, blank: the blank map) is opened again.
+void ReopenMapShownBeforeImport(const std::string& mapFile);
 // Before a folder import: a loaded map must be closed (OK/Abort) and its changes
 // discarded; then the blank map. False when the user stopped.
 bool CloseMapForFolderImport();

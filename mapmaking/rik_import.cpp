@@ -34,7 +34,8 @@ bool SwedishGridPosition(double easting, double northing, int datum, double& lat
     return true;
 }
 
-void WritePiece(const std::string& rikFileName, const std::string& mapFile, const std::string& mapName,
+// False when the map file was kept (read-only); a failed write throws.
+bool WritePiece(const std::string& rikFileName, const std::string& mapFile, const std::string& mapName,
                 const images::RikMapState& map, const RikPiece& piece)
 {
     ResetMapStateForImport();
@@ -53,7 +54,7 @@ void WritePiece(const std::string& rikFileName, const std::string& mapFile, cons
     data::ComputeMapScale(0, 0);
     core::ClearMapObjectLists();
     data::MapFile().MapCode = images::RikPieceCode(piece.columnOffset, piece.width, piece.rowOffset, piece.height);
-    data::WriteMapFile(mapFile);
+    return data::WriteMapFile(mapFile);
 }
 
 }  // namespace
@@ -101,10 +102,11 @@ int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder)
     const int scale = core::RoundHalfEven(map.scale);
     const std::vector<RikPiece> pieces = RikPieces(width, height);
     const bool several = pieces.size() > 1;
+    bool everyPiece = true;
     for (const RikPiece& piece : pieces)
-        WritePiece(rikFileName, RikPieceName(baseName, scale, piece, several) + ".map",
-                   RikPieceName(fileName, scale, piece, several), map, piece);
-    return MapSetFileImported;
+        everyPiece &= WritePiece(rikFileName, RikPieceName(baseName, scale, piece, several) + ".map",
+                                 RikPieceName(fileName, scale, piece, several), map, piece);
+    return everyPiece ? MapSetFileImported : MapSetFileNotImported;
 }
 
 }  // namespace mapmaking

@@ -25,9 +25,9 @@ std::vector<RikPiece> RikPieces(int width, int height);
 std::string RikPieceName(const std::string& name, int scale, const RikPiece& piece, bool several);
 
 // Writes the map data files of one RIK map into the map folder (the program folder when
-// blank): MapSetFileImported (0) when a map file was written, MapSetFileNotImported (1)
-// when none was: no engine (after its message), or a map the engine cannot open or whose
-// extent gives no image.
+// blank): MapSetFileImported (0) when the map file of every piece was written,
+// MapSetFileNotImported (1) otherwise: no engine (after its message), a map the engine
+// cannot open or whose extent gives no image, or a piece's read-only map file kept.
 int ImportRikFile(const std::string& rikFileName, const std::string& mapFolder);
 
 }  // namespace mapmaking

@@ -92,7 +92,7 @@ void MakeMapFeature(double lat, double lon)
     const int n = FirstFreeByLongitude(data::MapFeatureTable, data::MapFeatureSlots);
     if (n < 0) return Refuse("There are no more free Map Features to Allocate");
     SetDistanceBearingOrigin("mf", n, lat, lon);
-    data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
+    data::MapFeatures& mf = data::NewMapFeatureSlot(n);
     mf.Lon = lon;
     mf.Lat = lat;
     mf.Name = "MF " + std::to_string(n);

@@ -350,12 +350,13 @@ int CreateWaypoint(const std::string& text, bool withProximity)
     return slot;
 }
 
-// displayDefaults false: the registered message's create keeps the slot's display values.
+// displayDefaults false: the registered message's create keeps the display values of the
+// emptied slot, not the current defaults.
 int CreateMapFeature(const std::string& text, bool displayDefaults, bool markChanged)
 {
     const int slot = CreateSlot(FirstFreeSlot(data::MapFeatureTable, data::MapFeatureSlots), text, "create_mf", 3);
     if (slot <= 0) return slot;
-    data::MapFeatures& mf = data::MapFeatureTable[std::size_t(slot)];
+    data::MapFeatures& mf = data::NewMapFeatureSlot(slot);
     if (displayDefaults) {
         mf.Code = core::TheSettings().DefaultFeatureValue;
         mf.TextColor = core::TheSettings().DefaultFeatureForeColor;

@@ -12,7 +12,8 @@ struct RouteTransfers {
     std::function<bool(int route)> Send;
     // Downloads into the (already emptied) route.
     std::function<bool(int route)> Get;
-    // The window asks before Get empties the route; otherwise Get's routine asks its own questions.
+    // The window asks before Get empties the route; otherwise the download of one route goes
+    // ahead at once.
     bool AskBeforeGet = false;
 };
 

@@ -61,16 +61,17 @@ bool IsLeft(int button) { return button == Qt::LeftButton; }
 
 int CornerIndex(CornerMark mark) { return static_cast<int>(mark) - 1; }
 
+// The kinds that a press or a drop makes the distance-and-bearing origin; a map comment,
+// a label on the map, is none of them (null).
 const char* OriginKind(data::MapObjectKind kind)
 {
     switch (kind) {
     case data::MapObjectKind::Waypoint: return "wp";
     case data::MapObjectKind::Event: return "ev";
     case data::MapObjectKind::MapFeature: return "mf";
-    case data::MapObjectKind::MapComment: return "mc";
     case data::MapObjectKind::TrackPoint: return "tp";
     case data::MapObjectKind::Point: return "pt";
-    default: return "";
+    default: return nullptr;
     }
 }
 
@@ -94,11 +95,12 @@ bool ObjectPosition(const HitResult& hit, double& lat, double& lon)
 
 void SetOrigin(const HitResult& hit)
 {
+    const char* kind = OriginKind(hit.Kind);
     double lat = 0, lon = 0;
-    if (!ObjectPosition(hit, lat, lon)) return;
+    if (!kind || !ObjectPosition(hit, lat, lon)) return;
     const std::string name =
         hit.Kind == data::MapObjectKind::MapFeature ? data::MapFeatureTable[hit.Slot].Name : std::string();
-    SetDistanceBearingOrigin(OriginKind(hit.Kind), hit.Slot, lat, lon, name);
+    SetDistanceBearingOrigin(kind, hit.Slot, lat, lon, name);
 }
 
 void RefreshOverviewAndSim()

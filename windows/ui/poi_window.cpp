@@ -61,7 +61,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     ui->cVazoRaduPath->setText(platform::ToQString(core::ReadIniString(kPoiSection, "VazoRadu Path", "")));
     base_ = platform::FromQString(ui->cVazoRaduPath->text());
-    cVazoRaduPathChange();
+    ShowGroups();
 }
 
 TfmPOI::~TfmPOI() = default;
@@ -117,12 +117,18 @@ bool TfmPOI::ConfirmDiscardPoiChanges()
 void TfmPOI::cVazoRaduPathChange()
 {
     const std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
-    if (folder != base_ && !ConfirmDiscardPoiChanges()) {
+    if (folder == base_) return;  // the field left unchanged: nothing was chosen
+    if (!ConfirmDiscardPoiChanges()) {
         ui->cVazoRaduPath->setText(platform::ToQString(base_));
         return;
     }
     base_ = folder;
     core::WriteIniString(kPoiSection, "VazoRadu Path", base_);
+    ShowGroups();
+}
+
+void TfmPOI::ShowGroups()
+{
     ui->cPriority->clear();
     ui->cOwners->clear();
     ui->cNames->clear();
@@ -135,7 +141,7 @@ void TfmPOI::cVazoRaduPathChange()
 
 void TfmPOI::cGroupsChange()
 {
-    if (ui->cGroups->currentIndex() != shownGroup_ && !ConfirmDiscardPoiChanges()) {
+    if (!ConfirmDiscardPoiChanges()) {
         ui->cGroups->setCurrentIndex(shownGroup_);
         return;
     }
@@ -153,7 +159,7 @@ void TfmPOI::cGroupsChange()
 
 void TfmPOI::cOwnersChange()
 {
-    if (ui->cOwners->currentIndex() != shownOwner_ && !ConfirmDiscardPoiChanges()) {
+    if (!ConfirmDiscardPoiChanges()) {
         ui->cOwners->setCurrentIndex(shownOwner_);
         return;
     }
@@ -173,7 +179,7 @@ void TfmPOI::cOwnersChange()
 
 void TfmPOI::cNamesChange()
 {
-    if (ui->cNames->currentIndex() != shownName_ && !ConfirmDiscardPoiChanges()) {
+    if (!ConfirmDiscardPoiChanges()) {
         ui->cNames->setCurrentIndex(shownName_);
         return;
     }

@@ -404,8 +404,8 @@ void TfmRoutes::bSendClick()
     transfers.Send(RouteOfRow(row));
 }
 
-// A declined question here or a make without a download keeps the route; the makes whose
-// routines ask their own questions find it emptied already.
+// A declined question or a make without a download keeps the route; the makes whose window
+// asks nothing find it emptied already.
 void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();

@@ -10,7 +10,9 @@
 #include "core/ui/help.h"
 #include "core/ui/box_label.h"
 #include "data/map_pixel.h"
+#include "data/object_tables.h"
 #include "mapview/distance_tool.h"
+#include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "navigation/ui/distance_display_window.h"
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -193,6 +196,34 @@ TEST_F(DistanceDisplayKeys, MeasuredLegLabelTakesTheDistanceColour)
         EXPECT_EQ(purplePixels() > 100, colour == 0x800080) << std::hex << colour;
     }
     form->Button("bGPScenter2")->setChecked(false);
+}
+
+// A left press on a map feature makes it the distance-and-bearing origin; a press on a map
+// comment, a label on the map, leaves the origin and the display's caption as they were.
+TEST_F(DistanceDisplayKeys, ALeftPressOnAMapCommentLeavesTheOrigin)
+{
+    const auto press = [this](QPoint at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, form->Map3->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form->Map3, &event);
+        }
+    };
+    const data::MapFeatures& feature = data::MapFeatureTable[1];
+    ASSERT_TRUE(data::IsUsedSlot(feature) && data::IsUsedSlot(data::MapCommentTable[1]));
+    // The demo map at 100 %, scrolled to its corner: the feature's symbol is centred on its
+    // place, 45.33 N 29.6 W; the comment's box hangs from its place, 45.57 N 29.96 W.
+    const QPoint onFeature(480, 405), onComment(48 + 10, 45 + 8);
+    ASSERT_EQ(pane->Objects().HitTest(onFeature).Kind, data::MapObjectKind::MapFeature);
+    ASSERT_EQ(pane->Objects().HitTest(onComment).Kind, data::MapObjectKind::MapComment);
+    press(onFeature);
+    EXPECT_EQ(mapview::DistanceTool().DistanceOrigin.Lat, feature.Lat);
+    EXPECT_EQ(mapview::DistanceTool().DistanceOrigin.Lon, feature.Lon);
+    const QString caption = display->windowTitle();
+    press(onComment);
+    EXPECT_EQ(mapview::DistanceTool().DistanceOrigin.Lat, feature.Lat);
+    EXPECT_EQ(mapview::DistanceTool().DistanceOrigin.Lon, feature.Lon);
+    EXPECT_EQ(display->windowTitle(), caption);
 }
 
 }  // namespace

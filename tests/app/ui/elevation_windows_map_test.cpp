@@ -15,6 +15,10 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "core/command_registry.h"
@@ -116,6 +120,47 @@ TEST_F(ElevationProfileMap, ProfilePointsHoldUtcNow)
             EXPECT_GE(p->Date, before - 1.0 / 86400);
             EXPECT_LE(p->Date, after + 1.0 / 86400);
         }
+        profile->close();
+    }
+    data::ClearAllTracks(false);
+}
+
+// The local date and time of a moment as the track names show them ("16-Dec-26 01:15:00"),
+// from the C library's zone rules alone.
+std::string LocalNameTime(std::time_t moment)
+{
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%s-%02d %02d:%02d:%02d", local.tm_mday, months[local.tm_mon],
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+// The profile track's name and file name show the local time it was made, in a zone east
+// and one west of Greenwich alike, while its points hold UTC.
+TEST_F(ElevationProfileMap, ProfileNameShowsLocalTime)
+{
+    for (const char* zone : {"EET-2", "EST5"}) {
+        SCOPED_TRACE(zone);
+        testsupport::ZoneGuard guard(zone);
+        data::ClearAllTracks(false);
+        elevation::TfmMapprofile* profile = ProfileBetween(QPoint(100, 100), QPoint(130, 100), 3);
+        ASSERT_NE(profile, nullptr);
+        const std::time_t before = std::time(nullptr);
+        Child<QPushButton>(profile, "bCreate")->click();
+        const std::time_t after = std::time(nullptr);
+        // The names round to the nearest second; the name is cut to 35 characters, before them.
+        std::vector<std::string> files, names;
+        for (std::time_t t = before; t <= after + 1; ++t) {
+            files.push_back("Elevation profile - " + LocalNameTime(t));
+            names.push_back(files.back().substr(0, data::TrackNameLength));
+        }
+        const data::TTrackSlot& track = data::TrackTable[3];
+        EXPECT_NE(std::find(names.begin(), names.end(), track.TrackName), names.end()) << track.TrackName;
+        EXPECT_NE(std::find(files.begin(), files.end(), track.TrackFile), files.end()) << track.TrackFile;
         profile->close();
     }
     data::ClearAllTracks(false);

@@ -860,7 +860,8 @@ TEST_F(HeldObjectSlots, AnObjectPutWhereAMarkedOneWasDeletedIsUnmarked)
 }
 
 // A map feature made where another was deleted takes nothing of the deleted one: not its
-// symbol, its "Fixed" lock nor its waypoint number, whichever way it went and came.
+// symbol, its "Fixed" lock nor its waypoint number, whichever way it went and came; until
+// then the deleted one keeps its texts and lets its waypoint number go.
 TEST_F(HeldObjectSlots, AFeaturePutWhereAnotherWasDeletedTakesNothingOfIt)
 {
     const auto fromPopup = [this](int slot) {
@@ -906,8 +907,12 @@ TEST_F(HeldObjectSlots, AFeaturePutWhereAnotherWasDeletedTakesNothingOfIt)
         old.CreateWaypoint = 1;
         old.WaypointNumber = 901;
         old.Locked = w.fixed ? 1 : 0;
+        const std::string name = old.Name;
         w.remove(slot);
         ASSERT_EQ(data::MapFeatureTable[std::size_t(slot)].Lon, 0);
+        // Deleted, it keeps its texts for the lists but holds no waypoint number.
+        EXPECT_EQ(data::MapFeatureTable[std::size_t(slot)].Name, name);
+        EXPECT_EQ(data::MapFeatureTable[std::size_t(slot)].WaypointNumber, -1);
         w.make();
         const data::MapFeatures& made = data::MapFeatureTable[std::size_t(slot)];
         ASSERT_NE(made.Lon, 0);

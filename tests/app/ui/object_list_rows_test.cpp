@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
+#include <QStringList>
 #include <QMenu>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -594,29 +595,35 @@ TEST_F(ObjectListRows, EachListRollsUpAndDownByItsRollerButton)
 }
 
 // The Delete key on the map feature and comment lists deletes the focused row without a
-// question; a "Fixed" feature is reported and kept, a row already deleted stays as it is.
+// question; a "Fixed" feature is reported and kept, a row already deleted stays as it is and
+// keeps its texts, so that the user sees what was deleted.
 TEST_F(ObjectListRows, TheDeleteKeyDeletesTheFocusedMapObjectWithoutAQuestion)
 {
     data::MapFeatureTable[7].Lat = 45.3, data::MapFeatureTable[7].Lon = -29.5, data::MapFeatureTable[7].Name = "Gate";
+    data::MapFeatureTable[7].Comment = "Locked", data::MapFeatureTable[7].SymbolFile = "gate.bmp";
     data::MapFeatureTable[7].Locked = 1;
     data::MapFeatureTable[8].Lat = 45.4, data::MapFeatureTable[8].Lon = -29.6, data::MapFeatureTable[8].Name = "Well";
+    data::MapFeatureTable[8].Comment = "Fresh water", data::MapFeatureTable[8].SymbolFile = "well.bmp";
     data::MapCommentTable[9].Lat = 45.2, data::MapCommentTable[9].Lon = -29.4, data::MapCommentTable[9].Text = "Camp";
     const struct {
         const char* command;
         int slot;
         bool deleted;
         std::vector<std::string> told;
+        QStringList texts;  // the text cells after the deletion
     } cases[] = {
-        {"MapFeatureList1Click", 8, true, {}},
+        {"MapFeatureList1Click", 8, true, {}, {"Well", "Fresh water", "well.bmp"}},
         {"MapFeatureList1Click", 7, false,
          {"This is a \"Fixed\" Map Feature and cannot be deleted",  // at each press
-          "This is a \"Fixed\" Map Feature and cannot be deleted"}},
-        {"MapCommentList1Click", 9, true, {}},
+          "This is a \"Fixed\" Map Feature and cannot be deleted"},
+         {"Gate", "Locked", "gate.bmp"}},
+        {"MapCommentList1Click", 9, true, {}, {"Camp"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " slot " + std::to_string(c.slot));
         dialogs.asked.clear();
         QString onMap;
+        QStringList texts;
         OnNext<windows::TfmMapObjectList>([&](windows::TfmMapObjectList& list) {
             int row = 0;
             while (row < list.Model->rowCount() && list.Model->Rows()[std::size_t(row)].Slot != c.slot) ++row;
@@ -628,6 +635,8 @@ TEST_F(ObjectListRows, TheDeleteKeyDeletesTheFocusedMapObjectWithoutAQuestion)
                 QCoreApplication::sendEvent(list.List, &key);
             }
             onMap = list.Model->index(row, 1).data().toString();
+            for (int column = 4; column < list.Model->columnCount(); ++column)
+                texts << list.Model->index(row, column).data().toString();
             list.reject();
         });
         ASSERT_TRUE(core::RunCommand(c.command));
@@ -636,6 +645,7 @@ TEST_F(ObjectListRows, TheDeleteKeyDeletesTheFocusedMapObjectWithoutAQuestion)
                               : data::MapCommentTable[std::size_t(c.slot)].Lat == 0;
         EXPECT_EQ(gone, c.deleted);
         EXPECT_EQ(onMap == "Deleted", c.deleted) << onMap.toStdString();
+        EXPECT_EQ(texts, c.texts);
         EXPECT_EQ(dialogs.Texts(), c.told);
     }
 }

@@ -208,6 +208,69 @@ TEST_F(PoiQuestions, NamePrioritySymbolDialogsAnswerTheirButtons)
     poi->close();
 }
 
+// Choosing the set already shown asks first, as every choice does, and reads the set once:
+// with nothing changed it is read anew (5 points, not 10, and Save writes 5 records); an
+// edit is asked about, No keeping it and its unsaved mark, Yes reading the saved set; an
+// unsaved edit is asked about at closing too. A point shapefile holds a 100-byte header and
+// 28 bytes per point.
+TEST_F(PoiQuestions, ChoosingTheShownSetAgainAsksAndReadsItOnce)
+{
+    AnswerName(poi->ui->bNewGroup, "Enter Group", "Group", "Transport");
+    AnswerName(poi->ui->bNewOwner, "Enter Owner", "Owner", "Shell");
+    AnswerName(poi->ui->bNewName, "Enter Name", "Name", "Fuel");
+    AnswerSymbol("fuel.bmp");
+    for (int n = 1; n <= 5; ++n) data::AddPoint(1, "Pump " + std::to_string(n), "", 0, -777, "", "", -29.5, 45 + n * 0.1);
+    data::PointSetTable[1].PointCount = 5;
+    data::SetPointFileSaved(false);
+    poi->ui->bSave->click();
+    const fs::path shp = base / "POIs" / "Transport" / "Shell" / "01 Fuel.shp";
+    ASSERT_EQ(fs::file_size(shp), 100u + 5 * 28);
+    ASSERT_TRUE(core::TheMapSession().PointsSaved);
+    const int fuel = poi->ui->cNames->findText("Fuel");
+    ASSERT_GT(fuel, 0);
+    const auto chooseFuel = [&] {
+        poi->ui->cNames->setCurrentIndex(fuel);
+        emit poi->ui->cNames->activated(fuel);
+    };
+    const std::string question = "The Points Loaded have changes which have not been Saved\n\n"
+                                 "Are you sure you want to Discard the Changes?";
+
+    dialogs.asked.clear();
+    chooseFuel();
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 5);
+    poi->ui->bSave->click();
+    EXPECT_EQ(fs::file_size(shp), 100u + 5 * 28);
+
+    data::AddPoint(1, "Pump 6", "", 0, -777, "", "", -29.5, 45.9);
+    ++data::PointSetTable[1].PointCount;
+    data::SetPointFileSaved(false);
+    dialogs.messageAnswers = {platform::ModalResult::No};
+    chooseFuel();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 6);
+    EXPECT_FALSE(core::TheMapSession().PointsSaved);
+    EXPECT_EQ(poi->ui->cNames->currentIndex(), fuel);
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {platform::ModalResult::Yes};
+    chooseFuel();
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 5);
+    EXPECT_TRUE(core::TheMapSession().PointsSaved);
+
+    data::AddPoint(1, "Pump 6", "", 0, -777, "", "", -29.5, 45.9);
+    ++data::PointSetTable[1].PointCount;
+    data::SetPointFileSaved(false);
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {platform::ModalResult::No};
+    EXPECT_FALSE(poi->close());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{question});
+    EXPECT_TRUE(poi->isVisible());
+    EXPECT_EQ(data::PointSetTable[1].PointCount, 6);
+    dialogs.messageAnswers = {platform::ModalResult::Yes};
+    EXPECT_TRUE(poi->close());
+}
+
 // Escape and the close box leave the name dialog as Cancel does: a typed name is dropped,
 // nothing is added and nothing is announced; the next question starts empty.
 TEST_F(PoiQuestions, NameDialogDismissedWithoutOkAddsNothing)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,18 +74,25 @@ TEST_F(RikImportMenu, StartUpShowsTheRikItemsOnlyForAWholeEngineLibrary)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
 
-// A RIK map the engine cannot measure (no extent, no resolution) gets no map file and
-// is counted among the maps not imported.
+// A RIK map the engine cannot measure (no extent, no resolution) gets no map file, and one
+// whose read-only map file the user keeps gets none written: both are counted among the
+// maps not imported.
 TEST_F(RikImportMenu, AMapWithoutAMapFileIsNotCountedAsImported)
 {
     testsupport::FakeRikEngine engine;
+    const std::string readOnly = "This file has an attribute of Read Only and cannot be saved.\r\n\r\n"
+                                 "Press Yes to change the attribute and save the file.\r\n\r\n"
+                                 "If the file is on a CDROM it cannot be saved.";
     const struct {
         const char* folder;
         bool withGoodMap;
+        bool keptReadOnly;  // the good map's map file is there, read-only, and kept
         std::vector<std::string> told;
     } runs[] = {
-        {"mixed", true, {"1 Maps were Imported successfully"}},
-        {"damaged", false, {"0 Maps were Imported successfully", "1 Maps were NOT Imported successfully"}},
+        {"mixed", true, false, {"1 Maps were Imported successfully"}},
+        {"damaged", false, false, {"0 Maps were Imported successfully", "1 Maps were NOT Imported successfully"}},
+        {"kept", true, true,
+         {readOnly, "0 Maps were Imported successfully", "2 Maps were NOT Imported successfully"}},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.folder);
@@ -94,6 +102,13 @@ TEST_F(RikImportMenu, AMapWithoutAMapFileIsNotCountedAsImported)
             testsupport::WriteFakeRikFile((source / "good.rik").string(), 2.5, 50000, 6100000, 1300000, 6199999,
                                           1399999);
         std::ofstream((source / "damaged.rik").string()) << "not a RIK map\n";
+        const fs::path goodMap = maps / "good (50000).map";
+        if (run.keptReadOnly) {
+            fs::create_directories(maps);
+            std::ofstream(goodMap.string()) << "an earlier map\n";
+            fs::permissions(goodMap, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
 
         dialogs.asked.clear();
         dialogs.messageAnswers.assign(4, platform::ModalResult::Ok);
@@ -105,7 +120,11 @@ TEST_F(RikImportMenu, AMapWithoutAMapFileIsNotCountedAsImported)
         });
         form->Item("SwedenRIKMaps1")->trigger();
         EXPECT_EQ(dialogs.Texts(), run.told);
-        EXPECT_EQ(fs::exists(maps / "good (50000).map"), run.withGoodMap);
+        EXPECT_EQ(fs::exists(goodMap), run.withGoodMap);
+        if (run.keptReadOnly) {
+            std::ifstream kept(goodMap.string());
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier map\n");
+        }
         EXPECT_FALSE(fs::exists(maps / "damaged (0).map"));
     }
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,19 @@ struct RouteEditorWindowTest : testsupport::ProgramTest {
     {
         if (!core::RunCommand("Routes1Click")) return nullptr;
         return dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes"));
+    }
+    // Get pressed on the route's row of the list refilled for the make, the first panel
+    // showing "before" and the questions answered from answers.
+    void PressGet(windows::TfmRoutes* editor, const char* route, std::deque<platform::ModalResult> answers)
+    {
+        editor->RefreshRouteList(false, 0);
+        for (int row = 0; row < editor->RoutesView->topLevelItemCount(); ++row)
+            if (editor->RoutesView->topLevelItem(row)->text(0).trimmed() == route)
+                editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(row));
+        data::StoreStatus().SetStatusText(0, "before");
+        dialogs.asked.clear();
+        dialogs.messageAnswers = std::move(answers);
+        editor->findChild<QAbstractButton*>("bGet")->click();
     }
     int savedPpi = core::Startup().ScreenPixelsPerInch;
 };
@@ -154,9 +168,10 @@ TEST_F(RouteEditorWindowTest, AddWpFillsTheFirstEmptyPointWithinTheRoutesLength)
     EXPECT_EQ(editor->RouteDetailView->topLevelItemCount(), 4);
 }
 
-// Get asks its question only for a Lowrance receiver (the other makes' routines ask their
-// own), and writes "Get Route Error" only when a Lowrance receiver, its link open, did not
-// give the route; not after the Garmin "does not exist" box, nor when the link did not open.
+// Get asks its question for a Garmin and a Lowrance receiver (the Magellan, Silva and MLR
+// downloads of one route ask nothing), and writes "Get Route Error" only when a Lowrance
+// receiver, its link open, did not give the route; not after the Garmin "does not exist"
+// box, nor when the link did not open.
 TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
 {
     sim::LowranceReceiver receiver;
@@ -171,7 +186,7 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         bool error;
         bool windowAsks;
     } cases[] = {
-        {"garmin", false, "The selected Route does not exist in the GPS", false, false},
+        {"garmin", false, "The selected Route does not exist in the GPS", false, true},
         {"magellan", false, nullptr, false, false},
         {"silva", false, nullptr, false, false},
         {"mlr", false, nullptr, false, false},
@@ -186,14 +201,7 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         core::TheSettings().GpsMake = c.make;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, c.portOpens ? server.DevicePath() : "/nonexistent/tty");
-        editor->RefreshRouteList(false, 0);
-        for (int row = 0; row < editor->RoutesView->topLevelItemCount(); ++row)
-            if (editor->RoutesView->topLevelItem(row)->text(0).trimmed() == "2")
-                editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(row));
-        data::StoreStatus().SetStatusText(0, "before");
-        dialogs.asked.clear();
-        dialogs.messageAnswers = {platform::ModalResult::Yes};
-        editor->findChild<QAbstractButton*>("bGet")->click();
+        PressGet(editor, "2", {platform::ModalResult::Yes});
         gps::CloseGpsPort();
         const std::vector<std::string> boxes = dialogs.Texts();
         EXPECT_EQ(std::count(boxes.begin(), boxes.end(), question), c.windowAsks ? 1 : 0);
@@ -206,6 +214,26 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         EXPECT_EQ(form->StatusText(0) == "Get Route Error", c.error) << form->StatusText(0);
     }
     platform::ClearComPortDevices();
+}
+
+// The question comes before the route is emptied: No keeps the selected route's points and
+// starts no download.
+TEST_F(RouteEditorWindowTest, GetDeclinedKeepsTheRoute)
+{
+    windows::TfmRoutes* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const data::RouteRecord route = data::RouteTable[1];
+    for (const char* make : {"garmin", "lowrance"}) {
+        SCOPED_TRACE(make);
+        data::RouteTable[1] = route;
+        core::TheSettings().GpsMake = make;
+        PressGet(editor, "1", {platform::ModalResult::No});
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Get the Selected Route from the GPS"});
+        EXPECT_EQ(data::RouteTable[1].Wprr[1].WaypointNumber, 1);
+        EXPECT_EQ(data::RouteTable[1].Wprr[2].WaypointNumber, 2);
+        EXPECT_EQ(data::RouteTable[1].Wprr[2].Name, "W2");
+        EXPECT_EQ(form->StatusText(0), "before");
+    }
 }
 
 }  // namespace

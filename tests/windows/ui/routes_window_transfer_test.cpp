@@ -124,7 +124,7 @@ TEST_F(GarminRoutesTest, SendUploadsTheSelectedRoutesUsedPointsInOrder)
     EXPECT_FALSE(wire->open);
 }
 
-TEST_F(GarminRoutesTest, GetReplacesOnlyTheSelectedRouteWithoutAQuestion)
+TEST_F(GarminRoutesTest, GetReplacesOnlyTheSelectedRouteAndAsksOnce)
 {
     Fill(1, {1, 2});
     Fill(2, {4});
@@ -132,9 +132,10 @@ TEST_F(GarminRoutesTest, GetReplacesOnlyTheSelectedRouteWithoutAQuestion)
                        {98, sim::D210()},           {30, sim::D108("NEW", 5, 6, "", 18, 0, 0)},
                        {29, sim::D201(2, "OTHER")}, {30, sim::D108("WP1", 51, 11, "", 18, 0, 0)}};
     auto window = Editor(1);
+    dialogs.messageAnswers = {ModalResult::Yes};
     window->bGetClick();
 
-    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Get the Selected Route from the GPS"});
     EXPECT_EQ(data::RouteTable[1].Name.substr(0, 4), "LAKE");
     const std::vector<int> points = Points(1);
     ASSERT_EQ(points.size(), 2u);
@@ -150,9 +151,10 @@ TEST_F(GarminRoutesTest, GetOfARouteTheReceiverLacksSaysSo)
     Fill(2, {1});
     receiver.routes = {{29, sim::D201(1, "LAKE")}, {30, sim::D108("WP3", 53, 13, "", 18, 0, 0)}};
     auto window = Editor(2);
-    dialogs.messageAnswers = {ModalResult::Ok};
+    dialogs.messageAnswers = {ModalResult::Yes, ModalResult::Ok};
     window->bGetClick();
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The selected Route does not exist in the GPS"});
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Get the Selected Route from the GPS",
+                                                         "The selected Route does not exist in the GPS"}));
     EXPECT_TRUE(Points(2).empty());
     EXPECT_NE(hooks.status[0], "Get Route Error");  // the box says it
 }
