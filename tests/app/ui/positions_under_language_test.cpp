@@ -17,6 +17,7 @@
 #include "geodesy/ui/edit_position_window.h"
 #include "geodesy/ui/user_grid_window.h"
 #include "mapmaking/calibration_mode.h"
+#include "mapview/position_markers.h"
 #include "mapmaking/ui/calibration_panel.h"
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/projection_windows.h"
@@ -262,7 +263,8 @@ protected:
     {
         auto* combo = qobject_cast<QComboBox*>(mapmaking::CalibrationPanel()->Control("xcbMapProjection"));
         ASSERT_NE(combo, nullptr);
-        const int index = combo->findText(core::ResourceString(projection).c_str());
+        int index = combo->findText(platform::ToQString(core::ResourceString(projection)));
+        if (index < 0) index = combo->findText(projection);  // a name the language keeps
         ASSERT_GE(index, 0) << projection;
         combo->setCurrentIndex(index);
         emit combo->activated(index);
@@ -504,11 +506,73 @@ TEST_F(PositionsUnderALanguage, UtmCalibrationPointsKeepTheirHemisphere)
     mapmaking::CalibrationPanel()->bCalibrateCancel->click();
 }
 
-// The Map Region stored as the language shows it: a new waypoint typed without touching its
-// hemisphere boxes lies in the region's half of the world, under a language that changes
-// the letters and one that changes the region names' letters ("(NE)" -> "(NÉ)").
+// The Map Region stored as the language shows it: in each window that starts its hemisphere
+// boxes in the region's hemispheres, 10 30' and 20 15' typed without touching the boxes
+// lie in the region's half of the world, under a language that changes the letters and one
+// that changes the region names' letters ("(NE)" -> "(NÉ)").
 TEST_F(PositionsUnderALanguage, NewPositionsStartInTheRegionsHemispheres)
 {
+    const auto typeDegrees = [](const QObject& window, const PositionBoxes& boxes) {
+        for (const auto& [name, text] : {std::pair{boxes.latDeg, "10"}, {boxes.latMin, "30"}, {boxes.lonDeg, "20"},
+                                         {boxes.lonMin, "15"}})
+            Child<QLineEdit>(window, name)->setText(text);
+    };
+    const PositionBoxes angleBoxes{"LatDeg1", "LatMin1", "LatNS1", "LongDeg1", "LongMin1", "LongEW1"};
+    struct Window {
+        const char* what;
+        std::function<Position()> typeAndSave;
+    };
+    const Window kWindows[] = {
+        {"a new waypoint",
+         [&] {
+             const int slot = AddWaypoint("REGION", [&](windows::TfmAddEditWp& d) { typeDegrees(d, kDegreeBoxes); });
+             return slot > 0 ? WaypointAt(slot) : Position{NAN, NAN};
+         }},
+        {"User Grid",
+         [&] {
+             InUserGrid([&](geodesy::TfmPjUser& grid) {
+                 typeDegrees(grid, {"latDeg1", "LatMin1", "LatNS1", "LongDeg1", "LongMin1", "LongEW1"});
+             });
+             return Position{core::TheMapSession().UserGridLat0, core::TheMapSession().UserGridLon0};
+         }},
+        {"Edit Position (Plot)",
+         [&] {
+             core::RunCommand("FromEnteredPosition1Click");
+             auto* window = dynamic_cast<geodesy::TfmEditPosition*>(core::FindForm("fmEditPosition"));
+             if (!window) return Position{NAN, NAN};
+             window->DegreesItem->click();
+             typeDegrees(*window, kDegreeBoxes);
+             window->bPlotPosition->click();
+             window->close();
+             return Position{mapview::ThePositionMarkers().PlottedLat, mapview::ThePositionMarkers().PlottedLon};
+         }},
+        {"projection set-up",
+         [&] {
+             CalibratePicture();
+             OnNext<mapmaking::TfmProjectionSetup>([&](mapmaking::TfmProjectionSetup& window) {
+                 typeDegrees(window, angleBoxes);
+                 Child<QPushButton>(window, "bClose")->click();
+             });
+             PickProjection("Transverse Mercator");
+             const data::CalPanelProjection& params = mapmaking::CalibrationMode().CalPanel.Params;
+             const Position typed{data::CalPanelAngleValue(params.OriginLat),
+                                  data::CalPanelAngleValue(params.CentralMeridian)};
+             mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+             return typed;
+         }},
+        {"calibration points",
+         [&] {
+             CalibratePicture();
+             const std::pair<const char*, const char*> fields[] = {
+                 {"latdeg1", "10"}, {"latmin1", "30"}, {"longdeg1", "20"}, {"longmin1", "15"},
+                 {"latdeg2", "11"}, {"latmin2", "30"}, {"longdeg2", "21"}, {"longmin2", "15"},
+             };
+             for (const auto& [name, text] : fields) PanelEdit(name)->setText(text);
+             const std::string mapFile = Path("region.map");
+             SaveCalibration(mapFile);
+             return StoredPoint(mapFile, 1);
+         }},
+    };
     const struct {
         const char* region;
         double latSign, lonSign;
@@ -521,16 +585,18 @@ TEST_F(PositionsUnderALanguage, NewPositionsStartInTheRegionsHemispheres)
             SCOPED_TRACE(std::string(r.region) + (pseudo ? " (pseudo-language)" : " (long-text language)"));
             const QString shown =
                 pseudo ? testsupport::PseudoTranslated(r.region) : testsupport::LongTextTranslated(r.region);
-            RestartWith({{"Map Region", platform::FromQString(shown)}}, {}, pseudo);
-            const int slot = AddWaypoint("REGION", [](windows::TfmAddEditWp& d) {
-                d.ui->LatDeg->setText("10");
-                d.ui->LatMin->setText("30");
-                d.ui->LongDeg->setText("20");
-                d.ui->LongMin->setText("15");
-            });
-            ASSERT_GT(slot, 0);
-            EXPECT_DOUBLE_EQ(data::WaypointTable[slot].Lat, r.latSign * 10.5);
-            EXPECT_DOUBLE_EQ(data::WaypointTable[slot].Lon, r.lonSign * 20.25);
+            // The user grid in use and not yet set.
+            RestartWith({{"Map Region", platform::FromQString(shown)},
+                         {"Use Map User Grid", "0"},
+                         {"User Grid Lat0", "777"},
+                         {"User Grid Lon0", "777"}},
+                        {{"Alternate Grid", "5"}}, pseudo);
+            for (const Window& w : kWindows) {
+                SCOPED_TRACE(w.what);
+                const Position typed = w.typeAndSave();
+                EXPECT_DOUBLE_EQ(typed.lat, r.latSign * 10.5);
+                EXPECT_DOUBLE_EQ(typed.lon, r.lonSign * 20.25);
+            }
         }
     }
 }
