@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace app {
@@ -54,6 +55,29 @@ using platform::ProfileDocument;
 void Warn(const std::string& text)
 {
     platform::Dialogs().MessageDlg(text, platform::MsgDlgType::Warning, platform::mbOK);
+}
+
+// The fixed hemisphere letters of the Map Region: from the region the setting names, in
+// English or in the language ("Peru (SW)"), whose letters the language may write its own
+// way. A text that names no region (one stored under another language) is read by the
+// letters in its brackets, in either form; North and West where they say nothing.
+std::pair<std::string, std::string> RegionHemispheres(const std::string& setting)
+{
+    const std::string region = core::TrimBlanks(setting);
+    std::string english;
+    for (const char* item : core::MapRegions) {
+        const std::string name = core::TrimBlanks(item);
+        if (region == name || region == core::TrimBlanks(core::ResourceString(item)) ||
+            region == core::TrimBlanks(core::ResourceString(name)))
+            english = name;
+    }
+    const std::string& text = english.empty() ? region : english;
+    const std::size_t open = text.rfind('(');
+    const std::string letters = open == std::string::npos ? "" : text.substr(open + 1);
+    const auto letter = [&letters](std::size_t at) { return letters.size() > at ? letters.substr(at, 1) : ""; };
+    const bool south = english.empty() ? core::NSKeyword(letter(0)) == "S" : letter(0) == "S";
+    const bool east = english.empty() ? core::EWKeyword(letter(1)) == "E" : letter(1) == "E";
+    return {south ? "S" : "N", east ? "E" : "W"};
 }
 
 int ParityIndex(const std::string& text)
@@ -263,8 +287,8 @@ void Configuration::ReadSettings()
     core::TheSettings().AltitudeUnit = core::Truncated(b.cAltitudeUnit, 12);
     core::TheSettings().BearingUnit = core::Truncated(b.cBearingUnit, 10);
     core::TheMapSession().SphericalDistances = core::IsKeyword(b.sphereORellipse, "Spherical");
-    core::TheSettings().RegionHemisphereNS = b.cbMapRegion.find("(S") != std::string::npos ? "S" : "N";
-    core::TheSettings().RegionHemisphereEW = b.cbMapRegion.find("E)") != std::string::npos ? "E" : "W";
+    std::tie(core::TheSettings().RegionHemisphereNS, core::TheSettings().RegionHemisphereEW) =
+        RegionHemispheres(b.cbMapRegion);
     if (b.cbUseMapUserGrid != useMapGridBefore) UseMapUserGridClick();
     core::TheMapSession().BlankMapDatumIndex = geodesy::FindDatumIndex(b.cbDefaultBlankMapDatum);
     if (core::IsKeyword(b.cbLLdisplayFormat, "Degrees")) core::TheMapSession().LatLonFormat = "d";

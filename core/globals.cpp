@@ -143,8 +143,8 @@ void LoadLocalizedDefaults()
     TheMapSession().MapViewSize = "normal";
     TheSettings().TrackLogUnit = Truncated(ResourceString("Meters"), 15);
     TheSettings().MapMovingMapFlag = Truncated(ResourceString("No"), 2);
-    TheSettings().RegionHemisphereNS = Truncated(ResourceString("N"), 1);
-    TheSettings().RegionHemisphereEW = Truncated(ResourceString("W"), 1);
+    TheSettings().RegionHemisphereNS = "N";
+    TheSettings().RegionHemisphereEW = "W";
     TheSettings().PrintSettings.MapScale = Truncated(ResourceString("1,000,000"), 12);
     TheMapSession().CompassRose.Direction = Truncated(ResourceString("True North"), 20);
     TheSettings().BearingUnit = Truncated(ResourceString("True"), 10);

@@ -235,8 +235,10 @@ struct Settings {
     std::string AltitudeUnit = "Feet";  // 12 "Feet"
     std::string BearingUnit{};  // 10 "True"
     std::string TrackLogUnit{};  // 15 "Meters"
-    std::string RegionHemisphereNS{};  // "N", "W"
-    std::string RegionHemisphereEW{};  // "N", "W"
+    // The Map Region's hemispheres as fixed letters ("N" or "S", "E" or "W"); a box shows
+    // them in the language (core::HemisphereLetter).
+    std::string RegionHemisphereNS{};
+    std::string RegionHemisphereEW{};
     std::string MapMovingMapFlag{};  // "No": the map file's moving-map flag text
     // receiver, transfers and objects
     std::string GpsMake{};  // make keyword ("garmin", "lowrance" ...), 10

@@ -39,6 +39,22 @@ std::string ToLocal(const std::string& text, const char* first, const char* seco
     return text;
 }
 
+// "N" or "S" ("E" or "W") for a text in either form, or empty.
+std::string HemisphereKeyword(const std::string& text, const char* first, const char* second)
+{
+    const std::string upper = UpperCaseText(TrimBlanks(text));
+    if (upper.empty()) return {};
+    const auto language = [&upper](const char* keyword) {
+        const std::string shown = UpperCaseText(TrimBlanks(ResourceString(keyword)));
+        return !shown.empty() && (upper == shown || upper == shown.substr(0, 1));
+    };
+    for (const char* keyword : {first, second})
+        if (language(keyword)) return keyword;
+    for (const char* keyword : {first, second})
+        if (upper == keyword) return keyword;
+    return {};
+}
+
 }  // namespace
 
 bool IsCutForm(const std::string& text, const std::string& whole)
@@ -91,6 +107,10 @@ std::string TranslateNSToCanonical(const std::string& text) { return ToCanonical
 std::string TranslateEWToCanonical(const std::string& text) { return ToCanonical(text, "E", "W"); }
 std::string TranslateNSToLocal(const std::string& text) { return ToLocal(text, "N", "S"); }
 std::string TranslateEWToLocal(const std::string& text) { return ToLocal(text, "E", "W"); }
+
+std::string HemisphereLetter(const std::string& keyword) { return ResourceString(keyword).substr(0, 1); }
+std::string NSKeyword(const std::string& text) { return HemisphereKeyword(text, "N", "S"); }
+std::string EWKeyword(const std::string& text) { return HemisphereKeyword(text, "E", "W"); }
 
 std::string TranslateGridIntervalToCanonical(const std::string& text)
 {

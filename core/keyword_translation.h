@@ -23,6 +23,17 @@ std::string TranslateNSToCanonical(const std::string& text);
 std::string TranslateEWToCanonical(const std::string& text);
 std::string TranslateNSToLocal(const std::string& text);
 std::string TranslateEWToLocal(const std::string& text);
+
+// The letter a box or a text shows for a fixed hemisphere letter ("N", "S", "E" or "W"): the
+// first character of the language's text.
+std::string HemisphereLetter(const std::string& keyword);
+// The fixed letter ("N" or "S"; "E" or "W") that a hemisphere text stands for, written as
+// the language writes it (its letter or whole text) or as the fixed letter, without case
+// and blanks around it; empty for any other text. Where a language gives a fixed letter to
+// the other hemisphere, the language's reading wins: boxes hold the language's letters.
+std::string NSKeyword(const std::string& text);
+std::string EWKeyword(const std::string& text);
+
 // The interval names of both grid lists ("No Grid", "10 Min", "500 Km"); the language's
 // text is also known cut to a setting's length.
 std::string TranslateGridIntervalToCanonical(const std::string& text);

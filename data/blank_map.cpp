@@ -7,6 +7,7 @@
 
 #include "data/route_table.h"
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "images/map_image_loader.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
@@ -32,10 +33,10 @@ void SetPointPosition(TCalPoint& p, double lat, double lon)
     };
     p.latdeg = degrees(lat);
     p.latmin = minutes(lat);
-    p.latns = core::ResourceString(lat >= 0 ? "N" : "S");
+    p.latns = core::HemisphereLetter(lat >= 0 ? "N" : "S");
     p.longdeg = degrees(lon);
     p.longmin = minutes(lon);
-    p.longew = core::ResourceString(lon >= 0 ? "E" : "W");
+    p.longew = core::HemisphereLetter(lon >= 0 ? "E" : "W");
 }
 
 // Index 1..18 into the grid interval table of the first step at least the given one;

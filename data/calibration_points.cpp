@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "geodesy/position_text.h"
 #include "geodesy/datums.h"
@@ -32,8 +33,7 @@ CalPanelAngle AngleEdits(double value, bool latitude)
     if (value == core::ParamUnset) return {};
     geodesy::TLatLonEdits edits;
     geodesy::ShowLatLonInEdits(latitude ? "lat" : "lon", edits, value);
-    return {edits.Degrees, edits.Minutes,
-            core::ResourceString(latitude ? (value < 0 ? "S" : "N") : (value < 0 ? "W" : "E"))};
+    return {edits.Degrees, edits.Minutes, edits.Hemisphere};
 }
 
 // A stored number as the set-up windows show it: fixed, with the field's decimals.
@@ -177,16 +177,16 @@ void ResetCalPanel(CalPanelModel& panel)
     panel.Projection = "Latitude/Longitude";
     panel.MagVarDeg.clear();
     panel.MagVarMin.clear();
-    panel.MagVarEW = core::ResourceString("E");
+    panel.MagVarEW = core::HemisphereLetter("E");
     panel.ShiftEnabled = false;
     for (int n = 1; n <= CalPanelPointCount; ++n) {
         CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
         p = CalPanelPoint{};
         p.latmin = FormatCalPanelMinutes("", core::TheMapSession().LatLonFormat);
         p.longmin = FormatCalPanelMinutes("", core::TheMapSession().LatLonFormat);
-        p.latns = core::TheSettings().RegionHemisphereNS;
-        p.longew = core::TheSettings().RegionHemisphereEW;
-        p.utmns = core::TheSettings().RegionHemisphereNS;
+        p.latns = core::HemisphereLetter(core::TheSettings().RegionHemisphereNS);
+        p.longew = core::HemisphereLetter(core::TheSettings().RegionHemisphereEW);
+        p.utmns = p.latns;
     }
 }
 

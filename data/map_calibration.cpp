@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "platform/state_reset.h"
 
@@ -26,7 +27,7 @@ double ManualMagneticVariation()
     const auto& text = Calibration().MapMagVariationText;
     if (core::IsBlank(text.degrees) && core::IsBlank(text.minutes)) return core::ParamUnset;
     double value = core::TextToFloat(text.degrees) + core::TextToFloat(text.minutes) / 60;
-    if (text.hemisphere == core::ResourceString("W")) value = -value;
+    if (core::EWKeyword(text.hemisphere) == "W") value = -value;
     return value;
 }
 

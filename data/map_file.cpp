@@ -63,7 +63,7 @@ std::string PointLine(int n, const data::TCalPoint& p)
     line += Pad(CommaToPoint(p.longdeg), 4) + "," + Pad(CommaToPoint(p.longmin), 8) + ",";
     line += core::TranslateEWToCanonical(p.longew) + ", grid,";
     line += Pad(p.zone, 3) + "," + Pad(CommaToPoint(p.easting), 11) + "," +
-            Pad(CommaToPoint(p.northing), 11) + "," + p.utmns;
+            Pad(CommaToPoint(p.northing), 11) + "," + core::TranslateNSToCanonical(p.utmns);
     return line;
 }
 
@@ -212,23 +212,23 @@ void ReadCalPointLine(const std::string& line, data::CalPointTable& points, doub
         p.zone = cut(GetCommaField(line, 14, ""));
         p.easting = cut(Number(line, 15));
         p.northing = cut(Number(line, 16));
-        p.utmns = cut(GetCommaField(line, 17, "N"));
+        p.utmns = cut(core::TranslateNSToLocal(GetCommaField(line, 17, "N")));
         if (noPixel) p.latdeg = p.latmin = p.longdeg = p.longmin = p.easting = p.northing = "";
     } else if (form == "UTM" || form == "BNG") {
         p.zone = cut(GetCommaField(line, 5, ""));
         p.easting = cut(Number(line, 6));
         p.northing = cut(Number(line, 7));
-        p.utmns = cut(GetCommaField(line, 8, "N"));
+        p.utmns = cut(core::TranslateNSToLocal(GetCommaField(line, 8, "N")));
         if (noPixel) p.easting = p.northing = "";
         if (p.x == "0" && p.y == "0" && p.easting == "0" && p.northing == "0")
             p.x = p.y = p.easting = p.northing = "";
     } else if (form == "DEG") {
         p.latdeg = cut(GeneralText(line, 5, 4));
         p.latmin = cut(GeneralText(line, 6, 8));
-        p.latns = cut(GetCommaField(line, 7, "N"));
+        p.latns = cut(core::TranslateNSToLocal(GetCommaField(line, 7, "N")));
         p.longdeg = cut(GeneralText(line, 8, 4));
         p.longmin = cut(GeneralText(line, 9, 8));
-        p.longew = cut(GetCommaField(line, 10, "W"));
+        p.longew = cut(core::TranslateEWToLocal(GetCommaField(line, 10, "W")));
         if (noPixel) p.latdeg = p.latmin = p.longdeg = p.longmin = "";
         if (p.x == "0" && p.y == "0" && p.latdeg == "0" && p.longdeg == "0")
             p.x = p.y = p.latdeg = p.longdeg = "";

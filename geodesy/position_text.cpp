@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/grid_dispatch.h"
@@ -53,13 +54,11 @@ DegMinSec SplitDegMinSec(double value, double secondsCarry) {
     return r;
 }
 
-std::string FirstLetter(const char* english) { return core::ResourceString(english).substr(0, 1); }
-
 // Letter of a coordinate; exactly 0 has none.
 std::string Hemisphere(double value, bool latitude) {
     if (value == 0) return "";
-    if (latitude) return FirstLetter(value < 0 ? "S" : "N");
-    return FirstLetter(value < 0 ? "W" : "E");
+    if (latitude) return core::HemisphereLetter(value < 0 ? "S" : "N");
+    return core::HemisphereLetter(value < 0 ? "W" : "E");
 }
 
 std::string PaddedDegrees(double degrees) { return core::PadLeftSpaces(core::FormatFixed(degrees, 3, 0), 3); }
@@ -233,8 +232,8 @@ std::string FormatGridPositionText(double lat, double lon) {
 
 std::string FormatLatLonValue(const std::string& kind, double value) {
     std::string letter;
-    if (kind == "lat") letter = FirstLetter(value < 0 ? "S" : "N");
-    if (kind == "lon") letter = FirstLetter(value < 0 ? "W" : "E");
+    if (kind == "lat") letter = core::HemisphereLetter(value < 0 ? "S" : "N");
+    if (kind == "lon") letter = core::HemisphereLetter(value < 0 ? "W" : "E");
     std::string text;
     if (core::TheMapSession().LatLonFormat == "d") {
         text = core::StripTrailingZeros(core::FormatFixed(std::fabs(value), 10, 6).substr(0, 10)) + Degree + letter;
@@ -282,8 +281,8 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
         if (!core::IsBlank(edits.MinutesLabel)) edits.MinutesLabel = caption;
     };
     if (hasValue) {
-        if (kind == "lat") edits.Hemisphere.assign(1, value < 0 ? 'S' : 'N');
-        if (kind == "lon") edits.Hemisphere.assign(1, value < 0 ? 'W' : 'E');
+        if (kind == "lat") edits.Hemisphere = core::HemisphereLetter(value < 0 ? "S" : "N");
+        if (kind == "lon") edits.Hemisphere = core::HemisphereLetter(value < 0 ? "W" : "E");
         edits.Degrees = FormatWholeDegrees(value);
     }
     const double v = std::fabs(value);
@@ -312,8 +311,7 @@ double DegMinTextToDegrees(const std::string& degreesText, const std::string& mi
                            const std::string& hemisphereText) {
     if (core::IsBlank(degreesText) || core::IsBlank(minutesText)) return 0;
     double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
-    const std::string h = core::UpperCaseText(hemisphereText);
-    if (h == FirstLetter("S") || h == FirstLetter("W")) result = -result;
+    if (core::NSKeyword(hemisphereText) == "S" || core::EWKeyword(hemisphereText) == "W") result = -result;
     return result;
 }
 

@@ -35,10 +35,12 @@ struct TLatLonEdits {
     std::string MinutesLabel;
     std::string Hemisphere;
 };
-// Fills the group for kind "lat" or "lon" by LatLonFormat; core::ParamUnset (no value) sets only the
-// minutes label. A blank label stays blank.
+// Fills the group for kind "lat" or "lon" by LatLonFormat, the hemisphere as the language's
+// letter (the boxes' items); core::ParamUnset (no value) sets only the minutes label. A blank
+// label stays blank.
 void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value);
-// |degrees| + |minutes| / 60, negative for the S or W letter (any case); 0 when either
+// |degrees| + |minutes| / 60, negative for the S or W letter (the language's or the fixed
+// one, any case); 0 when either
 // text is blank. Throws core::ConversionError for a text that is not a number.
 double DegMinTextToDegrees(const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText);

@@ -1,5 +1,6 @@
 // Transverse Mercator series (Snyder 8-9 to 8-25), UTM zoning and UPS (Snyder 21-33 to 21-39).
 #include "geodesy/transverse_mercator.h"
+#include "core/keyword_translation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -191,8 +192,10 @@ void UtmToLatLon(const std::string& zone, const std::string& hemisphere, double&
         }
     }
     bool south = letter >= 'A' && letter <= 'M';
-    if (hemisphere == "N") south = false;
-    if (hemisphere == "S") south = true;
+    // The letter comes from a box (the language's) or a file (the fixed one).
+    const std::string keyword = core::NSKeyword(hemisphere);
+    if (keyword == "N") south = false;
+    if (keyword == "S") south = true;
     if (number != 0) {
         const double y = south ? UtmSouthFalseNorthing - northing : northing;
         TmToLatLon(lat, lon, datum, easting - UtmFalseEasting, y, 0.0, 6.0 * number - 183.0,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "data/map_calibration.h"
@@ -78,7 +79,7 @@ bool ItemText(const std::string& value, const std::string& item, std::string& te
 void SetDegreeTexts(double d, std::string& deg, std::string& min, std::string& letter, const char* negative,
                     const char* positive)
 {
-    letter = d < 0 ? negative : positive;
+    letter = core::HemisphereLetter(d < 0 ? negative : positive);  // as the calibration boxes show it
     const double a = std::fabs(d);
     const double whole = std::trunc(a);
     deg = core::TrimBlanks(core::FormatGeneral(whole, 15, 0));

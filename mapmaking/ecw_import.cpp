@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
@@ -87,7 +88,7 @@ void SetEcwPoints(const images::ImageFileInfo& info, const EcwProjection& projec
         p.easting = GridNumberText(info.originX + xs[i] * info.cellIncrementX);
         p.northing = GridNumberText(info.originY + ys[i] * info.cellIncrementY);
         p.zone = projection.zone;
-        p.utmns = projection.hemisphere;
+        p.utmns = core::HemisphereLetter(projection.hemisphere);  // as the calibration boxes show it
     }
 }
 

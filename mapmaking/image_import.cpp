@@ -10,6 +10,7 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "data/map_pixel.h"
@@ -216,7 +217,7 @@ void SetUtmPoint(data::TCalPoint& p, const std::string& zone, double e, double n
     p.zone = zone;
     p.easting = GridNumberText(e);
     p.northing = GridNumberText(n);
-    p.utmns = hemisphere;
+    p.utmns = core::HemisphereLetter(hemisphere);  // as the calibration boxes show it
 }
 
 // The three neat-line corners as calibration points when the sheet's bounds lie in or

@@ -8,6 +8,7 @@
 
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "data/route_table.h"
 #include "data/object_stores.h"
@@ -84,10 +85,10 @@ void SetCalPointLatLon(data::TCalPoint& p, double lat, double lon)
 {
     p.latdeg = geodesy::FormatWholeDegrees(lat);
     p.latmin = geodesy::FormatMinutesOnly(lat);
-    p.latns = lat < 0 ? "S" : "N";
+    p.latns = core::HemisphereLetter(lat < 0 ? "S" : "N");
     p.longdeg = geodesy::FormatWholeDegrees(lon);
     p.longmin = geodesy::FormatMinutesOnly(lon);
-    p.longew = lon < 0 ? "W" : "E";
+    p.longew = core::HemisphereLetter(lon < 0 ? "W" : "E");
 }
 
 void ProcessPendingMessages() { data::StoreStatus().ProcessMessages(); }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "data/atomic_file.h"
@@ -211,7 +212,7 @@ void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points,
         p.y = std::to_string(points[i].y);
         if (utm) {
             p.zone = core::Truncated(cal.utmZone, data::CalPointTextLength);
-            p.utmns = south ? "S" : "N";
+            p.utmns = core::HemisphereLetter(south ? "S" : "N");  // as the calibration boxes show it
             p.easting = core::Truncated(FixedText(points[i].lon), data::CalPointTextLength);
             p.northing = core::Truncated(FixedText(points[i].lat), data::CalPointTextLength);
         } else {

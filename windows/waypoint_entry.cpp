@@ -4,6 +4,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -61,8 +62,8 @@ bool UtmInverse(const WaypointEntry& f, double e, double n, int datum, double& l
 {
     int zone = 0;
     if (!core::TryStrToInt(core::TrimBlanks(f.Zone), zone) || zone < 1 || zone > 60) return false;
-    const std::string h = core::UpperCaseText(core::TrimBlanks(f.Hemisphere));
-    if (h != "N" && h != "S") return false;
+    const std::string h = core::NSKeyword(f.Hemisphere);
+    if (h.empty()) return false;
     geodesy::UtmToLatLon(std::to_string(zone), h, lat, e, n, lon, datum);
     return std::isfinite(lat) && std::isfinite(lon);
 }
@@ -126,11 +127,6 @@ EntryOutcome Invalid()
     return EntryOutcome::Invalid;
 }
 
-std::string HemisphereOr(const std::string& letter, const char* fallback)
-{
-    return letter.empty() ? fallback : letter.substr(0, 1);
-}
-
 // Position fields whose minutes box has its column header: the position's format
 // replaces the window's "Minutes" only where there is a caption to replace.
 geodesy::TLatLonEdits CaptionedEdits()
@@ -149,8 +145,8 @@ WaypointEntry NewWaypointEntry(int datumIndex)
     geodesy::ShowLatLonInEdits("lat", edits, 0);
     entry.MinutesCaption = edits.MinutesLabel;
     entry.SymbolIndex = data::SymbolToIconIndex(core::TheSettings().DefaultWaypointSymbol);
-    entry.LatNS = entry.Hemisphere = HemisphereOr(core::TheSettings().RegionHemisphereNS, "N");
-    entry.LongEW = HemisphereOr(core::TheSettings().RegionHemisphereEW, "E");
+    entry.LatNS = entry.Hemisphere = core::HemisphereLetter(core::TheSettings().RegionHemisphereNS);
+    entry.LongEW = core::HemisphereLetter(core::TheSettings().RegionHemisphereEW);
     entry.DatumIndex = datumIndex;
     return entry;
 }
@@ -196,7 +192,7 @@ WaypointEntry WaypointEntryFromSlot(int n)
         entry.Easting = std::to_string(std::llrint(easting));
         entry.Northing = std::to_string(std::llrint(northing));
     }
-    entry.Hemisphere = w.Lat < 0 ? "S" : "N";
+    entry.Hemisphere = core::HemisphereLetter(w.Lat < 0 ? "S" : "N");
     return entry;
 }
 

@@ -1,5 +1,8 @@
-// The key filter of the hemisphere boxes.
+// The key filter and the items of the hemisphere boxes.
 #include "core/ui/hemisphere_keys.h"
+
+#include "core/keyword_translation.h"
+#include "platform/ui/qt_text.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -28,5 +31,11 @@ protected:
 }  // namespace
 
 void LimitToHemisphereKeys(QComboBox& box) { new HemisphereKeys(box); }
+
+QStringList HemisphereItems(bool latitude)
+{
+    const auto item = [](const char* keyword) { return platform::ToQString(HemisphereLetter(keyword)); };
+    return latitude ? QStringList{item("N"), item("S")} : QStringList{item("E"), item("W")};
+}
 
 }  // namespace core

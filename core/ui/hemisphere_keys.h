@@ -3,10 +3,15 @@
 // printable character is dropped. Control keys pass.
 #pragma once
 
+#include <QStringList>
+
 class QComboBox;
 
 namespace core {
 
 void LimitToHemisphereKeys(QComboBox& box);
+// The items of a hemisphere box, the language's letters as the position texts write them:
+// North and South for a latitude, East and West for a longitude.
+QStringList HemisphereItems(bool latitude);
 
 }  // namespace core

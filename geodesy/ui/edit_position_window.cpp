@@ -18,8 +18,10 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/ui/hemisphere_keys.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "geodesy/datum_conversion.h"
@@ -137,17 +139,17 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     group1->setGeometry(8, 8, 314, 110);
     LatDeg = Edit(group1, "LatDeg", "Deg", "posint", 3, {10, 36, 40, 20});
     LatMin = Edit(group1, "LatMin", "Minutes", "posfloatspace", 12, {56, 36, 100, 20});
-    LatNS = Combo(group1, "LatNS", "N/S", {EditPositionTr("N"), EditPositionTr("S")}, {162, 36, 45, 20});
+    LatNS = Combo(group1, "LatNS", "N/S", core::HemisphereItems(true), {162, 36, 45, 20});
     LongDeg = Edit(group1, "LongDeg", "", "posint", 3, {10, 80, 40, 20});
     LongMin = Edit(group1, "LongMin", "", "posfloatspace", 12, {56, 80, 100, 20});
-    LongEW = Combo(group1, "LongEW", "E/W", {EditPositionTr("E"), EditPositionTr("W")}, {162, 80, 45, 20});
+    LongEW = Combo(group1, "LongEW", "E/W", core::HemisphereItems(false), {162, 80, 45, 20});
     GroupBox2 = new QGroupBox(EditPositionTr(" UTM "), this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(8, 124, 314, 70);
     zone = Edit(GroupBox2, "zone", "Zone", "posint", 2, {10, 36, 50, 20});
     easting = Edit(GroupBox2, "easting", "Easting", "numeric", 15, {66, 36, 90, 20});
     northing = Edit(GroupBox2, "northing", "Northing", "numeric", 15, {162, 36, 95, 20});
-    utmns = Combo(GroupBox2, "utmns", "N/S", {EditPositionTr("N"), EditPositionTr("S")}, {263, 36, 45, 20});
+    utmns = Combo(GroupBox2, "utmns", "N/S", core::HemisphereItems(true), {263, 36, 45, 20});
     auto* rgFormat = new QGroupBox(EditPositionTr(" Position  Format "), this);
     rgFormat->setObjectName("rgFormat");
     rgFormat->setGeometry(8, 200, 150, 70);
@@ -308,8 +310,8 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
 void TfmEditPosition::ShowPositionFields(double lat, double lon)
 {
     if (lat == core::NoPosition) {
-        LatNS->SetText(Q(core::TheSettings().RegionHemisphereNS));
-        LongEW->SetText(Q(core::TheSettings().RegionHemisphereEW));
+        LatNS->SetText(Q(core::HemisphereLetter(core::TheSettings().RegionHemisphereNS)));
+        LongEW->SetText(Q(core::HemisphereLetter(core::TheSettings().RegionHemisphereEW)));
         return;
     }
     const std::string& code = core::TheMapSession().PositionFormat;
@@ -335,7 +337,7 @@ void TfmEditPosition::ShowPositionFields(double lat, double lon)
     } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
         zone->setText(Q(core::TrimBlanks(z)));
     }
-    utmns->SetText(EditPositionTr(lat >= 0 ? "N" : "S"));
+    utmns->SetText(Q(core::HemisphereLetter(lat >= 0 ? "N" : "S")));
     easting->setText(Q(core::TrimBlanks(core::FormatFixed(e, 10, 1))));
     northing->setText(Q(core::TrimBlanks(core::FormatFixed(n, 10, 1))));
 }
@@ -367,8 +369,8 @@ void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
     bSave->hide();
     bHelp->hide();
     bCancel->move(bHelp->pos());
-    LatNS->SetText(Q(core::TheSettings().RegionHemisphereNS));
-    LongEW->SetText(Q(core::TheSettings().RegionHemisphereEW));
+    LatNS->SetText(Q(core::HemisphereLetter(core::TheSettings().RegionHemisphereNS)));
+    LongEW->SetText(Q(core::HemisphereLetter(core::TheSettings().RegionHemisphereEW)));
     SavedLatitude = lat, SavedLongitude = lon;
     SetupGridFields();
     setModal(false);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
@@ -53,12 +54,12 @@ TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
     (new QLabel(UserGridTr("Latitude Origin"), this))->setGeometry(8, 26, 110, 20);
     edit("latDeg1", "posint", 3, {120, 26, 40, 20}, "Deg");
     edit("LatMin1", "posfloatspace", 9, {165, 26, 80, 20}, "Minutes");
-    hemisphere("LatNS1", {UserGridTr("N"), UserGridTr("S")}, core::TheSettings().RegionHemisphereNS,
+    hemisphere("LatNS1", core::HemisphereItems(true), core::HemisphereLetter(core::TheSettings().RegionHemisphereNS),
                {250, 26, 45, 20}, "N/S");
     (new QLabel(UserGridTr("Central Meridian"), this))->setGeometry(8, 72, 110, 20);
     edit("LongDeg1", "posint", 3, {120, 72, 40, 20});
     edit("LongMin1", "posfloatspace", 9, {165, 72, 80, 20});
-    hemisphere("LongEW1", {UserGridTr("E"), UserGridTr("W")}, core::TheSettings().RegionHemisphereEW,
+    hemisphere("LongEW1", core::HemisphereItems(false), core::HemisphereLetter(core::TheSettings().RegionHemisphereEW),
                {250, 72, 45, 20}, "E/W");
     (new QLabel(UserGridTr("Scale Factor"), this))->setGeometry(8, 102, 110, 20);
     edit("k", "posfloat", 15, {120, 102, 125, 20});
@@ -83,7 +84,7 @@ TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
     ShowAngle("1", "lat", 0);
     // A latitude not yet entered lies in the user's region, not north of the equator.
     if (auto* box = findChild<core::TDpnComboBox*>("LatNS1"))
-        box->SetText(UserGridQ(core::TheSettings().RegionHemisphereNS));
+        box->SetText(UserGridQ(core::HemisphereLetter(core::TheSettings().RegionHemisphereNS)));
     if (core::TheMapSession().UserGridLat0 != core::ParamUnset)
         ShowAngle("1", "lat", core::TheMapSession().UserGridLat0);
     if (core::TheMapSession().UserGridLon0 != core::ParamUnset)

@@ -204,7 +204,7 @@ QWidget* TfmCalpanel::BuildSetupPage()
     label6->setGeometry(8, 88, 50, 20);
     Edit(page, "xMagVarDeg", "", "posint", {60, 88, 35, 20});
     Edit(page, "xMagVarMin", "", "posfloatspace", {100, 88, 50, 20});
-    core::LimitToHemisphereKeys(*Combo(page, "xMagVarEW", {Tr("E"), Tr("W")}, {155, 88, 45, 20}));
+    core::LimitToHemisphereKeys(*Combo(page, "xMagVarEW", core::HemisphereItems(false), {155, 88, 45, 20}));
     xcbMapProjection = Combo(page, "xcbMapProjection", {}, {8, 130, 196, 20});
     xcbMapProjection->SetLabelAlignment(1);
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
@@ -234,18 +234,18 @@ QWidget* TfmCalpanel::BuildPointPage(int n)
     Edit(page, "y" + k, "", "posint", {74, 20, 60, 20});
     Edit(page, (first ? "latDeg" : "latdeg") + k, Tr("Lat"), "posint", {8, 60, 40, 20});
     Edit(page, (first ? "LatMin" : "latmin") + k, Tr("Degrees & Mins"), "posfloatspace", {52, 60, 90, 20});
-    core::LimitToHemisphereKeys(*Combo(page, (first ? "LatNS" : "latns") + k, {Tr("N"), Tr("S")}, {146, 60, 45, 20}));
+    core::LimitToHemisphereKeys(*Combo(page, (first ? "LatNS" : "latns") + k, core::HemisphereItems(true), {146, 60, 45, 20}));
     Edit(page, (first ? "LongDeg" : "longdeg") + k, Tr("Long"), "posint", {8, 100, 40, 20});
     Edit(page, (first ? "LongMin" : "longmin") + k, "", "posfloatspace", {52, 100, 90, 20});
     core::LimitToHemisphereKeys(
-        *Combo(page, (first ? "LongEW" : "longew") + k, {Tr("E"), Tr("W")}, {146, 100, 45, 20}));
+        *Combo(page, (first ? "LongEW" : "longew") + k, core::HemisphereItems(false), {146, 100, 45, 20}));
     auto* caption = new QLabel(Tr("UTM Coordinates"), page);
     caption->setObjectName("utmlabel" + k);
     caption->setGeometry(8, 125, 190, 16);
     Edit(page, "zone" + k, "", "posint", {8, 143, 40, 20});
     Edit(page, "easting" + k, "", "numeric", {52, 143, 70, 20});
     Edit(page, "northing" + k, "", "numeric", {126, 143, 78, 20});
-    core::LimitToHemisphereKeys(*Combo(page, "utmns" + k, {Tr("N"), Tr("S")}, {8, 170, 45, 20}));
+    core::LimitToHemisphereKeys(*Combo(page, "utmns" + k, core::HemisphereItems(true), {8, 170, 45, 20}));
     auto* include = new QCheckBox(Tr("Include in Calibration"), page);
     include->setObjectName((first ? "Include" : "Include") + k);
     include->setToolTip(Tr("Include in Calibration"));

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
+#include "core/ui/hemisphere_keys.h"
 #include "geodesy/datums.h"
 #include "data/calibration_points.h"
 #include "data/map_calibration.h"
@@ -70,7 +72,7 @@ TfmDRGdefaults::TfmDRGdefaults(QWidget* parent) : core::ClosingDialog(parent)
     lZone = new QLabel(tr("Map Grid Zone"), this);
     cZone = new QLineEdit(this);
     cHemisphere = new QComboBox(this);
-    cHemisphere->addItems({"N", "S"});
+    cHemisphere->addItems(core::HemisphereItems(true));
     grid->addWidget(lZone, 3, 0);
     grid->addWidget(cZone, 3, 1);
     grid->addWidget(cHemisphere, 3, 2);
@@ -108,7 +110,8 @@ void TfmDRGdefaults::FormCreate()
     const TImportDefaultsSettings s = ReadImportDefaultsSettings();
     SelectText(cMapDatum, core::IsBlank(d.DrgDefaultDatum) ? s.Datum : d.DrgDefaultDatum);
     cZone->setText(ToQString(core::IsBlank(d.DrgDefaultZone) ? s.Zone : d.DrgDefaultZone));
-    SelectText(cHemisphere, s.Hemisphere);
+    // The setting holds the fixed letter; the box, the language's.
+    SelectText(cHemisphere, core::HemisphereLetter(core::NSKeyword(s.Hemisphere) == "S" ? "S" : "N"));
     cDrgProjection->setCurrentIndex(s.GridKind >= 0 && s.GridKind < GridKindCount ? s.GridKind : 0);
     cAlwaysAsk->setChecked(s.AlwaysAsk);
     ReadImportProjectionSettings(d);
@@ -229,7 +232,7 @@ void TfmDRGdefaults::FormClose()
     TImportDefaults& d = ImportDefaults();
     d.DrgDefaultDatum = core::Truncated(FromQString(cMapDatum->currentText()), data::MapDatumNameLength);
     d.DrgDefaultZone = FromQString(cZone->text());
-    d.DrgDefaultHemisphere = core::Truncated(FromQString(cHemisphere->currentText()), 1);
+    d.DrgDefaultHemisphere = core::NSKeyword(FromQString(cHemisphere->currentText()));
     d.DrgDefaultGridKind = cDrgProjection->currentIndex();
     d.DrgAlwaysAsk = cAlwaysAsk->isChecked();
     WriteImportDefaultsSettings({d.DrgDefaultDatum, d.DrgDefaultZone, d.DrgDefaultHemisphere, d.DrgDefaultGridKind,

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "core/ui/form_registry.h"
@@ -101,7 +102,7 @@ QLabel* AddAngle(QWidget* w, data::CalPanelAngle& angle, const QString& stem, co
     auto* min = edit((latitude ? "LatMin" : "LongMin") + stem, "posfloatspace", 9, 175, 80, minutesCaption);
     auto* hemi = new core::TDpnComboBox(w);
     hemi->setObjectName((latitude ? "LatNS" : "LongEW") + stem);
-    hemi->addItems({ProjectionTr(latitude ? "N" : "E"), ProjectionTr(latitude ? "S" : "W")});
+    hemi->addItems(core::HemisphereItems(latitude));
     hemi->SetLabelAlignment(1);
     hemi->SetLabelCaption(ProjectionTr(latitude ? "N/S" : "E/W"));
     hemi->setGeometry(260, y, 48, 20);
@@ -147,7 +148,7 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
     auto defaultAngle = [](data::CalPanelAngle& a, const char* kind) {
         if (!core::IsBlank(a.Degrees) || !core::IsBlank(a.Minutes)) return;
         SetAngle(a, kind, 0);
-        if (std::string(kind) == "lat") a.Hemisphere = core::TheSettings().RegionHemisphereNS;
+        if (std::string(kind) == "lat") a.Hemisphere = core::HemisphereLetter(core::TheSettings().RegionHemisphereNS);
     };
     if (tm) {
         defaultAngle(p.OriginLat, "lat");
@@ -162,19 +163,21 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         try {
             const double meridian = data::CalPanelAngleValue(p.CentralMeridian);
             if (meridian == core::ParamUnset)
-                p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"), core::TheSettings().RegionHemisphereEW};
+                p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"),
+                                     core::HemisphereLetter(core::TheSettings().RegionHemisphereEW)};
             else
                 p.CentralMeridian = {core::TrimBlanks(geodesy::FormatWholeDegrees(meridian)),
                                      core::TrimBlanks(geodesy::FormatMinutesOnly(std::fabs(meridian))),
-                                     core::ResourceString(meridian >= 0 ? "E" : "W")};
+                                     core::HemisphereLetter(meridian >= 0 ? "E" : "W")};
         } catch (const core::ConversionError&) {
         }
     }
     if (key == "Alber") defaultAngle(p.OriginLat, "lat");
     if (key == "Verti" && core::IsBlank(p.Height)) p.Height = "0";
     for (data::CalPanelAngle* a : {&p.OriginLat, &p.StdParallel1, &p.StdParallel2})
-        if (a->Hemisphere.empty()) a->Hemisphere = core::TheSettings().RegionHemisphereNS;
-    if (p.CentralMeridian.Hemisphere.empty()) p.CentralMeridian.Hemisphere = core::TheSettings().RegionHemisphereEW;
+        if (a->Hemisphere.empty()) a->Hemisphere = core::HemisphereLetter(core::TheSettings().RegionHemisphereNS);
+    if (p.CentralMeridian.Hemisphere.empty())
+        p.CentralMeridian.Hemisphere = core::HemisphereLetter(core::TheSettings().RegionHemisphereEW);
 
     int y = 10;
     auto next = [&y] { return (y += 28) - 28; };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -81,12 +82,34 @@ TEST_F(LanguageTest, KeywordsKeptWholeOrCutToASettingsLength)
     EXPECT_EQ(core::TranslateGridIntervalToCanonical("30 segun"), "30 Sec");  // cut to 8, as the interval names
 }
 
+// A hemisphere text from a box (the language's letter) or from a file or setting (the fixed
+// letter) reads as the same hemisphere; where the language gives a fixed letter to the other
+// hemisphere, the language's reading wins.
+TEST_F(LanguageTest, HemisphereTextsReadInEitherForm)
+{
+    texts["S"] = "Zuid";
+    EXPECT_EQ(core::HemisphereLetter("W"), "O");
+    EXPECT_EQ(core::HemisphereLetter("S"), "Z");
+    EXPECT_EQ(core::HemisphereLetter("N"), "N");
+    const std::pair<const char*, const char*> ew[] = {{"O", "W"}, {"o", "W"}, {" W ", "W"}, {"w", "W"},
+                                                      {"E", "E"}, {"Q", ""},  {"", ""},     {"OW", ""}};
+    for (const auto& [text, keyword] : ew) EXPECT_EQ(core::EWKeyword(text), keyword) << text;
+    const std::pair<const char*, const char*> ns[] = {{"Z", "S"}, {"zuid", "S"}, {"S", "S"}, {"n", "N"}, {"E", ""}};
+    for (const auto& [text, keyword] : ns) EXPECT_EQ(core::NSKeyword(text), keyword) << text;
+    texts = {{"E", "O"}};  // East written "O", as in German
+    EXPECT_EQ(core::EWKeyword("O"), "E");
+    EXPECT_EQ(core::EWKeyword("W"), "W");
+    texts = {{"S", "E"}};  // South written "E": a box's "E" in a latitude is South
+    EXPECT_EQ(core::NSKeyword("E"), "S");
+    EXPECT_EQ(core::EWKeyword("E"), "E");
+}
+
 TEST_F(LanguageTest, LocalizedDefaultsAndGridResets)
 {
     core::LoadLocalizedDefaults();
     EXPECT_EQ(core::TheSettings().DistanceUnit, "Kilometer");
     EXPECT_EQ(core::TheMapSession().MapViewSize, "normal");
-    EXPECT_EQ(core::TheSettings().RegionHemisphereEW, "O");
+    EXPECT_EQ(core::TheSettings().RegionHemisphereEW, "W");  // a fixed letter: boxes translate it
     EXPECT_EQ(core::GridIntervalNames[10], "10 min");
     EXPECT_EQ(core::GridIntervalNames[18], "30 Deg");
 

@@ -10,6 +10,8 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "geodesy/datum_conversion.h"
+#include "geodesy/datums.h"
+#include "geodesy/transverse_mercator.h"
 
 namespace app {
 namespace {
@@ -206,6 +208,34 @@ TEST_F(PositionText, EditGroups) {
     geodesy::TLatLonEdits unlabelled{"", "", " ", ""};
     geodesy::ShowLatLonInEdits("lat", unlabelled, 1.5);
     EXPECT_EQ(unlabelled.MinutesLabel, " ");
+}
+
+// Under a language that writes West "O" and South "Z": the boxes get the language's letters,
+// and a box's letter or a stored fixed one reads as the same hemisphere.
+TEST_F(PositionText, EditGroupsUnderALanguage) {
+    core::SetResourceStringHook([](const std::string& english) {
+        return english == "W" ? std::string("O") : english == "S" ? std::string("Z") : english;
+    });
+    geodesy::TLatLonEdits latitude, longitude;
+    geodesy::ShowLatLonInEdits("lat", latitude, -33.5);
+    geodesy::ShowLatLonInEdits("lon", longitude, -29.5);
+    EXPECT_EQ(latitude.Hemisphere, "Z");
+    EXPECT_EQ(longitude.Hemisphere, "O");
+    EXPECT_DOUBLE_EQ(geodesy::DegMinTextToDegrees(latitude.Degrees, latitude.Minutes, latitude.Hemisphere), -33.5);
+    EXPECT_DOUBLE_EQ(geodesy::DegMinTextToDegrees(longitude.Degrees, longitude.Minutes, longitude.Hemisphere), -29.5);
+    for (const char* south : {"Z", "z", "S", "W", "o"}) EXPECT_LT(geodesy::DegMinTextToDegrees("1", "0", south), 0) << south;
+    for (const char* north : {"N", "E", "n", ""}) EXPECT_GT(geodesy::DegMinTextToDegrees("1", "0", north), 0) << north;
+    // The UTM inverse takes the letter of a box as it takes the file's: 6 300 000 N in the
+    // south is the mirror of 3 700 000 N in the north (false northing 10 000 000).
+    double north = 0, lon = 0;
+    geodesy::UtmToLatLon("35", "N", north, 500000, 3700000, lon, geodesy::Wgs84DatumIndex);
+    ASSERT_GT(north, 30);
+    for (const char* south : {"Z", "S", "z"}) {
+        double lat = 0;
+        geodesy::UtmToLatLon("35", south, lat, 500000, 6300000, lon, geodesy::Wgs84DatumIndex);
+        EXPECT_NEAR(lat, -north, 1e-5) << south;
+    }
+    core::SetResourceStringHook(nullptr);
 }
 
 TEST_F(PositionText, ReadingEditGroupsBack) {

@@ -2,6 +2,7 @@
 #include "windows/ui/add_edit_waypoint_dialog.h"
 
 #include "core/globals.h"
+#include "core/ui/hemisphere_keys.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "data/held_slot.h"
@@ -51,8 +52,8 @@ TfmAddEditWp::TfmAddEditWp(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     EastingLeft = ui->easting->x();
     NorthingLeft = ui->northing->x();
     for (QComboBox* box : {static_cast<QComboBox*>(ui->LatNS), static_cast<QComboBox*>(ui->utmns)})
-        box->addItems({"N", "S"});
-    ui->LongEW->addItems({"E", "W"});
+        box->addItems(core::HemisphereItems(true));
+    ui->LongEW->addItems(core::HemisphereItems(false));
     FilterWaypointNameKeys(*ui->Name);
     connect(ui->Name, &QLineEdit::textChanged, this,
             [this] { ColourKeptNameLength(*ui->Name, core::TheSettings().WaypointNameLength); });

@@ -1,6 +1,7 @@
 #include "windows/ui/adv_name_search_window.h"
 
 #include "core/ui/form_place.h"
+#include "core/ui/hemisphere_keys.h"
 #include "core/ui/shown_items.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -32,6 +33,11 @@ TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
     : QWidget(parent, Qt::Tool), ui(std::make_unique<Ui::fmAdvNameSearch>()), search_(search)
 {
     ui->setupUi(this);
+    // The letters the position texts write, not the form's own items.
+    for (auto [box, latitude] : {std::pair{ui->LatNS, true}, std::pair{ui->LongEW, false}}) {
+        box->clear();
+        box->addItems(core::HemisphereItems(latitude));
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     core::RestoreFormPlace(*this, kSection, 100, 100);
     if (search_) search_->SetRadiusFilter(false, core::NoPosition, core::NoPosition, 0);
