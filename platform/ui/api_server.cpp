@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 
 namespace platform {
 
@@ -275,11 +274,7 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
     client_ = c->closed ? nullptr : c;
     if (code != kApiRegisterCode) {
         ++c->collecting;
-        try {
-            handlers_.Command(code, text);
-        } catch (const std::exception& e) {
-            qWarning("program interface: command %d failed: %s", code, e.what());
-        }
+        handlers_.Command(code, text);
         --c->collecting;
     }
     out.swap(c->pending);

@@ -61,7 +61,7 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
     ui->cVazoRaduPath->setText(platform::ToQString(core::ReadIniString(kPoiSection, "VazoRadu Path", "")));
     base_ = platform::FromQString(ui->cVazoRaduPath->text());
-    cVazoRaduPathChange();
+    ShowGroups();
 }
 
 TfmPOI::~TfmPOI() = default;
@@ -123,6 +123,11 @@ void TfmPOI::cVazoRaduPathChange()
     }
     base_ = folder;
     core::WriteIniString(kPoiSection, "VazoRadu Path", base_);
+    ShowGroups();
+}
+
+void TfmPOI::ShowGroups()
+{
     ui->cPriority->clear();
     ui->cOwners->clear();
     ui->cNames->clear();
@@ -284,9 +289,9 @@ void TfmPOI::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    core::SaveFormPlace(*this, kPoiSection);
     delete core::FindForm(kSymbolChooser);
     QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kPoiSection);
 }
 
 }  // namespace windows

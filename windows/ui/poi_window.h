@@ -48,6 +48,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The groups of the folder base_, none chosen.
+    void ShowGroups();
     void LoadSymbol(const std::string& bitmapPath);
     void ClearSymbol();
     // Asks for a name (at most 10 characters); adds, selects and announces it.
