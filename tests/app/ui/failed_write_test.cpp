@@ -14,6 +14,7 @@
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -218,6 +219,20 @@ TEST_F(FailedWrites, WindowsKeepTheirSettingsAsTheyCloseAndShowAFailure)
     Restart();
     const std::string kept = FileText(core::SettingsFilePath());
     for (const char* section : {"[Leg Distance]", "[Track Move]"}) EXPECT_NE(kept.find(section), std::string::npos) << section;
+
+    // Turned off by their tool buttons, the index map and the distance windows close and keep
+    // their settings.
+    for (const auto& [button, section] :
+         {std::pair{"bIndexMap", "[Index Map]"}, {"bDistanceDisplay", "[Leg Distance]"}}) {
+        SCOPED_TRACE(button);
+        ResetSettings();
+        QAbstractButton* b = form->Button(button);
+        ASSERT_NE(b, nullptr);
+        b->click();
+        QCoreApplication::processEvents();
+        b->click();
+        EXPECT_NE(FileText(core::SettingsFilePath()).find(section), std::string::npos);
+    }
 
     // The Track Point Properties dialog keeps its altitude unit however it closes.
     for (const bool byButton : {true, false}) {
