@@ -1,6 +1,7 @@
 // Command handlers by name.
 #include "core/command_registry.h"
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
@@ -49,9 +50,10 @@ bool RunCommand(const std::string& handler, const std::string& what)
         ShowNotAvailable(what.empty() ? handler : what);
         return false;
     }
-    // A copy: the handler may register or remove commands while it runs.
-    CommandHandler fn = it->second;
-    fn();
+    // A copy: the handler may register or remove commands while it runs. A command that
+    // fails is shown and the program goes on, also where no event loop dispatched it.
+    const CommandHandler fn = it->second;
+    RunShowingFailure(fn);
     return true;
 }
 

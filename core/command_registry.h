@@ -17,7 +17,8 @@ void ClearCommands();
 bool CommandRegistered(const std::string& handler);
 
 // Runs the handler; without one shows the not-available message for `what` (the
-// command's caption; the handler name when empty). False when nothing ran.
+// command's caption; the handler name when empty). False when nothing ran. A failure
+// that leaves the handler is shown by the program's exception handler.
 bool RunCommand(const std::string& handler, const std::string& what = {});
 
 // "<what> is not available in this version." (the access-key marks of a caption removed).

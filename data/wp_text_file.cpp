@@ -252,17 +252,22 @@ void WriteWaypointTextFile(bool /*ask*/)
     const std::string path = AskFile(platform::FileDialog::Kind::Save, "Export Text File");
     if (path.empty()) return;
     BusyCursor busy;
-    AtomicFileWriter out(path);
-    out.WriteLine(kWpTextHeader);
-    const int last = std::clamp(core::TheSettings().WaypointCapacity, 0, WaypointSlots);
-    for (int k = 1; k <= last; ++k) {
-        const WayPoints& w = WaypointTable[static_cast<std::size_t>(k)];
-        if (!IsUsedSlot(w)) continue;
-        double lat = w.Lat, lon = w.Lon;
-        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
-        out.WriteLine(FormatWpTextWaypoint(w, lat, lon));
+    try {
+        AtomicFileWriter out(path);
+        out.WriteLine(kWpTextHeader);
+        const int last = std::clamp(core::TheSettings().WaypointCapacity, 0, WaypointSlots);
+        for (int k = 1; k <= last; ++k) {
+            const WayPoints& w = WaypointTable[static_cast<std::size_t>(k)];
+            if (!IsUsedSlot(w)) continue;
+            double lat = w.Lat, lon = w.Lon;
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
+            out.WriteLine(FormatWpTextWaypoint(w, lat, lon));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return;
     }
-    out.Commit();
     data::ShowWaypointCount();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Saved"));
 }
@@ -327,14 +332,19 @@ void WriteTrackTextFile(bool /*ask*/)
     const std::string path = AskFile(platform::FileDialog::Kind::Save, "Export Track Points as Text File");
     if (path.empty()) return;
     BusyCursor busy;
-    AtomicFileWriter out(path);
-    out.WriteLine(kWpTextHeader);
-    for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
-        double lat = p->Lat, lon = p->Lon;
-        geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
-        out.WriteLine(FormatWpTextTrackPoint(*p, lat, lon, p == TrackTable[1].Head));
+    try {
+        AtomicFileWriter out(path);
+        out.WriteLine(kWpTextHeader);
+        for (const TTrackPointRec* p = TrackTable[1].Head; p; p = p->Next) {
+            double lat = p->Lat, lon = p->Lon;
+            geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Wgs84(), lat, lon);
+            out.WriteLine(FormatWpTextTrackPoint(*p, lat, lon, p == TrackTable[1].Head));
+        }
+        out.Commit();
+    } catch (const FileWriteError& e) {
+        ShowFileError(e.what());
+        return;
     }
-    out.Commit();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Saved"));
 }
 

@@ -8,6 +8,7 @@
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -543,7 +544,9 @@ void GarminGetAlmanac()
     dialog.DefaultExt = "txt";
     dialog.SetInitialDir(core::TheProgramFiles().ProgramFolder);
     if (!dialog.Execute()) return;
-    std::string file;  // what was received is written, also after a failure
+    // Only a whole transfer is written: a part would pass for the receiver's almanac.
+    std::string file;
+    bool whole = false;
     TransferFrame f = Frame();
     f.checkMap = false;
     RunTransfer(f, [&] {
@@ -573,8 +576,14 @@ void GarminGetAlmanac()
         Download d;
         EndDownload(d, GarminEndAlmanacDownload(count == 0), count, "Satellite records");
         ShowTransferStatus(d.failure.empty() ? TransferText("Almanac Received") : d.failure);
+        whole = d.failure.empty();
     });
-    data::WriteFileAtomically(dialog.FileName, file);
+    if (!whole) return;
+    try {
+        data::WriteFileAtomically(dialog.FileName, file);
+    } catch (const data::FileWriteError& e) {
+        data::ShowFileError(e.what());
+    }
 }
 
 void GarminTurnOff() { GarminSendTurnOff(); }

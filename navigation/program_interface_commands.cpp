@@ -4,6 +4,7 @@
 #include "platform/hook.h"
 #include "core/unknown_values.h"
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
@@ -139,11 +140,7 @@ bool ReadExchangeLine(const std::string& name, std::string& line)
 
 void WriteMessage2(const std::string& text)
 {
-    try {
-        data::WriteFileAtomically(ExchangeFilePath("message2.dat"), text);
-    } catch (const std::exception& error) {
-        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
-    }
+    core::RunShowingFailure([&] { data::WriteFileAtomically(ExchangeFilePath("message2.dat"), text); });
 }
 
 // ---------------------------------------------------------------- positions
@@ -1016,11 +1013,7 @@ namespace {
 // A command that fails shows why and ends there (no reply); the program goes on.
 void RunRow(const CommandRow& row, int code, const std::string& text)
 {
-    try {
-        row.run(code, text);
-    } catch (const std::exception& error) {
-        platform::MessageDlg(core::FailureText(error), platform::MsgDlgType::Error, platform::mbOK);
-    }
+    core::RunShowingFailure([&] { row.run(code, text); });
 }
 
 }  // namespace

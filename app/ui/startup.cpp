@@ -14,6 +14,7 @@
 #include "app/program_state.h"
 #include "core/ui/default_buttons.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/program_application.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/main_form.h"
 #include "app/ui/program_link.h"
@@ -614,7 +615,7 @@ void ShutDownMainWindow()
 
 int RunProgram(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    core::ProgramApplication app(argc, argv);
     platform::SetExecutablePath(argc > 0 ? argv[0] : "");
     // Every unit's start values before the entry body, as each test's fresh start has
     // them: the folders, the track log's name and the receiver name characters among them.

@@ -482,7 +482,11 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         SetChecked(form, "IndexMap1", down);
         QWidget* index = down ? (core::FormClassRegistered("fmIndexMap") ? core::GetForm("fmIndexMap") : nullptr)
                               : core::FindForm("fmIndexMap");
-        if (index) index->setVisible(down);
+        // Closed, not only hidden: closing is where it keeps its settings.
+        if (index && down)
+            index->show();
+        else if (index)
+            index->close();
     });
     core::RegisterCommand("IndexMap1Click", [&form] {
         if (QAbstractButton* b = form.Button("bIndexMap")) b->setChecked(!b->isChecked());
@@ -495,8 +499,9 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
             if (QWidget* display = core::GetForm("fmDistanceDisplay")) display->show();
             return;
         }
+        // Closed, not only hidden: closing is where they keep their settings.
         for (const char* name : {"fmDistanceDisplay", "fmLegDistance"})
-            if (QWidget* w = core::FindForm(name)) w->hide();
+            if (QWidget* w = core::FindForm(name)) w->close();
     });
     core::RegisterCommand("DistanceDisplay1Click", [&form] {
         if (QAbstractButton* b = form.Button("bDistanceDisplay")) b->setChecked(true);

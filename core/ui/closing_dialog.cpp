@@ -20,8 +20,12 @@ void ClosingDialog::done(int result)
 
 void ClosingDialog::closeEvent(QCloseEvent* event)
 {
+    // Refused until the dialog has gone: close work that fails leaves it open.
+    event->ignore();
     QDialog::closeEvent(event);  // a shown dialog goes on through reject() to done()
-    if (event->isAccepted()) CloseOnce();
+    if (isVisible()) return;
+    event->accept();
+    CloseOnce();
 }
 
 void ClosingDialog::setVisible(bool visible)

@@ -113,13 +113,6 @@ TfmElevControl::~TfmElevControl()
 {
     current = nullptr;
     Section3D().SectionSelectMode = false;
-    try {
-        core::SaveFormPlace(*this, kElevationControlSection);
-        core::WriteIniBool(kElevationControlSection, "Roller", WinRoller1->Roller());
-        core::WriteIniInteger(kElevationControlSection, "Grid Delta", Section3D().GridDelta);
-    } catch (...) {
-        // A read-only settings file keeps the old values.
-    }
     const int delta = Section3D().GridDelta;
     ResetSection3DState();
     Section3D().GridDelta = delta;
@@ -133,6 +126,9 @@ void TfmElevControl::closeEvent(QCloseEvent* event)
         if (mapview::MapFrame* frame = mapview::CurrentMapFrame()) frame->SetMap3Cursor(mapview::crDefault);
     Section3D().SectionSelectMode = false;
     QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kElevationControlSection);
+    core::WriteIniBool(kElevationControlSection, "Roller", WinRoller1->Roller());
+    core::WriteIniInteger(kElevationControlSection, "Grid Delta", Section3D().GridDelta);
 }
 
 void TfmElevControl::EndElevationSectionSelect()

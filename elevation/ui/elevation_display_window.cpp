@@ -89,13 +89,14 @@ TfmElevationDisplay::TfmElevationDisplay(QWidget* parent) : QWidget(parent, Qt::
 TfmElevationDisplay::~TfmElevationDisplay()
 {
     elevationDisplayCurrent = nullptr;
-    try {
-        core::SaveFormPlace(*this, kElevationDisplaySection);
-        core::WriteIniString(kElevationDisplaySection, "Unit", platform::FromQString(cUnit->currentText()));
-        core::WriteIniBool(kElevationDisplaySection, "Rolled", WinRoller1->Roller());
-    } catch (...) {
-        // A read-only settings file keeps the old place.
-    }
+}
+
+void TfmElevationDisplay::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kElevationDisplaySection);
+    core::WriteIniString(kElevationDisplaySection, "Unit", platform::FromQString(cUnit->currentText()));
+    core::WriteIniBool(kElevationDisplaySection, "Rolled", WinRoller1->Roller());
 }
 
 void TfmElevationDisplay::Timer1Timer()

@@ -36,6 +36,7 @@ public slots:
     void Timer1Timer();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;  // keeps the place, unit and roll
     // The map's keys (scrolling, zoom steps, function keys) act on the map, also while the
     // unit box has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -107,7 +107,7 @@ float GroundMetres(double lat, double lon)
 
 }  // namespace
 
-TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
+TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmElevMapCreate");
     setWindowTitle(tr("Trovimapper3D"));
@@ -130,14 +130,7 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : QDialog(parent)
     Timer1->start(100);
 }
 
-TfmElevMapCreate::~TfmElevMapCreate()
-{
-    try {
-        core::SaveFormPlace(*this, kMap3dSection);
-    } catch (...) {
-        // A read-only settings file keeps the old place.
-    }
-}
+void TfmElevMapCreate::FormClose() { core::SaveFormPlace(*this, kMap3dSection); }
 
 void TfmElevMapCreate::Timer1Timer()
 {

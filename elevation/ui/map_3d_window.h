@@ -2,6 +2,7 @@
 // Create 3D Map command that checks the section and runs it.
 #pragma once
 
+#include "core/ui/closing_dialog.h"
 #include "platform/hook.h"
 
 #include <QDialog>
@@ -18,11 +19,10 @@ class TBoxLabel;
 
 namespace elevation {
 
-class TfmElevMapCreate final : public QDialog {
+class TfmElevMapCreate final : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmElevMapCreate(QWidget* parent = nullptr);
-    ~TfmElevMapCreate() override;
 
     core::TBoxLabel* cAction = nullptr;
     QPushButton* bAbort = nullptr;
@@ -39,6 +39,9 @@ public:
 public slots:
     void Timer1Timer();
     void Write3DMapFileClick();
+
+protected:
+    void FormClose() override;  // keeps the place
 };
 
 // The Create 3D Map command.

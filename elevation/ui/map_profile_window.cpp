@@ -64,14 +64,15 @@ TfmMapprofile::~TfmMapprofile()
 {
     mapProfileCurrent = nullptr;
     mapview::ClickHooks().PickProfilePoint = nullptr;
-    try {
-        core::SaveFormPlace(*this, kMapProfileSection);
-        core::WriteIniString(kMapProfileSection, "Units", platform::FromQString(ui->cUnit->currentText()));
-        core::WriteIniString(kMapProfileSection, "Distance", platform::FromQString(ui->cDistance->text()));
-        core::WriteIniInteger(kMapProfileSection, "Track Number", Track());
-    } catch (...) {
-        // A read-only settings file keeps the old values.
-    }
+}
+
+void TfmMapprofile::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kMapProfileSection);
+    core::WriteIniString(kMapProfileSection, "Units", platform::FromQString(ui->cUnit->currentText()));
+    core::WriteIniString(kMapProfileSection, "Distance", platform::FromQString(ui->cDistance->text()));
+    core::WriteIniInteger(kMapProfileSection, "Track Number", Track());
 }
 
 int TfmMapprofile::Track() const { return int(ui->spTrackNo->value()); }

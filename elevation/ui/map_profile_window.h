@@ -41,6 +41,9 @@ public slots:
     void bViewClick();
     void bHelpClick();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;  // keeps the place, unit, distance and track
+
 private:
     int Track() const;
     void SetPointChoice(int index);

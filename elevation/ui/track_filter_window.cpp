@@ -75,24 +75,23 @@ TfmTrackFilter::TfmTrackFilter(QWidget* parent)
     FilterFolder = core::ReadIniString(kTrackFilterSection, "Filter Path", core::GetProgramFolder());
 }
 
-TfmTrackFilter::~TfmTrackFilter()
+TfmTrackFilter::~TfmTrackFilter() = default;
+
+void TfmTrackFilter::closeEvent(QCloseEvent* event)
 {
-    try {
-        core::SaveFormPlace(*this, kTrackFilterSection);
-        const TrackFilterSetup s = Setup();
-        core::WriteIniString(kTrackFilterSection, "Max Distance", s.MaxDistance);
-        core::WriteIniString(kTrackFilterSection, "Max Distance Units", s.MaxUnit);
-        core::WriteIniString(kTrackFilterSection, "Min Distance", s.MinDistance);
-        core::WriteIniString(kTrackFilterSection, "Min Distance Units", s.MinUnit);
-        core::WriteIniString(kTrackFilterSection, "Deviation Distance", s.MaxDeviation);
-        core::WriteIniString(kTrackFilterSection, "Deviation Distance Units", s.DevUnit);
-        core::WriteIniString(kTrackFilterSection, "Max Angle", s.MaxAngle);
-        core::WriteIniString(kTrackFilterSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
-        core::WriteIniString(kTrackFilterSection, "To Track", std::to_string(int(ui->cToTrack->value())));
-        core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
-    } catch (...) {
-        // A read-only settings file keeps the old values.
-    }
+    QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kTrackFilterSection);
+    const TrackFilterSetup s = Setup();
+    core::WriteIniString(kTrackFilterSection, "Max Distance", s.MaxDistance);
+    core::WriteIniString(kTrackFilterSection, "Max Distance Units", s.MaxUnit);
+    core::WriteIniString(kTrackFilterSection, "Min Distance", s.MinDistance);
+    core::WriteIniString(kTrackFilterSection, "Min Distance Units", s.MinUnit);
+    core::WriteIniString(kTrackFilterSection, "Deviation Distance", s.MaxDeviation);
+    core::WriteIniString(kTrackFilterSection, "Deviation Distance Units", s.DevUnit);
+    core::WriteIniString(kTrackFilterSection, "Max Angle", s.MaxAngle);
+    core::WriteIniString(kTrackFilterSection, "From Track", std::to_string(int(ui->cFromTrack->value())));
+    core::WriteIniString(kTrackFilterSection, "To Track", std::to_string(int(ui->cToTrack->value())));
+    core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
 }
 
 TrackFilterSetup TfmTrackFilter::Setup() const

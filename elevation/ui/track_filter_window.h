@@ -37,6 +37,9 @@ public slots:
     void bLoadClick();
     void bHelpClick();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;  // keeps the place and the set-up
+
 private:
     TrackFilterSetup Setup() const;
     void ShowSetup(const TrackFilterSetup& setup);

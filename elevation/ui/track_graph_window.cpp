@@ -125,21 +125,19 @@ TfmTrackGraph::TfmTrackGraph(QWidget* parent)
     CurrentSection = 0;
 }
 
-TfmTrackGraph::~TfmTrackGraph()
+TfmTrackGraph::~TfmTrackGraph() = default;
+
+void TfmTrackGraph::closeEvent(QCloseEvent* event)
 {
-    try {
-        core::SaveFormPlaceAndSize(*this, kTrackGraphSection);
-        core::WriteIniString(kTrackGraphSection, "Distance Unit",
-                             platform::FromQString(ui->cDistanceUnit->currentText()));
-        core::WriteIniString(kTrackGraphSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
-        core::WriteIniString(kTrackGraphSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));
-        core::WriteIniString(kTrackGraphSection, "Speed Unit", platform::FromQString(ui->cSpeedUnit->currentText()));
-        core::WriteIniInteger(kTrackGraphSection, "Alt or Speed", SpeedProfile ? 1 : 0);
-        core::WriteIniInteger(kTrackGraphSection, "Distance or Time", TimeAxis ? 1 : 0);
-        core::WriteIniInteger(kTrackGraphSection, "Back Color", BackColor);
-    } catch (...) {
-        // A read-only settings file keeps the old values.
-    }
+    QWidget::closeEvent(event);
+    core::SaveFormPlaceAndSize(*this, kTrackGraphSection);
+    core::WriteIniString(kTrackGraphSection, "Distance Unit", platform::FromQString(ui->cDistanceUnit->currentText()));
+    core::WriteIniString(kTrackGraphSection, "Time Unit", platform::FromQString(ui->cTimeUnit->currentText()));
+    core::WriteIniString(kTrackGraphSection, "Altitude Unit", platform::FromQString(ui->cYunit->currentText()));
+    core::WriteIniString(kTrackGraphSection, "Speed Unit", platform::FromQString(ui->cSpeedUnit->currentText()));
+    core::WriteIniInteger(kTrackGraphSection, "Alt or Speed", SpeedProfile ? 1 : 0);
+    core::WriteIniInteger(kTrackGraphSection, "Distance or Time", TimeAxis ? 1 : 0);
+    core::WriteIniInteger(kTrackGraphSection, "Back Color", BackColor);
 }
 
 void TfmTrackGraph::Reload() { LoadTrack(CurrentTrack, CurrentSection); }

@@ -51,6 +51,7 @@ public slots:
     void bHelpClick();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;  // keeps the place, size, units and axes
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

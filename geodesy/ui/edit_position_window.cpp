@@ -129,7 +129,7 @@ void SetEnabledWhite(QWidget* w, bool on)
 
 }  // namespace
 
-TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
+TfmEditPosition::TfmEditPosition(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmEditPosition");
     setWindowTitle(EditPositionTr("Edit Position"));
@@ -196,7 +196,7 @@ TfmEditPosition::TfmEditPosition(QWidget* parent) : QDialog(parent)
     connect(bPlotPosition, &QPushButton::clicked, this, [this] { bPlotPositionClick(); });
 }
 
-TfmEditPosition::~TfmEditPosition() { core::SaveFormPlace(*this, kPlaceSection); }
+void TfmEditPosition::FormClose() { core::SaveFormPlace(*this, kPlaceSection); }
 
 void TfmEditPosition::showEvent(QShowEvent* event)
 {

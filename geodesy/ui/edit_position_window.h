@@ -6,6 +6,7 @@
 
 #include "platform/hook.h"
 #include "core/unknown_values.h"
+#include "core/ui/closing_dialog.h"
 
 #include <functional>
 
@@ -25,10 +26,9 @@ class TdpnLEdit;
 
 namespace geodesy {
 
-class TfmEditPosition : public QDialog {
+class TfmEditPosition : public core::ClosingDialog {
 public:
     explicit TfmEditPosition(QWidget* parent = nullptr);  // FormCreate
-    ~TfmEditPosition() override;                          // FormDestroy: the place is kept
 
     // Modal edit of a position in SourceDatumIndex; lat core::NoPosition is "no position yet". On
     // Save lat and lon hold the typed position in SourceDatumIndex; on Cancel they keep
@@ -74,6 +74,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;  // FormShow
+    void FormClose() override;                   // the place is kept
 
 private:
     bool gridMode() const;

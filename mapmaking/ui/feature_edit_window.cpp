@@ -443,10 +443,10 @@ void TfmMapCreate::showEvent(QShowEvent* event)
 
 void TfmMapCreate::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kPlaceSection);
-    WriteNeighbourCounts(FeatureEdit().NeighbourCols, FeatureEdit().NeighbourRows);
     hide();
     event->ignore();
+    core::SaveFormPlace(*this, kPlaceSection);
+    WriteNeighbourCounts(FeatureEdit().NeighbourCols, FeatureEdit().NeighbourRows);
 }
 
 }  // namespace mapmaking

@@ -80,10 +80,10 @@ void TfmImportDRG::bImportClick()
 
 void TfmImportDRG::FormClose()
 {
+    data::MakeProgramFolderCurrent();
     core::WriteIniString(Section, "Map Path", MapPath->Text());
     core::WriteIniString(Section, "DRG Path", DRGpath->Text());
     core::WriteSetting(core::keys::UseGeotiff, cUseGeotiff->isChecked());
-    data::MakeProgramFolderCurrent();
 }
 
 }  // namespace mapmaking

@@ -129,12 +129,12 @@ void TfmMoveCal::bSave1Click()
 
 void TfmMoveCal::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kSection);
     // The map file button shows what it showed at opening, or saved after a Save.
     data::UpdateMapFileButton(savedAtOpening_);
     RestoreCalPixelBackup(backup_);
     RepositionObjects();
     QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kSection);
 }
 
 void CloseMoveCalibrationWindow()

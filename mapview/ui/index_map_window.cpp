@@ -180,7 +180,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     cAutoSize->setChecked(core::ReadIniBool(kSection, "Auto Size", true));
     cLock->setChecked(core::ReadIniBool(kSection, "Path Lock", false));
     ListLimit = ShowMapListatPointer1->isChecked() ? IndexNameListLimit : 0;
-    cLockClick();
+    ShowFolderLock();
     MRUManager1.LoadFromIni(core::SettingsFilePath(), "Index Paths");
     MRUManager2.LoadFromIni(core::SettingsFilePath(), "Index Maps");
     Index.IndexLoaded = false;
@@ -228,17 +228,6 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
 TfmIndexMap::~TfmIndexMap()
 {
     Outlines.ClearMapOutlines();
-    try {
-        core::SaveFormPlaceAndSize(*this, kSection);
-        core::WriteSetting(core::keys::IndexMapLastMap, Index.IndexMapFile);
-        core::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
-        core::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
-        core::WriteIniInteger(kSection, "Last Y", ScrollBox1->vPosition());
-        MRUManager1.SaveToIni(core::SettingsFilePath(), "Index Paths");
-        MRUManager2.SaveToIni(core::SettingsFilePath(), "Index Maps");
-    } catch (const platform::ProfileWriteError&) {
-        // A settings file that cannot be written loses the window's settings, not the program.
-    }
 }
 
 void TfmIndexMap::showEvent(QShowEvent* event)
@@ -267,6 +256,13 @@ void TfmIndexMap::closeEvent(QCloseEvent* event)
 {
     OnShown(false);
     QWidget::closeEvent(event);
+    core::SaveFormPlaceAndSize(*this, kSection);
+    core::WriteSetting(core::keys::IndexMapLastMap, Index.IndexMapFile);
+    core::WriteIniString(kSection, "Last Zoom", platform::FromQString(cZoom->Caption()));
+    core::WriteIniInteger(kSection, "Last X", ScrollBox1->hPosition());
+    core::WriteIniInteger(kSection, "Last Y", ScrollBox1->vPosition());
+    MRUManager1.SaveToIni(core::SettingsFilePath(), "Index Paths");
+    MRUManager2.SaveToIni(core::SettingsFilePath(), "Index Maps");
 }
 
 void TfmIndexMap::keyPressEvent(QKeyEvent* event)
@@ -531,11 +527,16 @@ void TfmIndexMap::FitWindowToMap()
 
 void TfmIndexMap::cLockClick()
 {
+    ShowFolderLock();
+    core::WriteIniBool(kSection, "Path Lock", cLock->isChecked());
+}
+
+void TfmIndexMap::ShowFolderLock()
+{
     settingFolderText_ = true;
     cMapFilePath2->setEnabled(!cLock->isChecked());
     cMapFilePath2->setText(platform::ToQString(cLock->isChecked() ? LoadedMapFolder() : SearchPath));
     settingFolderText_ = false;
-    core::WriteIniBool(kSection, "Path Lock", cLock->isChecked());
     ViewWidth = kCacheInvalid;
     Hourglass busy;
     RefreshIndexMapOutlines();

@@ -127,6 +127,8 @@ private:
     bool SearchLocked() const;
     std::string LoadedMapFolder() const;
     std::string SearchFolder() const;
+    // The folder box as the lock has it, and the outlines of that folder.
+    void ShowFolderLock();
     // The position of a paint-box pixel at the current zoom.
     void PositionOf(int x, int y, double& lat, double& lon) const;
     IndexPixel PixelOf(double lat, double lon) const;

@@ -53,7 +53,11 @@ TfmLegend::TfmLegend(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 }
 
-TfmLegend::~TfmLegend() { core::SaveFormPlaceAndSize(*this, kPlace); }
+void TfmLegend::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    core::SaveFormPlaceAndSize(*this, kPlace);
+}
 
 bool TfmLegend::LoadLegend()
 {

@@ -16,7 +16,6 @@ class TfmLegend : public QWidget {
     Q_OBJECT
 public:
     explicit TfmLegend(QWidget* parent = nullptr);
-    ~TfmLegend() override;
 
     // Loads the legend of the loaded map; false (and the window closes) when there is none,
     // or, after saying so, when its file is not a readable bitmap.
@@ -31,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent* event) override;  // keeps the place and size
 
 private:
     QImage legend_;

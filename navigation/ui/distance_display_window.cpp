@@ -149,10 +149,10 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
 
 void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kPlace);
     if (TfmLegDistance* legs = OpenLegWindow()) legs->close();
     OnClosed();
     QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kPlace);
 }
 
 void TfmDistanceDisplay::keyPressEvent(QKeyEvent* event)

@@ -173,11 +173,6 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     }
 }
 
-TfmMovingMapControl::~TfmMovingMapControl()
-{
-    if (!Docked()) core::SaveFormPlace(*this, kPlaceSection);
-}
-
 QString TfmMovingMapControl::DistanceText(double distance)
 {
     std::string text = core::FormatFixed(distance, 7, 3);
@@ -275,6 +270,7 @@ void TfmMovingMapControl::closeEvent(QCloseEvent* event)
             links_.DockPanel->hide();
     }
     QWidget::closeEvent(event);
+    if (!Docked()) core::SaveFormPlace(*this, kPlaceSection);
 }
 
 void TfmMovingMapControl::keyPressEvent(QKeyEvent* event)

@@ -35,7 +35,6 @@ public:
     };
 
     explicit TfmMovingMapControl(MainWindowLinks links, QWidget* parent = nullptr);  // FormCreate
-    ~TfmMovingMapControl() override;
 
     QPushButton* bStart = nullptr;
     QToolButton* bIgnore = nullptr;

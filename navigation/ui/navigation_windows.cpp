@@ -131,6 +131,8 @@ void TfmNavControl::closeEvent(QCloseEvent* event)
     // The panel stays for the moving-map control window only.
     if (links_.RightPanel && !links_.MovingMapControl()) links_.RightPanel->hide();
     QWidget::closeEvent(event);
+    // Docked in the main window's panel it has no place of its own.
+    if (isWindow()) core::SaveFormPlace(*this, kNavigationPlaceSection);
 }
 
 void TfmNavControl::keyPressEvent(QKeyEvent* event)
@@ -139,12 +141,6 @@ void TfmNavControl::keyPressEvent(QKeyEvent* event)
 }
 
 void TfmNavControl::bRollClick() { RollControlWindow(*this, *bRoll, FullHeight); }
-
-TfmNavControl::~TfmNavControl()
-{
-    // Docked in the main window's panel it has no place of its own.
-    if (isWindow()) core::SaveFormPlace(*this, kNavigationPlaceSection);
-}
 
 void TfmNavControl::ClearDisplays()
 {

@@ -34,7 +34,6 @@ public:
         QWidget* RightPanel = nullptr;  // hidden at close unless the moving-map control window keeps it
     };
     explicit TfmNavControl(Links links, QWidget* parent = nullptr);  // FormCreate: restores its place, docks
-    ~TfmNavControl() override;                                       // saves its place
 
     void ClearDisplays();
     void ShowPlainCaption();  // "Navigation Control", also when rolled up

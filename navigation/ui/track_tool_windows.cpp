@@ -106,8 +106,6 @@ TfmTrackMove::TfmTrackMove(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     });
 }
 
-TfmTrackMove::~TfmTrackMove() { core::SaveFormPlace(*this, "Track Move"); }
-
 // Closing only hides the window: its place is kept at once, not only when the program ends.
 void TfmTrackMove::closeEvent(QCloseEvent* event)
 {
@@ -250,8 +248,9 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     core::RestoreFormPlace(*this, "Leg Distance", 100, 100);
 }
 
-TfmLegDistance::~TfmLegDistance()
+void TfmLegDistance::closeEvent(QCloseEvent* event)
 {
+    QWidget::closeEvent(event);
     core::SaveFormPlace(*this, "Leg Distance");
     core::WriteIniString("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
 }

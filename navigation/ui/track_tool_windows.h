@@ -25,7 +25,6 @@ class TfmTrackMove final : public QWidget {
     Q_OBJECT
 public:
     explicit TfmTrackMove(QWidget* parent = nullptr);  // FormCreate
-    ~TfmTrackMove() override;
 
     QSpinBox* spTrackNo = nullptr;
     QSpinBox* spDpixel = nullptr;
@@ -81,7 +80,6 @@ class TfmLegDistance final : public QWidget {
     Q_OBJECT
 public:
     explicit TfmLegDistance(QWidget* parent = nullptr);  // FormCreate
-    ~TfmLegDistance() override;                          // FormDestroy
     QComboBox* cUnit = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     int LegCounter = 0;
@@ -91,7 +89,8 @@ public:
     void Clear();
 
 protected:
-    void showEvent(QShowEvent* event) override;  // FormShow
+    void showEvent(QShowEvent* event) override;    // FormShow
+    void closeEvent(QCloseEvent* event) override;  // keeps the place and unit
 };
 
 }  // namespace navigation

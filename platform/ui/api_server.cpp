@@ -273,18 +273,22 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
         return;
     }
     client_ = c->closed ? nullptr : c;
+    // A command that fails still answers its client and stops collecting its replies; the
+    // failure then goes on to the program's exception handler.
+    std::exception_ptr failure;
     if (code != kApiRegisterCode) {
         ++c->collecting;
         try {
             handlers_.Command(code, text);
-        } catch (const std::exception& e) {
-            qWarning("program interface: command %d failed: %s", code, e.what());
+        } catch (...) {
+            failure = std::current_exception();
         }
         --c->collecting;
     }
     out.swap(c->pending);
     AppendApiFrame(out, kApiResult, code, ApiResultPayload(1));
     Write(c, out);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void ApiServer::Send(int code, const std::string& text)

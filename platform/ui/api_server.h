@@ -34,6 +34,8 @@ struct ApiServerHandlers {
     // False while the program starts: a command is then answered with result 0, runs
     // nothing and leaves the client as it was.
     platform::Hook<bool()> Ready{"ApiServerHandlers.Ready"};
+    // Command and Posted show their own failures (the program's exception handler), so
+    // that the client gets its result whatever the command did.
     platform::Hook<void(int code, const std::string& text)> Command{"ApiServerHandlers.Command"};
     platform::Hook<void(int code)> Posted{"ApiServerHandlers.Posted"};
     platform::Hook<void(const std::string& text)> SetClipboard{"ApiServerHandlers.SetClipboard"};

@@ -1,11 +1,12 @@
-// Entry point of the window test programs: one offscreen QApplication for all tests, the
-// run in a program folder of its own, with the program-wide state reset before each test;
-// a call of a seam that nothing joined fails the test that made it.
+// Entry point of the window test programs: one offscreen application object for all tests
+// (the program's own, with its exception handler), the run in a program folder of its own,
+// with the program-wide state reset before each test; a call of a seam that nothing joined
+// fails the test that made it.
+#include "core/ui/program_application.h"
 #include "tests/support/reset_between_tests.h"
 #include "tests/support/test_program_folder.h"
 #include "tests/support/unjoined_seams.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
+    core::ProgramApplication app(argc, argv);
     testsupport::FailTestsOnUnjoinedSeams();
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::ResetStateBeforeEachTest();

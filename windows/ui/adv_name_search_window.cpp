@@ -175,11 +175,6 @@ void TfmAdvNameSearch::cDistanceUnitChange()
 
 void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
 {
-    core::SaveFormPlace(*this, kSection);
-    core::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
-    core::WriteIniString(kSection, "Distance", Text(ui->cDistance));
-    core::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
-    core::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
     data::SearchCircleState().Lat = data::SearchCircleState().Lon = -1;
     mapview::ClickHooks().PickSearchCentre = nullptr;
     data::StoreMapView().RepaintMap();
@@ -188,6 +183,11 @@ void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
         search_->RefilterNames();
     }
     QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kSection);
+    core::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
+    core::WriteIniString(kSection, "Distance", Text(ui->cDistance));
+    core::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
+    core::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
 }
 
 }  // namespace windows

@@ -80,7 +80,7 @@ TfmAreaCalc::TfmAreaCalc(QWidget* parent) : QWidget(parent, Qt::Tool)
     (new core::TWinRoller(this))->SetEnabled(true);
 
     core::SelectShownItem(*units, core::ReadIniString(kAreaCalcSection, "Units", "Square Meters"));
-    unitsChange();
+    ShowInUnit();
     core::RestoreFormPlace(*this, kAreaCalcSection, 100, 100);
     connect(units, &QComboBox::currentTextChanged, this, [this] { unitsChange(); });
     connect(bClear, &QPushButton::clicked, this, &TfmAreaCalc::bClearClick);
@@ -105,11 +105,16 @@ void TfmAreaCalc::SetArea(double squareMetres)
 
 void TfmAreaCalc::unitsChange()
 {
-    const std::string name = platform::FromQString(units->currentText());
-    core::WriteIniString(kAreaCalcSection, "Units", name);
-    if (const AreaUnit* unit = FindAreaUnit(name)) unit_ = int(unit - std::begin(AreaUnits));
-    SetArea(area_);
+    core::WriteIniString(kAreaCalcSection, "Units", platform::FromQString(units->currentText()));
+    ShowInUnit();
     if (isVisible()) bClose->setFocus();
+}
+
+void TfmAreaCalc::ShowInUnit()
+{
+    if (const AreaUnit* unit = FindAreaUnit(platform::FromQString(units->currentText())))
+        unit_ = int(unit - std::begin(AreaUnits));
+    SetArea(area_);
 }
 
 void TfmAreaCalc::bClearClick()

@@ -35,6 +35,8 @@ public:
 
     void SetArea(double squareMetres);
     void unitsChange();
+    // The area in the unit the list shows.
+    void ShowInUnit();
     void bClearClick();
 
 

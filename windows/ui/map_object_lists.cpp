@@ -229,7 +229,7 @@ TfmMapObjectList::TfmMapObjectList(MapObjectListKind kind, QWidget* parent)
     layout->addLayout(bottom);
 
     FillDatumCombo(*cDatum, section_);
-    ApplyDatumCombo(*cDatum, section_, Options);
+    ShowDatumCombo(*cDatum, Options);
     connect(cDatum, &QComboBox::currentTextChanged, this, [this] {
         ApplyDatumCombo(*cDatum, section_, Options);
         RefreshList(true);

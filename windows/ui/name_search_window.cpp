@@ -473,13 +473,13 @@ void TfmNameSearch::closeEvent(QCloseEvent* event)
 {
     abort_ = true;
     closing_ = true;
+    if (dock_) Dock(false);
+    MarkOpenInMainWindow(false);
+    QWidget::closeEvent(event);
     core::SaveFormPlace(*this, kNameSearchSection);
     core::WriteIniInteger(kNameSearchSection, "width0", ui->Grid1->columnWidth(0));
     core::WriteIniInteger(kNameSearchSection, "width1", ui->Grid1->columnWidth(1));
     core::WriteIniBool(kNameSearchSection, "On Map", ui->cOnMap->isChecked());
-    if (dock_) Dock(false);
-    MarkOpenInMainWindow(false);
-    QWidget::closeEvent(event);
 }
 
 void TfmNameSearch::MarkOpenInMainWindow(bool open)

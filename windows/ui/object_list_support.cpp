@@ -31,8 +31,13 @@ void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section)
 
 void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, ListOptions& options)
 {
+    ShowDatumCombo(combo, options);
+    core::WriteIniString(section, "Datum", platform::FromQString(combo.currentText()));
+}
+
+void ShowDatumCombo(core::TDpnComboBox& combo, ListOptions& options)
+{
     const std::string text = platform::FromQString(combo.currentText());
-    core::WriteIniString(section, "Datum", text);
     const bool loaded = core::IsKeyword(text, kLoadedMapDatum);
     options.ListDatum =
         !loaded && geodesy::IsKnownDatum(text) ? geodesy::FindDatumIndex(text) : core::TheMapSession().SourceDatumIndex;

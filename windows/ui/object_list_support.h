@@ -22,7 +22,9 @@ namespace windows {
 
 // Fills the combo with "Datum of Loaded Map" and the datum table, showing the stored text.
 void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section);
-// The combo's text stored and turned into the list datum; the hint names the source datum.
+// The combo's text turned into the list datum; the hint names the source datum.
+void ShowDatumCombo(core::TDpnComboBox& combo, ListOptions& options);
+// The same, and the combo's text stored.
 void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, ListOptions& options);
 // Selects exactly the rows the rule picks.
 void SelectRows(QTreeView& list, const std::function<bool(int row)>& chosen);

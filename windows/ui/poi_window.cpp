@@ -290,9 +290,9 @@ void TfmPOI::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    core::SaveFormPlace(*this, kPoiSection);
     delete core::FindForm(kSymbolChooser);
     QWidget::closeEvent(event);
+    core::SaveFormPlace(*this, kPoiSection);
 }
 
 }  // namespace windows

@@ -48,6 +48,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The groups of the folder base_, none chosen.
+    void ShowGroups();
     void LoadSymbol(const std::string& bitmapPath);
     void ClearSymbol();
     // Lists the groups of the base folder, none chosen.

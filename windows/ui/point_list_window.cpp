@@ -123,7 +123,7 @@ TfmPointList::TfmPointList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     int c = 0;
     for (int w : {37, 35, 84, 78, 120, 65, 65, 47, 60}) List1->setColumnWidth(c++, w);
     FillDatumCombo(*ui->cDatum, kPointListSection);
-    ApplyDatumCombo(*ui->cDatum, kPointListSection, Options);
+    ShowDatumCombo(*ui->cDatum, Options);
     Options.Mode = core::ReadIniString(kPointListSection, "Default Grid", "DEG").substr(0, 6);
     ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
     InstallSelectionMenu(*this, *ui->bSelections, *List1);
@@ -323,11 +323,11 @@ void TfmPointList::showEvent(QShowEvent* event)
 
 void TfmPointList::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(kPointListSection, "Default Grid", Options.Mode);
     mapview::ForgetPlottedPosition();
     data::PointHooks().UpdateSetRow(SetNumber);
     data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);
+    core::WriteIniString(kPointListSection, "Default Grid", Options.Mode);
 }
 
 }  // namespace windows

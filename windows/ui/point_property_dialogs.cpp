@@ -134,7 +134,7 @@ void TfmPtProperties::bSaveClick()
 
 // ---- track point
 
-TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
+TfmTpProperties::TfmTpProperties(QWidget* parent) : core::ClosingDialog(parent)
 {
     setObjectName("fmTpProperties");
     setWindowTitle(tr("Track Point Properties"));
@@ -168,7 +168,7 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : QDialog(parent)
             [] { core::ShowHelpTopic("h", "track_point_properties.html", "", false); });
 }
 
-TfmTpProperties::~TfmTpProperties() { core::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
+void TfmTpProperties::FormClose() { core::WriteIniString(kTpSection, "Altitude Unit", S(cAltUnit->currentText())); }
 
 void TfmTpProperties::Load(const data::HeldTrackPoint& held)
 {

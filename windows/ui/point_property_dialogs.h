@@ -4,6 +4,7 @@
 // track lost points meanwhile (the point may be gone, its memory another point's).
 #pragma once
 
+#include "core/ui/closing_dialog.h"
 #include "data/held_point.h"
 
 #include <QDialog>
@@ -35,11 +36,10 @@ private:
     double lat_ = 0, lon_ = 0;
 };
 
-class TfmTpProperties : public QDialog {
+class TfmTpProperties : public core::ClosingDialog {
     Q_OBJECT
 public:
     explicit TfmTpProperties(QWidget* parent = nullptr);
-    ~TfmTpProperties() override;
     core::TdpnLEdit* cAltitude = nullptr;
     QComboBox* cAltUnit = nullptr;
     QPushButton *bSave = nullptr, *bCancel = nullptr, *bEditPosition = nullptr, *bEditDate = nullptr, *bHelp = nullptr;
@@ -49,6 +49,9 @@ public:
     void cAltUnitChange();
     void bEditDateClick();
     void bSaveClick();
+
+protected:
+    void FormClose() override;  // keeps the altitude unit
 
 private:
     // The altitude list holds metres, then feet.

@@ -194,7 +194,7 @@ TfmTrackList::TfmTrackList(QWidget* parent) : QWidget(parent, Qt::Tool), ui(std:
     FillDatumCombo(*ui->cDatum, kTrackPointListSection);
     ui->bAlternateGrid->setToolTip(Q(geodesy::GridCodeToMenuCaption(core::TheMapSession().PositionFormat)));
     Options.Mode = core::ReadIniString(kTrackPointListSection, "Default Grid", "DEG").substr(0, 6);
-    cDatumChange();
+    ShowDatumCombo(*ui->cDatum, Options);
     if (core::TheProgramFiles().LanguageCode == "ITA") {
         QFont narrow = ui->bDeleteMap->font();
         narrow.setFamily("Arial Narrow");
@@ -444,7 +444,6 @@ void TfmTrackList::showEvent(QShowEvent* event)
 
 void TfmTrackList::closeEvent(QCloseEvent* event)
 {
-    core::WriteIniString(kTrackPointListSection, "Default Grid", Options.Mode);
     mapview::ForgetPlottedPosition();
     if (TrackNumber >= 1 && TrackNumber <= data::TrackCount) {
         data::TrackTable[TrackNumber].TrackLengthCache = data::TrackLength(TrackNumber);
@@ -452,6 +451,7 @@ void TfmTrackList::closeEvent(QCloseEvent* event)
     }
     data::StoreMapView().RepaintMap();
     QWidget::closeEvent(event);
+    core::WriteIniString(kTrackPointListSection, "Default Grid", Options.Mode);
 }
 
 void TfmTrackList::keyPressEvent(QKeyEvent* event)

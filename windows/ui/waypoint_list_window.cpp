@@ -186,8 +186,8 @@ void TfmWpView::showEvent(QShowEvent* event)
 
 void TfmWpView::FormClose()
 {
-    WriteSetting("Default Grid", DisplayMode);
     if (ListChanged) data::UpdateWaypointFileButton(false);
+    WriteSetting("Default Grid", DisplayMode);
 }
 
 void TfmWpView::keyPressEvent(QKeyEvent* event)

@@ -73,6 +73,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -160,9 +161,16 @@ void PickItem(QComboBox& box, int index)
     QKeyEvent press(QEvent::KeyPress, index > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(&box, &press);
     if (box.currentIndex() == index) return;
-    box.setCurrentIndex(index);
-    emit box.activated(index);
-    emit box.textActivated(box.itemText(index));
+    // Through the event loop, as the click's events come.
+    QMetaObject::invokeMethod(
+        &box,
+        [&box, index] {
+            box.setCurrentIndex(index);
+            emit box.activated(index);
+            emit box.textActivated(box.itemText(index));
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(&box, QEvent::MetaCall);
 }
 
 // A made-up language the tests run under: its translator, a text of it back in English, and
@@ -666,8 +674,12 @@ void AddSettingLines(const std::string& text, const std::string& source, std::se
 std::set<std::string> StoredState(const TestLanguage& language)
 {
     std::set<std::string> lines;
-    std::ifstream file(core::SettingsFilePath(), std::ios::binary);
-    AddSettingLines({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, "file ", lines);
+    std::string settings;  // none where a folder stands in the file's place
+    if (std::filesystem::is_regular_file(core::SettingsFilePath())) {
+        std::ifstream file(core::SettingsFilePath(), std::ios::binary);
+        settings.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    AddSettingLines(settings, "file ", lines);
     app::ConfigBoxes boxes;
     platform::ProfileDocument held;
     for (const app::SettingKey& key : app::ConfigurationKeys(boxes)) app::WriteKey(held, key);
@@ -768,6 +780,7 @@ protected:
         };
         for (const std::string& name : core::BuiltFormNames()) {
             QWidget* window = core::GetForm(name);
+            EXPECT_NE(window, nullptr) << name;
             if (!window || !window->isWindow()) continue;
             window = show(name);
             std::vector<QString> boxes, radios;
@@ -796,7 +809,8 @@ protected:
             for (const QString& radio : radios) {
                 auto* r = window->findChild<QRadioButton*>(radio);
                 if (!r || r->isChecked()) continue;
-                r->click();
+                QMetaObject::invokeMethod(r, &QRadioButton::click, Qt::QueuedConnection);  // as the click's events come
+                QCoreApplication::sendPostedEvents(r, QEvent::MetaCall);
                 testsupport::CloseAllBut(form);
                 note(name + "." + radio.toStdString());
                 window = show(name);
@@ -835,6 +849,23 @@ TEST_P(ChoicesUnderALanguage, EveryChoiceKeepsWhatItKeepsInEnglish)
         EXPECT_EQ(choice.removed, same->second.removed) << where;
     }
     EXPECT_GT(compared, 1000);  // the walk reached the windows
+}
+
+// The same walk with every settings write failing (the settings file's place holds a
+// folder): every window opens, acts and closes, each failure is shown, and the program goes
+// on to the end.
+TEST_F(ChoicesUnderALanguage, EveryChoiceWithNoSettingsWriteSucceeding)
+{
+    const std::string settings = core::SettingsFilePath();
+    std::filesystem::remove(settings);
+    std::filesystem::create_directory(settings);
+    EXPECT_GT(MakeEveryChoice(false).size(), 1000u);  // the walk reached the windows
+    const std::string failure = core::UnableToWriteText(settings);
+    const std::vector<std::string> shown = dialogs.Texts();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [&failure](const std::string& text) { return text.find(failure) != std::string::npos; }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(core::RunCommand("Zoom1001Click"));
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ TEST_F(ElevationWindowsTest, ReadOutInMetresFeetAndOff)
     core::TheSettings().ElevationSettings.UseElevation = false;
     display->ShowElevation("w020n40.hdr", "30 secs", 12);
     EXPECT_EQ(display->cElevation->Caption(), "Off");
+    display->close();  // closing keeps the unit
     delete display;
     EXPECT_EQ(ElevationDisplay(), nullptr);
     EXPECT_NE(Ini().find("Unit=Feet"), std::string::npos);
@@ -205,6 +206,7 @@ TEST_F(ElevationWindowsTest, TrackFilterSetUpRoundTripAndSettings)
     EXPECT_EQ(window->ui->cMaxDistance->text(), "1,5");
     EXPECT_EQ(window->ui->cMaxUnit->currentText(), "Kilometers");
     EXPECT_EQ(window->windowTitle(), "a.flt");
+    window->close();  // closing keeps the set-up
     delete window;
     EXPECT_NE(Ini().find("Max Distance=1,5"), std::string::npos);
     EXPECT_NE(Ini().find("From Track=3"), std::string::npos);
@@ -322,6 +324,7 @@ TEST_F(ElevationWindowsTest, SectionFromTheControlWindowAndTheExportCommand)
     control->EndElevationSectionSelect();
     EXPECT_FALSE(s.SectionSelectMode);
     EXPECT_FALSE(control->ui->bSelect3DmapSection->isChecked());
+    control->close();  // closing keeps the grid spacing
     delete control;
     EXPECT_FALSE(elevation::Section3D().IsSet());
     EXPECT_NE(Ini().find("Grid Delta=64"), std::string::npos);

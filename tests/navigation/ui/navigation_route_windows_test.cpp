@@ -114,6 +114,7 @@ TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
         const std::unique_ptr<navigation::TfmNavControl> first(new navigation::TfmNavControl({}));
         EXPECT_EQ(first->pos(), QPoint(100, 100));  // nothing stored yet
         first->move(240, 130);
+        first->close();
     }
     EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Left", -1), 240);
     EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Top", -1), 130);
@@ -124,6 +125,7 @@ TEST_F(RouteWindows, NavigationControlKeepsItsPlace)
         auto* docked = new navigation::TfmNavControl({});
         docked->setParent(&panel, Qt::Widget);
         docked->move(0, 40);
+        docked->close();
     }
     EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Left", -1), 240);
     EXPECT_EQ(core::ReadIniInteger("Navigation Control", "Top", -1), 130);
