@@ -67,8 +67,7 @@ std::pair<std::string, std::string> RegionHemispheres(const std::string& setting
     std::string english;
     for (const char* item : core::MapRegions) {
         const std::string name = core::TrimBlanks(item);
-        if (region == name || region == core::TrimBlanks(core::ResourceString(item)) ||
-            region == core::TrimBlanks(core::ResourceString(name)))
+        if (region == name || region == core::FixedItemText(item))
             english = name;
     }
     const std::string& text = english.empty() ? region : english;

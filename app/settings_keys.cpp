@@ -1,6 +1,7 @@
 // The configuration window's keys of the settings file and their reading and writing.
 #include "app/settings_keys.h"
 
+#include "core/receiver_tables.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -99,7 +100,7 @@ std::vector<SettingKey> ConfigurationKeys(ConfigBoxes& b)
         {kMaps, "Bearing Unit", Text, core::ResourceString("True"), &b.cBearingUnit, {}},
         {kMaps, "Distance Calc", Text, core::ResourceString("Ellipsoid"), &b.sphereORellipse, {}},
         {kMaps, "Lat/Long Display Format", Text, core::ResourceString("Deg, Min"), &b.cbLLdisplayFormat, {}},
-        {kMaps, "Map Region", Text, core::ResourceString("North & West (NW)"), &b.cbMapRegion, {}},
+        {kMaps, "Map Region", Text, core::FixedItemText(" North & West (NW)"), &b.cbMapRegion, {}},
         {kMaps, "Keep Map Objects", Flag, true, &b.cbKeepMapGpsObjects, &m.KeepMapObjects},
         {kMaps, "Keep Zoom Level", Flag, true, &b.cbKeepMapZoom, &m.KeepZoomLevel},
         {kMaps, "User Grid Lat0", Fixed9, core::ParamUnset, &m.UserGridLat0, {}},

@@ -257,4 +257,11 @@ const std::vector<const char*> MapRegions = {
     "South Africa (SE)", "Spain East (NE)", "Spain West (NW)", "Sweden (NE)", "Switzerland (NE)", "Taiwan (NE)",
     "Thailand (NE)", "USA (NW)", "Vietnam (NE)", "Wales (NW)"};
 
+std::string FixedItemText(const std::string& item)
+{
+    const std::string plain = TrimBlanks(item);
+    const std::string whole = TrimBlanks(ResourceString(item));
+    return whole != plain ? whole : ResourceString(plain);
+}
+
 }  // namespace core

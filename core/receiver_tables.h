@@ -48,6 +48,9 @@ const char* AlternateGridCode(int index);
 extern const std::vector<const char*> AlternateGridCaptions;
 extern const std::vector<const char*> BaudRates;
 extern const std::vector<const char*> MapRegions;
+// The language's text of an item of a fixed list, without the blanks that sort it first:
+// looked up as the list writes it, blanks included, or else without them.
+std::string FixedItemText(const std::string& item);
 extern const std::vector<const char*> ScrollMethods;
 extern const std::vector<const char*> PointerNames;
 

@@ -383,7 +383,7 @@ void TfmConfig::FormCreate()
         // that it is the same text as the default the settings give without them.
         for (const std::string item : list.items) {
             const std::size_t text = std::min(item.find_first_not_of(' '), item.size());
-            box->addItem(Q(item.substr(0, text) + core::ResourceString(item.substr(text))));
+            box->addItem(Q(item.substr(0, text) + core::FixedItemText(item)));
         }
     }
     // Beside the port numbers, the serial devices of this machine by their paths.

@@ -110,11 +110,11 @@ TDpnComboBox* Combo(QWidget* page, const QString& name, const QStringList& items
     return combo;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint, QRect at)
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint, QRect at)
 {
-    auto* button = new QPushButton(Tr(caption), parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setToolTip(Tr(hint));
+    button->setToolTip(hint);
     button->setGeometry(at);
     return button;
 }
@@ -170,9 +170,9 @@ TfmCalpanel::TfmCalpanel(QWidget* parent) : QWidget(parent)
     auto* panel2 = new QWidget(CalibratePanel1);
     panel2->setObjectName("Panel2");
     panel2->setGeometry(0, caltabs1->geometry().bottom() + 3, 220, 36);
-    bCalibrateCancel = Button(panel2, "bCalibrateCancel", "Cancel", "Cancel Calibration", {5, 5, 65, 25});
-    bCalibrateOK = Button(panel2, "bCalibrateOK", "Save", "Process Calibration and Save as a Map", {75, 5, 65, 25});
-    Button(panel2, "bHelp", "Help", "Help", {145, 5, 65, 25});
+    bCalibrateCancel = Button(panel2, "bCalibrateCancel", Tr("Cancel"), Tr("Cancel Calibration"), {5, 5, 65, 25});
+    bCalibrateOK = Button(panel2, "bCalibrateOK", Tr("Save"), Tr("Process Calibration and Save as a Map"), {75, 5, 65, 25});
+    Button(panel2, "bHelp", Tr("Help"), Tr("Help"), {145, 5, 65, 25});
     CalibratePanel1->setMinimumSize(220, panel2->geometry().bottom() + 1);
     resize(CalibratePanel1->minimumSize());
 
@@ -210,16 +210,16 @@ QWidget* TfmCalpanel::BuildSetupPage()
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
     // Each item holds the projection's fixed name, which the map keeps: its text is the language's.
     for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p), QString::fromLatin1(p));
-    QPushButton* bAdvanced = Button(page, "bAdvanced", "Options", "Show Map Options", {8, 160, 90, 25});
+    QPushButton* bAdvanced = Button(page, "bAdvanced", Tr("Options"), Tr("Show Map Options"), {8, 160, 90, 25});
     // Room for the longer captions of some languages.
     if (core::TheProgramFiles().LanguageCode == "ITA") label6->move(label6->x() - core::ScaleToScreen(4), label6->y());
     if (core::TheProgramFiles().LanguageCode == "SWE") bAdvanced->setFont(QFont("Arial Narrow"));
     bProjOptions =
-        Button(page, "bProjOptions", "Projection Setup", "Show Map Projection Setup options", {102, 160, 102, 25});
-    Button(page, "bMapView", "View", "Show Map View Window", {8, 192, 45, 25});
-    bShift = Button(page, "bShift", "Shift", "Enter Datum Shift Values", {57, 192, 45, 25});
-    Button(page, "bZoomWindow1", "Zoom", "Show Cursor Zoom Window", {106, 192, 45, 25});
-    Button(page, "bCnrMarkers", "Corners", "Show/Hide Corner Markers", {155, 192, 49, 25});
+        Button(page, "bProjOptions", Tr("Projection Setup"), Tr("Show Map Projection Setup options"), {102, 160, 102, 25});
+    Button(page, "bMapView", Tr("View"), Tr("Show Map View Window"), {8, 192, 45, 25});
+    bShift = Button(page, "bShift", Tr("Shift"), Tr("Enter Datum Shift Values"), {57, 192, 45, 25});
+    Button(page, "bZoomWindow1", Tr("Zoom"), Tr("Show Cursor Zoom Window"), {106, 192, 45, 25});
+    Button(page, "bCnrMarkers", Tr("Corners"), Tr("Show/Hide Corner Markers"), {155, 192, 49, 25});
     return page;
 }
 
@@ -250,7 +250,7 @@ QWidget* TfmCalpanel::BuildPointPage(int n)
     include->setObjectName((first ? "Include" : "Include") + k);
     include->setToolTip(Tr("Include in Calibration"));
     include->setGeometry(8, 198, 150, 20);
-    auto* wp = Button(page, "bWp", "Wp", "Get the Calibration coordinates from a Waypoint", {160, 195, 44, 25});
+    auto* wp = Button(page, "bWp", Tr("Wp"), Tr("Get the Calibration coordinates from a Waypoint"), {160, 195, 44, 25});
     wp->setObjectName("bWp" + k);
     connect(wp, &QPushButton::clicked, this, [this] { bWp1Click(); });
     return page;

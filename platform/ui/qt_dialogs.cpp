@@ -88,16 +88,25 @@ QStringList QtNameFilters(const std::string& filter)
     const QStringList parts = ToQString(filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        const int open = description.lastIndexOf('(');
-        if (open >= 0 && description.endsWith(')')
-            && Normalised(description.mid(open + 1, description.size() - open - 2)) == Normalised(patterns))
-            description = description.left(open).trimmed();
-        // The description is the language's; the patterns are the file system's.
-        description = QApplication::translate("Dialogs", description.toUtf8().constData());
-        filters << description + " (" + patterns.simplified() + ")";
+        // The description without the patterns it repeats, which Qt shows after it.
+        const auto withoutPatterns = [&patterns](QString description) {
+            description = description.trimmed();
+            const int open = description.lastIndexOf('(');
+            if (open >= 0 && description.endsWith(')')
+                && Normalised(description.mid(open + 1, description.size() - open - 2)) == Normalised(patterns))
+                description = description.left(open).trimmed();
+            return description;
+        };
+        // The description is the language's, looked up as the program writes it, as its
+        // other texts are ("Map Files (*.map)"), or else without its patterns; the patterns
+        // are the file system's.
+        const QString written = parts[i].trimmed();
+        QString description = QApplication::translate("Resources", written.toUtf8().constData());
+        if (description == written)
+            description = QApplication::translate("Dialogs", withoutPatterns(written).toUtf8().constData());
+        filters << withoutPatterns(description) + " (" + patterns.simplified() + ")";
     }
     return filters;
 }

@@ -52,8 +52,6 @@ private:
     void ShowGroups();
     void LoadSymbol(const std::string& bitmapPath);
     void ClearSymbol();
-    // Lists the groups of the base folder, none chosen.
-    void ShowGroups();
     // Asks for a name (at most 10 characters); adds, selects and announces it.
     void AddNewEntry(QComboBox* box, const char* caption, const char* label, const char* added);
     bool Chosen(const QComboBox* box) const;
