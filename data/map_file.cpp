@@ -30,6 +30,7 @@
 #include "data/track_store.h"
 #include "data/waypoint_file.h"
 #include "geodesy/datums.h"
+#include "geodesy/grid_dispatch.h"
 #include "geodesy/transverse_mercator.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
@@ -286,7 +287,7 @@ std::string OldProjectionName(const std::string& projectionLine)
     if (upper.rfind("UTM", 0) == 0) return "(UTM) Universal Transverse Mercator";
     if (upper.rfind("BNG", 0) == 0) return "(BNG) British National Grid";
     if (upper.rfind("DEG", 0) == 0) return "Latitude/Longitude";
-    return GetCommaField(projectionLine, 2, "");
+    return geodesy::KnownProjectionName(GetCommaField(projectionLine, 2, ""));
 }
 
 namespace {

@@ -87,7 +87,8 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, co
 // The pieces of the calibration section, shared by every reader of map data files:
 // a "Point" line into its entry of the table (numbers outside 1..30 are ignored), its
 // pixels divided by the file's scale factor; the "Projection Setup" line; and the
-// projection name of line 9, with the older files' "UTM", "BNG" and "DEG" lines.
+// projection name of line 9, with the older files' "UTM", "BNG" and "DEG" lines, spelled
+// as the calibration panel offers it whatever its case.
 void ReadCalPointLine(const std::string& line, data::CalPointTable& points, double scaleFactor);
 void ReadProjectionSetupLine(const std::string& line, geodesy::MapProjectionParams& params);
 std::string OldProjectionName(const std::string& projectionLine);

@@ -401,6 +401,48 @@ std::string ProjectionKey(const std::string& projectionName) {
     return core::TrimBlanks(projectionName.substr(0, 5));
 }
 
+namespace {
+const char* const kProjectionNames[] = {
+    "Latitude/Longitude",
+    "Mercator",
+    "Transverse Mercator",
+    "(UTM) Universal Transverse Mercator",
+    "(BNG) British National Grid",
+    "(IG) Irish Grid",
+    "(NZG) New Zealand Grid",
+    "(SG) Swedish Grid",
+    "(SUI) Swiss Grid",
+    "(I) France Zone I",
+    "(II) France Zone II",
+    "(III) France Zone III",
+    "(IV) France Zone IV",
+    "Lambert Conformal Conic",
+    "(A)Lambert Azimuthual Equal Area",
+    "(EQC) Equidistant Conic",
+    "Sinusoidal",
+    "Polyconic (American)",
+    "Albers Equal Area",
+    "Van Der Grinten",
+    "Vertical Near-Sided Perspective",
+    "(WIV) Wagner IV",
+    "Bonne",
+    "(MT0) Montana State Plane Zone 2500",
+    "(ITA1) Italy Grid Zone 1",
+    "(ITA2) Italy Grid Zone 2",
+    "(VICMAP-TM) Victoria Aust.(pseudo AMG)",
+    "(VICGRID) Victoria Australia",
+};
+}  // namespace
+
+std::span<const char* const> ProjectionNames() { return kProjectionNames; }
+
+std::string KnownProjectionName(const std::string& name) {
+    const std::string upper = core::UpperCaseText(name);
+    for (const char* known : kProjectionNames)
+        if (core::UpperCaseText(known) == upper) return known;
+    return name;
+}
+
 std::string GridCodeToName(const std::string& code) {
     for (const GridEntry& entry : GridTable)
         if (entry.name && code == entry.code) return entry.name;

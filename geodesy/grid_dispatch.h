@@ -3,6 +3,7 @@
 // "(UTM)" <-> projected coordinates of the loaded map), both driven by tables.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace geodesy {
@@ -37,6 +38,12 @@ bool ProjectionInverse(const std::string& key, double& lat, double& lon, double 
                        int datum);
 // The key of a projection display name: its first five characters, blanks trimmed.
 std::string ProjectionKey(const std::string& projectionName);
+// The projections a map is calibrated in, by the display names that map files keep and the
+// calibration panel offers, in the panel's order.
+std::span<const char* const> ProjectionNames();
+// The display name as ProjectionNames spells it when the name is one of them but for case (a
+// map written as "(NZG) New Zealand grid"); any other name as it is.
+std::string KnownProjectionName(const std::string& name);
 // The same conversions through a projection found once by its key (null: none), for
 // callers that convert many positions.
 struct ProjectionEntry;

@@ -412,7 +412,7 @@ void StartMapCalibration()
     mode.CalPanel.Datum = core::ReadIniString("Maps", "Last Map Datum", "WGS 84");
     mode.CalPanel.ShiftEnabled = mode.CalPanel.Datum.rfind("Auto", 0) == 0;
     const std::string lastProjection = core::ReadIniString("Maps", "Last Map Projection", "");
-    if (!lastProjection.empty()) mode.CalPanel.Projection = lastProjection;
+    if (!lastProjection.empty()) mode.CalPanel.Projection = geodesy::KnownProjectionName(lastProjection);
     mode.CalPanel.MapName = imageName;
     mode.CalPanelActive = true;
     windows.EnterCalibrationLayout();

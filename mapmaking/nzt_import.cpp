@@ -71,7 +71,7 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         const double leftEasting = minimum * 10.0 + 1800000, topNorthing = 7000000 - part.firstRow * 10.0;
 
         ResetMapStateForImport();
-        data::Calibration().MapProjectionName = "(NZG) New Zealand grid";
+        data::Calibration().MapProjectionName = "(NZG) New Zealand Grid";
         data::Calibration().MapDatumName = "Geodetic Datum 1949";
         core::TheMapSession().MapImageFileName = sourceFolder + ".NZT";
         core::TheMapSession().MapName =

@@ -51,37 +51,6 @@ QString Q(const std::string& s) { return platform::ToQString(s); }
 std::string S(const QString& s) { return platform::FromQString(s); }
 QString Tr(const char* text) { return Q(core::ResourceString(text)); }
 
-const char* const kProjections[] = {
-    "Latitude/Longitude",
-    "Mercator",
-    "Transverse Mercator",
-    "(UTM) Universal Transverse Mercator",
-    "(BNG) British National Grid",
-    "(IG) Irish Grid",
-    "(NZG) New Zealand Grid",
-    "(SG) Swedish Grid",
-    "(SUI) Swiss Grid",
-    "(I) France Zone I",
-    "(II) France Zone II",
-    "(III) France Zone III",
-    "(IV) France Zone IV",
-    "Lambert Conformal Conic",
-    "(A)Lambert Azimuthual Equal Area",
-    "(EQC) Equidistant Conic",
-    "Sinusoidal",
-    "Polyconic (American)",
-    "Albers Equal Area",
-    "Van Der Grinten",
-    "Vertical Near-Sided Perspective",
-    "(WIV) Wagner IV",
-    "Bonne",
-    "(MT0) Montana State Plane Zone 2500",
-    "(ITA1) Italy Grid Zone 1",
-    "(ITA2) Italy Grid Zone 2",
-    "(VICMAP-TM) Victoria Aust.(pseudo AMG)",
-    "(VICGRID) Victoria Australia",
-};
-
 TdpnLEdit* Edit(QWidget* page, const QString& name, const QString& caption, const QString& picture, QRect at)
 {
     auto* edit = new TdpnLEdit(page);
@@ -209,7 +178,7 @@ QWidget* TfmCalpanel::BuildSetupPage()
     xcbMapProjection->SetLabelAlignment(1);
     xcbMapProjection->SetLabelCaption(Tr("Map Projection"));
     // Each item holds the projection's fixed name, which the map keeps: its text is the language's.
-    for (const char* p : kProjections) xcbMapProjection->addItem(Tr(p), QString::fromLatin1(p));
+    for (const char* p : geodesy::ProjectionNames()) xcbMapProjection->addItem(Tr(p), QString::fromLatin1(p));
     QPushButton* bAdvanced = Button(page, "bAdvanced", Tr("Options"), Tr("Show Map Options"), {8, 160, 90, 25});
     // Room for the longer captions of some languages.
     if (core::TheProgramFiles().LanguageCode == "ITA") label6->move(label6->x() - core::ScaleToScreen(4), label6->y());

@@ -130,6 +130,7 @@ MapObjectsLayer::~MapObjectsLayer() { ReleaseAll(); }
 
 void MapObjectsLayer::ReleaseAll()
 {
+    releasingAll_ = true;
     // Records forget their controls before the items go.
     while (!items_.empty()) {
         ObjectItem* item = items_.back().get();
@@ -149,6 +150,13 @@ void MapObjectsLayer::ReleaseAll()
     popupObject_ = {};
     pressed_ = {};
     drag_ = {};
+    releasingAll_ = false;
+}
+
+void MapObjectsLayer::Adopt(std::unique_ptr<ObjectItem> item)
+{
+    items_.push_back(std::move(item));
+    Repaint();
 }
 
 void MapObjectsLayer::Forget(ObjectItem* item)
@@ -157,7 +165,9 @@ void MapObjectsLayer::Forget(ObjectItem* item)
     if (popupObject_.Control == item) popupObject_ = {};
     if (pressed_.Control == item) pressed_ = {};
     auto it = std::find_if(items_.begin(), items_.end(), [item](const auto& p) { return p.get() == item; });
-    if (it != items_.end()) items_.erase(it);
+    if (it == items_.end()) return;
+    items_.erase(it);
+    if (!releasingAll_) Repaint();
 }
 
 ObjectItem* MapObjectsLayer::ItemOf(data::MapObjectControl* control) const
@@ -236,7 +246,7 @@ data::MapObjectControl* MapObjectsLayer::CreateWaypointControl(int slot)
     data::FreeControl(wp.Control);
     auto item = std::make_unique<WaypointItem>(*this, slot);
     wp.Control = item.get();
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     PositionWaypointControl(slot);
     data::BuildMapObjectHint(*wp.Control);
     return wp.Control;
@@ -272,7 +282,7 @@ data::MapObjectControl* MapObjectsLayer::CreateEventControl(int slot)
     auto item = std::make_unique<EventItem>(*this, slot);
     EventItem* e = item.get();
     ev.Control = e;
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     BuildSymbolCells(e->SymbolImage(), "event", ev.Symbol, ev.ForeColor, ev.BackColor);
     e->SetMarked(ev.Marked == 1);
     PlaceItem(*e);
@@ -288,7 +298,7 @@ data::MapObjectControl* MapObjectsLayer::CreateMapFeatureControl(int slot)
     auto item = std::make_unique<MapFeatureItem>(*this, slot, mf.Locked == 1);
     MapFeatureItem* f = item.get();
     mf.Control = f;
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     f->Shape = TMapFeatureType::stCircle2;
     f->NumberText = QString::number(slot);
     const bool large = ScreenHasLargeFonts();
@@ -311,7 +321,7 @@ data::MapObjectControl* MapObjectsLayer::CreateMapCommentControl(int slot)
     auto item = std::make_unique<MapCommentItem>(*this, slot);
     MapCommentItem* c = item.get();
     mc.Control = c;
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     TakeCommentLook(*c, mc);
     PlaceItem(*c);
     return c;
@@ -325,7 +335,7 @@ data::MapObjectControl* MapObjectsLayer::CreateTrackPointControl(data::TTrackPoi
     auto item = std::make_unique<TrackPointItem>(*this, point);
     TrackPointItem* t = item.get();
     point->Control = t;
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     if (caption == "invisible") t->SetVisible(false);
     PlaceItem(*t);
     data::BuildMapObjectHint(*t);
@@ -340,7 +350,7 @@ data::MapObjectControl* MapObjectsLayer::CreatePointControl(data::PointRecord* p
     auto item = std::make_unique<PointItem>(*this, point);
     PointItem* p = item.get();
     point->Control = p;
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     if (caption == "invisible") p->SetVisible(false);
     PlaceItem(*p);
     data::BuildMapObjectHint(*p);
@@ -393,7 +403,7 @@ void MapObjectsLayer::PlaceItem(ObjectItem& item)
 data::MapObjectControl* MapObjectsLayer::AddExternalItem(std::unique_ptr<ObjectItem> item)
 {
     ObjectItem* added = item.get();
-    items_.push_back(std::move(item));
+    Adopt(std::move(item));
     added->PlaceSelf(viewport_);
     return added;
 }

@@ -223,6 +223,9 @@ public:
 
 private:
     friend class ObjectItem;
+    // An item made or freed shows at once, as a control window does: the pane paints again
+    // (but for the pane's own going, when nothing is left to paint).
+    void Adopt(std::unique_ptr<ObjectItem> item);
     void Forget(ObjectItem* item);
     ObjectItem* ItemOf(data::MapObjectControl* control) const;
     HitResult MakeHit(ObjectItem* item, bool onCaption, QPoint panePixel) const;
@@ -253,6 +256,7 @@ private:
     QPoint pressAt_;
     DragState drag_;
     bool placementErrorShown_ = false;
+    bool releasingAll_ = false;
 };
 
 }  // namespace mapview

@@ -29,6 +29,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPainter>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <filesystem>
@@ -181,6 +183,7 @@ void TfmNameSearch::OpenNamesDatabase()
     ui->cSearchName->clear();
     filter_ = {};
     abort_ = true;
+    statusPhase_ = 0;
     ui->Label2->setText(platform::ToQString(file.substr(0, file.find('.'))));
     data::MakeProgramFolderCurrent();
     try {
@@ -441,9 +444,33 @@ void TfmNameSearch::Dock(bool docked)
 
 bool TfmNameSearch::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->StatusBar1 && event->type() == QEvent::Paint && PaintStatus()) return true;
     if (event->type() == QEvent::KeyPress && core::HandleZoomFunctionKey(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// A status text draws as "Searching" behind a short line that turns one step at each drawing,
+// so that it spins while a long search paints it; the count after the word is not drawn.
+bool TfmNameSearch::PaintStatus()
+{
+    QStatusBar& bar = *ui->StatusBar1;
+    const QString text = bar.currentMessage();
+    if (text.trimmed().isEmpty()) return false;
+    // Vertical, rising, horizontal, falling: half a turn, and again.
+    constexpr int kReach = 4;
+    static constexpr QPoint kEnds[] = {{0, -kReach}, {kReach, -kReach}, {kReach, 0}, {kReach, kReach}};
+    const QPoint end = kEnds[statusPhase_ % 4];
+    statusPhase_ = (statusPhase_ + 1) % 8;
+    const QPoint centre(kReach + 3, bar.height() / 2);
+    QPainter painter(&bar);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(centre - end, centre + end);
+    const int textLeft = centre.x() + kReach + 4;
+    painter.setPen(bar.palette().color(QPalette::WindowText));
+    painter.drawText(QRect(textLeft, 0, bar.width() - textLeft, bar.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text.left(tr("Searching").size()));
+    return true;
 }
 
 // A text shown stays until a second passes without another.

@@ -75,6 +75,8 @@ private:
     const data::PlaceRecord* CurrentPlace() const;
     void PlotPlace(bool alwaysListMaps);
     void SetStatus(const QString& text);
+    // Draws the status bar; false when it shows no text and draws as any status bar.
+    bool PaintStatus();
     void Dock(bool docked);
     // The main window's "Name Search" item and button stay down while the window is open.
     static void MarkOpenInMainWindow(bool open);
@@ -84,6 +86,7 @@ private:
     std::string path_;  // the open ".names" file
     data::PlaceNameFilter filter_;
     int datum_;
+    int statusPhase_ = 0;  // the turning mark's step, 0 to 7
     bool open_ = false;
     bool abort_ = true;
     bool plotting_ = false;

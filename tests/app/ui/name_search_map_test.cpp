@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/program_state.h"
 #include "app/ui/find_map_window.h"
@@ -391,6 +393,38 @@ TEST_F(NameSearchMapTest, ALongSearchPaintsSearchingEvery600Records)
     EXPECT_EQ(painted.texts, (std::vector<std::string>{"Searching 300", "Searching 600"}));
     EXPECT_EQ(search->FoundCount(), 1250);
     EXPECT_EQ(search->ui->StatusBar1->currentMessage(), "");  // cleared as the search ends
+    search->close();
+}
+
+// The status bar draws its text as "Searching" behind a short black line that turns by an
+// eighth of a turn at each drawing (a line looks the same after half a turn), whatever count
+// follows the word; without a text it draws no line.
+TEST_F(NameSearchMapTest, TheStatusDrawsSearchingBehindATurningLine)
+{
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    ASSERT_NE(search, nullptr);
+    QStatusBar& bar = *search->ui->StatusBar1;
+    const auto drawn = [&bar](const char* text) {
+        bar.showMessage(text);
+        return bar.grab().toImage();
+    };
+    // The black pixels left of where the text starts.
+    const auto markPixels = [](const QImage& image) {
+        int black = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 14 * image.devicePixelRatio(); ++x) black += image.pixel(x, y) == qRgb(0, 0, 0);
+        return black;
+    };
+    std::vector<QImage> steps;
+    steps.push_back(drawn("Searching 300"));
+    for (int step = 1; step <= 4; ++step) steps.push_back(drawn("Searching"));
+    for (int a = 0; a < 4; ++a) {
+        EXPECT_GT(markPixels(steps[std::size_t(a)]), 0) << a;
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(steps[std::size_t(a)], steps[std::size_t(b)]) << a << " " << b;
+    }
+    EXPECT_EQ(steps[4], steps[0]);  // half a turn on, and the count is not drawn
+    EXPECT_EQ(markPixels(drawn("")), 0);
     search->close();
 }
 

@@ -11,20 +11,59 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #if defined(TROVIM_PROGRAM) && defined(TROVIM_BUILD_DIR)
 
 namespace {
 
+// The install writes its list of installed files into the build folder: the list the
+// folder held before (one of the user's own install) is put back, or none left.
+class KeptBuildFile {
+public:
+    explicit KeptBuildFile(const QString& path) : file_(path)
+    {
+        if (file_.open(QIODevice::ReadOnly)) {
+            before_ = file_.readAll();
+            file_.close();
+        }
+    }
+    ~KeptBuildFile()
+    {
+        if (!before_) {
+            file_.remove();
+        } else if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file_.write(*before_);
+            file_.close();
+        }
+    }
+    KeptBuildFile(const KeptBuildFile&) = delete;
+    KeptBuildFile& operator=(const KeptBuildFile&) = delete;
+
+private:
+    QFile file_;
+    std::optional<QByteArray> before_;
+};
+
 TEST(ProgramInstall, InstalledProgramOpensItsDemoMapOnAFirstStart)
 {
     QTemporaryDir prefix, outside;
     ASSERT_TRUE(prefix.isValid() && outside.isValid());
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(TROVIM_CMAKE), {"--install", TROVIM_BUILD_DIR, "--prefix", prefix.path()});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString manifest = QDir(TROVIM_BUILD_DIR).filePath("install_manifest.txt");
+    const auto held = [&manifest] {
+        QFile file(manifest);
+        return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+    };
+    const std::optional<QByteArray> heldBefore = held();
+    {
+        const KeptBuildFile kept(manifest);
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(TROVIM_CMAKE), {"--install", TROVIM_BUILD_DIR, "--prefix", prefix.path()});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    }
+    EXPECT_EQ(held(), heldBefore) << "the build folder's install manifest";
 
     const QDir folder(prefix.filePath("bin"));
     for (const char* file : {"trovim", "trovim-ipc", "demo/demo.map", "demo/demo.png", "trovimapper/contents.html"})

@@ -6,12 +6,14 @@
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "core/settings_store.h"
+#include "data/route_table.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/ui/vehicle_window.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
@@ -20,6 +22,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTreeWidget>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -160,6 +165,67 @@ TEST_F(ProgramInterfaceHost, AFailedCommandShowsWhyAndTheProgramGoesOn)
     Run(11);
     EXPECT_EQ(replies, std::vector<std::string>{"11 0"});
     EXPECT_TRUE(core::TheSettings().ToolbarVisible);
+}
+
+// Objects a client program makes, deletes or clears show so on the map at once, as the
+// program's controls appear and vanish with their objects: the map paints again without
+// waiting for the client's repaint (1001).
+class ProgramInterfaceObjects : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        navigation::ProgramInterface().SendApiReply = [](int, const std::string&) {};
+    }
+    void TearDown() override
+    {
+        navigation::ProgramInterface().SendApiReply = nullptr;
+        DemoMapTest::TearDown();
+    }
+};
+
+TEST_F(ProgramInterfaceObjects, MadeAndDeletedObjectsShowAtOnce)
+{
+    ASSERT_TRUE(testsupport::ProcessUntil([this] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
+    // The paints of the map's object layer.
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    form->Map3->installEventFilter(&paints);
+    const auto run = [](int code, const std::string& text) { navigation::RunApiCommand(code, text); };
+    const std::string wp = "create_wp\tClient\t\t45.3\t-29.5";
+    const struct {
+        const char* command;
+        std::function<void()> before, act;
+    } cases[] = {
+        {"create waypoint (91)", {}, [&] { run(91, wp); }},
+        {"create waypoint with proximity (92)", {}, [&] { run(92, wp); }},
+        {"delete waypoint by number (6013)", [&] { run(91, wp); },
+         [&] { run(6013, std::to_string(data::FindWaypointSlotByName("Client"))); }},
+        {"delete waypoint by name (6012)", [&] { run(91, wp); }, [&] { run(6012, "Client"); }},
+        {"clear waypoints, posted (114)", [&] { run(91, wp); }, [] { navigation::RunApiPostedMessage(114); }},
+        {"create map feature (96)", {}, [&] { run(96, "create_mf\tF\t45.3\t-29.5"); }},
+        {"create map comment (97)", {}, [&] { run(97, "create_mc\t45.3\t-29.5"); }},
+        {"delete map feature (6015)", [&] { run(96, "create_mf\tF\t45.3\t-29.5"); }, [&] { run(6015, "1"); }},
+        {"delete map comment (6014)", [&] { run(97, "create_mc\t45.3\t-29.5"); }, [&] { run(6014, "1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        navigation::RunApiPostedMessage(114);
+        run(86, "");
+        run(87, "");
+        if (c.before) c.before();
+        testsupport::ProcessUntil([] { return false; }, 300);  // what was asked to paint has painted
+        paints.count = 0;
+        c.act();
+        EXPECT_TRUE(testsupport::ProcessUntil([&paints] { return paints.count > 0; }, 3000));
+    }
+    form->Map3->removeEventFilter(&paints);
 }
 
 }  // namespace

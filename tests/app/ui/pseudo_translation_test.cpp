@@ -39,6 +39,7 @@
 #include "navigation/ui/track_tool_windows.h"
 #include "navigation/ui/vehicle_window.h"
 #include "platform/profile_file.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/form_walk.h"
 #include "tests/support/long_text_language.h"
@@ -299,7 +300,35 @@ TEST_F(PseudoTranslation, EveryWindowShowsItsTextsInTheLanguage)
 {
     names_ = ProgramNames();
     testsupport::WalkBuiltForms(form, [this](const std::string& name, QWidget& window) { CollectEnglish(name, window); });
+    // The calibration panel shows in the main window's strip, where the walk over windows does
+    // not go.
+    form->Item("CheckCalibration1")->trigger();
+    if (mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel()) {
+        CollectEnglish("fmCalpanel", *panel->CalibratePanel1);
+        panel->bCalibrateCancel->click();
+    } else {
+        ADD_FAILURE() << "Check Calibration of Map shows no calibration panel";
+    }
     CollectMessages();
+    // The filters of the shared file dialogs, and of those the walk asked, as a file dialog
+    // shows them.
+    core::FileDialogSet& shared = core::FileDialogs();
+    for (const platform::FileDialog* d :
+         {&shared.OpenBitmap, &shared.SaveBitmap, &shared.GarminTrackSaveDialog, &shared.SaveGarminTextFile,
+          &shared.SavePlotFile, &shared.SaveEvFile, &shared.GarminTrackReadDialog, &shared.ImportDRG,
+          &shared.LoadMapFile, &shared.SaveWpFile, &shared.OpenGarminTextFile, &shared.LoadWpFile, &shared.LoadEvFile,
+          &shared.SaveMapFile, &shared.LoadPlotFile, &shared.SaveRouteFile, &shared.LoadRouteFile, &shared.LoadWs1File,
+          &shared.SaveWS1File, &shared.LoadRegMapFile, &shared.LoadPCX5File, &shared.SavePCX5file, &shared.ImportBSB,
+          &shared.SaveShpFile, &shared.LoadPointFile, &shared.SavePointFile, &shared.SaveIGCtrack,
+          &shared.LoadIGCtrack, &shared.LoadCompeGpsTrack, &shared.LoadUsrFile, &shared.SaveUsrFile})
+        dialogs.filters.push_back(d->Filter);
+    for (const std::string& filter : dialogs.filters)
+        for (const QString& shown : platform::QtNameFilters(filter)) {
+            // The patterns after the description are the file system's.
+            const QString description = shown.left(shown.lastIndexOf(QStringLiteral(" (")));
+            if (const QString english = EnglishPart(description, names_); !english.isEmpty())
+                english_.emplace(english, "file dialog filter");
+        }
     for (const auto& [text, where] : english_)
         ADD_FAILURE() << "left in English: \"" << text.toStdString() << "\" in " << where;
 }

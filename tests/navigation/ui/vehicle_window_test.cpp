@@ -106,6 +106,7 @@ TEST_F(VehicleWindowTest, PlacedSymbolsAreDiscsOrBitmaps)
 TEST_F(VehicleWindowTest, ReportListsTheVehicleAndPlacesItsSymbol)
 {
     mapview::MapObjectsLayer layer;
+    layer.Hooks().RepaintMap = [] {};  // no map window here to paint
     mapview::MapViewport viewport;
     viewport.Width = viewport.Height = 1000;
     layer.SetViewport(viewport);
