@@ -99,13 +99,13 @@ QStringList QtNameFilters(const std::string& filter)
                 description = description.left(open).trimmed();
             return description;
         };
-        // The description is the language's, looked up as the program writes it, as its
-        // other texts are ("Map Files (*.map)"), or else without its patterns; the patterns
-        // are the file system's.
+        // The description is the language's: looked up without its patterns, or else as the
+        // program writes it, as its other texts are ("Map Files (*.map)"); the patterns are
+        // the file system's.
         const QString written = parts[i].trimmed();
-        QString description = QApplication::translate("Resources", written.toUtf8().constData());
-        if (description == written)
-            description = QApplication::translate("Dialogs", withoutPatterns(written).toUtf8().constData());
+        const QString plain = withoutPatterns(written);
+        QString description = QApplication::translate("Dialogs", plain.toUtf8().constData());
+        if (description == plain) description = QApplication::translate("Resources", written.toUtf8().constData());
         filters << withoutPatterns(description) + " (" + patterns.simplified() + ")";
     }
     return filters;

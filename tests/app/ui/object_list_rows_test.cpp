@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 

@@ -880,15 +880,19 @@ TEST_P(ChoicesUnderALanguage, EveryChoiceKeepsWhatItKeepsInEnglish)
     EXPECT_GT(compared, 1000);  // the walk reached the windows
 }
 
-// The same walk with every settings write failing (the settings file's place holds a
-// folder): every window opens, acts and closes, each failure is shown, and the program goes
-// on to the end.
-TEST_F(ChoicesUnderALanguage, EveryChoiceWithNoSettingsWriteSucceeding)
+// The same walk, in the language, with every settings write failing (the settings file's
+// place holds a folder): every window opens, acts and closes, each failure is shown, and the
+// program goes on to the end.
+TEST_P(ChoicesUnderALanguage, EveryChoiceWithNoSettingsWriteSucceeding)
 {
+    Restart([this] {
+        language_.emplace(GetParam());
+        core::FreeFileDialogs();
+    });
     const std::string settings = core::SettingsFilePath();
     std::filesystem::remove(settings);
     std::filesystem::create_directory(settings);
-    EXPECT_GT(MakeEveryChoice(false).size(), 1000u);  // the walk reached the windows
+    EXPECT_GT(MakeEveryChoice(true).size(), 1000u);  // the walk reached the windows
     const std::string failure = core::UnableToWriteText(settings);
     const std::vector<std::string> shown = dialogs.Texts();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
