@@ -590,6 +590,7 @@ public:
             const int ofKindHere = ++ownSeen_[std::string(own.substr(0, own.find(','))) + "\n" + line];
             unsure = unsure || times == 1 || (times == 2 && ofKindHere <= 3);
         }
+        places_[line].push_back(lines_.size());
         lines_.push_back(line);
         unsureBefore_.push_back(unsure ? 1 : 0);
         ownBefore_.emplace_back(ownLines);
@@ -597,6 +598,7 @@ public:
     void Clear()
     {
         lines_.clear();
+        places_.clear();
         unsureBefore_.clear();
         ownBefore_.clear();
         ownSeen_.clear();
@@ -653,8 +655,9 @@ private:
             if (run >= 3 && j == 0) fit.length = 1;
             return fit;
         }
-        for (std::size_t p = run; j + p < n; ++p) {
-            if (lines_[j + p] != lines_[j]) continue;
+        const std::vector<std::size_t>& places = places_.at(lines_[j]);
+        for (auto at = std::upper_bound(places.begin(), places.end(), j + run - 1); at != places.end(); ++at) {
+            const std::size_t p = *at - j;
             std::size_t i = j;
             while (i + p < n && lines_[i] == lines_[i + p]) ++i;
             if (i + p == n) {
@@ -686,11 +689,10 @@ private:
             if (unsureBefore_[u] && n < u + p + 2) return false;
         return true;
     }
-    // The cycle from a later sentence. A sentence read only before it was deleted, or hidden
-    // since by lines in the receiver's own form: it is kept where such a line ends as its
-    // sentence does, or stands at its place later in a text not seen around it before (a
-    // dropout's remains), named lost where only the lines seen around it stand at its place
-    // later, and else taken for deleted.
+    // The cycle from a later sentence. A sentence read only before it was deleted or edited,
+    // or hidden since by lines in the receiver's own form: where such lines stand at its
+    // place later, it is kept where one of them ends as its sentence does (a dropout's
+    // remains) and else named lost; elsewhere it is taken for deleted.
     Found Later(std::size_t j, std::size_t p) const
     {
         Found found{CycleFrom(j, p), {}};
@@ -703,16 +705,11 @@ private:
                 return std::any_of(ownLines.begin(), ownLines.end(), [&](std::string_view l) { return EndsAsSentence(l, line); });
             });
             // Lines in the receiver's own form stand at its place later, between the
-            // sentences around it, now next to each other. Where one of them is none that
-            // stood around it when it came, it may be the remains of a dropout into it.
-            bool hidden = false, newThere = false;
-            for (std::size_t k = j + 1; k < lines_.size() && !hidden; ++k) {
+            // sentences around it, now next to each other.
+            bool hidden = false;
+            for (std::size_t k = j + 1; k < lines_.size() && !hidden; ++k)
                 hidden = !ownBefore_[k].empty() && lines_[k] == lines_[i + 1] && (i == 0 || lines_[k - 1] == lines_[i - 1]);
-                const std::string around = ownBefore_[i] + ownBefore_[i + 1];
-                for (std::string_view there : LinesOf(ownBefore_[k]))
-                    newThere = newThere || (hidden && around.find(std::string(there) + "\n") == std::string::npos);
-            }
-            if (remains || newThere) found.lines.push_back(line);
+            if (hidden && remains) found.lines.push_back(line);
             else if (hidden && named.insert(line).second) found.lostAfter.push_back(lines_[i > 0 ? i - 1 : i]);
         }
         return found;
@@ -726,6 +723,7 @@ private:
     }
 
     std::vector<std::string> lines_;
+    std::unordered_map<std::string, std::vector<std::size_t>> places_;  // where each sentence stands in lines_
     std::vector<char> unsureBefore_;
     std::vector<std::string> ownBefore_;  // the lines in the receiver's own form before each
     std::unordered_map<std::string, int> ownSeen_;  // the times each line in the receiver's own form came, and each kind before each sentence
@@ -914,8 +912,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         // Nor is an output that noise never lets come round: a list comes round within two
         // passes of its records.
-        if ((!first && places[anchor].size() > kPassesToConfirm + 2 && damageSeen) ||
-            ((!first || !damageSeen) && items.size() > 64 + 16 * places.size())) {
+        if ((!first || !damageSeen) && items.size() > 64 + 16 * places.size()) {
             ShowMlrLineTooNoisy();
             return OutputRead::Failed;
         }

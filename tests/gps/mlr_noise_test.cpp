@@ -400,13 +400,21 @@ struct CleanReceiver {
         std::snprintf(sum, sizeof sum, "%02X", sim::NmeaChecksum(body));
         return "$" + body + (checksums ? std::string("*") + sum : std::string()) + "\r\n";
     }
-    // The bytes of the record of place `at` in cycle `cycle`, with the own lines before it.
-    std::string Record(std::size_t at, std::size_t cycle) const
+    // The own line before the record of place `at` in cycle `cycle`, or "".
+    std::string Own(std::size_t at, std::size_t cycle) const
     {
-        std::string text;
-        if (const auto own = ownBefore.find(at); own != ownBefore.end())
-            if (const std::string& t = own->second[cycle % own->second.size()]; !t.empty()) text += t + "\r\n";
-        return text + Line(bodies[at]);
+        const auto own = ownBefore.find(at);
+        return own == ownBefore.end() ? "" : own->second[cycle % own->second.size()];
+    }
+    // The bytes of the record of place `at` in cycle `cycle`, with the own line before it.
+    // A dropout takes the bytes from the own line's first comma on to the record's line end
+    // ("$PGRMM," is left and the record lost), or without an own line the record's bytes
+    // from its 13th on.
+    std::string Record(std::size_t at, std::size_t cycle, bool dropout = false) const
+    {
+        const std::string own = Own(at, cycle);
+        if (dropout) return (own.empty() ? Line(bodies[at]).substr(0, 12) : own.substr(0, own.find(',') + 1)) + "\r\n";
+        return (own.empty() ? "" : own + "\r\n") + Line(bodies[at]);
     }
 };
 
@@ -504,8 +512,11 @@ std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, 
 // and nothing the list does not hold, whatever the list holds and wherever the reading
 // begins; where they store the whole list they name no loss. Where the first-key reader
 // stops early (the reading began inside a run of copies of one record) a download may store
-// more, and names what it could not tell. Seeds 0..599 (TROVIM_MLR_CLEAN_SEEDS=N for more),
-// every start; prints the passes read per shape.
+// more. Each reading is repeated with one dropout in the first pass (an own line cut after
+// its head and the record after it lost, or a record cut short): nothing the list does not
+// hold is stored, and a list of records each sent once is stored whole without a box. Seeds
+// 0..599 (TROVIM_MLR_CLEAN_SEEDS=N for more), every start; prints the passes read per shape
+// and the downloads that stored part of a list.
 TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 {
     const char* more = std::getenv("TROVIM_MLR_CLEAN_SEEDS");
@@ -514,7 +525,10 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
     std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
     // Downloads that stored part of the list where the first-key reader ends early too, by
     // whether the reading began inside a run of copies of one record.
-    int early[2] = {}, downloads = 0;
+    int early[2][2] = {}, downloads = 0;
+    // Downloads of lists with repeated records that named a loss or a noisy line after a
+    // dropout in the first pass (the pass mending may take a short cycle of runs for a pass).
+    int namedAfterDropout = 0;
     for (std::uint32_t seed = 0; seed < seeds; ++seed) {
         std::mt19937 rng(seed);
         const bool routes = seed % 3 == 2;
@@ -525,17 +539,28 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
             if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKind.insert(b);
         }
         if (ofKind.empty()) continue;
-        for (std::size_t start = 0; start < r.bodies.size(); ++start) {
+        const std::size_t length = r.bodies.size();
+        for (std::size_t start = 0; start < length; ++start)
+        for (const bool dropout : {false, true}) {
             data::ClearWaypoints(true);
             data::ClearRoutes();
             dialogs.asked.clear();
             dialogs.messageAnswers.clear();
             hooks.status.clear();
+            // The dropout strikes the first pass at its first own line after the record read
+            // first, or at the record after that one.
+            std::size_t dropAt = start + 1;
+            for (std::size_t i = start + 1; i < start + length; ++i)
+                if (!r.Own(i % length, i / length).empty()) {
+                    dropAt = i;
+                    break;
+                }
             std::size_t next = start;
             std::string handed;
             textCycle = [&] {
                 std::string pass;
-                for (std::size_t i = 0; i < r.bodies.size(); ++i, ++next) pass += r.Record(next % r.bodies.size(), next / r.bodies.size());
+                for (std::size_t i = 0; i < length; ++i, ++next)
+                    pass += r.Record(next % length, next / length, dropout && next == dropAt);
                 handed += pass;
                 return pass;
             };
@@ -567,18 +592,24 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
             const bool insideRun = r.bodies[start] == r.bodies[(start + 1) % r.bodies.size()];
             std::string fault;
             if (clock.ticks >= giveUpAt) fault = "did not end by itself";
-            else if (!std::includes(stored.begin(), stored.end(), reference.begin(), reference.end()))
+            else if (!dropout && !std::includes(stored.begin(), stored.end(), reference.begin(), reference.end()))
                 fault = "stored less than the first-key reader";
             else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
                 fault = "stored a record the list does not hold";
+            else if (dropout && !clean && list.size() == length)
+                fault = "named a loss or a noisy line after damage confined to the first pass";
+            else if (dropout && !clean)
+                ++namedAfterDropout;
             else if (stored == ofKind && !clean)
                 fault = "named a loss where nothing was lost";
+            else if (dropout && stored != ofKind && list.size() == length)
+                fault = "lost a record in silence after damage confined to the first pass";
             else if (stored != ofKind)
-                ++early[insideRun];
+                ++early[dropout][insideRun];
             const bool changing = std::any_of(r.ownBefore.begin(), r.ownBefore.end(), [](const auto& own) {
                 return std::adjacent_find(own.second.begin(), own.second.end(), std::not_equal_to<>()) != own.second.end();
             });
-            const std::string shape = std::string(std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size()
+            const std::string shape = std::string(dropout ? "dropout in the first pass, " : "") + std::string(std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size()
                                                       ? "records repeated, "
                                                       : "each record once, ") +
                                       (r.ownBefore.empty() ? "no own line" : changing ? "own lines in some cycles or changing" : "own lines every cycle");
@@ -604,10 +635,13 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
         }
     }
     for (const auto& [shape, p] : passes) std::printf("  clean lines, %-60s %5d downloads read whole, %.2f passes read on average\n", shape.c_str(), p.first, p.second / p.first);
-    std::printf("  of %d downloads %d stored part of the list, begun inside a run of copies, and %d begun outside one,\n"
-                "  where the first-key reader stops early too\n",
-                downloads, early[1], early[0]);
+    std::printf("  of %d downloads, half of them after a dropout in the first pass, these stored part of the list\n"
+                "  where the first-key reader stops early too: begun inside a run of copies %d (%d after a dropout),\n"
+                "  outside one %d (%d after a dropout)\n",
+                downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0]);
+    std::printf("  after a dropout in the first pass, lists with repeated records: %d named a loss or a noisy line\n",
+                namedAfterDropout);
     std::string list;
-    for (std::size_t i = 0; i < failed.size() && i < 10; ++i) list += "\n" + failed[i];
+    for (std::size_t i = 0; i < failed.size() && i < 3; ++i) list += "\n" + failed[i];
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << list;
 }
