@@ -489,10 +489,10 @@ std::optional<std::size_t> HidingPlace(const std::vector<OutputItem>& items, Pas
     return std::nullopt;
 }
 
-// Whether a line of the receiver's own among the unsure items from `from` on ends as the
-// record's sentence does, in two characters or more (its checksum's too): the remains of a
-// dropout from that line into the record, not a line the receiver sends.
-bool RemainsOf(const std::vector<OutputItem>& items, std::size_t from, const std::string& record)
+// Whether a line in the receiver's own form ends as the record's sentence does, in two
+// characters or more (its checksum's too): the remains of a dropout from that line into
+// the record, not a line the receiver sends.
+bool EndsAsSentence(std::string_view line, const std::string& record)
 {
     const std::string checked = record + "*" + MagellanChecksumHex(std::string_view(record).substr(1));
     auto endsAlike = [](std::string_view line, std::string_view sent) {
@@ -500,11 +500,16 @@ bool RemainsOf(const std::vector<OutputItem>& items, std::size_t from, const std
         while (n < line.size() && n < sent.size() && line[line.size() - 1 - n] == sent[sent.size() - 1 - n]) ++n;
         return n >= 2;
     };
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    return endsAlike(line, record) || endsAlike(line, checked);
+}
+
+// Whether such remains stand among the unsure items from `from` on.
+bool RemainsOf(const std::vector<OutputItem>& items, std::size_t from, const std::string& record)
+{
     for (std::size_t i = from; i < items.size() && (Optional(items[i]) || items[i].damaged); ++i)
-        for (std::string_view line : LinesOf(items[i].line)) {
-            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-            if (endsAlike(line, record) || endsAlike(line, checked)) return true;
-        }
+        for (std::string_view line : LinesOf(items[i].line))
+            if (EndsAsSentence(line, record)) return true;
     return false;
 }
 
@@ -556,8 +561,184 @@ private:
     std::vector<Pass> pending_;
 };
 
+// The reading of the sound sentences since the last damaged part, as the first-key reader
+// takes it: one cycle runs from the first sentence until it comes again. A sentence may
+// come several times a cycle, so the cycle is the shortest that every sentence read bears
+// out (each sentence is the one a cycle before it), at least as long as the run of copies
+// the first sentence begins; it counts once two sentences after it bear it out and begin
+// at no other place of it. Lines in the receiver's own form seen for the first time may be
+// a record's remains: where they stand inside the cycle, a second cycle read the same
+// bears it out; so it does after a damaged part.
+class CleanReading {
+public:
+    // A sound sentence; `damage`: a damaged part came before it; `ownLines`: the lines in
+    // the receiver's own form before it, each with its line feed.
+    void Add(const std::string& line, bool damage, std::string_view ownLines)
+    {
+        // Damage before the first sentence is the line opening inside one.
+        if (damage && !lines_.empty()) {
+            Clear();
+            afterDamage_ = true;
+        }
+        // Such a line may be a record's remains, and remains repeated byte for byte come
+        // twice alike: it is borne out where it came a third time, or a second time after
+        // lines of its kind came three times at its place (a datum line may change its text
+        // cycle by cycle).
+        bool unsure = false;
+        for (std::string_view own : LinesOf(ownLines)) {
+            const int times = ++ownSeen_[std::string(own)];
+            const int ofKindHere = ++ownSeen_[std::string(own.substr(0, own.find(','))) + "\n" + line];
+            unsure = unsure || times == 1 || (times == 2 && ofKindHere <= 3);
+        }
+        places_[line].push_back(lines_.size());
+        lines_.push_back(line);
+        unsureBefore_.push_back(unsure ? 1 : 0);
+        ownBefore_.emplace_back(ownLines);
+    }
+    void Clear()
+    {
+        lines_.clear();
+        places_.clear();
+        unsureBefore_.clear();
+        ownBefore_.clear();
+        ownSeen_.clear();
+        afterDamage_ = false;
+    }
+    struct Found {
+        std::vector<std::string> lines;  // one cycle's sentences in the order read
+        std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before
+    };
+    // The cycle, once the reading shows it.
+    std::optional<Found> Cycle() const
+    {
+        const std::size_t n = lines_.size();
+        if (n == 0) return std::nullopt;
+        const Fit first = FitFrom(0);
+        if (Settled(0, first)) return Found{CycleFrom(0, first.length), {}};
+        // What was read first does not fit the cycle of a later sentence: the first
+        // sentence is gone from the list, the list changed, the line sent a sentence twice,
+        // or lines seen first hid a record. A cycle from a later sentence that begins no run
+        // counts once read three times, or twice where a cycle from the first sentence was
+        // borne out and then proven wrong; a run of records the list holds more than once
+        // may make a short cycle fit for a while.
+        for (std::size_t j = 1; j < n; ++j) {
+            if (lines_[j] == lines_[j - 1]) continue;
+            const Fit fit = FitFrom(j);
+            const std::size_t p = fit.length;
+            if (!Settled(j, fit) || n - j < (first.broken ? 2 : 3) * p + 2) continue;
+            for (std::size_t i = 0; i < j; ++i)
+                if (lines_[i] != lines_[i + p]) return Later(j, p);
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Fit {
+        std::size_t length = 0;  // 0: no cycle fits yet
+        bool broken = false;     // a cycle borne out by two sentences after it was proven wrong where lines seen first stood
+    };
+    bool Unsure(std::size_t from, std::size_t to) const
+    {
+        return std::any_of(unsureBefore_.begin() + static_cast<std::ptrdiff_t>(from),
+                           unsureBefore_.begin() + static_cast<std::ptrdiff_t>(std::min(to, unsureBefore_.size())),
+                           [](char c) { return c != 0; });
+    }
+    Fit FitFrom(std::size_t j) const
+    {
+        const std::size_t n = lines_.size();
+        std::size_t run = 1;
+        while (j + run < n && lines_[j + run] == lines_[j]) ++run;
+        Fit fit;
+        // A list of one sentence, or a run of copies longer than the reading: the first-key
+        // reader's cycle, from the reading's start only.
+        if (j + run == n) {
+            if (run >= 3 && j == 0) fit.length = 1;
+            return fit;
+        }
+        const std::vector<std::size_t>& places = places_.at(lines_[j]);
+        for (auto at = std::upper_bound(places.begin(), places.end(), j + run - 1); at != places.end(); ++at) {
+            const std::size_t p = *at - j;
+            std::size_t i = j;
+            while (i + p < n && lines_[i] == lines_[i + p]) ++i;
+            if (i + p == n) {
+                fit.length = p;
+                return fit;
+            }
+            fit.broken = fit.broken || (i - j >= 2 && Unsure(j + 1, j + p + 1));
+        }
+        return fit;
+    }
+    bool Settled(std::size_t j, const Fit& fit) const
+    {
+        const std::size_t n = lines_.size(), p = fit.length;
+        if (p == 0) return false;
+        const std::size_t after = n - j - p;
+        if (after < 2) return false;
+        // The sentences after the cycle begin nowhere else in it.
+        for (std::size_t q = 1; q < p; ++q) {
+            std::size_t t = 0;
+            while (t < after && lines_[j + (q + t) % p] == lines_[j + p + t]) ++t;
+            if (t == after) return false;
+        }
+        // Read from a copy, the cycle's first sentence may begin a run the list holds twice.
+        const bool copy = p > 1 && lines_[j + 1] == lines_[j];
+        if ((afterDamage_ || copy) && n - j < 2 * p + 2) return false;
+        // Each line not yet borne out is read past by a cycle and the two sentences that
+        // bear it out: a record it hid comes there.
+        for (std::size_t u = j; u < n; ++u)
+            if (unsureBefore_[u] && n < u + p + 2) return false;
+        return true;
+    }
+    // The cycle from a later sentence. A sentence read only before it was deleted or edited,
+    // or hidden since by lines in the receiver's own form: where such lines stand at its
+    // place later, it is kept where one of them ends as its sentence does (a dropout's
+    // remains) and else named lost; elsewhere it is taken for deleted.
+    Found Later(std::size_t j, std::size_t p) const
+    {
+        Found found{CycleFrom(j, p), {}};
+        std::set<std::string_view> named;
+        for (std::size_t i = 0; i < j; ++i) {
+            const std::string& line = lines_[i];
+            if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line)) continue;
+            const bool remains = std::any_of(ownBefore_.begin(), ownBefore_.end(), [&](const std::string& own) {
+                const std::vector<std::string_view> ownLines = LinesOf(own);
+                return std::any_of(ownLines.begin(), ownLines.end(), [&](std::string_view l) { return EndsAsSentence(l, line); });
+            });
+            // Lines in the receiver's own form stand at its place later, between the
+            // sentences around it, now next to each other.
+            bool hidden = false;
+            for (std::size_t k = j + 1; k < lines_.size() && !hidden; ++k)
+                hidden = !ownBefore_[k].empty() && lines_[k] == lines_[i + 1] && (i == 0 || lines_[k - 1] == lines_[i - 1]);
+            if (hidden && remains) found.lines.push_back(line);
+            else if (hidden && named.insert(line).second) found.lostAfter.push_back(lines_[i > 0 ? i - 1 : i]);
+        }
+        return found;
+    }
+    std::vector<std::string> CycleFrom(std::size_t j, std::size_t p) const
+    {
+        std::vector<std::string> cycle;
+        for (std::size_t i = j; i < j + p; ++i)
+            if (std::find(cycle.begin(), cycle.end(), lines_[i]) == cycle.end()) cycle.push_back(lines_[i]);
+        return cycle;
+    }
+
+    std::vector<std::string> lines_;
+    std::unordered_map<std::string, std::vector<std::size_t>> places_;  // where each sentence stands in lines_
+    std::vector<char> unsureBefore_;
+    std::vector<std::string> ownBefore_;  // the lines in the receiver's own form before each
+    std::unordered_map<std::string, int> ownSeen_;  // the times each line in the receiver's own form came, and each kind before each sentence
+    // The reading began after a damaged part, perhaps inside a run of records the list
+    // holds twice: a cycle counts once read twice.
+    bool afterDamage_ = false;
+};
+
 // key: a record's name. accept: sees each new record; false refuses the output (it told
 // the user why). out.lines: one cycle of the output.
+//
+// The sentences read since the last damaged part give the cycle as the first-key reader
+// takes it (CleanReading): on a clean line that is the whole reading. Only where the line
+// showed damage and no stretch of sound passes comes do the passes from an anchor serve:
+// the first of them is mended from the next, or the line is named too noisy.
 //
 // Passes begin where one sentence, the anchor, stands: a pass from any other place would
 // cut the cycle where a record moved between passes may slip out. The anchor is the first
@@ -590,6 +771,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     // the pass stored is kept as its first whole reading where they end as its sentence
     // does, and else named lost: it may as well have been deleted.
     std::vector<std::size_t> gone;
+    CleanReading clean;
+    bool damageSeen = false;  // noise handling acts only where the line showed damage
     auto keepHidden = [&](Pass pass, bool mended) {
         for (std::size_t at : gone) {
             const std::string& record = items[at].line;
@@ -618,11 +801,6 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                            items.begin() + static_cast<std::ptrdiff_t>(pass.second),
                            [](const OutputItem& i) { return !i.damaged || i.firstSeen; });
     };
-    auto borneOut = [&](Pass pass) {
-        for (std::size_t k = pass.first; k < pass.second; ++k)
-            if (items[k].own && !BorneOut(items, places, k)) return false;
-        return true;
-    };
     auto anchorAt = [&](const std::string& line) {
         anchor = line;
         anchored.Clear();
@@ -649,6 +827,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         doubtful.clear();
         newLinePasses = 0;
         gone.clear();
+        clean.Clear();
+        damageSeen = false;
     };
     bool uncheckedRead = false, restarted = false;
     std::string line;
@@ -702,19 +882,24 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             if (!first) first = pass;
             else if (!next && pass.first >= first->second) next = pass;
         }
-        for (const Pass& pass : doubtful)
-            if (borneOut(pass)) {
-                TakeSound(items, pass.first, pass.second, out.lines);
-                keepHidden(pass, false);
-                return OutputRead::Whole;
+        const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
+        damageSeen = damageSeen || (damage && items.size() > 1);
+        clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore);
+        if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
+            out.lines = std::move(cycle->lines);
+            for (const std::string& before : cycle->lostAfter) {
+                ++out.lost;
+                out.missing += "\r\n1 " + TransferText("after") + " " + core::TrimBlanks(key(before));
             }
+            return OutputRead::Whole;
+        }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
         // after it shows it, the rest is lost, not read for ever. The passes are counted in
         // the longer of the first and the latest pass: damage may have made the first short.
         // A sound pass whose own lines wait to be borne out gets one pass more, and so does
         // each pass damaged only by new lines of the receiver's (up to as many again): their
         // later sightings may bear out a sound pass.
-        if (first) {
+        if (first && damageSeen) {
             const std::vector<std::size_t>& anchors = places[anchor];
             const std::size_t latest = anchors.size() >= 2 ? anchors.back() - anchors[anchors.size() - 2] : 0;
             const std::size_t passes =
@@ -727,7 +912,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         // Nor is an output that noise never lets come round: a list comes round within two
         // passes of its records.
-        if (!first && (places[anchor].size() > kPassesToConfirm + 2 || items.size() > 64 + 16 * places.size())) {
+        if ((!first || !damageSeen) && items.size() > 64 + 16 * places.size()) {
             ShowMlrLineTooNoisy();
             return OutputRead::Failed;
         }

@@ -870,7 +870,10 @@ TEST_F(MlrCommandsTest, NoiseRepeatedAtOnePlaceInSomePassesIsReadFromTheOthers)
                 ++places;
                 recovered += StoredNames().size() == waypoints.size() && messages.empty() ? 1 : 0;
                 named += messages.size() == 1 && messages[0].starts_with(lost.substr(0, 20)) ? 1 : 0;
-                if (row.namedToo && !messages.empty()) {
+                // Remains that keep nothing of W03 but its line end and one character tell
+                // no reader whether W03 was deleted: it is named.
+                const bool traceless = w03.size() - cut <= 3;
+                if ((row.namedToo || traceless) && !messages.empty()) {
                     std::vector<std::string> stored = StoredNames();
                     std::erase(stored, "W03");
                     EXPECT_EQ(stored, (std::vector<std::string>{"W00", "W01", "W02", "W04", "W05"}));
@@ -932,7 +935,10 @@ TEST_F(MlrCommandsTest, OwnLineRemainsInSomePassesNeverLoseARecordInSilence)
                 hooks.status[0] == "Waypoints Received (1 damaged sentences skipped)";
             recovered += whole ? 1 : 0;
             named += namedW03 ? 1 : 0;
-            EXPECT_TRUE(whole || (namedW03 && !row.stored))
+            // Remains that keep nothing of W03 but its line end and one character tell no
+            // reader whether W03 was deleted: it is named.
+            const bool traceless = w03.size() - cut <= 3;
+            EXPECT_TRUE(whole || (namedW03 && (!row.stored || traceless)))
                 << hooks.status[0] << " | " << (messages.empty() ? "" : messages[0]);
         }
         std::printf("remains in passes %s%s: %d of %d cut places recover, %d named\n", row.passes,

@@ -18,9 +18,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <iterator>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -378,3 +381,267 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 }
 
 }  // namespace
+
+namespace {
+
+// A receiver on a clean line: every sentence whole, every checksum good, no line cut. Its
+// list may hold a record several times, in a row or apart, a run of two records twice, two
+// records of one name, and route sentences after the waypoints; lines of its own may stand
+// at any places, some in a few cycles only or with a text that changes cycle by cycle.
+struct CleanReceiver {
+    std::vector<std::string> bodies;  // one cycle of its records
+    // Before the record of that place: the line's text in each cycle in turn ("" none).
+    std::map<std::size_t, std::vector<std::string>> ownBefore;
+    bool checksums = true;
+
+    std::string Line(const std::string& body) const
+    {
+        char sum[4];
+        std::snprintf(sum, sizeof sum, "%02X", sim::NmeaChecksum(body));
+        return "$" + body + (checksums ? std::string("*") + sum : std::string()) + "\r\n";
+    }
+    // The own line before the record of place `at` in cycle `cycle`, or "".
+    std::string Own(std::size_t at, std::size_t cycle) const
+    {
+        const auto own = ownBefore.find(at);
+        return own == ownBefore.end() ? "" : own->second[cycle % own->second.size()];
+    }
+    // The bytes of the record of place `at` in cycle `cycle`, with the own line before it.
+    // A dropout takes the bytes from the own line's first comma on to the record's line end
+    // ("$PGRMM," is left and the record lost), or without an own line the record's bytes
+    // from its 13th on.
+    std::string Record(std::size_t at, std::size_t cycle, bool dropout = false) const
+    {
+        const std::string own = Own(at, cycle);
+        if (dropout) return (own.empty() ? Line(bodies[at]).substr(0, 12) : own.substr(0, own.find(',') + 1)) + "\r\n";
+        return (own.empty() ? "" : own + "\r\n") + Line(bodies[at]);
+    }
+};
+
+CleanReceiver MakeCleanReceiver(std::mt19937& rng, bool withRoutes)
+{
+    auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    CleanReceiver r;
+    r.checksums = in(0, 3) != 0;
+    const int length = in(2, 12);
+    // Distinct records first, then copies where the list's shapes ask for them.
+    std::vector<std::string> records;
+    const int distinct = in(1, std::max(1, length - in(0, 3)));
+    for (int i = 0; i < distinct; ++i) {
+        const bool route = withRoutes && i > 0 && in(0, 2) == 0;
+        if (route) {
+            sim::MlrNoiseRoute rt;
+            rt.number = 10 + i;
+            for (int p = in(1, 5); p > 0; --p) rt.points.push_back("P" + std::to_string(in(1, 99)));
+            records.push_back(rt.Bodies()[0]);
+        } else {
+            sim::MlrNoiseWaypoint w;
+            w.name = "W" + std::to_string(i);
+            // Two records of one name, told apart by their texts.
+            if (i > 0 && in(0, 7) == 0) w.name = "W" + std::to_string(i - 1);
+            w.lat = in(-5000000, 5000000);
+            w.lon = in(-10000000, 10000000);
+            w.symbol = in(0, 19);
+            w.comment = in(0, 1) ? "C" + std::to_string(i) : "";
+            records.push_back(w.Body());
+        }
+    }
+    // Waypoints before routes, as the receiver sends them.
+    std::stable_partition(records.begin(), records.end(), [](const std::string& b) { return b.starts_with("GPWPL"); });
+    while (static_cast<int>(records.size()) < length) {
+        const std::size_t at = static_cast<std::size_t>(in(0, static_cast<int>(records.size()) - 1));
+        switch (in(0, 2)) {
+            case 0:  // a run of copies of one record
+                records.insert(records.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(in(1, 3)), records[at]);
+                break;
+            case 1:  // a copy elsewhere
+                records.insert(records.begin() + in(0, static_cast<int>(records.size())), records[at]);
+                break;
+            default:  // a run of two records twice
+                if (at + 1 < records.size()) {
+                    const std::vector<std::string> two(records.begin() + static_cast<std::ptrdiff_t>(at),
+                                                       records.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+                    records.insert(records.begin() + in(0, static_cast<int>(records.size())), two.begin(), two.end());
+                }
+        }
+    }
+    records.resize(static_cast<std::size_t>(length));
+    r.bodies = records;
+    // Lines of its own: none, or up to three places, each in up to five cycles.
+    const char* own[][3] = {{"$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R", "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R",
+                             "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,25,R"},
+                            {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"},
+                            {"$PGRME,15.0,M,45.0,M,25.0,M", "$PGRME,16.0,M,45.0,M,25.0,M", "$PGRME,15.0,M,47.0,M,25.0,M"}};
+    for (int n = in(0, 3); n > 0; --n) {
+        const std::size_t kind = static_cast<std::size_t>(in(0, 2));
+        std::vector<std::string> texts(static_cast<std::size_t>(in(1, 5)));
+        for (std::string& t : texts) t = in(0, 3) == 0 ? "" : own[kind][in(0, 2)];
+        if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) texts[0] = own[kind][0];
+        r.ownBefore[static_cast<std::size_t>(in(0, length - 1))] = texts;
+    }
+    return r;
+}
+
+// A reader written straight from the command's description: the records from the first
+// one read until its key comes again (for routes: until the first line comes again), an
+// identical text kept once. Waypoints: the "$GPWPL" sentences; routes: "$GPWPL" and
+// "$GPRTE", of which the route sentences are kept. Answers the bodies kept.
+std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, bool routes)
+{
+    std::set<std::string> kept;
+    std::string first = "%%%";
+    for (std::size_t i = 0; i < 4 * r.bodies.size(); ++i) {
+        const std::string& body = r.bodies[(start + i) % r.bodies.size()];
+        if (!routes && !body.starts_with("GPWPL")) continue;
+        std::string line = r.Line(body);
+        line.erase(line.size() - 2);
+        // Field 6 of "$GPWPL,lat,N,lon,E,identifier": its first 6 characters.
+        std::size_t at = 0;
+        for (int comma = 0; comma < 5 && at != std::string::npos; ++comma) at = line.find(',', at + 1);
+        const std::string key = routes ? line : line.substr(at + 1, 6);
+        if (key == first) break;
+        if (first == "%%%") first = key;
+        if (body.starts_with(routes ? "GPRTE" : "GPWPL")) kept.insert(body);
+    }
+    return kept;
+}
+
+}  // namespace
+
+// On a clean line the text downloads store every record that the first-key reader stores,
+// and nothing the list does not hold, whatever the list holds and wherever the reading
+// begins; where they store the whole list they name no loss. Where the first-key reader
+// stops early (the reading began inside a run of copies of one record) a download may store
+// more. Each reading is repeated with one dropout in the first pass (an own line cut after
+// its head and the record after it lost, or a record cut short): nothing the list does not
+// hold is stored, and a list of records each sent once is stored whole without a box. Seeds
+// 0..599 (TROVIM_MLR_CLEAN_SEEDS=N for more), every start; prints the passes read per shape
+// and the downloads that stored part of a list.
+TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
+{
+    const char* more = std::getenv("TROVIM_MLR_CLEAN_SEEDS");
+    const std::uint32_t seeds = more && *more ? static_cast<std::uint32_t>(std::stoul(more)) : 600;
+    std::vector<std::string> failed;
+    std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
+    // Downloads that stored part of the list where the first-key reader ends early too, by
+    // whether the reading began inside a run of copies of one record.
+    int early[2][2] = {}, downloads = 0;
+    // Downloads of lists with repeated records that named a loss or a noisy line after a
+    // dropout in the first pass (the pass mending may take a short cycle of runs for a pass).
+    int namedAfterDropout = 0;
+    for (std::uint32_t seed = 0; seed < seeds; ++seed) {
+        std::mt19937 rng(seed);
+        const bool routes = seed % 3 == 2;
+        const CleanReceiver r = MakeCleanReceiver(rng, routes);
+        std::set<std::string> list, ofKind;
+        for (const std::string& b : r.bodies) {
+            list.insert(b);
+            if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKind.insert(b);
+        }
+        if (ofKind.empty()) continue;
+        const std::size_t length = r.bodies.size();
+        for (std::size_t start = 0; start < length; ++start)
+        for (const bool dropout : {false, true}) {
+            data::ClearWaypoints(true);
+            data::ClearRoutes();
+            dialogs.asked.clear();
+            dialogs.messageAnswers.clear();
+            hooks.status.clear();
+            // The dropout strikes the first pass at its first own line after the record read
+            // first, or at the record after that one.
+            std::size_t dropAt = start + 1;
+            for (std::size_t i = start + 1; i < start + length; ++i)
+                if (!r.Own(i % length, i / length).empty()) {
+                    dropAt = i;
+                    break;
+                }
+            std::size_t next = start;
+            std::string handed;
+            textCycle = [&] {
+                std::string pass;
+                for (std::size_t i = 0; i < length; ++i, ++next)
+                    pass += r.Record(next % length, next / length, dropout && next == dropAt);
+                handed += pass;
+                return pass;
+            };
+            giveUpAt = clock.ticks + 30 * 60 * 1000;
+            if (routes) {
+                dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+                gps::MlrGetRoutes(-1);
+            } else {
+                gps::MlrGetWaypoints();
+            }
+            std::vector<std::string> messages = dialogs.Texts();
+            if (routes && !messages.empty() && messages[0] == "Clear ALL the Routes from the Map") messages.erase(messages.begin());
+            std::set<std::string> stored;
+            for (std::size_t k = 1; k < data::WaypointTable.size(); ++k) {
+                sim::MlrNoiseWaypoint w;
+                if (!routes && data::IsUsedSlot(data::WaypointTable[k]) && AsSent(data::WaypointTable[k], w)) stored.insert(w.Body());
+            }
+            for (std::size_t n = 0; routes && n < data::RouteTable.size(); ++n) {
+                sim::MlrNoiseRoute rt{static_cast<int>(n), {}};
+                for (int p = 1; p <= data::RouteTable[n].RoutePointCount; ++p)
+                    rt.points.push_back(data::RouteTable[n].Wprr[static_cast<std::size_t>(p)].Name);
+                if (!rt.points.empty()) stored.insert(rt.Bodies()[0]);
+            }
+            const std::set<std::string> reference = FirstKeyReader(r, start, routes);
+            ++downloads;
+            const std::string received = routes ? "Routes Received" : "Waypoints Received";
+            const bool clean = hooks.status[0] == received && messages.empty();
+            // The reading began inside a run of copies of one record.
+            const bool insideRun = r.bodies[start] == r.bodies[(start + 1) % r.bodies.size()];
+            std::string fault;
+            if (clock.ticks >= giveUpAt) fault = "did not end by itself";
+            else if (!dropout && !std::includes(stored.begin(), stored.end(), reference.begin(), reference.end()))
+                fault = "stored less than the first-key reader";
+            else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
+                fault = "stored a record the list does not hold";
+            else if (dropout && !clean && list.size() == length)
+                fault = "named a loss or a noisy line after damage confined to the first pass";
+            else if (dropout && !clean)
+                ++namedAfterDropout;
+            else if (stored == ofKind && !clean)
+                fault = "named a loss where nothing was lost";
+            else if (dropout && stored != ofKind && list.size() == length)
+                fault = "lost a record in silence after damage confined to the first pass";
+            else if (stored != ofKind)
+                ++early[dropout][insideRun];
+            const bool changing = std::any_of(r.ownBefore.begin(), r.ownBefore.end(), [](const auto& own) {
+                return std::adjacent_find(own.second.begin(), own.second.end(), std::not_equal_to<>()) != own.second.end();
+            });
+            const std::string shape = std::string(dropout ? "dropout in the first pass, " : "") + std::string(std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size()
+                                                      ? "records repeated, "
+                                                      : "each record once, ") +
+                                      (r.ownBefore.empty() ? "no own line" : changing ? "own lines in some cycles or changing" : "own lines every cycle");
+            if (stored == ofKind) {
+                // Records read: the record sentences among the bytes the download took from the line.
+                const std::string read = handed.substr(0, handed.size() - wire->toHost.size());
+                std::size_t records = 0;
+                for (std::size_t at = read.find('$'); at != std::string::npos; at = read.find('$', at + 1))
+                    records += read.compare(at, 6, "$GPWPL") == 0 || read.compare(at, 6, "$GPRTE") == 0;
+                auto& [count, sum] = passes[shape];
+                ++count;
+                sum += static_cast<double>(records) / static_cast<double>(r.bodies.size());
+            }
+            if (fault.empty()) continue;
+            std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) + ": " + fault + " (status \"" +
+                               hooks.status[0] + "\"" + (messages.empty() ? "" : ", box") + ")";
+            for (const std::string& b : r.bodies) what += "\n    " + b;
+            for (const auto& [at, texts] : r.ownBefore) {
+                what += "\n    own before " + std::to_string(at) + ":";
+                for (const std::string& t : texts) what += " [" + t + "]";
+            }
+            failed.push_back(what);
+        }
+    }
+    for (const auto& [shape, p] : passes) std::printf("  clean lines, %-60s %5d downloads read whole, %.2f passes read on average\n", shape.c_str(), p.first, p.second / p.first);
+    std::printf("  of %d downloads, half of them after a dropout in the first pass, these stored part of the list\n"
+                "  where the first-key reader stops early too: begun inside a run of copies %d (%d after a dropout),\n"
+                "  outside one %d (%d after a dropout)\n",
+                downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0]);
+    std::printf("  after a dropout in the first pass, lists with repeated records: %d named a loss or a noisy line\n",
+                namedAfterDropout);
+    std::string list;
+    for (std::size_t i = 0; i < failed.size() && i < 3; ++i) list += "\n" + failed[i];
+    EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << list;
+}

@@ -139,6 +139,9 @@ std::string MlrReceiver::TextCycle(const std::string& output)
             const auto other = otherBefore.find(at);
             if (other != otherBefore.end()) sent = line(other->second) + sent;
             if (const auto own = ownLinesBefore.find(at); own != ownLinesBefore.end()) sent = own->second + "\r\n" + sent;
+            if (const auto own = ownLinesByPass.find(at); own != ownLinesByPass.end())
+                if (const std::string& text = own->second[static_cast<std::size_t>(pass) % own->second.size()]; !text.empty())
+                    sent = text + "\r\n" + sent;
             if (dollarLost_ && !sent.empty() && sent[0] == '$') sent.erase(0, 1);
             dollarLost_ = false;
             if (running && std::find(runTogether.begin(), runTogether.end(), at) != runTogether.end()) {

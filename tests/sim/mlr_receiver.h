@@ -80,6 +80,9 @@ public:
     // Lines of the receiver's own, sent as they stand with a line end before the sentence
     // of that index, in every pass.
     std::map<std::size_t, std::string> ownLinesBefore;
+    // The same in turn by pass: the text in pass p is texts[p % size], none when empty (a
+    // line of some cycles only, or a datum line that changes its text).
+    std::map<std::size_t, std::vector<std::string>> ownLinesByPass;
     // Sentences (by index in a pass) that go out twice in a row.
     std::vector<std::size_t> sentTwice;
     // From this pass on (counted from 0) the receiver's waypoints and routes are these

@@ -30,8 +30,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -297,6 +299,94 @@ TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenR
         // calibration to place the waypoints on.)
         for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
     }
+}
+
+// MLR waypoints and routes from the menu against receivers on a clean line whose lists a
+// first-key reader stores whole, read from records outside any run of copies: a record sent
+// three times in a row, a record sent twice with a line of the receiver's own between the
+// copies where that line comes from the second cycle on, changes its text, is followed by
+// another, or another line varies elsewhere; and a list holding a run of two records twice
+// with "$PGRMT" every third cycle and "$PGRMM" in three texts, whose first pass loses a
+// record to a dropout from a "$PGRMM" cut short. Every record is stored once, and no loss or
+// noisy line is named.
+TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
+{
+    std::vector<std::string> w;
+    for (int i = 0; i < 12; ++i) {
+        char body[64];
+        std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
+        w.push_back(body);
+    }
+    const std::string rme = "$PGRME,15.0,M,45.0,M,25.0,M", rmt = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R";
+    const std::vector<std::string> datum = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
+    std::vector<std::string> twelveLastThrice(w.begin(), w.end());
+    twelveLastThrice.insert(twelveLastThrice.end(), {w[11], w[11]});
+    const std::vector<std::string> twiceAtTwo = {w[0], w[1], w[2], w[2], w[3], w[4]};
+    const std::vector<std::string> routes = {"GPRTE,1,1,C,01,W00   ,W01   ", "GPRTE,1,1,C,02,W01   ,W02   ",
+                                             "GPRTE,1,1,C,03,W02   ,W03   ", "GPRTE,1,1,C,03,W02   ,W03   ",
+                                             "GPRTE,1,1,C,03,W02   ,W03   ", "GPRTE,1,1,C,04,W03   ,W04   ",
+                                             "GPRTE,1,1,C,05,W04   ,W05   ", "GPRTE,1,1,C,06,W05   ,W00   "};
+    // The run W01 W02 twice; the first pass's "$PGRMM" before W04 comes cut short and runs
+    // into the line end of W04, which is lost.
+    const std::vector<std::string> runTwice = {w[0], w[1], w[2], w[3], w[1], w[2], w[4], w[5]};
+    const std::vector<std::string> cutDatum = {"$PGRMM,", datum[1], datum[2], datum[0], datum[1],
+                                               datum[2],  datum[0], datum[1], datum[2]};
+    struct Case {
+        const char* what;
+        std::vector<std::string> waypoints, routes = {};
+        std::map<std::size_t, std::string> own = {};
+        std::map<std::size_t, std::vector<std::string>> ownByPass = {};
+        std::vector<std::size_t> starts = {0, 4};
+        std::map<std::size_t, std::string> firstPassNoise = {};
+    };
+    const Case cases[] = {
+        {"the last of twelve waypoints three times", twelveLastThrice},
+        {"the last of twelve waypoints three times, an own line every third cycle", twelveLastThrice, {}, {}, {{5, {"", "", rmt}}}},
+        {"a route sentence three times", {w[0], w[1]}, routes, {}, {}, {2, 7}},
+        {"an own line between two copies from the second cycle on", twiceAtTwo, {}, {},
+         {{3, {"", rme, rme, rme, rme, rme, rme, rme, rme, rme}}}},
+        {"an own line between two copies in three texts", twiceAtTwo, {}, {}, {{3, datum}}},
+        {"an own line between two copies and another after them", twiceAtTwo, {}, {{3, rme}, {4, rmt}}},
+        {"an own line between two copies and another varying elsewhere", twiceAtTwo, {}, {{3, rme}},
+         {{0, {datum[0], "", datum[1]}}}},
+        {"a run of two twice, own lines in some cycles and texts, a dropout in the first pass", runTwice, {}, {},
+         {{0, {"", "", rmt}}, {6, cutDatum}}, {0, 3}, {{6, ""}}},
+    };
+    for (const Case& c : cases)
+        for (const std::size_t start : c.starts) {
+            SCOPED_TRACE(std::string(c.what) + ", read from " + std::to_string(start));
+            const bool ofRoutes = !c.routes.empty();
+            data::ClearWaypoints(true);
+            data::ClearRoutes();
+            dialogs.asked.clear();
+            dialogs.messageAnswers.clear();
+            UseReceiver("mlr", [&] {
+                mlrOutput = "wpts";
+                mlr.textWaypoints = c.waypoints;
+                mlr.textRoutes = c.routes;
+                mlr.ownLinesBefore = c.own;
+                mlr.ownLinesByPass = c.ownByPass;
+                mlr.startAt = start;
+                if (!c.firstPassNoise.empty()) mlr.noiseByPass = {c.firstPassNoise};
+            });
+            if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+            std::set<std::string> expected, stored;
+            for (const std::string& b : ofRoutes ? c.routes : c.waypoints)
+                expected.insert(ofRoutes ? b.substr(12, 2) : b.substr(29, 3));
+            for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k)
+                if (data::IsUsedSlot(data::WaypointTable[k])) stored.insert(data::WaypointTable[k].Name);
+            for (std::size_t r = 0; ofRoutes && r < data::RouteTable.size(); ++r)
+                if (data::RouteTable[r].RoutePointCount == 2) {
+                    char number[4];
+                    std::snprintf(number, sizeof number, "%02zu", r);
+                    stored.insert(number);
+                }
+            EXPECT_EQ(stored, expected);
+            EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
+            // Boxes about the GPS output: a loss, a noisy line, a failure.
+            for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+        }
 }
 
 // A Garmin receiver with two track logs: each becomes a track of its own with its length.
