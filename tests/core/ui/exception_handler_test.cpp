@@ -99,6 +99,31 @@ TEST(ExceptionHandler, AFailureThatLeavesAnEventIsShownAndTheEventLoopGoesOn)
     }
 }
 
+// A failure that comes back while its message is up (the window behind it painted again)
+// adds no message over it; another failure does, and the same one does once the first
+// message is gone.
+TEST(ExceptionHandler, AFailureRepeatedWhileItsMessageIsUpIsShownOnce)
+{
+    platform::ScriptedDialogs dialogs;
+    FailingKeys window;
+    window.fail = [] { throw std::runtime_error("Cannot read /maps/a.kvf"); };
+    const auto press = [&window] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QApplication::sendEvent(&window, &key);
+    };
+    dialogs.whileAsked.push_back([&] {
+        press();
+        press();
+        core::RegisterCommand("OtherFailureClick", [] { throw std::runtime_error("Cannot create file /x/y.txt"); });
+        core::RunCommand("OtherFailureClick");
+        core::UnregisterCommand("OtherFailureClick");
+    });
+    press();
+    press();
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Cannot read /maps/a.kvf", "Cannot create file /x/y.txt",
+                                                          "Cannot read /maps/a.kvf"}));
+}
+
 TEST(ExceptionHandler, ADialogWhoseCloseFailedStaysOpen)
 {
     platform::ScriptedDialogs dialogs;
