@@ -301,6 +301,18 @@ TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenR
     }
 }
 
+// Twelve MLR waypoint sentence bodies, W00..W11, a minute of latitude apart.
+std::vector<std::string> TwelveMlrWaypoints()
+{
+    std::vector<std::string> w;
+    for (int i = 0; i < 12; ++i) {
+        char body[64];
+        std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
+        w.push_back(body);
+    }
+    return w;
+}
+
 // MLR waypoints and routes from the menu against receivers on a clean line whose lists a
 // first-key reader stores whole, read from records outside any run of copies: a record sent
 // three times in a row, a record sent twice with a line of the receiver's own between the
@@ -311,12 +323,7 @@ TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenR
 // noisy line is named.
 TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
 {
-    std::vector<std::string> w;
-    for (int i = 0; i < 12; ++i) {
-        char body[64];
-        std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
-        w.push_back(body);
-    }
+    const std::vector<std::string> w = TwelveMlrWaypoints();
     const std::string rme = "$PGRME,15.0,M,45.0,M,25.0,M", rmt = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R";
     const std::vector<std::string> datum = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
     std::vector<std::string> twelveLastThrice(w.begin(), w.end());
@@ -395,12 +402,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
 // told; no box, since no loss is known.
 TEST_F(ReceiverDownloads, MlrDownloadsReadingOnlyCopiesOfOneRecordSaySo)
 {
-    std::vector<std::string> w;
-    for (int i = 0; i < 12; ++i) {
-        char body[64];
-        std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
-        w.push_back(body);
-    }
+    const std::vector<std::string> w = TwelveMlrWaypoints();
     std::vector<std::string> twelveLastThrice(w.begin(), w.end());
     twelveLastThrice.insert(twelveLastThrice.end(), {w[11], w[11]});
     const std::string point = "GPWPL,4500.000,N,01000.000,E,TR00010A-000100-083015-140704";
