@@ -111,6 +111,9 @@ struct RepeatedOutput {
     std::vector<std::string> lines;  // one cycle: each record's sentence once
     int lost = 0;                    // damaged places that no pass mended, or sentences a route lacks
     std::string missing;             // lines "2 after HOME": where they stood
+    // The reading stopped on copies of one sentence before anything else came: a list of
+    // one record and a run of copies in a longer list look the same on the line.
+    bool onlyCopies = false;
 };
 enum class OutputRead { Whole, Failed, Refused };
 
@@ -607,6 +610,7 @@ public:
     struct Found {
         std::vector<std::string> lines;  // one cycle's sentences in the order read
         std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before
+        bool onlyCopies = false;             // read from copies of one sentence alone
     };
     // The cycle, once the reading shows it.
     std::optional<Found> Cycle() const
@@ -614,7 +618,7 @@ public:
         const std::size_t n = lines_.size();
         if (n == 0) return std::nullopt;
         const Fit first = FitFrom(0);
-        if (Settled(0, first)) return Found{CycleFrom(0, first.length), {}};
+        if (Settled(0, first)) return Found{CycleFrom(0, first.length), {}, first.onlyCopies};
         // What was read first does not fit the cycle of a later sentence: the first
         // sentence is gone from the list, the list changed, the line sent a sentence twice,
         // or lines seen first hid a record. A cycle from a later sentence that begins no run
@@ -636,6 +640,7 @@ private:
     struct Fit {
         std::size_t length = 0;  // 0: no cycle fits yet
         bool broken = false;     // a cycle borne out by two sentences after it was proven wrong where lines seen first stood
+        bool onlyCopies = false;  // every sentence read is a copy of the first
     };
     bool Unsure(std::size_t from, std::size_t to) const
     {
@@ -653,6 +658,7 @@ private:
         // reader's cycle, from the reading's start only.
         if (j + run == n) {
             if (run >= 3 && j == 0) fit.length = 1;
+            fit.onlyCopies = true;
             return fit;
         }
         const std::vector<std::size_t>& places = places_.at(lines_[j]);
@@ -887,6 +893,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
+            out.onlyCopies = cycle->onlyCopies;
             for (const std::string& before : cycle->lostAfter) {
                 ++out.lost;
                 out.missing += "\r\n1 " + TransferText("after") + " " + core::TrimBlanks(key(before));
@@ -919,10 +926,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     }
 }
 
-// The end of a text download: its status, with a message naming the records lost.
+// The end of a text download: its status, with a message naming the records lost. Where
+// the reading stopped on copies of one sentence the status says so: no loss is known, but
+// records after the copies could not be told.
 void ShowTextDownloadEnd(const std::string& done, const RepeatedOutput& out, const char* lostRecords)
 {
-    ShowTransferStatus(WithDamagedSentences(done, out.lost));
+    const std::string read =
+        out.onlyCopies ? done + " (" + TransferText("one record sent over and over: any others could not be told") + ")" : done;
+    ShowTransferStatus(WithDamagedSentences(read, out.lost));
     if (out.lost > 0) platform::ShowMessage(TransferText(lostRecords) + out.missing);
 }
 

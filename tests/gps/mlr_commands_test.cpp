@@ -500,10 +500,12 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "routes: no checksums, other sentences mixed in", .download = 'R', .withoutChecksums = true,
          .other = {{0, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"}, {7, "GPRMC,083015,A,4530.000,N,12215.000,W,0.0,0.0,140704,,"}},
          .stored = routed},
+        // A receiver of one waypoint sends nothing but its copies: no loss is known, but
+        // whether a longer list held them as a run could not be told.
         {.what = "one waypoint, a later copy damaged", .noise = {{}, {{0, bad(home)}}}, .only = {home},
-         .stored = "HOME"},
+         .stored = "HOME", .status = " (one record sent over and over: any others could not be told)"},
         {.what = "one waypoint damaged in the second pass and the third", .noise = {{}, {{0, bad(home)}}, {{0, bad(home)}}},
-         .only = {home}, .stored = "HOME"},
+         .only = {home}, .stored = "HOME", .status = " (one record sent over and over: any others could not be told)"},
         {.what = "sent twice in the first pass only: a copy damaged there, a neighbour in the second",
          .noise = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}, {{3, bad(waypoints[3])}}}, .stored = all},
         {.what = "sent twice in the first pass only, then noise at a new place in every pass: the copy is named",
@@ -1107,7 +1109,12 @@ TEST_F(MlrCommandsTest, ARecordSentTwiceWithAnOwnLineBetweenReadsClean)
                     giveUpAt = clock.ticks + 30 * 60 * 1000;
                     gps::MlrGetWaypoints();
                     stored[own] = StoredNames();
-                    EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                    // Copies of one record alone: whether a longer list held them as a run
+                    // could not be told.
+                    const bool oneRecord = std::set<std::string>(row.list.begin(), row.list.end()).size() == 1;
+                    EXPECT_EQ(hooks.status[0],
+                              "Waypoints Received" +
+                                  std::string(oneRecord ? " (one record sent over and over: any others could not be told)" : ""));
                     EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
                 }
                 EXPECT_EQ(stored[1], stored[0]);

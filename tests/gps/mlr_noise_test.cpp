@@ -204,6 +204,9 @@ std::string Difference(const sim::MlrNoise& g, const Outcome& o)
     return text;
 }
 
+// The note of a download that stopped on copies of one sentence.
+const std::string kCopiesNote = " (one record sent over and over: any others could not be told)";
+
 // Sentences of its own kind that a download of a clean line reads beyond one pass from
 // where the port opened: the pass's first sentence again and the one after it bear the
 // pass out. Measured on 20,000 seeds: where today's download reads every sentence right
@@ -267,7 +270,18 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     const std::string received = g.routes ? "Routes Received" : "Waypoints Received";
     const std::string lost = g.routes ? "Route sentences damaged in two passes of the GPS output, not received:"
                                       : "Waypoints damaged in two passes of the GPS output, not received:";
-    const bool success = o.status == received && o.messages.empty();
+    // A list of one sentence sends nothing but copies of it: the reading stops on them and
+    // says it could not tell whether a longer list held a run of copies. Such a list is
+    // stored with that note wherever the line stays clean, and only where the list, at
+    // some pass, was one sentence.
+    const bool oneSentence = std::any_of(g.lists.begin(), g.lists.end(), [&](const sim::MlrNoiseList& l) {
+        return (g.routes ? l.Bodies().size() : l.waypoints.size()) == 1;
+    });
+    const bool noted = o.status == received + kCopiesNote;
+    if (noted && !oneSentence) return "said it stopped on copies of one record where the list holds more: " + o.status;
+    if (!noted && oneSentence && Clean(g))
+        return "read a list of one record without saying that others could not be told: " + o.status;
+    const bool success = (o.status == received || noted) && o.messages.empty();
     const bool namedLoss = o.status.starts_with(received + " (") && o.status.ends_with(" damaged sentences skipped)") &&
                            o.messages.size() == 1 && o.messages[0].starts_with(lost);
     // Noise that lets no pass come round ends the download with nothing stored and the
@@ -349,7 +363,8 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
     for (const std::uint32_t seed : seeds) {
         sim::MlrNoise g(seed);
         const Outcome o = Download(g);
-        if (Clean(g) && o.status == (g.routes ? "Routes Received" : "Waypoints Received")) {
+        const std::string received = g.routes ? "Routes Received" : "Waypoints Received";
+        if (Clean(g) && (o.status == received || o.status == received + kCopiesNote)) {
             const OwnLines own = OwnLinesOf(g);
             const double cycles = own == OwnLines::SomeCycles ? static_cast<double>(g.OwnLineCycles()) : 1.0;
             Cost& c = costs[static_cast<std::size_t>(own)];
@@ -512,7 +527,7 @@ std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, 
 // and nothing the list does not hold, whatever the list holds and wherever the reading
 // begins; where they store the whole list they name no loss. Where the first-key reader
 // stops early (the reading began inside a run of copies of one record) a download may store
-// more. Each reading is repeated with one dropout in the first pass (an own line cut after
+// more, and says that it could not tell the records after the copies. Each reading is repeated with one dropout in the first pass (an own line cut after
 // its head and the record after it lost, or a record cut short): nothing the list does not
 // hold is stored, and a list of records each sent once is stored whole without a box. Seeds
 // 0..599 (TROVIM_MLR_CLEAN_SEEDS=N for more), every start; prints the passes read per shape
@@ -525,7 +540,7 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
     std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
     // Downloads that stored part of the list where the first-key reader ends early too, by
     // whether the reading began inside a run of copies of one record.
-    int early[2][2] = {}, downloads = 0;
+    int early[2][2] = {}, downloads = 0, notedCopies = 0;
     // Downloads of lists with repeated records that named a loss or a noisy line after a
     // dropout in the first pass (the pass mending may take a short cycle of runs for a pass).
     int namedAfterDropout = 0;
@@ -557,10 +572,13 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                 }
             std::size_t next = start;
             std::string handed;
+            std::size_t dropByte = 0;  // where the dropout's bytes begin in `handed`
             textCycle = [&] {
                 std::string pass;
-                for (std::size_t i = 0; i < length; ++i, ++next)
+                for (std::size_t i = 0; i < length; ++i, ++next) {
+                    if (dropout && next == dropAt) dropByte = handed.size() + pass.size();
                     pass += r.Record(next % length, next / length, dropout && next == dropAt);
+                }
                 handed += pass;
                 return pass;
             };
@@ -587,11 +605,28 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
             const std::set<std::string> reference = FirstKeyReader(r, start, routes);
             ++downloads;
             const std::string received = routes ? "Routes Received" : "Waypoints Received";
-            const bool clean = hooks.status[0] == received && messages.empty();
             // The reading began inside a run of copies of one record.
             const bool insideRun = r.bodies[start] == r.bodies[(start + 1) % r.bodies.size()];
+            // Where the download read nothing but copies of one record (since the dropout,
+            // where it read that far) it stopped on the copies and says that it could not
+            // tell the rest; nowhere else.
+            const std::string read = handed.substr(0, handed.size() - wire->toHost.size());
+            std::set<std::string> sentencesRead;
+            for (std::size_t at = dropout && dropByte < read.size() ? dropByte : 0; at < read.size();) {
+                const std::size_t end = read.find("\r\n", at);
+                const std::string body = read.substr(at + 1, std::min(end, read.find('*', at)) - at - 1);
+                if ((body.starts_with("GPWPL") || (routes && body.starts_with("GPRTE"))) && list.contains(body))
+                    sentencesRead.insert(body);
+                at = end == std::string::npos ? read.size() : end + 2;
+            }
+            const bool stoppedOnCopies = sentencesRead.size() == 1;
+            const bool noted = hooks.status[0] == received + kCopiesNote;
+            const bool clean = (hooks.status[0] == received || noted) && messages.empty();
+            notedCopies += noted ? 1 : 0;
             std::string fault;
             if (clock.ticks >= giveUpAt) fault = "did not end by itself";
+            else if (noted && !stoppedOnCopies) fault = "said it stopped on copies of one record where it read on";
+            else if (!noted && stoppedOnCopies && clean) fault = "stopped on copies of one record without saying so";
             else if (!dropout && !std::includes(stored.begin(), stored.end(), reference.begin(), reference.end()))
                 fault = "stored less than the first-key reader";
             else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
@@ -615,7 +650,6 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                                       (r.ownBefore.empty() ? "no own line" : changing ? "own lines in some cycles or changing" : "own lines every cycle");
             if (stored == ofKind) {
                 // Records read: the record sentences among the bytes the download took from the line.
-                const std::string read = handed.substr(0, handed.size() - wire->toHost.size());
                 std::size_t records = 0;
                 for (std::size_t at = read.find('$'); at != std::string::npos; at = read.find('$', at + 1))
                     records += read.compare(at, 6, "$GPWPL") == 0 || read.compare(at, 6, "$GPRTE") == 0;
@@ -624,7 +658,8 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                 sum += static_cast<double>(records) / static_cast<double>(r.bodies.size());
             }
             if (fault.empty()) continue;
-            std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) + ": " + fault + " (status \"" +
+            std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) +
+                               (dropout ? " dropout at " + std::to_string(dropAt) : std::string()) + ": " + fault + " (status \"" +
                                hooks.status[0] + "\"" + (messages.empty() ? "" : ", box") + ")";
             for (const std::string& b : r.bodies) what += "\n    " + b;
             for (const auto& [at, texts] : r.ownBefore) {
@@ -637,8 +672,8 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
     for (const auto& [shape, p] : passes) std::printf("  clean lines, %-60s %5d downloads read whole, %.2f passes read on average\n", shape.c_str(), p.first, p.second / p.first);
     std::printf("  of %d downloads, half of them after a dropout in the first pass, these stored part of the list\n"
                 "  where the first-key reader stops early too: begun inside a run of copies %d (%d after a dropout),\n"
-                "  outside one %d (%d after a dropout)\n",
-                downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0]);
+                "  outside one %d (%d after a dropout); %d said they stopped on copies of one record\n",
+                downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0], notedCopies);
     std::printf("  after a dropout in the first pass, lists with repeated records: %d named a loss or a noisy line\n",
                 namedAfterDropout);
     std::string list;

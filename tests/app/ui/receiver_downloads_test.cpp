@@ -301,6 +301,18 @@ TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenR
     }
 }
 
+// Twelve MLR waypoint sentence bodies, W00..W11, a minute of latitude apart.
+std::vector<std::string> TwelveMlrWaypoints()
+{
+    std::vector<std::string> w;
+    for (int i = 0; i < 12; ++i) {
+        char body[64];
+        std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
+        w.push_back(body);
+    }
+    return w;
+}
+
 // MLR waypoints and routes from the menu against receivers on a clean line whose lists a
 // first-key reader stores whole, read from records outside any run of copies: a record sent
 // three times in a row, a record sent twice with a line of the receiver's own between the
@@ -311,12 +323,7 @@ TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenR
 // noisy line is named.
 TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
 {
-    std::vector<std::string> w;
-    for (int i = 0; i < 12; ++i) {
-        char body[64];
-        std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
-        w.push_back(body);
-    }
+    const std::vector<std::string> w = TwelveMlrWaypoints();
     const std::string rme = "$PGRME,15.0,M,45.0,M,25.0,M", rmt = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R";
     const std::vector<std::string> datum = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
     std::vector<std::string> twelveLastThrice(w.begin(), w.end());
@@ -387,6 +394,71 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
             // Boxes about the GPS output: a loss, a noisy line, a failure.
             for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
         }
+}
+
+// MLR downloads from the menu whose reading begins inside a run of three copies of one
+// record, or on a receiver that holds one record: the reading stops on the copies as a
+// first-key reader does, stores that record, and the status says that others could not be
+// told; no box, since no loss is known.
+TEST_F(ReceiverDownloads, MlrDownloadsReadingOnlyCopiesOfOneRecordSaySo)
+{
+    const std::vector<std::string> w = TwelveMlrWaypoints();
+    std::vector<std::string> twelveLastThrice(w.begin(), w.end());
+    twelveLastThrice.insert(twelveLastThrice.end(), {w[11], w[11]});
+    const std::string point = "GPWPL,4500.000,N,01000.000,E,TR00010A-000100-083015-140704";
+    const std::string note = " (one record sent over and over: any others could not be told)";
+    struct Case {
+        const char* what;
+        const char* output;
+        const char* command;
+        std::vector<std::string> records, routes;
+        std::size_t start;
+        std::string status;
+        std::set<std::string> stored;  // waypoint names, route numbers, or track points
+    };
+    const Case cases[] = {
+        {"a receiver holding one waypoint", "wpts", "GetWaypointsfromGPS2Click", {w[0]}, {}, 0, "Waypoints Received", {"W00"}},
+        {"read from the first of the last waypoint's three copies", "wpts", "GetWaypointsfromGPS2Click", twelveLastThrice,
+         {}, 11, "Waypoints Received", {"W11"}},
+        {"read from the first of a route sentence's three copies", "wpts", "GetRoutesfromGPS3Click", {w[0], w[1]},
+         {"GPRTE,1,1,C,01,W00   ,W01   ", "GPRTE,1,1,C,02,W01   ,W00   ", "GPRTE,1,1,C,02,W01   ,W00   ",
+          "GPRTE,1,1,C,02,W01   ,W00   ", "GPRTE,1,1,C,03,W00   ,W01   "},
+         3, "Routes Received", {"02"}},
+        {"read from the first of a track point's three copies", "track", "GetTrackfromGPS2Click",
+         {point, point, point, "GPWPL,4530.000,N,01000.000,E,TR00020A-000100-083115-140704"}, {}, 0, "Track Received",
+         {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        data::ClearAllTracks(false);
+        dialogs.asked.clear();
+        dialogs.messageAnswers.clear();
+        const bool track = std::string(c.output) == "track";
+        UseReceiver("mlr", [&] {
+            mlrOutput = c.output;
+            (track ? mlr.textTrack : mlr.textWaypoints) = c.records;
+            mlr.textRoutes = c.routes;
+            mlr.startAt = c.start;
+        });
+        if (!c.routes.empty()) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        ASSERT_TRUE(core::RunCommand(c.command));
+        std::set<std::string> stored;
+        for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
+            if (data::IsUsedSlot(data::WaypointTable[k])) stored.insert(data::WaypointTable[k].Name);
+        for (std::size_t r = 0; r < data::RouteTable.size(); ++r)
+            if (data::RouteTable[r].RoutePointCount > 0) {
+                char number[4];
+                std::snprintf(number, sizeof number, "%02zu", r);
+                stored.insert(number);
+            }
+        if (track) stored.insert(std::to_string(data::TrackTable[1].PointCount));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(form->StatusText(0), c.status + note);
+        // Boxes about the GPS output: a loss, a noisy line, a failure.
+        for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+    }
 }
 
 // A Garmin receiver with two track logs: each becomes a track of its own with its length.
