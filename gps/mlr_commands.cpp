@@ -623,18 +623,22 @@ public:
         // sentence is gone from the list, the list changed, the line sent a sentence twice,
         // or lines seen first hid a record. A cycle from a later sentence that begins no run
         // counts once read three times, or twice where a cycle from the first sentence was
-        // borne out and then proven wrong; a run of records the list holds more than once
-        // may make a short cycle fit for a while.
+        // borne out and then proven wrong and it holds every sentence read; a run of records
+        // the list holds more than once may make a short cycle fit for a while.
         for (std::size_t j = 1; j < n; ++j) {
             if (lines_[j] == lines_[j - 1]) continue;
             const Fit fit = FitFrom(j);
             const std::size_t p = fit.length;
-            if (!Settled(j, fit) || n - j < (first.broken ? 2 : 3) * p + 2) continue;
+            if (!Settled(j, fit) || n - j < (first.broken && HoldsAllRead(j, p) ? 2 : 3) * p + 2) continue;
             for (std::size_t i = 0; i < j; ++i)
                 if (lines_[i] != lines_[i + p]) return Later(j, p);
         }
         return std::nullopt;
     }
+
+    // Whether the reading since the last damaged part fits a cycle from its first sentence:
+    // it is on its way to settle.
+    bool Fits() const { return FitFrom(0).length > 0; }
 
 private:
     struct Fit {
@@ -647,6 +651,16 @@ private:
         return std::any_of(unsureBefore_.begin() + static_cast<std::ptrdiff_t>(from),
                            unsureBefore_.begin() + static_cast<std::ptrdiff_t>(std::min(to, unsureBefore_.size())),
                            [](char c) { return c != 0; });
+    }
+    // Whether the cycle from `j` holds every sentence read: lines seen first that hid a
+    // record leave the others in the list.
+    bool HoldsAllRead(std::size_t j, std::size_t p) const
+    {
+        const std::vector<std::string> cycle = CycleFrom(j, p);
+        const auto end = lines_.begin() + static_cast<std::ptrdiff_t>(j);
+        return std::all_of(lines_.begin(), end, [&](const std::string& line) {
+            return std::find(cycle.begin(), cycle.end(), line) != cycle.end();
+        });
     }
     Fit FitFrom(std::size_t j) const
     {
@@ -911,7 +925,13 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             const std::size_t latest = anchors.size() >= 2 ? anchors.back() - anchors[anchors.size() - 2] : 0;
             const std::size_t passes =
                 kPassesToConfirm + (doubtful.empty() ? 0 : 1) + std::min(newLinePasses, kPassesToConfirm);
-            if (items.size() - first->second >= passes * std::max(first->second - first->first, latest)) {
+            // A reading since the damage that fits a cycle gets twice as long again to settle and
+            // take the list from the clean passes: the passes from an anchor the list holds
+            // several times are short, and a damaged first pass may have lost a copy of a
+            // record that the clean passes show elsewhere.
+            const std::size_t due = passes * std::max(first->second - first->first, latest);
+            const std::size_t readSince = items.size() - first->second;
+            if (readSince >= due && (!clean.Fits() || readSince >= 3 * due)) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
                 keepHidden(*first, true);
                 return OutputRead::Whole;

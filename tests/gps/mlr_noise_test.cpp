@@ -529,7 +529,8 @@ std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, 
 // stops early (the reading began inside a run of copies of one record) a download may store
 // more, and says that it could not tell the records after the copies. Each reading is repeated with one dropout in the first pass (an own line cut after
 // its head and the record after it lost, or a record cut short): nothing the list does not
-// hold is stored, and a list of records each sent once is stored whole without a box. Seeds
+// hold is stored, and, the later passes being clean, no loss or noisy line is named,
+// whatever the list repeats beside the dropout. Seeds
 // 0..599 (TROVIM_MLR_CLEAN_SEEDS=N for more), every start; prints the passes read per shape
 // and the downloads that stored part of a list.
 TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
@@ -541,9 +542,6 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
     // Downloads that stored part of the list where the first-key reader ends early too, by
     // whether the reading began inside a run of copies of one record.
     int early[2][2] = {}, downloads = 0, notedCopies = 0;
-    // Downloads of lists with repeated records that named a loss or a noisy line after a
-    // dropout in the first pass (the pass mending may take a short cycle of runs for a pass).
-    int namedAfterDropout = 0;
     for (std::uint32_t seed = 0; seed < seeds; ++seed) {
         std::mt19937 rng(seed);
         const bool routes = seed % 3 == 2;
@@ -631,10 +629,8 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                 fault = "stored less than the first-key reader";
             else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
                 fault = "stored a record the list does not hold";
-            else if (dropout && !clean && list.size() == length)
-                fault = "named a loss or a noisy line after damage confined to the first pass";
             else if (dropout && !clean)
-                ++namedAfterDropout;
+                fault = "named a loss or a noisy line after damage confined to the first pass";
             else if (stored == ofKind && !clean)
                 fault = "named a loss where nothing was lost";
             else if (dropout && stored != ofKind && list.size() == length)
@@ -674,8 +670,6 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                 "  where the first-key reader stops early too: begun inside a run of copies %d (%d after a dropout),\n"
                 "  outside one %d (%d after a dropout); %d said they stopped on copies of one record\n",
                 downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0], notedCopies);
-    std::printf("  after a dropout in the first pass, lists with repeated records: %d named a loss or a noisy line\n",
-                namedAfterDropout);
     std::string list;
     for (std::size_t i = 0; i < failed.size() && i < 3; ++i) list += "\n" + failed[i];
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << list;
