@@ -42,6 +42,16 @@ constexpr int kMlrUploadPauseMs = 500;
 // line of the receiver's own first seen in a clean pass costs one of them. (Passes whose
 // only damage is such lines add as many again at most.)
 constexpr std::size_t kPassesToConfirm = 5;
+// The items read, and as many more for each sentence, after which an output that never came
+// round is given up: a list comes round within two passes of its records.
+constexpr std::size_t kNeverRound = 64;
+constexpr std::size_t kNeverRoundPerSentence = 16;
+// The sentences a clean reading holds before a record read once is taken for deleted, and
+// as many more for each sentence it holds: a list may hold a run of records over and over,
+// and the record a cycle later. Less than half of what names a line too noisy, as own lines
+// may stand before every sentence.
+constexpr std::size_t kReadBeforeDeleting = 24;
+constexpr std::size_t kReadBeforeDeletingPerSentence = 6;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 
@@ -576,7 +586,8 @@ class CleanReading {
 public:
     // A sound sentence; `damage`: a damaged part came before it; `ownLines`: the lines in
     // the receiver's own form before it, each with its line feed.
-    void Add(const std::string& line, bool damage, std::string_view ownLines)
+    // `key`: the sentence's record.
+    void Add(const std::string& line, std::string key, bool damage, std::string_view ownLines)
     {
         // Damage before the first sentence is the line opening inside one.
         if (damage && !lines_.empty()) {
@@ -595,12 +606,14 @@ public:
         }
         places_[line].push_back(lines_.size());
         lines_.push_back(line);
+        keys_.push_back(std::move(key));
         unsureBefore_.push_back(unsure ? 1 : 0);
         ownBefore_.emplace_back(ownLines);
     }
     void Clear()
     {
         lines_.clear();
+        keys_.clear();
         places_.clear();
         unsureBefore_.clear();
         ownBefore_.clear();
@@ -611,6 +624,10 @@ public:
         std::vector<std::string> lines;  // one cycle's sentences in the order read
         std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before
         bool onlyCopies = false;             // read from copies of one sentence alone
+        // A sentence read only before it was taken for deleted or edited; edited each where
+        // a sentence of its record (its key) stands in the cycle.
+        bool goneBefore = false;
+        bool onlyEdited = true;
     };
     // The cycle, once the reading shows it.
     std::optional<Found> Cycle() const
@@ -631,7 +648,7 @@ public:
             const std::size_t p = fit.length;
             if (!Settled(j, fit) || n - j < (first.broken && HoldsAllRead(j, p) ? 2 : 3) * p + 2) continue;
             for (std::size_t i = 0; i < j; ++i)
-                if (lines_[i] != lines_[i + p]) return Later(j, p);
+                if (lines_[i] != lines_[i + p]) return Gone(Later(j, p));
         }
         return std::nullopt;
     }
@@ -717,6 +734,8 @@ private:
     {
         Found found{CycleFrom(j, p), {}};
         std::set<std::string_view> named;
+        const std::set<std::string_view> keysLater(keys_.begin() + static_cast<std::ptrdiff_t>(j),
+                                                   keys_.begin() + static_cast<std::ptrdiff_t>(j + p));
         for (std::size_t i = 0; i < j; ++i) {
             const std::string& line = lines_[i];
             if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line)) continue;
@@ -731,8 +750,32 @@ private:
                 hidden = !ownBefore_[k].empty() && lines_[k] == lines_[i + 1] && (i == 0 || lines_[k - 1] == lines_[i - 1]);
             if (hidden && remains) found.lines.push_back(line);
             else if (hidden && named.insert(line).second) found.lostAfter.push_back(lines_[i > 0 ? i - 1 : i]);
+            else if (!hidden) {
+                found.goneBefore = true;
+                found.onlyEdited = found.onlyEdited && keysLater.contains(keys_[i]);
+            }
         }
         return found;
+    }
+    // A later cycle that takes a sentence read before it for deleted or edited counts only
+    // once the reading is long enough to show it, and no cycle from the first sentence fits
+    // all of it (one waits for lines seen first to be borne out): a list may hold a run of
+    // records many times in a row, and that sentence a cycle later. Then an edited record's latest sentences are the list; else,
+    // where the first sentence came again after its run with no line seen first on the way
+    // (one may hide a record), the sentences up to it are the list as the first-key reader
+    // takes it, of one pass whatever changed since; else the later cycle is the list.
+    std::optional<Found> Gone(Found later) const
+    {
+        if (!later.goneBefore) return later;
+        if (lines_.size() < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size() || Fits())
+            return std::nullopt;
+        if (later.onlyEdited) return later;
+        std::size_t run = 1;
+        while (run < lines_.size() && lines_[run] == lines_[0]) ++run;
+        const std::vector<std::size_t>& again = places_.at(lines_[0]);
+        const auto end = std::find_if(again.begin(), again.end(), [&](std::size_t at) { return at >= run; });
+        if (end == again.end() || Unsure(1, *end + 1)) return later;
+        return Found{CycleFrom(0, *end), {}};
     }
     std::vector<std::string> CycleFrom(std::size_t j, std::size_t p) const
     {
@@ -743,6 +786,7 @@ private:
     }
 
     std::vector<std::string> lines_;
+    std::vector<std::string> keys_;  // each sentence's record
     std::unordered_map<std::string, std::vector<std::size_t>> places_;  // where each sentence stands in lines_
     std::vector<char> unsureBefore_;
     std::vector<std::string> ownBefore_;  // the lines in the receiver's own form before each
@@ -793,6 +837,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     std::vector<std::size_t> gone;
     CleanReading clean;
     bool damageSeen = false;  // noise handling acts only where the line showed damage
+    std::size_t cleanFrom = 0;  // the item the reading since the last damaged part began at
     auto keepHidden = [&](Pass pass, bool mended) {
         for (std::size_t at : gone) {
             const std::string& record = items[at].line;
@@ -849,6 +894,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         gone.clear();
         clean.Clear();
         damageSeen = false;
+        cleanFrom = 0;
     };
     bool uncheckedRead = false, restarted = false;
     std::string line;
@@ -904,7 +950,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
         damageSeen = damageSeen || (damage && items.size() > 1);
-        clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore);
+        if (damage) cleanFrom = items.size() - 1;
+        clean.Add(line, key(line), damage, link.FirstSeenBefore + link.OwnBefore);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
             out.onlyCopies = cycle->onlyCopies;
@@ -931,7 +978,11 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             // record that the clean passes show elsewhere.
             const std::size_t due = passes * std::max(first->second - first->first, latest);
             const std::size_t readSince = items.size() - first->second;
-            if (readSince >= due && (!clean.Fits() || readSince >= 3 * due)) {
+            // A reading clean since the first pass ended settles by itself: it gets as long
+            // as an output that never comes round.
+            const bool mend = cleanFrom <= first->second ? items.size() > kNeverRound + kNeverRoundPerSentence * places.size()
+                                                         : readSince >= due && (!clean.Fits() || readSince >= 3 * due);
+            if (mend) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
                 keepHidden(*first, true);
                 return OutputRead::Whole;
@@ -939,7 +990,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         // Nor is an output that noise never lets come round: a list comes round within two
         // passes of its records.
-        if ((!first || !damageSeen) && items.size() > 64 + 16 * places.size()) {
+        if ((!first || !damageSeen) && items.size() > kNeverRound + kNeverRoundPerSentence * places.size()) {
             ShowMlrLineTooNoisy();
             return OutputRead::Failed;
         }

@@ -30,12 +30,13 @@
 
 namespace {
 
-// Seeds 0..4999 unless the environment asks for others.
-void NoiseSeeds(std::uint32_t& first, std::uint32_t& end)
+// Seeds 0..count-1 unless the environment variable asks for others: "N" for seeds 0..N-1,
+// "A-B" for seeds A..B.
+void Seeds(const char* variable, std::uint32_t count, std::uint32_t& first, std::uint32_t& end)
 {
     first = 0;
-    end = 5000;
-    const char* text = std::getenv("TROVIM_MLR_NOISE_SEEDS");
+    end = count;
+    const char* text = std::getenv(variable);
     if (!text || !*text) return;
     const std::string s = text;
     const std::size_t dash = s.find('-');
@@ -347,7 +348,7 @@ constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885, 119565, 1902
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
     std::uint32_t first = 0, end = 0;
-    NoiseSeeds(first, end);
+    Seeds("TROVIM_MLR_NOISE_SEEDS", 5000, first, end);
     std::vector<std::uint32_t> seeds;
     for (std::uint32_t seed = first; seed < end; ++seed) seeds.push_back(seed);
     if (!std::getenv("TROVIM_MLR_NOISE_SEEDS")) seeds.insert(seeds.end(), std::begin(kFoundSeeds), std::end(kFoundSeeds));
@@ -527,22 +528,22 @@ std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, 
 // and nothing the list does not hold, whatever the list holds and wherever the reading
 // begins; where they store the whole list they name no loss. Where the first-key reader
 // stops early (the reading began inside a run of copies of one record) a download may store
-// more, and says that it could not tell the records after the copies. Each reading is repeated with one dropout in the first pass (an own line cut after
-// its head and the record after it lost, or a record cut short): nothing the list does not
-// hold is stored, and, the later passes being clean, no loss or noisy line is named,
-// whatever the list repeats beside the dropout. Seeds
-// 0..599 (TROVIM_MLR_CLEAN_SEEDS=N for more), every start; prints the passes read per shape
-// and the downloads that stored part of a list.
+// more, and says that it could not tell the records after the copies. Each reading is
+// repeated with one dropout in the first pass (an own line cut after its head and the record
+// after it lost, or a record cut short): nothing the list does not hold is stored, and, the
+// later passes being clean, no loss or noisy line is named, whatever the list repeats beside
+// the dropout. Seeds 0..1999 (TROVIM_MLR_CLEAN_SEEDS as TROVIM_MLR_NOISE_SEEDS for others),
+// every start; prints the passes read per shape and the downloads that stored part of a list.
 TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 {
-    const char* more = std::getenv("TROVIM_MLR_CLEAN_SEEDS");
-    const std::uint32_t seeds = more && *more ? static_cast<std::uint32_t>(std::stoul(more)) : 600;
+    std::uint32_t first = 0, end = 0;
+    Seeds("TROVIM_MLR_CLEAN_SEEDS", 2000, first, end);
     std::vector<std::string> failed;
     std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
     // Downloads that stored part of the list where the first-key reader ends early too, by
     // whether the reading began inside a run of copies of one record.
     int early[2][2] = {}, downloads = 0, notedCopies = 0;
-    for (std::uint32_t seed = 0; seed < seeds; ++seed) {
+    for (std::uint32_t seed = first; seed < end; ++seed) {
         std::mt19937 rng(seed);
         const bool routes = seed % 3 == 2;
         const CleanReceiver r = MakeCleanReceiver(rng, routes);
@@ -656,7 +657,7 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
             if (fault.empty()) continue;
             std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) +
                                (dropout ? " dropout at " + std::to_string(dropAt) : std::string()) + ": " + fault + " (status \"" +
-                               hooks.status[0] + "\"" + (messages.empty() ? "" : ", box") + ")";
+                               hooks.status[0] + "\"" + (messages.empty() ? "" : ", box") + ")" + (r.checksums ? "" : ", no checksums");
             for (const std::string& b : r.bodies) what += "\n    " + b;
             for (const auto& [at, texts] : r.ownBefore) {
                 what += "\n    own before " + std::to_string(at) + ":";
@@ -671,6 +672,6 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                 "  outside one %d (%d after a dropout); %d said they stopped on copies of one record\n",
                 downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0], notedCopies);
     std::string list;
-    for (std::size_t i = 0; i < failed.size() && i < 3; ++i) list += "\n" + failed[i];
+    for (std::size_t i = 0; i < failed.size() && i < 12; ++i) list += "\n" + failed[i];
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << list;
 }

@@ -319,8 +319,10 @@ std::vector<std::string> TwelveMlrWaypoints()
 // copies where that line comes from the second cycle on, changes its text, is followed by
 // another, or another line varies elsewhere; and a list holding a run of two records twice
 // with "$PGRMT" every third cycle and "$PGRMM" in three texts, whose first pass loses a
-// record to a dropout from a "$PGRMM" cut short. Every record is stored once, and no loss or
-// noisy line is named.
+// record to a dropout from a "$PGRMM" cut short; a record before a run of two records sent
+// four times, read from each of them and from the run's end; and a list of records sent
+// twice, three times and apart, without checksums, whose first pass loses the end of a
+// record. Every record is stored once, and no loss or noisy line is named.
 TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
 {
     const std::vector<std::string> w = TwelveMlrWaypoints();
@@ -338,6 +340,13 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
     const std::vector<std::string> runTwice = {w[0], w[1], w[2], w[3], w[1], w[2], w[4], w[5]};
     const std::vector<std::string> cutDatum = {"$PGRMM,", datum[1], datum[2], datum[0], datum[1],
                                                datum[2],  datum[0], datum[1], datum[2]};
+    // A record read once before a run of two records four times; the list comes round only
+    // after the run.
+    const std::vector<std::string> beforeARun = {w[1], w[0], w[1], w[2], w[1], w[2], w[1], w[2], w[1], w[2], w[2]};
+    // Copies in a row and apart, and a second record named W02; the first pass cuts the W03
+    // read first after 12 bytes.
+    const std::string otherW02 = "GPWPL,4599.000,N,12215.000,W,W02   0";
+    const std::vector<std::string> copies = {w[0], w[0], w[1], w[2], w[3], w[2], w[3], w[2], otherW02, w[3], w[3], w[3]};
     struct Case {
         const char* what;
         std::vector<std::string> waypoints, routes = {};
@@ -345,6 +354,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
         std::map<std::size_t, std::vector<std::string>> ownByPass = {};
         std::vector<std::size_t> starts = {0, 4};
         std::map<std::size_t, std::string> firstPassNoise = {};
+        bool withoutChecksums = false;
     };
     const Case cases[] = {
         {"the last of twelve waypoints three times", twelveLastThrice},
@@ -358,6 +368,9 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
          {{0, {datum[0], "", datum[1]}}}},
         {"a run of two twice, own lines in some cycles and texts, a dropout in the first pass", runTwice, {}, {},
          {{0, {"", "", rmt}}, {6, cutDatum}}, {0, 3}, {{6, ""}}},
+        {"a record before a run of two records four times", beforeARun, {}, {}, {}, {0, 1, 10}},
+        {"copies in a row and apart without checksums, a record cut in the first pass", copies, {}, {}, {}, {3},
+         {{4, "$" + w[3].substr(0, 11) + "\r\n"}}, true},
     };
     for (const Case& c : cases)
         for (const std::size_t start : c.starts) {
@@ -374,12 +387,15 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
                 mlr.ownLinesBefore = c.own;
                 mlr.ownLinesByPass = c.ownByPass;
                 mlr.startAt = start;
+                mlr.withoutChecksums = c.withoutChecksums;
                 if (!c.firstPassNoise.empty()) mlr.noiseByPass = {c.firstPassNoise};
             });
             if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
             ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
-            std::set<std::string> expected, stored;
-            for (const std::string& b : ofRoutes ? c.routes : c.waypoints)
+            // Each record once: a name stands as often as records of that name.
+            std::multiset<std::string> expected, stored;
+            const std::vector<std::string>& records = ofRoutes ? c.routes : c.waypoints;
+            for (const std::string& b : std::set<std::string>(records.begin(), records.end()))
                 expected.insert(ofRoutes ? b.substr(12, 2) : b.substr(29, 3));
             for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k)
                 if (data::IsUsedSlot(data::WaypointTable[k])) stored.insert(data::WaypointTable[k].Name);
