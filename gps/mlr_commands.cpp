@@ -624,8 +624,8 @@ public:
         std::vector<std::string> lines;  // one cycle's sentences in the order read
         std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before
         bool onlyCopies = false;             // read from copies of one sentence alone
-        // A sentence read only before it was taken for deleted or edited; edited each where
-        // a sentence of its record (its key) stands in the cycle.
+        // A sentence read only before it was taken for deleted, edited or lost; edited each
+        // where a sentence of its record (its key) stands in the cycle.
         bool goneBefore = false;
         bool onlyEdited = true;
     };
@@ -750,24 +750,28 @@ private:
                 hidden = !ownBefore_[k].empty() && lines_[k] == lines_[i + 1] && (i == 0 || lines_[k - 1] == lines_[i - 1]);
             if (hidden && remains) found.lines.push_back(line);
             else if (hidden && named.insert(line).second) found.lostAfter.push_back(lines_[i > 0 ? i - 1 : i]);
-            else if (!hidden) {
+            if (!(hidden && remains)) {
                 found.goneBefore = true;
-                found.onlyEdited = found.onlyEdited && keysLater.contains(keys_[i]);
+                found.onlyEdited = found.onlyEdited && !hidden && keysLater.contains(keys_[i]);
             }
         }
         return found;
     }
-    // A later cycle that takes a sentence read before it for deleted or edited counts only
-    // once the reading is long enough to show it, and no cycle from the first sentence fits
-    // all of it (one waits for lines seen first to be borne out): a list may hold a run of
-    // records many times in a row, and that sentence a cycle later. Then an edited record's latest sentences are the list; else,
-    // where the first sentence came again after its run with no line seen first on the way
-    // (one may hide a record), the sentences up to it are the list as the first-key reader
-    // takes it, of one pass whatever changed since; else the later cycle is the list.
+    // A later cycle that takes a sentence read before it for deleted, edited or lost counts
+    // only once the reading is long enough to show it, and no cycle from the first sentence
+    // read twice fits all of it (one waits for lines seen first to be borne out; a cycle
+    // longer than half the reading fits any reading): a list may hold a run of records many
+    // times in a row, and that sentence a cycle later. Then an edited record's latest
+    // sentences are the list; else, where the first sentence came again after its run with
+    // no line seen first on the way (one may hide a record), the sentences up to it are the
+    // list as the first-key reader takes it, of one pass whatever changed since; else the
+    // later cycle is the list.
     std::optional<Found> Gone(Found later) const
     {
         if (!later.goneBefore) return later;
-        if (lines_.size() < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size() || Fits())
+        const std::size_t fromTheStart = FitFrom(0).length;
+        if (lines_.size() < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size() ||
+            (fromTheStart > 0 && lines_.size() >= 2 * fromTheStart))
             return std::nullopt;
         if (later.onlyEdited) return later;
         std::size_t run = 1;

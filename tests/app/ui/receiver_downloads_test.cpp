@@ -320,7 +320,8 @@ std::vector<std::string> TwelveMlrWaypoints()
 // another, or another line varies elsewhere; and a list holding a run of two records twice
 // with "$PGRMT" every third cycle and "$PGRMM" in three texts, whose first pass loses a
 // record to a dropout from a "$PGRMM" cut short; a record before a run of two records sent
-// four times, read from each of them and from the run's end; and a list of records sent
+// four times, read from each of them and from the run's end; a record named as another
+// between such runs, with own lines around it; and a list of records sent
 // twice, three times and apart, without checksums, whose first pass loses the end of a
 // record. Every record is stored once, and no loss or noisy line is named.
 TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
@@ -347,6 +348,11 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
     // read first after 12 bytes.
     const std::string otherW02 = "GPWPL,4599.000,N,12215.000,W,W02   0";
     const std::vector<std::string> copies = {w[0], w[0], w[1], w[2], w[3], w[2], w[3], w[2], otherW02, w[3], w[3], w[3]};
+    // A second W00 between runs of W00 W02, with own lines in some cycles and texts around
+    // it: where it stands, lines of the receiver's own stand between W02 and W00 elsewhere.
+    const std::string otherW00 = "GPWPL,4598.000,N,12215.000,W,W00   0";
+    const std::vector<std::string> namedAlike = {w[0], w[2], w[0], w[2], w[0], w[2], otherW00, w[0], w[2]};
+    const std::string rmt24 = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R";
     struct Case {
         const char* what;
         std::vector<std::string> waypoints, routes = {};
@@ -369,6 +375,8 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
         {"a run of two twice, own lines in some cycles and texts, a dropout in the first pass", runTwice, {}, {},
          {{0, {"", "", rmt}}, {6, cutDatum}}, {0, 3}, {{6, ""}}},
         {"a record before a run of two records four times", beforeARun, {}, {}, {}, {0, 1, 10}},
+        {"a record named as another between runs, own lines in some cycles and texts", namedAlike, {}, {},
+         {{0, {rmt, rmt24, rmt}}, {2, {"", rmt}}, {5, {datum[0], datum[1], datum[2], datum[0], ""}}}, {5, 6}},
         {"copies in a row and apart without checksums, a record cut in the first pass", copies, {}, {}, {}, {3},
          {{4, "$" + w[3].substr(0, 11) + "\r\n"}}, true},
     };
