@@ -76,8 +76,6 @@ double ParseMetres(const std::string& text, bool adjust, const std::string& none
     return AdjustToZoom(value, adjust, table);
 }
 
-constexpr unsigned char kScrambleTable[8] = {0x5A, 0x13, 0x7C, 0x29, 0x44, 0x6E, 0x31, 0x0F};
-
 }  // namespace
 
 bool IsUnit(const std::string& text, const char* name) { return IsKeptKeyword(text, name); }
@@ -141,14 +139,6 @@ void LineThroughPoints(double& slope, double& intercept, double x1, double y1, d
     }
     slope = s;
     intercept = y1 - s * x1;
-}
-
-std::string ScrambleText(const std::string& text)
-{
-    std::string out = text;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) ^ kScrambleTable[(i + 1) % 8]);
-    return out;
 }
 
 int TruncToInt(double value)

@@ -36,8 +36,6 @@ double ParseGridLabelInterval(const std::string& text, bool adjust);
 int MonthNumber(const std::string& month);
 // Slope and intercept; a vertical line gives slope 777777 and intercept 0.
 void LineThroughPoints(double& slope, double& intercept, double x1, double y1, double x2, double y2);
-// XOR with a fixed 8-byte table; applying it twice gives the text back.
-std::string ScrambleText(const std::string& text);
 // Nearest integer, halves to the even neighbour (as the run-time library's Round).
 // Both conversions saturate at the int range and give 0 for NaN: a number read from a
 // file or typed, however large, becomes a count, a distance or a pixel without overflow.

@@ -1,5 +1,6 @@
 // Calendar arithmetic of day numbers (proleptic Gregorian calendar).
 #include "data/track_dates.h"
+#include "core/units.h"
 
 #include <charconv>
 #include <cmath>
@@ -76,15 +77,6 @@ bool EncodeDayNumber(int year, int month, int day, int hour, int minute, int sec
     return true;
 }
 
-int MonthFromAbbreviation(const std::string& text)
-{
-    static constexpr const char* upper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    for (int m = 0; m < 12; ++m)
-        if (text == upper[m]) return m + 1;
-    return 1;
-}
-
 namespace {
 
 // The whole text as an integer; false when it is empty or holds anything else.
@@ -111,7 +103,7 @@ double ParseDateWithMonthName(const std::string& date, const std::string& time, 
     if (year >= 0 && year < 50) year += 2000;
     else if (year >= 50 && year < 100) year += 1900;
     double day0 = 0.0, timeOfDay = 0.0;
-    if (!EncodeDayNumber(year, MonthFromAbbreviation(Piece(date, 3, 3)), day, 0, 0, 0, day0)) day0 = std::floor(now);
+    if (!EncodeDayNumber(year, core::MonthNumber(Piece(date, 3, 3)), day, 0, 0, 0, day0)) day0 = std::floor(now);
     if (!EncodeDayNumber(1899, 12, 30, hour, minute, second, timeOfDay)) return now;
     return day0 + timeOfDay;
 }

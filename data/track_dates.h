@@ -20,8 +20,6 @@ bool EncodeDayNumber(int year, int month, int day, int hour, int minute, int sec
 // "Jan" .. "Dec" for months 1..12.
 const char* MonthAbbreviation(int month);
 
-// 1..12 for "JAN".."DEC" (upper case only); 1 for anything else.
-int MonthFromAbbreviation(const std::string& text);
 // "dd-MMM-yy" or "dd-MMM-yyyy" (years below 50 in this century, 50-99 in the last) and
 // "hh:mm:ss". A date the calendar rejects gives today's; a piece that is no number or a
 // time that is none gives `now`.

@@ -56,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gps::ProcessExternalNmeaSentence(line);
         gps::NmeaChecksumOk(line);
         gps::NmeaTimeToDateTime(line.substr(0, 8));
-        gps::NmeaPositionToDegrees(line, "S");
     }
     return 0;
 }

@@ -213,20 +213,6 @@ int HexDigit(char c)
     return -1;
 }
 
-// The checksum of a sentence that carries one; kinds that must carry one fail without.
-bool ChecksumAccepted(View line, bool required)
-{
-    if (!core::TheSettings().CheckNmeaChecksum) return true;
-    const auto star = line.find('*');
-    if (star == View::npos) return !required;
-    if (line.size() - star - 1 != 2) return false;
-    const int hi = HexDigit(line[star + 1]), lo = HexDigit(line[star + 2]);
-    if (hi < 0 || lo < 0) return false;
-    unsigned x = 0;
-    for (std::size_t i = 1; i < star; ++i) x ^= static_cast<unsigned char>(line[i]);
-    return static_cast<int>(x) == hi * 16 + lo;
-}
-
 // "<$gprmc>": the first field of the sentence in lower case, built only when a text
 // that shows it is written.
 class SentenceTag {
@@ -421,7 +407,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
     FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 11) return;
-    if (!ChecksumAccepted(line, true)) {
+    if (!NmeaChecksumOk(line)) {
         ShowChecksumError(tag);
         return;
     }
@@ -471,7 +457,7 @@ void DecodeGll(View line, const SentenceTag& tag)
     FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 4) return;
-    if (!ChecksumAccepted(line, false)) {
+    if (!NmeaChecksumOk(line)) {
         ShowChecksumError(tag);
         return;
     }
@@ -499,7 +485,7 @@ void DecodeGgaFixWindow(View line)
     const bool depthInUse = NmeaHost().DepthFileFound() || state.DepthSeen;
     if (!depthInUse) state.AltitudeFt = 0.0f;
     const NmeaFields body(line);
-    if (body.Commas() < 14 || !ChecksumAccepted(line, true)) return;
+    if (body.Commas() < 14 || !NmeaChecksumOk(line)) return;
     const View quality = body.Text(7, "0");
     if (quality == "0") state.FixQualityText = core::ResourceString("Invalid");
     if (quality == "1") state.FixQualityText = core::ResourceString("GPS Fix");
@@ -529,7 +515,7 @@ void DecodeGga(View line, const SentenceTag& tag)
     const NmeaFields body(line);
     if (body.Commas() < 7) return;
     const View quality = body.Text(7, "0");
-    if (!ChecksumAccepted(line, true)) {
+    if (!NmeaChecksumOk(line)) {
         ShowChecksumError(tag);
         return;
     }
@@ -557,7 +543,7 @@ void DecodeVtg(View line, const SentenceTag& tag)
     FixState& state = FixStateOf();
     const NmeaFields body(line);
     if (body.Commas() < 7) return;
-    if (!ChecksumAccepted(line, false)) {
+    if (!NmeaChecksumOk(line)) {
         ShowChecksumError(tag);
         return;
     }
@@ -599,7 +585,7 @@ void DecodeDepth(SentenceKind kind, View rawLine, const SentenceTag& tag)
     const std::string upper = core::UpperCaseText(line);
     const char* wanted = kind == SentenceKind::Dbt ? "DBT" : "DPT";
     if (upper.size() < 6 || upper.compare(3, 3, wanted) != 0) return;
-    if (!ChecksumAccepted(line, false)) {
+    if (!NmeaChecksumOk(line)) {
         ShowChecksumError(tag);
         return;
     }
@@ -691,18 +677,24 @@ void ResetNmeaInput()
     state.GgaSeen = false;
 }
 
-bool NmeaChecksumOk(const std::string& line)
+bool NmeaChecksumOk(View line)
 {
-    const std::string kind = line.size() >= 6 ? line.substr(3, 3) : std::string();
-    return ChecksumAccepted(line, kind == "RMC" || kind == "RMA" || kind == "GGA");
+    if (!core::TheSettings().CheckNmeaChecksum) return true;
+    const auto star = line.find('*');
+    if (star == View::npos) {
+        // The exchange file and other programs may send the address in lower case.
+        const std::string kind = line.size() >= 6 ? core::UpperCaseText(std::string(line.substr(3, 3))) : "";
+        return kind != "RMC" && kind != "RMA" && kind != "GGA";
+    }
+    if (line.size() - star - 1 != 2) return false;
+    const int hi = HexDigit(line[star + 1]), lo = HexDigit(line[star + 2]);
+    if (hi < 0 || lo < 0) return false;
+    unsigned x = 0;
+    for (std::size_t i = 1; i < star; ++i) x ^= static_cast<unsigned char>(line[i]);
+    return static_cast<int>(x) == hi * 16 + lo;
 }
 
 double NmeaTimeToDateTime(const std::string& hhmmss) { return SentenceTime(platform::GetClock().UtcNow(), hhmmss); }
-
-double NmeaPositionToDegrees(const std::string& text, const std::string& hemisphere)
-{
-    return PositionToDegrees(text, hemisphere);
-}
 
 // The position from the receiver's datum (the Garmin PVT datum, else the NMEA datum) to the
 // working datum.

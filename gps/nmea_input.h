@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/globals.h"
 #include "core/unknown_values.h"
@@ -60,16 +61,15 @@ void ProcessExternalNmeaSentence(const std::string& sentence);
 // kind: "rmc", "gga", "gga1", "gll", "vtg", "dbt", "dpt".
 void DecodeNmeaSentence(const std::string& kind, const std::string& line);
 // With "Check NMEA Check Sum" on: a checksum that is present must match (hex digits of
-// either case); RMC and GGA must carry one. Always true with the setting off.
-bool NmeaChecksumOk(const std::string& line);
+// either case); RMC and GGA must carry one, the others may leave it out. Always true with
+// the setting off.
+bool NmeaChecksumOk(std::string_view line);
 // The depth read-out: one decimal and the unit ("12.3ft", "3.7m" with the altitude unit
 // in metres), "???" when unknown. Both the depth sentences and the navigation displays
 // write it into the same box.
 std::string DepthReadoutText(double depthFt);
 // UTC date of the computer clock plus the sentence's hhmmss (blank: UTC now).
 double NmeaTimeToDateTime(const std::string& hhmmss);
-// ddmm.mmmm / dddmm.mmmm and the hemisphere letter to degrees.
-double NmeaPositionToDegrees(const std::string& text, const std::string& hemisphere);
 void ConvertFixToMapDatum(double lat, double lon);
 // A Garmin PVT fix (speed km/h, true course, altitude feet).
 void ProcessPvtFix(double lat, double lon, double speedKmh, double course, double altitudeFt);

@@ -149,13 +149,6 @@ void ReportCounts(const MapSetImportMember& member, const MapSetImportCounts& co
 
 const std::vector<MapSetImportMember>& MapSetImportMembers() { return Members; }
 
-const MapSetImportMember* FindMapSetImportMember(const std::string& formName)
-{
-    for (const MapSetImportMember& member : Members)
-        if (formName == member.formName) return &member;
-    return nullptr;
-}
-
 MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::string& sourceFolder,
                                    const std::string& mapFolder)
 {

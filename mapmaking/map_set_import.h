@@ -45,8 +45,6 @@ struct MapSetImportMember {
 
 // Every member, in menu order; the windows are registered from it.
 const std::vector<MapSetImportMember>& MapSetImportMembers();
-// The member of a form name; null when none.
-const MapSetImportMember* FindMapSetImportMember(const std::string& formName);
 
 struct MapSetImportCounts {
     int imported = 0, notImported = 0;

@@ -201,22 +201,6 @@ bool ProfileDocument::ValueExists(const std::string& section, const std::string&
     return s >= 0 && FindKey(s, key) >= 0;
 }
 
-std::vector<std::string> ProfileDocument::ReadSection(const std::string& section) const
-{
-    std::vector<std::string> keys;
-    const long s = FindSection(section);
-    if (s < 0) return keys;
-    std::string name, k, v;
-    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines_.size(); ++i) {
-        if (SectionName(lines_[i], name)) break;
-        if (!KeyValue(lines_[i], k, v) || k.empty()) continue;
-        bool seen = false;
-        for (const auto& known : keys) seen = seen || EqualNoCase(known, k);
-        if (!seen) keys.push_back(k);
-    }
-    return keys;
-}
-
 void ProfileDocument::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
     const long s = FindSection(section);
@@ -261,13 +245,6 @@ void ProfileDocument::EraseSection(const std::string& section)
         while (end < lines_.size() && !SectionName(lines_[end], name)) ++end;
         lines_.erase(lines_.begin() + s, lines_.begin() + static_cast<long>(end));
     }
-}
-
-void ProfileDocument::DeleteKey(const std::string& section, const std::string& key)
-{
-    const long s = FindSection(section);
-    const long k = s < 0 ? -1 : FindKey(s, key);
-    if (k >= 0) lines_.erase(lines_.begin() + k);
 }
 
 std::string ProfileDocument::Text() const

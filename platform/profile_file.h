@@ -46,8 +46,6 @@ public:
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
-    // Keys of a section in file order (first occurrence of each).
-    std::vector<std::string> ReadSection(const std::string& section) const;
     // Section names in file order (first occurrence of each, compared without case).
     std::vector<std::string> ReadSections() const;
 
@@ -57,7 +55,6 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     void EraseSection(const std::string& section);
-    void DeleteKey(const std::string& section, const std::string& key);
 
     // The file text, lines ended by CR LF.
     std::string Text() const;

@@ -153,38 +153,13 @@ TBoxLabelLabel::TBoxLabelLabel(QWidget* parent)
     : TBoxLabel(parent), caption_(new CaptionLabel(this, QStringLiteral("  "), true))
 {
     caption_->Label()->setBuddy(nullptr);
-    ApplyLabelFont();
-}
-
-void TBoxLabelLabel::ApplyLabelFont()
-{
+    // The caption's face is fixed: no window sets another.
     QFont f = caption_->Label()->font();
-    f.setFamily(labelFontName_);
-    f.setPointSize(labelFontSize_);
-    f.setBold(labelBold_ == 1);
+    f.setFamily(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    f.setBold(false);
     caption_->Label()->setFont(f);
     caption_->UpdateLabelPosition();
-}
-
-void TBoxLabelLabel::SetLabelFontSize(int value)
-{
-    if (value < 0 || value == labelFontSize_) return;
-    labelFontSize_ = value;
-    ApplyLabelFont();
-}
-
-void TBoxLabelLabel::SetLabelFontName(const QString& value)
-{
-    if (value.isEmpty() || value == labelFontName_) return;
-    labelFontName_ = value;
-    ApplyLabelFont();
-}
-
-void TBoxLabelLabel::SetLabelBold(int value)
-{
-    if (value < 0 || value == labelBold_) return;
-    labelBold_ = value;
-    ApplyLabelFont();
 }
 
 void TBoxLabelLabel::SetAutoPlaceLabel(bool value)

@@ -79,21 +79,12 @@ public:
     void SetLabelAlignment(TLabelAlignment value) { caption_->SetLabelAlignment(value); }
     // Throws std::invalid_argument "Displayment must be positive." for a negative gap.
     void SetGap(int value) { caption_->SetGap(value); }
-    int LabelFontSize() const { return labelFontSize_; }
-    void SetLabelFontSize(int value);  // negative or unchanged: ignored
-    QString LabelFontName() const { return labelFontName_; }
-    void SetLabelFontName(const QString& value);  // empty or unchanged: ignored
-    int LabelBold() const { return labelBold_; }
-    void SetLabelBold(int value);  // negative or unchanged: ignored; only 1 is bold
     // While false the label is not re-placed.
     void SetAutoPlaceLabel(bool value);
     CaptionLabel& Caption() const { return *caption_; }
 
 private:
-    void ApplyLabelFont();
     CaptionLabel* caption_;
-    int labelFontSize_ = 8, labelBold_ = 0;
-    QString labelFontName_ = QStringLiteral("MS Sans Serif");
 };
 
 }  // namespace core

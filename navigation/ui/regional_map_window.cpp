@@ -120,7 +120,7 @@ TfmRegMap::TfmRegMap(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     PopupMenu1->setObjectName("PopupMenu1");
     LoadNewMap1 = PopupMenu1->addAction(tr("Load New Map"), this, [this] { LoadNewMap1Click(); });
     LoadNewMap1->setObjectName("LoadNewMap1");
-    SwapMaps1 = PopupMenu1->addAction(tr("Swap Maps"), this, [this] { SwapMaps1Click(); });
+    SwapMaps1 = PopupMenu1->addAction(tr("Swap Maps"), this, [this] { SwapWithMainMap(); });
     SwapMaps1->setObjectName("SwapMaps1");
     PopupMenu1->addSeparator();
     static const char* const kSizeItems[7][2] = {{"Small1", "Size 1 (small)"},

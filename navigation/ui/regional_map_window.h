@@ -35,11 +35,11 @@ public:
     void CentreOnPosition(int datum, double lat, double lon);
     // The same, with the marker moved to the position first.
     void ShowGpsPosition(int datum, double lat, double lon);
-    // The main map opens the regional map's file and the window loads the former main map.
+    // "Swap Maps": the main map opens the regional map's file and the window loads the
+    // former main map.
     void SwapWithMainMap();
 
     void LoadNewMap1Click() { LoadRegionalMap({}); }
-    void SwapMaps1Click() { SwapWithMainMap(); }
     void TrackMainMap1Click();
     // Size 1 (small) .. Size 7 (large): n = 1..7.
     void SizeClick(int n);

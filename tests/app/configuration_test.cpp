@@ -8,6 +8,7 @@
 #include "gps/garmin_symbols.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/ini_keys.h"
 #include "tests/support/settings_fixture.h"
 #include "windows/symbol_lists.h"
 #include "tests/support/config_hooks_without_main_window.h"
@@ -22,7 +23,7 @@ class ConfigurationTest : public SettingsFolderTest {
 protected:
     std::vector<std::string> KeyOrder(const std::string& section) const
     {
-        return platform::ProfileDocument::Load(iniPath).ReadSection(section);
+        return testsupport::IniKeys(ReadFile(iniPath), section);
     }
     void TearDown() override
     {

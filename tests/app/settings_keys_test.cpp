@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/ini_keys.h"
 #include "tests/support/settings_fixture.h"
 #include "tests/support/config_hooks_without_main_window.h"
 
@@ -197,7 +198,7 @@ TEST_F(SettingKeysTest, TheFileOfEveryKeyHoldsTheTableInItsOrder)
     const auto doc = platform::ProfileDocument::FromText(kEveryKey);
     std::vector<std::pair<std::string, std::string>> inFile, inTable;
     for (const std::string& section : doc.ReadSections())
-        for (const std::string& key : doc.ReadSection(section)) inFile.emplace_back(section, key);
+        for (const std::string& key : testsupport::IniKeys(kEveryKey, section)) inFile.emplace_back(section, key);
     ConfigBoxes boxes;
     for (const SettingKey& key : ConfigurationKeys(boxes)) inTable.emplace_back(key.section, key.key);
     EXPECT_EQ(inFile, inTable);

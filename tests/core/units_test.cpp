@@ -81,9 +81,6 @@ TEST(Conversions, SmallHelpers)
     core::LineThroughPoints(slope, intercept, 2, 3, 2, 7);
     EXPECT_EQ(slope, 777777.0);
     EXPECT_EQ(intercept, 0);
-    const std::string text = "KivMC feature 42";
-    EXPECT_NE(core::ScrambleText(text), text);
-    EXPECT_EQ(core::ScrambleText(core::ScrambleText(text)), text);
 }
 
 // A number read from a file or typed may be any double: the whole-number conversions keep

@@ -268,6 +268,7 @@ TEST_F(NmeaInputTest, ChecksumRules)
         {Sentence(rmc, true), true},  // lower-case hex digits
         {"$" + rmc + "*6B", false},
         {"$" + rmc, false},  // RMC must carry a checksum
+        {"$gprmc" + rmc.substr(5), false},  // whatever the case of its address
         {"$" + rmc + "*6", false},
         {Sentence("GPGLL,4916.45,N,12311.12,W,225444,A"), true},
         {"$GPGLL,4916.45,N,12311.12,W,225444,A*00", false},  // checked whatever the kind
@@ -279,6 +280,9 @@ TEST_F(NmeaInputTest, ChecksumRules)
     EXPECT_TRUE(host.fixes.empty());
     EXPECT_EQ(host.panel, "<nmea> <$gprmc><CSum Error>");
     gps::ProcessNmeaLine("$GPGLL,4916.45,N,12311.12,W,225444,A*00");
+    EXPECT_TRUE(host.fixes.empty());
+    // Another program's sentences are decoded whatever their case, and checked alike.
+    gps::ProcessExternalNmeaSentence("$gprmc" + rmc.substr(5));
     EXPECT_TRUE(host.fixes.empty());
     core::TheSettings().CheckNmeaChecksum = false;
     gps::ProcessNmeaLine("$" + rmc + "*6B");

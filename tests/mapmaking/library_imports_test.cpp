@@ -24,6 +24,7 @@
 #include "images/map_image_loader.h"
 #include "images/rml.h"
 #include "mapmaking/map_set_import.h"
+#include "tests/mapmaking/map_set_member.h"
 #include "platform/library_loader.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
@@ -159,7 +160,7 @@ protected:
     MapSetImportCounts Run(const char* form)
     {
         dialogs.asked.clear();
-        return RunMapSetImport(*FindMapSetImportMember(form), dir.File("src"), dir.File("maps"));
+        return RunMapSetImport(testsupport::MapSetMember(form), dir.File("src"), dir.File("maps"));
     }
 
     testing_support::TempFolder dir;

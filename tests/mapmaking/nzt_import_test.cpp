@@ -17,6 +17,7 @@
 #include "data/map_file.h"
 #include "data/map_pixel.h"
 #include "mapmaking/map_set_import.h"
+#include "tests/mapmaking/map_set_member.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 #include "tests/support/map_open_recorder.h"
@@ -54,7 +55,7 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
     }
     dialogs.messageAnswers = {platform::ModalResult::Ok};
     const MapSetImportCounts counts =
-        RunMapSetImport(*FindMapSetImportMember("fmMFTimport"), dir.File("NZ260"), dir.File("maps"));
+        RunMapSetImport(testsupport::MapSetMember("fmMFTimport"), dir.File("NZ260"), dir.File("maps"));
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(dialogs.Texts().back(), "2 Maps were Imported successfully");
     EXPECT_FALSE(fs::exists(dir.File("maps/NZ260 Sth Island (bottom).map")));
@@ -96,7 +97,7 @@ TEST_F(NztImport, PartsWithTilesBecomeMapsOnTheGrid)
     fs::create_directories(dir.File("NZ260/140000"));
     fs::copy_file(tile, dir.File("NZ260/140000/75000.jpg"));
     dialogs.messageAnswers = {platform::ModalResult::Ok};
-    EXPECT_EQ(RunMapSetImport(*FindMapSetImportMember("fmMFTimport"), dir.File("NZ260"), dir.File("maps")).imported, 3);
+    EXPECT_EQ(RunMapSetImport(testsupport::MapSetMember("fmMFTimport"), dir.File("NZ260"), dir.File("maps")).imported, 3);
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/NZ260 Sth Island (bottom).map"), ""));
     EXPECT_EQ(data::MapFile().MapCode, "NZ260-S,2550000,500,5695000,39000");
     ASSERT_TRUE(data::ReadMapFile(dir.File("maps/NZ260 Sth Island (middle).map"), ""));

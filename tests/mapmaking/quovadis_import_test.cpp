@@ -19,6 +19,7 @@
 #include "data/map_file.h"
 #include "data/map_pixel.h"
 #include "mapmaking/map_set_import.h"
+#include "tests/mapmaking/map_set_member.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 #include "tests/support/map_open_recorder.h"
@@ -302,7 +303,7 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     dir.Write("src/.hidden/y.cal", good);
     dir.Write("src/notes.txt", "not a calibration");
 
-    const MapSetImportMember& member = *FindMapSetImportMember("fmQVimport");
+    const MapSetImportMember& member = testsupport::MapSetMember("fmQVimport");
     core::TheMapSession().MapFileName = dir.File("loaded.map");  // a loaded map: the user aborts
     dialogs.messageAnswers = {platform::ModalResult::Abort};
     EXPECT_FALSE(RunMapSetImport(member, dir.File("src/"), dir.File("maps")).ran);

@@ -4,6 +4,7 @@
 #include "mapmaking/rik_import.h"
 
 #include "mapmaking/map_set_import.h"
+#include "tests/mapmaking/map_set_member.h"
 
 #include "app/program_state.h"
 #include "platform/rik_engine.h"
@@ -155,7 +156,7 @@ TEST_F(RikImport, WithoutTheEngineNothingIsWritten)
     // The run says so before it asks or walks anything.
     dialogs.asked.clear();
     const MapSetImportCounts counts =
-        RunMapSetImport(*FindMapSetImportMember("fmRIKimport"), dir.string(), (dir / "maps" / "new").string());
+        RunMapSetImport(testsupport::MapSetMember("fmRIKimport"), dir.string(), (dir / "maps" / "new").string());
     EXPECT_FALSE(counts.ran);
     EXPECT_FALSE(fs::exists(dir / "maps" / "new"));
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{platform::kRikEngineMissingText});
@@ -172,7 +173,7 @@ TEST_F(RikImport, TheRunImportsEveryRikFileOfTheTree)
     std::ofstream((dir / "src" / "notes.txt").string()) << "not a map";
     dialogs.messageAnswers = {platform::ModalResult::Ok};
     const MapSetImportCounts counts =
-        RunMapSetImport(*FindMapSetImportMember("fmRIKimport"), (dir / "src").string(), (dir / "maps").string());
+        RunMapSetImport(testsupport::MapSetMember("fmRIKimport"), (dir / "src").string(), (dir / "maps").string());
     EXPECT_TRUE(counts.ran);
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.notImported, 0);

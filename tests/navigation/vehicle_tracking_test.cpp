@@ -13,6 +13,7 @@
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
 #include "platform/profile_file.h"
+#include "tests/support/ini_keys.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/navigation_host_stubs.h"
 #include "tests/support/object_store_fixture.h"
@@ -220,7 +221,7 @@ TEST_F(VehicleTrackingTest, UnsafeIdsStayInsideTheFolderAndTheirSections)
     EXPECT_EQ(doc.ReadSections(), (std::vector<std::string>{"___x", "a_b", "_s_", "x__k_v"}));
     for (const std::string& section : doc.ReadSections()) {
         EXPECT_EQ(doc.ReadString(section, "ID", ""), section);
-        EXPECT_EQ(doc.ReadSection(section).size(), 10u) << section;  // no key slipped in
+        EXPECT_EQ(testsupport::IniKeys(ReadFile(Ini()), section).size(), 10u) << section;  // no key slipped in
         EXPECT_EQ(doc.ReadString(section, "Name", ""), "namex=1");
         EXPECT_EQ(doc.ReadString(section, "Symbol", ""), "car.bmp[y]");
     }

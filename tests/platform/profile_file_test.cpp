@@ -153,7 +153,8 @@ TEST_F(ProfileFileTest, DocumentSavesWholeAndListsSections)
     doc.WriteString("Other", "K", "v");
     doc.Save(path);
     const ProfileDocument back = ProfileDocument::Load(path);
-    EXPECT_EQ(back.ReadSection("recent files"), (std::vector<std::string>{"File1", "File2"}));
+    EXPECT_EQ(back.Text(), "[Recent Files]\r\nFile1=a.map\r\nFile2=b.map\r\n\r\n[Other]\r\nK=v\r\n");
+    EXPECT_EQ(back.ReadString("recent files", "FILE2", ""), "b.map");
     EXPECT_TRUE(back.ValueExists("OTHER", "k"));
     // No temporary file is left beside the settings.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);

@@ -156,7 +156,7 @@ TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)
 
 TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)
 {
-    regional->SwapWithMainMap();
+    regional->SwapMaps1->trigger();
     EXPECT_EQ(core::TheMapSession().MapFileName, regionalFile);
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 400);
     EXPECT_EQ(regional->State().MapFileName, kDemoMap);

@@ -244,17 +244,12 @@ TEST(BoxLabel, BevelsBorderAndTextPlace)
     EXPECT_EQ(textBackground(core::TBorderStyle::bsSingle), 0);
 }
 
-TEST(BoxLabelLabel, LabelFontRules)
+TEST(BoxLabelLabel, PlainEightPointCaptionAndAPositiveGap)
 {
     QWidget form;
     core::TBoxLabelLabel box(&form);
-    box.SetLabelBold(2);
-    EXPECT_EQ(box.LabelBold(), 2);
+    EXPECT_EQ(box.Caption().Label()->font().pointSize(), 8);
     EXPECT_FALSE(box.Caption().Label()->font().bold());
-    box.SetLabelBold(1);
-    EXPECT_TRUE(box.Caption().Label()->font().bold());
-    box.SetLabelFontSize(-1);
-    EXPECT_EQ(box.LabelFontSize(), 8);
     EXPECT_THROW(box.SetGap(-1), std::invalid_argument);
 }
 

@@ -16,6 +16,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "mapmaking/map_set_import.h"
+#include "tests/mapmaking/map_set_member.h"
 #include "mapmaking/ui/folder_edit.h"
 #include "mapmaking/ui/map_folder_import_window.h"
 #include "mapmaking/ui/map_set_import_window.h"
@@ -73,7 +74,7 @@ TEST_F(MapSetImportWindows, ImportRunsTheMembersImport)
               "c2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\n"
               "c1_y = 1 = 0\r\nc2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\n"
               "c3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
-    auto w = std::make_unique<TfmMapSetImport>(*FindMapSetImportMember("fmQVimport"));
+    auto w = std::make_unique<TfmMapSetImport>(testsupport::MapSetMember("fmQVimport"));
     w->QVpath->SetText(dir.File("cd"));
     w->bImport->click();
     EXPECT_TRUE(core::FileExists(dir.File("maps/sheets/one.map")));
