@@ -182,8 +182,8 @@ void ResetCalPanel(CalPanelModel& panel)
     for (int n = 1; n <= CalPanelPointCount; ++n) {
         CalPanelPoint& p = panel.Points[static_cast<std::size_t>(n)];
         p = CalPanelPoint{};
-        p.latmin = FormatCalPanelMinutes("", core::TheMapSession().LatLonFormat);
-        p.longmin = FormatCalPanelMinutes("", core::TheMapSession().LatLonFormat);
+        SetCalPanelMinutes(panel, "latmin" + std::to_string(n), "");
+        SetCalPanelMinutes(panel, "longmin" + std::to_string(n), "");
         p.latns = core::HemisphereLetter(core::TheSettings().RegionHemisphereNS);
         p.longew = core::HemisphereLetter(core::TheSettings().RegionHemisphereEW);
         p.utmns = p.latns;
@@ -238,10 +238,10 @@ void LoadCalPanelFromMap(CalPanelModel& panel)
         p.y = c.y;
         p.include = c.include;
         p.latdeg = c.latdeg;
-        p.latmin = FormatCalPanelMinutes(c.latmin, core::TheMapSession().LatLonFormat);
+        SetCalPanelMinutes(panel, "latmin" + std::to_string(n), c.latmin);
         p.latns = c.latns;
         p.longdeg = c.longdeg;
-        p.longmin = FormatCalPanelMinutes(c.longmin, core::TheMapSession().LatLonFormat);
+        SetCalPanelMinutes(panel, "longmin" + std::to_string(n), c.longmin);
         p.longew = c.longew;
         p.zone = c.zone;
         p.easting = c.easting;

@@ -229,11 +229,6 @@ int FitQuadraticCalibration(int count, std::span<const int> px, std::span<const 
     return FitCalibration(2, count, px, py, east, north, eb, nb, xb, yb);
 }
 
-int EvalLinearCal(const data::TCalPolynomial& b, double zoomPercent, double e, double n)
-{
-    return RoundPixel((b.c[0] + b.c[1] * e + b.c[2] * n) * zoomPercent * 0.01);
-}
-
 int EvalBilinearCal(const data::TCalPolynomial& b, double zoomPercent, double e, double n)
 {
     return RoundPixel(Bilinear(b, e, n) * zoomPercent * 0.01);
@@ -242,11 +237,6 @@ int EvalBilinearCal(const data::TCalPolynomial& b, double zoomPercent, double e,
 int EvalQuadraticCal(const data::TCalPolynomial& b, double zoomPercent, double e, double n)
 {
     return RoundPixel(Quadratic(b, e, n) * zoomPercent * 0.01);
-}
-
-double LinearCalPixelToGrid(double x, double y, const data::TCalPolynomial& b)
-{
-    return b.c[0] + b.c[1] * x + b.c[2] * y;
 }
 
 double BilinearCalPixelToGridX(int x, int y, const data::TCalPolynomial& eb,

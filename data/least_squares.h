@@ -67,18 +67,10 @@ int FitQuadraticCalibration(int count, std::span<const int> pixelX, std::span<co
                             data::TCalPolynomial& pixelYBlock);
 
 // Forward evaluation: the form at (E, N) times zoomPercent/100, rounded half to even.
-int EvalLinearCal(const data::TCalPolynomial& block, double zoomPercent, double e, double n);
+// A first-order fit is evaluated in bilinear form (its c3 is 0).
 int EvalBilinearCal(const data::TCalPolynomial& block, double zoomPercent, double e, double n);
 int EvalQuadraticCal(const data::TCalPolynomial& block, double zoomPercent, double e, double n);
 // The X and Y names: the caller passes the pixel-x or pixel-y block.
-inline int EvalLinearCalX(const data::TCalPolynomial& b, double z, double e, double n)
-{
-    return EvalLinearCal(b, z, e, n);
-}
-inline int EvalLinearCalY(const data::TCalPolynomial& b, double z, double e, double n)
-{
-    return EvalLinearCal(b, z, e, n);
-}
 inline int EvalBilinearCalX(const data::TCalPolynomial& b, double z, double e, double n)
 {
     return EvalBilinearCal(b, z, e, n);
@@ -96,18 +88,11 @@ inline int EvalQuadraticCalY(const data::TCalPolynomial& b, double z, double e, 
     return EvalQuadraticCal(b, z, e, n);
 }
 
-// Reverse evaluation, first order: c0 + c1*x + c2*y of the easting or northing block.
-double LinearCalPixelToGrid(double x, double y, const data::TCalPolynomial& block);
-inline double LinearCalPixelToGridX(double x, double y, const data::TCalPolynomial& b)
-{
-    return LinearCalPixelToGrid(x, y, b);
-}
-inline double LinearCalPixelToGridY(double x, double y, const data::TCalPolynomial& b)
-{
-    return LinearCalPixelToGrid(x, y, b);
-}
-
-// Pixel to grid through the reverse blocks, refined twice through the forward blocks.
+// Pixel to grid through the reverse blocks, refined twice through the forward blocks, so
+// that the grid position goes back to the pixel through them even where a least-squares
+// fit over scattered points makes the two directions disagree (bilinear form for a
+// first-order fit too). Where the reverse blocks alone miss the forward blocks' inverse
+// by 13 pixels, the result lies within 0.1 pixel of it.
 double BilinearCalPixelToGridX(int x, int y, const data::TCalPolynomial& eastingBlock,
                                const data::TCalPolynomial& northingBlock,
                                const data::TCalPolynomial& pixelXBlock,

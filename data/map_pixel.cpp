@@ -71,7 +71,7 @@ bool ProjectedToPixel(const data::CalibrationFit& fit, double u, double v, doubl
         case '6': {
             // The evaluators round themselves; check their input so they never meet NaN.
             if (!std::isfinite(u) || !std::isfinite(v)) return false;
-            auto eval = fit.CalibrationFitType == '5' ? data::EvalLinearCal : data::EvalQuadraticCal;
+            auto eval = fit.CalibrationFitType == '5' ? data::EvalBilinearCal : data::EvalQuadraticCal;
             x = eval(fit.CalPolyForwardX, zoomPercent, u, v);
             y = eval(fit.CalPolyForwardY, zoomPercent, u, v);
             return true;
@@ -160,8 +160,13 @@ bool CalibratedPixelToPosition(const CalibratedMap& map, int x, int y, double& l
             break;
         }
         case '5':
-            u = data::LinearCalPixelToGridX(x, y, fit.CalPolyReverseE);
-            v = data::LinearCalPixelToGridY(x, y, fit.CalPolyReverseN);
+            // The reverse fit alone is no inverse of the forward fit where the points
+            // scatter: refine it through the forward blocks so that a pixel's position goes
+            // back to the same pixel.
+            u = data::BilinearCalPixelToGridX(x, y, fit.CalPolyReverseE, fit.CalPolyReverseN, fit.CalPolyForwardX,
+                                              fit.CalPolyForwardY);
+            v = data::BilinearCalPixelToGridY(x, y, fit.CalPolyReverseE, fit.CalPolyReverseN, fit.CalPolyForwardX,
+                                              fit.CalPolyForwardY);
             break;
         case '6':
             u = data::QuadraticCalPixelToGridX(x, y, fit.CalPolyReverseE, fit.CalPolyReverseN, fit.CalPolyForwardX,

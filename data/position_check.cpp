@@ -12,6 +12,13 @@ bool PositionOnEarth(double lat, double lon)
     return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0;  // false for NaN too
 }
 
+bool OffEarthLines::Accept(double lat, double lon)
+{
+    if (PositionOnEarth(lat, lon)) return true;
+    ++count;
+    return false;
+}
+
 namespace {
 
 std::string SkippedLinesText(const std::string& path, std::initializer_list<std::pair<int, std::string_view>> reasons)

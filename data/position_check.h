@@ -16,12 +16,7 @@ bool PositionOnEarth(double lat, double lon);
 struct OffEarthLines {
     int count = 0;
     // True when the position is on earth; otherwise the line is counted.
-    bool Accept(double lat, double lon)
-    {
-        if (PositionOnEarth(lat, lon)) return true;
-        ++count;
-        return false;
-    }
+    bool Accept(double lat, double lon);
 };
 
 inline constexpr std::string_view OffEarthReason = "with a position beyond 90 degrees latitude or 180 longitude";

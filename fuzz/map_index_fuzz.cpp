@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         query.datum = 118;
         query.lat = 51.5;
         query.lon = 0.5;
-        query.viewArea = {{-180, -90}, {180, -90}, {180, 90}, {-180, 90}};
+        query.viewLat = {-90, -90, 90, 90};
+        query.viewLon = {-180, 180, 180, -180};
         query.outlines = &outlines;
         mapview::SearchMapIndex(program, query);
     }

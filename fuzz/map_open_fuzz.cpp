@@ -82,7 +82,8 @@ void SearchEveryWay(const std::string& program, const std::string& maps)
         query.datum = 118;
         query.lat = 49.5;
         query.lon = 11.0;
-        query.viewArea = {{-180, -90}, {180, -90}, {180, 90}, {-180, 90}};
+        query.viewLat = {-90, -90, 90, 90};
+        query.viewLon = {-180, 180, 180, -180};
         query.outlines = &outlines;
         mapview::SearchMapIndex(program, query);
     }

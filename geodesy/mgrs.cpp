@@ -142,33 +142,4 @@ bool MgrsToLatLon(const std::string& zone, double& lat, double& lon, double east
     return true;
 }
 
-bool LatLonToMgrsReference(std::string& reference, double lat, double lon, int datum) {
-    double e, n;
-    if (!LatLonToMgrs(reference, e, n, lat, lon, datum)) return false;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%05d%05d", static_cast<int>(e), static_cast<int>(n));
-    reference += digits;
-    return true;
-}
-
-bool MgrsReferenceToLatLon(const std::string& reference, double& lat, double& lon, int datum) {
-    lat = lon = 0;
-    const std::string text = core::TrimBlanks(reference);
-    std::size_t start = text.size();
-    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
-    // The zone number's digits precede letters, so they are never taken for metres.
-    const std::size_t count = text.size() - start;
-    if (count % 2 != 0 || count > 10) return false;
-    const int half = static_cast<int>(count / 2);
-    double scale = 1;
-    for (int i = half; i < 5; ++i) scale *= 10;
-    const double e = half ? std::stod(text.substr(start, half)) * scale : 0;
-    const double n = half ? std::stod(text.substr(start + half, half)) * scale : 0;
-    if (!DecodeZone(text.substr(0, start), e, n, lat, lon, datum)) {
-        lat = lon = 0;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace geodesy

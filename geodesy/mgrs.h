@@ -18,9 +18,4 @@ bool LatLonToMgrs(std::string& zone, double& easting, double& northing, double l
 bool MgrsToLatLon(const std::string& zone, double& lat, double& lon, double easting,
                   double northing, int datum);
 
-// The full reference at metre precision ("32UMU1234567890") and its reader, which takes
-// any even number of digits (0 to 10) after the letters.
-bool LatLonToMgrsReference(std::string& reference, double lat, double lon, int datum);
-bool MgrsReferenceToLatLon(const std::string& reference, double& lat, double& lon, int datum);
-
 }  // namespace geodesy

@@ -23,6 +23,7 @@
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
 #include "data/object_stores.h"
+#include "data/polygons.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
@@ -571,15 +572,15 @@ private:
             MapPolygonRecord outline;
             outline.Name = rec_.name + '\x01' + rec_.path;
             outline.PointCount = rec_.count;
-            std::vector<data::PolyPoint> points;
             for (int i = 0; i < rec_.count; ++i) {
                 double lat = lats[static_cast<std::size_t>(i)], lon = lons[static_cast<std::size_t>(i)];
                 geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, q_.datum, lat, lon);
                 outline.Lat[static_cast<std::size_t>(i)] = lat;
                 outline.Lon[static_cast<std::size_t>(i)] = lon;
-                points.push_back({lon, lat});
             }
-            if (data::PolygonsOverlap(points, q_.viewArea)) q_.outlines->push_back(outline);
+            if (data::PolygonsOverlapXY(outline.PointCount, outline.Lat, outline.Lon,
+                                        static_cast<int>(q_.viewLat.size()), q_.viewLat, q_.viewLon))
+                q_.outlines->push_back(outline);
             return;
         }
         if (!data::PointInPolygon(rec_.count, lats, lons, wgsLon_, wgsLat_)) return;

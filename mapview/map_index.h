@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/unknown_values.h"
-#include "data/polygons.h"
 
 namespace mapview {
 inline constexpr double NoBestMapScale = 999999.0;     // BestMapScale before anything is found
@@ -75,9 +74,9 @@ struct MapSearchQuery {
     double largestScale = core::Unknown;
     double lat = 0.0;
     double lon = 0.0;
-    // Mode 3: the view area (x = longitude, y = latitude in the datum) and the outlines
-    // already held (their count is capped at MaxIndexOutlines).
-    std::vector<data::PolyPoint> viewArea;
+    // Mode 3: the view area's corners (latitudes and longitudes in the datum, one pair per
+    // corner) and the outlines already held (their count is capped at MaxIndexOutlines).
+    std::vector<double> viewLat, viewLon;
     std::vector<MapPolygonRecord>* outlines = nullptr;
     // Mode 2: called for each listed entry with its count within its index file.
     std::function<void(const std::string& entry, int countInFile)> onListed;

@@ -328,8 +328,10 @@ void TfmIndexMap::CollectMapOutlines()
     query.datum = Index.Map.Calibration.Datum;
     query.largestScale = core::Unknown;
     const data::OwnMapCoverage& coverage = Index.Map.Coverage;
-    for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i)
-        query.viewArea.push_back({coverage.Lon[std::size_t(i)], coverage.Lat[std::size_t(i)]});
+    for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i) {
+        query.viewLat.push_back(coverage.Lat[std::size_t(i)]);
+        query.viewLon.push_back(coverage.Lon[std::size_t(i)]);
+    }
     query.outlines = &Outlines.Outlines;
     SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
     Outlines.Collected();

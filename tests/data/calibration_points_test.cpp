@@ -116,9 +116,17 @@ TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
     EXPECT_EQ(geodesy::MapProjection().ProjCentralMeridian, 23.5);
 
     data::CalPanelModel loaded;
+    core::TheMapSession().LatLonFormat = "d";
     data::LoadCalPanelFromMap(loaded);
     EXPECT_EQ(loaded.Points[1].x, "555");
     EXPECT_EQ(loaded.Projection, "Mercator");
+    // Stored minutes come back in the selected format: 30.5' as a fraction of a degree.
+    EXPECT_EQ(loaded.Points[1].latmin.Text, ".508333");
+    EXPECT_EQ(loaded.Points[1].latmin.Label, ".dddddd");
+    core::TheMapSession().LatLonFormat = "dms";
+    data::ResetCalPanel(loaded);
+    EXPECT_EQ(loaded.Points[4].longmin.Text, "");
+    EXPECT_EQ(loaded.Points[4].longmin.Label, "Min Secs.s");
 }
 
 }  // namespace

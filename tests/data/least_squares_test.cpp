@@ -46,13 +46,11 @@ TEST(FitLinearCalibration, ThreePointsExactAndMorePointsLeastSquares)
         EXPECT_NEAR(b.n.c[1], 1, 1e-9);
         EXPECT_NEAR(b.n.c[2], -10, 1e-9);
         // Forward blocks invert the affine map: evaluate at a point's grid value.
-        EXPECT_EQ(data::EvalLinearCalX(b.x, 100, AffineE(321, 123), AffineN(321, 123)), 321);
-        EXPECT_EQ(data::EvalLinearCalY(b.y, 100, AffineE(321, 123), AffineN(321, 123)), 123);
         EXPECT_EQ(data::EvalBilinearCalX(b.x, 100, AffineE(321, 123), AffineN(321, 123)), 321);
-        EXPECT_EQ(data::EvalLinearCalX(b.x, 50, AffineE(320, 123), AffineN(320, 123)), 160);
+        EXPECT_EQ(data::EvalBilinearCalY(b.y, 100, AffineE(321, 123), AffineN(321, 123)), 123);
+        EXPECT_EQ(data::EvalBilinearCalX(b.x, 50, AffineE(320, 123), AffineN(320, 123)), 160);
         EXPECT_NEAR(data::BilinearCalPixelToGridX(321, 123, b.e, b.n, b.x, b.y), AffineE(321, 123), 1e-4);
         EXPECT_NEAR(data::BilinearCalPixelToGridY(321, 123, b.e, b.n, b.x, b.y), AffineN(321, 123), 1e-4);
-        EXPECT_NEAR(data::LinearCalPixelToGridY(321, 123, b.n), AffineN(321, 123), 1e-4);
     }
 }
 
@@ -147,11 +145,11 @@ TEST(EvalCal, RoundsHalfToEven)
 {
     TCalPolynomial b;
     b.c = {2.5, 0, 0, 0, 0, 0};
-    EXPECT_EQ(data::EvalLinearCalX(b, 100, 0, 0), 2);
+    EXPECT_EQ(data::EvalBilinearCalX(b, 100, 0, 0), 2);
     b.c[0] = 3.5;
     EXPECT_EQ(data::EvalQuadraticCalY(b, 100, 0, 0), 4);
     b.c = {0, 1, 0, 0, 0, 0};
-    EXPECT_EQ(data::EvalLinearCalX(b, 50, 301, 0), 150);  // 150.5
+    EXPECT_EQ(data::EvalBilinearCalX(b, 50, 301, 0), 150);  // 150.5
     EXPECT_EQ(data::PolynomialTerm(11, 2, 3), 0.0);
     EXPECT_EQ(data::PolynomialTerm(8, 2, 3), 12.0);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <proj.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -151,6 +152,53 @@ TEST_F(MapPixel, PolynomialFitsRoundTrip)
     EXPECT_EQ(y, 300);
     EXPECT_NEAR(data::MapPixelToLon(700, 300), 6.4, 1e-9);
     EXPECT_NEAR(data::MapPixelToLat(700, 300), 44.55, 1e-9);
+}
+
+// Four or more points fitted in the least-squares sense: where the points were placed off
+// their true pixels the forward and reverse fits disagree, and a pixel's position must be
+// the one the forward fit puts on that pixel, not the reverse fit's first guess.
+TEST_F(MapPixel, ScatteredPointsGoBackToTheirPixel)
+{
+    // A true relation lon = 5 + 0.002 x, lat = 45 - 0.0015 y on a 600 x 400 image; each
+    // point placed up to 60 pixels off its position, as on a warped scan.
+    const std::array<int, 6> tx{0, 600, 0, 600, 300, 150}, ty{0, 0, 400, 400, 200, 300};
+    const std::array<int, 6> dx{40, -50, -30, 60, 20, -45}, dy{-35, 45, 50, -40, -25, 30};
+    std::array<int, 6> px{}, py{};
+    std::array<double, 6> e{}, n{};
+    for (int i = 0; i < 6; ++i) {
+        px[i] = tx[i] + dx[i];
+        py[i] = ty[i] + dy[i];
+        e[i] = 5 + tx[i] * 0.002;
+        n[i] = 45 - ty[i] * 0.0015;
+    }
+    data::CalibrationFit& fit = data::Calibration().Fit;
+    ASSERT_EQ(data::FitLinearCalibration(6, px, py, e, n, fit.CalPolyReverseE, fit.CalPolyReverseN,
+                                         fit.CalPolyForwardX, fit.CalPolyForwardY),
+              data::FitOk);
+    fit.CalibrationFitType = '5';
+    // The forward fit's exact inverse, by Cramer's rule on its two first-order forms.
+    const auto& fx = fit.CalPolyForwardX.c;
+    const auto& fy = fit.CalPolyForwardY.c;
+    const double det = fx[1] * fy[2] - fx[2] * fy[1];
+    double worstGuess = 0;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{600, 400}, std::pair{300, 200}, std::pair{40, 380}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const double lon = ((x - fx[0]) * fy[2] - fx[2] * (y - fy[0])) / det;
+        const double lat = (fx[1] * (y - fy[0]) - (x - fx[0]) * fy[1]) / det;
+        const auto& re = fit.CalPolyReverseE.c;
+        const auto& rn = fit.CalPolyReverseN.c;
+        worstGuess = std::max({worstGuess, std::fabs(re[0] + re[1] * x + re[2] * y - lon) / 0.002,
+                               std::fabs(rn[0] + rn[1] * x + rn[2] * y - lat) / 0.0015});
+        // Within a tenth of a pixel, so the pixel of the position is this one.
+        EXPECT_NEAR(data::MapPixelToLon(x, y), lon, 0.002 * 0.1);
+        EXPECT_NEAR(data::MapPixelToLat(x, y), lat, 0.0015 * 0.1);
+        int bx = 0, by = 0;
+        data::LatLonToMapPixel(bx, by, data::MapPixelToLat(x, y), data::MapPixelToLon(x, y));
+        EXPECT_EQ(bx, x);
+        EXPECT_EQ(by, y);
+    }
+    // The reverse fit alone puts some of these positions pixels away (13 here).
+    EXPECT_GT(worstGuess, 10.0);
 }
 
 // A chart without polynomials, one that does not use them and any other map kind convert

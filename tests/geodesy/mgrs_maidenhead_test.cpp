@@ -1,10 +1,13 @@
-// MGRS against GeographicLib's references (GeoConvert -m -p 0, WGS 84), the older
-// lettering scheme worked out from its definition, and the Maidenhead locator.
+// MGRS against GeographicLib's references (GeoConvert -m -p 0, WGS 84) through the grid
+// dispatch that the position display and entry use, the older lettering scheme worked out
+// from its definition, and the Maidenhead locator.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "geodesy/grid_dispatch.h"
 #include "geodesy/maidenhead.h"
 #include "geodesy/mgrs.h"
 
@@ -30,13 +33,17 @@ TEST(Mgrs, AgreesWithGeographicLib) {
         {-45.0, 170.5, "59GML6059216928"},
     };
     for (const Case& c : cases) {
-        std::string reference;
-        ASSERT_TRUE(LatLonToMgrsReference(reference, c.lat, c.lon, MgrsMaidenheadWgs84));
+        std::string zone;
+        double e = -1, n = -1;
+        ASSERT_TRUE(LatLonToGrid("mgrs", zone, e, c.lat, c.lon, n, MgrsMaidenheadWgs84));
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%05.0f%05.0f", e, n);
+        const std::string reference = zone + digits;
         EXPECT_EQ(reference, c.reference) << c.lat << " " << c.lon;
         // The reference names the metre square whose south-west corner lies at most
         // a metre and a half from the position.
         double lat, lon;
-        ASSERT_TRUE(MgrsReferenceToLatLon(reference, lat, lon, MgrsMaidenheadWgs84)) << reference;
+        ASSERT_TRUE(GridToLatLon("mgrs", zone, "", e, n, MgrsMaidenheadWgs84, lat, lon)) << reference;
         EXPECT_NEAR((lat - c.lat) * 111000, 0, 1.5) << reference;
         EXPECT_NEAR(std::remainder(lon - c.lon, 360) * 111000 * std::cos(c.lat * M_PI / 180), 0,
                     1.5)
@@ -55,8 +62,7 @@ TEST(Mgrs, ZoneTextAndDigitsSplitAsTheGridDispatchWantsThem) {
     ASSERT_TRUE(MgrsToLatLon("31UDU", lat, lon, 13281, 34950, MgrsMaidenheadWgs84));
     EXPECT_NEAR(lat, 52.6575703, 2e-5);
     ASSERT_TRUE(MgrsToLatLon(" 31udu ", lat, lon, 13281, 34950, MgrsMaidenheadWgs84));
-    ASSERT_TRUE(MgrsReferenceToLatLon("31UDU1335", lat, lon, MgrsMaidenheadWgs84));  // 1 km precision
-    EXPECT_NEAR(lat, 52.6575703, 0.01);
+    EXPECT_NEAR(lat, 52.6575703, 2e-5);
 }
 
 TEST(Mgrs, OlderLetteringForClarkeAndBessel) {
@@ -89,7 +95,6 @@ TEST(Mgrs, InvalidReferencesFail) {
     double lat, lon;
     EXPECT_FALSE(MgrsToLatLon("31UDU", lat, lon, 100000, 5, MgrsMaidenheadWgs84));
     EXPECT_FALSE(MgrsToLatLon("31UDJ", lat, lon, 5, 5, MgrsMaidenheadWgs84));  // row J: 4800 km, south of band U
-    EXPECT_FALSE(MgrsReferenceToLatLon("31UDU123", lat, lon, MgrsMaidenheadWgs84));
 }
 
 TEST(Maidenhead, Locators) {

@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -163,6 +164,20 @@ TEST_F(IndexMapWindowTest, ShowsTheIndexMapWithTheOutlinesOfTheSearchFolder)
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(form->Button("bIndexMap")->isChecked());
     EXPECT_EQ(core::FindForm("fmIndexMap"), &window);
+}
+
+// Only the sheets over the index map's area (40..50 N, 40..20 W) are collected: one across
+// its east edge is, one far away is not.
+TEST_F(IndexMapWindowTest, CollectsOnlyTheSheetsOverTheIndexMap)
+{
+    WriteMap("edge", "Edge Sheet", 44, -22, 46, -18);
+    WriteMap("far", "Far Sheet", 10, 10, 12, 12);
+    TfmIndexMap& window = Show();
+    ASSERT_TRUE(window.Index.IndexLoaded);
+    std::set<std::string> titles;
+    for (const MapPolygonRecord& outline : window.Outlines.Outlines)
+        titles.insert(outline.Name.substr(0, outline.Name.find('\x01')));
+    EXPECT_EQ(titles, (std::set<std::string>{"Demo Island", "Edge Sheet"}));
 }
 
 // With the marker file's hatching every outline is filled with the green cross hatch, the
