@@ -16,10 +16,19 @@
 #include "platform/dialogs.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace data {
 
 namespace {
+
+struct LowranceRecord {
+    bool Used = false;
+    double Lat = 0.0, Lon = 0.0;
+    std::string Name;  // 10 characters as stored (waypoints only)
+};
 
 struct Area {
     std::size_t offset, recordSize;
@@ -169,23 +178,6 @@ double DecodeLowranceCoordinate(std::uint16_t degrees, std::uint16_t thousandths
     const double whole = negative ? 65535 - degrees : degrees;
     const double value = whole + thousandths * 0.001 / 60.0;
     return negative ? -value : value;
-}
-
-bool ReadLowranceWaypoints(std::string_view file, std::vector<LowranceRecord>& records)
-{
-    return ReadArea(file, WaypointArea, records);
-}
-bool ReadLowranceEvents(std::string_view file, std::vector<LowranceRecord>& records)
-{
-    return ReadArea(file, EventArea, records);
-}
-bool WriteLowranceWaypoints(std::string& file, const std::vector<LowranceRecord>& records)
-{
-    return WriteArea(file, WaypointArea, records);
-}
-bool WriteLowranceEvents(std::string& file, const std::vector<LowranceRecord>& records)
-{
-    return WriteArea(file, EventArea, records);
 }
 
 bool ImportLowranceWaypointFile()

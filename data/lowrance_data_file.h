@@ -4,10 +4,8 @@
 // file the maker's software made, carrying every other byte over unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace data {
 
@@ -22,20 +20,6 @@ inline constexpr int LowranceEventCount = 500;
 // thousandths of a minute; -0.5 is (65535, 30000).
 void EncodeLowranceCoordinate(double value, std::uint16_t& degrees, std::uint16_t& thousandths);
 double DecodeLowranceCoordinate(std::uint16_t degrees, std::uint16_t thousandths);
-
-struct LowranceRecord {
-    bool Used = false;
-    double Lat = 0.0, Lon = 0.0;
-    std::string Name;  // 10 characters as stored (waypoints only)
-};
-
-// The records of one area; false when the file is too short to hold it.
-bool ReadLowranceWaypoints(std::string_view file, std::vector<LowranceRecord>& records);
-bool ReadLowranceEvents(std::string_view file, std::vector<LowranceRecord>& records);
-// The file with one area replaced (records beyond the area's count are left out, missing
-// ones written empty); false when the file is too short for the area.
-bool WriteLowranceWaypoints(std::string& file, const std::vector<LowranceRecord>& records);
-bool WriteLowranceEvents(std::string& file, const std::vector<LowranceRecord>& records);
 
 // The menu commands.
 bool ImportLowranceWaypointFile();

@@ -290,16 +290,14 @@ bool ReadMapPointFile(int mapSet, const std::string& fileName)
     s.FontSize = f.Int(4, 7);
     s.LabelMode = f.Int(5, 0);
     s.MarkerShape = f.Int(6, 0);
-    PointChain chain;
     while (lines.Next(line)) {
         f.Split(line);
         double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
         if (lat == 0.0 && lon == 0.0) continue;
         geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(core::DecodeCommas(f.Text(4, "")), "", f.Int(3, 0), core::NoAltitude, "", "", lon, lat))
-            break;
+        if (!AddMapPoint(mapSet, core::DecodeCommas(f.Text(4, "")), f.Int(3, 0), core::NoAltitude, lon, lat)) break;
+        ++s.PointCount;
     }
-    chain.MoveToMapSet(mapSet);
     return true;
 }
 

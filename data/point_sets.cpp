@@ -300,13 +300,4 @@ void PointChain::MoveToSet(int set)
     count_ = 0;
 }
 
-void PointChain::MoveToMapSet(int mapSet)
-{
-    if (!IsMapSet(mapSet)) return;
-    TMapPointSet& s = MapPointSetTable[mapSet];
-    s.PointCount += count_;
-    Splice(s.Head, s.Tail, head_, tail_);
-    count_ = 0;
-}
-
 }  // namespace data

@@ -118,7 +118,6 @@ public:
     int Count() const { return count_; }
     // Links the points after the set's tail, numbers them and adds them to its count.
     void MoveToSet(int set);
-    void MoveToMapSet(int mapSet);
 
 private:
     PointRecord* head_ = nullptr;

@@ -451,18 +451,6 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
     const TrackFileAttributes a = ParseTrackAttributes(line);
     lines.Next(line);
 
-    const double now = platform::GetClock().UtcNow();
-    TrackPointChain chain;
-    CommaFields f;
-    while (lines.Next(line)) {
-        f.Split(line);
-        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
-        // Blank and 0,0 lines are no points, as for user tracks.
-        if (lat == 0.0 && lon == 0.0) continue;
-        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
-        if (!chain.Append(f.Int(3, 0), f.Float(5, now), f.Single(4, core::NoAltitude), lon, lat)) break;
-    }
-    if (lines.Failed()) return false;
     ClearMapTrack(mapTrack);
     TMapTrackSlot& s = MapTrackTable[mapTrack];
     s.TrackWidth = a.Width;
@@ -470,7 +458,22 @@ bool ReadMapTrackFile(int mapTrack, const std::string& fileName)
     s.TrackStyle = a.Style;
     s.FillStyle = a.FillStyle;
     s.FillColor = a.FillColor;
-    chain.MoveToMapTrack(mapTrack);
+    const double now = platform::GetClock().UtcNow();
+    CommaFields f;
+    while (lines.Next(line)) {
+        f.Split(line);
+        double lat = f.Float(1, 0.0), lon = f.Float(2, 0.0);
+        // Blank and 0,0 lines are no points, as for user tracks.
+        if (lat == 0.0 && lon == 0.0) continue;
+        geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, lat, lon);
+        if (!AddMapTrackPoint(mapTrack, f.Int(3, 0), f.Float(5, now), f.Single(4, core::NoAltitude), lon, lat)) break;
+        ++s.PointCount;
+    }
+    if (lines.Failed()) {
+        // No half-read track stays drawn: the caller gives the slot to the next file.
+        ClearMapTrack(mapTrack);
+        return false;
+    }
     return true;
 }
 

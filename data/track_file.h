@@ -62,7 +62,8 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw);
 void LoadTrackFiles();
 // Adds the points of a picked file to the end of track 1.
 bool AppendTrackFromFile();
-// Loads a file named by the map data file into map track slot (1..50); no dialog.
+// Loads a file named by the map data file into map track slot (1..50); no dialog. A read
+// that fails part way leaves the slot empty.
 bool ReadMapTrackFile(int mapTrack, const std::string& fileName);
 
 }  // namespace data

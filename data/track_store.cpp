@@ -301,15 +301,6 @@ void TrackPointChain::MoveToTrack(int track)
     count_ = 0;
 }
 
-void TrackPointChain::MoveToMapTrack(int mapTrack)
-{
-    if (!IsMapTrack(mapTrack)) return;
-    TMapTrackSlot& s = MapTrackTable[mapTrack];
-    s.PointCount += count_;
-    Splice(s.Head, s.Tail, head_, tail_);
-    count_ = 0;
-}
-
 TTrackPointRec* AddTrackPoint(int track, int newSegment, double date, double altitude, double lon,
                               double lat)
 {

@@ -183,7 +183,6 @@ public:
     // Links the points after the track's tail and adds them to its count; the chain is
     // empty afterwards.
     void MoveToTrack(int track);
-    void MoveToMapTrack(int mapTrack);
 
 private:
     TTrackPointRec* head_ = nullptr;

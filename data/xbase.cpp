@@ -188,16 +188,6 @@ void TXBase::Next()
     ReadRecord();
 }
 
-bool TXBase::Deleted() const { return table_ && !record_.empty() && record_[0] == '*'; }
-
-void TXBase::SetDeleted(bool value)
-{
-    if (!table_ || record_.empty()) return;
-    bool allow = true;
-    if (value && OnDeleting) OnDeleting(*this, allow);
-    record_[0] = value && allow ? '*' : ' ';
-}
-
 void TXBase::CheckField(int n) const
 {
     if (n < 1 || n > FieldCount())

@@ -60,9 +60,6 @@ public:
     bool Bof() const { return recno_ == 1; }
     bool Eof() const { return recno_ == recordCount_; }
     bool Modified() const { return modified_; }
-    // The deleted mark of the record held in memory; setting it never writes the file.
-    bool Deleted() const;
-    void SetDeleted(bool value);
 
     std::string GetFieldName(int n) const;  // 1-based, upper case
     int GetFieldType(int n) const;
@@ -75,7 +72,6 @@ public:
     std::string ReadMemo(int block);
 
     std::function<void(TXBase& sender, bool& allow)> OnChanging;
-    std::function<void(TXBase& sender, bool& allow)> OnDeleting;
     std::function<void(TXBase& sender)> OnAppended;
 
 private:

@@ -9,14 +9,6 @@
 
 namespace windows {
 
-int SymbolEntryCount(const std::string& symbolSet)
-{
-    const core::SymbolSet& set = core::FindSymbolSet(symbolSet);
-    if (set.numbering == core::SymbolNumbering::GarminTable || set.numbering == core::SymbolNumbering::Garmin3Table)
-        return static_cast<int>(SymbolEntryTexts(symbolSet).size());
-    return set.entries;
-}
-
 std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet)
 {
     const core::SymbolSet& set = core::FindSymbolSet(symbolSet);

@@ -1,6 +1,5 @@
-// The entries of every symbol list and symbol combo for the selected symbol set: their
-// count and texts, and the choice of the Garmin symbols a receiver model or a user's set
-// offers.
+// The entries of every symbol list and symbol combo for the selected symbol set, and the
+// choice of the Garmin symbols a receiver model or a user's set offers.
 #pragma once
 
 #include <string>
@@ -8,11 +7,9 @@
 
 namespace windows {
 
-// Number of entries by symbol set ("garmin16" 16, "magellan" 20 ...; an unknown set 28).
-// "garmin" counts the offered entries of the Garmin table.
-int SymbolEntryCount(const std::string& symbolSet);
-// The texts of the entries: numbers "0", "1" ..., or for "garmin" and "garmin3" the
-// names of their tables ("garmin": the offered entries only, in table order).
+// The texts of the entries: numbers "0", "1" ... as many as the set has ("garmin16" 16,
+// "magellan" 20 ...; an unknown set 28), or for "garmin" and "garmin3" the names of their
+// tables ("garmin": the offered entries only, in table order).
 std::vector<std::string> SymbolEntryTexts(const std::string& symbolSet);
 
 // Applies the configured symbol set (SymbolSetName) to the Garmin table: every entry is

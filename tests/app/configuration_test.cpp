@@ -160,7 +160,7 @@ TEST_F(ConfigurationTest, HandWrittenFileIsReadByTheKeyTable)
     EXPECT_EQ(core::TheSettings().GpsModel, "GPSMAP 176");
     // The eMap's set is applied: its 77 symbols of the Garmin set.
     EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin");
-    EXPECT_EQ(windows::SymbolEntryCount("garmin"), 77);
+    EXPECT_EQ(windows::SymbolEntryTexts("garmin").size(), 77u);
     EXPECT_EQ(core::TheSettings().NumRoutes, 100);
     EXPECT_EQ(config.boxes.NumRoutesEdit, "100");
     // A stored number that is no integer takes its default and the reading goes on.

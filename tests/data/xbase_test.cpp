@@ -107,8 +107,6 @@ TEST_F(XBaseTest, WalksAToolMadeTableByNameKeepingLeadingBlanks)
     EXPECT_TRUE(t.Eof());
     EXPECT_EQ(t.GetFieldByName("NAME"), "Omega");
 
-    t.SetDeleted(true);
-    EXPECT_TRUE(t.Deleted());  // in memory only
     try {
         t.GetFieldByName("NOPE");
         FAIL();

@@ -48,10 +48,7 @@ TEST_F(SymbolListsTest, EachSetOffersItsCountOfEntries)
         {"magellan42", 42}, {"nav6000", 19}, {"meridianxl", 10}, {"trailxl", 19},  {"lei15", 22},
         {"lei28", 28},      {"lei42", 42},   {"mlr10", 10},      {"mlr20", 20},    {"unknown", 28},
     };
-    for (const auto& [set, count] : sets) {
-        EXPECT_EQ(SymbolEntryCount(set), count) << set;
-        EXPECT_EQ(SymbolEntryTexts(set).size(), std::size_t(count)) << set;
-    }
+    for (const auto& [set, count] : sets) EXPECT_EQ(SymbolEntryTexts(set).size(), std::size_t(count)) << set;
     EXPECT_EQ(SymbolEntryTexts("lei15")[21], "21");
     // The Garmin sets name their entries from their tables.
     EXPECT_EQ(SymbolEntryTexts("garmin3")[0], "Airport");
@@ -80,7 +77,6 @@ TEST_F(SymbolListsTest, AModelSetOffersItsOwnSymbolsAndBecomesGarmin)
         const std::vector<std::string> texts = Applied(c.set);
         EXPECT_EQ(core::TheSettings().SymbolSetName, "garmin") << c.set;
         EXPECT_EQ(texts.size(), c.offered) << c.set;
-        EXPECT_EQ(SymbolEntryCount("garmin"), static_cast<int>(c.offered)) << c.set;
         const std::set<int> codes = OfferedCodes();
         for (int code : c.someCodes) EXPECT_TRUE(codes.count(code)) << c.set << " " << code;
         for (int code : c.notOffered) EXPECT_FALSE(codes.count(code)) << c.set << " " << code;

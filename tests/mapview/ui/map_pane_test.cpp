@@ -473,6 +473,40 @@ TEST_F(MapPaneTest, ObjectControlsShowTheHandAndTheirDragCursor)
 
 // On an image smaller than the window, tracks and routes stop at the visible map area: the
 // zoomed image widened by 80 pixels, not the window widened by them.
+// A point file named on a track line of the map file comes with the map opened from the
+// menu: its points go to the map's point set 1 (a 0,0 line is none) and are drawn over it.
+TEST_F(MapPaneTest, AMapsPointFileOpensWithItAndIsDrawn)
+{
+    std::string map = ReadFile(Path("demo/demo.map"));
+    const std::size_t after = map.find("TF,demo.plt\r\n");
+    ASSERT_NE(after, std::string::npos);
+    map.insert(after, "TF,peaks.pnt\r\n");
+    std::ofstream(Path("demo/peaks.map"), std::ios::binary) << map;
+    // Green markers without labels; image pixel (300, 450) is 45.3 N 29.75 W.
+    std::ofstream(Path("demo/peaks.pnt"), std::ios::binary)
+        << "Trovimapper Point File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+           "255,65280,3,7,2,0,Peaks\r\n"
+           "  45.3000000, -29.7500000,   0,Peak\r\n"
+           "   0.0000000,   0.0000000,   0,Nowhere\r\n"
+           "  45.1500000, -29.2500000,  90,Hut\r\n";
+    dialogs.AcceptFile(Path("demo/peaks.map"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_EQ(dialogs.asked.size(), 1u) << testing::PrintToString(dialogs.Texts());  // the file dialog only
+    const data::TMapPointSet& set = data::MapPointSetTable[1];
+    ASSERT_EQ(set.PointCount, 2);
+    EXPECT_EQ(set.Head->Name, "Peak");
+    EXPECT_EQ(set.Tail->Name, "Hut");
+    EXPECT_EQ(set.Tail->Rotation, 90);
+    EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);  // the map's track still comes first
+
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    pane->ScrollMapTo(0, 0);
+    form->ScrollBox1->viewport()->repaint();
+    const QImage shown = form->ScrollBox1->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixel(PanePoint(*pane, ExpectedImagePixel(45.3, -29.75))), qRgb(0, 255, 0));
+}
+
 TEST_F(MapPaneTest, TracksAndRoutesStopAtTheVisibleAreaOfASmallImage)
 {
     ASSERT_TRUE(pane->SelectZoomText("25"));
