@@ -648,7 +648,7 @@ public:
             const std::size_t p = fit.length;
             if (!Settled(j, fit) || n - j < (first.broken && HoldsAllRead(j, p) ? 2 : 3) * p + 2) continue;
             for (std::size_t i = 0; i < j; ++i)
-                if (lines_[i] != lines_[i + p]) return Gone(Later(j, p));
+                if (lines_[i] != lines_[i + p]) return Gone(Later(j, p), j, p);
         }
         return std::nullopt;
     }
@@ -758,21 +758,24 @@ private:
         return found;
     }
     // A later cycle that takes a sentence read before it for deleted, edited or lost counts
-    // only once the reading is long enough to show it, and no cycle from the first sentence
-    // read twice fits all of it (one waits for lines seen first to be borne out; a cycle
-    // longer than half the reading fits any reading): a list may hold a run of records many
-    // times in a row, and that sentence a cycle later. Then an edited record's latest
-    // sentences are the list; else, where the first sentence came again after its run with
-    // no line seen first on the way (one may hide a record), the sentences up to it are the
-    // list as the first-key reader takes it, of one pass whatever changed since; else the
-    // later cycle is the list.
-    std::optional<Found> Gone(Found later) const
+    // only once the reading is long enough to show it, and no longer cycle from an earlier
+    // sentence, read twice, fits all from there on (one waits for lines seen first to be
+    // borne out; a cycle longer than half what it spans fits any reading): a list may hold
+    // a run of records many times in a row, and that sentence a cycle later. Then an edited
+    // record's latest sentences are the list; else, where the first sentence came again
+    // after its run with no line seen first on the way (one may hide a record), the
+    // sentences up to it are the list as the first-key reader takes it, of one pass whatever
+    // changed since; else the later cycle is the list.
+    std::optional<Found> Gone(Found later, std::size_t j, std::size_t p) const
     {
         if (!later.goneBefore) return later;
-        const std::size_t fromTheStart = FitFrom(0).length;
-        if (lines_.size() < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size() ||
-            (fromTheStart > 0 && lines_.size() >= 2 * fromTheStart))
-            return std::nullopt;
+        const std::size_t n = lines_.size();
+        if (n < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size()) return std::nullopt;
+        for (std::size_t from = 0; from < j; ++from) {
+            if (from > 0 && lines_[from] == lines_[from - 1]) continue;
+            const std::size_t longer = FitFrom(from).length;
+            if (longer > p && n - from >= 2 * longer) return std::nullopt;
+        }
         if (later.onlyEdited) return later;
         std::size_t run = 1;
         while (run < lines_.size() && lines_[run] == lines_[0]) ++run;

@@ -321,7 +321,8 @@ std::vector<std::string> TwelveMlrWaypoints()
 // with "$PGRMT" every third cycle and "$PGRMM" in three texts, whose first pass loses a
 // record to a dropout from a "$PGRMM" cut short; a record before a run of two records sent
 // four times, read from each of them and from the run's end; a record named as another
-// between such runs, with own lines around it; and a list of records sent
+// between such runs, with own lines around it; runs of two records with own lines, whose
+// first whole pass loses a record to a dropout from a "$PGRMM" cut short; and a list of records sent
 // twice, three times and apart, without checksums, whose first pass loses the end of a
 // record. Every record is stored once, and no loss or noisy line is named.
 TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
@@ -353,13 +354,20 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
     const std::string otherW00 = "GPWPL,4598.000,N,12215.000,W,W00   0";
     const std::vector<std::string> namedAlike = {w[0], w[2], w[0], w[2], w[0], w[2], otherW00, w[0], w[2]};
     const std::string rmt24 = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R";
+    // W00 W02 four times, W01 twice, W02; read from the second W01, the "$PGRMM" before the
+    // third record comes cut short in the first whole pass, and that record is lost. The
+    // datum line alternates its text from then on.
+    const std::vector<std::string> runsOfTwo = {w[0], w[2], w[0], w[2], w[0], w[2], w[0], w[2], w[1], w[1], w[2]};
+    const std::string rme47 = "$PGRME,15.0,M,47.0,M,25.0,M";
+    std::vector<std::string> cutInPassOne = {datum[1], "$PGRMM,"};
+    for (int pass = 2; pass < 30; ++pass) cutInPassOne.push_back(datum[pass % 2 ? 2 : 1]);
     struct Case {
         const char* what;
         std::vector<std::string> waypoints, routes = {};
         std::map<std::size_t, std::string> own = {};
         std::map<std::size_t, std::vector<std::string>> ownByPass = {};
         std::vector<std::size_t> starts = {0, 4};
-        std::map<std::size_t, std::string> firstPassNoise = {};
+        std::vector<std::map<std::size_t, std::string>> noiseByPass = {};  // the dropouts, pass by pass
         bool withoutChecksums = false;
     };
     const Case cases[] = {
@@ -373,12 +381,14 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
         {"an own line between two copies and another varying elsewhere", twiceAtTwo, {}, {{3, rme}},
          {{0, {datum[0], "", datum[1]}}}},
         {"a run of two twice, own lines in some cycles and texts, a dropout in the first pass", runTwice, {}, {},
-         {{0, {"", "", rmt}}, {6, cutDatum}}, {0, 3}, {{6, ""}}},
+         {{0, {"", "", rmt}}, {6, cutDatum}}, {0, 3}, {{{6, ""}}}},
         {"a record before a run of two records four times", beforeARun, {}, {}, {}, {0, 1, 10}},
         {"a record named as another between runs, own lines in some cycles and texts", namedAlike, {}, {},
          {{0, {rmt, rmt24, rmt}}, {2, {"", rmt}}, {5, {datum[0], datum[1], datum[2], datum[0], ""}}}, {5, 6}},
         {"copies in a row and apart without checksums, a record cut in the first pass", copies, {}, {}, {}, {3},
-         {{4, "$" + w[3].substr(0, 11) + "\r\n"}}, true},
+         {{{4, "$" + w[3].substr(0, 11) + "\r\n"}}}, true},
+        {"runs of two, a record twice, own lines in some cycles and texts, a dropout in the pass after the first", runsOfTwo,
+         {}, {{7, rme47}}, {{2, cutInPassOne}, {6, {rmt24, "", rmt24, rmt24, rmt24}}}, {9}, {{}, {{2, ""}}}},
     };
     for (const Case& c : cases)
         for (const std::size_t start : c.starts) {
@@ -396,7 +406,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
                 mlr.ownLinesByPass = c.ownByPass;
                 mlr.startAt = start;
                 mlr.withoutChecksums = c.withoutChecksums;
-                if (!c.firstPassNoise.empty()) mlr.noiseByPass = {c.firstPassNoise};
+                mlr.noiseByPass = c.noiseByPass;
             });
             if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
             ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
