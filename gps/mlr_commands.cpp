@@ -758,21 +758,22 @@ private:
         return found;
     }
     // A later cycle that takes a sentence read before it for deleted, edited or lost counts
-    // only once the reading is long enough to show it, and no longer cycle from an earlier
-    // sentence, read twice, fits all from there on (one waits for lines seen first to be
-    // borne out; a cycle longer than half what it spans fits any reading): a list may hold
-    // a run of records many times in a row, and that sentence a cycle later. Then an edited
-    // record's latest sentences are the list; else, where the first sentence came again
-    // after its run with no line seen first on the way (one may hide a record), the
-    // sentences up to it are the list as the first-key reader takes it, of one pass whatever
-    // changed since; else the later cycle is the list.
+    // only once the reading is long enough to show it, and no longer cycle, read twice, fits
+    // all from the first sentence on, or from one after a line seen first (a dropout's
+    // remains may stand there): one waits for such lines to be borne out, and a cycle longer
+    // than half what it spans fits any reading. A list may hold a run of records many times
+    // in a row, and that sentence a cycle later. Then an edited record's latest sentences are
+    // the list; else, where the first sentence came again after its run with no line seen
+    // first on the way (one may hide a record), the sentences up to it are the list as the
+    // first-key reader takes it, of one pass whatever changed since; else the later cycle is
+    // the list.
     std::optional<Found> Gone(Found later, std::size_t j, std::size_t p) const
     {
         if (!later.goneBefore) return later;
         const std::size_t n = lines_.size();
         if (n < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size()) return std::nullopt;
         for (std::size_t from = 0; from < j; ++from) {
-            if (from > 0 && lines_[from] == lines_[from - 1]) continue;
+            if (from > 0 && !unsureBefore_[from]) continue;
             const std::size_t longer = FitFrom(from).length;
             if (longer > p && n - from >= 2 * longer) return std::nullopt;
         }
@@ -844,6 +845,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     std::vector<std::size_t> gone;
     CleanReading clean;
     bool damageSeen = false;  // noise handling acts only where the line showed damage
+    // Read as long as an output that never comes round.
+    auto neverRound = [&] { return items.size() > kNeverRound + kNeverRoundPerSentence * places.size(); };
     std::size_t cleanFrom = 0;  // the item the reading since the last damaged part began at
     auto keepHidden = [&](Pass pass, bool mended) {
         for (std::size_t at : gone) {
@@ -987,7 +990,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             const std::size_t readSince = items.size() - first->second;
             // A reading clean since the first pass ended settles by itself: it gets as long
             // as an output that never comes round.
-            const bool mend = cleanFrom <= first->second ? items.size() > kNeverRound + kNeverRoundPerSentence * places.size()
+            const bool mend = cleanFrom <= first->second ? neverRound()
                                                          : readSince >= due && (!clean.Fits() || readSince >= 3 * due);
             if (mend) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
@@ -997,7 +1000,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         // Nor is an output that noise never lets come round: a list comes round within two
         // passes of its records.
-        if ((!first || !damageSeen) && items.size() > kNeverRound + kNeverRoundPerSentence * places.size()) {
+        if ((!first || !damageSeen) && neverRound()) {
             ShowMlrLineTooNoisy();
             return OutputRead::Failed;
         }
