@@ -361,6 +361,8 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
             int result = ChartUnreadable;
             try {
                 result = ImportChartToMap(full, mapFolder, false, shiftDatumIndex);
+            } catch (const data::FileWriteError&) {
+                throw;  // the map folder cannot take files: the run ends
             } catch (const std::exception&) {
                 // A chart that fails inside the import is not imported; the run goes on.
             }

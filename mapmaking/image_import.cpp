@@ -583,8 +583,10 @@ struct FolderWalk {
                 int result = ImageNoGeoreference;
                 try {
                     result = ImportImageToMap(imageFolder + "/" + sub + name, mapFolder + "/" + sub, false, useGeoTiff);
+                } catch (const data::FileWriteError&) {
+                    throw;  // the map folder cannot take files: the run ends
                 } catch (const std::exception&) {
-                    // An image whose map file cannot be written is not imported; the walk goes on.
+                    // An image that cannot be read or converted is not imported; the walk goes on.
                 }
                 if (result == ImageDefaultsCancelled) return false;
                 ++(result == ImageImported ? counts.imported : counts.notImported);

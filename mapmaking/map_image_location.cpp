@@ -49,12 +49,9 @@ int RewriteMapFiles(const std::string& mapFolder, const std::function<std::strin
     }
     std::sort(files.begin(), files.end());
     int changed = 0;
+    // A file that cannot be written ends the run: its failure leaves, not a count without it.
     for (const std::string& file : files) {
-        try {
-            if (RewriteImageLine(file, change)) ++changed;
-        } catch (const data::FileWriteError&) {
-            // A file that cannot be written keeps its old line and is not counted.
-        }
+        if (RewriteImageLine(file, change)) ++changed;
         ProcessPendingMessages();
     }
     return changed;

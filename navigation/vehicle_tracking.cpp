@@ -2,6 +2,7 @@
 #include "navigation/vehicle_tracking.h"
 #include "platform/hook.h"
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace navigation {
@@ -105,15 +107,6 @@ bool FileExists(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-void SaveIni(const platform::ProfileDocument& doc)
-{
-    try {
-        doc.Save(MultiTrackIniPath());
-    } catch (const platform::ProfileWriteError&) {
-        // The list is written again when tracking stops; a failed write loses no report.
-    }
 }
 
 void FreeSymbol(int slot)
@@ -312,7 +305,7 @@ void WriteVehicle(int slot)
     if (!IsSlot(slot) || Vehicle(slot).Id.empty()) return;
     platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
     WriteVehicleTo(doc, slot);
-    SaveIni(doc);
+    doc.Save(MultiTrackIniPath());
 }
 
 void WriteAllVehicles()
@@ -320,7 +313,7 @@ void WriteAllVehicles()
     platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
     for (int slot = 1; slot <= VehicleSlots; ++slot)
         if (!Vehicle(slot).Id.empty()) WriteVehicleTo(doc, slot);
-    SaveIni(doc);
+    doc.Save(MultiTrackIniPath());
 }
 
 void StartMultiTrack()
@@ -342,7 +335,8 @@ void StopMultiTrack()
 {
     if (!state.MultiTrackRunning) return;
     state.MultiTrackRunning = false;
-    WriteAllVehicles();
+    // Tracking stops whatever the write does: the program's close runs through here.
+    core::RunShowingFailure(WriteAllVehicles);
     ResetVehicles();
     View().ClearLists();
     View().RestoreStatusPanels();
@@ -389,7 +383,8 @@ void UpdateVehicle(const std::string& report)
             v.SegmentStart = 1;
         }
         View().AddVehicleRow(v.Id, v.TrackIt);
-        WriteVehicle(slot);
+        // The report is applied even when the list cannot keep the new vehicle.
+        core::RunShowingFailure([slot] { WriteVehicle(slot); });
     }
     geodesy::ConvertDatum(core::TheMapSession().NmeaOutputDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
     TMultiTrackVehicleRec& v = Vehicle(slot);
@@ -407,7 +402,8 @@ void UpdateVehicle(const std::string& report)
     if (symbol != DefaultVehicleSymbol) v.SymbolFileName = symbol;
     v.CaptionRed = false;
     UpdateMultiTrackSymbol(slot);
-    LogVehiclePosition(slot);
+    // The map follows the vehicle also when its log cannot be written.
+    core::RunShowingFailure([slot] { LogVehiclePosition(slot); });
     if (slot == state.ActiveVehicle) FollowActiveVehicle(slot);
     data::StoreOverview().UpdateGuideBox();
 }
@@ -458,13 +454,15 @@ void LogVehiclePosition(int slot)
     const std::string path = VehicleLogFileName(slot);
     const bool fresh = !FileExists(path);
     std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file) return;
     if (fresh) {
         const std::string name = path.substr(path.rfind('/') + 1);
         file << kLogHeader << "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," << name << ",1\r\n0\r\n";
     }
     file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc, data::TrackAltitudeForm::Tenths)
          << "\r\n";
+    file.flush();
+    // The next line that gets through starts a segment where this one is missing.
+    if (!file) throw std::runtime_error(core::UnableToWriteText(path));
     v.SegmentStart = 0;
 }
 
@@ -519,7 +517,7 @@ bool DeleteVehicle(const std::string& id)
     if (slot == 0) return false;
     platform::ProfileDocument doc = platform::ProfileDocument::Load(MultiTrackIniPath());
     doc.EraseSection(id);
-    SaveIni(doc);
+    doc.Save(MultiTrackIniPath());  // a vehicle still in the file is not deleted
     FreeSymbol(slot);
     // The freed slot goes to the next new vehicle, which starts as new: unseen, so that it
     // joins the active-vehicle list, and not followed in place of the deleted vehicle, whose

@@ -104,16 +104,17 @@ int FindVehicleById(const std::string& id);  // 0 when none
 // vehicle while it stays (data::HeldSlot).
 std::uint64_t VehicleEmptiedGeneration(int slot);
 bool ReadVehicle(const std::string& section, int slot);
+// Throw platform::ProfileWriteError when "MultiTrack.ini" cannot be written.
 void WriteVehicle(int slot);
 void WriteAllVehicles();
 std::string VehicleCaption(int slot);
 std::string VehicleHintText(int slot);
 std::string VehicleLogFileName(int slot);  // full path
-void LogVehiclePosition(int slot);
+void LogVehiclePosition(int slot);  // throws when the day's log file cannot be written
 void ReloadVehicleTrack(int slot);
 void FollowActiveVehicle(int slot);
 // The vehicle window's Delete: the ini section erased, the slot freed; false when no
-// vehicle has the ID.
+// vehicle has the ID. A section that cannot be erased throws and keeps the vehicle.
 bool DeleteVehicle(const std::string& id);
 
 // Installs the vehicle fields for the vehicle property dialogs.

@@ -3,6 +3,7 @@
 #include "app/ui/config_form.h"
 
 #include "core/command_registry.h"
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/receiver_tables.h"
 #include "core/settings_store.h"
@@ -285,20 +286,13 @@ std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform
     return entries;
 }
 
-bool RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes)
+void RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes)
 {
     const std::string path = core::SettingsFilePath();
-    platform::ProfileDocument settings;
-    if (!platform::ProfileDocument::TryLoad(path, settings)) return false;
+    platform::ProfileDocument settings = platform::ProfileDocument::Load(path);
     const std::string before = settings.Text();
     platform::AssignDriveLetters(settings, volumes);
-    if (settings.Text() == before) return true;
-    try {
-        settings.Save(path);
-        return true;
-    } catch (const platform::ProfileWriteError&) {
-        return false;
-    }
+    if (settings.Text() != before) settings.Save(path);
 }
 
 TfmConfig::TfmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmConfig>())
@@ -520,7 +514,8 @@ void TfmConfig::bSaveClick()
 {
     CollectBoxes();
     if (!config.Save()) return;
-    RecordDriveLetters(volumes_);
+    // The configuration is kept and applied also when the drive table cannot be.
+    core::RunShowingFailure([this] { RecordDriveLetters(volumes_); });
     ShowBoxes();
     accept();
 }

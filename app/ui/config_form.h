@@ -30,8 +30,8 @@ ConfigHooks ProgramConfigHooks(TfmMainForm* main);
 // and its picture after "***".
 std::vector<ConfigBoxes::DriveEntry> DriveListEntries(const std::vector<platform::MountedVolume>& volumes);
 // Records the letters of new volumes in the settings file's drive table (Save does);
-// false when the file cannot be written.
-bool RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes);
+// throws platform::ProfileWriteError when the file cannot be written.
+void RecordDriveLetters(const std::vector<platform::MountedVolume>& volumes);
 
 class TfmConfig : public QDialog {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The picture folder picker.
 #include "core/ui/picture_picker.h"
 
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/picture_fit.h"
@@ -82,11 +83,8 @@ void TPicturePicker::TakeSelected()
 
 void TPicturePicker::FormClose()
 {
-    if (!placeSection_.empty()) try {
-            SaveFormPlace(*this, placeSection_);
-        } catch (const std::exception&) {
-            // The place is not kept when the settings file cannot be written.
-        }
+    // The choice closes also when the place cannot be kept.
+    if (!placeSection_.empty()) RunShowingFailure([this] { SaveFormPlace(*this, placeSection_); });
 }
 
 }  // namespace core

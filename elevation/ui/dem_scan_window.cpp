@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/ui/box_label.h"
 #include "core/ui/form_registry.h"
@@ -46,11 +47,8 @@ void TfmElevScanDems::Timer1Timer()
         ProgressBar1->setValue(std::min(position, ProgressBar1->maximum()));
         QApplication::processEvents();
     };
-    try {
-        Rejected = ScanDemFolders(Dem(), DemDataSetsFromSettings(), progress);
-    } catch (...) {
+    if (!core::RunShowingFailure([&] { Rejected = ScanDemFolders(Dem(), DemDataSetsFromSettings(), progress); }))
         Dem().DemScanDone = true;  // a failed scan is not repeated on every lookup
-    }
     QApplication::restoreOverrideCursor();
     accept();
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -78,16 +80,13 @@ std::vector<std::string> MapFileLines()
                                                                            : core::TheProgramFiles().TempFolder) +
                                 "/blank.$$$";
     const bool saved = core::TheMapSession().MapFileSaved;
-    std::vector<std::string> lines;
-    try {
-        if (data::WriteMapFile(scratch)) lines = ReadLines(scratch);
-    } catch (const data::FileWriteError&) {
-        // The export goes on without the map's lines.
-    }
-    core::TheMapSession().MapFileSaved = saved;  // a scratch copy does not save the map
-    std::error_code ec;
-    std::filesystem::remove(scratch, ec);
-    return lines;
+    const auto cleanUp = qScopeGuard([&] {
+        core::TheMapSession().MapFileSaved = saved;  // a scratch copy does not save the map
+        std::error_code ec;
+        std::filesystem::remove(scratch, ec);
+    });
+    // A scratch copy that cannot be written ends the export, as every file error does.
+    return data::WriteMapFile(scratch) ? ReadLines(scratch) : std::vector<std::string>{};
 }
 
 bool InsideNeatLine(double lat, double lon)
@@ -130,16 +129,16 @@ TfmElevMapCreate::TfmElevMapCreate(QWidget* parent) : core::ClosingDialog(parent
     Timer1->start(100);
 }
 
-void TfmElevMapCreate::FormClose() { core::SaveFormPlace(*this, kMap3dSection); }
+// The window closes itself when the export ends: its place not kept must not hold it open.
+void TfmElevMapCreate::FormClose()
+{
+    core::RunShowingFailure([this] { core::SaveFormPlace(*this, kMap3dSection); });
+}
 
 void TfmElevMapCreate::Timer1Timer()
 {
     Timer1->stop();
-    try {
-        Write3DMapFileClick();
-    } catch (const data::FileWriteError& error) {
-        platform::ShowMessage(error.what());
-    }
+    core::RunShowingFailure([this] { Write3DMapFileClick(); });
     accept();
 }
 

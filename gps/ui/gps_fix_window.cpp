@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -77,11 +78,8 @@ void TfmGPSfix::ShowFixPosition(double lat, double lon, double speedKnots, doubl
 
 void TfmGPSfix::closeEvent(QCloseEvent* event)
 {
-    try {
-        core::SaveFormPlace(*this, kPlaceSection);
-    } catch (const std::exception&) {
-        // A read-only settings file keeps the old place.
-    }
+    // The window closes also when its place cannot be kept.
+    core::RunShowingFailure([this] { core::SaveFormPlace(*this, kPlaceSection); });
     QWidget::closeEvent(event);
 }
 

@@ -1,7 +1,6 @@
 // The map image location window.
 #include "mapmaking/ui/map_image_window.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include "data/map_file.h"
 #include "mapmaking/map_image_location.h"
 #include "mapmaking/ui/folder_edit.h"
+#include "mapview/ui/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -138,18 +138,20 @@ void TfmMapImage::bChangeClick()
 {
     if (core::IsBlank(cFromHere->Text())) return Error("Map Path not Specified");
     if (core::IsBlank(cImagepath->Text())) return Error("Image Path not Specified");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int count = ChangeImageFolderInMapFiles(cFromHere->Text(), cImagepath->Text());
-    QApplication::restoreOverrideCursor();
+    const int count = [this] {
+        mapview::Hourglass hourglass;
+        return ChangeImageFolderInMapFiles(cFromHere->Text(), cImagepath->Text());
+    }();
     ShowChangedCount(count);
 }
 
 void TfmMapImage::bChangeDriveClick()
 {
     if (core::IsBlank(cFromHereDrive->Text())) return Error("Map Path not Specified");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int count = ChangeImageDriveInMapFiles(cFromHereDrive->Text(), cDrive->currentText().at(0).toLatin1());
-    QApplication::restoreOverrideCursor();
+    const int count = [this] {
+        mapview::Hourglass hourglass;
+        return ChangeImageDriveInMapFiles(cFromHereDrive->Text(), cDrive->currentText().at(0).toLatin1());
+    }();
     ShowChangedCount(count);
 }
 

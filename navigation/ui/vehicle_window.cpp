@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
@@ -371,6 +372,11 @@ void TfmMultiTrack::bDeleteClick()
                              platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     VehicleList->setSortingEnabled(false);
+    // Sorted again also when a deletion fails part way.
+    const auto sortAgain = qScopeGuard([this] {
+        VehicleList->setSortingEnabled(true);
+        VehicleList->sortByColumn(0, Qt::AscendingOrder);
+    });
     for (QTreeWidgetItem* row : VehicleList->selectedItems()) {
         if (!DeleteVehicle(platform::FromQString(row->text(0)))) {
             platform::ShowMessage(platform::FromQString(tr("Vehicle not found")));
@@ -378,8 +384,6 @@ void TfmMultiTrack::bDeleteClick()
         }
         row->setText(0, tr("Deleted"));
     }
-    VehicleList->setSortingEnabled(true);
-    VehicleList->sortByColumn(0, Qt::AscendingOrder);
 }
 
 void TfmMultiTrack::bHelpClick() { core::ShowHelpTopic("h", "multitrack.html", "", false); }

@@ -3,6 +3,7 @@
 #include "core/string_helpers.h"
 
 #include "core/command_registry.h"
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/ui/shown_items.h"
 #include "core/settings_keys.h"
@@ -182,11 +183,8 @@ void TfmEvView::ShowEventProperties(QTreeWidgetItem& row)
 void TfmEvView::cDatumChange()
 {
     const std::string text = S(ui->cDatum->currentText());
-    try {
-        core::WriteIniString("EV List", "Datum", text);
-    } catch (const std::exception&) {
-        // The list works on with the datum chosen; only the setting is not kept.
-    }
+    // The list works on with the datum chosen also when the setting cannot be kept.
+    core::RunShowingFailure([&] { core::WriteIniString("EV List", "Datum", text); });
     ListDatumIndex = ListDatumFromText(text);
     ui->cDatum->setToolTip(ui->cDatum->currentIndex() == 0
                                ? Q(geodesy::DatumTable[core::TheMapSession().SourceDatumIndex].Name)

@@ -3,6 +3,7 @@
 
 #include "core/ui/form_place.h"
 #include "core/command_registry.h"
+#include "core/exception_handler.h"
 #include "core/settings_store.h"
 #include "windows/list_hooks.h"
 
@@ -85,11 +86,8 @@ void TfmMarkControl::showEvent(QShowEvent* event)
 
 void TfmMarkControl::closeEvent(QCloseEvent* event)
 {
-    try {
-        core::SaveFormPlace(*this, "MarkControl");
-    } catch (const std::exception&) {
-        // The place is not kept when the settings file cannot be written.
-    }
+    // The window closes also when its place cannot be kept.
+    core::RunShowingFailure([this] { core::SaveFormPlace(*this, "MarkControl"); });
     QWidget::closeEvent(event);
 }
 

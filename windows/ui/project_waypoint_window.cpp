@@ -1,6 +1,7 @@
 // The project waypoint window.
 #include "windows/ui/project_waypoint_window.h"
 
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/ui/shown_items.h"
 #include "core/globals.h"
@@ -104,14 +105,13 @@ void TfmProjectWp::bProjectClick()
 
 void TfmProjectWp::closeEvent(QCloseEvent* event)
 {
-    try {
+    // The window closes also when its choices cannot be kept.
+    core::RunShowingFailure([this] {
         core::SaveFormPlace(*this, kProjectWaypointSection);
         core::WriteIniString(kProjectWaypointSection, "Projection", S(cProjection->currentText()));
         core::WriteIniString(kProjectWaypointSection, "Units", S(cUnit->currentText()));
         core::WriteIniString(kProjectWaypointSection, "True or Mag", S(cMT->currentText()));
-    } catch (const std::exception&) {
-        // The choices are not kept when the settings file cannot be written.
-    }
+    });
     QWidget::closeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "core/string_helpers.h"
 
 #include "core/command_registry.h"
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/ui/shown_items.h"
 #include "core/settings_store.h"
@@ -51,13 +52,10 @@ void WaypointListWarn(const std::string& text)
 
 int NumberOf(const QTreeWidgetItem& row) { return row.text(cNumber).toInt(); }
 
+// A setting that cannot be kept is shown; the list works on, and closes.
 void WriteSetting(const char* key, const std::string& value)
 {
-    try {
-        core::WriteIniString("WP List", key, value);
-    } catch (const std::exception&) {
-        // A settings file that cannot be written keeps its old value; the list works on.
-    }
+    core::RunShowingFailure([&] { core::WriteIniString("WP List", key, value); });
 }
 
 struct BulkItem {

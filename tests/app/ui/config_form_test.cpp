@@ -321,7 +321,7 @@ TEST_F(ConfigFormTest, VolumesKeepTheirDriveLetters)
     EXPECT_EQ(entries[0].Text, "C:  (/)***0");
     EXPECT_EQ(entries[1].Text, "D:  MAPS  (/media/cdrom)***2");
     EXPECT_EQ(ReadFile(iniPath), before);  // recorded only when saved
-    ASSERT_TRUE(RecordDriveLetters({root, cd}));
+    RecordDriveLetters({root, cd});
     // Another day the share is mounted first and the root is gone: the CD keeps D.
     entries = DriveListEntries({share, cd});
     ASSERT_EQ(entries.size(), 2u);

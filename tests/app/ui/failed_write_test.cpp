@@ -5,26 +5,42 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
+#include "data/elevation_source.h"
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
+#include "elevation/map_3d_export.h"
+#include "elevation/ui/elevation_control_window.h"
+#include "elevation/ui/map_3d_window.h"
+#include "geodesy/datums.h"
+#include "navigation/ui/vehicle_window.h"
+#include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
+#include "windows/ui/event_windows.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
+#include "windows/ui/waypoint_list_window.h"
+
+#include "ui_fmElevControl.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,9 +87,9 @@ struct FailedWrites : testsupport::DemoMapTest {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A click as the user makes it: dispatched by the program's event loop.
-    static void Click(QPushButton& button)
+    static void Click(QAbstractButton& button)
     {
-        QMetaObject::invokeMethod(&button, &QPushButton::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&button, &QAbstractButton::click, Qt::QueuedConnection);
         QCoreApplication::sendPostedEvents(&button, QEvent::MetaCall);
     }
     // The settings as each test starts with them.
@@ -163,16 +179,50 @@ TEST_F(FailedWrites, SettingsWritesThatFailAreShown)
     EXPECT_TRUE(openAfterSave);
     ExpectAlive();
 
-    // Windows that keep a setting as they open, and as they close by the window manager.
-    for (const char* name : {"fmAreaCalc", "fmPOI", "fmRangeRings", "fmMMsimulator"}) {
+    // Windows that keep a setting as they open, and as they close by the window manager:
+    // each closes all the same.
+    for (const char* name : {"fmAreaCalc", "fmPOI", "fmRangeRings", "fmMMsimulator", "fmGPSfix", "fmProjectWp",
+                             "fmMarkControl"}) {
         SCOPED_TRACE(name);
         dialogs.asked.clear();
-        QWidget* window = core::GetForm(name);
+        QPointer<QWidget> window = core::GetForm(name);
         ASSERT_NE(window, nullptr);
         window->show();
         QCoreApplication::processEvents();
         CloseAsTheWindowManager(*window);
         EXPECT_GE(SettingsFailuresShown(), 1u);
+        EXPECT_TRUE(!window || !window->isVisible());
+        ExpectAlive();
+    }
+
+    // The waypoint and event lists: a datum chosen is shown in the list although it cannot be
+    // kept, and the lists close (the waypoint list keeps its grid as it closes).
+    for (const auto& [command, keepsAtClose] : {std::pair{"WaypointList1Click", true}, {"EventList1Click", false}}) {
+        SCOPED_TRACE(command);
+        dialogs.asked.clear();
+        std::size_t afterDatum = 0;
+        bool listedInTheDatum = false, openAfterClose = false;
+        OnNext<QDialog>([&](QDialog& list) {
+            auto* datum = list.findChild<QComboBox*>("cDatum");
+            ASSERT_NE(datum, nullptr);
+            ASSERT_GT(datum->count(), 2);
+            const int chosen = geodesy::FindDatumIndex(datum->itemText(2).toStdString());
+            ASSERT_NE(chosen, core::TheMapSession().SourceDatumIndex);
+            datum->setCurrentIndex(2);
+            emit datum->activated(2);
+            afterDatum = SettingsFailuresShown();
+            listedInTheDatum = chosen == (command == std::string("WaypointList1Click")
+                                              ? dynamic_cast<windows::TfmWpView&>(list).ListDatumIndex
+                                              : dynamic_cast<windows::TfmEvView&>(list).ListDatumIndex);
+            Click(*list.findChild<QPushButton*>("bClose"));
+            openAfterClose = list.isVisible();
+            if (openAfterClose) list.reject();
+        });
+        ASSERT_TRUE(core::RunCommand(command));
+        EXPECT_EQ(afterDatum, 1u);
+        EXPECT_TRUE(listedInTheDatum);
+        EXPECT_FALSE(openAfterClose);
+        EXPECT_EQ(SettingsFailuresShown(), afterDatum + (keepsAtClose ? 1 : 0));
         ExpectAlive();
     }
 
@@ -290,6 +340,139 @@ TEST_F(FailedWrites, QuitShowsTheFailuresAndEnds)
     });
     EXPECT_GE(SettingsFailuresShown(), 1u);
     ExpectAlive();
+}
+
+// The vehicle list ("MultiTrack.ini") and the vehicles' daily logs that cannot be written:
+// each report, Delete, Stop and the program's close show the failure, and tracking goes on
+// or stops as asked.
+TEST_F(FailedWrites, VehicleListAndLogFailuresAreShown)
+{
+    navigation::TMultiTrackState& tracking = navigation::MultiTrackStateOf();
+    tracking.LoadVehicleList = false;
+    tracking.LogVehiclesToFile = false;
+    const std::string list = navigation::MultiTrackIniPath();
+    const std::string listFailure = core::UnableToWriteText(list);
+    const auto report = [](const std::string& id, double lat) {
+        navigation::UpdateVehicle(id + "\tDelivery\tdefault.bmp\t" + std::to_string(lat) + "\t-29.3\t20\t-777");
+    };
+    const auto running = [] { return navigation::MultiTrackStateOf().MultiTrackRunning; };
+
+    // Written: Stop keeps the vehicle in the list.
+    ASSERT_TRUE(core::RunCommand("Start1Click"));
+    report("Van", 45.3);
+    ASSERT_TRUE(core::RunCommand("Stop1Click"));
+    EXPECT_NE(FileText(list).find("[Van]"), std::string::npos);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    std::filesystem::remove(list);
+    std::filesystem::create_directory(list);
+    ASSERT_TRUE(core::RunCommand("Start1Click"));
+    auto* window = dynamic_cast<navigation::TfmMultiTrack*>(core::FindForm("fmMultiTrack"));
+    ASSERT_NE(window, nullptr);
+
+    // A new vehicle is tracked although the list cannot keep it.
+    report("Bus", 45.25);
+    EXPECT_TRUE(Shown(listFailure));
+    const int bus = navigation::FindVehicleById("Bus");
+    ASSERT_GT(bus, 0);
+    EXPECT_NEAR(tracking.Vehicles[std::size_t(bus)].Lat, 45.25, 1e-6);
+    ASSERT_EQ(window->VehicleList->topLevelItemCount(), 1);
+
+    // Its log cannot be written either: shown, and the report still moves it.
+    tracking.LogVehiclesToFile = true;
+    const std::string log = navigation::VehicleLogFileName(bus);
+    std::filesystem::create_directory(log);
+    dialogs.asked.clear();
+    report("Bus", 45.2);
+    EXPECT_TRUE(Shown(core::UnableToWriteText(log)));
+    EXPECT_NEAR(tracking.Vehicles[std::size_t(bus)].Lat, 45.2, 1e-6);
+    tracking.LogVehiclesToFile = false;
+
+    // Delete: the section cannot be erased, so the vehicle stays, and the list is sorted again.
+    dialogs.asked.clear();
+    QTreeWidgetItem* row = window->VehicleList->topLevelItem(0);
+    window->VehicleList->setCurrentItem(row);
+    row->setSelected(true);
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    Click(*window->bDelete);
+    EXPECT_TRUE(Shown(listFailure));
+    EXPECT_EQ(row->text(0).toStdString(), "Bus");
+    EXPECT_EQ(navigation::FindVehicleById("Bus"), bus);
+    EXPECT_TRUE(window->VehicleList->isSortingEnabled());
+
+    // Stop: shown, and tracking stops.
+    dialogs.asked.clear();
+    ASSERT_TRUE(core::RunCommand("Stop1Click"));
+    EXPECT_TRUE(Shown(listFailure));
+    EXPECT_FALSE(running());
+
+    // The program's close while tracking: shown, and the program ends.
+    ASSERT_TRUE(core::RunCommand("Start1Click"));
+    report("Bus", 45.1);
+    dialogs.asked.clear();
+    Trigger("ExitItem");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Shown(listFailure));
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(form->isVisible());
+    Restart([&list] { std::filesystem::remove(list); });
+    ExpectAlive();
+}
+
+// The 3D map window closes itself once its file is written, or once Abort ends the export,
+// also when its place cannot be kept: the failure is shown and no window is left waiting.
+TEST_F(FailedWrites, The3DMapWindowClosesWithItsPlaceUnkept)
+{
+    struct Ground : data::ElevationSource {
+        std::function<void()> first;
+        data::ElevationReading Elevation(double, double, int, char) override
+        {
+            if (first) std::exchange(first, {})();
+            data::ElevationReading r;
+            r.Elevation = 120;
+            return r;
+        }
+        bool DisplayOn() const override { return false; }
+        void ShowElevationAt(double, double, int) override {}
+    } ground;
+    data::ElevationSource* installed = data::InstalledElevationSource();
+    data::InstallElevationSource(&ground);
+    const auto restore = qScopeGuard([installed] { data::InstallElevationSource(installed); });
+    core::TheSettings().ElevationSettings.UseElevation = true;
+    auto* control = dynamic_cast<elevation::TfmElevControl*>(core::GetForm("fmElevControl"));
+    ASSERT_NE(control, nullptr);
+    control->show();
+    Click(*control->ui->SpeedButton1);  // the whole map
+    elevation::Section3D().GridDelta = 64;
+    MakeSettingsUnwritable();
+    const std::string written = Path("3D Maps/kiv_temp_0001.3d1");
+    for (const bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "Abort" : "written");
+        dialogs.asked.clear();
+        std::filesystem::remove_all(Path("3D Maps"));
+        if (abort)
+            ground.first = [] {
+                auto* window = dynamic_cast<elevation::TfmElevMapCreate*>(QApplication::activeModalWidget());
+                ASSERT_NE(window, nullptr);
+                Click(*window->bAbort);
+            };
+        // A window left open is closed here, so that the test ends and says so.
+        bool leftOpen = false;
+        QTimer watch;
+        watch.setSingleShot(true);
+        QObject::connect(&watch, &QTimer::timeout, [&leftOpen] {
+            if (auto* window = dynamic_cast<elevation::TfmElevMapCreate*>(QApplication::activeModalWidget())) {
+                leftOpen = true;
+                window->reject();
+            }
+        });
+        watch.start(20000);
+        Click(*control->ui->bInvert);
+        EXPECT_FALSE(leftOpen);
+        EXPECT_GE(SettingsFailuresShown(), 1u);
+        EXPECT_EQ(std::filesystem::exists(written), !abort);
+        ExpectAlive();
+    }
 }
 
 }  // namespace
