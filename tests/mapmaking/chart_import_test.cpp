@@ -16,6 +16,7 @@
 #include "data/map_file.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "data/atomic_file.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "mapmaking/import_support.h"
@@ -193,6 +194,24 @@ TEST_F(ChartImport, ChartsThatCannotBeImported)
         {"alone.nos", ChartGeoMissing},   {"bad.nos", ChartGeoUnreadable},  {"chart.txt", ChartUnreadable}};
     for (auto [name, result] : cases) EXPECT_EQ(ImportChartToMap(dir.File(name), dir.Path(), false, 0), result) << name;
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A map folder that cannot take files ends the run with its failure, not with a count
+// that leaves the charts out; the hourglass goes as it came.
+TEST_F(ChartImport, FolderImportEndsWhereTheMapFolderCannotTakeFiles)
+{
+    Chart("charts/a.kap", "GD=NAD83");
+    Chart("charts/b.kap", "GD=NAD83");
+    dir.Write("maps", "a file where the map folder should be");
+    struct CursorRecorder final : data::IdleStoreStatusHooks {
+        std::vector<bool> busy;
+        void SetBusyCursor(bool on) override { busy.push_back(on); }
+    } cursor;
+    data::InstallStoreStatusHooks(&cursor);
+    EXPECT_THROW(ImportChartFolder(dir.File("charts/"), dir.File("maps"), 0), data::FileWriteError);
+    data::InstallStoreStatusHooks(nullptr);
+    EXPECT_EQ(cursor.busy, (std::vector<bool>{true, false}));
+    for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("Imported successfully"), std::string::npos);
 }
 
 TEST_F(ChartImport, FolderImportCountsAndGoesOn)

@@ -15,6 +15,7 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "data/atomic_file.h"
 #include "data/map_pixel.h"
 #include "data/map_file.h"
 #include "data/object_stores.h"
@@ -292,6 +293,19 @@ TEST_F(ImageImport, FolderWalkMirrorsSubFoldersAndCounts)
     EXPECT_TRUE(core::FileExists(dir.File("out/B/two.map")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("out/B/.hidden")));
     EXPECT_EQ(dialogs.Texts().back(), "2 Maps were Imported successfully");
+}
+
+// A map folder that cannot take files ends the walk with its failure, not with a count
+// that leaves the images out.
+TEST_F(ImageImport, FolderWalkEndsWhereTheMapFolderCannotTakeFiles)
+{
+    REQUIRE_TOOLS("gdal_create", "gdal_translate");
+    std::filesystem::create_directories(dir.File("in"));
+    Sheet("in/one.tif", "EPSG:26710", "500000 4000000 500480 3999640");
+    Sheet("in/two.tif", "EPSG:26710", "500000 4000000 500480 3999640");
+    dir.Write("out", "a file where the map folder should be");
+    EXPECT_THROW(ImportImageFolder(dir.File("in"), dir.File("out"), true), data::FileWriteError);
+    for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("Imported successfully"), std::string::npos);
 }
 
 TEST_F(ImageImport, DefaultsAskedOnceAndCancelStopsTheWalk)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "data/atomic_file.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace mapmaking {
@@ -53,6 +54,18 @@ TEST(MapImageLocation, RewritesMapFilesOfTheFolderOnly)
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("a.map")),
               "Trovimapper Map Data File Version 2.2\r\nName\r\n/data/images/a.kvf\r\n1 ,Map Code,\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.$$$")));
+}
+
+// A map file that cannot be written (its temporary file's name is too long for the file
+// system) ends the run with its failure rather than being left out of the count.
+TEST(MapImageLocation, AMapFileThatCannotBeWrittenEndsTheRun)
+{
+    testing_support::TempFolder dir;
+    const std::string map = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
+    const std::string name = std::string(250, 'x') + ".map";
+    dir.Write(name, map);
+    EXPECT_THROW(ChangeImageDriveInMapFiles(dir.Path(), 'G'), data::FileWriteError);
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File(name)), map);
 }
 
 }  // namespace
