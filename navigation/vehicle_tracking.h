@@ -110,7 +110,7 @@ void WriteAllVehicles();
 std::string VehicleCaption(int slot);
 std::string VehicleHintText(int slot);
 std::string VehicleLogFileName(int slot);  // full path
-void LogVehiclePosition(int slot);  // throws when the day's log file cannot be written
+void LogVehiclePosition(int slot);         // throws when the day's log file cannot be written
 void ReloadVehicleTrack(int slot);
 void FollowActiveVehicle(int slot);
 // The vehicle window's Delete: the ini section erased, the slot freed; false when no

@@ -181,8 +181,8 @@ TEST_F(FailedWrites, SettingsWritesThatFailAreShown)
 
     // Windows that keep a setting as they open, and as they close by the window manager:
     // each closes all the same.
-    for (const char* name : {"fmAreaCalc", "fmPOI", "fmRangeRings", "fmMMsimulator", "fmGPSfix", "fmProjectWp",
-                             "fmMarkControl"}) {
+    for (const char* name :
+         {"fmAreaCalc", "fmPOI", "fmRangeRings", "fmMMsimulator", "fmGPSfix", "fmProjectWp", "fmMarkControl"}) {
         SCOPED_TRACE(name);
         dialogs.asked.clear();
         QPointer<QWidget> window = core::GetForm(name);
