@@ -45,7 +45,11 @@ std::string ReadHemisphere(const std::string& text, std::initializer_list<const 
     return {};
 }
 
-std::string Or(const std::string& keyword, const std::string& text) { return keyword.empty() ? text : keyword; }
+// The keyword a text was read as, or the text unchanged when it names none.
+std::string KeywordOrText(const std::string& keyword, const std::string& text)
+{
+    return keyword.empty() ? text : keyword;
+}
 
 }  // namespace
 
@@ -95,8 +99,8 @@ std::string GridIntervalItemKeyword(const std::string& text)
     return {};
 }
 
-std::string TranslateNSToCanonical(const std::string& text) { return Or(NSKeyword(text), text); }
-std::string TranslateEWToCanonical(const std::string& text) { return Or(EWKeyword(text), text); }
+std::string TranslateNSToCanonical(const std::string& text) { return KeywordOrText(NSKeyword(text), text); }
+std::string TranslateEWToCanonical(const std::string& text) { return KeywordOrText(EWKeyword(text), text); }
 std::string TranslateNSToLocal(const std::string& text)
 {
     const std::string keyword = StoredNSKeyword(text);

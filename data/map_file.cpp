@@ -491,8 +491,8 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     const std::string variationLine = lines.Take();
     data::Calibration().MapMagVariationText.degrees = core::Truncated(GetCommaField(variationLine, 2, ""), 10);
     data::Calibration().MapMagVariationText.minutes = core::Truncated(GetCommaField(variationLine, 3, ""), 10);
-    data::Calibration().MapMagVariationText.hemisphere = core::Truncated(
-        core::TranslateEWToLocal(GetCommaField(variationLine, 4, "W")), 10);
+    data::Calibration().MapMagVariationText.hemisphere =
+        core::Truncated(core::TranslateEWToLocal(GetCommaField(variationLine, 4, "W")), 10);
 
     const std::string projectionLine = lines.Take();
     data::Calibration().MapProjectionName = OldProjectionName(projectionLine);

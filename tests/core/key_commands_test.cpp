@@ -134,9 +134,9 @@ TEST_F(KeyCommandFixture, UserToolbarPlaceReadInEitherForm)
         return english;
     });
     const std::pair<const char*, const char*> cases[] = {
-        {"Left", "Left"},   {"Gauche", "Left"},     {"Gauche (liste)", "Left"}, {"Right", "Right"},
-        {"Bottom", "Bottom"}, {"Top", "Top"},       {"Sideways", "Top"},
-        {"Gauche (li", "Left"}, {"Gauche (", "Left"}, {"Gauche (l", "Top"},  // cut to a setting's length or not
+        {"Left", "Left"},     {"Gauche", "Left"},   {"Gauche (liste)", "Left"}, {"Right", "Right"},
+        {"Bottom", "Bottom"}, {"Top", "Top"},       {"Sideways", "Top"},        {"Gauche (li", "Left"},
+        {"Gauche (", "Left"}, {"Gauche (l", "Top"},  // cut to a setting's length or not
     };
     for (const auto& [stored, place] : cases)
         EXPECT_EQ(core::ReadUserToolbarSettings(Toolbar({{"Position", stored}})).Position, place) << stored;

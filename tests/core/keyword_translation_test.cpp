@@ -113,8 +113,8 @@ TEST_F(LanguageTest, CollidingLettersGoByWhereTheTextComesFrom)
     struct Case {
         const char *text, *box, *file;
     };
-    const Case ns[] = {{"S", "N", "S"},     {"J", "S", "S"},     {"N", "N", "N"}, {"Sever", "N", "N"},
-                       {"jug ", "S", "S"}, {"Zahod", "", ""},   {"V", "", ""},   {"", "", ""}};
+    const Case ns[] = {{"S", "N", "S"},    {"J", "S", "S"},   {"N", "N", "N"}, {"Sever", "N", "N"},
+                       {"jug ", "S", "S"}, {"Zahod", "", ""}, {"V", "", ""},   {"", "", ""}};
     for (const Case& c : ns) {
         EXPECT_EQ(core::NSKeyword(c.text), c.box) << c.text;
         EXPECT_EQ(core::StoredNSKeyword(c.text), c.file) << c.text;

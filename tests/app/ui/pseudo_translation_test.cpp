@@ -722,8 +722,8 @@ TEST_P(UnderALanguage, TrackFilterSetUpSavedUnderTheLanguageReadsInEnglish)
     RunCommandOrFail("TrackFilterControl1Click");
     QWidget* filter = core::FindForm("fmTrackFilter");
     ASSERT_TRUE(filter);
-    for (const auto& [edit, text] : {std::pair{"cMaxDistance", "1"}, {"cMinDistance", "100"}, {"cMaxDeviation", "0,02"},
-                                     {"cMaxAngle", "10"}})
+    for (const auto& [edit, text] :
+         {std::pair{"cMaxDistance", "1"}, {"cMinDistance", "100"}, {"cMaxDeviation", "0,02"}, {"cMaxAngle", "10"}})
         NamedChild<QLineEdit>(*filter, edit).setText(text);
     pick(*filter, "cMaxUnit", "Kilometers");
     pick(*filter, "cMinUnit", "Feet");
