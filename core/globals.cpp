@@ -148,7 +148,7 @@ void LoadLocalizedDefaults()
     TheSettings().PrintSettings.MapScale = Truncated(ResourceString("1,000,000"), 12);
     TheMapSession().CompassRose.Direction = Truncated(ResourceString("True North"), 20);
     TheSettings().BearingUnit = Truncated(ResourceString("True"), 10);
-    TheSettings().UserToolbarPosition = Truncated(ResourceString("Top"), 10);
+    TheSettings().UserToolbarPosition = "Top";  // a keyword, as the bar keeps its place
     GridIntervalNames[0].clear();
     for (int i = 1; i <= 18; ++i) GridIntervalNames[static_cast<std::size_t>(i)] = Truncated(ResourceString(kGridIntervalEnglish[i]), 8);
 }

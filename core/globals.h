@@ -332,7 +332,7 @@ struct Settings {
     bool ToolbarVisible = true;
     bool UserToolbarVisible = true;
     bool UserToolbarFlow = true;
-    std::string UserToolbarPosition{};  // 10 "Top"
+    std::string UserToolbarPosition{};  // the keyword of the place, "Top" .. "Right"
     bool CheckCdForMapImage = true;
     std::array<std::string, 4> ImageFilePaths{};
     std::array<bool, 4> ImageFilePathActive{true, true, true, true};

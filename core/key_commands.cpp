@@ -4,9 +4,9 @@
 
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
-#include "core/units.h"
 #include "platform/profile_file.h"
 #include "platform/state_reset.h"
 
@@ -246,12 +246,18 @@ std::vector<std::string> ReceiverCommandHandlers(int code, const std::function<b
 UserToolbarSettings ReadUserToolbarSettings(const platform::ProfileDocument& ini)
 {
     UserToolbarSettings s;
-    // The file keeps the text the position list showed, in English or in the language then
-    // in force; the bar goes by the language's text.
+    // The file keeps the keyword; before, it kept the list's text trimmed, in the language
+    // then in force, and a text of the language is read when no keyword is met.
     const std::string stored = ReadSetting(ini, keys::ToolbarPosition);
-    s.Position = ResourceString("Top");
-    for (const char* position : {"Bottom", "Left", "Right"})
-        if (IsUnit(stored, position)) s.Position = ResourceString(position);
+    const auto names = [&stored](const UserToolbarPlace& place, bool keyword) {
+        if (keyword) return stored == place.Keyword;
+        const std::string listed = TrimBlanks(ResourceString(place.ListText));
+        return IsKeptKeyword(stored, place.Keyword) || stored == listed || IsCutForm(stored, listed);
+    };
+    s.Position = "Top";
+    for (const bool keyword : {false, true})  // the keyword read last wins
+        for (const UserToolbarPlace& place : UserToolbarPlaces)
+            if (names(place, keyword)) s.Position = place.Keyword;
     s.Flow = ReadSetting(ini, keys::ToolbarFlow);
     s.Flat = ReadSetting(ini, keys::ToolbarFlat);
     for (int n = 1; n <= UserToolbarSlots; ++n) {
@@ -268,7 +274,7 @@ UserToolbarSettings ReadUserToolbarSettings(const platform::ProfileDocument& ini
 UserToolbarLayout LayoutUserToolbar(const UserToolbarSettings& s, int limit)
 {
     UserToolbarLayout out;
-    const bool across = s.Position == ResourceString("Top") || s.Position == ResourceString("Bottom");
+    const bool across = s.Position == "Top" || s.Position == "Bottom";
     (across ? out.Height : out.Width) = 25;
     int x = 2, y = 2;
     for (int entry : s.Entries) {

@@ -55,13 +55,23 @@ std::vector<std::string> ReceiverCommandHandlers(int code, const std::function<b
 
 // ---- user tool bar
 inline constexpr int UserToolbarSlots = 120;
+// The places of the bar: the fixed keyword the settings keep, and the resource text the
+// customisation window's list shows for it (Left has one of its own).
+struct UserToolbarPlace {
+    const char* Keyword;
+    const char* ListText;
+};
+inline constexpr UserToolbarPlace UserToolbarPlaces[] = {
+    {"Top", "Top"}, {"Bottom", "Bottom"}, {"Left", "Left "}, {"Right", "Right"}};
 struct UserToolbarSettings {
-    std::string Position = "Top";  // "Top", "Bottom", "Left", "Right"
+    std::string Position = "Top";  // the keyword: "Top", "Bottom", "Left", "Right"
     bool Flow = true;
     bool Flat = true;
     std::vector<int> Entries;  // key-command entries of the slots in order
 };
-// [Toolbar] read as the tool bar builds it: an unknown position becomes "Top"; slots
+// [Toolbar] read as the tool bar builds it: the position's keyword from the keyword or from
+// the language's text for it (also the list's text, which was kept before), an unknown
+// position becomes "Top"; slots
 // stop at the first missing key, -1, or a code no entry has; none: entry 40 alone.
 UserToolbarSettings ReadUserToolbarSettings(const platform::ProfileDocument& ini);
 

@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace core {
@@ -23,24 +24,14 @@ constexpr const char* kIntervalKeywords[] = {
 // The lengths the settings keep of a text (String[n] of the settings).
 constexpr std::size_t kKeptLengths[] = {8, 10, 12, 15, 20, 30};
 
-std::string ToCanonical(const std::string& text, const char* first, const char* second)
-{
-    if (text == first || text == second) return text;
-    std::string result = text;
-    if (text == ResourceString(first)) result = first;
-    if (text == ResourceString(second)) result = second;
-    return result;
-}
+// Where a hemisphere text was kept: a box holds the language's letter, a file or a setting
+// the fixed one.
+enum class KeptIn { Box, File };
 
-std::string ToLocal(const std::string& text, const char* first, const char* second)
-{
-    if (text == first) return ResourceString(first);
-    if (text == second) return ResourceString(second);
-    return text;
-}
-
-// "N" or "S" ("E" or "W") for a text in either form, or empty.
-std::string HemisphereKeyword(const std::string& text, const char* first, const char* second)
+// The fixed letter of the keywords that a hemisphere text stands for, or empty. The form the
+// text was kept in is tried first: a language may give a fixed letter to another hemisphere
+// (North written "S"), and only where the text comes from tells which is meant.
+std::string ReadHemisphere(const std::string& text, std::initializer_list<const char*> keywords, KeptIn keptIn)
 {
     const std::string upper = UpperCaseText(TrimBlanks(text));
     if (upper.empty()) return {};
@@ -48,11 +39,16 @@ std::string HemisphereKeyword(const std::string& text, const char* first, const 
         const std::string shown = UpperCaseText(TrimBlanks(ResourceString(keyword)));
         return !shown.empty() && (upper == shown || upper == shown.substr(0, 1));
     };
-    for (const char* keyword : {first, second})
-        if (language(keyword)) return keyword;
-    for (const char* keyword : {first, second})
-        if (upper == keyword) return keyword;
+    for (const bool languageForm : {keptIn == KeptIn::Box, keptIn != KeptIn::Box})
+        for (const char* keyword : keywords)
+            if (languageForm ? language(keyword) : upper == keyword) return keyword;
     return {};
+}
+
+// The keyword a text was read as, or the text unchanged when it names none.
+std::string KeywordOrText(const std::string& keyword, const std::string& text)
+{
+    return keyword.empty() ? text : keyword;
 }
 
 }  // namespace
@@ -103,14 +99,28 @@ std::string GridIntervalItemKeyword(const std::string& text)
     return {};
 }
 
-std::string TranslateNSToCanonical(const std::string& text) { return ToCanonical(text, "N", "S"); }
-std::string TranslateEWToCanonical(const std::string& text) { return ToCanonical(text, "E", "W"); }
-std::string TranslateNSToLocal(const std::string& text) { return ToLocal(text, "N", "S"); }
-std::string TranslateEWToLocal(const std::string& text) { return ToLocal(text, "E", "W"); }
+std::string TranslateNSToCanonical(const std::string& text) { return KeywordOrText(NSKeyword(text), text); }
+std::string TranslateEWToCanonical(const std::string& text) { return KeywordOrText(EWKeyword(text), text); }
+std::string TranslateNSToLocal(const std::string& text)
+{
+    const std::string keyword = StoredNSKeyword(text);
+    return keyword.empty() ? text : HemisphereLetter(keyword);
+}
+std::string TranslateEWToLocal(const std::string& text)
+{
+    const std::string keyword = StoredEWKeyword(text);
+    return keyword.empty() ? text : HemisphereLetter(keyword);
+}
 
 std::string HemisphereLetter(const std::string& keyword) { return ResourceString(keyword).substr(0, 1); }
-std::string NSKeyword(const std::string& text) { return HemisphereKeyword(text, "N", "S"); }
-std::string EWKeyword(const std::string& text) { return HemisphereKeyword(text, "E", "W"); }
+std::string NSKeyword(const std::string& text) { return ReadHemisphere(text, {"N", "S"}, KeptIn::Box); }
+std::string EWKeyword(const std::string& text) { return ReadHemisphere(text, {"E", "W"}, KeptIn::Box); }
+std::string HemisphereKeyword(const std::string& text)
+{
+    return ReadHemisphere(text, {"N", "S", "E", "W"}, KeptIn::Box);
+}
+std::string StoredNSKeyword(const std::string& text) { return ReadHemisphere(text, {"N", "S"}, KeptIn::File); }
+std::string StoredEWKeyword(const std::string& text) { return ReadHemisphere(text, {"E", "W"}, KeptIn::File); }
 
 std::string TranslateGridIntervalToCanonical(const std::string& text)
 {

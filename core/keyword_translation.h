@@ -19,6 +19,10 @@ bool IsKeptKeyword(const std::string& text, const char* keyword);
 // Whether the text is the whole one cut to one of those lengths.
 bool IsCutForm(const std::string& text, const std::string& whole);
 
+// A hemisphere text between a box and a map data file: the box's text (the language's
+// letter or whole text, or a fixed letter) to the fixed letter, read as NSKeyword reads it;
+// the file's text (the fixed letter, or the language's from a file written before the file
+// held fixed letters) to the letter a box shows, read as StoredNSKeyword reads it.
 std::string TranslateNSToCanonical(const std::string& text);
 std::string TranslateEWToCanonical(const std::string& text);
 std::string TranslateNSToLocal(const std::string& text);
@@ -27,12 +31,18 @@ std::string TranslateEWToLocal(const std::string& text);
 // The letter a box or a text shows for a fixed hemisphere letter ("N", "S", "E" or "W"): the
 // first character of the language's text.
 std::string HemisphereLetter(const std::string& keyword);
-// The fixed letter ("N" or "S"; "E" or "W") that a hemisphere text stands for, written as
-// the language writes it (its letter or whole text) or as the fixed letter, without case
+// The fixed letter ("N" or "S"; "E" or "W") that a box's hemisphere text stands for, written
+// as the language writes it (its letter or whole text) or as the fixed letter, without case
 // and blanks around it; empty for any other text. Where a language gives a fixed letter to
 // the other hemisphere, the language's reading wins: boxes hold the language's letters.
 std::string NSKeyword(const std::string& text);
 std::string EWKeyword(const std::string& text);
+// The same over all four letters, for a box whose axis the reader does not know.
+std::string HemisphereKeyword(const std::string& text);
+// The same for a text from a file or a setting, which hold the fixed letters: the fixed
+// reading wins there.
+std::string StoredNSKeyword(const std::string& text);
+std::string StoredEWKeyword(const std::string& text);
 
 // The interval names of both grid lists ("No Grid", "10 Min", "500 Km"); the language's
 // text is also known cut to a setting's length.

@@ -117,7 +117,8 @@ inline constexpr FlagKey MapFindLockDir{"System", "Map Find Lock Dir", false};
 
 // [Toolbar]: the user tool bar; its buttons follow as the keys "1", "2", ... in bar order.
 inline constexpr const char* ToolbarSection = "Toolbar";
-inline constexpr TextKey ToolbarPosition{ToolbarSection, "Position", "Top", true};  // "Top", "Bottom", "Left", "Right"
+// The keyword of the place: "Top", "Bottom", "Left", "Right".
+inline constexpr TextKey ToolbarPosition{ToolbarSection, "Position", "Top"};
 inline constexpr FlagKey ToolbarFlow{ToolbarSection, "Flow to Next Line", true};
 inline constexpr FlagKey ToolbarFlat{ToolbarSection, "Flat Buttons", true};
 

@@ -86,6 +86,12 @@ double UnitToMeters(const std::string& unit, double value)
     return u ? value * u->metres : value;
 }
 
+std::string DistanceUnitKeyword(const std::string& unit)
+{
+    const UnitFactor* u = FindUnit(unit);
+    return u ? u->name : unit;
+}
+
 double MetersToUnit(const std::string& unit, double meters)
 {
     const UnitFactor* u = FindUnit(unit);

@@ -14,6 +14,9 @@ bool IsUnit(const std::string& text, const char* name);
 // "Nautical Miles", "KPH", "MPH", "Knots" (or the language's texts for them, IsUnit);
 // others pass the value through.
 double UnitToMeters(const std::string& unit, double value);
+// The built-in name of the distance unit ("Meters" .. "Nautical Miles") that a text names in
+// either form, for a file read under any language; any other text unchanged.
+std::string DistanceUnitKeyword(const std::string& unit);
 double MetersToUnit(const std::string& unit, double meters);
 double KphToSpeedUnit(const std::string& speedUnit, double kph);
 // Whether bearings are shown true rather than magnetic: the bearing unit setting names

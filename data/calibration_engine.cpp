@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "geodesy/position_text.h"
 #include "data/least_squares.h"
@@ -43,7 +44,7 @@ using GridInverse = bool (*)(const TCalPoint& p, const MapProjectionParams& para
 
 bool Utm(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)
 {
-    UtmToLatLon(p.zone, p.utmns, lat, e, n, lon, datum);
+    UtmToLatLon(p.zone, core::NSKeyword(p.utmns), lat, e, n, lon, datum);
     return true;
 }
 bool Bng(const TCalPoint& p, const MapProjectionParams&, double e, double n, int datum, double& lat, double& lon)

@@ -206,10 +206,10 @@ void ReadCalPointLine(const std::string& line, data::CalPointTable& points, doub
         p.include = GetCommaField(line, 5, "").substr(0, 2) != "ex";
         p.latdeg = cut(Number(line, 7));
         p.latmin = cut(Number(line, 8));
-        p.latns = cut(core::TranslateNSToLocal(GetCommaField(line, 9, core::ResourceString("N"))));
+        p.latns = cut(core::TranslateNSToLocal(GetCommaField(line, 9, "N")));
         p.longdeg = cut(Number(line, 10));
         p.longmin = cut(Number(line, 11));
-        p.longew = cut(core::TranslateEWToLocal(GetCommaField(line, 12, core::ResourceString("W"))));
+        p.longew = cut(core::TranslateEWToLocal(GetCommaField(line, 12, "W")));
         p.zone = cut(GetCommaField(line, 14, ""));
         p.easting = cut(Number(line, 15));
         p.northing = cut(Number(line, 16));
@@ -491,8 +491,8 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     const std::string variationLine = lines.Take();
     data::Calibration().MapMagVariationText.degrees = core::Truncated(GetCommaField(variationLine, 2, ""), 10);
     data::Calibration().MapMagVariationText.minutes = core::Truncated(GetCommaField(variationLine, 3, ""), 10);
-    data::Calibration().MapMagVariationText.hemisphere = core::Truncated(
-        core::TranslateEWToLocal(GetCommaField(variationLine, 4, core::ResourceString("W"))), 10);
+    data::Calibration().MapMagVariationText.hemisphere =
+        core::Truncated(core::TranslateEWToLocal(GetCommaField(variationLine, 4, "W")), 10);
 
     const std::string projectionLine = lines.Take();
     data::Calibration().MapProjectionName = OldProjectionName(projectionLine);

@@ -19,6 +19,8 @@ std::string* Fields(TrackFilterSetup& s, int i)
     return fields[i];
 }
 
+bool IsUnitField(int i) { return i % 2 == 1; }
+
 }  // namespace
 
 void WriteTrackFilterSetup(const std::string& path, const TrackFilterSetup& setup)
@@ -26,7 +28,10 @@ void WriteTrackFilterSetup(const std::string& path, const TrackFilterSetup& setu
     data::AtomicFileWriter out(path);
     out.WriteLine(kTrackFilterHeader);
     TrackFilterSetup copy = setup;
-    for (int i = 0; i < 7; ++i) out.WriteLine(*Fields(copy, i));
+    for (int i = 0; i < 7; ++i) {
+        const std::string& text = *Fields(copy, i);
+        out.WriteLine(IsUnitField(i) ? core::DistanceUnitKeyword(text) : text);
+    }
     out.Commit();
 }
 
@@ -39,7 +44,7 @@ bool ReadTrackFilterSetup(const std::string& path, TrackFilterSetup& setup)
     for (int i = 0; i < 7; ++i) {
         line.clear();
         core::ReadTextLine(in, line);
-        *Fields(setup, i) = line;
+        *Fields(setup, i) = IsUnitField(i) ? core::DistanceUnitKeyword(line) : line;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 // The track filter set-up file (".flt"): a header line and the seven texts of the track
-// filter window, one per line, kept exactly as typed; and the filter run on those texts.
+// filter window, one per line, kept exactly as typed but for the units, which are kept by
+// their built-in names so that a file written under one language reads right under
+// another; and the filter run on those texts.
 #pragma once
 
 #include <string>
@@ -17,7 +19,8 @@ struct TrackFilterSetup {
 
 // Written through a temporary file; throws data::FileWriteError when it cannot be.
 void WriteTrackFilterSetup(const std::string& path, const TrackFilterSetup& setup);
-// The first line is not checked; lines missing at the end read as empty texts. False when
+// The first line is not checked; lines missing at the end read as empty texts; a unit in
+// the language (as files written before kept it) is read as its built-in name. False when
 // the file cannot be opened.
 bool ReadTrackFilterSetup(const std::string& path, TrackFilterSetup& setup);
 

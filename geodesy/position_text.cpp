@@ -311,7 +311,8 @@ double DegMinTextToDegrees(const std::string& degreesText, const std::string& mi
                            const std::string& hemisphereText) {
     if (core::IsBlank(degreesText) || core::IsBlank(minutesText)) return 0;
     double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
-    if (core::NSKeyword(hemisphereText) == "S" || core::EWKeyword(hemisphereText) == "W") result = -result;
+    const std::string hemisphere = core::HemisphereKeyword(hemisphereText);
+    if (hemisphere == "S" || hemisphere == "W") result = -result;
     return result;
 }
 

@@ -192,8 +192,8 @@ void UtmToLatLon(const std::string& zone, const std::string& hemisphere, double&
         }
     }
     bool south = letter >= 'A' && letter <= 'M';
-    // The letter comes from a box (the language's) or a file (the fixed one).
-    const std::string keyword = core::NSKeyword(hemisphere);
+    // A fixed letter: a caller with a box's letter reads it first (core::NSKeyword).
+    const std::string keyword = core::StoredNSKeyword(hemisphere);
     if (keyword == "N") south = false;
     if (keyword == "S") south = true;
     if (number != 0) {

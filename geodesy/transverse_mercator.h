@@ -28,8 +28,9 @@ void LatLonToUtm(std::string& zone, double& easting, double& northing, double la
 // natural zone when it holds none or 0. No Norway/Svalbard exception.
 void LatLonToUtmInZone(const std::string& zoneIn, std::string& zone, double& easting, double lat,
                        double lon, double& northing, int datum);
-// Inverse of both, UPS included (a zone without a number). A hemisphere letter, the
-// language's or the fixed "N" or "S", overrides the band letter's hemisphere. Results are rounded to 5 decimals (about 1 m).
+// Inverse of both, UPS included (a zone without a number). A hemisphere letter, the fixed
+// "N" or "S" (or the language's, from a setting kept before), overrides the band letter's
+// hemisphere. Results are rounded to 5 decimals (about 1 m).
 void UtmToLatLon(const std::string& zone, const std::string& hemisphere, double& lat,
                  double easting, double northing, double& lon, int datum);
 

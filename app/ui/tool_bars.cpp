@@ -302,8 +302,7 @@ void BuildUserToolbar(TfmMainForm& form)
         if (entry == 1) {
             auto* line = new QFrame(bar);
             line->setObjectName(QString("s%1").arg(slot));
-            const bool across =
-                settings.Position == core::ResourceString("Top") || settings.Position == core::ResourceString("Bottom");
+            const bool across = settings.Position == "Top" || settings.Position == "Bottom";
             line->setFrameShape(across ? QFrame::VLine : QFrame::HLine);
             line->setFixedSize(across ? 2 : 23, across ? 21 : 2);
             line->show();
@@ -328,11 +327,11 @@ void BuildUserToolbar(TfmMainForm& form)
 void LayoutUserToolbar(TfmMainForm& form)
 {
     const core::UserToolbarSettings& s = form.UserToolbarSettingsInUse;
-    const bool across = s.Position == core::ResourceString("Top") || s.Position == core::ResourceString("Bottom");
+    const bool across = s.Position == "Top" || s.Position == "Bottom";
     Qt::ToolBarArea area = Qt::TopToolBarArea;
-    if (s.Position == core::ResourceString("Bottom")) area = Qt::BottomToolBarArea;
-    if (s.Position == core::ResourceString("Left")) area = Qt::LeftToolBarArea;
-    if (s.Position == core::ResourceString("Right")) area = Qt::RightToolBarArea;
+    if (s.Position == "Bottom") area = Qt::BottomToolBarArea;
+    if (s.Position == "Left") area = Qt::LeftToolBarArea;
+    if (s.Position == "Right") area = Qt::RightToolBarArea;
     if (form.toolBarArea(form.toolbar1Bar) != area) {
         form.removeToolBar(form.toolbar1Bar);
         if (area == Qt::TopToolBarArea && form.Panel1Bar) {

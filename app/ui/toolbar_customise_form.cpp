@@ -17,11 +17,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
 QString ToolbarCustomiseText(const std::string& s) { return platform::ToQString(core::ResourceString(s)); }
-const char* const kPositions[] = {"Top", "Bottom", "Left ", "Right"};
 }  // namespace
 
 TfmCustToolbar::TfmCustToolbar(QWidget* parent) : core::ClosingDialog(parent)
@@ -65,7 +66,8 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : core::ClosingDialog(parent)
     });
     cTbPosition = new QComboBox(this);
     cTbPosition->setObjectName("cTbPosition");
-    for (const char* p : kPositions) cTbPosition->addItem(ToolbarCustomiseText(p));
+    for (const core::UserToolbarPlace& place : core::UserToolbarPlaces)
+        cTbPosition->addItem(ToolbarCustomiseText(place.ListText));
     cTbFlow = new QCheckBox(ToolbarCustomiseText("Flow Buttons") + " " + ToolbarCustomiseText("to 2 lines"), this);
     cTbFlow->setObjectName("cTbFlow");
     cTbFlat = new QCheckBox(ToolbarCustomiseText("Flat Buttons"), this);
@@ -86,8 +88,8 @@ TfmCustToolbar::TfmCustToolbar(QWidget* parent) : core::ClosingDialog(parent)
     platform::ProfileDocument::TryLoad(core::SettingsFilePath(), ini);
     Lists.Read(ini);
     int index = 0;
-    for (int i = 0; i < 4; ++i)
-        if (core::TrimBlanks(core::ResourceString(kPositions[i])) == core::TrimBlanks(Lists.Position)) index = i;
+    for (int i = 0; i < cTbPosition->count(); ++i)
+        if (core::UserToolbarPlaces[i].Keyword == Lists.Position) index = i;
     cTbPosition->setCurrentIndex(index);
     cTbFlow->setChecked(Lists.Flow);
     cTbFlat->setChecked(Lists.Flat);
@@ -146,7 +148,7 @@ void TfmCustToolbar::bDownClick()
 
 void TfmCustToolbar::FormClose()
 {
-    Lists.Position = core::TrimBlanks(platform::FromQString(cTbPosition->currentText()));
+    Lists.Position = core::UserToolbarPlaces[std::max(cTbPosition->currentIndex(), 0)].Keyword;
     Lists.Flow = cTbFlow->isChecked();
     Lists.Flat = cTbFlat->isChecked();
     try {

@@ -11,6 +11,7 @@
 #include "core/ui/labelled_controls.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
+#include "core/units.h"
 #include "data/atomic_file.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
@@ -94,15 +95,16 @@ void TfmTrackFilter::closeEvent(QCloseEvent* event)
     core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
 }
 
+// The units by their built-in names, which read right under any language.
 TrackFilterSetup TfmTrackFilter::Setup() const
 {
     TrackFilterSetup s;
     s.MaxDistance = S(ui->cMaxDistance->text());
-    s.MaxUnit = S(ui->cMaxUnit->currentText());
+    s.MaxUnit = core::DistanceUnitKeyword(S(ui->cMaxUnit->currentText()));
     s.MinDistance = S(ui->cMinDistance->text());
-    s.MinUnit = S(ui->cMinUnit->currentText());
+    s.MinUnit = core::DistanceUnitKeyword(S(ui->cMinUnit->currentText()));
     s.MaxDeviation = S(ui->cMaxDeviation->text());
-    s.DevUnit = S(ui->cDevUnit->currentText());
+    s.DevUnit = core::DistanceUnitKeyword(S(ui->cDevUnit->currentText()));
     s.MaxAngle = S(ui->cMaxAngle->text());
     return s;
 }

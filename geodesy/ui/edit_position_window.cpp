@@ -290,7 +290,8 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
                 la = SavedLatitude, lo = SavedLongitude;
                 if (la == core::NoPosition) return false;
                 ConvertDatum(core::TheMapSession().SourceDatumIndex, WindowDatum, la, lo);
-            } else if (!GridToLatLon(code, S(zone->text()), S(utmns->currentText()), e, n, WindowDatum, la, lo)) {
+            } else if (!GridToLatLon(code, S(zone->text()), core::NSKeyword(S(utmns->currentText())), e, n, WindowDatum,
+                                     la, lo)) {
                 return false;
             }
         } else {

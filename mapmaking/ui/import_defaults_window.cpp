@@ -111,7 +111,7 @@ void TfmDRGdefaults::FormCreate()
     SelectText(cMapDatum, core::IsBlank(d.DrgDefaultDatum) ? s.Datum : d.DrgDefaultDatum);
     cZone->setText(ToQString(core::IsBlank(d.DrgDefaultZone) ? s.Zone : d.DrgDefaultZone));
     // The setting holds the fixed letter; the box, the language's.
-    SelectText(cHemisphere, core::HemisphereLetter(core::NSKeyword(s.Hemisphere) == "S" ? "S" : "N"));
+    SelectText(cHemisphere, core::HemisphereLetter(core::StoredNSKeyword(s.Hemisphere) == "S" ? "S" : "N"));
     cDrgProjection->setCurrentIndex(s.GridKind >= 0 && s.GridKind < GridKindCount ? s.GridKind : 0);
     cAlwaysAsk->setChecked(s.AlwaysAsk);
     ReadImportProjectionSettings(d);

@@ -122,6 +122,27 @@ TEST_F(KeyCommandFixture, UserToolbarSettings)
     EXPECT_EQ(s.Entries.size(), 2u);
 }
 
+// The place is kept as its keyword; a text of the language is read too: the language's text
+// of the keyword, and the list's own text for Left, trimmed and perhaps cut, which the
+// window kept before. A keyword is read as itself whatever the language calls another place.
+TEST_F(KeyCommandFixture, UserToolbarPlaceReadInEitherForm)
+{
+    core::SetResourceStringHook([](const std::string& english) {
+        if (english == "Left ") return std::string("Gauche (liste)   ");
+        if (english == "Left") return std::string("Gauche");
+        if (english == "Top") return std::string("Right");
+        return english;
+    });
+    const std::pair<const char*, const char*> cases[] = {
+        {"Left", "Left"},     {"Gauche", "Left"},   {"Gauche (liste)", "Left"}, {"Right", "Right"},
+        {"Bottom", "Bottom"}, {"Top", "Top"},       {"Sideways", "Top"},        {"Gauche (li", "Left"},
+        {"Gauche (", "Left"}, {"Gauche (l", "Top"},  // cut to a setting's length or not
+    };
+    for (const auto& [stored, place] : cases)
+        EXPECT_EQ(core::ReadUserToolbarSettings(Toolbar({{"Position", stored}})).Position, place) << stored;
+    core::SetResourceStringHook(nullptr);
+}
+
 TEST_F(KeyCommandFixture, UserToolbarLayoutWrapsInFlowMode)
 {
     core::UserToolbarSettings s;

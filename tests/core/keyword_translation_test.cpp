@@ -49,7 +49,7 @@ TEST_F(LanguageTest, TranslationsFollowTheLanguage)
     EXPECT_EQ(core::TranslateEWToCanonical("Q"), "Q");
     EXPECT_EQ(core::TranslateEWToLocal("W"), "O");
     EXPECT_EQ(core::TranslateEWToLocal("O"), "O");
-    EXPECT_EQ(core::TranslateNSToCanonical("n"), "n");  // case-sensitive
+    EXPECT_EQ(core::TranslateNSToCanonical(" n"), "N");  // read as a box's text is read for its value
     EXPECT_EQ(core::TranslateGridIntervalToCanonical("10 min"), "10 Min");
     EXPECT_EQ(core::TranslateGridIntervalToCanonical("12 Min"), "12 Min");
     EXPECT_EQ(core::TranslateGridIntervalToLocal("12 Min"), "12 Min");
@@ -102,6 +102,50 @@ TEST_F(LanguageTest, HemisphereTextsReadInEitherForm)
     texts = {{"S", "E"}};  // South written "E": a box's "E" in a latitude is South
     EXPECT_EQ(core::NSKeyword("E"), "S");
     EXPECT_EQ(core::EWKeyword("E"), "E");
+}
+
+// A language whose hemisphere words begin with the fixed letter of another hemisphere (North
+// "Sever"): a box's text is read as the language's first, a file's as the fixed letter first,
+// and a letter written from a box to a file and read back comes to the box as it was.
+TEST_F(LanguageTest, CollidingLettersGoByWhereTheTextComesFrom)
+{
+    texts = {{"N", "Sever"}, {"S", "Jug"}, {"E", "Vzhod"}, {"W", "Zahod"}};
+    struct Case {
+        const char *text, *box, *file;
+    };
+    const Case ns[] = {{"S", "N", "S"},    {"J", "S", "S"},   {"N", "N", "N"}, {"Sever", "N", "N"},
+                       {"jug ", "S", "S"}, {"Zahod", "", ""}, {"V", "", ""},   {"", "", ""}};
+    for (const Case& c : ns) {
+        EXPECT_EQ(core::NSKeyword(c.text), c.box) << c.text;
+        EXPECT_EQ(core::StoredNSKeyword(c.text), c.file) << c.text;
+    }
+    const Case ew[] = {{"Z", "W", "W"}, {"V", "E", "E"}, {"W", "W", "W"}, {"E", "E", "E"}, {"S", "", ""}};
+    for (const Case& c : ew) {
+        EXPECT_EQ(core::EWKeyword(c.text), c.box) << c.text;
+        EXPECT_EQ(core::StoredEWKeyword(c.text), c.file) << c.text;
+    }
+    // A box whose axis the reader does not know.
+    const std::pair<const char*, const char*> any[] = {{"S", "N"}, {"J", "S"}, {"V", "E"}, {"Z", "W"}, {"W", "W"}};
+    for (const auto& [text, keyword] : any) EXPECT_EQ(core::HemisphereKeyword(text), keyword) << text;
+
+    EXPECT_EQ(core::TranslateNSToCanonical("S"), "N");
+    EXPECT_EQ(core::TranslateNSToCanonical("Sever"), "N");
+    EXPECT_EQ(core::TranslateNSToCanonical("J"), "S");
+    EXPECT_EQ(core::TranslateEWToCanonical("Z"), "W");
+    EXPECT_EQ(core::TranslateNSToLocal("S"), "J");
+    EXPECT_EQ(core::TranslateNSToLocal("N"), "S");
+    EXPECT_EQ(core::TranslateNSToLocal("Jug"), "J");  // a file that kept the language's text
+    EXPECT_EQ(core::TranslateEWToLocal("W"), "Z");
+    for (const char* keyword : {"N", "S"}) {
+        const std::string box = core::HemisphereLetter(keyword);
+        EXPECT_EQ(core::TranslateNSToLocal(core::TranslateNSToCanonical(box)), box) << keyword;
+        EXPECT_EQ(core::TranslateNSToCanonical(core::TranslateNSToLocal(keyword)), keyword);
+    }
+    for (const char* keyword : {"E", "W"}) {
+        const std::string box = core::HemisphereLetter(keyword);
+        EXPECT_EQ(core::TranslateEWToLocal(core::TranslateEWToCanonical(box)), box) << keyword;
+        EXPECT_EQ(core::TranslateEWToCanonical(core::TranslateEWToLocal(keyword)), keyword);
+    }
 }
 
 TEST_F(LanguageTest, LocalizedDefaultsAndGridResets)

@@ -48,7 +48,7 @@ TEST_F(SettingsFolderTest, ToolbarKeysReadAFileWrittenByHandAndWriteItsNames)
     EXPECT_FALSE(core::ReadSetting(stored, core::keys::ToolbarFlat));
 
     const platform::ProfileDocument empty;
-    EXPECT_EQ(core::ReadSetting(empty, core::keys::ToolbarPosition), core::ResourceString("Top"));
+    EXPECT_EQ(core::ReadSetting(empty, core::keys::ToolbarPosition), "Top");
     EXPECT_TRUE(core::ReadSetting(empty, core::keys::ToolbarFlow));
     EXPECT_TRUE(core::ReadSetting(empty, core::keys::ToolbarFlat));
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/program_state.h"
+#include "core/globals.h"
 #include "data/track_store.h"
 #include "elevation/track_filter_setup.h"
 #include "tests/support/store_window_stand_ins.h"
@@ -78,6 +79,36 @@ TEST_F(TrackFilterSetupTest, FileKeepsTheTextsAsTyped)
     EXPECT_EQ(back.MinDistance, "");
     EXPECT_EQ(back.MaxAngle, "");
     EXPECT_FALSE(ReadTrackFilterSetup((folder / "none.flt").string(), back));
+}
+
+// The units are kept by their built-in names: a file written under a language reads the same
+// in English, and a file that kept the language's texts (as written before) reads under it.
+TEST_F(TrackFilterSetupTest, UnitsAreKeptByTheirBuiltInNames)
+{
+    core::SetResourceStringHook([](const std::string& english) -> std::string {
+        if (english == "Kilometers") return "Kilometros";
+        if (english == "Feet") return "Pies";
+        return english;
+    });
+    const fs::path file = folder / "language.flt";
+    WriteTrackFilterSetup(file.string(), {"1", "Kilometros", "10", "Pies", "15", "Cubits", "10"});
+    EXPECT_EQ(Read(file),
+              "Trovimapper Track Filter Setup File Version 1.0\r\n1\r\nKilometers\r\n10\r\nFeet\r\n15\r\nCubits\r\n"
+              "10\r\n");
+    std::ofstream(folder / "before.flt", std::ios::binary)
+        << "Trovimapper Track Filter Setup File Version 1.0\r\n1\r\nKilometros\r\n10\r\nPies\r\n";
+    TrackFilterSetup before;
+    ASSERT_TRUE(ReadTrackFilterSetup((folder / "before.flt").string(), before));
+    EXPECT_EQ(before.MaxUnit, "Kilometers");
+    EXPECT_EQ(before.MinUnit, "Feet");
+    EXPECT_EQ(before.DevUnit, "");
+
+    core::SetResourceStringHook(nullptr);
+    TrackFilterSetup english;
+    ASSERT_TRUE(ReadTrackFilterSetup(file.string(), english));
+    EXPECT_EQ(english.MaxUnit, "Kilometers");
+    EXPECT_EQ(english.MinUnit, "Feet");
+    EXPECT_EQ(english.DevUnit, "Cubits");
 }
 
 TEST_F(TrackFilterSetupTest, UnitsAreConvertedAtFilterTime)

@@ -1,8 +1,10 @@
-// Positions under a language that writes its own hemisphere letters (West "O", South "Z"):
-// in every window with position boxes, a south-western and a north-eastern position entered
-// with the language's letters, saved and opened again, gives back the position typed, as in
-// English; and the Map Region's hemispheres, under languages that write the region names
-// and letters their own way, start the boxes in the region's half of the world.
+// Positions under a language that writes its own hemisphere letters (West "O", South "Z"),
+// and under one whose hemisphere words begin with the fixed letters of other hemispheres
+// (North "Sever"): in every window with position boxes, a south-western and a north-eastern
+// position entered with the language's letters, saved and opened again, gives back the
+// position typed, as in English, and a map saved under the language opens right in English;
+// and the Map Region's hemispheres, under languages that write the region names and letters
+// their own way, start the boxes in the region's half of the world.
 #include "app/ui/config_form.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
@@ -24,6 +26,7 @@
 #include "mapmaking/ui/waypoint_picker.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
+#include "tests/support/colliding_letters_language.h"
 #include "tests/support/long_text_language.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/pseudo_translation.h"
@@ -63,8 +66,21 @@ struct Position {
 };
 std::ostream& operator<<(std::ostream& out, const Position& p) { return out << p.lat << ", " << p.lon; }
 
-// The letters a user of the language picks.
-QString Letter(const char* english) { return testsupport::LongTextTranslated(english); }
+// The made-up languages the program runs under here.
+enum class Language { LongText, Pseudo, CollidingLetters };
+std::ostream& operator<<(std::ostream& out, Language l)
+{
+    return out << (l == Language::LongText ? "LongText" : l == Language::Pseudo ? "Pseudo" : "CollidingLetters");
+}
+
+// The letter a user of the language picks for a fixed hemisphere letter.
+QString Letter(Language language, const char* english)
+{
+    const QString shown = language == Language::LongText ? testsupport::LongTextTranslated(english)
+                          : language == Language::Pseudo ? testsupport::PseudoTranslated(english)
+                                                         : testsupport::CollidingLettersTranslated(english);
+    return shown.left(1);
+}
 
 // The names of one window's degree, minute and hemisphere boxes.
 struct PositionBoxes {
@@ -90,7 +106,7 @@ void Pick(const QObject& window, const char* name, const QString& item)
 
 // Types the position as a user of the language does: whole degrees, decimal minutes and the
 // language's letters.
-void TypePosition(const QObject& window, const PositionBoxes& boxes, Position p)
+void TypePosition(Language language, const QObject& window, const PositionBoxes& boxes, Position p)
 {
     const auto type = [&window](const char* name, double value) {
         const double whole = std::trunc(std::fabs(value));
@@ -99,8 +115,8 @@ void TypePosition(const QObject& window, const PositionBoxes& boxes, Position p)
     };
     Child<QLineEdit>(window, boxes.latMin)->setText(QString::number(type(boxes.latDeg, p.lat)));
     Child<QLineEdit>(window, boxes.lonMin)->setText(QString::number(type(boxes.lonDeg, p.lon)));
-    Pick(window, boxes.latHemisphere, Letter(p.lat < 0 ? "S" : "N"));
-    Pick(window, boxes.lonHemisphere, Letter(p.lon < 0 ? "W" : "E"));
+    Pick(window, boxes.latHemisphere, Letter(language, p.lat < 0 ? "S" : "N"));
+    Pick(window, boxes.lonHemisphere, Letter(language, p.lon < 0 ? "W" : "E"));
 }
 
 constexpr PositionBoxes kDegreeBoxes{"LatDeg", "LatMin", "LatNS", "LongDeg", "LongMin", "LongEW"};
@@ -138,36 +154,43 @@ class PositionsUnderALanguage : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
     {
-        longText_.emplace();
-        core::FreeFileDialogs();  // made again under the language, as at start-up
+        Use(language);
         DemoMapTest::SetUp();
     }
     void TearDown() override
     {
         DemoMapTest::TearDown();
+        Use(std::nullopt);
+    }
+    // The language in force from now on; none for English.
+    void Use(std::optional<Language> next)
+    {
         longText_.reset();
         pseudo_.reset();
-        core::FreeFileDialogs();
+        colliding_.reset();
+        if (next == Language::LongText) longText_.emplace();
+        if (next == Language::Pseudo) pseudo_.emplace();
+        if (next == Language::CollidingLetters) colliding_.emplace();
+        if (next) language = *next;
+        core::FreeFileDialogs();  // made again under the language, as at start-up
     }
-    // The program started again with these [Maps] and [System] settings, under the
-    // pseudo-language in place of the long-text one when asked.
+    // The program started again with these [Maps] and [System] settings, under the language
+    // given.
     void RestartWith(const std::map<std::string, std::string>& maps, const std::map<std::string, std::string>& system,
-                     bool pseudo = false)
+                     std::optional<Language> next)
     {
         Restart([&] {
             auto ini = platform::ProfileDocument::Load(core::SettingsFilePath());
             for (const auto& [key, value] : maps) ini.WriteString("Maps", key, value);
             for (const auto& [key, value] : system) ini.WriteString("System", key, value);
             ini.Save(core::SettingsFilePath());
-            if (pseudo) {
-                longText_.reset();
-                pseudo_.emplace();
-            } else {
-                pseudo_.reset();
-                longText_.emplace();
-            }
-            core::FreeFileDialogs();
+            Use(next);
         });
+    }
+    QString Letter(const char* english) const { return ::Letter(language, english); }
+    void TypePosition(const QObject& window, const PositionBoxes& boxes, Position p) const
+    {
+        ::TypePosition(language, window, boxes, p);
     }
 
     static int SlotNamed(const std::string& name)
@@ -284,9 +307,21 @@ protected:
         ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
     }
 
+    Language language = Language::LongText;
     std::optional<testsupport::LongTextLanguage> longText_;
     std::optional<testsupport::PseudoLanguage> pseudo_;
+    std::optional<testsupport::CollidingLettersLanguage> colliding_;
 };
+
+// The same under each language that writes the hemispheres its own way.
+class PositionWalk : public PositionsUnderALanguage, public ::testing::WithParamInterface<Language> {
+protected:
+    PositionWalk() { language = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Languages, PositionWalk, ::testing::Values(Language::LongText, Language::CollidingLetters),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return testing::PrintToString(info.param);
+                         });
 
 const Position kPositions[] = {{-33.5, -29.5}, {45.25, 29.75}};
 
@@ -297,8 +332,10 @@ void ExpectSame(Position stored, Position typed, const char* when)
 }
 
 // Each window: enter puts the typed position into its boxes and saves it, again opens it
-// with what it stored and saves it unchanged; both give back what was stored.
-TEST_F(PositionsUnderALanguage, EveryPositionBoxKeepsItsHemisphere)
+// with what it stored and saves it unchanged; both give back what was stored. The map
+// calibrated last opens in English with its corners where they were typed and its boxes
+// showing the fixed letters.
+TEST_P(PositionWalk, EveryPositionBoxKeepsItsHemisphere)
 {
     int waypoint = 0;
     const std::string calibrated = Path("picked.map");
@@ -364,7 +401,7 @@ TEST_F(PositionsUnderALanguage, EveryPositionBoxKeepsItsHemisphere)
              });
              return WaypointAt(waypoint);
          }},
-        {"User Grid", [&] { RestartWith({{"Use Map User Grid", "0"}}, {{"Alternate Grid", "5"}}); },
+        {"User Grid", [&] { RestartWith({{"Use Map User Grid", "0"}}, {{"Alternate Grid", "5"}}, language); },
          [&](Position p) {
              InUserGrid([&](geodesy::TfmPjUser& grid) {
                  TypePosition(grid, {"latDeg1", "LatMin1", "LatNS1", "LongDeg1", "LongMin1", "LongEW1"}, p);
@@ -472,38 +509,70 @@ TEST_F(PositionsUnderALanguage, EveryPositionBoxKeepsItsHemisphere)
             ExpectSame(w.again(), p, "opened again");
         }
     }
-}
 
-// UTM calibration points typed with the language's South: the map file stores the fixed
-// letter, the map opened again is calibrated south of the equator and its boxes show the
-// language's letter.
-TEST_F(PositionsUnderALanguage, UtmCalibrationPointsKeepTheirHemisphere)
-{
-    CalibratePicture();
-    PickProjection("(UTM) Universal Transverse Mercator");
-    // Zone 35 south: 500 000 E, 6 300 000 N and 20 km east and south of it.
-    const std::pair<const char*, const char*> fields[] = {
-        {"zone1", "35"}, {"easting1", "500000"}, {"northing1", "6300000"},
-        {"zone2", "35"}, {"easting2", "520000"}, {"northing2", "6280000"},
-    };
-    for (const auto& [name, text] : fields) PanelEdit(name)->setText(text);
-    for (const char* name : {"utmns1", "utmns2"}) PanelPick(name, Letter("S"));
-    const std::string mapFile = Path("utm.map");
-    SaveCalibration(mapFile);
-    for (int n = 1; n <= 2; ++n) {
-        const std::vector<std::string> f = PointFields(mapFile, n);
-        ASSERT_GE(f.size(), 17u);
-        EXPECT_EQ(f[16], "S") << "point " << n;
-    }
-    ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
-    EXPECT_LT(data::MapPixelToLat(0, 0), -30);
-    EXPECT_LT(data::MapPixelToLat(599, 499), -30);
+    // Point 1 at the top left holds the last position typed, point 2 at the bottom right the other.
+    const Position topLeft = kPositions[1], bottomRight = kPositions[0];
+    RestartWith({}, {}, std::nullopt);
+    ASSERT_EQ(data::OpenMap(calibrated), data::MapOpened);
+    ExpectSame({data::MapPixelToLat(0, 0), data::MapPixelToLon(0, 0)}, topLeft, "top left in English");
+    ExpectSame({data::MapPixelToLat(599, 499), data::MapPixelToLon(599, 499)}, bottomRight, "bottom right in English");
     form->Item("CheckCalibration1")->trigger();
     ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
-    auto* box = qobject_cast<QComboBox*>(mapmaking::CalibrationPanel()->Control("utmns1"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->currentText(), Letter("S"));
+    const auto shown = [](const char* box) {
+        auto* combo = qobject_cast<QComboBox*>(mapmaking::CalibrationPanel()->Control(box));
+        return combo ? combo->currentText().toStdString() : std::string("no box");
+    };
+    EXPECT_EQ(shown("LatNS1") + shown("LongEW1") + shown("latns2") + shown("longew2"), "NESW");
     mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
+// UTM calibration points typed with the language's letter of each hemisphere: the map file
+// stores the fixed letter, the map opened again is calibrated in that hemisphere and its
+// boxes show the language's letter; a UTM position typed in Edit Position with the letter
+// lies in that hemisphere.
+TEST_P(PositionWalk, UtmPositionsKeepTheirHemisphere)
+{
+    for (const char* hemisphere : {"S", "N"}) {
+        SCOPED_TRACE(hemisphere);
+        const double sign = hemisphere == std::string("S") ? -1 : 1;
+        CalibratePicture();
+        PickProjection("(UTM) Universal Transverse Mercator");
+        // Zone 35: 500 000 E, 6 300 000 N and 20 km east and south of it.
+        const std::pair<const char*, const char*> fields[] = {
+            {"zone1", "35"}, {"easting1", "500000"}, {"northing1", "6300000"},
+            {"zone2", "35"}, {"easting2", "520000"}, {"northing2", "6280000"},
+        };
+        for (const auto& [name, text] : fields) PanelEdit(name)->setText(text);
+        for (const char* name : {"utmns1", "utmns2"}) PanelPick(name, Letter(hemisphere));
+        const std::string mapFile = Path("utm.map");
+        SaveCalibration(mapFile);
+        for (int n = 1; n <= 2; ++n) {
+            const std::vector<std::string> f = PointFields(mapFile, n);
+            ASSERT_GE(f.size(), 17u);
+            EXPECT_EQ(f[16], hemisphere) << "point " << n;
+        }
+        ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
+        EXPECT_GT(sign * data::MapPixelToLat(0, 0), 30);
+        EXPECT_GT(sign * data::MapPixelToLat(599, 499), 30);
+        form->Item("CheckCalibration1")->trigger();
+        ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+        auto* box = qobject_cast<QComboBox*>(mapmaking::CalibrationPanel()->Control("utmns1"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText(), Letter(hemisphere));
+        mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+
+        core::TheMapSession().PositionFormat = "utm";
+        core::RunCommand("FromEnteredPosition1Click");
+        auto* window = dynamic_cast<geodesy::TfmEditPosition*>(core::FindForm("fmEditPosition"));
+        ASSERT_NE(window, nullptr);
+        window->GridItem->click();
+        for (const auto& [edit, text] : {std::pair{"zone", "35"}, {"easting", "500000"}, {"northing", "6300000"}})
+            Child<QLineEdit>(*window, edit)->setText(text);
+        Pick(*window, "utmns", Letter(hemisphere));
+        window->bPlotPosition->click();
+        window->close();
+        EXPECT_GT(sign * mapview::ThePositionMarkers().PlottedLat, 30);
+    }
 }
 
 // The Map Region stored as the language shows it: in each window that starts its hemisphere
@@ -590,7 +659,7 @@ TEST_F(PositionsUnderALanguage, NewPositionsStartInTheRegionsHemispheres)
                          {"Use Map User Grid", "0"},
                          {"User Grid Lat0", "777"},
                          {"User Grid Lon0", "777"}},
-                        {{"Alternate Grid", "5"}}, pseudo);
+                        {{"Alternate Grid", "5"}}, pseudo ? Language::Pseudo : Language::LongText);
             for (const Window& w : kWindows) {
                 SCOPED_TRACE(w.what);
                 const Position typed = w.typeAndSave();

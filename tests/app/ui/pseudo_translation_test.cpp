@@ -6,6 +6,7 @@
 #include "app/settings_keys.h"
 #include "app/ui/config_form.h"
 #include "app/ui/tool_bars.h"
+#include "app/ui/toolbar_customise_form.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -18,6 +19,7 @@
 #include "data/place_names.h"
 #include "data/point_sets.h"
 #include "data/shapefile_export.h"
+#include "data/track_file.h"
 #include "data/track_store.h"
 #include "elevation/track_profile.h"
 #include "elevation/ui/elevation_display_window.h"
@@ -670,6 +672,93 @@ TEST_P(UnderALanguage, MapGridsSavedUnderTheLanguageReadInEnglish)
     EXPECT_DOUBLE_EQ(metric.LineInterval, 500);
     EXPECT_EQ(metric.LabelIntervalText, "No Labels");
     EXPECT_EQ(metric.LabelInterval, 0);
+}
+
+// The user tool bar placed in Customize Toolbar under the language: it goes there, stays when
+// the window is opened and closed unchanged, and after a start under the language and one in
+// English.
+TEST_P(UnderALanguage, UserToolbarPlaceChosenUnderTheLanguageStays)
+{
+    const auto customise = [this](int place) {
+        bool opened = false;
+        OnNext<app::TfmCustToolbar>([&](app::TfmCustToolbar& window) {
+            opened = true;
+            if (place >= 0) PickItem(*window.cTbPosition, place);
+            window.accept();
+        });
+        RunCommandOrFail("CustomizeToolbar1Click");
+        EXPECT_TRUE(opened);
+    };
+    const auto area = [this] { return form->toolBarArea(form->toolbar1Bar); };
+    const std::pair<int, Qt::ToolBarArea> places[] = {
+        {1, Qt::BottomToolBarArea}, {3, Qt::RightToolBarArea}, {0, Qt::TopToolBarArea}, {2, Qt::LeftToolBarArea}};
+    for (const auto& [item, placed] : places) {
+        SCOPED_TRACE(item);
+        customise(item);
+        EXPECT_EQ(area(), placed);
+        customise(-1);
+        EXPECT_EQ(area(), placed);
+    }
+    Restart();
+    EXPECT_EQ(area(), Qt::LeftToolBarArea);
+    Restart([this] {
+        language_.reset();
+        core::FreeFileDialogs();
+    });
+    EXPECT_EQ(area(), Qt::LeftToolBarArea);
+}
+
+// A track filter set-up saved under the language: opened in English, its units read as the
+// units chosen (1 km is 1000 m, not a number without a unit), the boxes show them in English,
+// and the filter keeps what a filter of the same distances in metres keeps.
+TEST_P(UnderALanguage, TrackFilterSetUpSavedUnderTheLanguageReadsInEnglish)
+{
+    const auto pick = [this](QWidget& filter, const char* box, const char* unit) {
+        auto& combo = NamedChild<QComboBox>(filter, box);
+        const int item = combo.findText(language.translated(unit));
+        ASSERT_GE(item, 0) << unit;
+        PickItem(combo, item);
+    };
+    RunCommandOrFail("TrackFilterControl1Click");
+    QWidget* filter = core::FindForm("fmTrackFilter");
+    ASSERT_TRUE(filter);
+    for (const auto& [edit, text] :
+         {std::pair{"cMaxDistance", "1"}, {"cMinDistance", "100"}, {"cMaxDeviation", "0,02"}, {"cMaxAngle", "10"}})
+        NamedChild<QLineEdit>(*filter, edit).setText(text);
+    pick(*filter, "cMaxUnit", "Kilometers");
+    pick(*filter, "cMinUnit", "Feet");
+    pick(*filter, "cDevUnit", "Nautical Miles");
+    const std::string file = Path("set-up.flt");
+    dialogs.AcceptFile(file);
+    NamedChild<QPushButton>(*filter, "bSave").click();
+    filter->close();
+
+    Restart([this] {
+        language_.reset();
+        core::FreeFileDialogs();
+    });
+    ASSERT_TRUE(data::ReadTrackFile(1, Path("demo/demo.plt"), false));
+    RunCommandOrFail("TrackFilterControl1Click");
+    filter = core::FindForm("fmTrackFilter");
+    ASSERT_TRUE(filter);
+    dialogs.AcceptFile(file);
+    NamedChild<QPushButton>(*filter, "bLoad").click();
+    EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*filter, "cMaxUnit")), "Kilometers");
+    EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*filter, "cMinUnit")), "Feet");
+    EXPECT_EQ(ShownItem(NamedChild<QComboBox>(*filter, "cDevUnit")), "Nautical Miles");
+    NamedChild<QPushButton>(*filter, "bFilter").click();
+    filter->close();
+    const auto points = [](int track) {
+        int n = 0;
+        for (const auto* p = data::TrackTable[std::size_t(track)].Head; p; p = p->Next) ++n;
+        return n;
+    };
+    data::FilterTrack(1, 3, 1000, 100 * 0.3048, 0.02 * 1852, 10);
+    const int kept = points(3);
+    data::FilterTrack(1, 3, 1, 100, 0.02, 10);  // the distances taken without their units
+    EXPECT_NE(points(3), kept);
+    EXPECT_EQ(points(2), kept);
+    EXPECT_LT(kept, points(1));
 }
 
 // ---- every choice of every window, in English and in the language
