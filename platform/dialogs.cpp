@@ -1,10 +1,15 @@
-// The dialog service registry and the engine side of file dialogs.
+// The dialog service registry, the messages of the program's end and the engine side of
+// file dialogs.
 #include "platform/dialogs.h"
 
+#include "platform/cp1252.h"
 #include "platform/program_folder.h"
+#include "platform/state_reset.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace platform {
 
@@ -36,9 +41,67 @@ SilentDialogs silentDialogs;
 // No reset: installed by each start-up or test's dialogs and removed by them
 DialogService* installed = nullptr;
 
+DialogService& InstalledDialogs() { return installed ? *installed : silentDialogs; }
+
+struct EndState {
+    bool ending = false;
+    bool nobodyAnswers = false;
+    std::set<std::string> said;  // the messages given since the end began
+};
+EndState endState;
+const StateReset endStateReset{"platform/dialogs", [] { endState = {}; }};
+
+// False when the message is not to be shown: given already during this end, or written to
+// standard error for want of anybody to click it away.
+bool Deliver(const std::string& text)
+{
+    if (endState.ending && !endState.said.insert(text).second) return false;
+    if (!endState.nobodyAnswers) return true;
+    std::fprintf(stderr, "trovim: %s\n", Cp1252ToUtf8(text).c_str());
+    std::fflush(stderr);
+    return false;
+}
+
+// The installed service, with the messages that only inform given as the end asks.
+class EndingDialogs final : public DialogService {
+public:
+    ModalResult MessageDlg(const std::string& text, MsgDlgType type, unsigned buttons,
+                           const std::string& caption) override
+    {
+        if ((buttons & ~mbOK) == 0 && !Deliver(text)) return ModalResult::Ok;
+        return InstalledDialogs().MessageDlg(text, type, buttons, caption);
+    }
+    void ShowMessage(const std::string& text) override
+    {
+        if (Deliver(text)) InstalledDialogs().ShowMessage(text);
+    }
+    FileDialogAnswer RunFileDialog(const FileDialog& dialog) override
+    {
+        return InstalledDialogs().RunFileDialog(dialog);
+    }
+    bool SelectFolder(const std::string& title, std::string& folder) override
+    {
+        return InstalledDialogs().SelectFolder(title, folder);
+    }
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override
+    {
+        return InstalledDialogs().InputQuery(caption, prompt, value);
+    }
+};
+
+// No reset: forwards to the installed service, keeps no values
+EndingDialogs endingDialogs;
+
 }  // namespace
 
-DialogService& Dialogs() { return installed ? *installed : silentDialogs; }
+DialogService& Dialogs()
+{
+    return endState.ending || endState.nobodyAnswers ? endingDialogs : InstalledDialogs();
+}
+
+void BeginProgramEnd() { endState.ending = true; }
+
+void SetNobodyAnswers() { endState.nobodyAnswers = true; }
 
 void InstallDialogs(DialogService* service) { installed = service; }
 

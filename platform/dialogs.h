@@ -107,6 +107,16 @@ DialogService& Dialogs();
 // Installs a service (not owned); nullptr restores the default.
 void InstallDialogs(DialogService* service);
 
+// The program's end, from the point where Quit can no longer be taken back until its
+// windows are gone: meanwhile a message that only informs (OK and nothing else) is given
+// once, however often its failure comes back (each window that closes writes the same
+// settings file). Each start begins with no end under way.
+void BeginProgramEnd();
+// Nobody answers any more (the session ended by a signal): until the next start, a message
+// that only informs goes to standard error instead of waiting for a click. Questions are
+// still asked.
+void SetNobodyAnswers();
+
 // Shortcuts used all over the engine.
 inline void ShowMessage(const std::string& text) { Dialogs().ShowMessage(text); }
 inline ModalResult MessageDlg(const std::string& text, MsgDlgType type, unsigned buttons)

@@ -3,6 +3,7 @@
 
 #include "app/ui/window_placement.h"
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/startup_state.h"
@@ -54,6 +55,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace app {
 
@@ -455,50 +457,57 @@ void TfmMainForm::EndWithoutQuestions()
 
 void TfmMainForm::ShutDown()
 {
+    platform::BeginProgramEnd();
     core::Startup().ProgramClosing = true;
     core::TheMapSession().UpdatesSuspended = true;
     core::TheMapSession().CursorLineMode = false;
     StartupSteps& steps = StartupStepsOf();
-    steps.StopMovingMap();
-    steps.InitTrackFlags();
-    steps.ClearAllTracks(false);
-    core::TheMapSession().PointsSaved = true;
-    steps.ClearAllPointSets(false);
-    if (QWidget* overview = core::FindForm("fmMapView")) overview->close();
-    steps.CloseMapImageReaders();
-    steps.EndRikObject();
-    steps.WriteSettings(*this);
-    steps.GarminClosePort();
-    QCoreApplication::processEvents();
-    steps.RestoreNormalColours();
-    steps.FreeMapObjectLists();
-    steps.StopMultiTrack();
-    steps.FreeImageLibraries();
-    steps.FreeWaypointPickerRecords();
-    steps.CloseAllHtmlHelp();
-    steps.FreeMapImageBitmap();
+    // Each step runs whatever failed before it: the receivers and files still have to be
+    // closed, and the program ends as it ends.
+    const std::function<void()> shutDownSteps[] = {
+        [&] { steps.StopMovingMap(); },
+        [&] {
+            steps.InitTrackFlags();
+            steps.ClearAllTracks(false);
+        },
+        [&] {
+            core::TheMapSession().PointsSaved = true;
+            steps.ClearAllPointSets(false);
+        },
+        [] {
+            if (QWidget* overview = core::FindForm("fmMapView")) overview->close();
+        },
+        [&] { steps.CloseMapImageReaders(); },
+        [&] { steps.EndRikObject(); },
+        [&] { steps.WriteSettings(*this); },
+        [&] { steps.GarminClosePort(); },
+        [] { QCoreApplication::processEvents(); },
+        [&] { steps.RestoreNormalColours(); },
+        [&] { steps.FreeMapObjectLists(); },
+        [&] { steps.StopMultiTrack(); },
+        [&] { steps.FreeImageLibraries(); },
+        [&] { steps.FreeWaypointPickerRecords(); },
+        [&] { steps.CloseAllHtmlHelp(); },
+        [&] { steps.FreeMapImageBitmap(); },
+    };
+    for (const std::function<void()>& step : shutDownSteps) core::RunShowingFailure(step);
 }
 
 void TfmMainForm::WriteShutdownSettings()
 {
     const std::string path = core::SettingsFilePath();
-    try {
-        platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
-        namespace keys = core::keys;
-        core::WriteSetting(ini, keys::LastMapFile, core::TheMapSession().CurrentMapFile);
-        core::WriteSetting(ini, keys::LastMapZoom, platform::FromQString(ZoomCombo->currentText()));
-        core::WriteSetting(ini, keys::LastMapX, ScrollBox1->hPosition());
-        core::WriteSetting(ini, keys::LastMapY, ScrollBox1->vPosition());
-        core::WriteSetting(ini, keys::MapViewSize, core::TheMapSession().MapViewSize);
-        core::WriteSetting(ini, keys::LastMapFilePath, core::TheProgramFiles().MapFileFolder);
-        core::WriteSetting(ini, keys::LastDataFilePath, core::TheProgramFiles().DataFileFolder);
-        core::WriteSetting(ini, keys::LastImageFilePath, core::TheProgramFiles().ImageFileFolder);
-        MRUManager1.SaveToIni(ini);
-        ini.Save(path);
-    } catch (const platform::ProfileWriteError& e) {
-        // Shut-down goes on: the receivers and files still have to be closed.
-        platform::ShowMessage(core::UnableToWriteText(e.path));
-    }
+    platform::ProfileDocument ini = platform::ProfileDocument::Load(path);
+    namespace keys = core::keys;
+    core::WriteSetting(ini, keys::LastMapFile, core::TheMapSession().CurrentMapFile);
+    core::WriteSetting(ini, keys::LastMapZoom, platform::FromQString(ZoomCombo->currentText()));
+    core::WriteSetting(ini, keys::LastMapX, ScrollBox1->hPosition());
+    core::WriteSetting(ini, keys::LastMapY, ScrollBox1->vPosition());
+    core::WriteSetting(ini, keys::MapViewSize, core::TheMapSession().MapViewSize);
+    core::WriteSetting(ini, keys::LastMapFilePath, core::TheProgramFiles().MapFileFolder);
+    core::WriteSetting(ini, keys::LastDataFilePath, core::TheProgramFiles().DataFileFolder);
+    core::WriteSetting(ini, keys::LastImageFilePath, core::TheProgramFiles().ImageFileFolder);
+    MRUManager1.SaveToIni(ini);
+    ini.Save(path);
 }
 
 void TfmMainForm::closeEvent(QCloseEvent* event)

@@ -138,6 +138,7 @@ public:
     // The close handler has decided to shut down.
     bool Closing() const { return core::Startup().ProgramClosing; }
     // Shut-down: the last map, its zoom and position, and the folders into the settings.
+    // Throws platform::ProfileWriteError when the settings file cannot take them.
     void WriteShutdownSettings();
     QWidget& FrameWindow() override { return *this; }
 

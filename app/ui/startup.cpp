@@ -2,6 +2,7 @@
 #include "app/ui/startup.h"
 
 #include "app/ui/form_catalogue.h"
+#include "core/exception_handler.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
@@ -22,6 +23,7 @@
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
 #include "geodesy/national_grids.h"
+#include "platform/dialogs.h"
 #include "platform/hook.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
@@ -126,6 +128,7 @@ private:
     {
         Drain();
         requested_ = true;
+        platform::SetNobodyAnswers();
         // A window that will not close (a message without a Cancel) is left to the main
         // window's close.
         for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget()) {
@@ -454,10 +457,10 @@ void LoadCommandLineDataFile(StartupSteps& steps, const std::string& kind, const
 
 void RunSwitchActions(StartupSteps& steps)
 {
-    if (core::Startup().MmStartSwitch) steps.StartMovingMap(true, 0);
-    if (core::Startup().MmControlSwitch) ShowFormByName("fmMovingMapControl");
-    if (core::Startup().NavControlSwitch) ShowFormByName("fmNavControl");
-    if (core::Startup().GpsFixSwitch) ShowFormByName("fmGPSfix");
+    if (core::Startup().MmStartSwitch) core::RunShowingFailure([&steps] { steps.StartMovingMap(true, 0); });
+    if (core::Startup().MmControlSwitch) core::RunShowingFailure([] { ShowFormByName("fmMovingMapControl"); });
+    if (core::Startup().NavControlSwitch) core::RunShowingFailure([] { ShowFormByName("fmNavControl"); });
+    if (core::Startup().GpsFixSwitch) core::RunShowingFailure([] { ShowFormByName("fmGPSfix"); });
 }
 
 namespace {
@@ -549,9 +552,13 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
         main->show();
     InitialiseObjectStores(steps);
 
+    // The steps below that keep a setting or load the user's files run through the
+    // exception handler: one that fails (a write the settings file cannot take) is shown as
+    // the handler shows it and start-up goes on, for a setting that cannot be kept must not
+    // keep the program from starting.
     if (ProgramFileExists("startup.html") && !endOfSession.IsRequested()) {
         splash->hide();
-        steps.ShowHelpTopic("startup", "startup.html", "", false);
+        core::RunShowingFailure([&steps] { steps.ShowHelpTopic("startup", "startup.html", "", false); });
         main->SetControlVisible("StartupDetails1", true);
     }
     ApplyLanguageToolbarFonts();
@@ -570,21 +577,25 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     ApplyMarkerFiles();
     if (steps.LoadRikEngine()) SetVisible({"SwedenRIKMaps1", "N31", "RIKSupportHelp1"}, true);
 
-    if (!core::TheSettings().ToolbarVisible) steps.bHideBarClick();
-    if (core::TheSettings().UserToolbarVisible)
-        steps.ShowUserToolbar();
-    else
-        steps.HideUserToolbar();
+    if (!core::TheSettings().ToolbarVisible) core::RunShowingFailure([&steps] { steps.bHideBarClick(); });
+    core::RunShowingFailure([&steps] {
+        if (core::TheSettings().UserToolbarVisible)
+            steps.ShowUserToolbar();
+        else
+            steps.HideUserToolbar();
+    });
     QCoreApplication::processEvents();
 
     ReadCommandLineSwitches(params);
-    OpenStartupMap(steps, params);
+    core::RunShowingFailure([&steps, &params] { OpenStartupMap(steps, params); });
     splash.reset();
 
     // The start pages wait for the user: none is shown once the session is ending.
     for (const auto& [kind, page] : {std::pair{"start", "conduse.html"}, std::pair{"getstart", "getstart.html"}})
-        if (!endOfSession.IsRequested()) steps.ShowHelpTopic(kind, page, "", false);
-    for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"}) LoadCommandLineDataFile(steps, kind, params);
+        if (!endOfSession.IsRequested())
+            core::RunShowingFailure([&steps, kind, page] { steps.ShowHelpTopic(kind, page, "", false); });
+    for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"})
+        core::RunShowingFailure([&steps, kind, &params] { LoadCommandLineDataFile(steps, kind, params); });
     RunSwitchActions(steps);
     main->InstallLoadSubmenu();
 
@@ -595,6 +606,8 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
 
 void ShutDownMainWindow()
 {
+    // The windows that close now end the program as much as Quit does.
+    platform::BeginProgramEnd();
     endOfSession.Stop();
     StopProgramLink();
     core::FreeAllForms();
@@ -622,11 +635,13 @@ int RunProgram(int argc, char** argv)
     ResetAllState();
     ProgramStart start;
     for (int i = 1; i < argc; ++i) start.params.emplace_back(argv[i]);
-    const TfmMainForm* main = StartMainWindow(start);
-    if (!main) return 1;
+    // Start-up and shut-down run outside the event loop's handler: a failure that leaves
+    // them is shown as the handler shows it, and the program ends as it ends, not aborted.
+    const TfmMainForm* main = nullptr;
+    core::RunShowingFailure([&main, &start] { main = StartMainWindow(start); });
     // A session that ended during start-up has closed the main window already.
-    const int result = main->isVisible() ? QApplication::exec() : 0;
-    ShutDownMainWindow();
+    const int result = !main ? 1 : main->isVisible() ? QApplication::exec() : 0;
+    core::RunShowingFailure(ShutDownMainWindow);
     return result;
 }
 

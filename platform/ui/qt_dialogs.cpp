@@ -44,10 +44,13 @@ const ButtonMap kButtons[] = {
 // which the window system would append to every window title).
 const QString kProgramTitle = QStringLiteral("Trovimapper");
 
-// A message box's frame: title and close button only, no minimise or maximise.
+// A message box's frame: title and close button only, no minimise or maximise. It stays on
+// top as the tool windows do, or one of them (the index map, the distance display) could
+// cover it and take the clicks meant for its buttons.
 void PlainDialogFrame(QWidget& box)
 {
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::WindowStaysOnTopHint);
 }
 
 QString Caption(MsgDlgType type, const std::string& caption)

@@ -109,3 +109,37 @@ TEST(FileDialog, StartsByTheRuleWhateverItsPresetFileNameHolds)
     ::setenv("HOME", savedHome.c_str(), 1);
     fs::remove_all(root);
 }
+
+// While the program ends a message that only informs is given once, however often its
+// failure comes back; a question is asked each time. Once nobody answers (the session ended
+// by a signal) such a message goes to standard error instead of waiting for a click.
+TEST(Dialogs, AtTheProgramsEndAMessageIsGivenOnceAndWithNobodyToAnswerGoesToStandardError)
+{
+    ScriptedDialogs script;
+    const std::string settings = "Unable to write to /x/trovim.ini", vehicles = "Unable to write to /x/vehicles.dat";
+    const auto fail = [&](const std::string& text) {
+        ShowMessage(text);
+        MessageDlg(text, MsgDlgType::Error, mbOK);
+        MessageDlg("Quit anyway?", MsgDlgType::Confirmation, mbYesNo);
+    };
+    fail(settings);
+    EXPECT_EQ(script.Texts(), (std::vector<std::string>{settings, settings, "Quit anyway?"}));
+
+    script.asked.clear();
+    BeginProgramEnd();
+    fail(settings);
+    fail(vehicles);
+    fail(settings);
+    EXPECT_EQ(script.Texts(), (std::vector<std::string>{settings, "Quit anyway?", vehicles, "Quit anyway?",
+                                                        "Quit anyway?"}));
+
+    script.asked.clear();
+    SetNobodyAnswers();
+    testing::internal::CaptureStderr();
+    const std::string broken = "Unable to write to /x/caf\xe9.ini";  // the program's own code page
+    fail(broken);
+    fail(broken);
+    fail(settings);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "trovim: Unable to write to /x/caf\xc3\xa9.ini\n");
+    EXPECT_EQ(script.Texts(), (std::vector<std::string>(3, "Quit anyway?")));
+}

@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -42,8 +43,8 @@ protected:
     std::string Path(const std::string& name) const;
     // Ends the program as closing its main window does and starts it again in the same
     // program folder, with the settings the first run left (and whatever whileStopped
-    // changed meanwhile).
-    void Restart(const std::function<void()>& whileStopped = {});
+    // changed meanwhile) and the command line's parameters.
+    void Restart(const std::function<void()>& whileStopped = {}, const std::vector<std::string>& params = {});
     // Runs act on the next modal window of the class once its event loop runs.
     template <class Dialog>
     static void OnNext(std::function<void(Dialog&)> act)
@@ -112,7 +113,7 @@ inline void ProgramTest::SetUp()
     dialogs.asked.clear();
 }
 
-inline void ProgramTest::Restart(const std::function<void()>& whileStopped)
+inline void ProgramTest::Restart(const std::function<void()>& whileStopped, const std::vector<std::string>& params)
 {
     app::ShutDownMainWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,6 +122,7 @@ inline void ProgramTest::Restart(const std::function<void()>& whileStopped)
     if (whileStopped) whileStopped();
     app::ProgramStart start;
     start.dialogs = &dialogs;
+    start.params = params;
     form = app::StartMainWindow(start);
     ASSERT_NE(form, nullptr);
     pane = mapview::ActiveMapPane();

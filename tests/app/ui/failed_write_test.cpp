@@ -323,23 +323,28 @@ TEST_F(FailedWrites, WindowsKeepTheirSettingsAsTheyCloseAndShowAFailure)
     ExpectAlive();
 }
 
-// Quit with windows open and the settings file unable to take a write: the failures are
-// shown and the program ends as it ends, not by a crash.
-TEST_F(FailedWrites, QuitShowsTheFailuresAndEnds)
+// Quit with windows open and the settings file unable to take a write: the failure is said
+// once, however many of the windows fail the same way as the program ends them, and the
+// program ends as it ends, not by a crash; the next Quit says it again.
+TEST_F(FailedWrites, QuitSaysTheFailureOnceAndEnds)
 {
-    for (const char* name : {"fmRangeRings", "fmMMsimulator", "fmLegDistance", "fmTrackMove"})
-        if (QWidget* window = core::GetForm(name)) window->show();
-    QCoreApplication::processEvents();
-    MakeSettingsUnwritable();
-    Trigger("ExitItem");
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(form->isVisible());
-    Restart([this] {
-        std::filesystem::remove_all(core::SettingsFilePath());
-        ResetSettings();
-    });
-    EXPECT_GE(SettingsFailuresShown(), 1u);
-    ExpectAlive();
+    for (const int quit : {1, 2}) {
+        SCOPED_TRACE(quit);
+        for (const char* name : {"fmRangeRings", "fmMMsimulator", "fmLegDistance", "fmTrackMove"})
+            if (QWidget* window = core::GetForm(name)) window->show();
+        QCoreApplication::processEvents();
+        MakeSettingsUnwritable();
+        dialogs.asked.clear();
+        Trigger("ExitItem");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->isVisible());
+        Restart([this] {
+            std::filesystem::remove_all(core::SettingsFilePath());
+            ResetSettings();
+        });
+        EXPECT_EQ(SettingsFailuresShown(), 1u);
+        ExpectAlive();
+    }
 }
 
 // The vehicle list ("MultiTrack.ini") and the vehicles' daily logs that cannot be written:

@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #ifdef TROVIM_PROGRAM
 
@@ -59,6 +62,10 @@ struct ProgramRun : ::testing::Test {
     QTemporaryDir programDir;  // the program folder: nothing but the program (and what a test adds)
     QTemporaryDir outside;     // call log and configuration folder, away from the program folder
     QString program;
+    // The program may write no byte into a file (a full disk: "ulimit -f 0", SIGXFSZ
+    // ignored); what it says on standard error is kept in errors then.
+    bool noRoomForFiles = false;
+    QByteArray errors;
 
     void SetUp() override
     {
@@ -95,7 +102,16 @@ struct ProgramRun : ::testing::Test {
         env.insert("TROVIM_CALL_LOG", logPath);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(outside.path());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(noRoomForFiles ? QProcess::ForwardedOutputChannel
+                                                     : QProcess::ForwardedErrorChannel);
+        if (noRoomForFiles)
+            process.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit none{};
+                ::getrlimit(RLIMIT_FSIZE, &none);
+                none.rlim_cur = 0;
+                ::setrlimit(RLIMIT_FSIZE, &none);
+            });
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
         QDeadlineTimer deadline(60000);
@@ -110,6 +126,10 @@ struct ProgramRun : ::testing::Test {
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
+        if (noRoomForFiles) {
+            errors = process.readAllStandardError();
+            std::cerr << errors.toStdString();
+        }
 
         std::vector<std::string> log;
         QFile file(logPath);
@@ -173,6 +193,24 @@ TEST_F(ProgramRun, SessionEndDuringStartUpGoesThroughTheClosePath)
                             "CloseAllHtmlHelp()"});
         EXPECT_TRUE(ReadIni(programDir.filePath("trovim.ini")).count("system"));
     }
+}
+
+// The main tool bar was hidden, and now the settings file can take no write: start-up hides
+// the bar again, which keeps its setting, says why that failed and starts; the session's end
+// then ends the program without waiting for anybody, its failure said once on standard error
+// however many windows closing fail the same way.
+TEST_F(ProgramRun, WithNoRoomForFilesAHiddenToolbarStartsAndTheSessionEndEndsTheProgram)
+{
+    QFile settings(programDir.filePath("trovim.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[System]\r\nToolbar Visible=0\r\n");
+    settings.close();
+    noRoomForFiles = true;
+    RunSession();
+    const QByteArray failure = "trovim: Unable to write to " + settings.fileName().toUtf8() + "\n";
+    EXPECT_EQ(errors.count(failure), 1) << errors.toStdString();
+    const IniSections ini = ReadIni(settings.fileName());
+    EXPECT_EQ(ini.at("system").at("toolbar visible"), "0") << "the settings file is as it was";
 }
 
 TEST_F(ProgramRun, SecondStartReadsTheSettingsBack)

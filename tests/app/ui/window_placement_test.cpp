@@ -4,6 +4,7 @@
 // open in turn; none covers the menus, the tool bar or the position read-outs. Run under a
 // window manager (QT_QPA_PLATFORM=xcb) the same walk checks the frames the window manager
 // draws, at each screen size it runs on.
+#include "core/command_registry.h"
 #include "core/settings_store.h"
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
@@ -13,6 +14,7 @@
 #include "data/object_tables.h"
 #include "elevation/ui/elevation_display_window.h"
 #include "gps/ui/garmin_track_window.h"
+#include "platform/ui/qt_dialogs.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/window_layout.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
@@ -37,6 +40,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -737,4 +741,61 @@ TEST_F(WindowPlacement, PlaceKeptAfterClosingIsWhereTheFrameWas)
     Restart();
     EXPECT_EQ(QPoint(core::ReadIniInteger("Track Profile", "Left", -1), core::ReadIniInteger("Track Profile", "Top", -1)),
               closedAt);
+}
+
+// A failure's message comes up above every window of the program, the tool windows that
+// stay on top (the index map, the distance display) included, also while the user works in
+// the main window below them: the window manager stacks the message over them, so the
+// clicks meant for its button reach it.
+TEST_F(WindowPlacement, AFailureMessageComesUpAboveTheToolWindowsThatStayOnTop)
+{
+    std::vector<QWidget*> tools;
+    for (const char* name : {"fmIndexMap", "fmDistanceDisplay"}) {
+        QWidget* tool = Shown(name);
+        ASSERT_TRUE(tool) << name;
+        tools.push_back(tool);
+    }
+    // The user works in the main window, under the tool windows' layer.
+    form->activateWindow();
+    testsupport::ProcessUntil([this] { return QApplication::activeWindow() == form; }, 3000);
+    // The settings file cannot take the tool bar's setting: its place holds a folder.
+    QFile::remove(QString::fromStdString(core::SettingsFilePath()));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(core::SettingsFilePath())));
+
+    platform::QtDialogs boxes;
+    platform::InstallDialogs(&boxes);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        seen = true;
+        SettledFrame(box);
+        if (QGuiApplication::platformName() == "offscreen") {
+            EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        } else {
+            // The window manager's stacking, bottom first.
+            QStringList stacking;
+            const auto above = [&](const QWidget* w) {
+                const qsizetype under = stacking.indexOf(QString::number(w->winId(), 16));
+                return under >= 0 && stacking.indexOf(QString::number(box->winId(), 16)) > under;
+            };
+            testsupport::ProcessUntil(
+                [&] {
+                    QProcess xprop;
+                    xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+                    xprop.waitForFinished(5000);
+                    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+                    stacking.clear();
+                    for (QString id : out.mid(out.indexOf('#') + 1).split(',', Qt::SkipEmptyParts))
+                        stacking << QString::number(id.trimmed().toULongLong(nullptr, 16), 16);
+                    return std::all_of(tools.begin(), tools.end(), above);
+                },
+                3000);
+            for (const QWidget* tool : tools) EXPECT_TRUE(above(tool)) << tool->objectName().toStdString();
+        }
+        box->close();
+    });
+    ASSERT_TRUE(core::RunCommand("bHideBarClick"));
+    platform::InstallDialogs(&dialogs);
+    EXPECT_TRUE(seen);
 }
