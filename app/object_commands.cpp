@@ -143,7 +143,11 @@ void MarkWaypointsWithinDistance(double lat, double lon, double metres)
 {
     for (int n = 1; n <= data::WaypointSlots; ++n) {
         data::WayPoints& wp = data::WaypointTable[std::size_t(n)];
-        if (!wp.Control || geodesy::DistanceInUnit("meters", lat, lon, wp.Lat, wp.Lon) > metres) continue;
+        // Only what the user sees: a hidden waypoint marked here would go with the next
+        // delete or save of the marked ones.
+        if (!wp.Control || !wp.Control->Visible() ||
+            geodesy::DistanceInUnit("meters", lat, lon, wp.Lat, wp.Lon) > metres)
+            continue;
         MarkedObjectKind = 1;
         wp.Selected = 1;
         ShowMarked(*wp.Control, true);

@@ -218,6 +218,9 @@ int FitLinearCalibration(int count, std::span<const int> px, std::span<const int
                          data::TCalPolynomial& eb, data::TCalPolynomial& nb,
                          data::TCalPolynomial& xb, data::TCalPolynomial& yb)
 {
+    // Maps of this fit are evaluated in bilinear form: a failed fit must not leave a
+    // previous map's c3 in use beside its own first-order terms.
+    for (data::TCalPolynomial* block : {&eb, &nb, &xb, &yb}) block->c[3] = 0.0;
     return FitCalibration(1, count, px, py, east, north, eb, nb, xb, yb);
 }
 

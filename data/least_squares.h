@@ -51,8 +51,9 @@ int FitPolynomialPair(CalFitPoints& points, PolynomialCoefficients& uBlock,
 
 // Calibration fits from count points (at most 30 used): pixels, eastings and northings in;
 // the reverse blocks (E, N from pixel) and forward blocks (pixel x, y from E, N) out. The
-// blocks change only when the whole fit succeeds; the result code is returned (FitOk).
-// The first-order fit leaves c3..c5 at 0, so its blocks evaluate the same in bilinear form.
+// result code is returned (FitOk); the blocks take the fit only when all of it succeeds.
+// The first-order fit first sets c3 of all four blocks to 0, whatever the outcome, so that
+// they evaluate the same in bilinear form (a fit that succeeds leaves c4 and c5 at 0 too).
 int FitLinearCalibration(int count, std::span<const int> pixelX, std::span<const int> pixelY,
                          std::span<const double> easting, std::span<const double> northing,
                          data::TCalPolynomial& eastingBlock,

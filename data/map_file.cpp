@@ -656,6 +656,9 @@ std::string FormatMapFile()
 
 bool WriteMapFile(const std::string& path)
 {
+    // A blank map has no file: what is kept for it waits in memory for Save Map File.
+    if (core::IsBlank(path))
+        throw FileWriteError(core::ResourceString("This Map has no Map File yet. Use Save Map File to save it."));
     if (core::CheckFileWritable(path)) return false;
     MapShellHooks().MarkMapIndexOutOfDate();
     WriteFileAtomically(path, FormatMapFile());

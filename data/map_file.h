@@ -66,7 +66,8 @@ void ConvertKeptObjectsToMapDatum();
 std::string FormatMapFile();
 // Asks before overwriting a read-only file (false when the user declines), then writes
 // the file through a temporary file and a rename and marks the map saved. Throws
-// FileWriteError when the file cannot be written.
+// FileWriteError when the file cannot be written, or when the path is blank (a blank map,
+// never saved: its message says how to save it).
 bool WriteMapFile(const std::string& path);
 // WriteMapFile with a failure shown to the user (the file error box).
 void WriteMapFileReportingErrors(const std::string& path);

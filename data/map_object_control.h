@@ -22,6 +22,8 @@ public:
 
     virtual void SetHint(const std::string& hint) = 0;
     virtual void SetVisible(bool visible) = 0;
+    // False once hidden (the popup's Hide, the View menu): the user no longer sees it.
+    virtual bool Visible() const = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Top-left corner in map window pixels.

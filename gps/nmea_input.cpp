@@ -22,10 +22,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -118,6 +120,15 @@ double TextToFloat(View text)
     return PlainDecimal(text, value) ? value : core::TextToFloat(std::string(text));
 }
 
+// The bytes of an 8-byte word that equal `byte`: the high bit of each of them set, no other
+// bit (the sums stay within their bytes).
+constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // A sentence scanned once for its commas and the "*" of its checksum. Its fields are
 // those of the sentence without the checksum, read with the rules of the shared
 // comma-field readers (a missing or empty field gives the default).
@@ -125,13 +136,25 @@ class NmeaFields {
 public:
     explicit NmeaFields(View line) : line_(line), bodyEnd_(line.size())
     {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == ',') {
-                if (commas_ < kKeptCommas) comma_[commas_] = i;
-                ++commas_;
-            } else if (line[i] == '*' && bodyEnd_ == line.size()) {
-                bodyEnd_ = i;
+        std::size_t i = 0;
+        // Eight bytes at a time where their order in a word is known: every received
+        // sentence is scanned, twice for a GGA.
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= line.size(); i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, line.data() + i, sizeof word);
+                for (std::uint64_t commas = BytesEqual(word, ','); commas != 0; commas &= commas - 1)
+                    AddComma(i + static_cast<std::size_t>(std::countr_zero(commas)) / 8);
+                if (bodyEnd_ == line.size())
+                    if (const std::uint64_t stars = BytesEqual(word, '*'); stars != 0)
+                        bodyEnd_ = i + static_cast<std::size_t>(std::countr_zero(stars)) / 8;
             }
+        }
+        for (; i < line.size(); ++i) {
+            if (line[i] == ',')
+                AddComma(i);
+            else if (line[i] == '*' && bodyEnd_ == line.size())
+                bodyEnd_ = i;
         }
     }
     // Commas of the whole line, checksum included.
@@ -171,6 +194,12 @@ public:
 private:
     // The decoders read no field past the fifteenth.
     static constexpr int kKeptCommas = 16;
+
+    void AddComma(std::size_t at)
+    {
+        if (commas_ < kKeptCommas) comma_[static_cast<std::size_t>(commas_)] = at;
+        ++commas_;
+    }
 
     View Raw(int n) const
     {
@@ -310,7 +339,8 @@ double RmcFixTime(double now, View ddmmyy, View hhmmss)
     return day + TimeOfDay(hhmmss);
 }
 
-// The configured make reports course 0 when stopped (its last course stands then).
+// The configured make reports course 0 when stopped (its last course stands then). Asked
+// only at rest: finding the make compares names, too slow for every sentence.
 bool CourseZeroAtRest()
 {
     const ReceiverDriver* driver = ConfiguredReceiver();
@@ -431,7 +461,7 @@ void DecodeRmc(View line, const SentenceTag& tag)
 
     state.FixSpeedKnots = body.Float(8, 0.0);
     state.FixCourse = body.Float(9, NoCourse);
-    if (CourseZeroAtRest() && state.FixSpeedKnots == 0.0)
+    if (state.FixSpeedKnots == 0.0 && CourseZeroAtRest())
         state.FixCourse = state.DecoderLastCourse;
     else
         state.DecoderLastCourse = state.FixCourse;
@@ -567,7 +597,7 @@ void DecodeVtg(View line, const SentenceTag& tag)
         else if (magneticCourse != NoCourse && !core::IsMarkerEitherSign(state.MagVar))
             state.FixCourse = Into360(magneticCourse + state.MagVar);
     }
-    if (CourseZeroAtRest() && state.FixSpeedKnots == 0.0)
+    if (state.FixSpeedKnots == 0.0 && CourseZeroAtRest())
         state.FixCourse = state.DecoderLastCourse;
     else
         state.DecoderLastCourse = state.FixCourse;

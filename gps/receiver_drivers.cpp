@@ -167,8 +167,10 @@ void DecodeReceivedLine(const std::string& line)
 
 bool GarminFramesConfigured()
 {
+    // The setting first: every decoded position asks, and finding the make compares names.
+    if (!core::TheSettings().UsePvt) return false;
     const ReceiverDriver* driver = ConfiguredReceiver();
-    return driver && driver->framesWithPvt && core::TheSettings().UsePvt;
+    return driver && driver->framesWithPvt;
 }
 
 }  // namespace gps

@@ -31,6 +31,7 @@ public:
     void SetTag(int tag) { tag_ = tag; }
     void SetHint(const std::string& hint) override { hint_ = hint; }
     void SetVisible(bool visible) override;
+    bool Visible() const override { return visible_; }
     int Width() const override { return bounds_.width(); }
     int Height() const override { return bounds_.height(); }
     // Pane pixels (map pixels less the scroll position); (-32000, -32000) parks the item.
@@ -43,7 +44,6 @@ public:
     data::PointRecord* Point() const override { return nullptr; }
 
     const std::string& Hint() const { return hint_; }
-    bool Visible() const { return visible_; }
     bool Parked() const { return parked_; }
     // Bounds in map pixels.
     const QRect& Bounds() const { return bounds_; }

@@ -383,6 +383,45 @@ TEST(CalibrationEngine, FailuresShowTheMessageAndLeaveAZeroFit)
     }
 }
 
+// A map whose first-order fit fails keeps the earlier map's blocks, which are evaluated in
+// bilinear form: the earlier second-order map's c3 (its E² term) must not act as the E·N
+// term, only the first-order terms place.
+TEST(CalibrationEngine, FailedFirstOrderFitPlacesByTheEarlierFirstOrderTerms)
+{
+    // Second order, exactly: x = 1000 (E - 1) + 200 (E - 1)² = -800 + 600 E + 200 E²,
+    // y = 900 (2 - N), E the longitude and N the latitude, on a 3 x 3 grid of points.
+    ResetCalibration();
+    data::MapPolyCal = true;
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
+    int n = 1;
+    for (const double lat : {2.0, 1.5, 1.0})
+        for (const double lon : {1.0, 1.5, 2.0})
+            SetLatLonPoint(n++, static_cast<int>(1000 * (lon - 1) + 200 * (lon - 1) * (lon - 1)),
+                           static_cast<int>(900 * (2 - lat)), lat, lon);
+    platform::ScriptedDialogs dialogs;
+    ASSERT_TRUE(data::CalculateMapCalibration());
+    ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '6');
+    int x = 0, y = 0;
+    data::LatLonToMapPixel(x, y, 1.25, 1.6);
+    EXPECT_EQ(x, 672);  // 600 + 72
+    EXPECT_EQ(y, 675);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    // The next map: four points whose pixels lie on one line.
+    ResetCalibration();
+    data::Calibration().MapDatumName = "WGS 84";
+    data::Calibration().MapProjectionName = "Latitude/Longitude";
+    for (int i = 0; i < 4; ++i) SetLatLonPoint(i + 1, 100 * i, 100 * i, 1.9 - 0.1 * i, 1.1 + 0.1 * i);
+    EXPECT_FALSE(data::CalculateMapCalibration());
+    ASSERT_EQ(data::Calibration().Fit.CalibrationFitType, '5');
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, data::CalibrationErrorText);
+    data::LatLonToMapPixel(x, y, 1.25, 1.6);
+    EXPECT_EQ(x, 160);  // -800 + 600 x 1.6
+    EXPECT_EQ(y, 675);
+}
+
 TEST(CalibrationEngine, UtmCentralMeridian)
 {
     struct Case {

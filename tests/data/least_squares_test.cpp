@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -93,18 +95,30 @@ TEST(FitPolynomialOneWay, ThirdOrderExactFromTenPoints)
 
 TEST(FitCalibration, FailuresReturnCodeAndKeepBlocks)
 {
-    Blocks b;
-    b.e.c = {7, 7, 7, 7, 7, 7};
-    const Blocks before = b;
-    // Pixels on one line: zero pivot.
-    EXPECT_EQ(FitLinear({0, 1, 2}, {0, 1, 2}, b), data::FitSingular);
-    // Two points for three terms.
-    EXPECT_EQ(FitLinear({0, 100}, {0, 50}, b), data::FitTooFewPoints);
-    // Five points for six second-order terms.
+    // The blocks of an earlier second-order map, every coefficient set.
+    const auto earlier = [] {
+        Blocks b;
+        for (TCalPolynomial* block : {&b.e, &b.n, &b.x, &b.y}) block->c = {7, 6, 5, 4, 3, 2};
+        return b;
+    };
+    const auto expectBlocks = [](const Blocks& b, const std::array<double, 6>& c) {
+        for (const TCalPolynomial* block : {&b.e, &b.n, &b.x, &b.y}) EXPECT_EQ(block->c, c);
+    };
+    // A failed first-order fit keeps the earlier blocks but clears c3 of all four, so that
+    // their bilinear evaluation is first order.
+    for (const auto& [px, py, code] : {std::tuple{std::vector<int>{0, 1, 2}, std::vector<int>{0, 1, 2}, data::FitSingular},
+                                       std::tuple{std::vector<int>{0, 100}, std::vector<int>{0, 50}, data::FitTooFewPoints}}) {
+        Blocks b = earlier();
+        EXPECT_EQ(FitLinear(px, py, b), code);
+        expectBlocks(b, {7, 6, 5, 0, 3, 2});
+        EXPECT_EQ(data::EvalBilinearCalX(b.x, 100, 10, 20), 7 + 6 * 10 + 5 * 20);
+    }
+    // Five points for six second-order terms: nothing changes.
+    Blocks b = earlier();
     std::vector<int> px = {0, 100, 0, 100, 50}, py = {0, 0, 100, 100, 30};
     std::vector<double> es(5, 1.0), ns(5, 2.0);
     EXPECT_EQ(data::FitQuadraticCalibration(5, px, py, es, ns, b.e, b.n, b.x, b.y), data::FitTooFewPoints);
-    EXPECT_EQ(b.e.c, before.e.c);
+    expectBlocks(b, {7, 6, 5, 4, 3, 2});
     data::CalFitPoints p;
     data::PolynomialCoefficients c{};
     EXPECT_EQ(data::FitPolynomialPair(p, c, c, c, c, 4), data::FitBadOrder);

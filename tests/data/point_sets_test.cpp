@@ -124,6 +124,7 @@ TEST_F(PointSetTest, DeleteSelectedRemovesPointsWithControls)
         int Tag() const override { return 0; }
         void SetHint(const std::string&) override {}
         void SetVisible(bool) override {}
+        bool Visible() const override { return true; }
         int Width() const override { return 5; }
         int Height() const override { return 5; }
         void SetPosition(int, int) override {}

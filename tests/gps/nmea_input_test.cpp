@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -287,6 +291,73 @@ TEST_F(NmeaInputTest, ChecksumRules)
     core::TheSettings().CheckNmeaChecksum = false;
     gps::ProcessNmeaLine("$" + rmc + "*6B");
     EXPECT_EQ(host.fixes.size(), 1u);
+}
+
+// The checksum rule written out from its definition: with a "*", exactly two hex digits
+// end the line and equal the XOR of the bytes after the first one up to the "*"; without
+// one, only RMC, RMA and GGA (an address of either case) are refused.
+bool ChecksumByDefinition(const std::string& line)
+{
+    const std::size_t star = line.find('*');
+    if (star == std::string::npos) {
+        std::string kind = line.size() >= 6 ? line.substr(3, 3) : "";
+        for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return kind != "RMC" && kind != "RMA" && kind != "GGA";
+    }
+    if (line.size() != star + 3 || !std::isxdigit(static_cast<unsigned char>(line[star + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(line[star + 2])))
+        return false;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    return sum == std::stoul(line.substr(star + 1), nullptr, 16);
+}
+
+// Sentences of each kind damaged at random (seeded): NmeaChecksumOk and the decoders take
+// exactly the lines that the definition takes, and refuse the others.
+TEST_F(NmeaInputTest, ChecksumAcceptanceFollowsTheDefinitionOnDamagedSentences)
+{
+    core::TheSettings().CheckNmeaChecksum = true;
+    struct Kind {
+        const char* name;
+        const char* body;
+        std::ptrdiff_t commasRead;  // fewer commas: the decoder leaves the line unread
+    } const kinds[] = {
+        {"rmc", "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", 11},
+        {"gga", "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 7},
+        {"gll", "GPGLL,4916.45,N,12311.12,W,225444,A", 4},
+        {"vtg", "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", 7},
+    };
+    std::mt19937 random(20261216);
+    const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    std::string bytes = "$*,.0123456789ABCDEFabcdefGPRMCAgpmca \x01\xE9";
+    bytes += '\0';
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const Kind& kind = kinds[pick(std::size(kinds))];
+        std::string line = Sentence(kind.body, pick(2) == 1);
+        for (std::size_t damage = pick(4); damage > 0; --damage) {
+            const std::size_t at = pick(line.size() + 1);
+            switch (pick(4)) {
+            case 0: if (at < line.size()) line[at] = bytes[pick(bytes.size())]; break;
+            case 1: line.insert(at, 1, bytes[pick(bytes.size())]); break;
+            case 2: if (at < line.size()) line.erase(at, 1); break;
+            default: line.erase(at); break;
+            }
+        }
+        const bool expected = ChecksumByDefinition(line);
+        ASSERT_EQ(gps::NmeaChecksumOk(line), expected) << line;
+        host.panel.clear();
+        gps::DecodeNmeaSentence(kind.name, line);
+        const bool read = std::count(line.begin(), line.end(), ',') >= kind.commasRead;
+        ASSERT_EQ(host.panel.find("<CSum Error>") != std::string::npos, read && !expected) << kind.name << " " << line;
+        ++(expected ? accepted : refused);
+    }
+    EXPECT_GT(accepted, 4000);
+    EXPECT_GT(refused, 4000);
+    // The lines the random ones seldom make.
+    for (const char* line : {"", "*", "*00", "$*00", "$*0", "$GPRMC", "$gpgga", "$gpGgA,1,2", "$GPRMC*", "$GPGLL*0g",
+                             "$GPGLL,1*00*00", "$GPRMA,1"})
+        EXPECT_EQ(gps::NmeaChecksumOk(line), ChecksumByDefinition(line)) << line;
 }
 
 TEST_F(NmeaInputTest, PrecedenceRmcOverGgaOverGll)

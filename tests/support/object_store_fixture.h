@@ -25,6 +25,7 @@ public:
     int Tag() const override { return tag_; }
     void SetHint(const std::string& h) override { hint = h; }
     void SetVisible(bool v) override { visible = v; }
+    bool Visible() const override { return visible; }
     int Width() const override { return width; }
     int Height() const override { return height; }
     void SetPosition(int l, int t) override { left = l, top = t; }

@@ -17,53 +17,43 @@
 
 namespace {
 
-// The install writes its list of installed files into the build folder: the list the
-// folder held before (one of the user's own install) is put back, or none left.
-class KeptBuildFile {
-public:
-    explicit KeptBuildFile(const QString& path) : file_(path)
-    {
-        if (file_.open(QIODevice::ReadOnly)) {
-            before_ = file_.readAll();
-            file_.close();
-        }
-    }
-    ~KeptBuildFile()
-    {
-        if (!before_) {
-            file_.remove();
-        } else if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file_.write(*before_);
-            file_.close();
-        }
-    }
-    KeptBuildFile(const KeptBuildFile&) = delete;
-    KeptBuildFile& operator=(const KeptBuildFile&) = delete;
-
-private:
-    QFile file_;
-    std::optional<QByteArray> before_;
-};
+// The build's install script as a copy in `folder` whose list of installed files is written
+// there too: the install only reads the build folder, so installs at once do not meet in it.
+QString InstallScriptWritingItsListInto(const QString& folder)
+{
+    QFile original(QDir(TROVIM_BUILD_DIR).filePath("cmake_install.cmake"));
+    if (!original.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(original.readAll());
+    const QString list = QStringLiteral("/${CMAKE_INSTALL_MANIFEST}\"");
+    const QString inBuild = QStringLiteral("file(WRITE \"") + TROVIM_BUILD_DIR + list;
+    if (text.count(inBuild) != 1) return {};
+    text.replace(inBuild, QStringLiteral("file(WRITE \"") + folder + list);
+    QFile copy(QDir(folder).filePath("cmake_install.cmake"));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(text.toUtf8()) < 0) return {};
+    return copy.fileName();
+}
 
 TEST(ProgramInstall, InstalledProgramOpensItsDemoMapOnAFirstStart)
 {
-    QTemporaryDir prefix, outside;
-    ASSERT_TRUE(prefix.isValid() && outside.isValid());
+    QTemporaryDir prefix, outside, work;
+    ASSERT_TRUE(prefix.isValid() && outside.isValid() && work.isValid());
     const QString manifest = QDir(TROVIM_BUILD_DIR).filePath("install_manifest.txt");
     const auto held = [&manifest] {
         QFile file(manifest);
         return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
     };
     const std::optional<QByteArray> heldBefore = held();
-    {
-        const KeptBuildFile kept(manifest);
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(TROVIM_CMAKE), {"--install", TROVIM_BUILD_DIR, "--prefix", prefix.path()});
-        ASSERT_TRUE(install.waitForFinished(120000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-    }
+    const QString script = InstallScriptWritingItsListInto(work.path());
+    ASSERT_FALSE(script.isEmpty()) << "the build's install script names no list of installed files in the build folder";
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(TROVIM_CMAKE), {"-DCMAKE_INSTALL_PREFIX=" + prefix.path(), "-P", script});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     EXPECT_EQ(held(), heldBefore) << "the build folder's install manifest";
+    QFile list(work.filePath("install_manifest.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().contains(prefix.filePath("bin/trovim").toUtf8()));
 
     const QDir folder(prefix.filePath("bin"));
     for (const char* file : {"trovim", "trovim-ipc", "demo/demo.map", "demo/demo.png", "trovimapper/contents.html"})

@@ -1,7 +1,7 @@
 // A user with the demo map and the waypoint windows, through the main window as start-up
 // builds it: waypoints added in degrees and UTM in the Waypoint List, sorted with the demo
 // route still joining the same places and changed in bulk; waypoints box-marked on the
-// map, inverted, saved and deleted; a waypoint projected.
+// map, inverted, saved and deleted; a waypoint projected; nearest waypoints marked.
 #include "app/program_state.h"
 #include "app/object_commands.h"
 #include "app/ui/form_catalogue.h"
@@ -36,9 +36,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ui_fmAddEditWp.h"
 #include "ui_fmWpView.h"
@@ -226,6 +229,61 @@ TEST_F(WaypointWindowsWalkthrough, ListMarksAndProjection)
     EXPECT_FALSE(offered.contains("Gone"));
     for (int i = 1; i < offered.size(); ++i)
         EXPECT_LE(offered[i - 1].compare(offered[i], Qt::CaseInsensitive), 0) << offered[i - 1].toStdString();
+}
+
+// Nearest Waypoints marks only what the map shows: a waypoint hidden with the popup's Hide
+// stays out of the marks, so the marked ones' save and delete leave it alone.
+TEST_F(WaypointWindowsWalkthrough, NearestWaypointsLeaveAHiddenWaypointUnmarked)
+{
+    dialogs.AcceptFile(kWaypointWindowsWalkthroughDemoMap);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
+    // Three waypoints 100 m apart at the map's south-west corner, far from the demo's.
+    const std::array<std::pair<int, const char*>, 3> placed{{{40, "Near A"}, {41, "Near B"}, {42, "Hidden C"}}};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        data::WayPoints& w = data::WaypointTable[std::size_t(placed[i].first)];
+        w.Name = placed[i].second;
+        w.Lat = 45.02 + 0.0009 * double(i);
+        w.Lon = -29.97;
+        ASSERT_NE(pane->Objects().CreateWaypointControl(placed[i].first), nullptr);
+    }
+    mapview::HitResult hit;
+    hit.Kind = data::MapObjectKind::Waypoint;
+    hit.Slot = 42;
+    hit.Control = data::WaypointTable[42].Control;
+    pane->Objects().SetPopupObject(hit);
+    ASSERT_NE(form->Item("Hide1"), nullptr);
+    form->Item("Hide1")->trigger();
+    ASSERT_FALSE(data::WaypointTable[42].Control->Visible());
+
+    ASSERT_TRUE(core::RunCommand("MarkNearestWaypoints1Click"));
+    auto* nearest = core::GetForm<app::TfmNearest>("fmNearest");
+    ASSERT_NE(nearest, nullptr);
+    nearest->bRefreshWp->click();
+    nearest->cWpName->setCurrentText("Near A");
+    nearest->cDistance->setText("1");
+    nearest->cUnit->setCurrentText("Kilometers");
+    nearest->bProject->click();
+    std::vector<std::string> marked;
+    for (int n = 1; n <= data::WaypointSlots; ++n)
+        if (data::WaypointTable[n].Selected == 1) marked.push_back(data::WaypointTable[n].Name);
+    EXPECT_EQ(marked, (std::vector<std::string>{"Near A", "Near B"}));
+
+    const std::string saved = dataDir.filePath("nearest.wpt").toStdString();
+    dialogs.AcceptFile(saved);
+    ASSERT_TRUE(core::RunCommand("SaveMarkedObjects1Click"));
+    std::ifstream in(saved);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Near B"), std::string::npos);
+    EXPECT_EQ(text.str().find("Hidden C"), std::string::npos);
+
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(core::RunCommand("DeleteMarkedObjects1Click"));
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[40]));
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[41]));
+    EXPECT_TRUE(data::IsUsedSlot(data::WaypointTable[42]));
+    EXPECT_EQ(data::WaypointTable[42].Name, "Hidden C");
 }
 
 }  // namespace

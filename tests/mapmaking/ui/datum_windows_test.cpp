@@ -34,6 +34,7 @@ public:
     int Tag() const override { return slot_; }
     void SetHint(const std::string& h) override { hint = h; }
     void SetVisible(bool) override {}
+    bool Visible() const override { return true; }
     int Width() const override { return 10; }
     int Height() const override { return 10; }
     void SetPosition(int, int) override {}
