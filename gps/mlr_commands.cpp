@@ -600,14 +600,14 @@ public:
             afterDamage_ = true;
         }
         // Such a line may be a record's remains, and remains repeated byte for byte come
-        // twice alike: it is borne out where it came a third time, or a second time after
-        // lines of its kind came three times at its place (a datum line may change its text
-        // cycle by cycle).
+        // twice alike: it is borne out where it came a third time, or after lines of its
+        // kind came three times at its place (a datum line may change its text cycle by
+        // cycle, and a line that carries the time changes it every cycle).
         bool unsure = false;
         for (std::string_view own : LinesOf(ownLines)) {
             const int times = ++ownSeen_[std::string(own)];
             const int ofKindHere = ++ownSeen_[std::string(own.substr(0, own.find(','))) + "\n" + line];
-            unsure = unsure || times == 1 || (times == 2 && ofKindHere <= 3);
+            unsure = unsure || (times <= 2 && ofKindHere <= 3);
         }
         places_[line].push_back(lines_.size());
         lines_.push_back(line);
