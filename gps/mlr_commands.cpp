@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -587,26 +588,32 @@ public:
     // A sound sentence; `damage`: a damaged part came before it; `ownLines`: the lines in
     // the receiver's own form before it, each with its line feed.
     // `key`: the sentence's record.
-    void Add(const std::string& line, std::string key, bool damage, std::string_view ownLines)
+    // `checked`: it came with a checksum that held.
+    void Add(const std::string& line, std::string key, bool damage, std::string_view ownLines, bool checked)
     {
         // Damage before the first sentence is the line opening inside one.
         if (damage && !lines_.empty()) {
+            std::map<std::string, std::string> before = std::move(readBefore_);
+            for (std::size_t i = 0; i < lines_.size(); ++i) before.emplace(lines_[i], keys_[i]);
             Clear();
+            readBefore_ = std::move(before);
             afterDamage_ = true;
         }
         // Such a line may be a record's remains, and remains repeated byte for byte come
-        // twice alike: it is borne out where it came a third time, or a second time after
-        // lines of its kind came three times at its place (a datum line may change its text
-        // cycle by cycle).
+        // twice alike: it is borne out where it came a third time, or after lines of its
+        // kind came three times at its place (a datum line may change its text cycle by
+        // cycle, and a line that carries the time changes it every cycle).
         bool unsure = false;
         for (std::string_view own : LinesOf(ownLines)) {
             const int times = ++ownSeen_[std::string(own)];
             const int ofKindHere = ++ownSeen_[std::string(own.substr(0, own.find(','))) + "\n" + line];
-            unsure = unsure || times == 1 || (times == 2 && ofKindHere <= 3);
+            unsure = unsure || (times <= 2 && ofKindHere <= 3);
         }
         places_[line].push_back(lines_.size());
         lines_.push_back(line);
+        textsOfKey_[core::TrimBlanks(key)].insert(line);
         keys_.push_back(std::move(key));
+        unchecked_.push_back(checked ? 0 : 1);
         unsureBefore_.push_back(unsure ? 1 : 0);
         ownBefore_.emplace_back(ownLines);
     }
@@ -615,10 +622,13 @@ public:
         lines_.clear();
         keys_.clear();
         places_.clear();
+        textsOfKey_.clear();
+        unchecked_.clear();
         unsureBefore_.clear();
         ownBefore_.clear();
         ownSeen_.clear();
         afterDamage_ = false;
+        readBefore_.clear();
     }
     struct Found {
         std::vector<std::string> lines;  // one cycle's sentences in the order read
@@ -635,7 +645,19 @@ public:
         const std::size_t n = lines_.size();
         if (n == 0) return std::nullopt;
         const Fit first = FitFrom(0);
-        if (Settled(0, first)) return Found{CycleFrom(0, first.length), {}, first.onlyCopies};
+        if (Settled(0, first)) {
+            // Sentences read whole before a damaged part and missing from the cycle wait as
+            // those read before a later cycle do: the reading after the damage may have
+            // begun inside a run of records that the list holds over and over.
+            Found found{CycleFrom(0, first.length), {}, first.onlyCopies};
+            const std::set<std::string_view> keys(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(first.length));
+            for (const auto& [line, key] : readBefore_) {
+                if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end()) continue;
+                found.goneBefore = true;
+                found.onlyEdited = found.onlyEdited && keys.contains(key);
+            }
+            return Gone(std::move(found), 0, first.length);
+        }
         // What was read first does not fit the cycle of a later sentence: the first
         // sentence is gone from the list, the list changed, the line sent a sentence twice,
         // or lines seen first hid a record. A cycle from a later sentence that begins no run
@@ -653,9 +675,13 @@ public:
         return std::nullopt;
     }
 
-    // Whether the reading since the last damaged part fits a cycle from its first sentence:
-    // it is on its way to settle.
-    bool Fits() const { return FitFrom(0).length > 0; }
+    // Whether the reading since the last damaged part fits a cycle from its first sentence,
+    // or holds copies of one: it is on its way to settle.
+    bool Fits() const
+    {
+        const Fit fit = FitFrom(0);
+        return fit.length > 0 || fit.onlyCopies;
+    }
 
 private:
     struct Fit {
@@ -663,6 +689,12 @@ private:
         bool broken = false;     // a cycle borne out by two sentences after it was proven wrong where lines seen first stood
         bool onlyCopies = false;  // every sentence read is a copy of the first
     };
+    // The sentences a reading of that many distinct sentences holds before a record read
+    // once is taken for deleted.
+    static std::size_t ReadBeforeDeleting(std::size_t sentences)
+    {
+        return kReadBeforeDeleting + kReadBeforeDeletingPerSentence * sentences;
+    }
     bool Unsure(std::size_t from, std::size_t to) const
     {
         return std::any_of(unsureBefore_.begin() + static_cast<std::ptrdiff_t>(from),
@@ -686,9 +718,13 @@ private:
         while (j + run < n && lines_[j + run] == lines_[j]) ++run;
         Fit fit;
         // A list of one sentence, or a run of copies longer than the reading: the first-key
-        // reader's cycle, from the reading's start only.
+        // reader's cycle; after other sentences, a later cycle (a list edited to one record,
+        // or left with one). Copies read after a damaged part that may have hidden another
+        // record may be a run of the list: they count once longer than a run the list holds
+        // over and over.
         if (j + run == n) {
-            if (run >= 3 && j == 0) fit.length = 1;
+            const std::size_t copies = readBefore_.empty() || j > 0 ? 3 : kReadBeforeDeleting;
+            if (run >= copies) fit.length = 1;
             fit.onlyCopies = true;
             return fit;
         }
@@ -720,6 +756,12 @@ private:
         // Read from a copy, the cycle's first sentence may begin a run the list holds twice.
         const bool copy = p > 1 && lines_[j + 1] == lines_[j];
         if ((afterDamage_ || copy) && n - j < 2 * p + 2) return false;
+        // A sentence without a checksum read once, whose record came with another text too,
+        // may be that text damaged: it counts once the next cycle sends it again. A record
+        // edited on the receiver keeps its new text from then on.
+        for (std::size_t u = j; u < n; ++u)
+            if (unchecked_[u] && places_.at(lines_[u]).size() == 1 && textsOfKey_.at(core::TrimBlanks(keys_[u])).size() > 1)
+                return false;
         // Each line not yet borne out is read past by a cycle and the two sentences that
         // bear it out: a record it hid comes there.
         for (std::size_t u = j; u < n; ++u)
@@ -771,7 +813,7 @@ private:
     {
         if (!later.goneBefore) return later;
         const std::size_t n = lines_.size();
-        if (n < kReadBeforeDeleting + kReadBeforeDeletingPerSentence * places_.size()) return std::nullopt;
+        if (n < ReadBeforeDeleting(places_.size())) return std::nullopt;
         for (std::size_t from = 0; from < j; ++from) {
             if (from > 0 && !unsureBefore_[from]) continue;
             const std::size_t longer = FitFrom(from).length;
@@ -796,12 +838,19 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> keys_;  // each sentence's record
     std::unordered_map<std::string, std::vector<std::size_t>> places_;  // where each sentence stands in lines_
+    // The sentences read of each record, by its key without the blanks that pad it (a
+    // sentence cut short may lose them).
+    std::unordered_map<std::string, std::set<std::string>> textsOfKey_;
     std::vector<char> unsureBefore_;
+    std::vector<char> unchecked_;  // each sentence came without a checksum
     std::vector<std::string> ownBefore_;  // the lines in the receiver's own form before each
     std::unordered_map<std::string, int> ownSeen_;  // the times each line in the receiver's own form came, and each kind before each sentence
     // The reading began after a damaged part, perhaps inside a run of records the list
     // holds twice: a cycle counts once read twice.
     bool afterDamage_ = false;
+    // The sentences read before the damaged parts, each with its record: the cycle read
+    // after them keeps them as it keeps sentences read before it.
+    std::map<std::string, std::string> readBefore_;
 };
 
 // key: a record's name. accept: sees each new record; false refuses the output (it told
@@ -846,8 +895,11 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     CleanReading clean;
     bool damageSeen = false;  // noise handling acts only where the line showed damage
     // Read as long as an output that never comes round.
-    auto neverRound = [&] { return items.size() > kNeverRound + kNeverRoundPerSentence * places.size(); };
+    auto neverRoundAfter = [](std::size_t sentences) { return kNeverRound + kNeverRoundPerSentence * sentences; };
+    auto neverRound = [&] { return items.size() > neverRoundAfter(places.size()); };
     std::size_t cleanFrom = 0;  // the item the reading since the last damaged part began at
+    // The most items read between two places of one sentence: a cycle is at least as long.
+    std::size_t longestReturn = 0;
     auto keepHidden = [&](Pass pass, bool mended) {
         for (std::size_t at : gone) {
             const std::string& record = items[at].line;
@@ -905,6 +957,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         clean.Clear();
         damageSeen = false;
         cleanFrom = 0;
+        longestReturn = 0;
     };
     bool uncheckedRead = false, restarted = false;
     std::string line;
@@ -932,6 +985,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         if (ownHere) items.push_back({link.OwnBefore, false, true});
         items.push_back({line, false});
         std::vector<std::size_t>& at = places[line];
+        if (!at.empty()) longestReturn = std::max(longestReturn, items.size() - 1 - at.back());
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
         // Until a pass from the anchor came round, one from anywhere after the anchor's last
         // place that comes round without it shows it gone; once it comes again, those passes
@@ -961,7 +1015,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
         damageSeen = damageSeen || (damage && items.size() > 1);
         if (damage) cleanFrom = items.size() - 1;
-        clean.Add(line, key(line), damage, link.FirstSeenBefore + link.OwnBefore);
+        clean.Add(line, key(line), damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
             out.onlyCopies = cycle->onlyCopies;
@@ -986,12 +1040,27 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             // take the list from the clean passes: the passes from an anchor the list holds
             // several times are short, and a damaged first pass may have lost a copy of a
             // record that the clean passes show elsewhere.
-            const std::size_t due = passes * std::max(first->second - first->first, latest);
+            // A pass is at least as long as any sentence took to come again, and as all read
+            // so far while the first sentence has not come again after its copies.
+            const std::vector<std::size_t>& firstPlaces = places[items.front().line];
+            auto beside = [&](std::size_t a, std::size_t b) {
+                return std::all_of(items.begin() + static_cast<std::ptrdiff_t>(a + 1), items.begin() + static_cast<std::ptrdiff_t>(b),
+                                   [](const OutputItem& i) { return Optional(i) || i.damaged; });
+            };
+            std::size_t run = 1;
+            while (run < firstPlaces.size() && beside(firstPlaces[run - 1], firstPlaces[run])) ++run;
+            const std::size_t sinceFirst = run == firstPlaces.size() ? items.size() : 0;
+            const std::size_t due = std::min(passes * std::max({first->second - first->first, latest, longestReturn, sinceFirst}),
+                                             neverRoundAfter(places.size()));
             const std::size_t readSince = items.size() - first->second;
             // A reading clean since the first pass ended settles by itself: it gets as long
             // as an output that never comes round.
-            const bool mend = cleanFrom <= first->second ? neverRound()
-                                                         : readSince >= due && (!clean.Fits() || readSince >= 3 * due);
+            // Where the damage stopped, the reading since gets as long as an output that
+            // never comes round to settle by itself.
+            const std::size_t sinceDamage = items.size() - cleanFrom;
+            const bool mend = sinceDamage > neverRoundAfter(places.size()) ||
+                              (cleanFrom > first->second && readSince >= due && sinceDamage < due &&
+                               (!clean.Fits() || readSince >= 3 * due));
             if (mend) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
                 keepHidden(*first, true);

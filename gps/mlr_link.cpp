@@ -197,8 +197,9 @@ bool Number(std::string_view text)
 // counts, its kind letter, its route and names of up to six characters, as much as the
 // route download reads: any route text, names empty or as many as come. A damaged line
 // whose checksum holds by chance seldom keeps it. `checked`: its checksum held; without
-// one only the form this receiver sends tells a whole route sentence from one cut short or
-// run into another: a route number of two digits and one to five names.
+// one only the form this receiver sends tells a whole sentence from one cut short or run
+// into another: for a route sentence a route number of two digits and one to five names of
+// six characters.
 bool RecordForm(std::string_view sentence, bool checked)
 {
     std::vector<std::string_view> fields;
@@ -209,16 +210,25 @@ bool RecordForm(std::string_view sentence, bool checked)
         at = comma + 1;
     }
     auto digits = [](std::string_view text) { return Number(text) && text.find('.') == std::string_view::npos; };
+    // Without a checksum only the receiver's own widths tell a whole waypoint from one cut
+    // short or cut into: minutes in thousandths, degrees in 2 and 3 digits, and an
+    // identifier of a padded name and a symbol at least.
+    auto minutes = [&](std::string_view text, std::size_t degrees) {
+        return checked || (text.size() == degrees + 6 && text[degrees + 2] == '.' && digits(text.substr(0, degrees + 2)) &&
+                           digits(text.substr(degrees + 3)));
+    };
     if (fields[0] == "GPWPL")
-        return fields.size() == 6 && Number(fields[1]) && (fields[2] == "N" || fields[2] == "S") && Number(fields[3]) &&
-               (fields[4] == "E" || fields[4] == "W") && !fields[5].empty() && fields[5].size() <= 29;
+        return fields.size() == 6 && Number(fields[1]) && minutes(fields[1], 2) && (fields[2] == "N" || fields[2] == "S") &&
+               Number(fields[3]) && minutes(fields[3], 3) && (fields[4] == "E" || fields[4] == "W") &&
+               fields[5].size() >= (checked ? 1 : 7) && fields[5].size() <= 29;
     if (fields[0] != "GPRTE" || fields.size() < 5 || !digits(fields[1]) || !digits(fields[2]) ||
         fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])))
         return false;
     // This receiver sends its route number in two digits: text there is a cut run into names.
     if (!checked && (fields[4].size() != 2 || !digits(fields[4]) || fields.size() < 6 || fields.size() > 10)) return false;
+    // Names in six characters, padded with blanks.
     return std::all_of(fields.begin() + 5, fields.end(),
-                       [&](std::string_view name) { return name.size() <= 6 && (checked || !name.empty()); });
+                       [&](std::string_view name) { return checked ? name.size() <= 6 : name.size() == 6; });
 }
 
 bool IsRecordName(std::string_view name) { return name == kRecordHeads[0] || name == kRecordHeads[1]; }
@@ -374,14 +384,15 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         const std::string_view name = HeadName(sentence, 1);
         const OtherKind* other = FindOtherKind(name);
         // A known kind out of its forms is two lines run together whose checksum holds by
-        // chance, however often it comes.
-        if (IsRecordName(name) ? !RecordForm(body, true) : other && !OtherForm(*other, body)) {
+        // chance, however often it comes; so is a kind passed over that ends as a record does.
+        const bool awaited = body.substr(0, 6) == s.StartMarker || body.substr(0, 6) == s.EndMarker;
+        if (IsRecordName(name) ? !RecordForm(body, true)
+                               : (other && !OtherForm(*other, body)) || (!awaited && HoldsRecordEnd(body))) {
             ++passed.damaged;
         } else {
             if (IsRecordName(name)) d.RecordChecksums = true;
             else d.ChecksummedKinds.emplace(name);
-            if (body.substr(0, 6) == s.StartMarker || body.substr(0, 6) == s.EndMarker)
-                Take(taken, passed, std::string(body), true);
+            if (awaited) Take(taken, passed, std::string(body), true);
         }
         from = end;
         at = end - 1;

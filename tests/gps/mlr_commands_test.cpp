@@ -430,6 +430,13 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
     const std::string all = "W00 W01 W02 W03 W04 W05", routed = "01: W00 W01 W02 W03 W04 W05 | 02: W03 W01";
     const std::string lostWaypoints = "Waypoints damaged in two passes of the GPS output, not received:";
     const std::string lostRoutes = "Route sentences damaged in two passes of the GPS output, not received:";
+    // W02 sent twice in the first pass, the copy damaged; then in every pass a waypoint
+    // damaged at a new place.
+    std::vector<std::map<std::size_t, std::string>> noiseAtNewPlaces = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}};
+    for (int pass = 1; pass < 40; ++pass) {
+        const std::size_t at = static_cast<std::size_t>(pass * 5 % 6);
+        noiseAtNewPlaces.push_back({{at, bad(waypoints[at])}});
+    }
     struct Case {
         const char* what;
         char download = 'W';  // 'W' waypoints, 'R' routes
@@ -509,11 +516,11 @@ TEST_F(MlrCommandsTest, NoisyLinesLoseNothingInSilence)
         {.what = "sent twice in the first pass only: a copy damaged there, a neighbour in the second",
          .noise = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}, {{3, bad(waypoints[3])}}}, .stored = all},
         {.what = "sent twice in the first pass only, then noise at a new place in every pass: the copy is named",
-         .noise = {{{2, sim::NmeaLine(waypoints[2]) + bad(waypoints[2])}}, {{3, bad(waypoints[3])}},
-                   {{1, bad(waypoints[1])}}, {{4, bad(waypoints[4])}}, {{0, bad(waypoints[0])}},
-                   {{5, bad(waypoints[5])}}, {{2, bad(waypoints[2])}}, {{1, bad(waypoints[1])}},
-                   {{3, bad(waypoints[3])}}, {{4, bad(waypoints[4])}}},
-         .stored = all, .status = " (1 damaged sentences skipped)", .message = lostWaypoints + "\r\n1 after W02"},
+         .noise = noiseAtNewPlaces, .stored = all, .status = " (1 damaged sentences skipped)",
+         .message = lostWaypoints + "\r\n1 after W02"},
+        {.what = "sent twice in the first pass only, then noise at a new place in nine passes: the clean passes after them",
+         .noise = std::vector<std::map<std::size_t, std::string>>(noiseAtNewPlaces.begin(), noiseAtNewPlaces.begin() + 10),
+         .stored = all},
         {.what = "a waypoint edited between passes, a line damaged in the first: the whole second pass",
          .noise = {{{2, bad(waypoints[2])}}}, .changedWaypoints = w04Moved, .stored = all, .w04Lat = 14 + 50 / 60.0},
         {.what = "a waypoint edited between passes, a clean line", .changedWaypoints = w04Moved, .stored = all},

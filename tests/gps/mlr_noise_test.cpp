@@ -78,10 +78,20 @@ struct Outcome {
     std::vector<sim::MlrNoiseRoute> routes;        // by number
     bool positionsAsSent = true;
     int recordsRead = 0;
+    std::string read;  // the bytes the download took from the line
+    std::size_t damageByte = std::string::npos;  // where the damaged line's bytes begin in them
 };
+
+struct CleanReceiver;
+struct Reading;
 
 // The fixture of the command tests with the scenario's passes on the line.
 class MlrNoiseTest : public MlrCommandsTest {
+public:
+    // A reading of a receiver on a clean line, perhaps damaged once, as a waypoint or a
+    // route download.
+    Outcome Read(const CleanReceiver& r, const Reading& reading, bool routes);
+
 protected:
     void SetUp() override
     {
@@ -319,7 +329,13 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
     const OwnLines own = OwnLinesOf(g);
     const double ownPasses = kOwnLinePasses[static_cast<std::size_t>(own)] *
                              static_cast<double>(own == OwnLines::SomeCycles ? g.OwnLineCycles() : 1);
-    const int bound = pass + kCleanReadBeyondAPass +
+    // Without checksums a sentence read once whose record came with another text too (two
+    // records of one name) waits for the next cycle to send it again: it may be the other
+    // text damaged.
+    std::set<std::string> names;
+    bool shareAName = false;
+    for (const sim::MlrNoiseWaypoint& w : Stored(g.lists.front())) shareAName = !names.insert(w.name).second || shareAName;
+    const int bound = pass + kCleanReadBeyondAPass + (!g.checksums && shareAName ? pass : 0) +
                       (own != OwnLines::None      ? static_cast<int>(std::ceil(ownPasses * pass))
                        : g.uncheckedKinds.empty() ? 0
                                                   : pass);
@@ -400,6 +416,14 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 
 namespace {
 
+// One damaged line of a reading: a dropout from an own line's first comma to the record's
+// line end ("$PGRMM," is left and the record lost), or without an own line the record's
+// bytes from its 13th on; the record cut after 12 bytes; cut before its checksum (without
+// checksums: its last three characters lost); its head damaged; its line end lost (it runs
+// into the next line); a dropout from an own line's first comma into the record, whose
+// remains stand in the own line's form (without an own line, from the record's head).
+enum class Damage { None, Dropout, Cut, LateCut, Head, LineEnd, Remains };
+
 // A receiver on a clean line: every sentence whole, every checksum good, no line cut. Its
 // list may hold a record several times, in a row or apart, a run of two records twice, two
 // records of one name, and route sentences after the waypoints; lines of its own may stand
@@ -422,15 +446,35 @@ struct CleanReceiver {
         const auto own = ownBefore.find(at);
         return own == ownBefore.end() ? "" : own->second[cycle % own->second.size()];
     }
-    // The bytes of the record of place `at` in cycle `cycle`, with the own line before it.
-    // A dropout takes the bytes from the own line's first comma on to the record's line end
-    // ("$PGRMM," is left and the record lost), or without an own line the record's bytes
-    // from its 13th on.
-    std::string Record(std::size_t at, std::size_t cycle, bool dropout = false) const
+    // The bytes of the record of place `at` in cycle `cycle`, with the own line before it,
+    // damaged as asked.
+    std::string Record(std::size_t at, std::size_t cycle, Damage damage = Damage::None) const
     {
-        const std::string own = Own(at, cycle);
-        if (dropout) return (own.empty() ? Line(bodies[at]).substr(0, 12) : own.substr(0, own.find(',') + 1)) + "\r\n";
-        return (own.empty() ? "" : own + "\r\n") + Line(bodies[at]);
+        const std::string own = Own(at, cycle), line = Line(bodies[at]);
+        const std::string before = own.empty() ? "" : own + "\r\n", ownHead = own.substr(0, own.find(',') + 1);
+        switch (damage) {
+            case Damage::None: break;
+            case Damage::Dropout: return (own.empty() ? line.substr(0, 12) : ownHead) + "\r\n";
+            case Damage::Cut: return before + line.substr(0, 12) + "\r\n";
+            case Damage::LateCut: return before + line.substr(0, line.size() - 5) + "\r\n";
+            case Damage::Head: return before + line.substr(0, 4) + "X" + line.substr(5);
+            case Damage::LineEnd: return before + line.substr(0, line.size() - 2);
+            case Damage::Remains: return (own.empty() ? line.substr(0, 7) : ownHead) + line.substr(13);
+        }
+        return before + line;
+    }
+    // Pass `pass` of a reading from place `start`, with the damaged record `damagedAt`
+    // counted from the start (damage None: none); `damageByte` gets where its bytes begin.
+    std::string Pass(std::size_t start, std::size_t pass, Damage damage, std::size_t damagedAt,
+                     std::size_t* damageByte = nullptr) const
+    {
+        std::string bytes;
+        for (std::size_t i = pass * bodies.size(); i < (pass + 1) * bodies.size(); ++i) {
+            const bool damaged = damage != Damage::None && i == damagedAt;
+            if (damaged && damageByte) *damageByte = bytes.size();
+            bytes += Record((start + i) % bodies.size(), (start + i) / bodies.size(), damaged ? damage : Damage::None);
+        }
+        return bytes;
     }
 };
 
@@ -498,31 +542,216 @@ CleanReceiver MakeCleanReceiver(std::mt19937& rng, bool withRoutes)
     return r;
 }
 
-// A reader written straight from the command's description: the records from the first
-// one read until its key comes again (for routes: until the first line comes again), an
-// identical text kept once. Waypoints: the "$GPWPL" sentences; routes: "$GPWPL" and
-// "$GPRTE", of which the route sentences are kept. Answers the bodies kept.
-std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, bool routes)
+// A reader written straight from the command's description, on the bytes of the line: a
+// line ends at its line feed (carriage returns are no part of it); it is read where its
+// first six characters are "$GPWPL" (routes: or "$GPRTE"). The records from the first one
+// read until its key comes again (for routes: until the first line comes again), an
+// identical text kept once. Waypoints: the "$GPWPL" sentences; routes: the "$GPRTE" ones.
+// Answers the bodies kept (the text between the "$" and a "*").
+std::set<std::string> FirstKeyReader(const std::string& bytes, bool routes)
 {
     std::set<std::string> kept;
-    std::string first = "%%%";
-    for (std::size_t i = 0; i < 4 * r.bodies.size(); ++i) {
-        const std::string& body = r.bodies[(start + i) % r.bodies.size()];
-        if (!routes && !body.starts_with("GPWPL")) continue;
-        std::string line = r.Line(body);
-        line.erase(line.size() - 2);
-        // Field 6 of "$GPWPL,lat,N,lon,E,identifier": its first 6 characters.
-        std::size_t at = 0;
-        for (int comma = 0; comma < 5 && at != std::string::npos; ++comma) at = line.find(',', at + 1);
-        const std::string key = routes ? line : line.substr(at + 1, 6);
-        if (key == first) break;
-        if (first == "%%%") first = key;
-        if (body.starts_with(routes ? "GPRTE" : "GPWPL")) kept.insert(body);
+    std::string first = "%%%", line;
+    for (const char c : bytes) {
+        if (c == '\r') continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        const std::string head = line.substr(0, 6);
+        if (head == "$GPWPL" || (routes && head == "$GPRTE")) {
+            // Field 6 of "$GPWPL,lat,N,lon,E,identifier": its first 6 characters ("X" when absent).
+            std::size_t at = 0;
+            for (int comma = 0; comma < 5 && at != std::string::npos; ++comma) at = line.find(',', at + 1);
+            const std::string key = routes ? line : at == std::string::npos ? "X" : line.substr(at + 1, 6);
+            if (key == first) break;
+            if (first == "%%%") first = key;
+            if (head == (routes ? "$GPRTE" : "$GPWPL")) kept.insert(line.substr(1, line.find('*') - 1));
+        }
+        line.clear();
     }
     return kept;
 }
 
-}  // namespace
+// A reading of a receiver on a clean line, perhaps with one damaged line.
+struct Reading {
+    std::size_t start = 0;
+    Damage damage = Damage::None;
+    std::size_t damagedAt = 0;  // the record damaged, counted from the start
+};
+
+// Each seed's receiver read from every start: `readings` gives the readings of one start.
+// Prints the passes read per shape and the downloads that stored part of a list; answers
+// the readings that fail.
+std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variable, std::uint32_t seeds,
+                                            const std::function<std::vector<Reading>(const CleanReceiver&, std::size_t, std::uint32_t)>& readings)
+{
+    std::uint32_t first = 0, end = 0;
+    Seeds(variable, seeds, first, end);
+    std::vector<std::string> failed;
+    std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
+    // Downloads that stored part of the list where the first-key reader ends early too, by
+    // whether the reading began inside a run of copies of one record.
+    int early[2][2] = {}, downloads = 0, notedCopies = 0;
+    std::map<std::string, int> faults;  // by fault and damage
+    for (std::uint32_t seed = first; seed < end; ++seed) {
+        std::mt19937 rng(seed);
+        const bool routes = seed % 3 == 2;
+        const CleanReceiver r = MakeCleanReceiver(rng, routes);
+        std::set<std::string> list, ofKind;
+        for (const std::string& b : r.bodies) {
+            list.insert(b);
+            if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKind.insert(b);
+        }
+        if (ofKind.empty()) continue;
+        const std::size_t length = r.bodies.size();
+        for (std::size_t start = 0; start < length; ++start)
+        for (const Reading& reading : readings(r, start, seed)) {
+            const bool damaged = reading.damage != Damage::None;
+            const Outcome o = t.Read(r, reading, routes);
+            std::set<std::string> stored;
+            for (const sim::MlrNoiseWaypoint& w : o.waypoints) stored.insert(w.Body());
+            for (const sim::MlrNoiseRoute& rt : o.routes) stored.insert(rt.Bodies()[0]);
+            std::string bytes;
+            for (std::size_t pass = 0; pass < 6; ++pass) bytes += r.Pass(start, pass, reading.damage, reading.damagedAt);
+            const std::set<std::string> reference = FirstKeyReader(bytes, routes);
+            std::set<std::string> referenceOfList;
+            std::set_intersection(reference.begin(), reference.end(), list.begin(), list.end(),
+                                  std::inserter(referenceOfList, referenceOfList.end()));
+            ++downloads;
+            const std::string received = routes ? "Routes Received" : "Waypoints Received";
+            // The reading began inside a run of copies of one record.
+            const bool insideRun = r.bodies[start] == r.bodies[(start + 1) % r.bodies.size()];
+            // Where the download read nothing but copies of one record (since the damage,
+            // where it read that far) it stopped on the copies and says that it could not
+            // tell the rest; nowhere else.
+            const std::string& read = o.read;
+            std::set<std::string> sentencesRead;
+            const std::size_t damagedLineEnd = damaged ? read.find("\r\n", o.damageByte) : std::string::npos;
+            for (std::size_t at = damagedLineEnd < read.size() ? damagedLineEnd + 2 : 0; at < read.size();) {
+                const std::size_t lineEnd = read.find("\r\n", at);
+                const std::string body = read.substr(at + 1, std::min(lineEnd, read.find('*', at)) - at - 1);
+                if ((body.starts_with("GPWPL") || (routes && body.starts_with("GPRTE"))) && list.contains(body))
+                    sentencesRead.insert(body);
+                at = lineEnd == std::string::npos ? read.size() : lineEnd + 2;
+            }
+            const bool stoppedOnCopies = sentencesRead.size() == 1;
+            const bool noted = o.status == received + kCopiesNote;
+            const bool clean = (o.status == received || noted) && o.messages.empty();
+            notedCopies += noted ? 1 : 0;
+            std::string fault;
+            if (!o.ended) fault = "did not end by itself";
+            else if (noted && !stoppedOnCopies) fault = "said it stopped on copies of one record where it read on";
+            else if (!noted && stoppedOnCopies && clean && (!damaged || stored != ofKind)) fault = "stopped on copies of one record without saying so";
+            else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
+                fault = "stored a record the list does not hold";
+            else if (!std::includes(stored.begin(), stored.end(), referenceOfList.begin(), referenceOfList.end()))
+                fault = clean ? "stored less than the first-key reader from the same bytes" : "named a loss the first-key reader has not";
+            else if (damaged && !clean)
+                fault = "named a loss or a noisy line after damage confined to one line";
+            else if (stored == ofKind && !clean)
+                fault = "named a loss where nothing was lost";
+            else if (damaged && stored != ofKind && list.size() == length)
+                fault = "lost a record in silence after damage confined to one line";
+            else if (stored != ofKind)
+                ++early[damaged][insideRun];
+            const bool changing = std::any_of(r.ownBefore.begin(), r.ownBefore.end(), [](const auto& own) {
+                return std::adjacent_find(own.second.begin(), own.second.end(), std::not_equal_to<>()) != own.second.end();
+            });
+            const std::string shape =
+                std::string(reading.damage == Damage::Dropout ? "dropout in the first pass, "
+                            : damaged                          ? "a damaged line, "
+                                                               : "") +
+                (std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size() ? "records repeated, "
+                                                                                                    : "each record once, ") +
+                (r.ownBefore.empty() ? "no own line" : changing ? "own lines in some cycles or changing" : "own lines every cycle");
+            if (stored == ofKind) {
+                // Records read: the record sentences among the bytes the download took from the line.
+                std::size_t records = 0;
+                for (std::size_t at = read.find('$'); at != std::string::npos; at = read.find('$', at + 1))
+                    records += read.compare(at, 6, "$GPWPL") == 0 || read.compare(at, 6, "$GPRTE") == 0;
+                auto& [count, sum] = passes[shape];
+                ++count;
+                sum += static_cast<double>(records) / static_cast<double>(r.bodies.size());
+            }
+            if (fault.empty()) continue;
+            const char* kDamageNames[] = {"", "dropout", "cut", "cut late", "damaged head", "lost line end", "remains"};
+            ++faults[fault + (damaged ? std::string(", ") + kDamageNames[static_cast<int>(reading.damage)] : "")];
+            std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) +
+                               (damaged ? std::string(" ") + kDamageNames[static_cast<int>(reading.damage)] + " at " +
+                                              std::to_string(reading.damagedAt)
+                                        : std::string()) +
+                               ": " + fault + " (status \"" + o.status + "\"" + (o.messages.empty() ? "" : ", box") + ")" +
+                               (r.checksums ? "" : ", no checksums");
+            for (const std::string& b : r.bodies) what += "\n    " + b;
+            for (const auto& [at, texts] : r.ownBefore) {
+                what += "\n    own before " + std::to_string(at) + ":";
+                for (const std::string& text : texts) what += " [" + text + "]";
+            }
+            failed.push_back(what);
+        }
+    }
+    for (const auto& [shape, p] : passes)
+        std::printf("  clean lines, %-70s %6d downloads read whole, %.2f passes read on average\n", shape.c_str(), p.first,
+                    p.second / p.first);
+    std::printf("  of %d downloads, these stored part of the list where the first-key reader stops early too:\n"
+                "  begun inside a run of copies %d (%d after damage), outside one %d (%d after damage);\n"
+                "  %d said they stopped on copies of one record\n",
+                downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0], notedCopies);
+    for (const auto& [what, count] : faults) std::printf("  %6d: %s\n", count, what.c_str());
+    return failed;
+}
+
+std::string FirstOnes(const std::vector<std::string>& failed)
+{
+    std::string list;
+    for (std::size_t i = 0; i < failed.size() && i < 12; ++i) list += "\n" + failed[i];
+    return list;
+}
+
+Outcome MlrNoiseTest::Read(const CleanReceiver& r, const Reading& reading, bool routes)
+{
+    data::ClearWaypoints(true);
+    data::ClearRoutes();
+    dialogs.asked.clear();
+    dialogs.messageAnswers.clear();
+    hooks.status.clear();
+    std::size_t pass = 0;
+    std::string handed;
+    std::size_t damageByte = std::string::npos;
+    textCycle = [&] {
+        std::size_t at = std::string::npos;
+        const std::string bytes = r.Pass(reading.start, pass++, reading.damage, reading.damagedAt, &at);
+        if (at != std::string::npos) damageByte = handed.size() + at;
+        handed += bytes;
+        return bytes;
+    };
+    giveUpAt = clock.ticks + 30 * 60 * 1000;
+    if (routes) {
+        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        gps::MlrGetRoutes(-1);
+    } else {
+        gps::MlrGetWaypoints();
+    }
+    Outcome o;
+    o.ended = clock.ticks < giveUpAt;
+    o.status = hooks.status[0];
+    o.messages = dialogs.Texts();
+    if (routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map") o.messages.erase(o.messages.begin());
+    for (std::size_t k = 1; !routes && k < data::WaypointTable.size(); ++k) {
+        sim::MlrNoiseWaypoint w;
+        if (data::IsUsedSlot(data::WaypointTable[k]) && AsSent(data::WaypointTable[k], w)) o.waypoints.push_back(w);
+    }
+    for (std::size_t n = 0; routes && n < data::RouteTable.size(); ++n) {
+        sim::MlrNoiseRoute rt{static_cast<int>(n), {}};
+        for (int p = 1; p <= data::RouteTable[n].RoutePointCount; ++p)
+            rt.points.push_back(data::RouteTable[n].Wprr[static_cast<std::size_t>(p)].Name);
+        if (!rt.points.empty()) o.routes.push_back(rt);
+    }
+    o.read = handed.substr(0, handed.size() - wire->toHost.size());
+    o.damageByte = damageByte;
+    return o;
+}
 
 // On a clean line the text downloads store every record that the first-key reader stores,
 // and nothing the list does not hold, whatever the list holds and wherever the reading
@@ -536,142 +765,41 @@ std::set<std::string> FirstKeyReader(const CleanReceiver& r, std::size_t start, 
 // every start; prints the passes read per shape and the downloads that stored part of a list.
 TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 {
-    std::uint32_t first = 0, end = 0;
-    Seeds("TROVIM_MLR_CLEAN_SEEDS", 2000, first, end);
-    std::vector<std::string> failed;
-    std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
-    // Downloads that stored part of the list where the first-key reader ends early too, by
-    // whether the reading began inside a run of copies of one record.
-    int early[2][2] = {}, downloads = 0, notedCopies = 0;
-    for (std::uint32_t seed = first; seed < end; ++seed) {
-        std::mt19937 rng(seed);
-        const bool routes = seed % 3 == 2;
-        const CleanReceiver r = MakeCleanReceiver(rng, routes);
-        std::set<std::string> list, ofKind;
-        for (const std::string& b : r.bodies) {
-            list.insert(b);
-            if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKind.insert(b);
-        }
-        if (ofKind.empty()) continue;
-        const std::size_t length = r.bodies.size();
-        for (std::size_t start = 0; start < length; ++start)
-        for (const bool dropout : {false, true}) {
-            data::ClearWaypoints(true);
-            data::ClearRoutes();
-            dialogs.asked.clear();
-            dialogs.messageAnswers.clear();
-            hooks.status.clear();
+    const std::vector<std::string> failed =
+        ReadCleanReceivers(*this, "TROVIM_MLR_CLEAN_SEEDS", 2000, [](const CleanReceiver& r, std::size_t start, std::uint32_t) {
             // The dropout strikes the first pass at its first own line after the record read
             // first, or at the record after that one.
-            std::size_t dropAt = start + 1;
-            for (std::size_t i = start + 1; i < start + length; ++i)
-                if (!r.Own(i % length, i / length).empty()) {
+            const std::size_t length = r.bodies.size();
+            std::size_t dropAt = 1;
+            for (std::size_t i = 1; i < length; ++i)
+                if (!r.Own((start + i) % length, (start + i) / length).empty()) {
                     dropAt = i;
                     break;
                 }
-            std::size_t next = start;
-            std::string handed;
-            std::size_t dropByte = 0;  // where the dropout's bytes begin in `handed`
-            textCycle = [&] {
-                std::string pass;
-                for (std::size_t i = 0; i < length; ++i, ++next) {
-                    if (dropout && next == dropAt) dropByte = handed.size() + pass.size();
-                    pass += r.Record(next % length, next / length, dropout && next == dropAt);
-                }
-                handed += pass;
-                return pass;
-            };
-            giveUpAt = clock.ticks + 30 * 60 * 1000;
-            if (routes) {
-                dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-                gps::MlrGetRoutes(-1);
-            } else {
-                gps::MlrGetWaypoints();
-            }
-            std::vector<std::string> messages = dialogs.Texts();
-            if (routes && !messages.empty() && messages[0] == "Clear ALL the Routes from the Map") messages.erase(messages.begin());
-            std::set<std::string> stored;
-            for (std::size_t k = 1; k < data::WaypointTable.size(); ++k) {
-                sim::MlrNoiseWaypoint w;
-                if (!routes && data::IsUsedSlot(data::WaypointTable[k]) && AsSent(data::WaypointTable[k], w)) stored.insert(w.Body());
-            }
-            for (std::size_t n = 0; routes && n < data::RouteTable.size(); ++n) {
-                sim::MlrNoiseRoute rt{static_cast<int>(n), {}};
-                for (int p = 1; p <= data::RouteTable[n].RoutePointCount; ++p)
-                    rt.points.push_back(data::RouteTable[n].Wprr[static_cast<std::size_t>(p)].Name);
-                if (!rt.points.empty()) stored.insert(rt.Bodies()[0]);
-            }
-            const std::set<std::string> reference = FirstKeyReader(r, start, routes);
-            ++downloads;
-            const std::string received = routes ? "Routes Received" : "Waypoints Received";
-            // The reading began inside a run of copies of one record.
-            const bool insideRun = r.bodies[start] == r.bodies[(start + 1) % r.bodies.size()];
-            // Where the download read nothing but copies of one record (since the dropout,
-            // where it read that far) it stopped on the copies and says that it could not
-            // tell the rest; nowhere else.
-            const std::string read = handed.substr(0, handed.size() - wire->toHost.size());
-            std::set<std::string> sentencesRead;
-            for (std::size_t at = dropout && dropByte < read.size() ? dropByte : 0; at < read.size();) {
-                const std::size_t end = read.find("\r\n", at);
-                const std::string body = read.substr(at + 1, std::min(end, read.find('*', at)) - at - 1);
-                if ((body.starts_with("GPWPL") || (routes && body.starts_with("GPRTE"))) && list.contains(body))
-                    sentencesRead.insert(body);
-                at = end == std::string::npos ? read.size() : end + 2;
-            }
-            const bool stoppedOnCopies = sentencesRead.size() == 1;
-            const bool noted = hooks.status[0] == received + kCopiesNote;
-            const bool clean = (hooks.status[0] == received || noted) && messages.empty();
-            notedCopies += noted ? 1 : 0;
-            std::string fault;
-            if (clock.ticks >= giveUpAt) fault = "did not end by itself";
-            else if (noted && !stoppedOnCopies) fault = "said it stopped on copies of one record where it read on";
-            else if (!noted && stoppedOnCopies && clean) fault = "stopped on copies of one record without saying so";
-            else if (!dropout && !std::includes(stored.begin(), stored.end(), reference.begin(), reference.end()))
-                fault = "stored less than the first-key reader";
-            else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
-                fault = "stored a record the list does not hold";
-            else if (dropout && !clean)
-                fault = "named a loss or a noisy line after damage confined to the first pass";
-            else if (stored == ofKind && !clean)
-                fault = "named a loss where nothing was lost";
-            else if (dropout && stored != ofKind && list.size() == length)
-                fault = "lost a record in silence after damage confined to the first pass";
-            else if (stored != ofKind)
-                ++early[dropout][insideRun];
-            const bool changing = std::any_of(r.ownBefore.begin(), r.ownBefore.end(), [](const auto& own) {
-                return std::adjacent_find(own.second.begin(), own.second.end(), std::not_equal_to<>()) != own.second.end();
-            });
-            const std::string shape = std::string(dropout ? "dropout in the first pass, " : "") + std::string(std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size()
-                                                      ? "records repeated, "
-                                                      : "each record once, ") +
-                                      (r.ownBefore.empty() ? "no own line" : changing ? "own lines in some cycles or changing" : "own lines every cycle");
-            if (stored == ofKind) {
-                // Records read: the record sentences among the bytes the download took from the line.
-                std::size_t records = 0;
-                for (std::size_t at = read.find('$'); at != std::string::npos; at = read.find('$', at + 1))
-                    records += read.compare(at, 6, "$GPWPL") == 0 || read.compare(at, 6, "$GPRTE") == 0;
-                auto& [count, sum] = passes[shape];
-                ++count;
-                sum += static_cast<double>(records) / static_cast<double>(r.bodies.size());
-            }
-            if (fault.empty()) continue;
-            std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) +
-                               (dropout ? " dropout at " + std::to_string(dropAt) : std::string()) + ": " + fault + " (status \"" +
-                               hooks.status[0] + "\"" + (messages.empty() ? "" : ", box") + ")" + (r.checksums ? "" : ", no checksums");
-            for (const std::string& b : r.bodies) what += "\n    " + b;
-            for (const auto& [at, texts] : r.ownBefore) {
-                what += "\n    own before " + std::to_string(at) + ":";
-                for (const std::string& t : texts) what += " [" + t + "]";
-            }
-            failed.push_back(what);
-        }
-    }
-    for (const auto& [shape, p] : passes) std::printf("  clean lines, %-60s %5d downloads read whole, %.2f passes read on average\n", shape.c_str(), p.first, p.second / p.first);
-    std::printf("  of %d downloads, half of them after a dropout in the first pass, these stored part of the list\n"
-                "  where the first-key reader stops early too: begun inside a run of copies %d (%d after a dropout),\n"
-                "  outside one %d (%d after a dropout); %d said they stopped on copies of one record\n",
-                downloads, early[0][1] + early[1][1], early[1][1], early[0][0] + early[1][0], early[1][0], notedCopies);
-    std::string list;
-    for (std::size_t i = 0; i < failed.size() && i < 12; ++i) list += "\n" + failed[i];
-    EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << list;
+            return std::vector<Reading>{{start}, {start, Damage::Dropout, dropAt}};
+        });
+    EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
 }
+
+// A line damaged once, anywhere: the download stores every record of the list that the
+// first-key reader stores from the same bytes, read from the same start, and nothing the
+// list does not hold; the later passes being clean, it names no loss or noisy line, and
+// where each record stands once in the list it stores them all. Each record of the first
+// two passes is damaged in turn, the kinds of damage taken in turn; but the first: damage
+// there is the line opening inside a sentence, and the first-key reader, whose first key
+// then never comes again, would read on for ever. Seeds 0..99
+// (TROVIM_MLR_DAMAGE_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start.
+TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSameBytes)
+{
+    const std::vector<std::string> failed = ReadCleanReceivers(
+        *this, "TROVIM_MLR_DAMAGE_SEEDS", 100, [](const CleanReceiver& r, std::size_t start, std::uint32_t seed) {
+            constexpr Damage kinds[] = {Damage::Cut, Damage::LateCut, Damage::Head, Damage::LineEnd, Damage::Remains};
+            std::vector<Reading> readings;
+            for (std::size_t at = 1; at < 2 * r.bodies.size(); ++at)
+                readings.push_back({start, kinds[(seed + start + at) % std::size(kinds)], at});
+            return readings;
+        });
+    EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
+}
+
+}  // namespace

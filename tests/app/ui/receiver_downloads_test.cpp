@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -428,6 +429,125 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
             // Boxes about the GPS output: a loss, a noisy line, a failure.
             for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
         }
+}
+
+// MLR downloads from the menu against receivers whose line is damaged once, or whose list
+// changes while the download reads: a list A X X X B (and A X X X X B) read from A, B's line
+// cut in the first pass, for waypoints and for routes; a list of one waypoint edited during
+// the download, and one of two left with one; a receiver without checksums sending "$GNGGA",
+// "$GNRMC" and "$GPGBS" lines whose time changes every cycle; a waypoint read whole first
+// whose later passes hold remains of it after a "$PGRME" cut short, differently in each
+// pass; and a receiver without checksums whose waypoint comes once with a digit flipped and
+// once with a blank lost from its comment. Every record of the list (as it stands at the
+// end where it changed) is stored once, nothing else, and no loss or noisy line is named
+// but where a case names one.
+TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheList)
+{
+    const std::vector<std::string> w = TwelveMlrWaypoints();
+    auto cut = [](const std::string& body, std::size_t bytes) { return sim::NmeaLine(body).substr(0, bytes) + "\r\n"; };
+    const std::vector<std::string> run3 = {w[0], w[1], w[1], w[1], w[2]}, run4 = {w[0], w[1], w[1], w[1], w[1], w[2]};
+    const std::vector<std::string> routes = {"GPRTE,1,1,C,01,W00   ,W01   ", "GPRTE,1,1,C,02,W01   ,W02   ",
+                                             "GPRTE,1,1,C,02,W01   ,W02   ", "GPRTE,1,1,C,02,W01   ,W02   ",
+                                             "GPRTE,1,1,C,03,W02   ,W00   "};
+    const std::string movedW00 = "GPWPL,4559.000,N,12215.000,W,W00   0";
+    // Lines that carry the time, a new one every cycle.
+    std::vector<std::string> gga, rmc, gbs;
+    for (int pass = 0; pass < 60; ++pass) {
+        char time[8];
+        std::snprintf(time, sizeof time, "0830%02d", pass);
+        gga.push_back(std::string("$GNGGA,") + time + ",4530.000,N,12215.000,W,1,08,1.0,10.0,M,,,,");
+        rmc.push_back(std::string("$GNRMC,") + time + ",A,4530.000,N,12215.000,W,0.0,0.0,140704,,");
+        gbs.push_back(std::string("$GPGBS,") + time + ",1.2,0.9,2.1,,,,");
+    }
+    // W02 read whole in the first pass; from then on "$PGRME" runs into its remains, cut at
+    // another byte in each pass.
+    const std::string rme = "$PGRME,15.0,M,45.0,M,25.0,M";
+    std::vector<std::map<std::size_t, std::string>> remains = {{{2, rme + "\r\n" + sim::NmeaLine(w[2])}}};
+    for (std::size_t pass = 1; pass < 40; ++pass)
+        remains.push_back({{2, rme.substr(0, 10) + sim::NmeaLine(w[2]).substr(20 + pass % 8)}});
+    // Without checksums, W01 once with a digit of its longitude flipped, once with a blank
+    // lost from its comment.
+    const std::string commented = "GPWPL,4501.000,N,12215.000,W,W01   0MY  CAMP";
+    std::string flipped = commented, shortened = commented;
+    flipped[20] = '7';
+    shortened.erase(shortened.find("  CAMP"), 1);
+    struct Case {
+        const char* what;
+        std::vector<std::string> waypoints, routes = {};
+        std::vector<std::map<std::size_t, std::string>> noiseByPass = {};
+        bool withoutChecksums = false;
+        std::map<std::size_t, std::vector<std::string>> ownByPass = {};
+        std::vector<std::string> changedWaypoints = {};
+        std::set<std::string> stored = {};  // waypoint bodies' names, or route numbers
+        std::string named = {};              // the place named in the loss box, if any
+    };
+    const Case cases[] = {
+        {"A X X X B, B cut in the first pass", run3, {}, {{{4, cut(w[2], 30)}}}, false, {}, {}, {"W00", "W01", "W02"}},
+        {"A X X X X B, B cut in the first pass", run4, {}, {{{5, cut(w[2], 30)}}}, false, {}, {}, {"W00", "W01", "W02"}},
+        {"routes A X X X B, B cut in the first pass", {w[0], w[1], w[2]}, routes, {{{7, cut(routes[4], 20)}}}, false, {},
+         {}, {"01", "02", "03"}},
+        {"one waypoint edited during the download", {w[0]}, {}, {}, false, {}, {movedW00}, {"W00 4559.000"}},
+        {"two waypoints left with one", {w[0], w[1]}, {}, {}, false, {}, {w[1]}, {"W01"}},
+        {"no checksums, lines carrying the time", {w[0], w[1], w[2], w[3]}, {}, {}, true,
+         {{0, gbs}, {1, gga}, {3, rmc}}, {}, {"W00", "W01", "W02", "W03"}},
+        // The own line came once, before W02, and no later pass bears it out: it may have
+        // hidden a record, and its place is named.
+        {"a waypoint read whole first, its remains after an own line later", {w[0], w[1], w[2], w[3], w[4], w[5]}, {},
+         remains, false, {}, {}, {"W00", "W01", "W02", "W03", "W04", "W05"}, "1 after W01"},
+        {"no checksums, a waypoint's digit flipped once, a blank lost once", {w[0], commented, w[2], w[3]}, {},
+         {{}, {{1, "$" + flipped + "\r\n"}}, {}, {{1, "$" + shortened + "\r\n"}}}, true, {}, {},
+         {"W00", "W01 MY  CAMP", "W02", "W03"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ofRoutes = !c.routes.empty();
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        dialogs.messageAnswers.clear();
+        UseReceiver("mlr", [&] {
+            mlrOutput = "wpts";
+            mlr.textWaypoints = c.waypoints;
+            mlr.textRoutes = c.routes;
+            mlr.noiseByPass = c.noiseByPass;
+            mlr.withoutChecksums = c.withoutChecksums;
+            mlr.ownLinesByPass = c.ownByPass;
+            if (!c.changedWaypoints.empty()) {
+                mlr.changeAtPass = 1;
+                mlr.changedWaypoints = c.changedWaypoints;
+            }
+        });
+        if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+        std::set<std::string> stored;
+        for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k) {
+            const data::WayPoints& p = data::WaypointTable[k];
+            if (!data::IsUsedSlot(p)) continue;
+            // The name, with the comment where it has one, or the latitude where the list moved it.
+            char lat[16];
+            std::snprintf(lat, sizeof lat, "%02d%06.3f", static_cast<int>(p.Lat), (p.Lat - static_cast<int>(p.Lat)) * 60);
+            stored.insert(p.Name + (!p.Description.empty() ? " " + p.Description
+                                    : std::string(lat) == "4559.000" ? " 4559.000"
+                                                                     : ""));
+        }
+        for (std::size_t r = 0; ofRoutes && r < data::RouteTable.size(); ++r)
+            if (data::RouteTable[r].RoutePointCount == 2) {
+                char number[4];
+                std::snprintf(number, sizeof number, "%02zu", r);
+                stored.insert(number);
+            }
+        EXPECT_EQ(stored, c.stored);
+        if (!c.named.empty()) {
+            EXPECT_EQ(form->StatusText(0), "Waypoints Received (1 damaged sentences skipped)");
+            const std::vector<std::string> texts = dialogs.Texts();
+            const std::string box = "Waypoints damaged in two passes of the GPS output, not received:\r\n" + c.named;
+            EXPECT_NE(std::find(texts.begin(), texts.end(), box), texts.end());
+            continue;
+        }
+        EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
+        // Boxes about the GPS output: a loss, a noisy line, a failure.
+        for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+    }
 }
 
 // MLR downloads from the menu whose reading begins inside a run of three copies of one
