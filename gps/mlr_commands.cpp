@@ -291,6 +291,14 @@ bool TwiceApart(const std::vector<OutputItem>& items, Pass pass)
     return false;
 }
 
+// Whether the sound sentences of a pass are all copies of its first.
+bool OnlyCopies(const std::vector<OutputItem>& items, Pass pass)
+{
+    return std::all_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
+                       items.begin() + static_cast<std::ptrdiff_t>(pass.second),
+                       [&](const OutputItem& i) { return i.damaged || i.own || i.line == items[pass.first].line; });
+}
+
 // The sound sentences of [from, to), each once, in the order read.
 void TakeSound(const std::vector<OutputItem>& items, std::size_t from, std::size_t to, std::vector<std::string>& lines)
 {
@@ -527,6 +535,36 @@ bool RemainsOf(const std::vector<OutputItem>& items, std::size_t from, const std
     return false;
 }
 
+// Whether a damaged part begins as a record sentence does, a byte of its head flipped at most.
+bool RecordHead(std::string_view part)
+{
+    constexpr std::string_view kHeads[] = {"$GPWPL", "$GPRTE"};
+    return std::any_of(std::begin(kHeads), std::end(kHeads), [&](std::string_view head) {
+        if (part.size() < head.size()) return false;
+        std::size_t flipped = 0;
+        for (std::size_t i = 0; i < head.size(); ++i) flipped += part[i] != head[i];
+        return flipped <= 1;
+    });
+}
+
+// Whether a damaged part may be what is left of the sentence: the sentence with a byte
+// flipped, cut short or run into the next line, or with bytes lost inside it. Two records
+// may differ in two bytes only (a digit of the name and one of the position).
+bool MayBe(std::string_view part, std::string_view sentence)
+{
+    constexpr std::size_t kFlipped = 1;
+    if (part.size() >= 3 && part[part.size() - 3] == '*') part.remove_suffix(3);
+    const std::size_t common = std::min(part.size(), sentence.size());
+    std::size_t flipped = 0;
+    for (std::size_t i = 0; i < common; ++i) flipped += part[i] != sentence[i];
+    if (flipped <= kFlipped) return true;
+    if (part.size() > sentence.size()) return false;
+    std::size_t begins = 0, ends = 0;
+    while (begins < part.size() && part[begins] == sentence[begins]) ++begins;
+    while (ends < part.size() && part[part.size() - 1 - ends] == sentence[sentence.size() - 1 - ends]) ++ends;
+    return begins + ends + kFlipped >= part.size();
+}
+
 // Pairs of places of one line, (start, end), that may be a pass: each new place may end a
 // pass from every earlier one, since a sentence sent twice, or an output that changed
 // after it, proves the earlier ones wrong. Answers the passes that came round, in order.
@@ -588,15 +626,21 @@ public:
     // A sound sentence; `damage`: a damaged part came before it; `ownLines`: the lines in
     // the receiver's own form before it, each with its line feed.
     // `key`: the sentence's record.
-    // `checked`: it came with a checksum that held.
-    void Add(const std::string& line, std::string key, bool damage, std::string_view ownLines, bool checked)
+    // `checked`: it came with a checksum that held. `damagedText`: the damaged parts before
+    // it in the form of a sentence, each with its line feed.
+    void Add(const std::string& line, std::string key, bool damage, std::string_view ownLines, bool checked,
+             std::string_view damagedText)
     {
         // Damage before the first sentence is the line opening inside one.
         if (damage && !lines_.empty()) {
             std::map<std::string, std::string> before = std::move(readBefore_);
+            std::vector<std::string> parts = std::move(damagedRecords_);
             for (std::size_t i = 0; i < lines_.size(); ++i) before.emplace(lines_[i], keys_[i]);
+            for (std::string_view part : LinesOf(damagedText))
+                if (RecordHead(part)) parts.emplace_back(part);
             Clear();
             readBefore_ = std::move(before);
+            damagedRecords_ = std::move(parts);
             afterDamage_ = true;
         }
         // Such a line may be a record's remains, and remains repeated byte for byte come
@@ -629,6 +673,7 @@ public:
         ownSeen_.clear();
         afterDamage_ = false;
         readBefore_.clear();
+        damagedRecords_.clear();
     }
     struct Found {
         std::vector<std::string> lines;  // one cycle's sentences in the order read
@@ -656,6 +701,11 @@ public:
                 found.goneBefore = true;
                 found.onlyEdited = found.onlyEdited && keys.contains(key);
             }
+            // So does a damaged record that is none of the cycle's: the list holds it too,
+            // or held it then.
+            for (const std::string& part : damagedRecords_)
+                if (std::none_of(found.lines.begin(), found.lines.end(), [&](const std::string& l) { return MayBe(part, l); }))
+                    found.goneBefore = true;
             return Gone(std::move(found), 0, first.length);
         }
         // What was read first does not fit the cycle of a later sentence: the first
@@ -851,6 +901,8 @@ private:
     // The sentences read before the damaged parts, each with its record: the cycle read
     // after them keeps them as it keeps sentences read before it.
     std::map<std::string, std::string> readBefore_;
+    // The damaged parts with a record's head among them, as they came.
+    std::vector<std::string> damagedRecords_;
 };
 
 // key: a record's name. accept: sees each new record; false refuses the output (it told
@@ -998,7 +1050,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        if (const std::vector<Pass> without = any.CameRound(items, places); !without.empty() && !first) {
+        // A pass of copies of one sentence is as well a run of copies in a longer list.
+        std::vector<Pass> without = any.CameRound(items, places);
+        std::erase_if(without, [&](Pass pass) { return OnlyCopies(items, pass); });
+        if (!without.empty() && !first) {
             gone.push_back(places[anchor].front());
             anchorAt(items[without.front().first].line);
             any.Clear();
@@ -1015,7 +1070,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
         damageSeen = damageSeen || (damage && items.size() > 1);
         if (damage) cleanFrom = items.size() - 1;
-        clean.Add(line, key(line), damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked);
+        clean.Add(line, key(line), damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked,
+                  link.DamagedTextBefore);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
             out.onlyCopies = cycle->onlyCopies;

@@ -290,12 +290,20 @@ struct PassedOver {
     int damaged = 0;
     std::string own;        // each with its line feed
     std::string firstSeen;  // counted damaged too
+    std::string damagedText;  // of the damaged parts in the form of a sentence, each with its line feed
 };
+
+void PassDamaged(PassedOver& passed, std::string_view text)
+{
+    ++passed.damaged;
+    if (text.starts_with('$')) passed.damagedText.append(text).push_back('\n');
+}
 
 void Take(std::vector<MlrLinkState::PendingSentence>& taken, PassedOver& passed, std::string sentence, bool checked)
 {
     taken.push_back({std::exchange(passed.damaged, 0), std::exchange(passed.own, {}),
-                     std::exchange(passed.firstSeen, {}), std::move(sentence), checked});
+                     std::exchange(passed.firstSeen, {}), std::exchange(passed.damagedText, {}), std::move(sentence),
+                     checked});
 }
 
 // Whether a whole line without a checksum is one of the receiver's own: of a kind no reader
@@ -352,7 +360,7 @@ void TakeUnchecked(std::string_view text, bool atEnd, bool wholeLine, MlrLinkSta
         const bool whole = !kind.empty() && (record ? !d.RecordChecksums
                                                     : !d.ChecksummedKinds.contains(kind) && !HoldsRecordEnd(sentence));
         if (!whole) {
-            ++passed.damaged;
+            PassDamaged(passed, sentence);
         } else if (sentence.substr(0, 6) == s.StartMarker || sentence.substr(0, 6) == s.EndMarker) {
             Take(taken, passed, std::string(sentence), false);
         }
@@ -388,7 +396,7 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         const bool awaited = body.substr(0, 6) == s.StartMarker || body.substr(0, 6) == s.EndMarker;
         if (IsRecordName(name) ? !RecordForm(body, true)
                                : (other && !OtherForm(*other, body)) || (!awaited && HoldsRecordEnd(body))) {
-            ++passed.damaged;
+            PassDamaged(passed, sentence);
         } else {
             if (IsRecordName(name)) d.RecordChecksums = true;
             else d.ChecksummedKinds.emplace(name);
@@ -403,11 +411,13 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         t.damagedBefore += std::exchange(d.DamagedCarry, 0);
         t.ownBefore.insert(0, std::exchange(d.OwnCarry, {}));
         t.firstSeenBefore.insert(0, std::exchange(d.FirstSeenCarry, {}));
+        t.damagedTextBefore.insert(0, std::exchange(d.DamagedTextCarry, {}));
         d.Pending.push_back(std::move(t));
     }
     d.DamagedCarry += passed.damaged;
     d.OwnCarry += passed.own;
     d.FirstSeenCarry += passed.firstSeen;
+    d.DamagedTextCarry += passed.damagedText;
 }
 
 void ShowDamaged()
@@ -520,6 +530,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
     s.DamagedBefore = 0;
     s.OwnBefore.clear();
     s.FirstSeenBefore.clear();
+    s.DamagedTextBefore.clear();
     // A line that held more than one whole sentence hands them over one a read.
     auto handOver = [&s] {
         std::deque<MlrLinkState::PendingSentence>& pending = s.Text.Pending;
@@ -529,6 +540,7 @@ bool MlrReceive(const std::string& operationText, char recordKind)
         s.DamagedBefore = pending.front().damagedBefore;
         s.OwnBefore = std::move(pending.front().ownBefore);
         s.FirstSeenBefore = std::move(pending.front().firstSeenBefore);
+        s.DamagedTextBefore = std::move(pending.front().damagedTextBefore);
         pending.pop_front();
         s.ReceiveState = 0;
         return true;

@@ -52,10 +52,14 @@ struct MlrLinkState {
     int DamagedBefore = 0;
     std::string OwnBefore;
     std::string FirstSeenBefore;
+    // The text of the damaged parts that had one in the form of a sentence, each with its
+    // line feed: what is left of a record may tell which record it was.
+    std::string DamagedTextBefore;
     struct PendingSentence {
         int damagedBefore = 0;
         std::string ownBefore;
         std::string firstSeenBefore;
+        std::string damagedTextBefore;
         std::string sentence;
         bool checked = false;
     };
@@ -68,6 +72,7 @@ struct MlrLinkState {
         int DamagedCarry = 0;
         std::string OwnCarry;
         std::string FirstSeenCarry;
+        std::string DamagedTextCarry;
         // A record sentence came with a checksum that held, so the receiver sends them on
         // its records and a record sentence without one was cut short or run into another.
         bool RecordChecksums = false;

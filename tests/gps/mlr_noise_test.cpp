@@ -583,18 +583,23 @@ struct Reading {
 // Each seed's receiver read from every start: `readings` gives the readings of one start.
 // Prints the passes read per shape and the downloads that stored part of a list; answers
 // the readings that fail.
+// `found`: seeds beyond the usual ones, run where the variable asks for none.
 std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variable, std::uint32_t seeds,
-                                            const std::function<std::vector<Reading>(const CleanReceiver&, std::size_t, std::uint32_t)>& readings)
+                                            const std::function<std::vector<Reading>(const CleanReceiver&, std::size_t, std::uint32_t)>& readings,
+                                            const std::vector<std::uint32_t>& found = {})
 {
     std::uint32_t first = 0, end = 0;
     Seeds(variable, seeds, first, end);
+    std::vector<std::uint32_t> all;
+    for (std::uint32_t seed = first; seed < end; ++seed) all.push_back(seed);
+    if (!std::getenv(variable)) all.insert(all.end(), found.begin(), found.end());
     std::vector<std::string> failed;
     std::map<std::string, std::pair<int, double>> passes;  // by shape: downloads, passes read
     // Downloads that stored part of the list where the first-key reader ends early too, by
     // whether the reading began inside a run of copies of one record.
     int early[2][2] = {}, downloads = 0, notedCopies = 0;
     std::map<std::string, int> faults;  // by fault and damage
-    for (std::uint32_t seed = first; seed < end; ++seed) {
+    for (const std::uint32_t seed : all) {
         std::mt19937 rng(seed);
         const bool routes = seed % 3 == 2;
         const CleanReceiver r = MakeCleanReceiver(rng, routes);
@@ -787,8 +792,15 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // where each record stands once in the list it stores them all. Each record of the first
 // two passes is damaged in turn, the kinds of damage taken in turn; but the first: damage
 // there is the line opening inside a sentence, and the first-key reader, whose first key
-// then never comes again, would read on for ever. Seeds 0..99
+// then never comes again, would read on for ever. Seeds 0..99 and the found ones below
 // (TROVIM_MLR_DAMAGE_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start.
+//
+// Seeds beyond the usual ones that found a fault: a record once beside a run of two records
+// sent four times, its line cut before its checksum, while the reading after it settled on
+// the run; a run of three copies, read as a list of one record whole twice, that took the
+// first record for gone (a damaged head, and a line end lost, after it).
+constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117};
+
 TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSameBytes)
 {
     const std::vector<std::string> failed = ReadCleanReceivers(
@@ -798,7 +810,8 @@ TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSam
             for (std::size_t at = 1; at < 2 * r.bodies.size(); ++at)
                 readings.push_back({start, kinds[(seed + start + at) % std::size(kinds)], at});
             return readings;
-        });
+        },
+        {std::begin(kFoundDamageSeeds), std::end(kFoundDamageSeeds)});
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
 }
 

@@ -438,9 +438,11 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
 // "$GNRMC" and "$GPGBS" lines whose time changes every cycle; a waypoint read whole first
 // whose later passes hold remains of it after a "$PGRME" cut short, differently in each
 // pass; and a receiver without checksums whose waypoint comes once with a digit flipped and
-// once with a blank lost from its comment. Every record of the list (as it stands at the
-// end where it changed) is stored once, nothing else, and no loss or noisy line is named
-// but where a case names one.
+// once with a blank lost from its comment; a record beside a run of two records sent four
+// times, its line cut before its checksum once; and a run of three copies whose last copy's
+// head is damaged once. Every record of the list (as it stands at the end where it changed)
+// is stored once, nothing else, and no loss or noisy line is named but where a case names
+// one.
 TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheList)
 {
     const std::vector<std::string> w = TwelveMlrWaypoints();
@@ -471,6 +473,14 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheLis
     std::string flipped = commented, shortened = commented;
     flipped[20] = '7';
     shortened.erase(shortened.find("  CAMP"), 1);
+    // A record once beside a run of two records sent four times, its line cut before its
+    // checksum in the first pass; and a record sent four times in all, once in a run of
+    // three, whose last copy in the second pass has its head damaged.
+    const std::vector<std::string> beforeARun = {w[2], w[1], w[0], w[1], w[2], w[1], w[2], w[1], w[2], w[1], w[2]},
+                                   runOfThree = {w[0], w[0], w[1], w[1], w[1], w[0], w[1], w[0], w[1], w[0]};
+    const std::string lineOfW0 = sim::NmeaLine(w[0]);
+    std::string headOfW0 = lineOfW0;
+    headOfW0[4] = 'X';
     struct Case {
         const char* what;
         std::vector<std::string> waypoints, routes = {};
@@ -497,6 +507,10 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheLis
         {"no checksums, a waypoint's digit flipped once, a blank lost once", {w[0], commented, w[2], w[3]}, {},
          {{}, {{1, "$" + flipped + "\r\n"}}, {}, {{1, "$" + shortened + "\r\n"}}}, true, {}, {},
          {"W00", "W01 MY  CAMP", "W02", "W03"}},
+        {"a record beside a run of two sent four times, cut before its checksum in the first pass", beforeARun, {},
+         {{{2, lineOfW0.substr(0, lineOfW0.size() - 5) + "\r\n"}}}, false, {}, {}, {"W00", "W01", "W02"}},
+        {"a run of three copies, the last copy's head damaged in the second pass", runOfThree, {}, {{}, {{9, headOfW0}}},
+         false, {}, {}, {"W00", "W01"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
