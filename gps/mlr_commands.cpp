@@ -291,12 +291,13 @@ bool TwiceApart(const std::vector<OutputItem>& items, Pass pass)
     return false;
 }
 
-// Whether the sound sentences of a pass are all copies of its first.
+// Whether a pass holds copies of its first sentence alone, beside lines in the receiver's
+// own form: a damaged part may hide another record.
 bool OnlyCopies(const std::vector<OutputItem>& items, Pass pass)
 {
     return std::all_of(items.begin() + static_cast<std::ptrdiff_t>(pass.first),
                        items.begin() + static_cast<std::ptrdiff_t>(pass.second),
-                       [&](const OutputItem& i) { return i.damaged || i.own || i.line == items[pass.first].line; });
+                       [&](const OutputItem& i) { return Optional(i) || (!i.damaged && i.line == items[pass.first].line); });
 }
 
 // The sound sentences of [from, to), each once, in the order read.
@@ -1061,6 +1062,9 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // A sound pass is whole only once another pass bears out its own lines at their
         // places: they may be a record's remains, made the same in two passes.
         for (const Pass& pass : anchored.CameRound(items, places)) {
+            // Copies of the anchor alone may be a run of it in a longer list: the clean
+            // reading tells a list of one record.
+            if (OnlyCopies(items, pass)) continue;
             if (!damaged(pass)) doubtful.push_back(pass);
             else if (TwiceApart(items, pass)) continue;
             else if (onlyNewLines(pass)) ++newLinePasses;
