@@ -1051,10 +1051,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         at.push_back(items.size() - 1);
         if (anchor.empty()) anchor = line;
-        // A pass of copies of one sentence is as well a run of copies in a longer list.
-        std::vector<Pass> without = any.CameRound(items, places);
-        std::erase_if(without, [&](Pass pass) { return OnlyCopies(items, pass); });
-        if (!without.empty() && !first) {
+        if (const std::vector<Pass> without = any.CameRound(items, places); !without.empty() && !first) {
             gone.push_back(places[anchor].front());
             anchorAt(items[without.front().first].line);
             any.Clear();

@@ -797,10 +797,10 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 //
 // Seeds beyond the usual ones that found a fault: a record once beside a run of two records
 // sent four times, its line cut before its checksum, while the reading after it settled on
-// the run; a run of three copies, read as a list of one record whole twice, that took the
-// first record for gone (a damaged head, and a line end lost, after it); a record sent
-// once beside a run of six copies of another of its name, cut before its checksum, named
-// lost after a first pass made of two copies.
+// the run; a run of three copies taken for a whole pass and mended from, the first record
+// lost (a damaged head, and a line end lost, after it); a record sent once beside a run of
+// six copies of another of its name, cut before its checksum, named lost after a first
+// pass made of two copies.
 constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576};
 
 TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSameBytes)
