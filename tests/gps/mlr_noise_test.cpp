@@ -800,8 +800,9 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // the run; a run of three copies taken for a whole pass and mended from, the first record
 // lost (a damaged head, and a line end lost, after it); a record sent once beside a run of
 // six copies of another of its name, cut before its checksum, named lost after a first
-// pass made of two copies.
-constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576};
+// pass made of two copies; a record once beside a run of ten copies of another, with own
+// lines that change, one copy damaged (no pass from the record comes round).
+constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576, 9306};
 
 TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSameBytes)
 {
