@@ -696,17 +696,7 @@ public:
             // those read before a later cycle do: the reading after the damage may have
             // begun inside a run of records that the list holds over and over.
             Found found{CycleFrom(0, first.length), {}, first.onlyCopies};
-            const std::set<std::string_view> keys(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(first.length));
-            for (const auto& [line, key] : readBefore_) {
-                if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end()) continue;
-                found.goneBefore = true;
-                found.onlyEdited = found.onlyEdited && keys.contains(key);
-            }
-            // So does a damaged record that is none of the cycle's: the list holds it too,
-            // or held it then.
-            for (const std::string& part : damagedRecords_)
-                if (std::none_of(found.lines.begin(), found.lines.end(), [&](const std::string& l) { return MayBe(part, l); }))
-                    found.goneBefore = true;
+            KeepReadBeforeDamage(found, 0, first.length);
             return Gone(std::move(found), 0, first.length);
         }
         // What was read first does not fit the cycle of a later sentence: the first
@@ -745,6 +735,22 @@ private:
     static std::size_t ReadBeforeDeleting(std::size_t sentences)
     {
         return kReadBeforeDeleting + kReadBeforeDeletingPerSentence * sentences;
+    }
+    // Sentences read whole before a damaged part and missing from the cycle from `j` wait
+    // as those read before the cycle do; so does a damaged record that is none of the
+    // cycle's: the list holds it too, or held it then.
+    void KeepReadBeforeDamage(Found& found, std::size_t j, std::size_t p) const
+    {
+        const std::set<std::string_view> keys(keys_.begin() + static_cast<std::ptrdiff_t>(j),
+                                              keys_.begin() + static_cast<std::ptrdiff_t>(j + p));
+        for (const auto& [line, key] : readBefore_) {
+            if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end()) continue;
+            found.goneBefore = true;
+            found.onlyEdited = found.onlyEdited && keys.contains(key);
+        }
+        for (const std::string& part : damagedRecords_)
+            if (std::none_of(found.lines.begin(), found.lines.end(), [&](const std::string& l) { return MayBe(part, l); }))
+                found.goneBefore = true;
     }
     bool Unsure(std::size_t from, std::size_t to) const
     {
@@ -848,6 +854,7 @@ private:
                 found.onlyEdited = found.onlyEdited && !hidden && keysLater.contains(keys_[i]);
             }
         }
+        KeepReadBeforeDamage(found, j, p);
         return found;
     }
     // A later cycle that takes a sentence read before it for deleted, edited or lost counts

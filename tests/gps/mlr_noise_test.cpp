@@ -801,8 +801,10 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // lost (a damaged head, and a line end lost, after it); a record sent once beside a run of
 // six copies of another of its name, cut before its checksum, named lost after a first
 // pass made of two copies; a record once beside a run of ten copies of another, with own
-// lines that change, one copy damaged (no pass from the record comes round).
-constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576, 9306};
+// lines that change, one copy damaged (no pass from the record comes round); a record once
+// beside a run of two records held over and over, its second sending damaged, while the
+// reading after the damage settled on a later cycle of the run.
+constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576, 8466, 9306};
 
 TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSameBytes)
 {
