@@ -98,22 +98,21 @@ protected:
         MlrCommandsTest::SetUp();
         wire->wireTime = true;  // the line's 4,800 baud pace the clock: Stop comes after 30 minutes of output
     }
-    // The scenario's download, and what it stored, said and read.
-    Outcome Download(sim::MlrNoise& g)
+    // The stores empty and nothing asked or shown yet, as before a download from the menu.
+    void ClearBeforeDownload()
     {
         data::ClearWaypoints(true);
         data::ClearRoutes();
         dialogs.asked.clear();
         dialogs.messageAnswers.clear();
         hooks.status.clear();
-        std::size_t handed = 0;
-        textCycle = [&] {
-            const std::string pass = g.NextCycle();
-            handed += pass.size();
-            return pass;
-        };
+    }
+    // The waypoint or route download on what the line holds: whether it ended before Stop,
+    // its status and what it said (the question before a route download left out).
+    Outcome RunDownload(bool routes)
+    {
         giveUpAt = clock.ticks + 30 * 60 * 1000;
-        if (g.routes) {
+        if (routes) {
             dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
             gps::MlrGetRoutes(-1);
         } else {
@@ -123,8 +122,21 @@ protected:
         o.ended = clock.ticks < giveUpAt;
         o.status = hooks.status[0];
         o.messages = dialogs.Texts();
-        if (g.routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map")
+        if (routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map")
             o.messages.erase(o.messages.begin());
+        return o;
+    }
+    // The scenario's download, and what it stored, said and read.
+    Outcome Download(sim::MlrNoise& g)
+    {
+        ClearBeforeDownload();
+        std::size_t handed = 0;
+        textCycle = [&] {
+            const std::string pass = g.NextCycle();
+            handed += pass.size();
+            return pass;
+        };
+        Outcome o = RunDownload(g.routes);
         o.recordsRead = g.WholeOwnSentences(handed - wire->toHost.size());
         for (std::size_t k = 1; k < data::WaypointTable.size(); ++k)
             if (!g.routes && data::IsUsedSlot(data::WaypointTable[k])) {
@@ -716,11 +728,7 @@ std::string FirstOnes(const std::vector<std::string>& failed)
 
 Outcome MlrNoiseTest::Read(const CleanReceiver& r, const Reading& reading, bool routes)
 {
-    data::ClearWaypoints(true);
-    data::ClearRoutes();
-    dialogs.asked.clear();
-    dialogs.messageAnswers.clear();
-    hooks.status.clear();
+    ClearBeforeDownload();
     std::size_t pass = 0;
     std::string handed;
     std::size_t damageByte = std::string::npos;
@@ -731,18 +739,7 @@ Outcome MlrNoiseTest::Read(const CleanReceiver& r, const Reading& reading, bool 
         handed += bytes;
         return bytes;
     };
-    giveUpAt = clock.ticks + 30 * 60 * 1000;
-    if (routes) {
-        dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-        gps::MlrGetRoutes(-1);
-    } else {
-        gps::MlrGetWaypoints();
-    }
-    Outcome o;
-    o.ended = clock.ticks < giveUpAt;
-    o.status = hooks.status[0];
-    o.messages = dialogs.Texts();
-    if (routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map") o.messages.erase(o.messages.begin());
+    Outcome o = RunDownload(routes);
     for (std::size_t k = 1; !routes && k < data::WaypointTable.size(); ++k) {
         sim::MlrNoiseWaypoint w;
         if (data::IsUsedSlot(data::WaypointTable[k]) && AsSent(data::WaypointTable[k], w)) o.waypoints.push_back(w);
