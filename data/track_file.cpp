@@ -18,9 +18,11 @@
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <vector>
 
 namespace data {
@@ -353,6 +355,44 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     RefreshAfterLoad(track, redraw);
     MakeProgramFolderCurrent();
     return true;
+}
+
+SetAsideTrack::SetAsideTrack(int track)
+    : track_(track), datum_(core::TheMapSession().SourceDatumIndex), attributes_(TrackTable.at(std::size_t(track)))
+{
+    attributes_.Head = attributes_.Tail = nullptr;
+    attributes_.PointCount = 0;
+    for (const TTrackPointRec* p = TrackTable[std::size_t(track)].Head; p; p = p->Next) {
+        TTrackPointRec* copy = points_.Append(p->NewSegment, p->Date, p->Altitude, p->Lon, p->Lat);
+        if (!copy) throw std::bad_alloc();
+        copy->Number = p->Number;
+        copy->Marked = p->Marked;
+    }
+}
+
+void SetAsideTrack::PutBack(bool redraw)
+{
+    ClearTrack(track_, false);
+    for (TTrackPointRec* p = points_.Head(); p; p = p->Next)
+        geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, p->Lat, p->Lon);
+    points_.MoveToTrack(track_);
+    TTrackSlot& s = TrackTable[std::size_t(track_)];
+    const TTrackSlot& held = attributes_;
+    s.TrackName = held.TrackName;
+    s.TrackFile = held.TrackFile;
+    s.TrackWidth = held.TrackWidth;
+    s.TrackColor = held.TrackColor;
+    s.PointInterval = held.PointInterval;
+    s.TrackStyle = held.TrackStyle;
+    s.FillColor = held.FillColor;
+    s.FillStyle = held.FillStyle;
+    s.RunningNumber = std::max(s.RunningNumber, held.RunningNumber);
+    ShowTracksOnMap();
+    s.TrackShown = true;
+    if (track_ == 1 && data::StoreShell().MapCreationEditing()) TrackHooks().MapCreateTrackChanged();
+    else if (track_ == 1) UpdateTrackFileButton(held.TrackSaved);
+    else s.TrackSaved = held.TrackSaved;
+    RefreshAfterLoad(track_, redraw);
 }
 
 void LoadTrackFiles()

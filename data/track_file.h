@@ -4,13 +4,13 @@
 // open its file leaves the track as it was.
 #pragma once
 
+#include "data/track_store.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace data {
-
-struct TTrackPointRec;
 
 inline constexpr const char* TrackFileHeader21 = "Trovimapper Track Point File Version 2.1";
 inline constexpr const char* TrackFileHeader20 = "Trovimapper Track Point File Version 2.0";
@@ -58,6 +58,22 @@ bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& p
 // Loads a file into the slot (an empty name asks with the open dialog); false when nothing
 // was loaded.
 bool ReadTrackFile(int track, const std::string& fileName, bool redraw);
+// A user track copied aside, points and attributes, while something empties the store (a
+// map open), and put back whole as a read of its file puts a track: points in the datum
+// in force, the slot shown. It needs no file, so no failing write can lose it.
+class SetAsideTrack {
+public:
+    // Throws std::bad_alloc when the copy cannot be had whole: nothing is set aside then.
+    explicit SetAsideTrack(int track);
+    // Replaces what the slot holds by the copy (once).
+    void PutBack(bool redraw);
+
+private:
+    int track_;
+    int datum_;  // the working datum the points were copied in
+    TTrackSlot attributes_;
+    TrackPointChain points_;
+};
 // Loads every picked file into slots 1, 2, ... (at most 75).
 void LoadTrackFiles();
 // Adds the points of a picked file to the end of track 1.

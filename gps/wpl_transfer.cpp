@@ -2,6 +2,7 @@
 #include "gps/wpl_transfer.h"
 #include "platform/hook.h"
 
+#include "core/failing_logs.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
@@ -33,6 +34,16 @@ constexpr std::size_t kMaxWplLine = 250;
 WplDownloadView* wplTransferInstalledView = nullptr;
 bool limitWarned = false;
 const platform::StateReset wplTransferReset{"gps/wpl_transfer", [] { limitWarned = false; }};
+
+// The record of the received lines is a log: the waypoints are stored whether or not it
+// could be written, and a record that keeps failing is said once.
+void RecordWritten(bool written)
+{
+    const std::string path = WplRecordPath();
+    if (written) core::LogWritten(path);
+    else if (core::FirstFailureOfLog(path))
+        platform::MessageDlg(core::UnableToWriteText(path), platform::MsgDlgType::Error, platform::mbOK);
+}
 
 double WplDegrees(const std::string& field, std::size_t degreeDigits)
 {
@@ -106,7 +117,8 @@ void GetWplWaypoints()
         f.confirmed = [] { data::ClearWaypoints(true); };
     }
     f.open = [] {
-        std::ofstream(WplRecordPath(), std::ios::binary | std::ios::trunc);
+        std::ofstream record(WplRecordPath(), std::ios::binary | std::ios::trunc);
+        RecordWritten(static_cast<bool>(record));
         return OpenGpsPort(true);
     };
     f.close = LowranceClosePort;
@@ -126,7 +138,8 @@ void StoreWplLine(const std::string& received)
     if (line.size() > 3) {
         std::ofstream record(WplRecordPath(), std::ios::binary | std::ios::app);
         record << line << "\r\n";
-        if (!record) return;
+        record.flush();
+        RecordWritten(static_cast<bool>(record));
     }
     if (line.size() >= 6 && line[0] == '$' && line.compare(3, 3, "WPL") == 0) DecodeWplSentence("wpl", line);
 }

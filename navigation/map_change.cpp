@@ -96,29 +96,24 @@ std::string BetterMap(const std::string& currentMapFile, int datum, double lat, 
     return best;
 }
 
-// Track 1 written to "track.$$$" to come back after a map open that empties the user's
-// objects. The swap file is no save of the user's track: its name and unsaved state stay.
+// Track 1 carried across a map open that empties the user's objects: copied aside, and
+// written to "track.$$$" as well. It comes back from the copy, so a scratch file that could
+// not be written (or an older one left from an earlier switch) never takes its place. The
+// scratch file is no save of the user's track: its name and unsaved state stay.
 class ActiveTrackSwap {
 public:
-    ActiveTrackSwap() : file_(data::TrackTable[1].TrackFile), saved_(data::TrackTable[1].TrackSaved)
+    ActiveTrackSwap() : held_(1)
     {
+        const std::string file = data::TrackTable[1].TrackFile;
+        const bool saved = data::TrackTable[1].TrackSaved;
         data::WriteTrackFile(1, ActiveTrackSwapFile());
-        RestoreTrackState();
+        data::TrackTable[1].TrackFile = file;
+        data::UpdateTrackFileButton(saved);
     }
-    void ReadBack()
-    {
-        data::ReadTrackFile(1, ActiveTrackSwapFile(), true);
-        RestoreTrackState();
-    }
+    void ReadBack() { held_.PutBack(true); }
 
 private:
-    void RestoreTrackState()
-    {
-        data::TrackTable[1].TrackFile = file_;
-        data::UpdateTrackFileButton(saved_);
-    }
-    std::string file_;
-    bool saved_;
+    data::SetAsideTrack held_;
 };
 
 // The replay's switch: the map opener's result. The replayed track is not carried across,

@@ -182,6 +182,8 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         if (AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
             TrackLogWrite::Failed)
             ReportLogFileFailure(s, pane);
+        else
+            s.TrackLogFileFailed = false;  // its next failure is said again
     }
     s.NewSegment = 0;
 }

@@ -42,7 +42,7 @@ struct TMovingMapState {
     double LastLogLat = 0.0, LastLogLon = 0.0;
     int NewSegment = 1;
     double OdometerLastLat = core::NoPosition, OdometerLastLon = core::NoPosition;
-    bool TrackLogFileFailed = false;  // the failure was reported in this run
+    bool TrackLogFileFailed = false;  // the failure was reported, and no line got through since
     // The pointer: its bitmap exists (the overlay draws it), side, outline, and the end
     // of the projected track line.
     bool PointerBitmap = false;

@@ -3,6 +3,7 @@
 #include "platform/hook.h"
 
 #include "core/exception_handler.h"
+#include "core/failing_logs.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
@@ -461,8 +462,13 @@ void LogVehiclePosition(int slot)
     file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc, data::TrackAltitudeForm::Tenths)
          << "\r\n";
     file.flush();
-    // The next line that gets through starts a segment where this one is missing.
-    if (!file) throw std::runtime_error(core::UnableToWriteText(path));
+    // The next line that gets through starts a segment where this one is missing. A log that
+    // keeps failing is said once, not at every report.
+    if (!file) {
+        if (core::FirstFailureOfLog(path)) throw std::runtime_error(core::UnableToWriteText(path));
+        return;
+    }
+    core::LogWritten(path);
     v.SegmentStart = 0;
 }
 

@@ -43,37 +43,56 @@ DialogService* installed = nullptr;
 
 DialogService& InstalledDialogs() { return installed ? *installed : silentDialogs; }
 
-struct EndState {
+struct MessageState {
     bool ending = false;
     bool nobodyAnswers = false;
-    std::set<std::string> said;  // the messages given since the end began
+    std::set<std::string> said;      // the messages given since the end began
+    std::set<std::string> onScreen;  // the messages that only inform, up now (boxes nest)
 };
-EndState endState;
-const StateReset endStateReset{"platform/dialogs", [] { endState = {}; }};
+MessageState messageState;
+const StateReset messageStateReset{"platform/dialogs", [] { messageState = {}; }};
 
-// False when the message is not to be shown: given already during this end, or written to
-// standard error for want of anybody to click it away.
+// False when the message is not to be shown: up already (a failure that comes back while
+// its box waits for a click), given already during this end, or written to standard error
+// for want of anybody to click it away.
 bool Deliver(const std::string& text)
 {
-    if (endState.ending && !endState.said.insert(text).second) return false;
-    if (!endState.nobodyAnswers) return true;
+    if (messageState.onScreen.count(text)) return false;
+    if (messageState.ending && !messageState.said.insert(text).second) return false;
+    if (!messageState.nobodyAnswers) return true;
     std::fprintf(stderr, "trovim: %s\n", Cp1252ToUtf8(text).c_str());
     std::fflush(stderr);
     return false;
 }
 
-// The installed service, with the messages that only inform given as the end asks.
-class EndingDialogs final : public DialogService {
+// A message counted as up while its box is shown.
+class OnScreen {
+public:
+    explicit OnScreen(const std::string& text) : text_(text) { messageState.onScreen.insert(text_); }
+    ~OnScreen() { messageState.onScreen.erase(text_); }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+
+private:
+    std::string text_;
+};
+
+// The installed service, with the messages that only inform given by the rules above.
+class InformingDialogs final : public DialogService {
 public:
     ModalResult MessageDlg(const std::string& text, MsgDlgType type, unsigned buttons,
                            const std::string& caption) override
     {
-        if ((buttons & ~mbOK) == 0 && !Deliver(text)) return ModalResult::Ok;
+        if ((buttons & ~mbOK) != 0) return InstalledDialogs().MessageDlg(text, type, buttons, caption);
+        if (!Deliver(text)) return ModalResult::Ok;
+        const OnScreen up(text);
         return InstalledDialogs().MessageDlg(text, type, buttons, caption);
     }
     void ShowMessage(const std::string& text) override
     {
-        if (Deliver(text)) InstalledDialogs().ShowMessage(text);
+        if (!Deliver(text)) return;
+        const OnScreen up(text);
+        InstalledDialogs().ShowMessage(text);
     }
     FileDialogAnswer RunFileDialog(const FileDialog& dialog) override
     {
@@ -90,18 +109,15 @@ public:
 };
 
 // No reset: forwards to the installed service, keeps no values
-EndingDialogs endingDialogs;
+InformingDialogs informingDialogs;
 
 }  // namespace
 
-DialogService& Dialogs()
-{
-    return endState.ending || endState.nobodyAnswers ? endingDialogs : InstalledDialogs();
-}
+DialogService& Dialogs() { return informingDialogs; }
 
-void BeginProgramEnd() { endState.ending = true; }
+void BeginProgramEnd() { messageState.ending = true; }
 
-void SetNobodyAnswers() { endState.nobodyAnswers = true; }
+void SetNobodyAnswers(bool nobody) { messageState.nobodyAnswers = nobody; }
 
 void InstallDialogs(DialogService* service) { installed = service; }
 

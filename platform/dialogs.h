@@ -112,10 +112,10 @@ void InstallDialogs(DialogService* service);
 // once, however often its failure comes back (each window that closes writes the same
 // settings file). Each start begins with no end under way.
 void BeginProgramEnd();
-// Nobody answers any more (the session ended by a signal): until the next start, a message
-// that only informs goes to standard error instead of waiting for a click. Questions are
-// still asked.
-void SetNobodyAnswers();
+// Nobody answers any more (the session is ending by a signal): until the next start, or
+// until the end is refused (false), a message that only informs goes to standard error
+// instead of waiting for a click. Questions are still asked.
+void SetNobodyAnswers(bool nobody);
 
 // Shortcuts used all over the engine.
 inline void ShowMessage(const std::string& text) { Dialogs().ShowMessage(text); }

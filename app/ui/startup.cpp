@@ -128,7 +128,7 @@ private:
     {
         Drain();
         requested_ = true;
-        platform::SetNobodyAnswers();
+        platform::SetNobodyAnswers(true);
         // A window that will not close (a message without a Cancel) is left to the main
         // window's close.
         for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget()) {
@@ -137,10 +137,14 @@ private:
         }
         if (main_) Close();
     }
+    // A close the user refuses (No to a question) leaves the program running as it was: its
+    // messages are shown again, and the next signal asks again.
     void Close()
     {
         if (main_->isMinimized()) main_->showNormal();
-        main_->close();
+        if (main_->close()) return;
+        requested_ = false;
+        platform::SetNobodyAnswers(false);
     }
 
     std::unique_ptr<QSocketNotifier> notifier_;

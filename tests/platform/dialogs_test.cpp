@@ -134,7 +134,7 @@ TEST(Dialogs, AtTheProgramsEndAMessageIsGivenOnceAndWithNobodyToAnswerGoesToStan
                                                         "Quit anyway?"}));
 
     script.asked.clear();
-    SetNobodyAnswers();
+    SetNobodyAnswers(true);
     testing::internal::CaptureStderr();
     const std::string broken = "Unable to write to /x/caf\xe9.ini";  // the program's own code page
     fail(broken);
@@ -142,4 +142,25 @@ TEST(Dialogs, AtTheProgramsEndAMessageIsGivenOnceAndWithNobodyToAnswerGoesToStan
     fail(settings);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "trovim: Unable to write to /x/caf\xc3\xa9.ini\n");
     EXPECT_EQ(script.Texts(), (std::vector<std::string>(3, "Quit anyway?")));
+}
+
+// A message that only informs and is up already (its box waits for a click while its
+// failure comes back, or another box is shown over it) is not shown again; a question is
+// asked, and the message is shown again once its box is gone.
+TEST(Dialogs, AMessageWhoseBoxIsUpIsNotShownAgain)
+{
+    ScriptedDialogs script;
+    const std::string a = "Unable to write to /x/a.plt", b = "Unable to write to /x/b.plt";
+    script.whileAsked.push_back([&] {
+        MessageDlg(a, MsgDlgType::Error, mbOK);
+        MessageDlg(b, MsgDlgType::Error, mbOK);
+    });
+    script.whileAsked.push_back([&] {
+        ShowMessage(a);
+        MessageDlg(b, MsgDlgType::Error, mbOK);
+        MessageDlg("Go on?", MsgDlgType::Confirmation, mbYesNo);
+    });
+    MessageDlg(a, MsgDlgType::Error, mbOK);
+    ShowMessage(a);
+    EXPECT_EQ(script.Texts(), (std::vector<std::string>{a, b, "Go on?", a}));
 }

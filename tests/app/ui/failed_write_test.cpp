@@ -14,9 +14,11 @@
 #include "elevation/ui/map_3d_window.h"
 #include "geodesy/datums.h"
 #include "navigation/ui/vehicle_window.h"
+#include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/point_property_dialogs.h"
@@ -36,9 +38,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -347,6 +351,35 @@ TEST_F(FailedWrites, QuitSaysTheFailureOnceAndEnds)
     }
 }
 
+// The session ends (SIGTERM) and the user answers No to "Do you really want to Quit": the
+// program runs on as it was, so a failure after it shows its box instead of going to
+// standard error, and the next end of the session asks again.
+TEST_F(FailedWrites, AfterASessionEndTheUserRefusedAFailureShowsItsBox)
+{
+    core::TheSettings().AskBeforeQuitting = true;
+    const auto refuseSessionEnd = [this] {
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::No);
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        ASSERT_TRUE(testsupport::ProcessUntil([this] { return Shown("Do you really want to Quit"); }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->isVisible());
+    };
+    refuseSessionEnd();
+    MakeSettingsUnwritable();
+    dialogs.asked.clear();
+    testing::internal::CaptureStderr();
+    QPointer<QWidget> window = core::GetForm("fmRangeRings");
+    window->show();
+    QCoreApplication::processEvents();
+    CloseAsTheWindowManager(*window);
+    const std::string standardError = testing::internal::GetCapturedStderr();
+    EXPECT_GE(SettingsFailuresShown(), 1u);
+    EXPECT_EQ(standardError.find("Unable to write"), std::string::npos) << standardError;
+    refuseSessionEnd();
+    ExpectAlive();
+}
+
 // The vehicle list ("MultiTrack.ini") and the vehicles' daily logs that cannot be written:
 // each report, Delete, Stop and the program's close show the failure, and tracking goes on
 // or stops as asked.
@@ -422,6 +455,64 @@ TEST_F(FailedWrites, VehicleListAndLogFailuresAreShown)
     EXPECT_FALSE(form->isVisible());
     Restart([&list] { std::filesystem::remove(list); });
     ExpectAlive();
+}
+
+// Two vehicles reporting in turn (code 503 of the program interface) with the vehicle list
+// and their daily logs unwritable, each report coming while the box of the one before waits
+// for a click: a failure whose box is up is not shown again, and a log that keeps failing is
+// said once until a line gets through again.
+TEST_F(FailedWrites, VehicleFailuresThatComeBackWhileTheirBoxIsUpAreNotShownAgain)
+{
+    navigation::TMultiTrackState& tracking = navigation::MultiTrackStateOf();
+    tracking.LoadVehicleList = false;
+    tracking.LogVehiclesToFile = true;
+    const std::string list = navigation::MultiTrackIniPath();
+    std::filesystem::remove(list);
+    std::filesystem::create_directory(list);
+    ASSERT_TRUE(core::RunCommand("Start1Click"));
+    int reports = 0;
+    const auto report = [&reports](const char* id) {
+        ++reports;
+        navigation::RunApiCommand(503, std::string(id) + "\tDelivery\tdefault.bmp\t" +
+                                           std::to_string(45.3 - reports * 0.001) + "\t-29.3\t20\t-777");
+    };
+    report("Van");
+    report("Bus");
+    const int van = navigation::FindVehicleById("Van"), bus = navigation::FindVehicleById("Bus");
+    ASSERT_GT(van, 0);
+    ASSERT_GT(bus, 0);
+    const std::string vanLog = navigation::VehicleLogFileName(van), busLog = navigation::VehicleLogFileName(bus);
+    std::filesystem::remove(vanLog);
+    std::filesystem::remove(busLog);
+    std::filesystem::create_directory(vanLog);
+    std::filesystem::create_directory(busLog);
+
+    // The first box stays up while eighteen more reports come, the two vehicles in turn.
+    dialogs.asked.clear();
+    dialogs.whileAsked.push_back([&] {
+        for (int i = 0; i < 18; ++i) report(i % 2 ? "Bus" : "Van");
+    });
+    report("Bus");
+    std::map<std::string, int> shown;
+    for (const std::string& text : dialogs.Texts()) ++shown[text];
+    EXPECT_EQ(shown, (std::map<std::string, int>{{core::UnableToWriteText(vanLog), 1},
+                                                 {core::UnableToWriteText(busLog), 1}}));
+    EXPECT_NEAR(tracking.Vehicles[std::size_t(van)].Lat, 45.3 - 0.020, 1e-9);
+    EXPECT_NEAR(tracking.Vehicles[std::size_t(bus)].Lat, 45.3 - 0.021, 1e-9);
+
+    // A line that gets through ends the log's failure: its next failure is said again.
+    std::filesystem::remove(vanLog);
+    report("Van");
+    std::filesystem::remove(vanLog);
+    std::filesystem::create_directory(vanLog);
+    dialogs.asked.clear();
+    report("Van");
+    report("Van");
+    shown.clear();
+    for (const std::string& text : dialogs.Texts()) ++shown[text];
+    EXPECT_EQ(shown[core::UnableToWriteText(vanLog)], 1);
+    ASSERT_TRUE(core::RunCommand("Stop1Click"));
+    std::filesystem::remove_all(list);
 }
 
 // The 3D map window closes itself once its file is written, or once Abort ends the export,

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/ui/form_registry.h"
 #include "data/map_opening.h"
+#include "data/track_file.h"
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
 #include "navigation/moving_map.h"
@@ -17,6 +18,7 @@
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_replay_window.h"
 #include "tests/support/nmea_sentence.h"
+#include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +268,86 @@ TEST_F(MovingMapNavigation, TrackOneLoggedOnlyInMemoryShowsUnsavedOnItsFileButto
     }
 }
 
+// Track 1 point by point, as a switch must bring it back.
+struct TrackPointValues {
+    double lat, lon, date;
+    float altitude;
+    int number, newSegment;
+    bool operator==(const TrackPointValues&) const = default;
+};
+std::vector<TrackPointValues> TrackOnePoints()
+{
+    std::vector<TrackPointValues> points;
+    for (const data::TTrackPointRec* p = data::TrackTable[1].Head; p; p = p->Next)
+        points.push_back({p->Lat, p->Lon, p->Date, p->Altitude, p->Number, p->NewSegment});
+    return points;
+}
+
+// A moving-map switch to a more detailed map brings track 1 back whole, whatever became of
+// its scratch file "track.$$$": written; not written for want of room, with nothing there;
+// or not written with an older copy left there by an earlier switch.
+TEST_F(MovingMapNavigation, MapSwitchBringsTrackOneBackWholeWhenItsScratchFileCannotBeWritten)
+{
+    const std::string maps = MapFolder();
+    core::TheSettings().AlwaysCheckForNewMap = true;
+    core::TheSettings().AlwaysCheckMapInterval = 0;
+    core::TheSettings().AutoLogTrackToMap = false;  // the fix that switches adds no point
+    core::TheMapSession().KeepMapObjects = false;
+    std::string text = DemoMapText();
+    const std::size_t at = text.find("MM1B,");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, text.find('\n', at) - at, "MM1B,10.000000\r");
+    std::ofstream(maps + "/detail.map", std::ios::binary) << text;
+    const std::string demo = core::TheMapSession().CurrentMapFile;
+    const std::string scratch = Path("track.$$$");
+    struct Case {
+        const char* what;
+        bool olderCopy, noRoom;
+    } cases[] = {{"written", false, false}, {"no room, nothing there", false, true}, {"no room, older copy", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(data::OpenMap(demo), data::MapOpened);
+        std::filesystem::remove(scratch);
+        if (c.olderCopy) {
+            data::ClearTrack(1, false);
+            data::AddTrackPoint(1, 1, 45000.0, 0, -29.4, 45.2);
+            data::TrackTable[1].PointCount = 1;
+            ASSERT_TRUE(data::WriteTrackFile(1, scratch));
+        }
+        data::ClearTrack(1, false);
+        for (int i = 0; i < 7; ++i)
+            data::AddTrackPoint(1, i == 0 || i == 4, 45000.123456789 + i / 1441.0, 12.5 * i,
+                                -29.5 + i * 0.0012345678901, 45.3 + i * 0.0009876543211);
+        data::DeleteTrackPoint(1, data::TrackTable[1].Head->Next, false);  // numbers with a gap
+        data::TrackTable[1].PointCount = 6;
+        data::TrackTable[1].TrackName = "Morning run";
+        data::TrackTable[1].TrackFile = Path("morning.plt");
+        data::TrackTable[1].TrackColor = 0x123456;
+        const std::vector<TrackPointValues> before = TrackOnePoints();
+        const bool saved = data::TrackTable[1].TrackSaved;
+
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        dialogs.asked.clear();
+        {
+            std::optional<testsupport::NoRoomForFiles> noRoom;
+            if (c.noRoom) noRoom.emplace();
+            Fix(45.30, -29.50);
+        }
+        navigation::StopMovingMap();
+        EXPECT_EQ(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename(), "detail.map");
+        EXPECT_EQ(TrackOnePoints(), before);
+        EXPECT_EQ(data::TrackTable[1].PointCount, 6);
+        EXPECT_EQ(data::TrackTable[1].TrackName, "Morning run");
+        EXPECT_EQ(data::TrackTable[1].TrackFile, Path("morning.plt"));
+        EXPECT_EQ(data::TrackTable[1].TrackColor, 0x123456);
+        EXPECT_EQ(data::TrackTable[1].TrackSaved, saved);
+        // The scratch file's failure is said all the same.
+        bool said = false;
+        for (const std::string& shown : dialogs.Texts()) said = said || shown.find("track.$$$") != std::string::npos;
+        EXPECT_EQ(said, c.noRoom);
+    }
+}
+
 class TrackReplayAcrossMaps : public MovingMapNavigation {
 protected:
     void SetUp() override
@@ -317,15 +400,29 @@ protected:
 TEST_F(TrackReplayAcrossMaps, ReplayGoesOnOnTheNextMapWithItsTrack)
 {
     WriteEastMap("demo.png");
-    for (bool keep : {true, false}) {
-        SCOPED_TRACE(keep ? "Keep Map Objects" : "objects emptied");
-        core::TheMapSession().KeepMapObjects = keep;
+    struct Case {
+        const char* what;
+        bool keep, noRoom;
+    } cases[] = {{"Keep Map Objects", true, false},
+                 {"objects emptied", false, false},
+                 {"objects emptied, no room for the swap file", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::TheMapSession().KeepMapObjects = c.keep;
         ASSERT_EQ(data::OpenMap(Path("demo/demo.map")), data::MapOpened);
         std::filesystem::remove(Path("track.$$$"));
         ReplayTrackOneEast();
-        Ticks(6);  // the sixth point is the first beyond the demo map
+        Ticks(5);
+        const std::vector<TrackPointValues> track = TrackOnePoints();
+        {
+            std::optional<testsupport::NoRoomForFiles> noRoom;
+            if (c.noRoom) noRoom.emplace();
+            Ticks(1);  // the sixth point is the first beyond the demo map
+        }
         EXPECT_EQ(LoadedMap(), "east.map");
-        EXPECT_EQ(std::filesystem::exists(Path("track.$$$")), !keep) << "the track goes through the swap file";
+        EXPECT_EQ(TrackOnePoints(), track);
+        EXPECT_EQ(std::filesystem::exists(Path("track.$$$")), !c.keep && !c.noRoom)
+            << "the track goes through the swap file";
         EXPECT_TRUE(replay->bStart->isChecked());
         EXPECT_TRUE(navigation::ReplayStateOf().Running);
         // It plays the rest of the track to its end.

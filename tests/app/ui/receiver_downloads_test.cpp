@@ -13,6 +13,8 @@
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "gps/serial_link.h"
+#include "gps/ui/download_wpl_window.h"
+#include "gps/wpl_transfer.h"
 #include "navigation/moving_map.h"
 #include "platform/clock.h"
 #include "platform/com_ports.h"
@@ -22,16 +24,21 @@
 #include "tests/sim/mlr_receiver.h"
 #include "tests/sim/pty_server.h"
 #include "tests/sim/silva_receiver.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/gps_pty.h"
+#include "tests/support/nmea_sentence.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/time_zone.h"
 #include "windows/ui/track_control_window.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -677,29 +684,38 @@ TEST_F(GarminTrackDownload, EachReceivedTrackShowsItsLengthInTrackControl)
 // "Send Waypoints to GPS Using $GPWPL NMEA Sentence" while the moving map reads the same
 // port: the moving map is stopped first and the sentence reaches the receiver, with
 // either serial driver; the name goes as it stands.
-struct WplSendWhileMovingMap : testsupport::ProgramTest, ::testing::WithParamInterface<int> {
+// An NMEA receiver on COM1 (a pseudo-terminal), with either serial driver.
+template <class Program>
+struct NmeaReceiverOnCom1 : Program, ::testing::WithParamInterface<int> {
     testsupport::GpsPty receiver;
 
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        Program::SetUp();
         core::TheSettings().GpsMake = "nmea";
         core::TheSettings().GpsComPort = 1;
         core::TheSettings().NmeaBaudRate = 4800;
-        core::TheSettings().SerialDriver = GetParam();
+        core::TheSettings().SerialDriver = this->GetParam();
         core::TheMapSession().NmeaOutputDatumIndex = core::TheMapSession().SourceDatumIndex;
         platform::ClearComPortDevices();
         platform::SetComPortDevice(1, receiver.DevicePath());
-        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
-        data::ClearWaypoints(true);
-        data::WayPoints& w = data::WaypointTable[1];
-        w.Name = "Home by the lake", w.Lat = -33.5, w.Lon = 151.25;  // sent as it stands
     }
     void TearDown() override
     {
         gps::CloseGpsPort();
         platform::ClearComPortDevices();
-        ProgramTest::TearDown();
+        Program::TearDown();
+    }
+};
+
+struct WplSendWhileMovingMap : NmeaReceiverOnCom1<testsupport::ProgramTest> {
+    void SetUp() override
+    {
+        NmeaReceiverOnCom1::SetUp();
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+        data::ClearWaypoints(true);
+        data::WayPoints& w = data::WaypointTable[1];
+        w.Name = "Home by the lake", w.Lat = -33.5, w.Lon = 151.25;  // sent as it stands
     }
 };
 
@@ -729,6 +745,58 @@ TEST_P(WplSendWhileMovingMap, APortThatCannotOpenIsSaid)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, WplSendWhileMovingMap, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Driver" + std::to_string(info.param); });
+
+// "Get Waypoints Using $GPWPL NMEA Sentence" into a program folder that cannot take the
+// record of the received lines ("nmea_only.$$$" holds a folder): every waypoint is stored
+// all the same, and the record's failure is said once, however many lines it misses.
+struct WplDownload : NmeaReceiverOnCom1<testsupport::DemoMapTest> {};
+
+TEST_P(WplDownload, EveryWaypointIsStoredWhenItsRecordCannotBeWritten)
+{
+    const std::string record = gps::WplRecordPath();
+    std::filesystem::create_directory(record);
+    const std::string sentences = testsupport::NmeaSentence("GPWPL,4518.000,N,02930.000,W,HOME") + "\r\n" +
+                                  testsupport::NmeaSentence("GPWPL,4506.250,N,02915.500,W,CAMP") + "\r\n" +
+                                  testsupport::NmeaSentence("GPWPL,4530.500,N,02901.250,W,PIER") + "\r\n";
+    const auto stored = [] {
+        int n = 0;
+        for (int slot = 1; slot <= data::WaypointSlots; ++slot) n += data::IsUsedSlot(data::WaypointTable[std::size_t(slot)]);
+        return n;
+    };
+    // The receiver sends once the window is up; the user closes it once all three came.
+    bool closed = false;
+    QTimer whenUp;
+    QObject::connect(&whenUp, &QTimer::timeout, [&] {
+        auto* window = dynamic_cast<gps::TfmDownloadWPL*>(QApplication::activeModalWidget());
+        if (!window) return;
+        whenUp.stop();
+        receiver.Send(sentences);
+        testsupport::ProcessUntil([&] { return stored() == 3; });
+        window->bClose->click();
+        closed = true;
+    });
+    whenUp.start(10);
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);  // "This will clear ALL the Waypoints from the Map"
+    ASSERT_TRUE(core::RunCommand("GetWplWaypoints1Click"));
+    ASSERT_TRUE(closed) << "the download window was not up";
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"This will clear ALL the Waypoints from the Map",
+                                                         core::UnableToWriteText(record)}));
+    struct Expected {
+        const char* name;
+        double lat, lon;
+    } expected[] = {{"HOME", 45.3, -29.5}, {"CAMP", 45 + 6.25 / 60, -(29 + 15.5 / 60)}, {"PIER", 45 + 30.5 / 60, -(29 + 1.25 / 60)}};
+    ASSERT_EQ(stored(), 3);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const data::WayPoints& w = data::WaypointTable[i + 1];
+        EXPECT_EQ(w.Name, expected[i].name);
+        EXPECT_NEAR(w.Lat, expected[i].lat, 1e-9);
+        EXPECT_NEAR(w.Lon, expected[i].lon, 1e-9);
+    }
+    EXPECT_EQ(form->StatusText(0), "Waypoints Received");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, WplDownload, ::testing::Values(1, 2),
                          [](const auto& info) { return "Driver" + std::to_string(info.param); });
 
 }  // namespace
