@@ -331,8 +331,8 @@ class PositionWalk : public PositionsUnderALanguage, public ::testing::WithParam
 protected:
     PositionWalk() { language = GetParam(); }
 };
-INSTANTIATE_TEST_SUITE_P(Languages, PositionWalk, ::testing::Values(Language::LongText, Language::CollidingLetters,
-                                                                   Language::SharedLetters),
+INSTANTIATE_TEST_SUITE_P(Languages, PositionWalk,
+                         ::testing::Values(Language::LongText, Language::CollidingLetters, Language::SharedLetters),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return testing::PrintToString(info.param);
                          });
@@ -553,10 +553,11 @@ TEST_P(PositionWalk, CheckedCalibrationSavedUnchangedKeepsItsHemispheres)
     const std::string mapFile = Path("written.map");
     for (const auto& [topLeft, bottomRight] : kCorners) {
         SCOPED_TRACE(testing::PrintToString(topLeft));
-        std::ofstream(mapFile, std::ios::binary | std::ios::trunc) << testsupport::MapDataText(
-            "written.png", "WGS 84", "Latitude/Longitude",
-            {testsupport::LatLonPointLine(1, 0, 0, topLeft.lat, topLeft.lon),
-             testsupport::LatLonPointLine(2, 599, 499, bottomRight.lat, bottomRight.lon), testsupport::kEndOfCalibration});
+        std::ofstream(mapFile, std::ios::binary | std::ios::trunc)
+            << testsupport::MapDataText("written.png", "WGS 84", "Latitude/Longitude",
+                                        {testsupport::LatLonPointLine(1, 0, 0, topLeft.lat, topLeft.lon),
+                                         testsupport::LatLonPointLine(2, 599, 499, bottomRight.lat, bottomRight.lon),
+                                         testsupport::kEndOfCalibration});
         CheckCalibrationOf(mapFile);
         SaveCalibration(mapFile);
         ExpectSame(StoredPoint(mapFile, 1), topLeft, "point 1");
