@@ -28,16 +28,30 @@ constexpr std::size_t kKeptLengths[] = {8, 10, 12, 15, 20, 30};
 // the fixed one.
 enum class KeptIn { Box, File };
 
+// The first character of the language's text for a fixed hemisphere letter.
+std::string FirstLetter(const std::string& keyword) { return TrimBlanks(ResourceString(keyword)).substr(0, 1); }
+
+// The fixed letter of the other hemisphere on the keyword's axis, or null for no fixed letter.
+const char* OtherHemisphere(const std::string& keyword)
+{
+    if (keyword == "N") return "S";
+    if (keyword == "S") return "N";
+    if (keyword == "E") return "W";
+    if (keyword == "W") return "E";
+    return nullptr;
+}
+
 // The fixed letter of the keywords that a hemisphere text stands for, or empty. The form the
 // text was kept in is tried first: a language may give a fixed letter to another hemisphere
-// (North written "S"), and only where the text comes from tells which is meant.
+// (North written "S"), and only where the text comes from tells which is meant. The
+// language's form is its whole text or the letter its boxes show.
 std::string ReadHemisphere(const std::string& text, std::initializer_list<const char*> keywords, KeptIn keptIn)
 {
     const std::string upper = UpperCaseText(TrimBlanks(text));
     if (upper.empty()) return {};
     const auto language = [&upper](const char* keyword) {
         const std::string shown = UpperCaseText(TrimBlanks(ResourceString(keyword)));
-        return !shown.empty() && (upper == shown || upper == shown.substr(0, 1));
+        return upper == shown || upper == UpperCaseText(HemisphereLetter(keyword));
     };
     for (const bool languageForm : {keptIn == KeptIn::Box, keptIn != KeptIn::Box})
         for (const char* keyword : keywords)
@@ -112,7 +126,15 @@ std::string TranslateEWToLocal(const std::string& text)
     return keyword.empty() ? text : HemisphereLetter(keyword);
 }
 
-std::string HemisphereLetter(const std::string& keyword) { return ResourceString(keyword).substr(0, 1); }
+std::string HemisphereLetter(const std::string& keyword)
+{
+    // A language that begins both hemispheres of an axis with one letter ("pln."/"pld.")
+    // would show one letter for both: its boxes show the fixed letters of that axis.
+    const std::string letter = FirstLetter(keyword);
+    const char* other = OtherHemisphere(keyword);
+    if (other && UpperCaseText(letter) == UpperCaseText(FirstLetter(other))) return keyword;
+    return letter;
+}
 std::string NSKeyword(const std::string& text) { return ReadHemisphere(text, {"N", "S"}, KeptIn::Box); }
 std::string EWKeyword(const std::string& text) { return ReadHemisphere(text, {"E", "W"}, KeptIn::Box); }
 std::string HemisphereKeyword(const std::string& text)

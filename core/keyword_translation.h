@@ -29,12 +29,14 @@ std::string TranslateNSToLocal(const std::string& text);
 std::string TranslateEWToLocal(const std::string& text);
 
 // The letter a box or a text shows for a fixed hemisphere letter ("N", "S", "E" or "W"): the
-// first character of the language's text.
+// first character of the language's text, or the fixed letter where the language's texts for
+// both hemispheres of the axis begin with one letter (compared without case).
 std::string HemisphereLetter(const std::string& keyword);
 // The fixed letter ("N" or "S"; "E" or "W") that a box's hemisphere text stands for, written
-// as the language writes it (its letter or whole text) or as the fixed letter, without case
-// and blanks around it; empty for any other text. Where a language gives a fixed letter to
-// the other hemisphere, the language's reading wins: boxes hold the language's letters.
+// as the language writes it (the letter HemisphereLetter gives or the whole text) or as the
+// fixed letter, without case and blanks around it; empty for any other text. Where a
+// language gives a fixed letter to the other hemisphere, the language's reading wins: boxes
+// hold the language's letters.
 std::string NSKeyword(const std::string& text);
 std::string EWKeyword(const std::string& text);
 // The same over all four letters, for a box whose axis the reader does not know.

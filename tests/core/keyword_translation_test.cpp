@@ -9,6 +9,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,87 @@ TEST_F(LanguageTest, CollidingLettersGoByWhereTheTextComesFrom)
         const std::string box = core::HemisphereLetter(keyword);
         EXPECT_EQ(core::TranslateEWToLocal(core::TranslateEWToCanonical(box)), box) << keyword;
         EXPECT_EQ(core::TranslateEWToCanonical(core::TranslateEWToLocal(keyword)), keyword);
+    }
+}
+
+// A language whose two hemispheres of an axis begin with one letter (compared without case)
+// shows the fixed letters of that axis, and a box's text reads by what it shows: the shared
+// letter stands for neither hemisphere, the whole words still read, and a letter written from
+// a box to a file and read back comes to the box as it was.
+TEST_F(LanguageTest, SharedLettersShowTheFixedOnes)
+{
+    using Reader = std::string (*)(const std::string&);
+    struct Read {
+        Reader reader;
+        const char *text, *keyword;
+    };
+    struct Language {
+        const char* what;
+        std::map<std::string, std::string> texts;
+        const char* letters;  // shown for N, S, E and W
+        std::vector<Read> reads;
+    };
+    const Language languages[] = {
+        {"North and South share a letter no hemisphere has",
+         {{"N", "pln."}, {"S", "pld."}, {"E", "wsch."}, {"W", "zach."}},
+         "NSwz",
+         {{NSKeyword, "S", "S"},
+          {NSKeyword, "n", "N"},
+          {NSKeyword, "p", ""},
+          {NSKeyword, "pld.", "S"},
+          {NSKeyword, " PLN. ", "N"},
+          {StoredNSKeyword, "p", ""},
+          {EWKeyword, "w", "E"},
+          {EWKeyword, "W", "E"},  // the axis that does not share keeps the language's letters
+          {EWKeyword, "Z", "W"},
+          {HemisphereKeyword, "S", "S"},
+          {HemisphereKeyword, "w", "E"},
+          {TranslateNSToCanonical, "S", "S"},
+          {TranslateNSToCanonical, "p", "p"},
+          {TranslateNSToLocal, "S", "S"},
+          {TranslateNSToLocal, "pld.", "S"},  // a file that kept the language's text
+          {TranslateEWToLocal, "E", "w"}}},
+        {"both axes share, North and South the fixed South's letter",
+         {{"N", "Sever"}, {"S", "Sud"}, {"E", "Ost"}, {"W", "Ouest"}},
+         "NSEW",
+         {{NSKeyword, "S", "S"},
+          {NSKeyword, "s", "S"},
+          {NSKeyword, "N", "N"},
+          {NSKeyword, "Sever", "N"},
+          {NSKeyword, "sud", "S"},
+          {NSKeyword, "O", ""},
+          {StoredNSKeyword, "S", "S"},
+          {EWKeyword, "O", ""},
+          {EWKeyword, "W", "W"},
+          {EWKeyword, "ost", "E"},
+          {EWKeyword, "Ouest", "W"},
+          {HemisphereKeyword, "S", "S"},
+          {HemisphereKeyword, "N", "N"},
+          {HemisphereKeyword, "E", "E"},
+          {HemisphereKeyword, "O", ""},
+          {TranslateNSToCanonical, "S", "S"},
+          {TranslateNSToCanonical, "Sever", "N"},
+          {TranslateEWToCanonical, "O", "O"},
+          {TranslateNSToLocal, "S", "S"},
+          {TranslateEWToLocal, "W", "W"}}},
+        {"the letters differ only in case", {{"N", "Pln."}, {"S", "pld."}}, "NSEW", {{NSKeyword, "P", ""}}},
+    };
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.what);
+        texts = l.texts;
+        std::string shown;
+        for (const char* keyword : {"N", "S", "E", "W"}) shown += HemisphereLetter(keyword);
+        EXPECT_EQ(shown, l.letters);
+        for (const Read& r : l.reads) EXPECT_EQ(r.reader(r.text), r.keyword) << r.text;
+        for (const auto& [keyword, ns] : {std::pair{"N", true}, {"S", true}, {"E", false}, {"W", false}}) {
+            const std::string box = HemisphereLetter(keyword);
+            const auto toCanonical = ns ? TranslateNSToCanonical : TranslateEWToCanonical;
+            const auto toLocal = ns ? TranslateNSToLocal : TranslateEWToLocal;
+            EXPECT_EQ((ns ? NSKeyword : EWKeyword)(box), keyword);
+            EXPECT_EQ(HemisphereKeyword(box), keyword);
+            EXPECT_EQ(toLocal(toCanonical(box)), box) << keyword;
+            EXPECT_EQ(toCanonical(toLocal(keyword)), keyword);
+        }
     }
 }
 

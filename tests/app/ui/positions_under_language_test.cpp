@@ -1,6 +1,7 @@
 // Positions under a language that writes its own hemisphere letters (West "O", South "Z"),
-// and under one whose hemisphere words begin with the fixed letters of other hemispheres
-// (North "Sever"): in every window with position boxes, a south-western and a north-eastern
+// under one whose hemisphere words begin with the fixed letters of other hemispheres (North
+// "Sever"), and under one whose two hemispheres of an axis begin with one letter (North
+// "Sever", South "Sud"): in every window with position boxes, a south-western and a north-eastern
 // position entered with the language's letters, saved and opened again, gives back the
 // position typed, as in English, and a map saved under the language opens right in English;
 // and the Map Region's hemispheres, under languages that write the region names and letters
@@ -28,8 +29,10 @@
 #include "platform/ui/qt_text.h"
 #include "tests/support/colliding_letters_language.h"
 #include "tests/support/long_text_language.h"
+#include "tests/support/map_data_text.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/pseudo_translation.h"
+#include "tests/support/shared_letters_language.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/adv_name_search_window.h"
 #include "windows/ui/name_search_window.h"
@@ -58,6 +61,7 @@
 #include <optional>
 #include <vector>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -67,15 +71,21 @@ struct Position {
 std::ostream& operator<<(std::ostream& out, const Position& p) { return out << p.lat << ", " << p.lon; }
 
 // The made-up languages the program runs under here.
-enum class Language { LongText, Pseudo, CollidingLetters };
+enum class Language { LongText, Pseudo, CollidingLetters, SharedLetters };
 std::ostream& operator<<(std::ostream& out, Language l)
 {
-    return out << (l == Language::LongText ? "LongText" : l == Language::Pseudo ? "Pseudo" : "CollidingLetters");
+    return out << (l == Language::LongText           ? "LongText"
+                   : l == Language::Pseudo           ? "Pseudo"
+                   : l == Language::CollidingLetters ? "CollidingLetters"
+                                                     : "SharedLetters");
 }
 
-// The letter a user of the language picks for a fixed hemisphere letter.
+// The letter a user of the language picks for a fixed hemisphere letter: the first of the
+// language's text, or the fixed letter where the language begins both hemispheres of the
+// axis with one letter, as each axis of the shared-letters language does.
 QString Letter(Language language, const char* english)
 {
+    if (language == Language::SharedLetters) return QString::fromLatin1(english);
     const QString shown = language == Language::LongText ? testsupport::LongTextTranslated(english)
                           : language == Language::Pseudo ? testsupport::PseudoTranslated(english)
                                                          : testsupport::CollidingLettersTranslated(english);
@@ -168,9 +178,11 @@ protected:
         longText_.reset();
         pseudo_.reset();
         colliding_.reset();
+        shared_.reset();
         if (next == Language::LongText) longText_.emplace();
         if (next == Language::Pseudo) pseudo_.emplace();
         if (next == Language::CollidingLetters) colliding_.emplace();
+        if (next == Language::SharedLetters) shared_.emplace();
         if (next) language = *next;
         core::FreeFileDialogs();  // made again under the language, as at start-up
     }
@@ -311,6 +323,7 @@ protected:
     std::optional<testsupport::LongTextLanguage> longText_;
     std::optional<testsupport::PseudoLanguage> pseudo_;
     std::optional<testsupport::CollidingLettersLanguage> colliding_;
+    std::optional<testsupport::SharedLettersLanguage> shared_;
 };
 
 // The same under each language that writes the hemispheres its own way.
@@ -318,7 +331,8 @@ class PositionWalk : public PositionsUnderALanguage, public ::testing::WithParam
 protected:
     PositionWalk() { language = GetParam(); }
 };
-INSTANTIATE_TEST_SUITE_P(Languages, PositionWalk, ::testing::Values(Language::LongText, Language::CollidingLetters),
+INSTANTIATE_TEST_SUITE_P(Languages, PositionWalk,
+                         ::testing::Values(Language::LongText, Language::CollidingLetters, Language::SharedLetters),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return testing::PrintToString(info.param);
                          });
@@ -524,6 +538,31 @@ TEST_P(PositionWalk, EveryPositionBoxKeepsItsHemisphere)
     };
     EXPECT_EQ(shown("LatNS1") + shown("LongEW1") + shown("latns2") + shown("longew2"), "NESW");
     mapmaking::CalibrationPanel()->bCalibrateCancel->click();
+}
+
+// A map written elsewhere with the fixed letters, opened under the language and its
+// calibration checked and saved with no change, keeps each point's hemispheres: one map
+// south and west of zero, one across the equator and the prime meridian.
+TEST_P(PositionWalk, CheckedCalibrationSavedUnchangedKeepsItsHemispheres)
+{
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(QString::fromStdString(Path("written.png"))));
+    const std::pair<Position, Position> kCorners[] = {{{-33.25, -29.75}, {-33.75, -29.25}},
+                                                      {{0.25, -0.25}, {-0.25, 0.25}}};
+    const std::string mapFile = Path("written.map");
+    for (const auto& [topLeft, bottomRight] : kCorners) {
+        SCOPED_TRACE(testing::PrintToString(topLeft));
+        std::ofstream(mapFile, std::ios::binary | std::ios::trunc)
+            << testsupport::MapDataText("written.png", "WGS 84", "Latitude/Longitude",
+                                        {testsupport::LatLonPointLine(1, 0, 0, topLeft.lat, topLeft.lon),
+                                         testsupport::LatLonPointLine(2, 599, 499, bottomRight.lat, bottomRight.lon),
+                                         testsupport::kEndOfCalibration});
+        CheckCalibrationOf(mapFile);
+        SaveCalibration(mapFile);
+        ExpectSame(StoredPoint(mapFile, 1), topLeft, "point 1");
+        ExpectSame(StoredPoint(mapFile, 2), bottomRight, "point 2");
+    }
 }
 
 // UTM calibration points typed with the language's letter of each hemisphere: the map file
