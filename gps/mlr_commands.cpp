@@ -614,6 +614,15 @@ private:
     std::vector<Pass> pending_;
 };
 
+// A sentence's head: up to its identifier field, or its route's points (a waypoint's
+// position, a route sentence's counts and route).
+std::string_view Head(std::string_view sentence)
+{
+    std::size_t at = 0;
+    for (int comma = 0; comma < 5 && at != std::string_view::npos; ++comma) at = sentence.find(',', at + 1);
+    return sentence.substr(0, at == std::string_view::npos ? sentence.size() : at + 1);
+}
+
 // The reading of the sound sentences since the last damaged part, as the first-key reader
 // takes it: one cycle runs from the first sentence until it comes again. A sentence may
 // come several times a cycle, so the cycle is the shortest that every sentence read bears
@@ -624,24 +633,38 @@ private:
 // bears it out; so it does after a damaged part.
 class CleanReading {
 public:
+    // key: a sentence's record.
+    explicit CleanReading(std::function<std::string(const std::string&)> key) : key_(std::move(key)) {}
     // A sound sentence; `damage`: a damaged part came before it; `ownLines`: the lines in
     // the receiver's own form before it, each with its line feed.
-    // `key`: the sentence's record.
     // `checked`: it came with a checksum that held. `damagedText`: the damaged parts before
     // it in the form of a sentence, each with its line feed.
-    void Add(const std::string& line, std::string key, bool damage, std::string_view ownLines, bool checked,
-             std::string_view damagedText)
+    void Add(const std::string& line, bool damage, std::string_view ownLines, bool checked, std::string_view damagedText)
     {
-        // Damage before the first sentence is the line opening inside one.
+        // Damage before the first sentence read is the line opening inside one, or the
+        // first line damaged: where that line began as a waypoint's sentence and kept its
+        // record's key, the cycle is the one it began, and holds that record. (A route
+        // sentence's record is its whole text, which a damaged one no longer is.)
+        if (damage && lines_.empty() && readBefore_.empty() && damagedParts_.empty()) {
+            const std::vector<std::string_view> parts = LinesOf(damagedText);
+            const auto first = std::find_if(parts.begin(), parts.end(), [](std::string_view part) {
+                return part.starts_with("$GPWPL") || part.starts_with("$GPRTE");
+            });
+            const std::string part(first != parts.end() ? *first : std::string_view());
+            if (part.starts_with("$GPWPL,") && core::GetCommaFieldRaw(part, 6, "").size() >= 6) anchorKey_ = key_(part);
+        }
         if (damage && !lines_.empty()) {
-            std::map<std::string, std::string> before = std::move(readBefore_);
-            std::vector<std::string> parts = std::move(damagedRecords_);
-            for (std::size_t i = 0; i < lines_.size(); ++i) before.emplace(lines_[i], keys_[i]);
-            for (std::string_view part : LinesOf(damagedText))
-                if (RecordHead(part)) parts.emplace_back(part);
+            std::map<std::string, ReadBefore> before = std::move(readBefore_);
+            std::vector<std::string> parts = std::move(damagedParts_);
+            std::string anchor = std::move(anchorKey_);
+            for (std::size_t i = 0; i < lines_.size(); ++i)
+                before.emplace(lines_[i], ReadBefore{keys_[i], i > 0 ? lines_[i - 1] : std::string(),
+                                                     i + 1 < lines_.size() ? lines_[i + 1] : std::string()});
+            for (std::string_view part : LinesOf(damagedText)) parts.emplace_back(part);
             Clear();
             readBefore_ = std::move(before);
-            damagedRecords_ = std::move(parts);
+            damagedParts_ = std::move(parts);
+            anchorKey_ = std::move(anchor);
             afterDamage_ = true;
         }
         // Such a line may be a record's remains, and remains repeated byte for byte come
@@ -654,31 +677,31 @@ public:
             const int ofKindHere = ++ownSeen_[std::string(own.substr(0, own.find(','))) + "\n" + line];
             unsure = unsure || (times <= 2 && ofKindHere <= 3);
         }
+        std::string key = key_(line);
         places_[line].push_back(lines_.size());
         lines_.push_back(line);
         textsOfKey_[core::TrimBlanks(key)].insert(line);
+        textsOfHead_[std::string(Head(line))].insert(line);
         keys_.push_back(std::move(key));
         unchecked_.push_back(checked ? 0 : 1);
         unsureBefore_.push_back(unsure ? 1 : 0);
         ownBefore_.emplace_back(ownLines);
     }
-    void Clear()
+    // Reading starts again at the first checksum: the sentences read before it may be cut
+    // short, and are damaged records, which the cycle holds too.
+    void StartAgain()
     {
-        lines_.clear();
-        keys_.clear();
-        places_.clear();
-        textsOfKey_.clear();
-        unchecked_.clear();
-        unsureBefore_.clear();
-        ownBefore_.clear();
-        ownSeen_.clear();
-        afterDamage_ = false;
-        readBefore_.clear();
-        damagedRecords_.clear();
+        std::vector<std::string> parts = std::move(damagedParts_);
+        for (const auto& [line, read] : readBefore_) parts.push_back(line);
+        parts.insert(parts.end(), lines_.begin(), lines_.end());
+        std::string anchor = std::move(anchorKey_);
+        Clear();
+        damagedParts_ = std::move(parts);
+        anchorKey_ = std::move(anchor);
     }
     struct Found {
         std::vector<std::string> lines;  // one cycle's sentences in the order read
-        std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before
+        std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before its place
         bool onlyCopies = false;             // read from copies of one sentence alone
         // A sentence read only before it was taken for deleted, edited or lost; edited each
         // where a sentence of its record (its key) stands in the cycle.
@@ -692,11 +715,12 @@ public:
         if (n == 0) return std::nullopt;
         const Fit first = FitFrom(0);
         if (Settled(0, first)) {
-            // Sentences read whole before a damaged part and missing from the cycle wait as
-            // those read before a later cycle do: the reading after the damage may have
+            // Sentences read whole before a damaged part and missing from the cycle are judged
+            // as those read before a later cycle are: the reading after the damage may have
             // begun inside a run of records that the list holds over and over.
             Found found{CycleFrom(0, first.length), {}, first.onlyCopies};
-            KeepReadBeforeDamage(found, 0, first.length);
+            std::set<std::string_view> named;
+            KeepReadBeforeDamage(found, 0, first.length, named);
             return Gone(std::move(found), 0, first.length);
         }
         // What was read first does not fit the cycle of a later sentence: the first
@@ -725,6 +749,22 @@ public:
     }
 
 private:
+    void Clear()
+    {
+        lines_.clear();
+        keys_.clear();
+        places_.clear();
+        textsOfKey_.clear();
+        textsOfHead_.clear();
+        unchecked_.clear();
+        unsureBefore_.clear();
+        ownBefore_.clear();
+        ownSeen_.clear();
+        afterDamage_ = false;
+        readBefore_.clear();
+        damagedParts_.clear();
+        anchorKey_.clear();
+    }
     struct Fit {
         std::size_t length = 0;  // 0: no cycle fits yet
         bool broken = false;     // a cycle borne out by two sentences after it was proven wrong where lines seen first stood
@@ -736,21 +776,59 @@ private:
     {
         return kReadBeforeDeleting + kReadBeforeDeletingPerSentence * sentences;
     }
-    // Sentences read whole before a damaged part and missing from the cycle from `j` wait
-    // as those read before the cycle do; so does a damaged record that is none of the
-    // cycle's: the list holds it too, or held it then.
-    void KeepReadBeforeDamage(Found& found, std::size_t j, std::size_t p) const
+    // Sentences read whole before a damaged part and missing from the cycle from `j` are
+    // judged as those read before the cycle are; a damaged record that is none of the
+    // cycle's, and a record whose damaged first line kept its key where the cycle lacks the
+    // key, keep the cycle waiting: the list holds it too, or held it then.
+    void KeepReadBeforeDamage(Found& found, std::size_t j, std::size_t p, std::set<std::string_view>& named) const
     {
         const std::set<std::string_view> keys(keys_.begin() + static_cast<std::ptrdiff_t>(j),
                                               keys_.begin() + static_cast<std::ptrdiff_t>(j + p));
-        for (const auto& [line, key] : readBefore_) {
-            if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end()) continue;
-            found.goneBefore = true;
-            found.onlyEdited = found.onlyEdited && keys.contains(key);
+        for (const auto& [line, read] : readBefore_) {
+            if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line))
+                continue;
+            Missing(found, named, line, read.key, read.before, read.after, 1, keys);
         }
-        for (const std::string& part : damagedRecords_)
-            if (std::none_of(found.lines.begin(), found.lines.end(), [&](const std::string& l) { return MayBe(part, l); }))
+        for (const std::string& part : damagedParts_)
+            if (RecordHead(part) &&
+                std::none_of(found.lines.begin(), found.lines.end(), [&](const std::string& l) { return MayBe(part, l); }))
                 found.goneBefore = true;
+        if (!anchorKey_.empty() && !keys.contains(anchorKey_)) found.goneBefore = true;
+    }
+    // A sentence missing from the cycle whose keys are `keysLater`, read between `before`
+    // (empty: nothing read before it is known) and `after` (empty: unknown): deleted or
+    // edited, or hidden since by lines in the receiver's own form. Where such lines stand at
+    // its place in the reading from `from` on, between the sentences around it, now next to
+    // each other, it is kept where one of them, or a damaged part, ends as its sentence does
+    // (a dropout's remains), and else named lost by the sentence before that place;
+    // elsewhere it is taken for deleted.
+    void Missing(Found& found, std::set<std::string_view>& named, const std::string& line, const std::string& key,
+                 const std::string& before, const std::string& after, std::size_t from,
+                 const std::set<std::string_view>& keysLater) const
+    {
+        std::size_t hidden = 0;  // the place, once found
+        for (std::size_t k = std::max<std::size_t>(from, 1); !after.empty() && k < lines_.size() && hidden == 0; ++k)
+            if (!ownBefore_[k].empty() && lines_[k] == after && (before.empty() || lines_[k - 1] == before)) hidden = k;
+        const bool remains = hidden > 0 && RemainsOf(line);
+        if (remains) found.lines.push_back(line);
+        else if (hidden > 0 && named.insert(line).second) found.lostAfter.push_back(lines_[hidden - 1]);
+        if (!remains) {
+            found.goneBefore = true;
+            found.onlyEdited = found.onlyEdited && hidden == 0 && keysLater.contains(key);
+        }
+    }
+    // Whether a line in the receiver's own form read, or a damaged part in the form of
+    // another line, ends as the sentence does. (A damaged part that begins as a record's
+    // sentence is a record sent damaged, no other line run into it.)
+    bool RemainsOf(const std::string& sentence) const
+    {
+        auto endsAsIt = [&](std::string_view text) {
+            const std::vector<std::string_view> lines = LinesOf(text);
+            return std::any_of(lines.begin(), lines.end(), [&](std::string_view l) { return EndsAsSentence(l, sentence); });
+        };
+        return std::any_of(ownBefore_.begin(), ownBefore_.end(), endsAsIt) ||
+               std::any_of(damagedParts_.begin(), damagedParts_.end(),
+                           [&](const std::string& part) { return !RecordHead(part) && endsAsIt(part); });
     }
     bool Unsure(std::size_t from, std::size_t to) const
     {
@@ -814,10 +892,13 @@ private:
         const bool copy = p > 1 && lines_[j + 1] == lines_[j];
         if ((afterDamage_ || copy) && n - j < 2 * p + 2) return false;
         // A sentence without a checksum read once, whose record came with another text too,
-        // may be that text damaged: it counts once the next cycle sends it again. A record
-        // edited on the receiver keeps its new text from then on.
+        // or whose head (a waypoint's position) came with another sentence, may be that text
+        // damaged, or a dropout's join of one line's head to another's end: it counts once
+        // the next cycle sends it again. A record edited on the receiver keeps its new text
+        // from then on.
         for (std::size_t u = j; u < n; ++u)
-            if (unchecked_[u] && places_.at(lines_[u]).size() == 1 && textsOfKey_.at(core::TrimBlanks(keys_[u])).size() > 1)
+            if (unchecked_[u] && places_.at(lines_[u]).size() == 1 &&
+                (textsOfKey_.at(core::TrimBlanks(keys_[u])).size() > 1 || textsOfHead_.at(std::string(Head(lines_[u]))).size() > 1))
                 return false;
         // Each line not yet borne out is read past by a cycle and the two sentences that
         // bear it out: a record it hid comes there.
@@ -825,10 +906,8 @@ private:
             if (unsureBefore_[u] && n < u + p + 2) return false;
         return true;
     }
-    // The cycle from a later sentence. A sentence read only before it was deleted or edited,
-    // or hidden since by lines in the receiver's own form: where such lines stand at its
-    // place later, it is kept where one of them ends as its sentence does (a dropout's
-    // remains) and else named lost; elsewhere it is taken for deleted.
+    // The cycle from a later sentence; a sentence read only before it was deleted or edited,
+    // or hidden since by lines in the receiver's own form (see Missing).
     Found Later(std::size_t j, std::size_t p) const
     {
         Found found{CycleFrom(j, p), {}};
@@ -838,23 +917,9 @@ private:
         for (std::size_t i = 0; i < j; ++i) {
             const std::string& line = lines_[i];
             if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line)) continue;
-            const bool remains = std::any_of(ownBefore_.begin(), ownBefore_.end(), [&](const std::string& own) {
-                const std::vector<std::string_view> ownLines = LinesOf(own);
-                return std::any_of(ownLines.begin(), ownLines.end(), [&](std::string_view l) { return EndsAsSentence(l, line); });
-            });
-            // Lines in the receiver's own form stand at its place later, between the
-            // sentences around it, now next to each other.
-            bool hidden = false;
-            for (std::size_t k = j + 1; k < lines_.size() && !hidden; ++k)
-                hidden = !ownBefore_[k].empty() && lines_[k] == lines_[i + 1] && (i == 0 || lines_[k - 1] == lines_[i - 1]);
-            if (hidden && remains) found.lines.push_back(line);
-            else if (hidden && named.insert(line).second) found.lostAfter.push_back(lines_[i > 0 ? i - 1 : i]);
-            if (!(hidden && remains)) {
-                found.goneBefore = true;
-                found.onlyEdited = found.onlyEdited && !hidden && keysLater.contains(keys_[i]);
-            }
+            Missing(found, named, line, keys_[i], i > 0 ? lines_[i - 1] : std::string(), lines_[i + 1], j + 1, keysLater);
         }
-        KeepReadBeforeDamage(found, j, p);
+        KeepReadBeforeDamage(found, j, p, named);
         return found;
     }
     // A later cycle that takes a sentence read before it for deleted, edited or lost counts
@@ -899,6 +964,7 @@ private:
     // The sentences read of each record, by its key without the blanks that pad it (a
     // sentence cut short may lose them).
     std::unordered_map<std::string, std::set<std::string>> textsOfKey_;
+    std::unordered_map<std::string, std::set<std::string>> textsOfHead_;  // the sentences read of each head
     std::vector<char> unsureBefore_;
     std::vector<char> unchecked_;  // each sentence came without a checksum
     std::vector<std::string> ownBefore_;  // the lines in the receiver's own form before each
@@ -906,11 +972,18 @@ private:
     // The reading began after a damaged part, perhaps inside a run of records the list
     // holds twice: a cycle counts once read twice.
     bool afterDamage_ = false;
-    // The sentences read before the damaged parts, each with its record: the cycle read
-    // after them keeps them as it keeps sentences read before it.
-    std::map<std::string, std::string> readBefore_;
-    // The damaged parts with a record's head among them, as they came.
-    std::vector<std::string> damagedRecords_;
+    // The sentences read before the damaged parts, each with its record and the sentences
+    // read around it at its first place: the cycle read after them judges them as it judges
+    // sentences read before it.
+    struct ReadBefore {
+        std::string key, before, after;
+    };
+    std::map<std::string, ReadBefore> readBefore_;
+    // The damaged parts in the form of a sentence, as they came.
+    std::vector<std::string> damagedParts_;
+    // The record key of a damaged first line that kept its head and key, or empty.
+    std::string anchorKey_;
+    std::function<std::string(const std::string&)> key_;
 };
 
 // key: a record's name. accept: sees each new record; false refuses the output (it told
@@ -952,7 +1025,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     // the pass stored is kept as its first whole reading where they end as its sentence
     // does, and else named lost: it may as well have been deleted.
     std::vector<std::size_t> gone;
-    CleanReading clean;
+    CleanReading clean(key);
     bool damageSeen = false;  // noise handling acts only where the line showed damage
     // Read as long as an output that never comes round.
     auto neverRoundAfter = [](std::size_t sentences) { return kNeverRound + kNeverRoundPerSentence * sentences; };
@@ -1014,7 +1087,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         doubtful.clear();
         newLinePasses = 0;
         gone.clear();
-        clean.Clear();
+        clean.StartAgain();
         damageSeen = false;
         cleanFrom = 0;
         longestReturn = 0;
@@ -1078,7 +1151,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
         damageSeen = damageSeen || (damage && items.size() > 1);
         if (damage) cleanFrom = items.size() - 1;
-        clean.Add(line, key(line), damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked,
+        clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked,
                   link.DamagedTextBefore);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);

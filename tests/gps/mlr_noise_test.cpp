@@ -787,9 +787,11 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // first-key reader stores from the same bytes, read from the same start, and nothing the
 // list does not hold; the later passes being clean, it names no loss or noisy line, and
 // where each record stands once in the list it stores them all. Each record of the first
-// two passes is damaged in turn, the kinds of damage taken in turn; but the first: damage
-// there is the line opening inside a sentence, and the first-key reader, whose first key
-// then never comes again, would read on for ever. Seeds 0..99 and the found ones below
+// two passes is damaged in turn, the kinds of damage taken in turn; the first only where
+// its head and key stay whole, in a waypoint download (its line end lost, or cut before
+// its checksum): elsewhere damage there is the line opening inside a sentence, and the
+// first-key reader, whose first key then never comes again (a route download's first key
+// is its whole line), would read on for ever. Seeds 0..99 and the found ones below
 // (TROVIM_MLR_DAMAGE_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start.
 //
 // Seeds beyond the usual ones that found a fault: a record once beside a run of two records
@@ -811,6 +813,16 @@ TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSam
             std::vector<Reading> readings;
             for (std::size_t at = 1; at < 2 * r.bodies.size(); ++at)
                 readings.push_back({start, kinds[(seed + start + at) % std::size(kinds)], at});
+            // The identifier field, the waypoint's 6th: its first 6 characters are the key.
+            const std::string& first = r.bodies[start];
+            const std::size_t identifier = first.size() - first.rfind(',') - 1;
+            const bool waypoints = std::none_of(r.bodies.begin(), r.bodies.end(),
+                                                [](const std::string& b) { return b.starts_with("GPRTE"); });
+            if (waypoints) {
+                readings.push_back({start, Damage::LineEnd, 0});
+                // Without checksums the cut takes the last three characters.
+                if (r.checksums || identifier >= 6 + 3) readings.push_back({start, Damage::LateCut, 0});
+            }
             return readings;
         },
         {std::begin(kFoundDamageSeeds), std::end(kFoundDamageSeeds)});

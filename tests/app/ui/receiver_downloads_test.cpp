@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -569,6 +570,103 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheLis
         // Boxes about the GPS output: a loss, a noisy line, a failure.
         for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
     }
+}
+
+// MLR downloads from the menu on receivers without checksums, whose line damages a record
+// so that the damage leaves a line of the receiver's widths, or damages the first line
+// only, or hides a record read whole once. The list -9Q U7 8O U7 8O K7EDOP: a dropout joins
+// 8O's head to K7EDOP's identifier in the first pass (a K7EDOP at 8O's position) where every
+// later pass sends the true K7EDOP, read from three places; the first line, -9Q, loses its
+// line end, its head and key whole, or, on a receiver with checksums, is cut before its
+// checksum. A route sentence read whole as the first line, then the receiver's "$PSLIB,,"
+// run into what is left of it in every later pass, down to nothing; the same for a
+// waypoint. Each true record is stored as sent (names with the latitude each sentence
+// carries) and no variant, or the place of a record that may be lost is named; never
+// "... Received" in silence after a loss.
+TEST_F(ReceiverDownloads, MlrDownloadsStoreTheTrueRecordsPastVariantsAndDamagedFirstLines)
+{
+    const std::string q9 = "GPWPL,1234.567,N,01234.567,W,-9Q   5SOME PLACE", u7 = "GPWPL,2345.678,N,02345.678,E,U7    1",
+                      o8 = "GPWPL,5507.499,S,05313.494,E,8O    2LAKE",
+                      k7 = "GPWPL,5753.448,S,12459.363,E,K7EDOP3BGGEJNE VREJ YK       ";
+    const std::vector<std::string> list = {q9, u7, o8, u7, o8, k7};
+    const std::set<std::string> all = {"-9Q 1234.567N", "U7 2345.678N", "8O 5507.499S", "K7EDOP 5753.448S"};
+    const std::string route = "GPRTE,1,1,C,82,1DU5-7";
+    // The first pass: "$PSLIB,," and the record at `at`, whole; every later pass the own
+    // line run into what is left of it, less each time, then nothing.
+    auto ownLineIntoRemains = [](std::size_t at, const std::string& body) {
+        const std::string line = "$" + body;
+        std::vector<std::map<std::size_t, std::string>> passes = {{{at, "$PSLIB,,\r\n" + line + "\r\n"}}};
+        for (const std::size_t kept : {line.size() - 6, line.size() - 7, std::size_t{1}, std::size_t{0}})
+            passes.push_back({{at, "$PSLIB,," + line.substr(line.size() - kept) + "\r\n"}});
+        for (int pass = 0; pass < 40; ++pass) passes.push_back({{at, "$PSLIB,,\r\n"}});
+        return passes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> waypoints, routes;
+        std::vector<std::size_t> starts;
+        std::vector<std::map<std::size_t, std::string>> noiseByPass;
+        std::set<std::string> stored;  // waypoints: name and latitude; routes: number and points
+        std::string named = {};        // the place named in the loss box, if any
+        bool checksums = false;
+    };
+    const Case cases[] = {
+        {"a one-pass variant of K7EDOP at 8O's position", list, {}, {0, 1, 3},
+         {{{4, "$" + o8.substr(0, 29) + k7.substr(29) + "\r\n"}, {5, ""}}}, all},
+        {"the first line's line end lost", list, {}, {0}, {{{0, "$" + q9}}}, all},
+        {"the first line cut before its checksum", list, {}, {0}, {{{0, "$" + q9 + "\r\n"}}}, all, {}, true},
+        {"a route sentence read whole first, then an own line run into its remains", {u7, o8}, {route}, {2},
+         ownLineIntoRemains(2, route), {"82 1DU5-7"}},
+        {"a waypoint read whole first, then an own line run into its remains", {u7, o8, k7}, {}, {2},
+         ownLineIntoRemains(2, k7), {"U7 2345.678N", "8O 5507.499S"}, "1 after 8O"},
+    };
+    for (const Case& c : cases)
+        for (const std::size_t start : c.starts) {
+            SCOPED_TRACE(std::string(c.what) + ", read from " + std::to_string(start));
+            const bool ofRoutes = !c.routes.empty();
+            data::ClearWaypoints(true);
+            data::ClearRoutes();
+            dialogs.asked.clear();
+            dialogs.messageAnswers.clear();
+            UseReceiver("mlr", [&] {
+                mlrOutput = "wpts";
+                mlr.textWaypoints = c.waypoints;
+                mlr.textRoutes = c.routes;
+                mlr.startAt = start;
+                mlr.withoutChecksums = !c.checksums;
+                mlr.noiseByPass = c.noiseByPass;
+            });
+            if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+            ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+            std::set<std::string> stored;
+            for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k) {
+                const data::WayPoints& p = data::WaypointTable[k];
+                if (!data::IsUsedSlot(p)) continue;
+                const long thousandths = std::lround(std::fabs(p.Lat) * 60000);  // of a minute
+                char lat[48];
+                std::snprintf(lat, sizeof lat, "%02ld%02ld.%03ld%c", thousandths / 60000, thousandths / 1000 % 60,
+                              thousandths % 1000, p.Lat < 0 ? 'S' : 'N');
+                stored.insert(p.Name + " " + lat);
+            }
+            for (std::size_t r = 0; ofRoutes && r < data::RouteTable.size(); ++r) {
+                const data::RouteRecord& rr = data::RouteTable[r];
+                if (rr.RoutePointCount <= 0) continue;
+                std::string points = std::to_string(r);
+                for (int p = 1; p <= rr.RoutePointCount; ++p) points += " " + rr.Wprr[static_cast<std::size_t>(p)].Name;
+                stored.insert(points);
+            }
+            EXPECT_EQ(stored, c.stored);
+            const std::vector<std::string> texts = dialogs.Texts();
+            if (!c.named.empty()) {
+                EXPECT_EQ(form->StatusText(0), "Waypoints Received (1 damaged sentences skipped)");
+                const std::string box = "Waypoints damaged in two passes of the GPS output, not received:\r\n" + c.named;
+                EXPECT_NE(std::find(texts.begin(), texts.end(), box), texts.end());
+                continue;
+            }
+            EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
+            // Boxes about the GPS output: a loss, a noisy line, a failure.
+            for (const std::string& text : texts) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+        }
 }
 
 // MLR downloads from the menu whose reading begins inside a run of three copies of one
