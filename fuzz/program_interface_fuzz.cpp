@@ -11,6 +11,7 @@
 // would.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,7 @@
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -59,20 +61,17 @@ int ReadFileField(int code, bool posted)
     }
 }
 
-// Writes the file the code reads; its name, empty when none was written.
-std::string WriteReadFile(int code, bool posted, const std::string& text, std::string_view content)
+// Writes the file the code reads.
+void WriteReadFile(int code, bool posted, const std::string& text, std::string_view content)
 {
     if (code == 6007) {
-        const std::string map = "fuzz.map";
-        if (!WriteFuzzFile(map, content)) return {};
-        mapview::MarkMapIndexOutOfDate();  // as after any map the program writes
-        return map;
+        if (WriteFuzzFile("fuzz.map", content)) mapview::MarkMapIndexOutOfDate();  // as after any map the program writes
+        return;
     }
     const int field = ReadFileField(code, posted);
-    if (field < 0) return {};
+    if (field < 0) return;
     const std::string name = field == 0 ? core::TrimBlanks(text) : core::GetTabField(text, field, "");
-    if (core::IsBlank(name)) return {};
-    return WriteFuzzFile(name, content) ? name : std::string();
+    if (!core::IsBlank(name)) WriteFuzzFile(name, content);
 }
 
 // The user: the default button of every box, every dialog cancelled; each box is checked.
@@ -102,19 +101,39 @@ bool StaysInFolder(const std::string& text)
     return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
 }
 
+// Stops the run when a command left another folder current: the files that later
+// commands name would be written and read there, outside the scratch folder.
+void StopOutsideFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error && std::filesystem::equivalent(current, folder, error)) return;
+    std::fprintf(stderr, "program_interface_fuzz: the current folder is %s, not the scratch folder %s\n",
+                 current.c_str(), folder.c_str());
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CheckedDialogs dialogs;
-    static const std::string folder = FuzzScratchSubfolder("api");
     static std::string clipboard;
     static bool started = false;
+    // Each input starts in the scratch folder emptied, with the map image the maps of the
+    // inputs name: nothing an earlier input wrote or indexed is found, so that an input
+    // runs as it does replayed alone.
+    const std::string folder = FuzzScratchSubfolder("api");
+    std::filesystem::current_path(folder);
+    WriteFuzzFile(folder + "/map.bmp", SmallBitmapBytes());
+    mapview::MarkMapIndexOutOfDate();
     if (!started) {
+        // The program's folders, its data and map folders and its track log start from the
+        // executable's folder, which the data-file commands also make current: it is the
+        // scratch folder, or the files an input names would go beside the binary.
+        platform::SetExecutableFolder(folder);
+        core::InitGlobals();
         FillIdleStoreHooks();
-        core::TheProgramFiles().ProgramFolder = core::TheProgramFiles().MapFilePath = folder;
-        std::filesystem::current_path(folder);
-        WriteFuzzFile(folder + "/map.bmp", SmallBitmapBytes());
         navigation::InstallProgramInterfaceCommands(nullptr);
         navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
         api.SendApiReply = [](int, const std::string&) {};
@@ -136,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr unsigned postedCount = sizeof kPostedCodes / sizeof kPostedCodes[0];
     const int code = posted ? kPostedCodes[(pick / 2) % postedCount] : kCopyDataCodes[(pick / 2) % copyCount];
     if (NamesFile(code) && !StaysInFolder(text)) return 0;
-    const std::string readFile = parts.size() > 1 ? WriteReadFile(code, posted, text, parts[1]) : std::string();
+    if (parts.size() > 1) WriteReadFile(code, posted, text, parts[1]);
     if (!posted) {
         navigation::RunApiCommand(code, text);
     } else {
@@ -147,7 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int t = 1; t <= data::TrackCount; ++t)
         if (const auto& slot = data::TrackTable[std::size_t(t)]; slot.Head || !slot.TrackFile.empty())
             data::ClearTrack(t, false);
-    std::error_code ignored;
-    if (!readFile.empty()) std::filesystem::remove(readFile, ignored);
+    StopOutsideFolder(folder);
     return 0;
 }

@@ -22,7 +22,8 @@ inline const std::string& FuzzScratchFolder()
 }
 
 // A folder of the caller's own inside the scratch folder, emptied and made on each call:
-// callers keep it in a static, so that is once per process.
+// once per process for a caller that keeps it in a static, once per input for one that
+// calls it for each.
 inline std::string FuzzScratchSubfolder(const std::string& name)
 {
     const std::string f = FuzzScratchFolder() + "/" + name;
