@@ -9,6 +9,7 @@
 #include "core/ui/form_registry.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
+#include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
@@ -21,41 +22,15 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace {
 
-// While it lives the process may write no byte into a file, as on a full disk: a write
-// fails (SIGXFSZ ignored, as the shell's "ulimit -f 0" leaves a program that ignores it).
-class NoRoomForFiles {
-public:
-    NoRoomForFiles()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoRoomForFiles()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedSignal_);
-    }
-    NoRoomForFiles(const NoRoomForFiles&) = delete;
-    NoRoomForFiles& operator=(const NoRoomForFiles&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*savedSignal_)(int) = nullptr;
-};
+using testsupport::NoRoomForFiles;
 
 struct StartUpFailingWrites : testsupport::ProgramTest {
     // Starts the program again with these settings and parameters while no file can be
