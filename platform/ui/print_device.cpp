@@ -65,7 +65,7 @@ public:
         if (!painter_.isActive()) return true;
         // The printer says it ended even when its file took none of the document.
         const bool ended = painter_.end();
-        const QString file = printer_.outputFileName();
+        const QString file = OutputFile();
         return file.isEmpty() || (ended && HoldsWholePdf(file));
     }
     void Abort() override
