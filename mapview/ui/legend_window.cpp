@@ -4,13 +4,13 @@
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/ui/print_document.h"
 #include "mapview/legend_layout.h"
 #include "platform/dialogs.h"
 #include "platform/ui/print_device.h"
 #include "platform/ui/qt_text.h"
 
 #include <QLabel>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -87,25 +87,25 @@ bool TfmLegend::LoadLegend()
 void TfmLegend::PrintLegend(QPrinter& printer) const
 {
     if (legend_.isNull()) return;
+    const auto device = platform::CreatePrinterDevice(printer);
+    const QRect printable = device->PrintableRect();
     PageGeometry page;
-    page.dpiX = printer.logicalDpiX();
-    page.dpiY = printer.logicalDpiY();
-    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-    page.paperWidth = paper.width();
-    page.paperHeight = paper.height();
+    page.dpiX = device->DpiX();
+    page.dpiY = device->DpiY();
+    page.paperWidth = device->PhysicalSize().width();
+    page.paperHeight = device->PhysicalSize().height();
     page.offsetX = printable.left();
     page.offsetY = printable.top();
     page.pageWidth = printable.width();
     page.pageHeight = printable.height();
     const PrintRect r = LegendPrintRect(page, legend_.width(), legend_.height());
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!device->BeginDocument("Legend")) {
         platform::ReportPrintNotStarted();
         return;
     }
     // The painter's origin is the printable area's corner; the place is measured from it.
-    painter.drawImage(QRect(r.left, r.top, r.width, r.height), legend_);
+    device->Painter().drawImage(QRect(r.left, r.top, r.width, r.height), legend_);
+    core::EndPrintDocument(*device);
 }
 
 void TfmLegend::showEvent(QShowEvent*) { LoadLegend(); }

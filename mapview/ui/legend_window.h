@@ -1,5 +1,5 @@
 // The map legend window: the ".legend" picture of the map with scroll bars, printed on one
-// page through QPrinter.
+// page through the print device of a QPrinter.
 #pragma once
 
 #include <QImage>

@@ -2,6 +2,7 @@
 #include "mapview/ui/map_print.h"
 
 #include "core/globals.h"
+#include "core/ui/print_document.h"
 #include "images/bitmap.h"
 #include "mapview/print_strip_source.h"
 #include "mapview/ui/map_renderer.h"
@@ -117,6 +118,11 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
         platform::ReportPrintNotStarted();
         return finish();
     }
+    // Every way out ends the document with the pages printed so far; none count as printed
+    // when its file did not take them.
+    auto endDocument = [&] {
+        if (!core::EndPrintDocument(device)) printed = 0;
+    };
     QPainter& painter = device.Painter();
     for (const auto& [number, pagePlan] : pages) {
         const PrintPage& page = *pagePlan;
@@ -126,7 +132,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             status(core::ResourceString("Printing Page - %1 of %2   Press Esc to Abort",
                                         {std::to_string(number), std::to_string(needed)}));
             if (aborted()) {
-                device.EndDocument();
+                endDocument();
                 return finish();
             }
             images::Bitmap pixels;
@@ -134,7 +140,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
                 pixels = ReadPrintStrip(source, scene.imageFileName, scene.mapBitmap ? *scene.mapBitmap : pixels,
                                         strip.image.x, strip.image.y, strip.image.width, strip.image.height);
                 if (pixels.Empty()) {
-                    device.EndDocument();
+                    endDocument();
                     Error("Error #101 Printing Map - cannot create temporary bitmap");
                     return finish();
                 }
@@ -157,7 +163,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             renderer.Paint(painter, state);
             painter.restore();
             if (aborted()) {  // the strip went out with what was drawn before Esc
-                device.EndDocument();
+                endDocument();
                 return finish();
             }
         }
@@ -171,7 +177,7 @@ int PrintMapToScale(platform::PrintDevice& device, MapRenderer& renderer, const 
             painter.restore();
         }
     }
-    device.EndDocument();
+    endDocument();
     return finish();
 }
 

@@ -1,6 +1,7 @@
 // The page printing engine: device units hidden behind centimetres and line codes.
 #include "mapview/ui/print_object.h"
 
+#include "core/ui/print_document.h"
 #include "core/units.h"
 #include "platform/ui/print_device.h"
 
@@ -31,7 +32,7 @@ bool TPrintObject::BeginPrintJob(const QString& title)
     return true;
 }
 
-void TPrintObject::EndPrintJob() { device_.EndDocument(); }
+bool TPrintObject::EndPrintJob() { return core::EndPrintDocument(device_); }
 
 void TPrintObject::ReadPrinterMetrics()
 {

@@ -28,7 +28,8 @@ public:
 
     // Starts the document in "Arial" 10 with the margins at the printable area.
     bool BeginPrintJob(const QString& title);
-    void EndPrintJob();
+    // False (the user is told) when the document's file was not written.
+    bool EndPrintJob();
 
     void SelectPrintFont(const QString& name, int size, PrintFontStyle style = {});
     // Margins in cm from the paper edges (never outside the printable area).

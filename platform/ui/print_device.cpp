@@ -6,13 +6,26 @@
 #include "platform/ui/qt_text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
+
+// A printout to a file is PDF. Its header is written first and its end-of-file marker last,
+// so a file the disk or a size limit cut short lacks the marker in its last kilobyte.
+bool HoldsWholePdf(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || !file.read(5).startsWith("%PDF-")) return false;
+    const qint64 tail = std::min<qint64>(file.size(), 1024);
+    return file.seek(file.size() - tail) && file.read(tail).contains("%%EOF");
+}
 
 class QtPrintDevice final : public PrintDevice {
 public:
@@ -47,9 +60,13 @@ public:
         return true;
     }
     int PageNumber() const override { return page_; }
-    void EndDocument() override
+    bool EndDocument() override
     {
-        if (painter_.isActive()) painter_.end();
+        if (!painter_.isActive()) return true;
+        // The printer says it ended even when its file took none of the document.
+        const bool ended = painter_.end();
+        const QString file = OutputFile();
+        return file.isEmpty() || (ended && HoldsWholePdf(file));
     }
     void Abort() override
     {
@@ -57,6 +74,7 @@ public:
         if (painter_.isActive()) painter_.end();
     }
     bool Printing() const override { return painter_.isActive(); }
+    QString OutputFile() const override { return printer_.outputFileName(); }
 
 private:
     QPrinter& printer_;

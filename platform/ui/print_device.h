@@ -39,11 +39,14 @@ public:
     virtual bool NewPage() = 0;
     // The number of the page being printed, from 1.
     virtual int PageNumber() const = 0;
-    // Ends the document: the pages printed so far are kept.
-    virtual void EndDocument() = 0;
+    // Ends the document: the pages printed so far are kept. False when it went to a file
+    // that does not hold it afterwards (missing, empty or cut short, as by a full disk).
+    virtual bool EndDocument() = 0;
     // Discards the document.
     virtual void Abort() = 0;
     virtual bool Printing() const = 0;
+    // The file the document goes to; empty for a print queue.
+    virtual QString OutputFile() const = 0;
 };
 
 // The device of a Qt printer (the printer must outlive it).

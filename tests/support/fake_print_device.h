@@ -48,9 +48,10 @@ public:
         return true;
     }
     int PageNumber() const override { return int(pages_.size()); }
-    void EndDocument() override
+    bool EndDocument() override
     {
         if (painter_.isActive()) painter_.end();
+        return true;
     }
     void Abort() override
     {
@@ -58,6 +59,7 @@ public:
         aborted_ = true;
     }
     bool Printing() const override { return painter_.isActive(); }
+    QString OutputFile() const override { return {}; }
 
     // Every document is refused from now on, as by a printer that is gone.
     void RefuseDocuments() { refuse_ = true; }

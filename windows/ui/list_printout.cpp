@@ -213,7 +213,7 @@ bool PrintWaypointList(TPrintObject& print, const ObjectListOptions& o, const QS
         Status(core::ResourceString("Map Feature Waypoint %1 Printed", {std::to_string(f)}));
     }
     PrintRowsRule(print);
-    print.EndPrintJob();
+    if (!print.EndPrintJob()) return false;
     Status(core::ResourceString("Waypoints Printed"));
     return true;
 }
@@ -265,7 +265,7 @@ bool PrintEventList(TPrintObject& print, const ObjectListOptions& o, const QStri
     // A left-block event alone on the last line.
     if (right) print.AdvanceLine();
     PrintRowsRule(print);
-    print.EndPrintJob();
+    if (!print.EndPrintJob()) return false;
     Status(core::ResourceString("Events Printed"));
     return true;
 }
@@ -338,7 +338,7 @@ bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
         }
     }
     PrintRowsRule(print);
-    print.EndPrintJob();
+    if (!print.EndPrintJob()) return false;
     Status(core::ResourceString("Routes Printed"));
     return true;
 }

@@ -38,8 +38,8 @@ struct ObjectListOptions {
     int datum = 0;            // the print datum (index of the datum table)
     bool position = true, name = true, description = true, altitude = true;  // waypoint columns
 };
-// The printouts are true when the list was printed; a printer that did not start the job is
-// reported to the user.
+// The printouts are true when the list was printed; a printer that did not start the job, or a
+// file that did not take it, is reported to the user.
 bool PrintWaypointList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
 bool PrintEventList(mapview::TPrintObject& print, const ObjectListOptions& options, const QString& dateTime);
 

@@ -1,10 +1,12 @@
 // "Print Waypoint List", "Print Event List" and "Print Route List" from the main window with
 // the demo map: Print opens the print dialog, the list printed to the PDF file it names holds
 // the names as written (read back with poppler's pdftotext); with no printer and no file, or
-// with a printer that does not start the job, the user is told that nothing was printed; a
-// cancelled dialog prints nothing. Under a language the headings print in it. The waypoint and event windows close once printed, the
+// with a printer that does not start the job, the user is told that nothing was printed, and a
+// file that does not take the printout is said; a cancelled dialog prints nothing. Under a
+// language the headings print in it. The waypoint and event windows close once printed, the
 // route window stays open; all three stay open when nothing was printed.
 #include "core/command_registry.h"
+#include "core/string_helpers.h"
 #include "data/object_tables.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
@@ -22,10 +24,12 @@ struct ListPrintCommand {
     const char* handler;
     const char* title;    // the printout's title
     const char* heading;  // its first column's head
+    const char* printed;  // the status once printed
 };
-constexpr ListPrintCommand kListPrintCommands[] = {{"PrintWaypointListClick", "Waypoint List", "Num"},
-                                                   {"PrintEventList1Click", "Event List", "Number"},
-                                                   {"PrintRouteList1Click", "Route List", "Num"}};
+constexpr ListPrintCommand kListPrintCommands[] = {
+    {"PrintWaypointListClick", "Waypoint List", "Num", "Waypoints Printed"},
+    {"PrintEventList1Click", "Event List", "Number", "Events Printed"},
+    {"PrintRouteList1Click", "Route List", "Num", "Routes Printed"}};
 
 struct ListPrintCommandTest : testsupport::DemoMapTest {
     void SetUp() override
@@ -92,6 +96,7 @@ TEST_F(ListPrintCommandTest, EachListPrintsThroughThePrintDialog)
             EXPECT_NE(text.find("Zürich"), std::string::npos) << text;  // events print no names
         }
         EXPECT_TRUE(dialogs.Texts().empty());
+        EXPECT_EQ(form->StatusText(0), command.printed);
     }
 }
 
@@ -131,6 +136,15 @@ TEST_F(ListPrintCommandTest, NothingPrintedIsToldAndACancelPrintsNothing)
         PressPrint(command);
         EXPECT_EQ(dialogs.Texts(),
                   std::vector<std::string>{"Nothing was printed: the printer did not start the document."});
+
+        // A file on a full disk: the printer reports success, the failed write is said, and
+        // the list is not said to be printed.
+        dialogs.asked.clear();
+        AnswerPrintDialog("/dev/full");
+        PressPrint(command);
+        EXPECT_TRUE(openAfterPrint) << "kept open to try again";
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{core::UnableToWriteText("/dev/full")});
+        EXPECT_NE(form->StatusText(0), command.printed);
 
         dialogs.asked.clear();
         const std::string pdf = Path("cancelled.pdf");

@@ -1,16 +1,18 @@
 // "Print Map Image" from the main window with the demo map: the print dialog's print to a
 // PDF file, read back with poppler's tools, holds the map at the scale asked for within
 // 0.1 % between its edges; with no printer and no file nothing is printed and the user is
-// told so; a cancelled dialog prints nothing.
+// told so, as when the file does not take the map; a cancelled dialog prints nothing.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/startup_state.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "images/map_image_loader.h"
 #include "images/rml.h"
 #include "tests/support/map_data_text.h"
+#include "tests/support/no_room_for_files.h"
 #include "mapview/ui/print_map_window.h"
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
@@ -42,14 +44,19 @@ struct MapPrintCommandTest : testsupport::DemoMapTest {
         platform::InstallPrintDialog({});
         DemoMapTest::TearDown();
     }
-    // The Print Map window set to "Map - to Scale" at 1:scale, Print pressed, then closed.
-    void PrintMapToScale(const char* scale)
+    // The Print Map window set to "Map - to Scale" at 1:scale, Print pressed, then closed;
+    // while Print runs, a file may take no more than room bytes when that is given.
+    void PrintMapToScale(const char* scale, std::optional<rlim_t> room = {})
     {
-        OnNext<TfmPrintDRG>([scale](TfmPrintDRG& window) {
+        OnNext<TfmPrintDRG>([scale, room](TfmPrintDRG& window) {
             window.SelectMode(mapview::MapPrintMode::MapScale);
             window.rgPage4Click();
             window.scale->setEditText(scale);
-            window.bPrint->click();
+            {
+                std::optional<testsupport::NoRoomForFiles> noRoom;
+                if (room) noRoom.emplace(*room);
+                window.bPrint->click();
+            }
             window.bCancel->click();
         });
         ASSERT_TRUE(core::RunCommand("PrintDRGMaptoScale1Click"));
@@ -119,6 +126,49 @@ TEST_F(MapPrintCommandTest, TheMapPrintsToScaleIntoAPdfFile)
     EXPECT_NEAR(width, 1200 * mmPerImagePixel, 0.001 * 1200 * mmPerImagePixel);
     EXPECT_NEAR(height, 900 * mmPerImagePixel, 0.001 * 900 * mmPerImagePixel);
     EXPECT_GT(width, 150);  // 1:500,000 of about 78 km
+}
+
+// A PDF file that does not take the map is said as a failed write, although the printer
+// reports success, and no page counts as printed: a full disk, and a size limit that leaves
+// the file empty or cut short. A file with room afterwards says nothing.
+TEST_F(MapPrintCommandTest, AFileThatDoesNotTakeTheMapIsSaid)
+{
+    // Hiding the cursor zoom window for the run keeps its place in the settings, which no
+    // room would refuse too: it stays off here.
+    auto* zoom = form->findChild<QAbstractButton*>("bZoomWindow");
+    ASSERT_NE(zoom, nullptr);
+    if (zoom->isChecked()) zoom->click();
+    const std::string whole = Path("whole.pdf"), empty = Path("empty.pdf"), cut = Path("cut.pdf");
+    const struct {
+        const char* what;
+        std::string file;
+        std::optional<rlim_t> room;
+        std::vector<std::string> said;
+        const char* status;
+    } cases[] = {
+        {"room for it", whole, {}, {}, "Printing Finished - 1 Pages"},
+        {"a full disk", "/dev/full", {}, {core::UnableToWriteText("/dev/full")}, "Printing Finished - 0 Pages"},
+        {"no room at all", empty, 0, {core::UnableToWriteText(empty)}, "Printing Finished - 0 Pages"},
+        {"room for part of it", cut, 65536, {core::UnableToWriteText(cut)}, "Printing Finished - 0 Pages"},
+        {"room for it again", whole, {}, {}, "Printing Finished - 1 Pages"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::InstallPrintDialog([&c](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(c.file));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        dialogs.asked.clear();
+        PrintMapToScale("500,000", c.room);
+        EXPECT_EQ(dialogs.Texts(), c.said);
+        EXPECT_EQ(form->StatusText(0), c.status);
+    }
+    // The limits did what they stand for: an empty file, and a file cut short of the whole.
+    EXPECT_EQ(QFileInfo(QString::fromStdString(empty)).size(), 0);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(cut)).size(), 65536);
+    EXPECT_GT(QFileInfo(QString::fromStdString(whole)).size(), 65536);
 }
 
 // While the pages print the hourglass shows, over every window; after the run the cursor is

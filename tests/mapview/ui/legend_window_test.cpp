@@ -1,10 +1,13 @@
 // The legend window: the map's ".legend" picture shown, a narrow legend narrowing the
-// window, and the legend printed on one PDF page inside the page.
+// window, and the legend printed on one PDF page inside the page; a file that does not take
+// the print is said.
 #include "mapview/ui/legend_window.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "platform/ui/print_device.h"
+#include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
@@ -17,7 +20,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace mapview {
 namespace {
@@ -63,7 +68,20 @@ TEST_F(LegendWindow, NoLegendClosesTheWindow)
 
 // "Map Legend" with a legend file that is not a readable bitmap: the user is told which
 // file, and the window goes with the item unchecked and the button released.
-struct LegendOfTheDemoMap : testsupport::DemoMapTest {};
+struct LegendOfTheDemoMap : testsupport::DemoMapTest {
+    // The legend window of the demo map with a small blue legend, opened from the menu.
+    QWidget* ShowLegend()
+    {
+        const QString legend =
+            QString::fromStdString(core::TheMapSession().MapImageFileName).section('.', 0, -2) + ".legend";
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        if (!picture.save(legend, "BMP")) return nullptr;
+        form->Item("MapLegend1")->trigger();
+        QCoreApplication::processEvents();
+        return core::FindForm("fmLegend");
+    }
+};
 
 TEST_F(LegendOfTheDemoMap, UnreadableLegendIsSaidAndTheWindowGoes)
 {
@@ -113,13 +131,7 @@ TEST_F(LegendOfTheDemoMap, UnreadableLegendIsSaidAndTheWindowGoes)
 // cancelled dialog prints nothing.
 TEST_F(LegendOfTheDemoMap, PrintGoesThroughThePrintDialogAndSaysWhenNothingWasPrinted)
 {
-    const QString legend = QString::fromStdString(core::TheMapSession().MapImageFileName).section('.', 0, -2) + ".legend";
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(legend, "BMP"));
-    form->Item("MapLegend1")->trigger();
-    QCoreApplication::processEvents();
-    QWidget* window = core::FindForm("fmLegend");
+    QWidget* window = ShowLegend();
     ASSERT_NE(window, nullptr);
     const struct {
         const char* what;
@@ -154,6 +166,49 @@ TEST_F(LegendOfTheDemoMap, PrintGoesThroughThePrintDialogAndSaysWhenNothingWasPr
     }
     platform::InstallPrintDialog({});
     window->close();
+}
+
+// A file that does not take the legend is said as a failed write, although the printer
+// reports success: a full disk, and a size limit that leaves the file empty or cut short. A
+// file with room afterwards says nothing.
+TEST_F(LegendOfTheDemoMap, AFileThatDoesNotTakeThePrintIsSaid)
+{
+    QWidget* window = ShowLegend();
+    ASSERT_NE(window, nullptr);
+    const std::string whole = Path("whole.pdf"), empty = Path("empty.pdf"), cut = Path("cut.pdf");
+    const struct {
+        const char* what;
+        std::string file;
+        std::optional<rlim_t> room;  // bytes a file may take while Print runs
+        std::vector<std::string> said;
+    } cases[] = {
+        {"room for it", whole, {}, {}},
+        {"a full disk", "/dev/full", {}, {core::UnableToWriteText("/dev/full")}},
+        {"no room at all", empty, 0, {core::UnableToWriteText(empty)}},
+        {"room for part of it", cut, 512, {core::UnableToWriteText(cut)}},
+        {"room for it again", whole, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::InstallPrintDialog([&c](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(c.file));
+            return true;
+        });
+        dialogs.asked.clear();
+        {
+            std::optional<testsupport::NoRoomForFiles> noRoom;
+            if (c.room) noRoom.emplace(*c.room);
+            window->findChild<QPushButton*>("bPrint")->click();
+        }
+        EXPECT_EQ(dialogs.Texts(), c.said);
+    }
+    platform::InstallPrintDialog({});
+    window->close();
+    // The limits did what they stand for: an empty file, and a file cut short of the whole.
+    EXPECT_EQ(QFileInfo(QString::fromStdString(empty)).size(), 0);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(cut)).size(), 512);
+    EXPECT_GT(QFileInfo(QString::fromStdString(whole)).size(), 512);
 }
 
 }  // namespace
