@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -266,6 +267,33 @@ TEST_F(MovingMapNavigation, TrackOneLoggedOnlyInMemoryShowsUnsavedOnItsFileButto
         EXPECT_EQ(captionColour(), toFile ? before : QColor(Qt::red)) << button->styleSheet().toStdString();
         navigation::StopMovingMap();
     }
+}
+
+// A track log file that keeps failing is said once, not at every fix; once a line got
+// through, its next failure is said again.
+TEST_F(MovingMapNavigation, AFailingTrackLogIsSaidOnceUntilALineGetsThrough)
+{
+    core::TheSettings().AutoLogTrackToFile = true;
+    const std::string log = Path("tracklog.plt");
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    const std::string failure = "Could not write to the Track Log File " + log;
+    const auto failuresShown = [&] {
+        const std::vector<std::string> texts = dialogs.Texts();
+        return std::count(texts.begin(), texts.end(), failure);
+    };
+    std::filesystem::create_directory(log);  // no file can be made in its place
+    ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+    dialogs.asked.clear();
+    for (int i = 0; i < 3; ++i) Fix(45.30 + i * 0.01, -29.50);
+    EXPECT_EQ(failuresShown(), 1);
+    std::filesystem::remove(log);
+    Fix(45.34, -29.50);
+    EXPECT_TRUE(std::filesystem::is_regular_file(log));
+    EXPECT_EQ(failuresShown(), 1);
+    std::filesystem::remove(log);
+    std::filesystem::create_directory(log);
+    for (int i = 0; i < 2; ++i) Fix(45.35 + i * 0.01, -29.50);
+    EXPECT_EQ(failuresShown(), 2);
 }
 
 // Track 1 point by point, as a switch must bring it back.
