@@ -2,6 +2,8 @@
 // per process, under the temporary folder; the replay removes it when it ends.
 #pragma once
 
+#include "platform/program_folder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <system_error>
 #include <unistd.h>
 
+// It stands for the executable's folder too: a reader makes that folder current when it
+// ends, and a file named after that would be written beside the binary.
 inline const std::string& FuzzScratchFolder()
 {
     static const std::string folder = [] {
@@ -16,6 +20,7 @@ inline const std::string& FuzzScratchFolder()
             std::filesystem::temp_directory_path() / ("trovim_fuzz_" + std::to_string(::getpid()));
         std::error_code ignored;
         std::filesystem::create_directories(f, ignored);
+        platform::SetExecutableFolder(f.string());
         return f.string();
     }();
     return folder;
