@@ -27,12 +27,11 @@
 #include "mapmaking/ui/waypoint_picker.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
-#include "tests/support/colliding_letters_language.h"
+#include "tests/support/hemisphere_words_language.h"
 #include "tests/support/long_text_language.h"
 #include "tests/support/map_data_text.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/pseudo_translation.h"
-#include "tests/support/shared_letters_language.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/adv_name_search_window.h"
 #include "windows/ui/name_search_window.h"
@@ -88,7 +87,7 @@ QString Letter(Language language, const char* english)
     if (language == Language::SharedLetters) return QString::fromLatin1(english);
     const QString shown = language == Language::LongText ? testsupport::LongTextTranslated(english)
                           : language == Language::Pseudo ? testsupport::PseudoTranslated(english)
-                                                         : testsupport::CollidingLettersTranslated(english);
+                          : testsupport::HemisphereWordsTranslated(testsupport::CollidingLetters, english);
     return shown.left(1);
 }
 
@@ -177,12 +176,11 @@ protected:
     {
         longText_.reset();
         pseudo_.reset();
-        colliding_.reset();
-        shared_.reset();
+        hemisphereWords_.reset();
         if (next == Language::LongText) longText_.emplace();
         if (next == Language::Pseudo) pseudo_.emplace();
-        if (next == Language::CollidingLetters) colliding_.emplace();
-        if (next == Language::SharedLetters) shared_.emplace();
+        if (next == Language::CollidingLetters) hemisphereWords_.emplace(testsupport::CollidingLetters);
+        if (next == Language::SharedLetters) hemisphereWords_.emplace(testsupport::SharedLetters);
         if (next) language = *next;
         core::FreeFileDialogs();  // made again under the language, as at start-up
     }
@@ -322,8 +320,7 @@ protected:
     Language language = Language::LongText;
     std::optional<testsupport::LongTextLanguage> longText_;
     std::optional<testsupport::PseudoLanguage> pseudo_;
-    std::optional<testsupport::CollidingLettersLanguage> colliding_;
-    std::optional<testsupport::SharedLettersLanguage> shared_;
+    std::optional<testsupport::HemisphereWordsLanguage> hemisphereWords_;
 };
 
 // The same under each language that writes the hemispheres its own way.
