@@ -118,6 +118,21 @@ struct ReceiverDownloads : testsupport::ProgramTest {
         });
         core::TheSettings().GpsMake = newMake;
     }
+    // The MLR waypoint or route download from the menu into emptied stores, from a receiver
+    // whose text output `fill` sets; the routes' question is answered OK.
+    void MlrTextDownload(bool ofRoutes, const std::function<void()>& fill)
+    {
+        data::ClearWaypoints(true);
+        data::ClearRoutes();
+        dialogs.asked.clear();
+        dialogs.messageAnswers.clear();
+        UseReceiver("mlr", [&] {
+            mlrOutput = "wpts";
+            fill();
+        });
+        if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+        ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+    }
 };
 
 TEST_F(ReceiverDownloads, AReceivedTrackShowsItsLengthInTrackControl)
@@ -403,12 +418,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
         for (const std::size_t start : c.starts) {
             SCOPED_TRACE(std::string(c.what) + ", read from " + std::to_string(start));
             const bool ofRoutes = !c.routes.empty();
-            data::ClearWaypoints(true);
-            data::ClearRoutes();
-            dialogs.asked.clear();
-            dialogs.messageAnswers.clear();
-            UseReceiver("mlr", [&] {
-                mlrOutput = "wpts";
+            MlrTextDownload(ofRoutes, [&] {
                 mlr.textWaypoints = c.waypoints;
                 mlr.textRoutes = c.routes;
                 mlr.ownLinesBefore = c.own;
@@ -417,8 +427,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
                 mlr.withoutChecksums = c.withoutChecksums;
                 mlr.noiseByPass = c.noiseByPass;
             });
-            if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-            ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+            if (HasFatalFailure()) return;
             // Each record once: a name stands as often as records of that name.
             std::multiset<std::string> expected, stored;
             const std::vector<std::string>& records = ofRoutes ? c.routes : c.waypoints;
@@ -523,12 +532,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool ofRoutes = !c.routes.empty();
-        data::ClearWaypoints(true);
-        data::ClearRoutes();
-        dialogs.asked.clear();
-        dialogs.messageAnswers.clear();
-        UseReceiver("mlr", [&] {
-            mlrOutput = "wpts";
+        MlrTextDownload(ofRoutes, [&] {
             mlr.textWaypoints = c.waypoints;
             mlr.textRoutes = c.routes;
             mlr.noiseByPass = c.noiseByPass;
@@ -539,8 +543,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheLis
                 mlr.changedWaypoints = c.changedWaypoints;
             }
         });
-        if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-        ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+        if (HasFatalFailure()) return;
         std::set<std::string> stored;
         for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k) {
             const data::WayPoints& p = data::WaypointTable[k];
@@ -624,20 +627,14 @@ TEST_F(ReceiverDownloads, MlrDownloadsStoreTheTrueRecordsPastVariantsAndDamagedF
         for (const std::size_t start : c.starts) {
             SCOPED_TRACE(std::string(c.what) + ", read from " + std::to_string(start));
             const bool ofRoutes = !c.routes.empty();
-            data::ClearWaypoints(true);
-            data::ClearRoutes();
-            dialogs.asked.clear();
-            dialogs.messageAnswers.clear();
-            UseReceiver("mlr", [&] {
-                mlrOutput = "wpts";
+            MlrTextDownload(ofRoutes, [&] {
                 mlr.textWaypoints = c.waypoints;
                 mlr.textRoutes = c.routes;
                 mlr.startAt = start;
                 mlr.withoutChecksums = !c.checksums;
                 mlr.noiseByPass = c.noiseByPass;
             });
-            if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
-            ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
+            if (HasFatalFailure()) return;
             std::set<std::string> stored;
             for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k) {
                 const data::WayPoints& p = data::WaypointTable[k];
