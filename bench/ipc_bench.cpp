@@ -54,6 +54,7 @@ protected:
         platform::ApiServer* api = nullptr;
         platform::ApiServerHandlers handlers;
         handlers.Ready = [] { return true; };
+        handlers.Paused = [] { return false; };
         handlers.Command = [&api](int code, const std::string&) { api->Send(code, "3.95.2"); };
         platform::ApiServer server(std::move(handlers));
         api = &server;

@@ -2,6 +2,7 @@
 #include "core/string_helpers.h"
 
 #include "core/globals.h"
+#include "core/log_append.h"
 #include "platform/clock.h"
 #include "platform/hook.h"
 #include "platform/profile_file.h"
@@ -643,10 +644,7 @@ std::string FailureText(const std::exception& failure)
 void AppendLineToProgramFile(const std::string& fileName, const std::string& line)
 {
     const std::string path = platform::ResolveFileNoCase(TheProgramFiles().ProgramFolder, fileName);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << line << "\r\n";
-    out.flush();
-    if (!out) throw std::runtime_error(UnableToWriteText(path));
+    if (!AppendToLog(path, line + "\r\n")) throw std::runtime_error(UnableToWriteText(path));
 }
 
 int ReadTextLineCounted(std::istream& file, std::string& line)

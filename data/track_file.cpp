@@ -357,6 +357,13 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     return true;
 }
 
+namespace {
+// No reset: counts the SetAsideTrack objects alive, each of which ends with its scope
+int tracksSetAside = 0;
+}  // namespace
+
+bool TrackSetAside() { return tracksSetAside > 0; }
+
 SetAsideTrack::SetAsideTrack(int track)
     : track_(track), datum_(core::TheMapSession().SourceDatumIndex), attributes_(TrackTable.at(std::size_t(track)))
 {
@@ -368,10 +375,21 @@ SetAsideTrack::SetAsideTrack(int track)
         copy->Number = p->Number;
         copy->Marked = p->Marked;
     }
+    ++tracksSetAside;
+}
+
+SetAsideTrack::~SetAsideTrack()
+{
+    if (held_) --tracksSetAside;
 }
 
 void SetAsideTrack::PutBack(bool redraw)
 {
+    if (!held_) return;
+    held_ = false;
+    --tracksSetAside;
+    // As a read of its file: the tools working on track 1's points end first.
+    if (track_ == 1) TrackHooks().TurnOffActiveTrackPoints();
     ClearTrack(track_, false);
     for (TTrackPointRec* p = points_.Head(); p; p = p->Next)
         geodesy::ConvertDatum(datum_, core::TheMapSession().SourceDatumIndex, p->Lat, p->Lon);
@@ -389,9 +407,13 @@ void SetAsideTrack::PutBack(bool redraw)
     s.RunningNumber = std::max(s.RunningNumber, held.RunningNumber);
     ShowTracksOnMap();
     s.TrackShown = true;
-    if (track_ == 1 && data::StoreShell().MapCreationEditing()) TrackHooks().MapCreateTrackChanged();
-    else if (track_ == 1) UpdateTrackFileButton(held.TrackSaved);
-    else s.TrackSaved = held.TrackSaved;
+    if (track_ == 1) {
+        // Map creation sees its track change; the track keeps whether it was saved.
+        if (data::StoreShell().MapCreationEditing()) TrackHooks().MapCreateTrackChanged();
+        UpdateTrackFileButton(held.TrackSaved);
+    } else {
+        s.TrackSaved = held.TrackSaved;
+    }
     RefreshAfterLoad(track_, redraw);
 }
 

@@ -65,15 +65,21 @@ class SetAsideTrack {
 public:
     // Throws std::bad_alloc when the copy cannot be had whole: nothing is set aside then.
     explicit SetAsideTrack(int track);
+    ~SetAsideTrack();
+    SetAsideTrack(const SetAsideTrack&) = delete;
+    SetAsideTrack& operator=(const SetAsideTrack&) = delete;
     // Replaces what the slot holds by the copy (once).
     void PutBack(bool redraw);
 
 private:
+    bool held_ = true;  // not yet put back
     int track_;
     int datum_;  // the working datum the points were copied in
     TTrackSlot attributes_;
     TrackPointChain points_;
 };
+// True while a track is set aside and not yet put back: its slot may be emptied meanwhile.
+bool TrackSetAside();
 // Loads every picked file into slots 1, 2, ... (at most 75).
 void LoadTrackFiles();
 // Adds the points of a picked file to the end of track 1.

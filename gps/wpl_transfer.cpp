@@ -3,6 +3,7 @@
 #include "platform/hook.h"
 
 #include "core/failing_logs.h"
+#include "core/log_append.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
@@ -136,10 +137,7 @@ void StoreWplLine(const std::string& received)
         if (c != '\r' && c != '\n') line += c;
     if (line.size() > kMaxWplLine) return;
     if (line.size() > 3) {
-        std::ofstream record(WplRecordPath(), std::ios::binary | std::ios::app);
-        record << line << "\r\n";
-        record.flush();
-        RecordWritten(static_cast<bool>(record));
+        RecordWritten(core::AppendToLog(WplRecordPath(), line + "\r\n"));
     }
     if (line.size() >= 6 && line[0] == '$' && line.compare(3, 3, "WPL") == 0) DecodeWplSentence("wpl", line);
 }

@@ -179,8 +179,8 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
     if (core::TheSettings().AutoLogTrackToFile) {
         const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, altitudeFt, fixTime,
                                                               data::TrackAltitudeForm::Tenths);
-        if (AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, line, platform::GetClock().Now()) ==
-            TrackLogWrite::Failed)
+        if (!AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, TrackLogName(platform::GetClock().Now()),
+                                line))
             ReportLogFileFailure(s, pane);
         else
             s.TrackLogFileFailed = false;  // its next failure is said again

@@ -29,7 +29,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -184,8 +183,6 @@ int FreeSlot()
         if (Vehicle(slot).Id.empty()) return slot;
     return 0;
 }
-
-constexpr const char* kLogHeader = "Trovimapper Track Point File Version 2.0";
 
 // The vehicle fields the vehicle property dialogs read and change.
 class TrackingTargets final : public VehicleTargets {
@@ -453,18 +450,11 @@ void LogVehiclePosition(int slot)
     double lat = v.Lat, lon = v.Lon;
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     const std::string path = VehicleLogFileName(slot);
-    const bool fresh = !FileExists(path);
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (fresh) {
-        const std::string name = path.substr(path.rfind('/') + 1);
-        file << kLogHeader << "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," << name << ",1\r\n0\r\n";
-    }
-    file << data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc, data::TrackAltitudeForm::Tenths)
-         << "\r\n";
-    file.flush();
+    const std::string line =
+        data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc, data::TrackAltitudeForm::Tenths);
     // The next line that gets through starts a segment where this one is missing. A log that
     // keeps failing is said once, not at every report.
-    if (!file) {
+    if (!AppendTrackLogLine(path, path.substr(path.rfind('/') + 1), line)) {
         if (core::FirstFailureOfLog(path)) throw std::runtime_error(core::UnableToWriteText(path));
         return;
     }

@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
 namespace app {
@@ -78,10 +77,10 @@ void RegisterMapImageCommands()
     // The 3D export appends the section of the map as the image writer draws it.
     elevation::TfmElevMapCreate::WriteSectionImage = [](int left, int top, int width, int height,
                                                             const std::string& file) {
-        if (!fmMainForm) return false;
-        mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), file, 250, left, height, width,
-                                   top);
-        return std::filesystem::exists(file);
+        // The write's own answer: a file of the same name left by an earlier export is no
+        // section of this one.
+        return fmMainForm && mapview::WriteMapImageFile(app::InstallMapWindow(*fmMainForm).Renderer(), file, 250,
+                                                        left, height, width, top) > 0;
     };
 }
 

@@ -8,8 +8,10 @@
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
+#include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/place_names.h"
+#include "data/track_file.h"
 #include "geodesy/transverse_mercator.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/map_objects_layer.h"
@@ -64,6 +66,9 @@ bool StartProgramLink(const std::string& socketPath)
 
     platform::ApiServerHandlers handlers;
     handlers.Ready = [] { return !core::Startup().StartingUp; };
+    // A command served while a map opens, or while track 1 is carried across a map switch,
+    // would see the objects half gone: it waits until they stand again.
+    handlers.Paused = [] { return data::MapOpening || data::TrackSetAside(); };
     handlers.Command = navigation::RunApiCommand;
     handlers.Posted = navigation::RunApiPostedMessage;
     handlers.SetClipboard = WriteClipboardText;

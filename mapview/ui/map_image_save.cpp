@@ -53,6 +53,7 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
     Status(core::ResourceString("Creating Image File"));
     const int strips = (H + stripHeight - 1) / stripHeight;
     int done = 0;
+    bool failed = false;
     std::optional<Hourglass> hourglass(std::in_place);
     try {
         ImageFileOutput output(fileName, kind, W, H, twoColours);
@@ -98,11 +99,12 @@ int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int st
     } catch (const data::FileWriteError& e) {
         ShowError(e.what());
         if (done == strips) done = 0;
+        failed = true;
     }
     hourglass.reset();
     Status(core::ResourceString("Saving Finished") + " - " + std::to_string(done) + " " +
            core::ResourceString("Strips"));
-    return done;
+    return failed ? 0 : done;
 }
 
 }  // namespace mapview

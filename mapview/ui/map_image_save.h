@@ -11,7 +11,7 @@ class MapRenderer;
 // Writes the rectangle (left, top; width and height 0: to the image's right or bottom edge)
 // in strips of stripHeight rows, with the overlays except for the 3D texture; twoColours
 // dithers to a 1-bit image. Progress goes to status panel 0; errors are shown. Answers the
-// strips written (the file exists only when all were).
+// strips written, 0 when the file was not written whole (it exists only when it was).
 int WriteMapImageFile(MapRenderer& renderer, const std::string& fileName, int stripHeight, int left, int height,
                       int width, int top, bool twoColours = false);
 

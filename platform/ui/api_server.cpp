@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace platform {
 
@@ -35,16 +36,20 @@ public:
     std::string pending;  // replies held back until the command's result
     int collecting = 0;   // commands of this connection running
     bool busy = false;    // its frames are being handled (a command may wait in an event loop)
+    bool waiting = false; // its frames wait until the program is no longer paused
     bool closed = false;  // the peer went away or was dropped: nothing more is sent
     bool dropped = false; // bad input or a full queue: nothing more is read either
 };
 
 ApiServer::ApiServer(ApiServerHandlers handlers, QObject* parent)
-    : QObject(parent), handlers_(std::move(handlers)), acceptPause_(new QTimer(this))
+    : QObject(parent), handlers_(std::move(handlers)), acceptPause_(new QTimer(this)), pausedRetry_(new QTimer(this))
 {
     acceptPause_->setSingleShot(true);
     acceptPause_->setInterval(kAcceptPauseMs);
     connect(acceptPause_, &QTimer::timeout, this, [this] { ResumeAccepting(); });
+    pausedRetry_->setSingleShot(true);
+    pausedRetry_->setInterval(kPausedRetryMs);
+    connect(pausedRetry_, &QTimer::timeout, this, [this] { ReadWaitingConnections(); });
 }
 
 ApiServer::~ApiServer()
@@ -148,7 +153,7 @@ void ApiServer::Accept()
             // Whole frames sent before the close still run (their answers go nowhere); a
             // partial one is dropped.
             ReadFrames(c);
-            if (!c->busy) c->deleteLater();
+            if (!c->busy && !c->waiting) c->deleteLater();
         });
     }
 }
@@ -180,6 +185,20 @@ void ApiServer::RunTimersNow()
         acceptPause_->stop();
         ResumeAccepting();
     }
+    if (pausedRetry_->isActive()) {
+        pausedRetry_->stop();
+        ReadWaitingConnections();
+    }
+}
+
+void ApiServer::ReadWaitingConnections()
+{
+    // A command run here may turn the event loop, in which other connections go.
+    std::vector<QPointer<Connection>> waiting;
+    for (QObject* child : children())
+        if (auto* c = dynamic_cast<Connection*>(child); c && c->waiting) waiting.emplace_back(c);
+    for (const QPointer<Connection>& c : waiting)
+        if (c) ReadFrames(c.data());
 }
 
 void ApiServer::StopListening(const std::string& reason)
@@ -212,6 +231,18 @@ void ApiServer::ReadFrames(Connection* c)
     if (c->busy || c->dropped) return;
     c->busy = true;
     for (;;) {
+        // Bytes stay in the socket, and whole frames in the reader, until the program can
+        // take them. A connection closed meanwhile still has them run: what its socket
+        // holds is taken into the reader now, as the socket may not keep it.
+        c->waiting = handlers_.Paused();
+        if (c->waiting) {
+            if (c->closed) {
+                const QByteArray bytes = c->socket->readAll();
+                c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            }
+            if (!pausedRetry_->isActive()) pausedRetry_->start();
+            break;
+        }
         const QByteArray bytes = c->socket->readAll();
         c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         ApiFrame frame;
@@ -238,7 +269,7 @@ void ApiServer::ReadFrames(Connection* c)
         if (c->dropped) break;
     }
     c->busy = false;
-    if (c->closed) c->deleteLater();
+    if (c->closed && !c->waiting) c->deleteLater();
 }
 
 void ApiServer::Dispatch(Connection* c, ApiFrame& frame)

@@ -34,6 +34,11 @@ struct ApiServerHandlers {
     // False while the program starts: a command is then answered with result 0, runs
     // nothing and leaves the client as it was.
     platform::Hook<bool()> Ready{"ApiServerHandlers.Ready"};
+    // True while the program's objects are between two states (a map being opened, a track
+    // set aside across it): no frame is read then, so no command sees them half made; the
+    // frames wait in their connections and are read once it is over (looked at every
+    // kPausedRetryMs).
+    platform::Hook<bool()> Paused{"ApiServerHandlers.Paused"};
     // Command and Posted show their own failures (the program's exception handler), so
     // that the client gets its result whatever the command did.
     platform::Hook<void(int code, const std::string& text)> Command{"ApiServerHandlers.Command"};
@@ -50,6 +55,7 @@ public:
     static constexpr int kPartialFrameMs = 5000;
     static constexpr int kPartialCheckMs = 250;
     static constexpr int kAcceptPauseMs = 200;
+    static constexpr int kPausedRetryMs = 20;
 
     explicit ApiServer(ApiServerHandlers handlers, QObject* parent = nullptr);
     ~ApiServer() override;
@@ -65,8 +71,9 @@ public:
     bool HasClient() const { return !client_.isNull(); }
 
     // Does at once what the server's waiting timers would do next: each connection with an
-    // unfinished frame is checked against the clock, and a pause in accepting ends. Tests
-    // call it in place of waiting for the timers.
+    // unfinished frame is checked against the clock, a pause in accepting ends, and the
+    // connections that waited for the program are read. Tests call it in place of waiting
+    // for the timers.
     void RunTimersNow();
 
 private:
@@ -82,6 +89,8 @@ private:
     std::size_t PartialFrameBytes() const;
     void MarkClosed(Connection* connection);
     void ReadFrames(Connection* connection);
+    // Reads the connections that waited while the program was paused.
+    void ReadWaitingConnections();
     void Dispatch(Connection* connection, ApiFrame& frame);
     void RunCommand(Connection* connection, int code, const std::string& text);
     void Write(Connection* connection, const std::string& bytes);
@@ -92,6 +101,7 @@ private:
     int listenFd_ = -1;
     QSocketNotifier* acceptNotifier_ = nullptr;
     QTimer* acceptPause_ = nullptr;  // runs while accepting pauses
+    QTimer* pausedRetry_ = nullptr;  // runs while connections wait for the program
     int openConnections_ = 0;
     bool acceptTroubleReported_ = false;  // said once per run of failures
     QPointer<Connection> client_;

@@ -546,7 +546,10 @@ TEST_F(TrackLogFileTest, NewLogHasTheHeaderAndOneLinePerPoint)
 
 TEST_F(TrackLogFileTest, AnExistingLogKeepsItsBytes)
 {
-    const std::string before = "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\nmy own header\r\n";
+    // A log of an earlier day, its own header and a point: appended to, not started again.
+    const std::string before = "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\nAltitude is in Feet\r\n"
+                               "Reserved 3\r\n0,2,255,my own log,1\r\n0\r\n"
+                               "  11.000000,  21.000000,1,-777.0,45000.2500000, 15-Mar-23, 06:00:00\r\n";
     WriteFile(core::TheProgramFiles().AutoTrackLogFileName, before);
     Start();
     Fix(10.0, 20.0);

@@ -19,6 +19,7 @@
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/event_waits.h"
+#include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/point_property_dialogs.h"
@@ -39,10 +40,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -513,6 +516,87 @@ TEST_F(FailedWrites, VehicleFailuresThatComeBackWhileTheirBoxIsUpAreNotShownAgai
     EXPECT_EQ(shown[core::UnableToWriteText(vanLog)], 1);
     ASSERT_TRUE(core::RunCommand("Stop1Click"));
     std::filesystem::remove_all(list);
+}
+
+// A vehicle's daily log whose first line met a full disk is not left empty: the lines that
+// get through afterwards follow a whole header, and the vehicle's log loads every one.
+TEST_F(FailedWrites, AVehicleLogWhoseFirstLineFailedLoadsEveryLaterPoint)
+{
+    navigation::TMultiTrackState& tracking = navigation::MultiTrackStateOf();
+    tracking.LoadVehicleList = false;
+    tracking.LogVehiclesToFile = true;
+    ASSERT_TRUE(core::RunCommand("Start1Click"));
+    const auto report = [](double lat) {
+        navigation::RunApiCommand(503, "Van\tDelivery\tdefault.bmp\t" + std::to_string(lat) + "\t-29.3\t20\t-777");
+    };
+    report(45.30);
+    const int van = navigation::FindVehicleById("Van");
+    ASSERT_GT(van, 0);
+    const std::string log = navigation::VehicleLogFileName(van);
+    for (const rlim_t room : {rlim_t(0), rlim_t(50)}) {
+        SCOPED_TRACE(room);
+        std::filesystem::remove(log);
+        dialogs.asked.clear();
+        {
+            testsupport::NoRoomForFiles noRoom(room);
+            report(45.31);
+        }
+        EXPECT_TRUE(Shown(core::UnableToWriteText(log)));
+        report(45.32);
+        report(45.33);
+        ASSERT_TRUE(data::ReadTrackFile(40, log, false));
+        std::vector<double> lats;
+        for (const data::TTrackPointRec* p = data::TrackTable[40].Head; p; p = p->Next) lats.push_back(p->Lat);
+        ASSERT_EQ(lats.size(), 2u);
+        EXPECT_NEAR(lats[0], 45.32, 1e-6);
+        EXPECT_NEAR(lats[1], 45.33, 1e-6);
+    }
+    ASSERT_TRUE(core::RunCommand("Stop1Click"));
+}
+
+// The 3D export appends the map section as its image writer wrote it: when that write
+// fails, no image goes in, not a "3d.$$$" that an earlier export left in the scratch folder.
+TEST_F(FailedWrites, A3DExportWhoseSectionImageFailedTakesNoOlderImage)
+{
+    core::TheSettings().ElevationSettings.UseElevation = true;
+    core::TheSettings().ElevationSettings.SmallImageSection = true;
+    auto* control = dynamic_cast<elevation::TfmElevControl*>(core::GetForm("fmElevControl"));
+    ASSERT_NE(control, nullptr);
+    control->show();
+    control->findChild<QComboBox*>("cDelta")->setCurrentText("64");
+    Click(*control->ui->SpeedButton1);  // the whole map
+    const std::string scratch = (core::TheProgramFiles().TempFolder.empty() ? core::TheProgramFiles().ProgramFolder
+                                                                           : core::TheProgramFiles().TempFolder) +
+                                "/3d.$$$";
+    const std::string older = "an older section image, not of this export";
+    const std::string written = Path("3D Maps/kiv_temp_0001.3d1");
+    const auto writeImage = elevation::TfmElevMapCreate::WriteSectionImage.Filler();
+    ASSERT_TRUE(writeImage);
+    for (const bool imageFails : {true, false}) {
+        SCOPED_TRACE(imageFails ? "image write fails" : "image written");
+        std::filesystem::remove_all(Path("3D Maps"));
+        std::ofstream(scratch, std::ios::binary) << older;
+        dialogs.asked.clear();
+        elevation::TfmElevMapCreate::WriteSectionImage = [&](int left, int top, int width, int height,
+                                                              const std::string& file) {
+            std::optional<testsupport::NoRoomForFiles> noRoom;
+            if (imageFails) noRoom.emplace();
+            return writeImage(left, top, width, height, file);
+        };
+        Click(*control->ui->bInvert);
+        const std::string bytes = FileText(written);
+        ASSERT_GE(bytes.size(), 4u) << testing::PrintToString(dialogs.Texts());
+        EXPECT_EQ(bytes.find(older), std::string::npos);
+        // The file ends with the size of the image it holds.
+        const auto size = std::uint32_t(std::uint8_t(bytes[bytes.size() - 4])) |
+                          std::uint32_t(std::uint8_t(bytes[bytes.size() - 3])) << 8 |
+                          std::uint32_t(std::uint8_t(bytes[bytes.size() - 2])) << 16 |
+                          std::uint32_t(std::uint8_t(bytes[bytes.size() - 1])) << 24;
+        EXPECT_EQ(size == 0, imageFails) << size;
+        EXPECT_EQ(Shown("Error #112 Saving Image file"), imageFails) << testing::PrintToString(dialogs.Texts());
+        ExpectAlive();
+    }
+    elevation::TfmElevMapCreate::WriteSectionImage = writeImage;
 }
 
 // The 3D map window closes itself once its file is written, or once Abort ends the export,

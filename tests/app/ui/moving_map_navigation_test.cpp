@@ -2,24 +2,32 @@
 // the navigation read-outs of an ended navigation or an earlier run do not stay, the
 // rolled-up caption goes back when navigation is cancelled, a map change the user gives
 // up ends the fix that asked for it, the replay goes on across maps with its track and
-// stops when the next map cannot be opened, and Find Map at the moving-map position has
-// nothing to look for before the first fix. Positions come in as sentences from another
-// program, as a receiver's would.
+// stops when the next map cannot be opened, a map switch brings track 1 back as it was
+// (also to map creation, and to a save through the program interface that comes meanwhile),
+// the track log loads every point that got through a full disk, and Find Map at the
+// moving-map position has nothing to look for before the first fix. Positions come in as
+// sentences from another program, as a receiver's would.
 #include "app/ui/main_form.h"
+#include "app/ui/program_link.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/startup_state.h"
 #include "core/ui/form_registry.h"
 #include "data/map_opening.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
+#include "mapmaking/feature_edit_state.h"
 #include "navigation/moving_map.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_replay_window.h"
+#include "tests/support/api_raw_client.h"
 #include "tests/support/nmea_sentence.h"
 #include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
+#include "windows/track_control.h"
+#include "windows/ui/track_control_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,6 +36,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -296,6 +305,69 @@ TEST_F(MovingMapNavigation, AFailingTrackLogIsSaidOnceUntilALineGetsThrough)
     EXPECT_EQ(failuresShown(), 2);
 }
 
+// The latitudes of a track slot, point by point.
+std::vector<double> TrackLatitudes(int track)
+{
+    std::vector<double> lats;
+    for (const data::TTrackPointRec* p = data::TrackTable[std::size_t(track)].Head; p; p = p->Next)
+        lats.push_back(p->Lat);
+    return lats;
+}
+
+// A track log line that meets a full disk leaves nothing of itself: not an empty file or a
+// header cut short (the reader would take the next lines for the header), not half a line.
+// A log left by a crash with no whole header is started again. The log then loads every
+// point that got through.
+TEST_F(MovingMapNavigation, ATrackLogLoadsEveryPointThatGotThroughAFullDisk)
+{
+    core::TheSettings().AutoLogTrackToFile = true;
+    const std::string log = Path("tracklog.plt");
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    struct Case {
+        const char* what;
+        const char* leftByACrash;  // the log before the run; nullptr: none
+        int throughBefore;         // fixes logged before the one that fails
+        long room;                 // bytes the failing fix may add; -1: a crash leaves half a line instead
+    } cases[] = {
+        {"first line, no room at all", nullptr, 0, 0},
+        {"first line, room for part of the header", nullptr, 0, 40},
+        {"a later line cut short", nullptr, 2, 10},
+        {"an empty log left by a crash", "", 1, 0},
+        {"a header cut short by a crash", "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\nAlti", 1, 0},
+        {"half a line left by a crash", nullptr, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(log);
+        if (c.leftByACrash) std::ofstream(log, std::ios::binary) << c.leftByACrash;
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        std::vector<double> logged;
+        double lat = 45.30;
+        for (int i = 0; i < c.throughBefore; ++i, lat += 0.01) {
+            Fix(lat, -29.50);
+            logged.push_back(lat);
+        }
+        if (c.room < 0) {
+            std::ofstream(log, std::ios::binary | std::ios::app) << "  45.3900000, -29.5";
+        } else {
+            const rlim_t held = std::filesystem::exists(log) ? rlim_t(std::filesystem::file_size(log)) : 0;
+            testsupport::NoRoomForFiles noRoom(held + rlim_t(c.room));
+            Fix(lat, -29.50);
+            lat += 0.01;
+        }
+        for (int i = 0; i < 3; ++i, lat += 0.01) {
+            Fix(lat, -29.50);
+            logged.push_back(lat);
+        }
+        navigation::StopMovingMap();
+        ASSERT_TRUE(data::ReadTrackFile(2, log, false));
+        const std::vector<double> loaded = TrackLatitudes(2);
+        ASSERT_EQ(loaded.size(), logged.size());
+        for (std::size_t i = 0; i < logged.size(); ++i) EXPECT_NEAR(loaded[i], logged[i], 1e-6) << i;
+        EXPECT_EQ(data::TrackTable[2].TrackName.rfind("Track Log File - ", 0), 0u) << data::TrackTable[2].TrackName;
+    }
+}
+
 // Track 1 point by point, as a switch must bring it back.
 struct TrackPointValues {
     double lat, lon, date;
@@ -314,9 +386,10 @@ std::vector<TrackPointValues> TrackOnePoints()
 // A moving-map switch to a more detailed map brings track 1 back whole, whatever became of
 // its scratch file "track.$$$": written; not written for want of room, with nothing there;
 // or not written with an older copy left there by an earlier switch.
-TEST_F(MovingMapNavigation, MapSwitchBringsTrackOneBackWholeWhenItsScratchFileCannotBeWritten)
+// The demo map again as a more detailed one, "detail.map": the first fix on the moving map
+// switches to it, and the switch empties the user's objects.
+void SwitchToADetailedMapOnTheFirstFix(const std::string& maps)
 {
-    const std::string maps = MapFolder();
     core::TheSettings().AlwaysCheckForNewMap = true;
     core::TheSettings().AlwaysCheckMapInterval = 0;
     core::TheSettings().AutoLogTrackToMap = false;  // the fix that switches adds no point
@@ -326,6 +399,26 @@ TEST_F(MovingMapNavigation, MapSwitchBringsTrackOneBackWholeWhenItsScratchFileCa
     ASSERT_NE(at, std::string::npos);
     text.replace(at, text.find('\n', at) - at, "MM1B,10.000000\r");
     std::ofstream(maps + "/detail.map", std::ios::binary) << text;
+}
+
+// Track 1 as the switch tests give it: seven points in two segments, one deleted (numbers
+// with a gap), a name, a file and a colour.
+void FillTrackOne(const std::string& file)
+{
+    data::ClearTrack(1, false);
+    for (int i = 0; i < 7; ++i)
+        data::AddTrackPoint(1, i == 0 || i == 4, 45000.123456789 + i / 1441.0, 12.5 * i,
+                            -29.5 + i * 0.0012345678901, 45.3 + i * 0.0009876543211);
+    data::DeleteTrackPoint(1, data::TrackTable[1].Head->Next, false);
+    data::TrackTable[1].PointCount = 6;
+    data::TrackTable[1].TrackName = "Morning run";
+    data::TrackTable[1].TrackFile = file;
+    data::TrackTable[1].TrackColor = 0x123456;
+}
+
+TEST_F(MovingMapNavigation, MapSwitchBringsTrackOneBackWholeWhenItsScratchFileCannotBeWritten)
+{
+    SwitchToADetailedMapOnTheFirstFix(MapFolder());
     const std::string demo = core::TheMapSession().CurrentMapFile;
     const std::string scratch = Path("track.$$$");
     struct Case {
@@ -342,15 +435,7 @@ TEST_F(MovingMapNavigation, MapSwitchBringsTrackOneBackWholeWhenItsScratchFileCa
             data::TrackTable[1].PointCount = 1;
             ASSERT_TRUE(data::WriteTrackFile(1, scratch));
         }
-        data::ClearTrack(1, false);
-        for (int i = 0; i < 7; ++i)
-            data::AddTrackPoint(1, i == 0 || i == 4, 45000.123456789 + i / 1441.0, 12.5 * i,
-                                -29.5 + i * 0.0012345678901, 45.3 + i * 0.0009876543211);
-        data::DeleteTrackPoint(1, data::TrackTable[1].Head->Next, false);  // numbers with a gap
-        data::TrackTable[1].PointCount = 6;
-        data::TrackTable[1].TrackName = "Morning run";
-        data::TrackTable[1].TrackFile = Path("morning.plt");
-        data::TrackTable[1].TrackColor = 0x123456;
+        FillTrackOne(Path("morning.plt"));
         const std::vector<TrackPointValues> before = TrackOnePoints();
         const bool saved = data::TrackTable[1].TrackSaved;
 
@@ -373,6 +458,95 @@ TEST_F(MovingMapNavigation, MapSwitchBringsTrackOneBackWholeWhenItsScratchFileCa
         bool said = false;
         for (const std::string& shown : dialogs.Texts()) said = said || shown.find("track.$$$") != std::string::npos;
         EXPECT_EQ(said, c.noRoom);
+    }
+}
+
+// A switch while map creation edits track 1 leaves it as a read of its file did: the tools
+// working on its points end, map creation sees its track change, and the track keeps its
+// unsaved state, so that Quit asks about it.
+TEST_F(MovingMapNavigation, MapSwitchWhileMapCreationEditsTrackOneEndsItsToolsAndKeepsItUnsaved)
+{
+    SwitchToADetailedMapOnTheFirstFix(MapFolder());
+    FillTrackOne(Path("morning.plt"));
+    data::UpdateTrackFileButton(false);
+    auto* tracks = core::GetForm<windows::TfmTrackControl>("fmTrackControl");
+    ASSERT_NE(tracks, nullptr);
+    tracks->show();
+    auto* insert = tracks->findChild<QToolButton*>("bInsertTrackPoint");
+    ASSERT_NE(insert, nullptr);
+    insert->click();
+    ASSERT_TRUE(windows::TrackControl().InsertTrackPoint);
+    mapmaking::FeatureEdit().FeatureEditActive = true;
+    mapmaking::FeatureEdit().FeatureTrackSaved = true;
+
+    ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+    Fix(45.30, -29.50);
+    navigation::StopMovingMap();
+    ASSERT_EQ(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename(), "detail.map");
+    EXPECT_EQ(data::TrackTable[1].PointCount, 6);
+    EXPECT_FALSE(data::TrackTable[1].TrackSaved);
+    EXPECT_FALSE(mapmaking::FeatureEdit().FeatureTrackSaved);
+    EXPECT_FALSE(windows::TrackControl().InsertTrackPoint);
+    EXPECT_FALSE(insert->isChecked());
+
+    // Editing ends with the feature saved; Quit asks about track 1 alone, and No keeps it.
+    mapmaking::FeatureEdit().FeatureEditActive = false;
+    mapmaking::FeatureEdit().FeatureTrackSaved = true;
+    core::TheSettings().AskBeforeQuitting = false;
+    core::TheMapSession().MapFileSaved = core::TheMapSession().WaypointsSaved = core::TheMapSession().EventsSaved =
+        core::TheMapSession().PointsSaved = core::TheMapSession().RoutesSaved = true;
+    for (int track = 2; track <= data::TrackCount; ++track) data::TrackTable[std::size_t(track)].TrackSaved = true;
+    dialogs.asked.clear();
+    dialogs.messageAnswers = {platform::ModalResult::No};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{"The Track Loaded into Track 1 has changes which have not been Saved\r\n\r\n"
+                                       "Are you sure you want to Discard the Changes?"});
+}
+
+// A save of track 1 through the program interface that comes while a switch opens the next
+// map waits until track 1 is back: the file holds every point, never an empty track.
+TEST_F(MovingMapNavigation, AnInterfaceSaveOfTrackOneDuringAMapSwitchWritesEveryPoint)
+{
+    SwitchToADetailedMapOnTheFirstFix(MapFolder());
+    ASSERT_TRUE(app::StartProgramLink(Path("Trovimapper")));
+    const auto stopLink = qScopeGuard([] { app::StopProgramLink(); });
+    core::Startup().StartingUp = false;
+    testsupport::ApiRawClient client(Path("Trovimapper"),
+                                     [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    FillTrackOne(Path("morning.plt"));
+    const std::vector<TrackPointValues> before = TrackOnePoints();
+    const std::string saved = Path("saved during the switch.plt");
+    // The command comes once the open has emptied the objects, at the open's next turn of
+    // the event loop.
+    bool sent = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (sent || !data::MapOpening || data::TrackTable[1].Head) return;
+        client.Send(1, 121, "1\t" + saved);
+        sent = true;
+    });
+    during.start();
+    ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+    Fix(45.30, -29.50);
+    during.stop();
+    navigation::StopMovingMap();
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(std::filesystem::path(core::TheMapSession().CurrentMapFile).filename(), "detail.map");
+    const auto frames = client.Receive(2);  // the command's reply, then its result
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].code, 121u);
+    EXPECT_EQ(frames[1].Result(), 1);
+    EXPECT_EQ(TrackOnePoints(), before);
+    ASSERT_TRUE(data::ReadTrackFile(1, saved, false));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 6);
+    EXPECT_EQ(data::TrackTable[1].TrackName, "Morning run");
+    const std::vector<TrackPointValues> reread = TrackOnePoints();
+    ASSERT_EQ(reread.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(reread[i].lat, before[i].lat, 1e-6) << i;
+        EXPECT_NEAR(reread[i].lon, before[i].lon, 1e-6) << i;
     }
 }
 

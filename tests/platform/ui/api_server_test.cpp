@@ -18,6 +18,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +42,7 @@ struct ApiServerTest : ::testing::Test {
         path = dir.path().toStdString() + "/Trovimapper";
         platform::ApiServerHandlers h;
         h.Ready = [this] { return ready; };
+        h.Paused = [this] { return paused; };
         h.Command = [this](int code, const std::string& text) {
             commands.emplace_back(code, text);
             // The command table answers through the server, as the program's does.
@@ -61,6 +63,7 @@ struct ApiServerTest : ::testing::Test {
     QTemporaryDir dir;
     std::string path;
     bool ready = true;
+    bool paused = false;
     std::vector<std::pair<int, std::string>> commands;
     std::vector<int> posted;
     std::string clipboard;
@@ -104,6 +107,37 @@ TEST_F(ApiServerTest, WhileStartingNothingRunsAndNoClientIsKept)
     EXPECT_EQ(frames[0].Result(), 0);
     EXPECT_TRUE(commands.empty());
     EXPECT_FALSE(server->HasClient());
+}
+
+// While the program is paused nothing is read: commands, posted messages and clipboard
+// requests wait, in order, and run once it is over, also those of a client that has gone.
+TEST_F(ApiServerTest, WhilePausedFramesWaitAndRunInOrderAfterwards)
+{
+    paused = true;
+    auto stays = Client(), leaves = Client();
+    stays->Send(1, 121, "1\tone.plt");
+    stays->Send(4, 7, "");
+    stays->Send(1, 51, "");
+    leaves->Send(1, 124, "1");
+    EXPECT_TRUE(stays->Receive(1, 100).empty());
+    leaves->Close();
+    stays->Pump(100);
+    server->RunTimersNow();
+    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(posted.empty());
+
+    paused = false;
+    const auto frames = stays->Receive(4);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].code, 121u);
+    EXPECT_EQ(frames[0].Result(), 1);
+    EXPECT_EQ(frames[3].code, 51u);
+    const std::vector<std::pair<int, std::string>> ran = {{121, "1\tone.plt"}, {51, ""}, {124, "1"}};
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0], ran[0]);
+    EXPECT_EQ(commands[1], ran[1]);  // one connection's frames keep their order
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(), ran[2]) != commands.end());
+    EXPECT_EQ(posted, std::vector<int>{7});
 }
 
 TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
@@ -293,6 +327,7 @@ TEST(ApiServerPlace, LeftoverSocketIsReplacedLiveOneIsNot)
     // The first program is still starting: it answers every command with result 0.
     platform::ApiServerHandlers starting;
     starting.Ready = [] { return false; };
+    starting.Paused = [] { return false; };
     platform::ApiServer first(std::move(starting));
     std::string error;
     ASSERT_TRUE(first.Listen(path, error)) << error;
