@@ -137,9 +137,9 @@ std::string HemisphereLetter(const std::string& keyword)
 }
 std::string NSKeyword(const std::string& text) { return ReadHemisphere(text, {"N", "S"}, KeptIn::Box); }
 std::string EWKeyword(const std::string& text) { return ReadHemisphere(text, {"E", "W"}, KeptIn::Box); }
-std::string HemisphereKeyword(const std::string& text)
+std::string HemisphereKeyword(Axis axis, const std::string& text)
 {
-    return ReadHemisphere(text, {"N", "S", "E", "W"}, KeptIn::Box);
+    return axis == Axis::Latitude ? NSKeyword(text) : EWKeyword(text);
 }
 std::string StoredNSKeyword(const std::string& text) { return ReadHemisphere(text, {"N", "S"}, KeptIn::File); }
 std::string StoredEWKeyword(const std::string& text) { return ReadHemisphere(text, {"E", "W"}, KeptIn::File); }

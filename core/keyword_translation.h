@@ -39,12 +39,15 @@ std::string HemisphereLetter(const std::string& keyword);
 // hold the language's letters.
 std::string NSKeyword(const std::string& text);
 std::string EWKeyword(const std::string& text);
-// The same over all four letters, for a box whose axis the reader does not know.
-std::string HemisphereKeyword(const std::string& text);
 // The same for a text from a file or a setting, which hold the fixed letters: the fixed
 // reading wins there.
 std::string StoredNSKeyword(const std::string& text);
 std::string StoredEWKeyword(const std::string& text);
+// A box's text read by the axis it holds: NSKeyword for a latitude, EWKeyword for a
+// longitude. Never against the other axis's letters: a language may write a hemisphere of
+// one axis with the letter of a hemisphere of the other (East "D" beside South "D").
+enum class Axis { Latitude, Longitude };
+std::string HemisphereKeyword(Axis axis, const std::string& text);
 
 // The interval names of both grid lists ("No Grid", "10 Min", "500 Km"); the language's
 // text is also known cut to a setting's length.

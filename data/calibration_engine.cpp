@@ -165,8 +165,8 @@ void PositionOf(const CalibrationSubject& map, const KeyEntry& entry, const TCal
 {
     if (CompleteByLatLon(p)) {
         try {
-            lon = geodesy::DegMinTextToDegrees(p.longdeg, p.longmin, p.longew);
-            lat = geodesy::DegMinTextToDegrees(p.latdeg, p.latmin, p.latns);
+            lon = geodesy::DegMinTextToDegrees(core::Axis::Longitude, p.longdeg, p.longmin, p.longew);
+            lat = geodesy::DegMinTextToDegrees(core::Axis::Latitude, p.latdeg, p.latmin, p.latns);
         } catch (const std::exception&) {
             throw CalibrationError();
         }

@@ -190,10 +190,10 @@ void ResetCalPanel(CalPanelModel& panel)
     }
 }
 
-double CalPanelAngleValue(const CalPanelAngle& a)
+double CalPanelAngleValue(core::Axis axis, const CalPanelAngle& a)
 {
     if (core::IsBlank(a.Degrees) && core::IsBlank(a.Minutes)) return core::ParamUnset;
-    return geodesy::DegMinTextToDegrees(a.Degrees, geodesy::NormalizeMinutesText(a.Minutes), a.Hemisphere);
+    return geodesy::DegMinTextToDegrees(axis, a.Degrees, geodesy::NormalizeMinutesText(a.Minutes), a.Hemisphere);
 }
 
 double CalPanelNumberValue(const std::string& text)
@@ -267,11 +267,11 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
     try {
         const CalPanelProjection& w = panel.Params;
         if (params) {
-            if (params->originLat) originLat = CalPanelAngleValue(w.OriginLat);
-            if (params->centralMeridian) centralMeridian = CalPanelAngleValue(w.CentralMeridian);
+            if (params->originLat) originLat = CalPanelAngleValue(core::Axis::Latitude, w.OriginLat);
+            if (params->centralMeridian) centralMeridian = CalPanelAngleValue(core::Axis::Longitude, w.CentralMeridian);
             if (params->stdParallels) {
-                std1 = CalPanelAngleValue(w.StdParallel1);
-                std2 = CalPanelAngleValue(w.StdParallel2);
+                std1 = CalPanelAngleValue(core::Axis::Latitude, w.StdParallel1);
+                std2 = CalPanelAngleValue(core::Axis::Latitude, w.StdParallel2);
             }
             if (params->scaleFactor) scaleFactor = CalPanelNumberValue(w.ScaleFactor);
             if (params->falseEasting) falseEasting = CalPanelNumberValue(w.FalseEasting);
@@ -334,10 +334,11 @@ std::vector<std::string> CalPanelSetupErrors(const CalPanelModel& panel)
     const CalPanelProjection& w = panel.Params;
     std::vector<std::string> errors;
     try {
-        const double std1 = params->stdParallels ? CalPanelAngleValue(w.StdParallel1) : NotRead;
-        const double std2 = params->stdParallels ? CalPanelAngleValue(w.StdParallel2) : NotRead2;
-        const double meridian = params->centralMeridian ? CalPanelAngleValue(w.CentralMeridian) : NotRead;
-        const double origin = params->originLat ? CalPanelAngleValue(w.OriginLat) : NotRead;
+        const double std1 = params->stdParallels ? CalPanelAngleValue(core::Axis::Latitude, w.StdParallel1) : NotRead;
+        const double std2 = params->stdParallels ? CalPanelAngleValue(core::Axis::Latitude, w.StdParallel2) : NotRead2;
+        const double meridian =
+            params->centralMeridian ? CalPanelAngleValue(core::Axis::Longitude, w.CentralMeridian) : NotRead;
+        const double origin = params->originLat ? CalPanelAngleValue(core::Axis::Latitude, w.OriginLat) : NotRead;
         const double scale = params->scaleFactor ? CalPanelNumberValue(w.ScaleFactor) : NotRead;
         const double easting = params->falseEasting ? CalPanelNumberValue(w.FalseEasting) : NotRead;
         const double northing = params->falseNorthing ? CalPanelNumberValue(w.FalseNorthing) : NotRead;

@@ -4,6 +4,8 @@
 // solve used by the calibration engine.
 #pragma once
 
+#include "core/keyword_translation.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -89,9 +91,9 @@ void ResetCalPanel(CalPanelModel& panel);
 void LoadCalPanelFromMap(CalPanelModel& panel);
 // The set-up windows' fields of the loaded map's projection parameters, blank where unset.
 CalPanelProjection CalPanelProjectionOfMap();
-// A set-up window's angle in degrees and its number; core::ParamUnset when blank. A text
-// that is no number throws its conversion error.
-double CalPanelAngleValue(const CalPanelAngle& angle);
+// A set-up window's angle in degrees, a latitude or a longitude by axis, and its number;
+// core::ParamUnset when blank. A text that is no number throws its conversion error.
+double CalPanelAngleValue(core::Axis axis, const CalPanelAngle& angle);
 double CalPanelNumberValue(const std::string& text);
 // Copies the panel into the loaded map's calibration. Every value is converted first;
 // when one cannot be (a satellite or path number or an angle that is no number) nothing

@@ -307,13 +307,12 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
     }
 }
 
-double DegMinTextToDegrees(const std::string& degreesText, const std::string& minutesText,
+double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText) {
     if (core::IsBlank(degreesText) || core::IsBlank(minutesText)) return 0;
-    double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
-    const std::string hemisphere = core::HemisphereKeyword(hemisphereText);
-    if (hemisphere == "S" || hemisphere == "W") result = -result;
-    return result;
+    const double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
+    const std::string hemisphere = core::HemisphereKeyword(axis, hemisphereText);
+    return hemisphere == (axis == core::Axis::Latitude ? "S" : "W") ? -result : result;
 }
 
 std::string NormalizeMinutesText(const std::string& text) {

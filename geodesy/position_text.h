@@ -4,6 +4,8 @@
 // degree sign is byte 176 and the minute sign byte 180 (Windows-1252).
 #pragma once
 
+#include "core/keyword_translation.h"
+
 #include <string>
 
 namespace geodesy {
@@ -39,10 +41,11 @@ struct TLatLonEdits {
 // letter (the boxes' items); core::ParamUnset (no value) sets only the minutes label. A blank
 // label stays blank.
 void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double value);
-// |degrees| + |minutes| / 60, negative for the S or W letter (the language's or the fixed
-// one, any case); 0 when either
-// text is blank. Throws core::ConversionError for a text that is not a number.
-double DegMinTextToDegrees(const std::string& degreesText, const std::string& minutesText,
+// |degrees| + |minutes| / 60, negative for the south of a latitude or the west of a
+// longitude: the hemisphere text read against that axis's letters (the language's or the
+// fixed ones, any case; core::HemisphereKeyword). 0 when either number text is blank.
+// Throws core::ConversionError for a text that is not a number.
+double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText);
 // "30 30" (minutes and seconds) -> "30.5"; ".5" (a fraction of a degree) -> "30"; any
 // other text comes back trimmed.

@@ -47,11 +47,12 @@ double StrictNumber(const std::string& text)
 }
 
 // One coordinate of the degree fields; blank minutes beside a degrees value are 0 minutes.
-double DegreesField(const std::string& degrees, const std::string& minutes, const std::string& hemisphere)
+double DegreesField(core::Axis axis, const std::string& degrees, const std::string& minutes,
+                    const std::string& hemisphere)
 {
     std::string m = geodesy::NormalizeMinutesText(minutes);
     if (core::IsBlank(m) && !core::IsBlank(degrees)) m = "0";
-    return geodesy::DegMinTextToDegrees(degrees, m, hemisphere);
+    return geodesy::DegMinTextToDegrees(axis, degrees, m, hemisphere);
 }
 
 // The inverse of one grid: the typed fields -> position on datum; false for a reference
@@ -201,8 +202,8 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
     const int datum = entry.DatumIndex >= 0 ? entry.DatumIndex : geodesy::FindDatumIndex("WGS 84");
     if (format == "DEG") {
         try {
-            lat = DegreesField(entry.LatDeg, entry.LatMin, entry.LatNS);
-            lon = DegreesField(entry.LongDeg, entry.LongMin, entry.LongEW);
+            lat = DegreesField(core::Axis::Latitude, entry.LatDeg, entry.LatMin, entry.LatNS);
+            lon = DegreesField(core::Axis::Longitude, entry.LongDeg, entry.LongMin, entry.LongEW);
         } catch (const core::ConversionError&) {
             return Invalid();
         }

@@ -295,10 +295,12 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
                 return false;
             }
         } else {
-            la = geodesy::DegMinTextToDegrees(S(LatDeg->text()), geodesy::NormalizeMinutesText(S(LatMin->text())),
-                                          S(LatNS->currentText()));
-            lo = geodesy::DegMinTextToDegrees(S(LongDeg->text()), geodesy::NormalizeMinutesText(S(LongMin->text())),
-                                          S(LongEW->currentText()));
+            la = geodesy::DegMinTextToDegrees(core::Axis::Latitude, S(LatDeg->text()),
+                                              geodesy::NormalizeMinutesText(S(LatMin->text())),
+                                              S(LatNS->currentText()));
+            lo = geodesy::DegMinTextToDegrees(core::Axis::Longitude, S(LongDeg->text()),
+                                              geodesy::NormalizeMinutesText(S(LongMin->text())),
+                                              S(LongEW->currentText()));
         }
     } catch (const std::exception&) {
         return false;

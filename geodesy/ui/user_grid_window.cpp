@@ -140,10 +140,11 @@ void TfmPjUser::FormClose()
 {
     const auto text = [this](const char* name) { return UserGridS(findChild<QLineEdit*>(name)->text()); };
     const auto box = [this](const char* name) { return UserGridS(findChild<QComboBox*>(name)->currentText()); };
-    const auto angle = [&](const char* deg, const char* min, const char* hemisphere) {
+    const auto angle = [&](core::Axis axis, const char* deg, const char* min, const char* hemisphere) {
         if (core::IsBlank(text(deg)) && core::IsBlank(text(min))) return core::ParamUnset;
         try {
-            return geodesy::DegMinTextToDegrees(text(deg), geodesy::NormalizeMinutesText(text(min)), box(hemisphere));
+            return geodesy::DegMinTextToDegrees(axis, text(deg), geodesy::NormalizeMinutesText(text(min)),
+                                                box(hemisphere));
         } catch (const std::exception&) {
             return core::ParamUnset;  // a text that is no number leaves the grid unusable, not wrong
         }
@@ -151,8 +152,8 @@ void TfmPjUser::FormClose()
     const auto number = [&](const char* name) {
         return core::IsBlank(text(name)) ? core::ParamUnset : core::TextToFloat(text(name));
     };
-    core::TheMapSession().UserGridLat0 = angle("latDeg1", "LatMin1", "LatNS1");
-    core::TheMapSession().UserGridLon0 = angle("LongDeg1", "LongMin1", "LongEW1");
+    core::TheMapSession().UserGridLat0 = angle(core::Axis::Latitude, "latDeg1", "LatMin1", "LatNS1");
+    core::TheMapSession().UserGridLon0 = angle(core::Axis::Longitude, "LongDeg1", "LongMin1", "LongEW1");
     core::TheMapSession().UserGridK0 = number("k");
     core::TheMapSession().UserGridX0 = number("easting1");
     core::TheMapSession().UserGridY0 = number("northing1");

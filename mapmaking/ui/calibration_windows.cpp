@@ -115,8 +115,9 @@ std::string PointLabel(const data::TCalPoint& point)
         return " " + core::TrimBlanks(point.zone) + " " + point.easting + "  " + point.northing + "  " + point.utmns +
                " ";
     try {
-        const double lat = geodesy::DegMinTextToDegrees(point.latdeg, point.latmin, point.latns);
-        const double lon = geodesy::DegMinTextToDegrees(point.longdeg, point.longmin, point.longew);
+        const double lat = geodesy::DegMinTextToDegrees(core::Axis::Latitude, point.latdeg, point.latmin, point.latns);
+        const double lon =
+            geodesy::DegMinTextToDegrees(core::Axis::Longitude, point.longdeg, point.longmin, point.longew);
         return geodesy::FormatPosition(false, true, lat, lon) + " ";
     } catch (const core::ConversionError&) {
         return {};

@@ -200,17 +200,23 @@ void TfmDRGdefaults::ReadProjectionSetups()
     };
     if (albersSetup_) {
         const data::CalPanelProjection& a = *albersSetup_;
-        read(geodesy::MapProjection().ProjStdParallel1, [&] { return data::CalPanelAngleValue(a.StdParallel1); });
-        read(geodesy::MapProjection().ProjStdParallel2, [&] { return data::CalPanelAngleValue(a.StdParallel2); });
-        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return data::CalPanelAngleValue(a.CentralMeridian); });
-        read(geodesy::MapProjection().ProjOriginLat, [&] { return data::CalPanelAngleValue(a.OriginLat); });
+        read(geodesy::MapProjection().ProjStdParallel1,
+             [&] { return data::CalPanelAngleValue(core::Axis::Latitude, a.StdParallel1); });
+        read(geodesy::MapProjection().ProjStdParallel2,
+             [&] { return data::CalPanelAngleValue(core::Axis::Latitude, a.StdParallel2); });
+        read(geodesy::MapProjection().ProjCentralMeridian,
+             [&] { return data::CalPanelAngleValue(core::Axis::Longitude, a.CentralMeridian); });
+        read(geodesy::MapProjection().ProjOriginLat,
+             [&] { return data::CalPanelAngleValue(core::Axis::Latitude, a.OriginLat); });
     }
     geodesy::MapProjection().ProjFalseEasting = core::TextToFloat(FromQString(FalseEasting->text()));
     geodesy::MapProjection().ProjFalseNorthing = core::TextToFloat(FromQString(FalseNorthing->text()));
     if (tmSetup_) {
         const data::CalPanelProjection& t = *tmSetup_;
-        read(geodesy::MapProjection().ProjOriginLat, [&] { return data::CalPanelAngleValue(t.OriginLat); });
-        read(geodesy::MapProjection().ProjCentralMeridian, [&] { return data::CalPanelAngleValue(t.CentralMeridian); });
+        read(geodesy::MapProjection().ProjOriginLat,
+             [&] { return data::CalPanelAngleValue(core::Axis::Latitude, t.OriginLat); });
+        read(geodesy::MapProjection().ProjCentralMeridian,
+             [&] { return data::CalPanelAngleValue(core::Axis::Longitude, t.CentralMeridian); });
         read(geodesy::MapProjection().ProjScaleFactor, [&] { return data::CalPanelNumberValue(t.ScaleFactor); });
         read(geodesy::MapProjection().ProjFalseEasting, [&] { return data::CalPanelNumberValue(t.FalseEasting); });
         read(geodesy::MapProjection().ProjFalseNorthing, [&] { return data::CalPanelNumberValue(t.FalseNorthing); });

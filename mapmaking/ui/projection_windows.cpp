@@ -161,7 +161,7 @@ TfmProjectionSetup::TfmProjectionSetup(const std::string& key, QWidget* parent) 
         // Whole degrees and decimal minutes whatever the lat/lon format; a text typed
         // earlier that is no number is shown again as it stands.
         try {
-            const double meridian = data::CalPanelAngleValue(p.CentralMeridian);
+            const double meridian = data::CalPanelAngleValue(core::Axis::Longitude, p.CentralMeridian);
             if (meridian == core::ParamUnset)
                 p.CentralMeridian = {"0", core::PointToDecimalSeparator("0.000"),
                                      core::HemisphereLetter(core::TheSettings().RegionHemisphereEW)};

@@ -3,7 +3,9 @@
 #include "core/keyword_translation.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/units.h"
+#include "tests/support/hemisphere_words.h"
 
 #include <gtest/gtest.h>
 
@@ -125,10 +127,6 @@ TEST_F(LanguageTest, CollidingLettersGoByWhereTheTextComesFrom)
         EXPECT_EQ(core::EWKeyword(c.text), c.box) << c.text;
         EXPECT_EQ(core::StoredEWKeyword(c.text), c.file) << c.text;
     }
-    // A box whose axis the reader does not know.
-    const std::pair<const char*, const char*> any[] = {{"S", "N"}, {"J", "S"}, {"V", "E"}, {"Z", "W"}, {"W", "W"}};
-    for (const auto& [text, keyword] : any) EXPECT_EQ(core::HemisphereKeyword(text), keyword) << text;
-
     EXPECT_EQ(core::TranslateNSToCanonical("S"), "N");
     EXPECT_EQ(core::TranslateNSToCanonical("Sever"), "N");
     EXPECT_EQ(core::TranslateNSToCanonical("J"), "S");
@@ -152,7 +150,9 @@ TEST_F(LanguageTest, CollidingLettersGoByWhereTheTextComesFrom)
 // A language whose two hemispheres of an axis begin with one letter (compared without case)
 // shows the fixed letters of that axis, and a box's text reads by what it shows: the shared
 // letter stands for neither hemisphere, the whole words still read, and a letter written from
-// a box to a file and read back comes to the box as it was.
+// a box to a file and read back comes to the box as it was. A language whose letters of one
+// axis are those of the other axis's hemispheres (East "D" beside South "D") shows its own
+// letters, and each box reads by its own axis's letters only.
 TEST_F(LanguageTest, SharedLettersShowTheFixedOnes)
 {
     using Reader = std::string (*)(const std::string&);
@@ -179,8 +179,6 @@ TEST_F(LanguageTest, SharedLettersShowTheFixedOnes)
           {EWKeyword, "w", "E"},
           {EWKeyword, "W", "E"},  // the axis that does not share keeps the language's letters
           {EWKeyword, "Z", "W"},
-          {HemisphereKeyword, "S", "S"},
-          {HemisphereKeyword, "w", "E"},
           {TranslateNSToCanonical, "S", "S"},
           {TranslateNSToCanonical, "p", "p"},
           {TranslateNSToLocal, "S", "S"},
@@ -200,16 +198,43 @@ TEST_F(LanguageTest, SharedLettersShowTheFixedOnes)
           {EWKeyword, "W", "W"},
           {EWKeyword, "ost", "E"},
           {EWKeyword, "Ouest", "W"},
-          {HemisphereKeyword, "S", "S"},
-          {HemisphereKeyword, "N", "N"},
-          {HemisphereKeyword, "E", "E"},
-          {HemisphereKeyword, "O", ""},
+          {EWKeyword, "E", "E"},
           {TranslateNSToCanonical, "S", "S"},
           {TranslateNSToCanonical, "Sever", "N"},
           {TranslateEWToCanonical, "O", "O"},
           {TranslateNSToLocal, "S", "S"},
           {TranslateEWToLocal, "W", "W"}}},
         {"the letters differ only in case", {{"N", "Pln."}, {"S", "pld."}}, "NSEW", {{NSKeyword, "P", ""}}},
+        {"East written with South's letter, West with North's",
+         {{"N", "N"}, {"S", "S"}, {"E", "Sunrise"}, {"W", "Nightfall"}},
+         "NSSN",
+         {{EWKeyword, "S", "E"},
+          {EWKeyword, "n", "W"},
+          {EWKeyword, "E", "E"},
+          {EWKeyword, "W", "W"},
+          {EWKeyword, "nightfall", "W"},
+          {NSKeyword, "S", "S"},
+          {NSKeyword, "N", "N"},
+          {NSKeyword, "Sunrise", ""},
+          {StoredEWKeyword, "W", "W"},
+          {StoredEWKeyword, "S", "E"},  // a file that kept the language's letter
+          {TranslateEWToCanonical, "N", "W"},
+          {TranslateEWToLocal, "W", "N"},
+          {TranslateNSToLocal, "S", "S"}}},
+        {"Welsh: North and West \"G\", South and East \"D\"",
+         {{"N", "Gogledd"}, {"S", "De"}, {"E", "Dwyrain"}, {"W", "Gorllewin"}},
+         "GDDG",
+         {{NSKeyword, "G", "N"},
+          {NSKeyword, "d", "S"},
+          {NSKeyword, "Dwyrain", ""},
+          {EWKeyword, "D", "E"},
+          {EWKeyword, "g", "W"},
+          {EWKeyword, "GORLLEWIN", "W"},
+          {EWKeyword, "De", ""},
+          {TranslateEWToCanonical, "G", "W"},
+          {TranslateNSToCanonical, "G", "N"},
+          {TranslateEWToLocal, "E", "D"},
+          {TranslateNSToLocal, "S", "D"}}},
     };
     for (const Language& l : languages) {
         SCOPED_TRACE(l.what);
@@ -223,9 +248,37 @@ TEST_F(LanguageTest, SharedLettersShowTheFixedOnes)
             const auto toCanonical = ns ? TranslateNSToCanonical : TranslateEWToCanonical;
             const auto toLocal = ns ? TranslateNSToLocal : TranslateEWToLocal;
             EXPECT_EQ((ns ? NSKeyword : EWKeyword)(box), keyword);
-            EXPECT_EQ(HemisphereKeyword(box), keyword);
+            EXPECT_EQ(HemisphereKeyword(ns ? Axis::Latitude : Axis::Longitude, box), keyword);
             EXPECT_EQ(toLocal(toCanonical(box)), box) << keyword;
             EXPECT_EQ(toCanonical(toLocal(keyword)), keyword);
+        }
+    }
+}
+
+// Under each language of the position tests, each hemisphere of each axis, written as its
+// box shows it, as its whole word in any case, or as a file's fixed letter, reads back as
+// that hemisphere on its own axis.
+TEST_F(LanguageTest, EveryHemisphereReadsBackOnItsOwnAxis)
+{
+    for (const auto& [name, words] : testsupport::AllHemisphereWords) {
+        SCOPED_TRACE(name);
+        texts = {{"N", words.north}, {"S", words.south}, {"E", words.east}, {"W", words.west}};
+        const struct {
+            Axis axis;
+            const char *keyword, *word;
+        } hemispheres[] = {{Axis::Latitude, "N", words.north},
+                           {Axis::Latitude, "S", words.south},
+                           {Axis::Longitude, "E", words.east},
+                           {Axis::Longitude, "W", words.west}};
+        for (const auto& h : hemispheres) {
+            SCOPED_TRACE(h.keyword);
+            const bool latitude = h.axis == Axis::Latitude;
+            const std::string word = h.word;
+            for (const std::string& text : {HemisphereLetter(h.keyword), word, UpperCaseText(word), " " + word + " "})
+                EXPECT_EQ(HemisphereKeyword(h.axis, text), h.keyword) << text;
+            EXPECT_EQ((latitude ? StoredNSKeyword : StoredEWKeyword)(h.keyword), h.keyword);
+            EXPECT_EQ((latitude ? TranslateNSToCanonical : TranslateEWToCanonical)(HemisphereLetter(h.keyword)),
+                      h.keyword);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
+#include "tests/support/hemisphere_words.h"
 
 namespace app {
 namespace {
@@ -221,10 +222,22 @@ TEST_F(PositionText, EditGroupsUnderALanguage) {
     geodesy::ShowLatLonInEdits("lon", longitude, -29.5);
     EXPECT_EQ(latitude.Hemisphere, "Z");
     EXPECT_EQ(longitude.Hemisphere, "O");
-    EXPECT_DOUBLE_EQ(geodesy::DegMinTextToDegrees(latitude.Degrees, latitude.Minutes, latitude.Hemisphere), -33.5);
-    EXPECT_DOUBLE_EQ(geodesy::DegMinTextToDegrees(longitude.Degrees, longitude.Minutes, longitude.Hemisphere), -29.5);
-    for (const char* south : {"Z", "z", "S", "W", "o"}) EXPECT_LT(geodesy::DegMinTextToDegrees("1", "0", south), 0) << south;
-    for (const char* north : {"N", "E", "n", ""}) EXPECT_GT(geodesy::DegMinTextToDegrees("1", "0", north), 0) << north;
+    EXPECT_DOUBLE_EQ(
+        geodesy::DegMinTextToDegrees(core::Axis::Latitude, latitude.Degrees, latitude.Minutes, latitude.Hemisphere),
+        -33.5);
+    EXPECT_DOUBLE_EQ(
+        geodesy::DegMinTextToDegrees(core::Axis::Longitude, longitude.Degrees, longitude.Minutes, longitude.Hemisphere),
+        -29.5);
+    const struct {
+        core::Axis axis;
+        const char* hemisphere;
+        double value;
+    } reads[] = {{core::Axis::Latitude, "Z", -1},  {core::Axis::Latitude, "z", -1},  {core::Axis::Latitude, "S", -1},
+                 {core::Axis::Latitude, "N", 1},   {core::Axis::Latitude, "n", 1},   {core::Axis::Latitude, "", 1},
+                 {core::Axis::Longitude, "O", -1}, {core::Axis::Longitude, "o", -1}, {core::Axis::Longitude, "W", -1},
+                 {core::Axis::Longitude, "E", 1},  {core::Axis::Longitude, "", 1}};
+    for (const auto& r : reads)
+        EXPECT_EQ(geodesy::DegMinTextToDegrees(r.axis, "1", "0", r.hemisphere), r.value) << r.hemisphere;
     // The UTM inverse takes the letter of a box as it takes the file's: 6 300 000 N in the
     // south is the mirror of 3 700 000 N in the north (false northing 10 000 000).
     double north = 0, lon = 0;
@@ -238,19 +251,51 @@ TEST_F(PositionText, EditGroupsUnderALanguage) {
     core::SetResourceStringHook(nullptr);
 }
 
+// Under each language of the position tests (East written with South's letter, Welsh "G" for
+// both North and West among them), a position in each quarter of the world shown in the
+// edit groups reads back as itself: each letter by its own axis.
+TEST_F(PositionText, EveryQuarterReadsBackUnderEachLanguage) {
+    for (const auto& [name, words] : testsupport::AllHemisphereWords) {
+        SCOPED_TRACE(name);
+        const testsupport::HemisphereWords w = words;
+        core::SetResourceStringHook([w](const std::string& english) -> std::string {
+            if (english == "N") return w.north;
+            if (english == "S") return w.south;
+            if (english == "E") return w.east;
+            if (english == "W") return w.west;
+            return english;
+        });
+        for (const double lat : {-33.5, 45.25})
+            for (const double lon : {-29.75, 12.5}) {
+                geodesy::TLatLonEdits latitude, longitude;
+                geodesy::ShowLatLonInEdits("lat", latitude, lat);
+                geodesy::ShowLatLonInEdits("lon", longitude, lon);
+                EXPECT_DOUBLE_EQ(geodesy::DegMinTextToDegrees(core::Axis::Latitude, latitude.Degrees, latitude.Minutes,
+                                                              latitude.Hemisphere),
+                                 lat)
+                    << latitude.Hemisphere;
+                EXPECT_DOUBLE_EQ(geodesy::DegMinTextToDegrees(core::Axis::Longitude, longitude.Degrees,
+                                                              longitude.Minutes, longitude.Hemisphere),
+                                 lon)
+                    << longitude.Hemisphere;
+            }
+    }
+    core::SetResourceStringHook(nullptr);
+}
+
 TEST_F(PositionText, ReadingEditGroupsBack) {
-    EXPECT_NEAR(geodesy::DegMinTextToDegrees("51", "30.5", "s"), -51.508333333, 1e-9);
-    EXPECT_NEAR(geodesy::DegMinTextToDegrees("-51", "30.5", "N"), 51.508333333, 1e-9);
-    EXPECT_NEAR(geodesy::DegMinTextToDegrees("2", "6", "W"), -2.1, 1e-12);
-    EXPECT_EQ(geodesy::DegMinTextToDegrees(" ", "30", "N"), 0);
-    EXPECT_EQ(geodesy::DegMinTextToDegrees("51", "", "N"), 0);
-    EXPECT_THROW(geodesy::DegMinTextToDegrees("5x", "1", "N"), core::ConversionError);
-    EXPECT_THROW(geodesy::DegMinTextToDegrees("5", "1.2.3", "N"), core::ConversionError);
-    EXPECT_NEAR(geodesy::DegMinTextToDegrees("+51", "+30", "N"), 51.5, 1e-12);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "51", "30.5", "s"), -51.508333333, 1e-9);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "-51", "30.5", "N"), 51.508333333, 1e-9);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Longitude, "2", "6", "W"), -2.1, 1e-12);
+    EXPECT_EQ(geodesy::DegMinTextToDegrees(core::Axis::Latitude, " ", "30", "N"), 0);
+    EXPECT_EQ(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "51", "", "N"), 0);
+    EXPECT_THROW(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "5x", "1", "N"), core::ConversionError);
+    EXPECT_THROW(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "5", "1.2.3", "N"), core::ConversionError);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "+51", "+30", "N"), 51.5, 1e-12);
     for (const char* bad : {"nan", "inf", "+", "+-5", "1e999"})
-        EXPECT_THROW(geodesy::DegMinTextToDegrees(bad, "1", "N"), core::ConversionError) << bad;
+        EXPECT_THROW(geodesy::DegMinTextToDegrees(core::Axis::Latitude, bad, "1", "N"), core::ConversionError) << bad;
     core::DecimalSeparatorChar = ',';
-    EXPECT_NEAR(geodesy::DegMinTextToDegrees("51", "30,5", "N"), 51.508333333, 1e-9);
+    EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "51", "30,5", "N"), 51.508333333, 1e-9);
 
     core::DecimalSeparatorChar = '.';
     EXPECT_EQ(geodesy::NormalizeMinutesText("30 30"), "30.5");

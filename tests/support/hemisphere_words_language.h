@@ -1,26 +1,15 @@
-// Made-up languages for code that takes a hemisphere letter of the language for a fixed one,
-// or the other way round: each writes the four hemispheres as whole words and leaves every
-// other text in English. It is installed as the language library installs the translator
-// of a language file.
+// The made-up languages of hemisphere_words.h installed as the language in force, for code
+// that takes a hemisphere letter of the language for a fixed one, or the other way round. A
+// language is installed as the language library installs the translator of a language file.
 #pragma once
+
+#include "tests/support/hemisphere_words.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QTranslator>
 
 namespace testsupport {
-
-struct HemisphereWords {
-    const char *north, *south, *east, *west;
-};
-
-// First letters that meet the fixed letters of other hemispheres, as real languages do:
-// North "Sever", whose "S" is the fixed South.
-inline constexpr HemisphereWords CollidingLetters{"Sever", "Jug", "Vzhod", "Zahod"};
-// Both hemispheres of each axis begin with one letter, as where North and South are
-// "pln."/"pld.": North "Sever" and South "Sud" share the fixed South's "S", East "Ost" and
-// West "Ouest" share "O".
-inline constexpr HemisphereWords SharedLetters{"Sever", "Sud", "Ost", "Ouest"};
 
 inline QString HemisphereWordsTranslated(const HemisphereWords& words, const QString& english)
 {

@@ -138,7 +138,9 @@ TEST_F(HemisphereBoxes, ProjectionOriginLatitudeStartsInTheRegionsHemisphere)
             TypeInto(window, w.degrees, "41");
             TypeInto(window, w.minutes, "30");
         });
-        EXPECT_DOUBLE_EQ(data::CalPanelAngleValue(mapmaking::CalibrationMode().CalPanel.Params.OriginLat), -41.5);
+        EXPECT_DOUBLE_EQ(
+            data::CalPanelAngleValue(core::Axis::Latitude, mapmaking::CalibrationMode().CalPanel.Params.OriginLat),
+            -41.5);
         mapmaking::CalibrationPanel()->bCalibrateCancel->click();
     }
 }
@@ -196,8 +198,8 @@ TEST_F(HemisphereBoxes, StoredAnglesShowInTheFormatTheCaptionNames)
         qobject_cast<QPushButton*>(mapmaking::CalibrationPanel()->Control("bProjOptions"))->click();
         EXPECT_TRUE(opened);
         const data::CalPanelProjection& p = mapmaking::CalibrationMode().CalPanel.Params;
-        EXPECT_NEAR(data::CalPanelAngleValue(p.OriginLat), -33.501666667, 1e-6);
-        EXPECT_NEAR(data::CalPanelAngleValue(p.CentralMeridian), -29.5, 1e-6);
+        EXPECT_NEAR(data::CalPanelAngleValue(core::Axis::Latitude, p.OriginLat), -33.501666667, 1e-6);
+        EXPECT_NEAR(data::CalPanelAngleValue(core::Axis::Longitude, p.CentralMeridian), -29.5, 1e-6);
         mapmaking::CalibrationPanel()->bCalibrateCancel->click();
     }
 }

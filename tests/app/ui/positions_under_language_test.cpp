@@ -1,11 +1,13 @@
 // Positions under a language that writes its own hemisphere letters (West "O", South "Z"),
 // under one whose hemisphere words begin with the fixed letters of other hemispheres (North
-// "Sever"), and under one whose two hemispheres of an axis begin with one letter (North
-// "Sever", South "Sud"): in every window with position boxes, a south-western and a north-eastern
-// position entered with the language's letters, saved and opened again, gives back the
-// position typed, as in English, and a map saved under the language opens right in English;
-// and the Map Region's hemispheres, under languages that write the region names and letters
-// their own way, start the boxes in the region's half of the world.
+// "Sever"), under one whose two hemispheres of an axis begin with one letter (North
+// "Sever", South "Sud"), and under ones that write a longitude's hemisphere with a
+// latitude's letter (East "S..." beside South "S"; Welsh "G" for North and West): in every
+// window with position boxes, a south-western and a north-eastern position entered with the
+// language's letters, saved and opened again, gives back the position typed, as in English,
+// and a map saved under the language opens right in English; the demo map reads where it
+// lies; and the Map Region's hemispheres, under languages that write the region names and
+// letters their own way, start the boxes in the region's half of the world.
 #include "app/ui/config_form.h"
 #include "core/command_registry.h"
 #include "core/file_dialog_module.h"
@@ -21,6 +23,7 @@
 #include "geodesy/ui/user_grid_window.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapview/position_markers.h"
+#include "mapview/view_reads.h"
 #include "mapmaking/ui/calibration_panel.h"
 #include "mapmaking/ui/calibration_windows.h"
 #include "mapmaking/ui/projection_windows.h"
@@ -46,6 +49,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -70,13 +74,42 @@ struct Position {
 std::ostream& operator<<(std::ostream& out, const Position& p) { return out << p.lat << ", " << p.lon; }
 
 // The made-up languages the program runs under here.
-enum class Language { LongText, Pseudo, CollidingLetters, SharedLetters };
+enum class Language { LongText, Pseudo, CollidingLetters, SharedLetters, EastWithSouthsLetter, WelshLetters };
+
+// The hemisphere words of a language that writes only those its own way; null for the others.
+const testsupport::HemisphereWords* WordsOf(Language l)
+{
+    switch (l) {
+        case Language::CollidingLetters:
+            return &testsupport::CollidingLetters;
+        case Language::SharedLetters:
+            return &testsupport::SharedLetters;
+        case Language::EastWithSouthsLetter:
+            return &testsupport::EastWithSouthsLetter;
+        case Language::WelshLetters:
+            return &testsupport::WelshLetters;
+        default:
+            return nullptr;
+    }
+}
+
 std::ostream& operator<<(std::ostream& out, Language l)
 {
-    return out << (l == Language::LongText           ? "LongText"
-                   : l == Language::Pseudo           ? "Pseudo"
-                   : l == Language::CollidingLetters ? "CollidingLetters"
-                                                     : "SharedLetters");
+    switch (l) {
+        case Language::LongText:
+            return out << "LongText";
+        case Language::Pseudo:
+            return out << "Pseudo";
+        case Language::CollidingLetters:
+            return out << "CollidingLetters";
+        case Language::SharedLetters:
+            return out << "SharedLetters";
+        case Language::EastWithSouthsLetter:
+            return out << "EastWithSouthsLetter";
+        case Language::WelshLetters:
+            return out << "WelshLetters";
+    }
+    return out;
 }
 
 // The letter a user of the language picks for a fixed hemisphere letter: the first of the
@@ -87,7 +120,7 @@ QString Letter(Language language, const char* english)
     if (language == Language::SharedLetters) return QString::fromLatin1(english);
     const QString shown = language == Language::LongText ? testsupport::LongTextTranslated(english)
                           : language == Language::Pseudo ? testsupport::PseudoTranslated(english)
-                          : testsupport::HemisphereWordsTranslated(testsupport::CollidingLetters, english);
+                          : testsupport::HemisphereWordsTranslated(*WordsOf(language), english);
     return shown.left(1);
 }
 
@@ -159,6 +192,20 @@ Position StoredPoint(const std::string& mapFile, int n)
     return {angle(6, "S", "N"), angle(9, "W", "E")};
 }
 
+// The origin latitude and central meridian of a map file's projection set-up line.
+Position StoredOriginAndMeridian(const std::string& mapFile)
+{
+    std::ifstream in(mapFile, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Projection Setup,", 0) != 0) continue;
+        const QStringList f = QString::fromStdString(line).split(',');
+        if (f.size() < 3) break;
+        return {f[1].trimmed().toDouble(), f[2].trimmed().toDouble()};
+    }
+    ADD_FAILURE() << "no projection set-up in " << mapFile;
+    return {NAN, NAN};
+}
+
 class PositionsUnderALanguage : public testsupport::DemoMapTest {
 protected:
     void SetUp() override
@@ -179,8 +226,7 @@ protected:
         hemisphereWords_.reset();
         if (next == Language::LongText) longText_.emplace();
         if (next == Language::Pseudo) pseudo_.emplace();
-        if (next == Language::CollidingLetters) hemisphereWords_.emplace(testsupport::CollidingLetters);
-        if (next == Language::SharedLetters) hemisphereWords_.emplace(testsupport::SharedLetters);
+        if (next && WordsOf(*next)) hemisphereWords_.emplace(*WordsOf(*next));
         if (next) language = *next;
         core::FreeFileDialogs();  // made again under the language, as at start-up
     }
@@ -231,6 +277,18 @@ protected:
             if (view->topLevelItem(i)->text(0).toInt() == slot) return view->topLevelItem(i);
         ADD_FAILURE() << "waypoint " << slot << " is not listed";
         return nullptr;
+    }
+    // The waypoint opened with Edit in the Waypoint List and saved unchanged.
+    void SaveWaypointUnchanged(int slot)
+    {
+        InWaypointList([&](windows::TfmWpView& list) {
+            QTreeWidgetItem* row = RowOf(list, slot);
+            ASSERT_NE(row, nullptr);
+            list.findChild<QTreeWidget*>("WpView")->clearSelection();
+            row->setSelected(true);
+            OnNext<windows::TfmAddEditWp>([](windows::TfmAddEditWp& d) { d.ui->bSave->click(); });
+            list.bEditClick();
+        });
     }
     // A new waypoint added in the Waypoint List with only what act types.
     int AddWaypoint(const std::string& name, std::function<void(windows::TfmAddEditWp&)> act)
@@ -329,7 +387,8 @@ protected:
     PositionWalk() { language = GetParam(); }
 };
 INSTANTIATE_TEST_SUITE_P(Languages, PositionWalk,
-                         ::testing::Values(Language::LongText, Language::CollidingLetters, Language::SharedLetters),
+                         ::testing::Values(Language::LongText, Language::CollidingLetters, Language::SharedLetters,
+                                           Language::EastWithSouthsLetter, Language::WelshLetters),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return testing::PrintToString(info.param);
                          });
@@ -364,14 +423,7 @@ TEST_P(PositionWalk, EveryPositionBoxKeepsItsHemisphere)
              return waypoint > 0 ? WaypointAt(waypoint) : Position{NAN, NAN};
          },
          [&] {
-             InWaypointList([&](windows::TfmWpView& list) {
-                 QTreeWidgetItem* row = RowOf(list, waypoint);
-                 ASSERT_NE(row, nullptr);
-                 list.findChild<QTreeWidget*>("WpView")->clearSelection();
-                 row->setSelected(true);
-                 OnNext<windows::TfmAddEditWp>([](windows::TfmAddEditWp& d) { d.ui->bSave->click(); });
-                 list.bEditClick();
-             });
+             SaveWaypointUnchanged(waypoint);
              return WaypointAt(waypoint);
          }},
         {"Waypoint Properties: Edit Position", {},
@@ -460,7 +512,8 @@ TEST_P(PositionWalk, EveryPositionBoxKeepsItsHemisphere)
              PickProjection("Transverse Mercator");
              EXPECT_TRUE(opened);
              const data::CalPanelProjection& params = mapmaking::CalibrationMode().CalPanel.Params;
-             return Position{data::CalPanelAngleValue(params.OriginLat), data::CalPanelAngleValue(params.CentralMeridian)};
+             return Position{data::CalPanelAngleValue(core::Axis::Latitude, params.OriginLat),
+                             data::CalPanelAngleValue(core::Axis::Longitude, params.CentralMeridian)};
          },
          [&] {
              bool opened = false;
@@ -471,8 +524,8 @@ TEST_P(PositionWalk, EveryPositionBoxKeepsItsHemisphere)
              qobject_cast<QPushButton*>(mapmaking::CalibrationPanel()->Control("bProjOptions"))->click();
              EXPECT_TRUE(opened);
              const data::CalPanelProjection& params = mapmaking::CalibrationMode().CalPanel.Params;
-             const Position stored{data::CalPanelAngleValue(params.OriginLat),
-                                   data::CalPanelAngleValue(params.CentralMeridian)};
+             const Position stored{data::CalPanelAngleValue(core::Axis::Latitude, params.OriginLat),
+                                   data::CalPanelAngleValue(core::Axis::Longitude, params.CentralMeridian)};
              mapmaking::CalibrationPanel()->bCalibrateCancel->click();
              return stored;
          }},
@@ -537,28 +590,69 @@ TEST_P(PositionWalk, EveryPositionBoxKeepsItsHemisphere)
     mapmaking::CalibrationPanel()->bCalibrateCancel->click();
 }
 
+// The demo map, which lies north and west of zero, opened under the language at start-up:
+// the corners its file gives, the position read-out over it and a demo waypoint saved
+// unchanged from Waypoint Edit all lie north and west.
+TEST_P(PositionWalk, TheDemoMapReadsWhereItLies)
+{
+    ExpectSame({data::MapPixelToLat(0, 0), data::MapPixelToLon(0, 0)}, {45.6, -30}, "top left");
+    ExpectSame({data::MapPixelToLat(1200, 900), data::MapPixelToLon(1200, 900)}, {45, -29}, "bottom right");
+
+    // The mouse over the middle of the map (45 18' N 29 30' W).
+    const mapview::PaneView view = pane->View();
+    const double scale = core::TheMapSession().ZoomPercent / 100.0;
+    pane->MouseMove(Qt::NoButton, Qt::NoModifier,
+                    QPoint(int(std::lround(600 * scale)) - view.h, int(std::lround(450 * scale)) - view.v));
+    const auto readOut = [this](const char* name) {
+        const auto* label = form->findChild<QLabel*>(name);
+        EXPECT_NE(label, nullptr) << name;
+        return label ? label->text().trimmed() : QString();
+    };
+    const QString latitude = readOut("LatDegPanel"), longitude = readOut("LongDegPanel");
+    EXPECT_TRUE(latitude.startsWith("45") && latitude.endsWith(Letter("N"))) << latitude.toStdString();
+    EXPECT_TRUE(longitude.startsWith("29") && longitude.endsWith(Letter("W"))) << longitude.toStdString();
+
+    const int harbour = SlotNamed("Harbour");
+    ASSERT_GT(harbour, 0);
+    SaveWaypointUnchanged(harbour);
+    ExpectSame(WaypointAt(harbour), {45.235, -29.48}, "the demo waypoint saved unchanged");
+}
+
 // A map written elsewhere with the fixed letters, opened under the language and its
-// calibration checked and saved with no change, keeps each point's hemispheres: one map
-// south and west of zero, one across the equator and the prime meridian.
+// calibration checked and saved with no change, keeps each point's hemispheres and its
+// projection's origin latitude and central meridian: one map south and west of zero, one
+// across the equator and the prime meridian, and one on a transverse Mercator projection
+// whose origin and central meridian lie south and west.
 TEST_P(PositionWalk, CheckedCalibrationSavedUnchangedKeepsItsHemispheres)
 {
     QImage picture(600, 500, QImage::Format_RGB32);
     picture.fill(Qt::white);
     ASSERT_TRUE(picture.save(QString::fromStdString(Path("written.png"))));
-    const std::pair<Position, Position> kCorners[] = {{{-33.25, -29.75}, {-33.75, -29.25}},
-                                                      {{0.25, -0.25}, {-0.25, 0.25}}};
+    const struct {
+        const char* projection;
+        Position topLeft, bottomRight;
+        std::optional<Position> originAndMeridian;
+    } kMaps[] = {
+        {"Latitude/Longitude", {-33.25, -29.75}, {-33.75, -29.25}, std::nullopt},
+        {"Latitude/Longitude", {0.25, -0.25}, {-0.25, 0.25}, std::nullopt},
+        {"Transverse Mercator", {-33.25, -29.75}, {-33.75, -29.25}, Position{-33.5, -29.5}},
+    };
     const std::string mapFile = Path("written.map");
-    for (const auto& [topLeft, bottomRight] : kCorners) {
-        SCOPED_TRACE(testing::PrintToString(topLeft));
+    for (const auto& m : kMaps) {
+        SCOPED_TRACE(std::string(m.projection) + " " + testing::PrintToString(m.topLeft));
+        std::vector<std::string> body{testsupport::LatLonPointLine(1, 0, 0, m.topLeft.lat, m.topLeft.lon),
+                                      testsupport::LatLonPointLine(2, 599, 499, m.bottomRight.lat, m.bottomRight.lon)};
+        if (m.originAndMeridian)
+            body.push_back("Projection Setup," + std::to_string(m.originAndMeridian->lat) + "," +
+                           std::to_string(m.originAndMeridian->lon) + ",0.9996,500000,10000000,,,,,");
+        body.push_back(testsupport::kEndOfCalibration);
         std::ofstream(mapFile, std::ios::binary | std::ios::trunc)
-            << testsupport::MapDataText("written.png", "WGS 84", "Latitude/Longitude",
-                                        {testsupport::LatLonPointLine(1, 0, 0, topLeft.lat, topLeft.lon),
-                                         testsupport::LatLonPointLine(2, 599, 499, bottomRight.lat, bottomRight.lon),
-                                         testsupport::kEndOfCalibration});
+            << testsupport::MapDataText("written.png", "WGS 84", m.projection, body);
         CheckCalibrationOf(mapFile);
         SaveCalibration(mapFile);
-        ExpectSame(StoredPoint(mapFile, 1), topLeft, "point 1");
-        ExpectSame(StoredPoint(mapFile, 2), bottomRight, "point 2");
+        ExpectSame(StoredPoint(mapFile, 1), m.topLeft, "point 1");
+        ExpectSame(StoredPoint(mapFile, 2), m.bottomRight, "point 2");
+        if (m.originAndMeridian) ExpectSame(StoredOriginAndMeridian(mapFile), *m.originAndMeridian, "projection");
     }
 }
 
@@ -660,8 +754,8 @@ TEST_F(PositionsUnderALanguage, NewPositionsStartInTheRegionsHemispheres)
              });
              PickProjection("Transverse Mercator");
              const data::CalPanelProjection& params = mapmaking::CalibrationMode().CalPanel.Params;
-             const Position typed{data::CalPanelAngleValue(params.OriginLat),
-                                  data::CalPanelAngleValue(params.CentralMeridian)};
+             const Position typed{data::CalPanelAngleValue(core::Axis::Latitude, params.OriginLat),
+                                  data::CalPanelAngleValue(core::Axis::Longitude, params.CentralMeridian)};
              mapmaking::CalibrationPanel()->bCalibrateCancel->click();
              return typed;
          }},
