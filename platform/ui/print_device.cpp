@@ -27,6 +27,18 @@ bool HoldsWholePdf(const QString& fileName)
     return file.seek(file.size() - tail) && file.read(tail).contains("%%EOF");
 }
 
+// Qt's PDF engine keeps a failed write for the rest of its life: once a full disk or a size
+// limit stopped one document, every later document on the same printer comes out empty. A
+// document to a file therefore starts on a new engine; changing the PDF version makes the
+// printer build one and hand it every setting made on the old one.
+void RenewPdfEngine(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat) return;
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
+}
+
 class QtPrintDevice final : public PrintDevice {
 public:
     explicit QtPrintDevice(QPrinter& printer) : printer_(printer) {}
@@ -48,6 +60,7 @@ public:
 
     bool BeginDocument(const QString& title) override
     {
+        RenewPdfEngine(printer_);
         printer_.setDocName(title);
         page_ = 1;
         return painter_.begin(&printer_);

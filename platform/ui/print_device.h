@@ -32,7 +32,8 @@ public:
     virtual bool Landscape() const = 0;
     virtual void SetLandscape(bool landscape) = 0;
 
-    // Starts the one document of a print run; false when the printer cannot start it.
+    // Starts the one document of a print run; false when the printer cannot start it. A
+    // document to a file starts afresh, whatever became of the one before on the printer.
     virtual bool BeginDocument(const QString& title) = 0;
     // The painter of the open document (page coordinates from the printable top-left).
     virtual QPainter& Painter() = 0;
