@@ -3,6 +3,7 @@
 
 #include "app/attachments.h"
 #include "data/route_table.h"
+#include "core/exception_handler.h"
 #include "core/settings_keys.h"
 #include "core/units.h"
 #include "core/command_registry.h"
@@ -13,6 +14,7 @@
 #include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
@@ -42,14 +44,6 @@ bool Ask(const std::string& question)
     return platform::MessageDlg(core::ResourceString(question), MsgDlgType::Confirmation, platform::mbYesNo)
            == ModalResult::Yes;
 }
-
-// The busy cursor for the duration of a clearing, given back also when a step throws.
-struct BusyCursor {
-    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -110,7 +104,7 @@ bool SaveMapPositionCommand(int hPosition, int vPosition)
 void SetMapFindLock(bool locked)
 {
     core::TheSettings().MapFindLockDir = locked;
-    core::WriteSetting(core::keys::MapFindLockDir, locked);
+    core::RunSideWrite([locked] { core::WriteSetting(core::keys::MapFindLockDir, locked); });
     // Another folder is searched now: its index must not wait for the pause.
     mapview::MarkMapIndexOutOfDate();
 }
@@ -256,7 +250,7 @@ void ClearRoutesCommand()
 void ClearTracksCommand()
 {
     if (!Ask("Clear the Track Points from the Map")) return;
-    BusyCursor busy;
+    const data::BusyCursor busy;
     data::ClearAllTracks(true);
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
@@ -265,7 +259,7 @@ void ClearTracksCommand()
 void ClearPointsCommand()
 {
     if (!Ask("Clear the Points from the Map")) return;
-    BusyCursor busy;
+    const data::BusyCursor busy;
     data::ClearAllPointSets(true);
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();

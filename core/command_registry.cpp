@@ -53,6 +53,7 @@ bool RunCommand(const std::string& handler, const std::string& what)
     // A copy: the handler may register or remove commands while it runs. A command that
     // fails is shown and the program goes on, also where no event loop dispatched it.
     const CommandHandler fn = it->second;
+    const UserAction action;
     RunShowingFailure(fn);
     return true;
 }

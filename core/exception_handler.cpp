@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <exception>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,10 @@ namespace {
 // message over it, and no third over that.
 std::string shownFailure;  // No reset: empty whenever no message is up
 
+// The user actions under way, and the side-write failures said in the outermost one.
+int actionDepth = 0;                    // No reset: each action ends where it began
+std::set<std::string> sideFailuresSaid;  // No reset: emptied as each action ends
+
 void ShowFailure(const std::string& text)
 {
     if (text == shownFailure) return;
@@ -29,21 +34,21 @@ void ShowFailure(const std::string& text)
     platform::MessageDlg(text, platform::MsgDlgType::Error, platform::mbOK);
 }
 
-}  // namespace
-
-void ShowHandledException()
+// The text of the exception being handled (call it inside a catch block).
+std::string HandledExceptionText()
 {
-    // Read while the exception is still being handled.
-    std::string text;
     try {
         throw;
     } catch (const std::exception& failure) {
-        text = FailureText(failure);
+        return FailureText(failure);
     } catch (...) {
-        text = ResourceString("The operation failed for a reason that was not given.");
+        return ResourceString("The operation failed for a reason that was not given.");
     }
-    ShowFailure(text);
 }
+
+}  // namespace
+
+void ShowHandledException() { ShowFailure(HandledExceptionText()); }
 
 bool RunShowingFailure(const std::function<void()>& fn)
 {
@@ -54,6 +59,25 @@ bool RunShowingFailure(const std::function<void()>& fn)
         ShowHandledException();
         return false;
     }
+}
+
+bool RunSideWrite(const std::function<void()>& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        const std::string text = HandledExceptionText();
+        if (actionDepth == 0 || sideFailuresSaid.insert(text).second) ShowFailure(text);
+        return false;
+    }
+}
+
+UserAction::UserAction() { ++actionDepth; }
+
+UserAction::~UserAction()
+{
+    if (--actionDepth == 0) sideFailuresSaid.clear();
 }
 
 }  // namespace core

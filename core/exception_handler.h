@@ -15,4 +15,22 @@ void ShowHandledException();
 // Runs fn; a failure that leaves it is shown. False when it failed.
 bool RunShowingFailure(const std::function<void()>& fn);
 
+// Runs fn, a write on the side of the work the user asked for: one that only remembers
+// something for later (the folder of the file just chosen, a unit or a datum a window
+// shows). The work goes on whether or not it is kept, so a failure is shown and never
+// thrown, and it is said once in one user action however many such writes fail alike.
+// False when it failed.
+bool RunSideWrite(const std::function<void()>& fn);
+
+// One user action: an event the program's event loop dispatches, or a command run. Actions
+// nest (a modal window's events within the command that opened it); the outermost one is
+// the action.
+class UserAction {
+public:
+    UserAction();
+    ~UserAction();
+    UserAction(const UserAction&) = delete;
+    UserAction& operator=(const UserAction&) = delete;
+};
+
 }  // namespace core

@@ -1,6 +1,7 @@
 // Settings store and window placement (see settings_store.h).
 #include "core/settings_store.h"
 
+#include "core/exception_handler.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
@@ -74,6 +75,11 @@ bool ReadIniBool(const std::string& section, const std::string& key, bool def)
 void WriteIniBool(const std::string& section, const std::string& key, bool value)
 {
     WriteIniString(section, key, value ? "1" : "0");
+}
+
+void RememberSetting(const std::string& section, const std::string& key, const std::string& value)
+{
+    RunSideWrite([&] { WriteIniString(section, key, value); });
 }
 
 void SetScreenSize(int width, int height)

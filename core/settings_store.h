@@ -18,6 +18,10 @@ int ReadIniInteger(const std::string& section, const std::string& key, int def);
 void WriteIniInteger(const std::string& section, const std::string& key, int value);
 bool ReadIniBool(const std::string& section, const std::string& key, bool def);
 void WriteIniBool(const std::string& section, const std::string& key, bool value);
+// Keeps a value that only remembers something for later (the folder of the file just
+// chosen): a write that fails is shown, never thrown (see RunSideWrite), and the command
+// that keeps it goes on.
+void RememberSetting(const std::string& section, const std::string& key, const std::string& value);
 
 // A window's place; the Qt side reads it from and applies it to the widget.
 struct FormBounds {

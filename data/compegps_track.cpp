@@ -9,6 +9,7 @@
 #include "data/object_stores.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datums.h"
@@ -118,8 +119,8 @@ bool ReadCompeGpsTrackFile(int slot)
     if (!datumQuestion("Select the Datum of the points in the File", datumText, datum)) return false;
     const int fileDatum = geodesy::FindDatumIndex(core::TrimBlanks(datum));
 
-    data::StoreStatus().SetBusyCursor(true);
-    core::WriteIniString(Section, "Path", core::ExtractFileDir(path));
+    core::RememberSetting(Section, "Path", core::ExtractFileDir(path));
+    const BusyCursor busy;
     const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().UtcNow());
     bool loaded = false;
     if (parsed.Points.empty()) {
@@ -129,7 +130,6 @@ bool ReadCompeGpsTrackFile(int slot)
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,
                                     parsed.Name.empty() ? TrackNameFromPath(path) : parsed.Name, LoadedTrackState::Saved);
     }
-    data::StoreStatus().SetBusyCursor(false);
     return loaded;
 }
 

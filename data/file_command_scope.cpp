@@ -8,12 +8,23 @@
 
 namespace data {
 
-BusyFileCommand::BusyFileCommand() { data::StoreStatus().SetBusyCursor(true); }
+BusyCursor::BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
 
-BusyFileCommand::~BusyFileCommand()
+BusyCursor::~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
+
+BusyFileCommand::~BusyFileCommand() { MakeProgramFolderCurrent(); }
+
+StatusWhileWorking::StatusWhileWorking(const std::string& text) { data::StoreStatus().SetStatusText(0, text); }
+
+StatusWhileWorking::~StatusWhileWorking()
 {
-    data::StoreStatus().SetBusyCursor(false);
-    MakeProgramFolderCurrent();
+    if (!finished_) data::StoreStatus().SetStatusText(0, "");
+}
+
+void StatusWhileWorking::Finish(const std::string& result)
+{
+    finished_ = true;
+    data::StoreStatus().SetStatusText(0, result);
 }
 
 bool ContinueWithUnsaved(bool saved, const std::string& kind, const std::string& continueText)

@@ -10,6 +10,7 @@
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
@@ -209,9 +210,9 @@ bool ReadIgcTrackFile(int slot)
         return false;
     }
     const std::string path = dialog.FileName;
+    core::RememberSetting(IgcSection, "Path", core::ExtractFileDir(path));
     data::StoreStatus().ProcessMessages();
-    data::StoreStatus().SetBusyCursor(true);
-    core::WriteIniString(IgcSection, "Path", core::ExtractFileDir(path));
+    const BusyFileCommand busy;
     std::string bytes;
     bool loaded = false;
     if (ReadDataFileOrReport(path, bytes)) {
@@ -224,8 +225,6 @@ bool ReadIgcTrackFile(int slot)
                                         TrackNameFromPath(path), LoadedTrackState::Saved);
         }
     }
-    data::StoreStatus().SetBusyCursor(false);
-    MakeProgramFolderCurrent();
     return loaded;
 }
 
@@ -245,7 +244,7 @@ bool WriteIgcTrackFile(int slot)
     if (dialog.Execute()) {
         const std::string path = dialog.FileName;
         data::StoreStatus().ProcessMessages();
-        core::WriteIniString(IgcSection, "Path", core::ExtractFileDir(path));
+        core::RememberSetting(IgcSection, "Path", core::ExtractFileDir(path));
         try {
             WriteFileAtomically(path, FormatIgcFile(s.Head, core::TheMapSession().SourceDatumIndex));
             written = true;

@@ -349,8 +349,8 @@ bool ReadLowranceUsrFile()
         return false;
     }
     const std::string path = dialog.FileName;
-    data::StoreStatus().SetStatusText(0, core::ResourceString("Loading USR File"));
-    core::WriteIniString("System", "Last Load USR File Path", core::ExtractFileDir(path));
+    core::RememberSetting("System", "Last Load USR File Path", core::ExtractFileDir(path));
+    StatusWhileWorking status(core::ResourceString("Loading USR File"));
     std::string bytes, error;
     UsrFile file;
     if (!ReadDataFileOrReport(path, bytes)) {
@@ -454,7 +454,7 @@ bool ReadLowranceUsrFile()
     data::UpdateRouteFileButton(true);
     data::StoreLists().RefreshRouteList(true, 0);
     data::StoreLists().ShowRoutesOnMap();
-    data::StoreStatus().SetStatusText(0, core::ResourceString("USR File Loaded"));
+    status.Finish(core::ResourceString("USR File Loaded"));
     data::RefreshMapFeatureControls();
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
@@ -476,19 +476,20 @@ bool WriteLowranceUsrFile()
         return false;
     }
     const std::string path = dialog.FileName;
-    data::StoreStatus().SetBusyCursor(true);
-    data::StoreStatus().SetStatusText(0, core::ResourceString("Saving USR File"));
-    core::WriteIniString("System", "Last Save USR File Path", core::ExtractFileDir(path));
+    core::RememberSetting("System", "Last Save USR File Path", core::ExtractFileDir(path));
     int cutTracks = 0;
     bool written = false;
-    try {
-        WriteFileAtomically(path, FormatUsrFile(UsrFileFromStores(cutTracks)));
-        written = true;
-        data::StoreStatus().SetStatusText(0, core::ResourceString("USR File Saved"));
-    } catch (const FileWriteError& e) {
-        ShowFileError(e.what());
+    {
+        const BusyCursor busy;
+        StatusWhileWorking status(core::ResourceString("Saving USR File"));
+        try {
+            WriteFileAtomically(path, FormatUsrFile(UsrFileFromStores(cutTracks)));
+            written = true;
+            status.Finish(core::ResourceString("USR File Saved"));
+        } catch (const FileWriteError& e) {
+            ShowFileError(e.what());
+        }
     }
-    data::StoreStatus().SetBusyCursor(false);
     if (written && cutTracks > 0)
         platform::MessageDlg(core::ResourceString("%1 plot trails were cut to their first 32767 points in %2",
                                                   {std::to_string(cutTracks), path}),

@@ -8,6 +8,7 @@
 #include "data/object_stores.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_dates.h"
@@ -54,7 +55,7 @@ int AskExport(std::string& path, VectorFileOptions& options)
     if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, options)) return 1;
     const std::string folder = core::RemoveTrailingBackslash(core::ExtractFileDir(path));
     dialog.SetInitialDir(folder);
-    core::WriteIniString("Shape File Export", "Path", folder);
+    core::RememberSetting("Shape File Export", "Path", folder);
     return -1;
 }
 
@@ -65,9 +66,8 @@ int RunExport(bool (*write)(const std::string&, const VectorFileOptions&))
     VectorFileOptions options;
     const int asked = AskExport(path, options);
     if (asked >= 0) return asked;
-    data::StoreStatus().SetBusyCursor(true);
+    const BusyCursor busy;
     write(path, options);
-    data::StoreStatus().SetBusyCursor(false);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/new_waypoint.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
@@ -156,7 +157,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
 void ImportShapefiles(const std::vector<std::string>& paths, bool replace, ShapefileImportChoice& choice)
 {
     choice.OptionsAccepted = false;
-    data::StoreStatus().SetBusyCursor(true);
+    const BusyFileCommand busy;
     if (replace && choice.Points) {
         ClearPointSet(1, true);
         PointSetTable[1].FontColor = 255;
@@ -182,8 +183,6 @@ void ImportShapefiles(const std::vector<std::string>& paths, bool replace, Shape
     }
     data::StoreMapView().RedrawMapObjects();
     if (choice.Points) data::StoreMapView().RepaintMap();
-    data::StoreStatus().SetBusyCursor(false);
-    MakeProgramFolderCurrent();
 }
 
 }  // namespace data

@@ -7,6 +7,7 @@
 #include "core/string_helpers.h"
 #include "data/blank_map_refit.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_stores.h"
 #include "data/shapefile_points.h"
 #include "data/shapefile_reader.h"
@@ -182,11 +183,8 @@ int ImportShapeFile(const std::string& path, const ShapeTrackChoice& choice)
         platform::ShowMessage(path + " " + core::ResourceString("is Not a PolyLine or Polygon File"));
         return 0;
     }
-    data::StoreStatus().SetBusyCursor(true);
-    const int result = ImportShapeTracks(shp, shx, IsPolygonShapeType(type) ? 10 : 0, path, choice);
-    data::StoreStatus().SetBusyCursor(false);
-    MakeProgramFolderCurrent();
-    return result;
+    const BusyFileCommand busy;
+    return ImportShapeTracks(shp, shx, IsPolygonShapeType(type) ? 10 : 0, path, choice);
 }
 
 }  // namespace data

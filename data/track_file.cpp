@@ -9,6 +9,7 @@
 #include "data/atomic_file.h"
 #include "data/comma_fields.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -138,11 +139,6 @@ bool WriteSubset(const PointFilter& take)
     MakeProgramFolderCurrent();
     return ok;
 }
-
-struct BusyCursor {
-    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
-};
 
 // A track file the user named that cannot be read (not opened, or a read failed part way):
 // says so and makes the program folder current again.

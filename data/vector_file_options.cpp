@@ -78,12 +78,17 @@ int VectorFileOptions::DatumIndex() const { return geodesy::FindDatumIndex(Datum
 
 VectorFileOptions LoadVectorFileOptions()
 {
+    return VectorFileOptionsFromTexts([](const core::TextKey& key) { return core::ReadSetting(key); });
+}
+
+VectorFileOptions VectorFileOptionsFromTexts(const SettingTexts& text)
+{
     VectorFileOptions o;
-    o.DatumName = core::Truncated(core::ReadSetting(core::keys::ImportDatum), 80);
-    o.Zone = core::ReadSetting(core::keys::ImportZone);
-    o.Hemisphere = core::Truncated(core::ReadSetting(core::keys::ImportHemisphere), 1);
-    o.PositionFormat = core::StrToIntDef(core::ReadSetting(core::keys::ImportProjection), 0);
-    for (const ParameterKey& p : kParameters) o.*p.field = core::TextToFloat(core::ReadSetting(p.key));
+    o.DatumName = core::Truncated(text(core::keys::ImportDatum), 80);
+    o.Zone = text(core::keys::ImportZone);
+    o.Hemisphere = core::Truncated(text(core::keys::ImportHemisphere), 1);
+    o.PositionFormat = core::StrToIntDef(text(core::keys::ImportProjection), 0);
+    for (const ParameterKey& p : kParameters) o.*p.field = core::TextToFloat(text(p.key));
     return o;
 }
 

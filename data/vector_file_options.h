@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace core {
+struct TextKey;
+}
+
 namespace data {
 
 // Position-format codes, the item numbers of the options window's list.
@@ -28,6 +32,9 @@ struct VectorFileOptions {
 
 // The options as the [DRG Import] settings hold them (defaults where a key is missing).
 VectorFileOptions LoadVectorFileOptions();
+// The same from the texts `text` gives for the keys, as the settings would hold them.
+using SettingTexts = std::function<std::string(const core::TextKey& key)>;
+VectorFileOptions VectorFileOptionsFromTexts(const SettingTexts& text);
 void SaveVectorFileOptions(const VectorFileOptions& options);
 
 // File kinds the options window is shown for.

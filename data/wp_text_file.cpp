@@ -8,6 +8,7 @@
 #include "data/symbols.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/position_check.h"
 #include "data/track_dates.h"
@@ -120,11 +121,6 @@ std::string AskFile(platform::FileDialog::Kind kind, const char* title)
     if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) name += ".txt";
     return name;
 }
-
-struct BusyCursor {
-    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/exception_handler.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "images/map_image_loader.h"
@@ -513,8 +514,10 @@ void SaveCalibratedMap()
     // image is loaded without one.
     images::Host().LoadOverviewImage(core::TheMapSession().MapFileName, core::TheMapSession().MapImageFileName);
     if (newCalibration) {
-        core::WriteIniString("Maps", "Last Map Datum", data::Calibration().MapDatumName);
-        core::WriteIniString("Maps", "Last Map Projection", data::Calibration().MapProjectionName);
+        core::RunSideWrite([] {
+            core::WriteIniString("Maps", "Last Map Datum", data::Calibration().MapDatumName);
+            core::WriteIniString("Maps", "Last Map Projection", data::Calibration().MapProjectionName);
+        });
     }
     installedWindows->RefreshMap();
     data::MakeProgramFolderCurrent();

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "data/file_command_scope.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
@@ -35,12 +36,6 @@ bool PathExists(const std::string& path)
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
-
-// The hourglass for the life of the object, restored on every way out.
-struct BusyCursor {
-    BusyCursor() { data::StoreStatus().SetBusyCursor(true); }
-    ~BusyCursor() { data::StoreStatus().SetBusyCursor(false); }
-};
 
 void Repaint()
 {
@@ -233,7 +228,7 @@ std::vector<std::string> MatchingLibraries(const std::string& folder, const std:
 
 std::vector<FeatureListRow> BuildFeatureList(FeatureEditState& state, int mapType, double north, double east)
 {
-    BusyCursor busy;
+    const data::BusyCursor busy;
     LoadMapCreateSettings(state);
     std::string base = state.MapCreateFolder;
     if (base.size() > 2 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
@@ -301,7 +296,7 @@ std::string CompilingStatus() { return core::ResourceString("Compiling"); }
 
 bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListRow& row)
 {
-    BusyCursor busy;
+    const data::BusyCursor busy;
     LoadMapCreateSettings(state);
     double north = 0, east = 0;
     if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
@@ -430,7 +425,7 @@ bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRo
                              platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
-    BusyCursor busy;
+    const data::BusyCursor busy;
     LoadMapCreateSettings(state);
     double north = 0, east = 0;
     if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
@@ -512,7 +507,7 @@ void RestoreFromCopy(bool names)
 
 bool SaveFeature(FeatureEditState& state)
 {
-    BusyCursor busy;
+    const data::BusyCursor busy;
     if (state.FeatureKind == kAreaKind) return SaveCurrentCell(state);
     const bool names = state.FeatureKind == kNameKind;
     if (names) {
@@ -574,7 +569,7 @@ bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow&
                              platform::MsgDlgType::Information, platform::mbOK);
         return false;
     }
-    BusyCursor busy;
+    const data::BusyCursor busy;
     LoadMapCreateSettings(state);
     double north = 0, east = 0;
     if (!CentreMercator(north, east) || core::IsBlank(row.libraryFile)) return false;
@@ -636,7 +631,7 @@ void ShowBackground(FeatureEditState& state, int track, int spread, const char* 
 {
     std::vector<std::pair<double, double>> polygon;
     if (!CentrePolygon(spread, polygon)) return;
-    BusyCursor busy;
+    const data::BusyCursor busy;
     data::StoreStatus().SetStatusText(0, core::ResourceString(loading));
     for (const char* library : libraries) LoadLibraryBackground(state, track, state.MapCreateFolder + library, polygon);
     data::StoreStatus().SetStatusText(0, core::ResourceString(loaded));

@@ -2,6 +2,9 @@
 #include "mapmaking/import_defaults.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -40,6 +43,20 @@ std::string Fixed16(double value, int decimals)
     return text;
 }
 
+// The texts the settings keep the defaults in, by key ("Always Ask" aside).
+using KeptText = std::pair<const core::TextKey*, std::string>;
+std::vector<KeptText> KeptTexts(const TImportDefaults& d)
+{
+    std::vector<KeptText> kept = {
+        {&core::keys::ImportDatum, d.DrgDefaultDatum},
+        {&core::keys::ImportZone, d.DrgDefaultZone},
+        {&core::keys::ImportHemisphere, d.DrgDefaultHemisphere},
+        {&core::keys::ImportProjection, std::to_string(d.DrgDefaultGridKind)},
+    };
+    for (const ProjectionKey& k : ProjectionKeys) kept.emplace_back(&k.key, Fixed16(d.*k.field, k.decimals));
+    return kept;
+}
+
 }  // namespace
 
 const std::array<const char*, GridKindCount>& GridKindNames()
@@ -66,15 +83,6 @@ TImportDefaultsSettings ReadImportDefaultsSettings()
     return s;
 }
 
-void WriteImportDefaultsSettings(const TImportDefaultsSettings& s)
-{
-    core::WriteSetting(core::keys::ImportDatum, s.Datum);
-    core::WriteSetting(core::keys::ImportZone, s.Zone);
-    core::WriteSetting(core::keys::ImportHemisphere, s.Hemisphere);
-    core::WriteSetting(core::keys::ImportProjection, std::to_string(s.GridKind));
-    core::WriteIniString(Section, "Always Ask", s.AlwaysAsk ? "YES" : "NO");
-}
-
 void ReadImportProjectionSettings(TImportDefaults& d)
 {
     const TImportDefaults initial;
@@ -82,9 +90,20 @@ void ReadImportProjectionSettings(TImportDefaults& d)
         d.*k.field = core::TextToFloat(core::ReadSetting(k.key, Fixed16(initial.*k.field, k.decimals)));
 }
 
-void WriteImportProjectionSettings(const TImportDefaults& d)
+void WriteImportDefaultsSettings(const TImportDefaults& d)
 {
-    for (const ProjectionKey& k : ProjectionKeys) core::WriteSetting(k.key, Fixed16(d.*k.field, k.decimals));
+    for (const auto& [key, text] : KeptTexts(d)) core::WriteSetting(*key, text);
+    core::WriteIniString(Section, "Always Ask", d.DrgAlwaysAsk ? "YES" : "NO");
+}
+
+data::VectorFileOptions VectorFileOptionsOf(const TImportDefaults& d)
+{
+    const std::vector<KeptText> kept = KeptTexts(d);
+    return data::VectorFileOptionsFromTexts([&kept](const core::TextKey& key) {
+        for (const auto& [k, text] : kept)
+            if (std::string_view(k->section) == key.section && std::string_view(k->name) == key.name) return text;
+        return core::DefaultText(key);
+    });
 }
 
 }  // namespace mapmaking

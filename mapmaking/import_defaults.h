@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "data/vector_file_options.h"
+
 namespace mapmaking {
 
 // Grid kinds: the positions of the import defaults window's "Map Projection" list.
@@ -42,9 +44,12 @@ struct TImportDefaultsSettings {
     bool AlwaysAsk = false;
 };
 TImportDefaultsSettings ReadImportDefaultsSettings();
-void WriteImportDefaultsSettings(const TImportDefaultsSettings& s);
-// The seven "pj" settings into and out of the user projection defaults.
+// The seven "pj" settings into the user projection defaults.
 void ReadImportProjectionSettings(TImportDefaults& d);
-void WriteImportProjectionSettings(const TImportDefaults& d);
+// Keeps the window's values of the defaults and the seven "pj" values in the settings;
+// throws platform::ProfileWriteError when the settings file cannot be written.
+void WriteImportDefaultsSettings(const TImportDefaults& d);
+// The vector-file options the defaults stand for, as their settings give them back.
+data::VectorFileOptions VectorFileOptionsOf(const TImportDefaults& d);
 
 }  // namespace mapmaking

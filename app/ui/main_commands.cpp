@@ -4,6 +4,7 @@
 #include "app/alarm_rules.h"
 #include "data/blank_map_refit.h"
 #include "app/attachments.h"
+#include "core/exception_handler.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/key_commands.h"
@@ -507,11 +508,7 @@ void TfmMainForm::RegisterCommands()
             != platform::ModalResult::Yes)
             return;
         MRUManager1.Clear();
-        try {
-            MRUManager1.SaveToIni(core::SettingsFilePath());
-        } catch (const std::exception& e) {
-            platform::ShowMessage(core::FailureText(e));
-        }
+        core::RunSideWrite([this] { MRUManager1.SaveToIni(core::SettingsFilePath()); });
         FillRecentMapsMenu();
     });
     reg("SaveMapPosition1Click", [this] { SaveMapPositionCommand(ScrollBox1->hPosition(), ScrollBox1->vPosition()); });
@@ -640,7 +637,7 @@ void TfmMainForm::RegisterCommands()
     reg("ToggleRangeRings", [] {
         navigation::ToggleRangeRings();
         // An option a command toggles is kept at once, as the range rings window keeps it.
-        core::WriteSetting(core::keys::RingsOn, core::TheSettings().RangeRings.On);
+        core::RunSideWrite([] { core::WriteSetting(core::keys::RingsOn, core::TheSettings().RangeRings.On); });
         if (auto* rings = dynamic_cast<mapview::TfmRangeRings*>(core::FindForm("fmRangeRings"))) rings->ShowRingsOn();
     });
     reg("ClearTrackLogFile1Click", [] { ClearTrackLogFileCommand(); });

@@ -7,6 +7,7 @@ namespace core {
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)
 {
+    const UserAction action;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

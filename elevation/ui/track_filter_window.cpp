@@ -123,7 +123,7 @@ void TfmTrackFilter::ShowSetup(const TrackFilterSetup& s)
 void TfmTrackFilter::KeepFolderOf(const std::string& file)
 {
     FilterFolder = core::RemoveTrailingBackslash(core::ExtractFileDir(file));
-    core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
+    core::RememberSetting(kTrackFilterSection, "Filter Path", FilterFolder);
 }
 
 void TfmTrackFilter::bFilterClick()

@@ -1,5 +1,6 @@
 // The Edit Position window.
 #include "geodesy/ui/edit_position_window.h"
+#include "core/exception_handler.h"
 #include "core/ui/combo_choice.h"
 #include "core/ui/form_place.h"
 #include "core/ui/shown_items.h"
@@ -221,7 +222,7 @@ void TfmEditPosition::SetWindowDatumFromText(const std::string& text)
 void TfmEditPosition::rgFormatClick()
 {
     const bool grid = gridMode();
-    core::WriteIniInteger(kSection, "Coordinate System", grid ? 1 : 0);
+    core::RunSideWrite([grid] { core::WriteIniInteger(kSection, "Coordinate System", grid ? 1 : 0); });
     for (QWidget* w : std::initializer_list<QWidget*>{LatDeg, LatMin, LatNS, LongDeg, LongMin, LongEW})
         w->setEnabled(!grid);
     for (QWidget* w : std::initializer_list<QWidget*>{zone, easting, northing, utmns}) w->setEnabled(grid);
@@ -383,7 +384,7 @@ void TfmEditPosition::ShowFindMapsAtPosition(double lat, double lon)
 void TfmEditPosition::cDatumChange()
 {
     const std::string text = S(cDatum->currentText());
-    core::WriteIniString(kSection, "Datum", text);
+    core::RememberSetting(kSection, "Datum", text);
     double lat = 0, lon = 0;
     const bool read = EditPositionFieldsComplete() && ReadPositionFields(lat, lon);
     SetWindowDatumFromText(text);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/exception_handler.h"
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
@@ -241,15 +242,15 @@ void TfmDRGdefaults::FormClose()
     d.DrgDefaultHemisphere = core::NSKeyword(FromQString(cHemisphere->currentText()));
     d.DrgDefaultGridKind = cDrgProjection->currentIndex();
     d.DrgAlwaysAsk = cAlwaysAsk->isChecked();
-    WriteImportDefaultsSettings({d.DrgDefaultDatum, d.DrgDefaultZone, d.DrgDefaultHemisphere, d.DrgDefaultGridKind,
-                                 d.DrgAlwaysAsk});
     ReadProjectionSetups();
     const auto map = MapProjectionParameters();
     const auto defaults = DefaultProjectionParameters(d);
     for (std::size_t i = 0; i < map.size(); ++i) *defaults[i] = *map[i];
-    WriteImportProjectionSettings(d);
     if (VectorFileUse())
         for (std::size_t i = 0; i < map.size(); ++i) *map[i] = savedProjection_[i];
+    // The import or export at hand takes the defaults as they stand; the settings only keep
+    // them for the next run.
+    core::RunSideWrite([&d] { WriteImportDefaultsSettings(d); });
 }
 
 }  // namespace mapmaking

@@ -1,7 +1,9 @@
 // The import defaults window "fmDRGdefaults": datum, grid, zone, hemisphere and user
 // projection the image import falls back on; also the options dialog of the vector file
-// formats (ShowForVectorFile). Every close stores what it shows in the import defaults
-// and the settings; only the modal result (ImportDefaultsOk) tells OK from Cancel.
+// formats (ShowForVectorFile). Every close stores what it shows in the import defaults,
+// which the import at hand takes, and keeps it in the settings for the next run (a failure
+// there is shown and the window closes all the same); only the modal result
+// (ImportDefaultsOk) tells OK from Cancel.
 #pragma once
 
 #include "core/ui/closing_dialog.h"

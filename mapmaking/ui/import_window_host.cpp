@@ -29,14 +29,14 @@ public:
 };
 
 // The options of a vector file: the defaults window with the vector caption; its close has
-// stored the choice in the settings the options are read from.
+// taken the choice into the import defaults, whether or not the settings could keep it.
 int ShowVectorFileOptions(data::VectorFileKind kind, const std::string& fileName, data::VectorFileOptions& options)
 {
     ImportDefaults().DrgDefaultDatum.clear();
     ImportDefaults().DrgDefaultZone.clear();
     TfmDRGdefaults window(QApplication::activeWindow());
     const int result = window.ShowForVectorFile(static_cast<int>(kind), fileName);
-    if (result == ImportDefaultsOk) options = data::LoadVectorFileOptions();
+    if (result == ImportDefaultsOk) options = VectorFileOptionsOf(ImportDefaults());
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -107,8 +108,10 @@ void TfmQMBfind::MapFileChange(const std::string& chosen)
     std::string file = core::TrimBlanks(chosen);
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
     const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
-    core::WriteSetting(keys.MapPath, FolderOf(file));
-    core::WriteSetting(keys.LastMap, file);
+    core::RunSideWrite([&keys, &file] {
+        core::WriteSetting(keys.MapPath, FolderOf(file));
+        core::WriteSetting(keys.LastMap, file);
+    });
     MapFile->setText(platform::ToQString(file));
 }
 

@@ -1,6 +1,7 @@
 // The display datum list and the change it brings.
 #include "mapview/ui/display_datum_window.h"
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/ui/help.h"
@@ -67,9 +68,11 @@ bool ApplyDisplayDatum(int index, const std::string& name)
 {
     if (index < 0 || index == core::TheMapSession().DisplayDatumIndex) return false;
     core::TheMapSession().DisplayDatumIndex = index == 0 ? 0 : geodesy::FindDatumIndex(name);
-    core::WriteSetting(core::keys::DisplayDatum,
-                       index == 0 ? core::DefaultText(core::keys::DisplayDatum)
-                                  : std::string(geodesy::DatumTable[core::TheMapSession().DisplayDatumIndex].Name));
+    core::RunSideWrite([index] {
+        core::WriteSetting(core::keys::DisplayDatum,
+                           index == 0 ? core::DefaultText(core::keys::DisplayDatum)
+                                      : std::string(geodesy::DatumTable[core::TheMapSession().DisplayDatumIndex].Name));
+    });
     BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
     return true;
 }

@@ -1,6 +1,7 @@
 // The index map window: its controls and settings, the cached view with the outlines,
 // the name box at the pointer and the click.
 #include "mapview/ui/index_map_window.h"
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/ui/function_keys.h"
 #include "core/unknown_values.h"
@@ -208,7 +209,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     const auto toggled = [this](QAction* item, const char* key, bool redraw) {
         connect(item, &QAction::triggered, this, [this, item, key, redraw] {
             if (Creating) return;
-            core::WriteIniBool(kSection, key, item->isChecked());
+            core::RunSideWrite([item, key] { core::WriteIniBool(kSection, key, item->isChecked()); });
             if (!redraw) return;
             ViewWidth = kCacheInvalid;
             PaintBox1->update();
@@ -530,7 +531,7 @@ void TfmIndexMap::FitWindowToMap()
 void TfmIndexMap::cLockClick()
 {
     ShowFolderLock();
-    core::WriteIniBool(kSection, "Path Lock", cLock->isChecked());
+    core::RunSideWrite([this] { core::WriteIniBool(kSection, "Path Lock", cLock->isChecked()); });
 }
 
 void TfmIndexMap::ShowFolderLock()
@@ -563,7 +564,7 @@ void TfmIndexMap::cMapFilePath2Change()
     MarkMapIndexOutOfDate();
     SearchPath = platform::FromQString(cMapFilePath2->text());
     const bool exists = core::DirectoryExists(SearchPath);
-    if (exists) core::WriteIniString(kSection, "Map Search Path", SearchPath);
+    if (exists) core::RememberSetting(kSection, "Map Search Path", SearchPath);
     cLock->setChecked(false);
     cLockClick();
     if (exists) MRUManager1.Add(SearchPath);
@@ -588,7 +589,7 @@ void TfmIndexMap::RefreshMaps1Click()
 void TfmIndexMap::cSubFolderClick()
 {
     ViewWidth = kCacheInvalid;
-    core::WriteIniBool(kSection, "Sub Folders", cSubFolder->isChecked());
+    core::RunSideWrite([this] { core::WriteIniBool(kSection, "Sub Folders", cSubFolder->isChecked()); });
     Hourglass busy;
     RefreshIndexMapOutlines();
 }
@@ -597,7 +598,7 @@ void TfmIndexMap::cAutoSizeClick()
 {
     if (Creating) return;
     ViewWidth = kCacheInvalid;
-    core::WriteIniBool(kSection, "Auto Size", cAutoSize->isChecked());
+    core::RunSideWrite([this] { core::WriteIniBool(kSection, "Auto Size", cAutoSize->isChecked()); });
     FitWindowToMap();
 }
 
@@ -605,7 +606,7 @@ void TfmIndexMap::MRUManager1Click(const std::string& folder)
 {
     ViewWidth = kCacheInvalid;
     SearchPath = folder;
-    core::WriteIniString(kSection, "Map Search Path", SearchPath);
+    core::RememberSetting(kSection, "Map Search Path", SearchPath);
     cLock->setChecked(false);
     cLockClick();
 }

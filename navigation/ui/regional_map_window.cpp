@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
@@ -213,9 +214,9 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
     show();
     loading_ = false;
     raise();
+    core::RunSideWrite([&name] { core::WriteSetting(kRegionalLastMap, name); });
     const BusyCursor busy;
     QCoreApplication::processEvents();
-    core::WriteSetting(kRegionalLastMap, name);
     if (!LoadRegionalMapData(map_, name)) return;
     image1_ = {0, 0};
     SyncScrollBars();

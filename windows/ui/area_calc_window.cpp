@@ -105,7 +105,7 @@ void TfmAreaCalc::SetArea(double squareMetres)
 
 void TfmAreaCalc::unitsChange()
 {
-    core::WriteIniString(kAreaCalcSection, "Units", platform::FromQString(units->currentText()));
+    core::RememberSetting(kAreaCalcSection, "Units", platform::FromQString(units->currentText()));
     ShowInUnit();
     if (isVisible()) bClose->setFocus();
 }

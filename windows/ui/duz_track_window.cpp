@@ -1,5 +1,6 @@
 #include "windows/ui/duz_track_window.h"
 
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -85,8 +86,10 @@ void TfmCFStrack::MapFileChange()
     std::string file = core::TrimBlanks(platform::FromQString(ui->MapFile->text()));
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
     const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
-    core::WriteSetting(keys.MapPath, core::ExtractFileDir(file));
-    core::WriteSetting(keys.LastMap, file);
+    core::RunSideWrite([&keys, &file] {
+        core::WriteSetting(keys.MapPath, core::ExtractFileDir(file));
+        core::WriteSetting(keys.LastMap, file);
+    });
     ui->MapFile->setText(platform::ToQString(file));
 }
 

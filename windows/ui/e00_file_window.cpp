@@ -46,7 +46,7 @@ void TfmE00File::bOpenClick()
     batch.ReadPoints = !ui->cTypeTracks->isChecked();
     data::ImportE00Files(open.ChosenFiles, batch);
     if (!open.ChosenFiles.empty())
-        core::WriteIniString(kE00FileSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
+        core::RememberSetting(kE00FileSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
 }
 
 void TfmE00File::bCloseClick() { close(); }

@@ -1,5 +1,6 @@
 #include "windows/ui/name_search_window.h"
 
+#include "core/exception_handler.h"
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/function_keys.h"
@@ -49,6 +50,15 @@ std::string DefaultNamesFolder()
 {
     const std::string names = core::GetProgramFolder() + "/Name Search";
     return std::filesystem::is_directory(names) ? names : core::GetProgramFolder();
+}
+
+// The database last loaded, as the "Last File" and "Last Path" settings name it; empty when
+// they name none.
+std::string LastNamesDatabase()
+{
+    const std::string file = core::ReadIniString(kNameSearchSection, "Last File", "");
+    if (core::IsBlank(file)) return {};
+    return core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", DefaultNamesFolder())) + file;
 }
 
 QMainWindow* MainWindow()
@@ -124,7 +134,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     connect(ui->cLeft, &QCheckBox::clicked, this, [this] {
         if (creating_) return;
         StopNamePlotting();
-        core::WriteIniBool(kNameSearchSection, "Left Only", ui->cLeft->isChecked());
+        core::RunSideWrite([this] { core::WriteIniBool(kNameSearchSection, "Left Only", ui->cLeft->isChecked()); });
         RefilterNames();
     });
     connect(ui->cLocked, &QCheckBox::clicked, this, &TfmNameSearch::cLockedClick);
@@ -145,7 +155,7 @@ TfmNameSearch::TfmNameSearch(QWidget* parent)
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     core::RestoreFormPlace(*this, kNameSearchSection, 100, 100);
-    OpenNamesDatabase();
+    OpenNamesDatabase(LastNamesDatabase());
     if (core::ReadSetting(core::keys::NameSearchDocked, false)) {
         ui->cLocked->setChecked(true);
         Dock(true);
@@ -163,12 +173,10 @@ TfmNameSearch::~TfmNameSearch()
 
 int TfmNameSearch::FoundCount() const { return int(model_->Rows().size()); }
 
-void TfmNameSearch::OpenNamesDatabase()
+void TfmNameSearch::OpenNamesDatabase(const std::string& path)
 {
-    const std::string file = core::ReadIniString(kNameSearchSection, "Last File", "");
-    const std::string path =
-        core::AddTrailingBackslash(core::ReadIniString(kNameSearchSection, "Last Path", DefaultNamesFolder())) + file;
-    if (core::IsBlank(file) || !core::FileExists(path)) return;
+    if (path.empty() || !core::FileExists(path)) return;
+    const std::string file = core::ExtractFileName(path);
     // A database copied from a CD comes read-only; "E" writes the places moved on the map into it.
     std::error_code error;
     std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, error);
@@ -341,21 +349,19 @@ void TfmNameSearch::bAdvancedSearchClick()
 void TfmNameSearch::bLoadClick()
 {
     StopNamePlotting();
+    const data::ProgramFolderAtEnd atEnd;
     platform::FileDialog open;
     open.Title = platform::FromQString(tr("Open Name Database"));
     open.Filter = "Name Database (*.names)|*.names";
     open.SetInitialDir(core::ReadIniString(kNameSearchSection, "Last Path", DefaultNamesFolder()));
-    if (!open.Execute()) {
-        data::MakeProgramFolderCurrent();
-        return;
-    }
-    core::WriteIniString(kNameSearchSection, "Last File", core::ExtractFileName(open.FileName));
-    core::WriteIniString(kNameSearchSection, "Last Path",
-                         core::RemoveTrailingBackslash(core::ExtractFileDir(open.FileName)));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OpenNamesDatabase();
-    QApplication::restoreOverrideCursor();
-    data::MakeProgramFolderCurrent();
+    if (!open.Execute()) return;
+    core::RunSideWrite([&open] {
+        core::WriteIniString(kNameSearchSection, "Last File", core::ExtractFileName(open.FileName));
+        core::WriteIniString(kNameSearchSection, "Last Path",
+                             core::RemoveTrailingBackslash(core::ExtractFileDir(open.FileName)));
+    });
+    const mapview::Hourglass busy;
+    OpenNamesDatabase(open.FileName);
 }
 
 void TfmNameSearch::bCloseClick()
@@ -415,7 +421,7 @@ void TfmNameSearch::Timer1Timer()
 
 void TfmNameSearch::cLockedClick()
 {
-    core::WriteSetting(core::keys::NameSearchDocked, ui->cLocked->isChecked());
+    core::RunSideWrite([this] { core::WriteSetting(core::keys::NameSearchDocked, ui->cLocked->isChecked()); });
     Dock(ui->cLocked->isChecked());
 }
 

@@ -34,8 +34,8 @@ public:
     QTimer* Timer1 = nullptr;  // re-filters 1.5 s after the last key
     QTimer* Timer2 = nullptr;  // clears the status text
 
-    // Opens the database of the "Last File" and "Last Path" settings.
-    void OpenNamesDatabase();
+    // Opens the database at path (none when it is empty or not there).
+    void OpenNamesDatabase(const std::string& path);
     void RefilterNames();
     // The search circle of the advanced search (centre on the working datum; lat core::NoPosition: none).
     void SetRadiusFilter(bool on, double lat, double lon, double radiusMetres);

@@ -32,7 +32,7 @@ void FillDatumCombo(core::TDpnComboBox& combo, const std::string& section)
 void ApplyDatumCombo(core::TDpnComboBox& combo, const std::string& section, ListOptions& options)
 {
     ShowDatumCombo(combo, options);
-    core::WriteIniString(section, "Datum", platform::FromQString(combo.currentText()));
+    core::RememberSetting(section, "Datum", platform::FromQString(combo.currentText()));
 }
 
 void ShowDatumCombo(core::TDpnComboBox& combo, ListOptions& options)

@@ -123,7 +123,7 @@ void TfmPOI::cVazoRaduPathChange()
         return;
     }
     base_ = folder;
-    core::WriteIniString(kPoiSection, "VazoRadu Path", base_);
+    core::RememberSetting(kPoiSection, "VazoRadu Path", base_);
     ShowGroups();
 }
 

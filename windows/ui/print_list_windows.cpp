@@ -97,7 +97,7 @@ int ObjectListPrintWindow::PrintDatum() const
 
 void ObjectListPrintWindow::cDatumChange()
 {
-    core::WriteIniString(section_, "Datum", platform::FromQString(cDatum->currentText()));
+    core::RememberSetting(section_, "Datum", platform::FromQString(cDatum->currentText()));
     ShowDatumHint();
 }
 

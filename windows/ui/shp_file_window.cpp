@@ -49,7 +49,7 @@ void TfmShpFile::bOpenClick()
         choice.TrackColor = ChosenNamedColour(ui->cTrackColor);
         const std::string& path = open.ChosenFiles.front();
         data::ImportShapeFile(path, choice);
-        core::WriteIniString(kShpFileSection, "Path", core::ExtractFileDir(path));
+        core::RememberSetting(kShpFileSection, "Path", core::ExtractFileDir(path));
     }
     data::MakeProgramFolderCurrent();
 }

@@ -112,7 +112,7 @@ void TfmShpFileWp::bOpenClick()
     choice.OnlyOnMap = ui->cOnMap->isChecked();
     data::ImportShapefiles(open.ChosenFiles, ui->cAppend->currentIndex() == 0, choice);
     if (!open.ChosenFiles.empty())
-        core::WriteIniString(kShpFileWpSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
+        core::RememberSetting(kShpFileWpSection, "Path", core::ExtractFileDir(open.ChosenFiles.back()));
 }
 
 void TfmShpFileWp::bCloseClick() { close(); }

@@ -5,7 +5,9 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
+#include "data/data_file_fields.h"
 #include "data/elevation_source.h"
+#include "data/lowrance_usr_file.h"
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -13,11 +15,15 @@
 #include "elevation/ui/elevation_control_window.h"
 #include "elevation/ui/map_3d_window.h"
 #include "geodesy/datums.h"
+#include "geodesy/ui/datum_dialog.h"
+#include "mapmaking/import_defaults.h"
+#include "mapmaking/ui/import_defaults_window.h"
 #include "navigation/ui/vehicle_window.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/answer_when_shown.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
@@ -31,6 +37,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -41,6 +49,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -246,6 +255,111 @@ TEST_F(FailedWrites, SettingsWritesThatFailAreShown)
         ExpectAlive();
     }
     filter->close();
+}
+
+// The file commands that remember the folder of their file (and the shape-file export its
+// options), with the settings file unable to take a write: the export or load the user asked
+// for is done, the busy cursor and the text of work under way are gone afterwards, and one
+// box says the settings file, however many of the command's side writes failed.
+TEST_F(FailedWrites, FileCommandsWorkAndSayTheSettingsOnce)
+{
+    ASSERT_TRUE(data::ReadTrackFile(1, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", false));
+    const int demoPoints = data::TrackTable[1].PointCount;
+    ASSERT_GT(demoPoints, 1);
+    // 45.2998403 N 29.4999071 W on WGS 84 is 26T 304000 5019300 (PROJ cs2cs).
+    data::WayPoints& camp = data::WaypointTable[1];
+    camp.Name = "CAMP", camp.Lat = 45.2998403, camp.Lon = -29.4999071;
+    const std::string files = Path("files");
+    std::filesystem::create_directory(files);
+    const std::string igcOut = files + "/track.igc", shp = files + "/camp.shp", usr = files + "/all.usr";
+    const std::string igcIn = files + "/flight.igc", trk = files + "/crossing.trk";
+    // B records: time, 45 18.000 N 29 30.000 W, then 45 18.500 N 29 29.500 W.
+    std::ofstream(igcIn, std::ios::binary) << "AXXX001\r\nHFDTE170726\r\n"
+                                              "B1011124518000N02930000WA0010000100\r\n"
+                                              "B1011134518500N02929500WA0010000100\r\n";
+    std::ofstream(trk, std::ios::binary) << "G  WGS 84\r\nP  Crossing\r\nT  26T 304000 5019300 21-OCT-05 10:11:12 s 100\r\n";
+
+    // The options window of the shape file: UTM zone 26 N on WGS 84.
+    const testsupport::AnswerWhenShown<mapmaking::TfmDRGdefaults> options([](mapmaking::TfmDRGdefaults& window) {
+        window.cMapDatum->setCurrentIndex(window.cMapDatum->findText("WGS 84"));
+        window.cDrgProjection->setCurrentIndex(mapmaking::UtmGrid);
+        window.cZone->setText("26");
+        window.bOK->click();
+    });
+    const testsupport::AnswerWhenShown<geodesy::TfmDatumDialog> datum([](geodesy::TfmDatumDialog& dialog) {
+        dialog.findChild<QPushButton*>("bContinue")->click();
+    });
+    const auto shpCoordinate = [](const std::string& path, std::size_t at) {
+        const std::string bytes = FileText(path);
+        double value = 0;
+        if (bytes.size() >= at + sizeof value) std::memcpy(&value, bytes.data() + at, sizeof value);
+        return value;
+    };
+
+    struct Case {
+        const char* command;
+        std::string file;
+        std::function<void()> done;  // the checks of the work
+    };
+    const std::vector<Case> cases = {
+        {"ToIGCTrackFile1Click", igcOut,
+         [&] {
+             const std::string text = FileText(igcOut);
+             int fixes = 0;
+             for (std::size_t at = 0; (at = text.find("\r\nB", at)) != std::string::npos; at += 3) ++fixes;
+             EXPECT_EQ(fixes, demoPoints);
+         }},
+        {"WaypointstoPoints1Click", shp,
+         [&] {
+             // The first record's point: X and Y after the 100-byte header, the record header
+             // and the shape type.
+             EXPECT_NEAR(shpCoordinate(shp, 112), 304000, 1.0);
+             EXPECT_NEAR(shpCoordinate(shp, 120), 5019300, 1.0);
+             EXPECT_TRUE(std::filesystem::exists(files + "/camp.shx"));
+             EXPECT_TRUE(std::filesystem::exists(files + "/camp.dbf"));
+         }},
+        {"LowranceSaveUSRFile1Click", usr,
+         [&] {
+             data::UsrFile file;
+             std::string error;
+             ASSERT_TRUE(data::ParseUsrFile(FileText(usr), file, error)) << error;
+             ASSERT_FALSE(file.Waypoints.empty());
+             EXPECT_EQ(file.Waypoints[0].Name, "CAMP");
+             EXPECT_EQ(form->StatusText(0), "USR File Saved");
+             data::ClearWaypoints(true);
+             data::ClearAllTracks(false);
+         }},
+        {"LowranceLoadUSRFile1Click", usr,
+         [&] {
+             EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
+             EXPECT_EQ(data::TrackTable[1].PointCount, demoPoints);
+             EXPECT_EQ(form->StatusText(0), "USR File Loaded");
+         }},
+        {"FromIGCTrackFiles1Click", igcIn,
+         [&] {
+             ASSERT_EQ(data::TrackTable[1].PointCount, 2);
+             EXPECT_NEAR(data::TrackTable[1].Head->Lat, 45.3, 1e-9);
+             EXPECT_NEAR(data::TrackTable[1].Head->Lon, -29.5, 1e-9);
+         }},
+        {"FromCompeGpsTrackFiles1Click", trk,
+         [&] {
+             ASSERT_EQ(data::TrackTable[1].PointCount, 1);
+             EXPECT_EQ(data::TrackTable[1].TrackName, "Crossing");
+             EXPECT_NEAR(data::TrackTable[1].Head->Lat, 45.2998403, 2e-5);
+         }},
+    };
+    MakeSettingsUnwritable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        dialogs.asked.clear();
+        dialogs.AcceptFile(c.file);
+        ASSERT_TRUE(core::RunCommand(c.command));
+        EXPECT_TRUE(std::filesystem::exists(c.file));
+        c.done();
+        EXPECT_EQ(SettingsFailuresShown(), 1u) << testing::PrintToString(dialogs.Texts());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor is off";
+        ExpectAlive();
+    }
 }
 
 // The windows that keep their place or unit as they close: every way of closing keeps them

@@ -334,6 +334,37 @@ TEST_F(NameSearchMapTest, OpeningTheDatabaseLeavesTheProgramFolderCurrent)
     fs::current_path(before);
 }
 
+// Load with the settings file unable to take a write: the database chosen is opened (not
+// the one the settings still name), and the failure to keep its name is said once.
+TEST_F(NameSearchMapTest, LoadOpensTheChosenDatabaseWhenTheSettingsCannotKeepIt)
+{
+    const std::string dbf = folder + "/other.dbf", q = "'" + dbf + "'";
+    testsupport::ToolOutput("dbfcreate " + q + " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " +
+                            q + " 'Gull Rock' ROCK 45.2 -29.4");
+    std::filesystem::rename(dbf, folder + "/other.names");
+    auto* search = OpenSearchFor("seal");
+    ASSERT_NE(search, nullptr);
+    const std::string settings = core::SettingsFilePath();
+    const std::string kept = ReadText(settings);
+    std::filesystem::remove(settings);
+    std::filesystem::create_directory(settings);
+    dialogs.asked.clear();
+    dialogs.AcceptFile(folder + "/other.names");
+    // Clicked as the user clicks: dispatched by the program's event loop.
+    QMetaObject::invokeMethod(search->ui->bLoad, &QAbstractButton::click, Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(search->ui->bLoad, QEvent::MetaCall);
+    int said = 0;
+    for (const std::string& text : dialogs.Texts()) said += text.find(core::UnableToWriteText(settings)) != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    search->ui->cSearchName->setText("gull");
+    search->Timer1Timer();
+    EXPECT_EQ(search->FoundCount(), 1);
+    std::filesystem::remove_all(settings);
+    std::ofstream(settings, std::ios::binary) << kept;
+    search->close();
+}
+
 TEST_F(NameSearchMapTest, RefreshScreenClearsThePlaceMark)
 {
     ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);

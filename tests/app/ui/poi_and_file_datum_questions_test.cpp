@@ -11,6 +11,7 @@
 #include "geodesy/ui/datum_dialog.h"
 #include "platform/profile_file.h"
 #include "core/ui/labelled_controls.h"
+#include "tests/support/answer_when_shown.h"
 #include "tests/support/program_fixture.h"
 #include "ui_fmPOI.h"
 #include "windows/ui/poi_window.h"
@@ -35,6 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::AnswerWhenShown;
 
 // Presses the dialog's button of that caption.
 void PressCaption(QDialog& dialog, const QString& caption)
@@ -43,27 +45,6 @@ void PressCaption(QDialog& dialog, const QString& caption)
         if (b->text() == caption) return b->click();
     ADD_FAILURE() << "no button " << caption.toStdString() << " in " << dialog.objectName().toStdString();
 }
-
-// Answers each modal window of the class that shows while it lives, once the window's own
-// event loop runs: the commands let pending events run before they ask.
-template <class Dialog>
-class AnswerWhenShown final : public QObject {
-public:
-    explicit AnswerWhenShown(std::function<void(Dialog&)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
-    ~AnswerWhenShown() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = dynamic_cast<Dialog*>(watched); dialog && dialog->isModal())
-                QTimer::singleShot(0, this, [this, shown = QPointer<Dialog>(dialog)] {
-                    if (shown && shown->isVisible()) act_(*shown);  // once, though Show may come twice
-                });
-        return false;
-    }
-
-private:
-    std::function<void(Dialog&)> act_;
-};
 
 std::string PoiFileBytes(const fs::path& path)
 {

@@ -1,6 +1,7 @@
 // The program's exception handler: whatever leaves a command, a key, a timer or a close is
 // shown with its message and the program goes on; a dialog whose close failed stays open.
 #include "core/command_registry.h"
+#include "core/exception_handler.h"
 #include "core/string_helpers.h"
 #include "core/ui/closing_dialog.h"
 #include "platform/profile_file.h"
@@ -122,6 +123,45 @@ TEST(ExceptionHandler, AFailureRepeatedWhileItsMessageIsUpIsShownOnce)
     press();
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Cannot read /maps/a.kvf", "Cannot create file /x/y.txt",
                                                           "Cannot read /maps/a.kvf"}));
+}
+
+// Side writes (a folder remembered, a unit kept) that fail are shown and never thrown: the
+// work after them goes on. Each failure is said once in one user action (a command, with
+// the events of its modal windows), and again in the next; outside any action each time.
+TEST(ExceptionHandler, ASideWriteFailureIsSaidOnceInAUserAction)
+{
+    platform::ScriptedDialogs dialogs;
+    const auto settings = [] { throw platform::ProfileWriteError("/no/such/trovim.ini"); };
+    const auto other = [] { throw platform::ProfileWriteError("/no/such/other.ini"); };
+    const std::vector<std::string> both = {core::UnableToWriteText("/no/such/trovim.ini"),
+                                           core::UnableToWriteText("/no/such/other.ini")};
+    int done = 0;
+    core::RegisterCommand("RememberingClick", [&] {
+        EXPECT_FALSE(core::RunSideWrite(settings));
+        // A button of a window the command opened, dispatched by the event loop.
+        FailingKeys window;
+        window.fail = [&] {
+            EXPECT_FALSE(core::RunSideWrite(settings));
+            EXPECT_FALSE(core::RunSideWrite(other));
+            EXPECT_TRUE(core::RunSideWrite([] {}));
+            EXPECT_FALSE(core::RunSideWrite(other));
+        };
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QApplication::sendEvent(&window, &key);
+        ++done;
+    });
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        dialogs.asked.clear();
+        EXPECT_TRUE(core::RunCommand("RememberingClick"));
+        EXPECT_EQ(done, run);
+        EXPECT_EQ(dialogs.Texts(), both);
+    }
+    core::UnregisterCommand("RememberingClick");
+    dialogs.asked.clear();
+    EXPECT_FALSE(core::RunSideWrite(settings));
+    EXPECT_FALSE(core::RunSideWrite(settings));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{both[0], both[0]}));
 }
 
 TEST(ExceptionHandler, ADialogWhoseCloseFailedStaysOpen)
