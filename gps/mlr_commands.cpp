@@ -484,6 +484,25 @@ bool HeldRecordsBetween(const std::vector<OutputItem>& items, const Places& plac
     return false;
 }
 
+// Whether each of the receiver's own lines `own` came at another place before, between
+// other sentences than `before` and `after`: a line it sends elsewhere too (one that moved
+// into the place of a record deleted from the list), no dropout's remains made there.
+bool OwnElsewhere(const std::vector<OutputItem>& items, std::string_view own, const std::string& before,
+                  const std::string& after)
+{
+    const std::vector<std::string_view> lines = LinesOf(own);
+    return std::all_of(lines.begin(), lines.end(), [&](std::string_view line) {
+        for (std::size_t p = 1; p + 1 < items.size(); ++p) {
+            if (!Optional(items[p]) || items[p - 1].damaged || items[p + 1].damaged ||
+                (items[p - 1].line == before && items[p + 1].line == after))
+                continue;
+            const std::vector<std::string_view> there = LinesOf(items[p].line);
+            if (std::find(there.begin(), there.end(), line) != there.end()) return true;
+        }
+        return false;
+    });
+}
+
 // Where a record read whole at `at` and missing from the pass may hide behind lines of the
 // receiver's own: the pass holds more of them, or damage, between the sentences around
 // the record than its reading did, and no record. Answers the first of them, or nothing.
@@ -525,6 +544,36 @@ bool EndsAsSentence(std::string_view line, const std::string& record)
     };
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     return endsAlike(line, record) || endsAlike(line, checked);
+}
+
+// Whether a line in the receiver's own form, not one of the texts of its lines read whole
+// (`known`), may be what a dropout left of one of them and the record's sentence after it:
+// the head of such a line cut anywhere and the end of the sentence, or nothing of it. A
+// line of a kind no text of which was read whole may be anything, and so may one that
+// begins with such a text (read cut short, perhaps).
+bool MayBeRemains(std::string_view line, const std::string& record, const std::set<std::string_view>& known)
+{
+    if (known.contains(line)) return false;
+    const std::string checked = record + "*" + MagellanChecksumHex(std::string_view(record).substr(1));
+    // Blanks may follow a checksum.
+    auto endOfRecord = [&](std::string_view end) {
+        if (end.empty() || std::string_view(record).ends_with(end)) return true;
+        while (!end.empty() && end.back() == ' ') end.remove_suffix(1);
+        return !end.empty() && std::string_view(checked).ends_with(end);
+    };
+    const std::string_view kind = line.substr(0, line.find(',') + 1);
+    bool kindKnown = false;
+    for (std::string_view text : known) {
+        if (!text.starts_with(kind)) continue;
+        kindKnown = true;
+        std::size_t common = 0;
+        while (common < line.size() && common < text.size() && line[common] == text[common]) ++common;
+        // A text that the line begins with may be such a line cut short itself.
+        if (common == text.size()) return true;
+        for (std::size_t head = 1; head <= common && head < text.size(); ++head)
+            if (endOfRecord(line.substr(head))) return true;
+    }
+    return !kindKnown;
 }
 
 // Whether such remains stand among the unsure items from `from` on.
@@ -657,9 +706,12 @@ public:
             std::map<std::string, ReadBefore> before = std::move(readBefore_);
             std::vector<std::string> parts = std::move(damagedParts_);
             std::string anchor = std::move(anchorKey_);
-            for (std::size_t i = 0; i < lines_.size(); ++i)
-                before.emplace(lines_[i], ReadBefore{keys_[i], i > 0 ? lines_[i - 1] : std::string(),
-                                                     i + 1 < lines_.size() ? lines_[i + 1] : std::string()});
+            for (std::size_t i = 0; i < lines_.size(); ++i) {
+                const auto [at, fresh] = before.try_emplace(
+                    lines_[i], ReadBefore{keys_[i], i > 0 ? lines_[i - 1] : std::string(),
+                                          i + 1 < lines_.size() ? lines_[i + 1] : std::string(), OnceUnchecked(i)});
+                if (!fresh) at->second.onceUnchecked = false;
+            }
             for (std::string_view part : LinesOf(damagedText)) parts.emplace_back(part);
             Clear();
             readBefore_ = std::move(before);
@@ -701,7 +753,12 @@ public:
     }
     struct Found {
         std::vector<std::string> lines;  // one cycle's sentences in the order read
-        std::vector<std::string> lostAfter;  // a sentence read only before it, by the one before its place
+        // A sentence read only before it that lines of the receiver's may hide since, and the
+        // one before its place.
+        struct Lost {
+            std::string line, before;
+        };
+        std::vector<Lost> lost;
         bool onlyCopies = false;             // read from copies of one sentence alone
         // A sentence read only before it was taken for deleted, edited or lost; edited each
         // where a sentence of its record (its key) stands in the cycle.
@@ -728,12 +785,21 @@ public:
         // or lines seen first hid a record. A cycle from a later sentence that begins no run
         // counts once read three times, or twice where a cycle from the first sentence was
         // borne out and then proven wrong and it holds every sentence read; a run of records
-        // the list holds more than once may make a short cycle fit for a while.
+        // the list holds more than once may make a short cycle fit for a while. Nor does it
+        // count before it was read as long as any sentence took to come again, and two
+        // more: a list that holds a record once and another many times in a row shows a run
+        // of the latter as long as it is, and an edit or a deletion changes the list by
+        // one record.
+        std::size_t longestReturn = 0;
+        for (const auto& [line, at] : places_)
+            for (std::size_t k = 1; k < at.size(); ++k) longestReturn = std::max(longestReturn, at[k] - at[k - 1]);
         for (std::size_t j = 1; j < n; ++j) {
             if (lines_[j] == lines_[j - 1]) continue;
             const Fit fit = FitFrom(j);
             const std::size_t p = fit.length;
-            if (!Settled(j, fit) || n - j < (first.broken && HoldsAllRead(j, p) ? 2 : 3) * p + 2) continue;
+            if (!Settled(j, fit) ||
+                n - j < std::max((first.broken && HoldsAllRead(j, p) ? 2 : 3) * p, longestReturn) + 2)
+                continue;
             for (std::size_t i = 0; i < j; ++i)
                 if (lines_[i] != lines_[i + p]) return Gone(Later(j, p), j, p);
         }
@@ -784,10 +850,13 @@ private:
     {
         const std::set<std::string_view> keys(keys_.begin() + static_cast<std::ptrdiff_t>(j),
                                               keys_.begin() + static_cast<std::ptrdiff_t>(j + p));
+        const std::vector<std::string> cycle = found.lines;
         for (const auto& [line, read] : readBefore_) {
             if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line))
                 continue;
-            Missing(found, named, line, read.key, read.before, read.after, 1, keys);
+            Missing(found, named, line, read.key, read.before, read.after, {}, 1, p, keys,
+                    (read.onceUnchecked && VariantIn(line, read.key, cycle)) ||
+                        NewTextOf(read.key, cycle, [&](const std::string& c) { return !readBefore_.contains(c); }));
         }
         for (const std::string& part : damagedParts_)
             if (RecordHead(part) &&
@@ -795,26 +864,82 @@ private:
                 found.goneBefore = true;
         if (!anchorKey_.empty() && !keys.contains(anchorKey_)) found.goneBefore = true;
     }
-    // A sentence missing from the cycle whose keys are `keysLater`, read between `before`
-    // (empty: nothing read before it is known) and `after` (empty: unknown): deleted or
-    // edited, or hidden since by lines in the receiver's own form. Where such lines stand at
-    // its place in the reading from `from` on, between the sentences around it, now next to
-    // each other, it is kept where one of them, or a damaged part, ends as its sentence does
-    // (a dropout's remains), and else named lost by the sentence before that place;
-    // elsewhere it is taken for deleted.
-    void Missing(Found& found, std::set<std::string_view>& named, const std::string& line, const std::string& key,
-                 const std::string& before, const std::string& after, std::size_t from,
-                 const std::set<std::string_view>& keysLater) const
+    // Whether the sentence at `i` came without a checksum, and once.
+    bool OnceUnchecked(std::size_t i) const { return unchecked_[i] && places_.at(lines_[i]).size() == 1; }
+    // Whether a sentence without a checksum read once, missing from the cycle, is a variant
+    // of one the cycle holds: of its record (its key), or of its head (a waypoint's
+    // position). It is that sentence damaged, or a dropout's join of its head to another
+    // line's end, as a sentence read once whose record or head came with another text is
+    // until the next cycle sends it again (see Settled), or the record edited since: it is
+    // taken for edited, whatever lines stand at its place since.
+    bool VariantIn(const std::string& line, const std::string& key, const std::vector<std::string>& cycle) const
     {
+        return std::any_of(cycle.begin(), cycle.end(), [&](const std::string& c) {
+            return c != line && (key_(c) == key || Head(c) == Head(line));
+        });
+    }
+    // Whether the cycle holds a sentence of the record `key` that came first in it (`fresh`):
+    // a sentence of that record missing from it was edited, not hidden (a list that gained a
+    // record of its name while lines of the receiver's hid the other is far less likely).
+    bool NewTextOf(const std::string& key, const std::vector<std::string>& cycle,
+                   const std::function<bool(const std::string&)>& fresh) const
+    {
+        return std::any_of(cycle.begin(), cycle.end(),
+                           [&](const std::string& c) { return key_(c) == key && fresh(c); });
+    }
+    // A sentence missing from the cycle of `p` sentences whose keys are `keysLater`, read
+    // between `before` (empty: nothing read before it is known) and `after` (empty:
+    // unknown): deleted or edited, or hidden since by lines in the receiver's own form. Where
+    // such lines stand at its place in the reading from `from` on, between the sentences
+    // around it, now next to each other, one of them what a dropout may have left of a line
+    // of the receiver's and of its sentence (see MayBeRemains: the texts of those lines are
+    // the ones read anywhere but at such places, and `ownAround`, the lines that stood
+    // before and after it where it was read), and every cycle read holds such a line at
+    // that place, it is kept where one of them, or a damaged part, ends as its sentence
+    // does, and else named lost by the sentence before that place; elsewhere it is taken for
+    // deleted. (Lines come to a place in some cycles only, or by the receiver's clock with a
+    // new text each time.) `edited`: a variant of a sentence of the cycle (see VariantIn) or
+    // a record the cycle holds a new text of (see NewTextOf), taken for edited.
+    void Missing(Found& found, std::set<std::string_view>& named, const std::string& line, const std::string& key,
+                 const std::string& before, const std::string& after, std::string_view ownAround, std::size_t from,
+                 std::size_t p, const std::set<std::string_view>& keysLater, bool edited) const
+    {
+        auto place = [&](std::size_t k) { return lines_[k] == after && (before.empty() || lines_[k - 1] == before); };
+        const std::vector<std::string_view> around = LinesOf(ownAround);
+        std::set<std::string_view> known(around.begin(), around.end()), atPlace;
+        // (Before the first sentence read, where it is the one after, the place may be its.)
+        for (std::size_t k = 0; k < lines_.size(); ++k)
+            for (std::string_view l : LinesOf(ownBefore_[k]))
+                (k == 0 ? lines_[0] != after : !place(k)) ? known.insert(l) : atPlace.insert(l);
+        // A line there is judged by the texts known and those of the others there: one sent
+        // in changing texts is no dropout's remains repeated byte for byte.
+        auto hides = [&](std::size_t k) {
+            const std::vector<std::string_view> there = LinesOf(ownBefore_[k]);
+            return std::any_of(there.begin(), there.end(), [&](std::string_view l) {
+                if (known.contains(l)) return false;
+                std::set<std::string_view> others = known;
+                others.insert(atPlace.begin(), atPlace.end());
+                others.erase(l);
+                return MayBeRemains(l, line, others);
+            });
+        };
+        // Hidden at a place of the cycle where such lines stand in every cycle read.
+        auto everyCycle = [&](std::size_t k) {
+            for (std::size_t at = k % p; at < lines_.size(); at += p)
+                if (at >= std::max<std::size_t>(from, 1) && place(at) && !hides(at)) return false;
+            return true;
+        };
         std::size_t hidden = 0;  // the place, once found
-        for (std::size_t k = std::max<std::size_t>(from, 1); !after.empty() && k < lines_.size() && hidden == 0; ++k)
-            if (!ownBefore_[k].empty() && lines_[k] == after && (before.empty() || lines_[k - 1] == before)) hidden = k;
+        for (std::size_t k = std::max<std::size_t>(from, 1);
+             !edited && !after.empty() && k < lines_.size() && hidden == 0; ++k)
+            if (place(k) && hides(k) && everyCycle(k)) hidden = k;
         const bool remains = hidden > 0 && RemainsOf(line);
         if (remains) found.lines.push_back(line);
-        else if (hidden > 0 && named.insert(line).second) found.lostAfter.push_back(lines_[hidden - 1]);
+        else if (hidden > 0 && named.insert(line).second)
+            found.lost.push_back({line, lines_[hidden - 1]});
         if (!remains) {
             found.goneBefore = true;
-            found.onlyEdited = found.onlyEdited && hidden == 0 && keysLater.contains(key);
+            found.onlyEdited = found.onlyEdited && hidden == 0 && (edited || keysLater.contains(key));
         }
     }
     // Whether a line in the receiver's own form read, or a damaged part in the form of
@@ -901,9 +1026,20 @@ private:
                 (textsOfKey_.at(core::TrimBlanks(keys_[u])).size() > 1 || textsOfHead_.at(std::string(Head(lines_[u]))).size() > 1))
                 return false;
         // Each line not yet borne out is read past by a cycle and the two sentences that
-        // bear it out: a record it hid comes there.
+        // bear it out: a record it hid comes there. Or two cycles and two sentences were read
+        // before it, and a cycle before read its place with nothing unsure there: a record
+        // it hid stood in the reading before, which fits the cycle without it, unless the
+        // list is longer than that (a cycle that holds a run of records twice, or more, looks
+        // like a shorter one as long as it is read). A receiver that mixes in lines by its
+        // own clock, a time that changes every second, brings new ones to other places pass
+        // after pass.
+        auto soundBefore = [&](std::size_t u) {
+            for (std::size_t at = u; u >= j + 2 * p + 2 && at >= j + p + 1; at -= p)
+                if (!unsureBefore_[at - p]) return true;
+            return false;
+        };
         for (std::size_t u = j; u < n; ++u)
-            if (unsureBefore_[u] && n < u + p + 2) return false;
+            if (unsureBefore_[u] && n < u + p + 2 && !soundBefore(u)) return false;
         return true;
     }
     // The cycle from a later sentence; a sentence read only before it was deleted or edited,
@@ -914,10 +1050,19 @@ private:
         std::set<std::string_view> named;
         const std::set<std::string_view> keysLater(keys_.begin() + static_cast<std::ptrdiff_t>(j),
                                                    keys_.begin() + static_cast<std::ptrdiff_t>(j + p));
+        const std::vector<std::string> cycle = found.lines;
         for (std::size_t i = 0; i < j; ++i) {
             const std::string& line = lines_[i];
-            if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line)) continue;
-            Missing(found, named, line, keys_[i], i > 0 ? lines_[i - 1] : std::string(), lines_[i + 1], j + 1, keysLater);
+            if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() ||
+                places_.at(line).front() != i)
+                continue;
+            // Each is judged once, at the first place where the sentence before it was read too.
+            const std::vector<std::size_t>& at = places_.at(line);
+            const std::size_t place = i == 0 && at.size() > 1 && at[1] < j ? at[1] : i;
+            Missing(found, named, line, keys_[i], place > 0 ? lines_[place - 1] : std::string(), lines_[place + 1],
+                    ownBefore_[place] + ownBefore_[place + 1], j + 1, p, keysLater,
+                    (OnceUnchecked(i) && VariantIn(line, keys_[i], cycle)) ||
+                        NewTextOf(keys_[i], cycle, [&](const std::string& c) { return places_.at(c).front() >= j; }));
         }
         KeepReadBeforeDamage(found, j, p, named);
         return found;
@@ -927,11 +1072,12 @@ private:
     // all from the first sentence on, or from one after a line seen first (a dropout's
     // remains may stand there): one waits for such lines to be borne out, and a cycle longer
     // than half what it spans fits any reading. A list may hold a run of records many times
-    // in a row, and that sentence a cycle later. Then an edited record's latest sentences are
-    // the list; else, where the first sentence came again after its run with no line seen
-    // first on the way (one may hide a record), the sentences up to it are the list as the
-    // first-key reader takes it, of one pass whatever changed since; else the later cycle is
-    // the list.
+    // in a row, and that sentence a cycle later. Then the later cycle is the list, as the
+    // receiver holds it now; where the first sentence came again after its run with no line
+    // seen first on the way (one may hide a record), a sentence read whole up to there (as
+    // the first-key reader takes it) that lines of the receiver's may hide since is kept,
+    // not named lost. (Those sentences are a whole pass only where the list holds the first
+    // one once: records read whole elsewhere come round in the later cycle.)
     std::optional<Found> Gone(Found later, std::size_t j, std::size_t p) const
     {
         if (!later.goneBefore) return later;
@@ -948,7 +1094,13 @@ private:
         const std::vector<std::size_t>& again = places_.at(lines_[0]);
         const auto end = std::find_if(again.begin(), again.end(), [&](std::size_t at) { return at >= run; });
         if (end == again.end() || Unsure(1, *end + 1)) return later;
-        return Found{CycleFrom(0, *end), {}};
+        const std::vector<std::string> first = CycleFrom(0, *end);
+        std::erase_if(later.lost, [&](const Found::Lost& l) {
+            const bool read = std::find(first.begin(), first.end(), l.line) != first.end();
+            if (read) later.lines.push_back(l.line);
+            return read;
+        });
+        return later;
     }
     std::vector<std::string> CycleFrom(std::size_t j, std::size_t p) const
     {
@@ -977,6 +1129,7 @@ private:
     // sentences read before it.
     struct ReadBefore {
         std::string key, before, after;
+        bool onceUnchecked = false;  // it came without a checksum, once
     };
     std::map<std::string, ReadBefore> readBefore_;
     // The damaged parts in the form of a sentence, as they came.
@@ -1106,7 +1259,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // before the first sentence, they are part of it.
         int damagedBefore = link.DamagedBefore;
         bool ownHere = !link.OwnBefore.empty() && damagedBefore == 0 && !items.empty() && !items.back().damaged;
-        if (ownHere && HeldRecordsBetween(items, places, items.back().line, line)) {
+        if (ownHere && HeldRecordsBetween(items, places, items.back().line, line) &&
+            !OwnElsewhere(items, link.OwnBefore, items.back().line, line)) {
             damagedBefore = static_cast<int>(std::count(link.OwnBefore.begin(), link.OwnBefore.end(), '\n'));
             ownHere = false;
         }
@@ -1156,7 +1310,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
             out.onlyCopies = cycle->onlyCopies;
-            for (const std::string& before : cycle->lostAfter) {
+            for (const auto& [line, before] : cycle->lost) {
                 ++out.lost;
                 out.missing += "\r\n1 " + TransferText("after") + " " + core::TrimBlanks(key(before));
             }

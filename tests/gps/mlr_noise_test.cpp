@@ -3,7 +3,8 @@
 // the receiver's list exactly as it stood at one pass, or names what it lost and stores
 // only records that the receiver sent, or, where noise never let a pass come round, says
 // the line stayed too noisy and stores nothing. TROVIM_MLR_NOISE_SEEDS runs more seeds by hand:
-// "N" for seeds 0..N-1, "A-B" for seeds A..B.
+// "N" for seeds 0..N-1, "A-B" for seeds A..B. TROVIM_MLR_SHOW_READ set shows every failing
+// reading of a clean receiver with the bytes the download read.
 #include "gps/mlr_commands.h"
 
 #include "data/object_stores.h"
@@ -433,18 +434,68 @@ namespace {
 // bytes from its 13th on; the record cut after 12 bytes; cut before its checksum (without
 // checksums: its last three characters lost); its head damaged; its line end lost (it runs
 // into the next line); a dropout from an own line's first comma into the record, whose
-// remains stand in the own line's form (without an own line, from the record's head).
-enum class Damage { None, Dropout, Cut, LateCut, Head, LineEnd, Remains };
+// remains stand in the own line's form (without an own line, from the record's head); its
+// line end and the next record's line lost up to a byte of that line's last field (the
+// record runs into the tail of the next one).
+enum class Damage { None, Dropout, Cut, LateCut, Head, LineEnd, Remains, Join };
+
+// Sentences of other kinds that a receiver mixes in by its own clock, the n-th time (from
+// 0): a position whose time is a second later each time, an altitude counting up, the
+// satellites in view in three parts, a position error that stays the same, the error
+// estimates of a time, a datum that stays the same.
+enum class Mixed { Position, Altitude, Satellites, PositionError, Estimates, Datum, Count };
+std::vector<std::string> MixedBodies(Mixed kind, std::size_t n)
+{
+    char time[8];
+    std::snprintf(time, sizeof time, "%02zu%02zu%02zu", 12 + n / 3600 % 12, n / 60 % 60, n % 60);
+    const std::string signal = std::to_string(30 + n % 20);
+    switch (kind) {
+        case Mixed::Position:
+            return {"GNGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"};
+        case Mixed::Altitude: return {"PGRMZ," + std::to_string(240 + n) + ",f,3"};
+        case Mixed::Satellites:
+            return {"GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292," + signal,
+                    "GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00",
+                    "GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244," + signal};
+        case Mixed::PositionError: return {"PGRME,15.0,M,45.0,M,25.0,M"};
+        case Mixed::Estimates: return {"GPGBS," + std::string(time) + ".00,1.2,0.9,2.1,,,,"};
+        case Mixed::Datum:
+        case Mixed::Count: break;
+    }
+    return {"GPDTM,W84,,0.0,N,0.0,E,0.0,W84"};
+}
 
 // A receiver on a clean line: every sentence whole, every checksum good, no line cut. Its
 // list may hold a record several times, in a row or apart, a run of two records twice, two
 // records of one name, and route sentences after the waypoints; lines of its own may stand
-// at any places, some in a few cycles only or with a text that changes cycle by cycle.
+// at any places, some in a few cycles only or with a text that changes cycle by cycle. It
+// may mix in sentences of other kinds by its clock, which come to other places pass after
+// pass, and its list may change once while the download reads.
 struct CleanReceiver {
     std::vector<std::string> bodies;  // one cycle of its records
     // Before the record of that place: the line's text in each cycle in turn ("" none).
     std::map<std::size_t, std::vector<std::string>> ownBefore;
     bool checksums = true;
+    // Each kind before every `every`-th record sent (counted from the first the reading meets).
+    std::vector<std::pair<Mixed, std::size_t>> mixed;
+    // From the cycle `editCycle` after the one the reading begins in on (0: never), the list,
+    // and its own lines, each before the record it stood before (where that one went, before
+    // the record after it).
+    std::size_t editCycle = 0;
+    std::vector<std::string> edited;
+    std::map<std::size_t, std::vector<std::string>> ownBeforeEdited;
+
+    const std::vector<std::string>& ListOf(std::size_t cycle) const
+    {
+        return editCycle > 0 && cycle >= editCycle ? edited : bodies;
+    }
+    // The cycle and the place in it of the record that the reading from `start` meets `i`-th.
+    std::pair<std::size_t, std::size_t> Locate(std::size_t start, std::size_t i) const
+    {
+        std::size_t cycle = 0, at = start + i;
+        while (at >= ListOf(cycle).size()) at -= ListOf(cycle++).size();
+        return {cycle, at};
+    }
 
     std::string Line(const std::string& body) const
     {
@@ -455,23 +506,33 @@ struct CleanReceiver {
     // The own line before the record of place `at` in cycle `cycle`, or "".
     std::string Own(std::size_t at, std::size_t cycle) const
     {
-        const auto own = ownBefore.find(at);
-        return own == ownBefore.end() ? "" : own->second[cycle % own->second.size()];
+        const auto& lines = editCycle > 0 && cycle >= editCycle ? ownBeforeEdited : ownBefore;
+        const auto own = lines.find(at);
+        return own == lines.end() ? "" : own->second[cycle % own->second.size()];
     }
-    // The bytes of the record of place `at` in cycle `cycle`, with the own line before it,
-    // damaged as asked.
-    std::string Record(std::size_t at, std::size_t cycle, Damage damage = Damage::None) const
+    // The bytes of the record that the reading from `start` meets `i`-th, with the lines
+    // before it, damaged as asked; `tail` above 0: the record before it ran into it, and
+    // that many bytes of its line's end are left.
+    std::string Record(std::size_t start, std::size_t i, Damage damage = Damage::None, std::size_t tail = 0) const
     {
-        const std::string own = Own(at, cycle), line = Line(bodies[at]);
-        const std::string before = own.empty() ? "" : own + "\r\n", ownHead = own.substr(0, own.find(',') + 1);
+        const auto [cycle, at] = Locate(start, i);
+        const std::string own = Own(at, cycle), line = Line(ListOf(cycle)[at]);
+        if (tail > 0) return line.substr(line.size() - tail);
+        std::string mixedIn;
+        for (const auto& [kind, every] : mixed)
+            if ((i + 1) % every == 0)
+                for (const std::string& body : MixedBodies(kind, i / every)) mixedIn += Line(body);
+        const std::string before = mixedIn + (own.empty() ? "" : own + "\r\n"),
+                          ownHead = own.substr(0, own.find(',') + 1);
         switch (damage) {
             case Damage::None: break;
-            case Damage::Dropout: return (own.empty() ? line.substr(0, 12) : ownHead) + "\r\n";
+            case Damage::Dropout: return mixedIn + (own.empty() ? line.substr(0, 12) : ownHead) + "\r\n";
             case Damage::Cut: return before + line.substr(0, 12) + "\r\n";
             case Damage::LateCut: return before + line.substr(0, line.size() - 5) + "\r\n";
             case Damage::Head: return before + line.substr(0, 4) + "X" + line.substr(5);
             case Damage::LineEnd: return before + line.substr(0, line.size() - 2);
-            case Damage::Remains: return (own.empty() ? line.substr(0, 7) : ownHead) + line.substr(13);
+            case Damage::Remains: return mixedIn + (own.empty() ? line.substr(0, 7) : ownHead) + line.substr(13);
+            case Damage::Join: return before + line.substr(0, line.size() - 2);
         }
         return before + line;
     }
@@ -484,7 +545,13 @@ struct CleanReceiver {
         for (std::size_t i = pass * bodies.size(); i < (pass + 1) * bodies.size(); ++i) {
             const bool damaged = damage != Damage::None && i == damagedAt;
             if (damaged && damageByte) *damageByte = bytes.size();
-            bytes += Record((start + i) % bodies.size(), (start + i) / bodies.size(), damaged ? damage : Damage::None);
+            // Joined: from a byte of the last field on, one more each time the damage moves on.
+            const auto [cycle, at] = Locate(start, i);
+            const std::string& body = ListOf(cycle)[at];
+            const std::size_t last = body.size() - body.rfind(',') - 1;
+            const std::size_t tail =
+                damage == Damage::Join && i == damagedAt + 1 ? 2 + (checksums ? 3 : 0) + 1 + damagedAt % last : 0;
+            bytes += Record(start, i, damaged ? damage : Damage::None, tail);
         }
         return bytes;
     }
@@ -554,6 +621,86 @@ CleanReceiver MakeCleanReceiver(std::mt19937& rng, bool withRoutes)
     return r;
 }
 
+// The receiver mixes in one to four kinds of sentences by its clock (see Mixed), each before
+// every 3rd to 17th record, and in half of the cases its list changes at the start of one
+// of the three cycles after the first: a record deleted with its copies, one it holds once
+// changed, or one added.
+void MixInAndEdit(std::mt19937& rng, CleanReceiver& r)
+{
+    auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    for (int n = in(1, 4); n > 0; --n) {
+        const auto kind = static_cast<Mixed>(in(0, static_cast<int>(Mixed::Count) - 1));
+        if (std::any_of(r.mixed.begin(), r.mixed.end(), [&](const auto& m) { return m.first == kind; })) continue;
+        r.mixed.emplace_back(kind, static_cast<std::size_t>(in(3, 17)));
+        // A kind it sends by its clock is no line of its own besides (those go out as they
+        // stand, without a checksum).
+        const std::string head = "$" + MixedBodies(kind, 0).front().substr(0, 6);
+        for (auto& [at, texts] : r.ownBefore)
+            for (std::string& text : texts)
+                if (text.starts_with(head)) text.clear();
+    }
+    if (in(0, 1) == 0) return;
+    r.editCycle = static_cast<std::size_t>(in(1, 3));
+    r.edited = r.bodies;
+    const std::string record = r.bodies[static_cast<std::size_t>(in(0, static_cast<int>(r.bodies.size()) - 1))];
+    const std::string kind = record.substr(0, 5);
+    switch (in(0, 2)) {
+        case 0:
+            // Deleted, where another record of its kind stays.
+            if (std::any_of(r.bodies.begin(), r.bodies.end(),
+                            [&](const std::string& b) { return b.starts_with(kind) && b != record; }))
+                std::erase(r.edited, record);
+            break;
+        case 1:
+            // A waypoint moved by a thousandth of a minute of latitude, a route's last point
+            // changed; where the list holds it once: one it holds more often may be read old
+            // and new in one pass, as two records of one name.
+            if (std::count(r.bodies.begin(), r.bodies.end(), record) > 1) break;
+            for (std::string& b : r.edited)
+                if (b == record) {
+                    if (kind == "GPWPL")
+                        b[12] = static_cast<char>('0' + (b[12] - '0' + 1) % 10);
+                    else
+                        b = b.substr(0, b.rfind(',') + 1) + "EDITED";
+                }
+            break;
+        default:
+            r.edited.insert(r.edited.begin() + in(0, static_cast<int>(r.bodies.size())),
+                            kind == "GPWPL" ? "GPWPL,0101.000,N,00101.000,E,NEW   0" : "GPRTE,1,1,C,77,NEW   ,W0    ");
+    }
+    if (r.edited == r.bodies) {
+        r.editCycle = 0;
+        r.edited.clear();
+        return;
+    }
+    // The places of the records in the changed list: one added moves those after it, one
+    // deleted leaves its lines before the record after it (those of one cycle joined).
+    std::size_t added = 0;
+    while (added < r.bodies.size() && r.edited[added] == r.bodies[added]) ++added;
+    std::vector<std::size_t> placeNow(r.bodies.size());
+    for (std::size_t i = 0, k = 0; i < r.bodies.size(); ++i) {
+        if (r.edited.size() > r.bodies.size())
+            placeNow[i] = i < added ? i : i + 1;
+        else if (r.edited.size() == r.bodies.size())
+            placeNow[i] = i;
+        else
+            placeNow[i] = (r.bodies[i] == record ? k : k++) % r.edited.size();
+    }
+    for (const auto& [at, texts] : r.ownBefore) {
+        std::vector<std::string>& now = r.ownBeforeEdited[placeNow[at]];
+        if (now.empty()) {
+            now = texts;
+            continue;
+        }
+        std::vector<std::string> joined(std::max(now.size(), texts.size()));
+        for (std::size_t c = 0; c < joined.size(); ++c) {
+            const std::string &first = now[c % now.size()], &then = texts[c % texts.size()];
+            joined[c] = first.empty() || then.empty() ? first + then : first + "\r\n" + then;
+        }
+        now = joined;
+    }
+}
+
 // A reader written straight from the command's description, on the bytes of the line: a
 // line ends at its line feed (carriage returns are no part of it); it is read where its
 // first six characters are "$GPWPL" (routes: or "$GPRTE"). The records from the first one
@@ -595,10 +742,14 @@ struct Reading {
 // Each seed's receiver read from every start: `readings` gives the readings of one start.
 // Prints the passes read per shape and the downloads that stored part of a list; answers
 // the readings that fail.
-// `found`: seeds beyond the usual ones, run where the variable asks for none.
-std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variable, std::uint32_t seeds,
-                                            const std::function<std::vector<Reading>(const CleanReceiver&, std::size_t, std::uint32_t)>& readings,
-                                            const std::vector<std::uint32_t>& found = {})
+// `found`: seeds beyond the usual ones, run where the variable asks for none. `shape`
+// changes each receiver made. Where the list changes, the download stores the list of one
+// of its passes, whole, or what the first-key reader stores (and more, from that list), and
+// every record that both lists hold that it read whole.
+std::vector<std::string> ReadCleanReceivers(
+    MlrNoiseTest& t, const char* variable, std::uint32_t seeds,
+    const std::function<std::vector<Reading>(const CleanReceiver&, std::size_t, std::uint32_t)>& readings,
+    const std::vector<std::uint32_t>& found = {}, const std::function<void(std::mt19937&, CleanReceiver&)>& shape = {})
 {
     std::uint32_t first = 0, end = 0;
     Seeds(variable, seeds, first, end);
@@ -614,21 +765,55 @@ std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variabl
     for (const std::uint32_t seed : all) {
         std::mt19937 rng(seed);
         const bool routes = seed % 3 == 2;
-        const CleanReceiver r = MakeCleanReceiver(rng, routes);
-        std::set<std::string> list, ofKind;
-        for (const std::string& b : r.bodies) {
-            list.insert(b);
-            if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKind.insert(b);
+        CleanReceiver r = MakeCleanReceiver(rng, routes);
+        if (shape) shape(rng, r);
+        // The records of each list it holds (all of them in `list`), of the download's kind.
+        std::set<std::string> list;
+        std::vector<std::set<std::string>> ofKindOfLists;
+        for (const std::vector<std::string>& bodies : {r.bodies, r.edited}) {
+            if (bodies.empty()) continue;
+            ofKindOfLists.emplace_back();
+            for (const std::string& b : bodies) {
+                list.insert(b);
+                if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKindOfLists.back().insert(b);
+            }
         }
-        if (ofKind.empty()) continue;
+        if (ofKindOfLists.front().empty()) continue;
         const std::size_t length = r.bodies.size();
         for (std::size_t start = 0; start < length; ++start)
         for (const Reading& reading : readings(r, start, seed)) {
             const bool damaged = reading.damage != Damage::None;
             const Outcome o = t.Read(r, reading, routes);
+            // The lists of the passes read: the first, and the changed one where the download
+            // read into the cycle that sends it. `ofKind`: the records of its kind that all
+            // of them hold.
+            std::vector<std::string> recordsRead;  // the record sentences read, in order
+            for (std::size_t at = 0; at < o.read.size();) {
+                const std::size_t end = std::min(o.read.find('\r', at), o.read.size());
+                if (o.read.compare(at, 6, "$GPWPL") == 0 || o.read.compare(at, 6, "$GPRTE") == 0)
+                    recordsRead.push_back(o.read.substr(at + 1, std::min(end, o.read.find('*', at)) - at - 1));
+                at = end + 2;
+            }
+            const bool edited = r.editCycle > 0 && recordsRead.size() > length - start + (r.editCycle - 1) * length;
+            const std::vector<std::set<std::string>> ofKindOfList(ofKindOfLists.begin(),
+                                                                  ofKindOfLists.begin() + (edited ? 2 : 1));
+            std::set<std::string> ofKind;
+            std::set_intersection(ofKindOfList.front().begin(), ofKindOfList.front().end(), ofKindOfList.back().begin(),
+                                  ofKindOfList.back().end(), std::inserter(ofKind, ofKind.end()));
             std::set<std::string> stored;
             for (const sim::MlrNoiseWaypoint& w : o.waypoints) stored.insert(w.Body());
             for (const sim::MlrNoiseRoute& rt : o.routes) stored.insert(rt.Bodies()[0]);
+            // A record run into the tail of the next one may leave a sentence of the receiver's
+            // widths that no checksum tells from a record: read once, where nothing shows it a
+            // variant of another, it is stored as it came, and the two records it stands for
+            // are not, as the first-key reader does (telling it would cost every line without
+            // checksums a pass more). Such sentences that the line carried are left out of
+            // what is judged here, and only records read whole must not be lost in silence.
+            const bool joinUnchecked = reading.damage == Damage::Join && !r.checksums;
+            if (joinUnchecked)
+                std::erase_if(stored, [&](const std::string& b) {
+                    return !list.contains(b) && o.read.find("$" + b + "\r\n") != std::string::npos;
+                });
             std::string bytes;
             for (std::size_t pass = 0; pass < 6; ++pass) bytes += r.Pass(start, pass, reading.damage, reading.damagedAt);
             const std::set<std::string> reference = FirstKeyReader(bytes, routes);
@@ -645,44 +830,81 @@ std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variabl
             const std::string& read = o.read;
             std::set<std::string> sentencesRead;
             const std::size_t damagedLineEnd = damaged ? read.find("\r\n", o.damageByte) : std::string::npos;
+            // The last line read may end at its carriage return: the reading stops there.
             for (std::size_t at = damagedLineEnd < read.size() ? damagedLineEnd + 2 : 0; at < read.size();) {
-                const std::size_t lineEnd = read.find("\r\n", at);
+                const std::size_t lineEnd = read.find('\r', at);
                 const std::string body = read.substr(at + 1, std::min(lineEnd, read.find('*', at)) - at - 1);
                 if ((body.starts_with("GPWPL") || (routes && body.starts_with("GPRTE"))) && list.contains(body))
                     sentencesRead.insert(body);
                 at = lineEnd == std::string::npos ? read.size() : lineEnd + 2;
             }
             const bool stoppedOnCopies = sentencesRead.size() == 1;
+            // The records whose whole line the download read, anywhere.
+            std::set<std::string> readWhole;
+            for (const std::string& b : ofKind)
+                for (std::size_t at = read.find(r.Line(b)); at != std::string::npos && !readWhole.contains(b);
+                     at = read.find(r.Line(b), at + 1))
+                    if (at == 0 || read[at - 1] == '\n') readWhole.insert(b);
             const bool noted = o.status == received + kCopiesNote;
             const bool clean = (o.status == received || noted) && o.messages.empty();
+            // A record deleted from the list whose place the download cannot tell: read first,
+            // once, or between two copies of one record (which the list may hold next to each
+            // other elsewhere). Lines of the receiver's own before a record after which it may
+            // have stood may be what a dropout left of it in every pass since (see
+            // MlrCommandsTest.TheRecordReadFirstIsNeverLostToOwnLineRemains): naming it as
+            // maybe lost is sound.
+            const std::string lost = routes ? "Route sentences damaged in two passes of the GPS output, not received:"
+                                            : "Waypoints damaged in two passes of the GPS output, not received:";
+            bool placeUnknown = false;
+            for (std::size_t i = 0; edited && i < recordsRead.size(); ++i) {
+                const std::string& b = recordsRead[i];
+                if (!list.contains(b) || std::find(r.edited.begin(), r.edited.end(), b) != r.edited.end()) continue;
+                placeUnknown = placeUnknown || (i == 0 && std::count(recordsRead.begin(), recordsRead.end(), b) == 1) ||
+                               (i > 0 && i + 1 < recordsRead.size() && recordsRead[i - 1] == recordsRead[i + 1]);
+            }
+            const bool namedMaybeLost =
+                placeUnknown && o.messages.size() == 1 && o.messages[0].starts_with(lost + "\r\n1 ");
             notedCopies += noted ? 1 : 0;
             std::string fault;
             if (!o.ended) fault = "did not end by itself";
             else if (noted && !stoppedOnCopies) fault = "said it stopped on copies of one record where it read on";
             else if (!noted && stoppedOnCopies && clean && (!damaged || stored != ofKind)) fault = "stopped on copies of one record without saying so";
-            else if (!std::includes(ofKind.begin(), ofKind.end(), stored.begin(), stored.end()))
+            else if (std::none_of(ofKindOfList.begin(), ofKindOfList.end(), [&](const std::set<std::string>& l) {
+                         return std::includes(l.begin(), l.end(), stored.begin(), stored.end());
+                     }))
                 fault = "stored a record the list does not hold";
-            else if (!std::includes(stored.begin(), stored.end(), referenceOfList.begin(), referenceOfList.end()))
-                fault = clean ? "stored less than the first-key reader from the same bytes" : "named a loss the first-key reader has not";
+            else if (!std::includes(stored.begin(), stored.end(), referenceOfList.begin(), referenceOfList.end()) &&
+                     std::find(ofKindOfList.begin(), ofKindOfList.end(), stored) == ofKindOfList.end())
+                fault = clean ? "stored less than the first-key reader from the same bytes, and no pass's list"
+                              : "named a loss the first-key reader has not";
             else if (damaged && !clean)
                 fault = "named a loss or a noisy line after damage confined to one line";
-            else if (stored == ofKind && !clean)
+            else if (std::find(ofKindOfList.begin(), ofKindOfList.end(), stored) != ofKindOfList.end() && !clean &&
+                     !namedMaybeLost)
                 fault = "named a loss where nothing was lost";
-            else if (damaged && stored != ofKind && list.size() == length)
+            else if (!damaged && !clean && !namedMaybeLost)
+                fault = "named a loss or a noisy line on a clean line";
+            else if (damaged && !joinUnchecked && stored != ofKind && list.size() == length)
                 fault = "lost a record in silence after damage confined to one line";
+            else if (clean && !std::includes(stored.begin(), stored.end(), readWhole.begin(), readWhole.end()))
+                fault = "lost a record read whole in silence";
             else if (stored != ofKind)
                 ++early[damaged][insideRun];
             const bool changing = std::any_of(r.ownBefore.begin(), r.ownBefore.end(), [](const auto& own) {
                 return std::adjacent_find(own.second.begin(), own.second.end(), std::not_equal_to<>()) != own.second.end();
             });
-            const std::string shape =
-                std::string(reading.damage == Damage::Dropout ? "dropout in the first pass, "
-                            : damaged                          ? "a damaged line, "
-                                                               : "") +
-                (std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size() ? "records repeated, "
-                                                                                                    : "each record once, ") +
-                (r.ownBefore.empty() ? "no own line" : changing ? "own lines in some cycles or changing" : "own lines every cycle");
-            if (stored == ofKind) {
+            const std::string shape = std::string(reading.damage == Damage::Dropout ? "dropout in the first pass, "
+                                                  : damaged                         ? "a damaged line, "
+                                                                                    : "") +
+                                      (std::set<std::string>(r.bodies.begin(), r.bodies.end()).size() < r.bodies.size()
+                                           ? "records repeated, "
+                                           : "each record once, ") +
+                                      (r.ownBefore.empty() ? "no own line"
+                                       : changing          ? "own lines in some cycles or changing"
+                                                           : "own lines every cycle") +
+                                      (r.mixed.empty() ? "" : ", sentences mixed in") +
+                                      (edited ? ", the list changed" : "");
+            if (std::find(ofKindOfList.begin(), ofKindOfList.end(), stored) != ofKindOfList.end()) {
                 // Records read: the record sentences among the bytes the download took from the line.
                 std::size_t records = 0;
                 for (std::size_t at = read.find('$'); at != std::string::npos; at = read.find('$', at + 1))
@@ -692,7 +914,14 @@ std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variabl
                 sum += static_cast<double>(records) / static_cast<double>(r.bodies.size());
             }
             if (fault.empty()) continue;
-            const char* kDamageNames[] = {"", "dropout", "cut", "cut late", "damaged head", "lost line end", "remains"};
+            const char* kDamageNames[] = {"",
+                                          "dropout",
+                                          "cut",
+                                          "cut late",
+                                          "damaged head",
+                                          "lost line end",
+                                          "remains",
+                                          "joined to the next one's tail"};
             ++faults[fault + (damaged ? std::string(", ") + kDamageNames[static_cast<int>(reading.damage)] : "")];
             std::string what = "seed " + std::to_string(seed) + " start " + std::to_string(start) +
                                (damaged ? std::string(" ") + kDamageNames[static_cast<int>(reading.damage)] + " at " +
@@ -705,6 +934,17 @@ std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variabl
                 what += "\n    own before " + std::to_string(at) + ":";
                 for (const std::string& text : texts) what += " [" + text + "]";
             }
+            for (const auto& [kind, every] : r.mixed)
+                what += "\n    " + MixedBodies(kind, 0).front().substr(0, 5) + " mixed in before every " +
+                        std::to_string(every) + "th";
+            if (edited) {
+                what += "\n  from cycle " + std::to_string(r.editCycle) + " on:";
+                for (const std::string& b : r.edited) what += "\n    " + b;
+            }
+            what += "\n  stored:";
+            for (const std::string& b : stored) what += "\n    " + b;
+            for (const std::string& m : o.messages) what += "\n  box: " + m;
+            if (std::getenv("TROVIM_MLR_SHOW_READ")) what += "\n  read:\n" + read;
             failed.push_back(what);
         }
     }
@@ -722,7 +962,8 @@ std::vector<std::string> ReadCleanReceivers(MlrNoiseTest& t, const char* variabl
 std::string FirstOnes(const std::vector<std::string>& failed)
 {
     std::string list;
-    for (std::size_t i = 0; i < failed.size() && i < 12; ++i) list += "\n" + failed[i];
+    for (std::size_t i = 0; i < failed.size() && (i < 12 || std::getenv("TROVIM_MLR_SHOW_READ")); ++i)
+        list += "\n" + failed[i];
     return list;
 }
 
@@ -763,31 +1004,69 @@ Outcome MlrNoiseTest::Read(const CleanReceiver& r, const Reading& reading, bool 
 // repeated with one dropout in the first pass (an own line cut after its head and the record
 // after it lost, or a record cut short): nothing the list does not hold is stored, and, the
 // later passes being clean, no loss or noisy line is named, whatever the list repeats beside
-// the dropout. Seeds 0..1999 (TROVIM_MLR_CLEAN_SEEDS as TROVIM_MLR_NOISE_SEEDS for others),
-// every start; prints the passes read per shape and the downloads that stored part of a list.
+// the dropout. No record whose line the download read whole is lost in silence. Seeds
+// 0..1999 (TROVIM_MLR_CLEAN_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start;
+// prints the passes read per shape and the downloads that stored part of a list.
+//
+// Seeds beyond the usual ones that found a fault: a list of three copies and another
+// record twice, read from its middle, a dropout hiding the other record, where a cycle of
+// the copies read before the line seen first was taken to bear it out.
+constexpr std::uint32_t kFoundCleanSeeds[] = {10360, 14683};
+
 TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 {
     const std::vector<std::string> failed =
-        ReadCleanReceivers(*this, "TROVIM_MLR_CLEAN_SEEDS", 2000, [](const CleanReceiver& r, std::size_t start, std::uint32_t) {
-            // The dropout strikes the first pass at its first own line after the record read
-            // first, or at the record after that one.
-            const std::size_t length = r.bodies.size();
-            std::size_t dropAt = 1;
-            for (std::size_t i = 1; i < length; ++i)
-                if (!r.Own((start + i) % length, (start + i) / length).empty()) {
-                    dropAt = i;
-                    break;
-                }
-            return std::vector<Reading>{{start}, {start, Damage::Dropout, dropAt}};
-        });
+        ReadCleanReceivers(*this, "TROVIM_MLR_CLEAN_SEEDS", 2000,
+                           [](const CleanReceiver& r, std::size_t start, std::uint32_t) {
+                               // The dropout strikes the first pass at its first own line after the record read
+                               // first, or at the record after that one.
+                               const std::size_t length = r.bodies.size();
+                               std::size_t dropAt = 1;
+                               for (std::size_t i = 1; i < length; ++i)
+                                   if (!r.Own((start + i) % length, (start + i) / length).empty()) {
+                                       dropAt = i;
+                                       break;
+                                   }
+                               return std::vector<Reading>{{start}, {start, Damage::Dropout, dropAt}};
+                           },
+                           {std::begin(kFoundCleanSeeds), std::end(kFoundCleanSeeds)});
+    EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
+}
+
+// A clean line from receivers that mix in sentences of other kinds by their clock (a time a
+// second later each time, a counter, satellites in view in three parts, lines that stay
+// the same; see MixInAndEdit), which come to other places pass after pass, with and
+// without checksums, half of them while their list changes once (a record deleted,
+// changed or added): every download stores the list of one of its passes, whole (or, where
+// the reading stopped early, what the first-key reader stores from the same bytes, and
+// more), names no loss or noisy line but a deleted record whose place it could not tell,
+// and stores every record read whole that both lists hold. Seeds 0..499
+// (TROVIM_MLR_MIXED_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start. Run by hand
+// over seeds 0..8,000.
+//
+// Seeds beyond the usual ones that found a fault: a deleted record's place holding lines of
+// the receiver's every pass since, which came in changing texts, or before the record after
+// it while the first was read; the receiver's lines, sent beside the record before and now
+// where it stood, taken for its remains and read as damage every pass (too noisy); lines
+// by the clock dense enough that no place stayed free of one in the pass before (too noisy).
+constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609};
+
+TEST_F(MlrNoiseTest, ACleanLineWithSentencesMixedInByTheClockStoresTheListOfAPass)
+{
+    const std::vector<std::string> failed = ReadCleanReceivers(
+        *this, "TROVIM_MLR_MIXED_SEEDS", 500,
+        [](const CleanReceiver&, std::size_t start, std::uint32_t) { return std::vector<Reading>{{start}}; },
+        {std::begin(kFoundMixedSeeds), std::end(kFoundMixedSeeds)}, MixInAndEdit);
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
 }
 
 // A line damaged once, anywhere: the download stores every record of the list that the
 // first-key reader stores from the same bytes, read from the same start, and nothing the
 // list does not hold; the later passes being clean, it names no loss or noisy line, and
-// where each record stands once in the list it stores them all. Each record of the first
-// two passes is damaged in turn, the kinds of damage taken in turn; the first only where
+// where each record stands once in the list it stores them all; no record whose line it
+// read whole is lost in silence. Each record of the first two passes is damaged in turn,
+// the kinds of damage taken in turn, and each is run into the tail of the next one's line
+// too (see the note on such joins in ReadCleanReceivers); the first only where
 // its head and key stay whole, in a waypoint download (its line end lost, or cut before
 // its checksum): elsewhere damage there is the line opening inside a sentence, and the
 // first-key reader, whose first key then never comes again (a route download's first key
@@ -802,8 +1081,10 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // pass made of two copies; a record once beside a run of ten copies of another, with own
 // lines that change, one copy damaged (no pass from the record comes round); a record once
 // beside a run of two records held over and over, its second sending damaged, while the
-// reading after the damage settled on a later cycle of the run.
-constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576, 8466, 9306};
+// reading after the damage settled on a later cycle of the run; a list holding a run, a
+// line end lost or a record run into the next one's tail, where a cycle of the run read
+// before a line seen first was taken to bear that line out.
+constexpr std::uint32_t kFoundDamageSeeds[] = {979, 3075, 3117, 3576, 8466, 9306, 711};
 
 TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSameBytes)
 {
@@ -811,8 +1092,10 @@ TEST_F(MlrNoiseTest, ALineDamagedOnceStoresWhatTheFirstKeyReaderStoresFromTheSam
         *this, "TROVIM_MLR_DAMAGE_SEEDS", 100, [](const CleanReceiver& r, std::size_t start, std::uint32_t seed) {
             constexpr Damage kinds[] = {Damage::Cut, Damage::LateCut, Damage::Head, Damage::LineEnd, Damage::Remains};
             std::vector<Reading> readings;
-            for (std::size_t at = 1; at < 2 * r.bodies.size(); ++at)
+            for (std::size_t at = 1; at < 2 * r.bodies.size(); ++at) {
                 readings.push_back({start, kinds[(seed + start + at) % std::size(kinds)], at});
+                readings.push_back({start, Damage::Join, at});
+            }
             // The identifier field, the waypoint's 6th: its first 6 characters are the key.
             const std::string& first = r.bodies[start];
             const std::size_t identifier = first.size() - first.rfind(',') - 1;

@@ -142,6 +142,14 @@ std::string MlrReceiver::TextCycle(const std::string& output)
             if (const auto own = ownLinesByPass.find(at); own != ownLinesByPass.end())
                 if (const std::string& text = own->second[static_cast<std::size_t>(pass) % own->second.size()]; !text.empty())
                     sent = text + "\r\n" + sent;
+            interleavedSent_.resize(interleaved.size());
+            ++recordsSent_;
+            for (std::size_t k = 0; k < interleaved.size(); ++k) {
+                if (recordsSent_ % interleaved[k].every != 0) continue;
+                std::string lines;
+                for (const std::string& body : interleaved[k].bodies(interleavedSent_[k]++)) lines += line(body);
+                sent = lines + sent;
+            }
             if (dollarLost_ && !sent.empty() && sent[0] == '$') sent.erase(0, 1);
             dollarLost_ = false;
             if (running && std::find(runTogether.begin(), runTogether.end(), at) != runTogether.end()) {

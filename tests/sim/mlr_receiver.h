@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -83,6 +84,17 @@ public:
     // The same in turn by pass: the text in pass p is texts[p % size], none when empty (a
     // line of some cycles only, or a datum line that changes its text).
     std::map<std::size_t, std::vector<std::string>> ownLinesByPass;
+    // Sentences of other kinds that the receiver mixes in by its own clock, not by its list:
+    // before every `every`-th record sentence it sends (counted over all passes, the first
+    // pass's unsent ones too, from 1) the bodies that `bodies` gives for their n-th sending
+    // (from 0), each a line of its own, checksummed as the records are. Their places drift
+    // from pass to pass where `every` does not divide the pass, and their texts may change
+    // every time (a time of day, a counter).
+    struct Interleaved {
+        std::size_t every = 1;
+        std::function<std::vector<std::string>(int n)> bodies;
+    };
+    std::vector<Interleaved> interleaved;
     // Sentences (by index in a pass) that go out twice in a row.
     std::vector<std::size_t> sentTwice;
     // From this pass on (counted from 0) the receiver's waypoints and routes are these
@@ -96,6 +108,8 @@ private:
     std::string dump_;                // the dump's bytes not yet sent
     std::vector<std::int64_t> due_;   // the time each of them goes out
     int passes_ = 0;
+    std::size_t recordsSent_ = 0;       // record sentences over all passes, for `interleaved`
+    std::vector<int> interleavedSent_;  // the sendings of each of `interleaved` so far
     bool dollarLost_ = false;  // the next sentence loses its "$"
 };
 

@@ -133,7 +133,52 @@ struct ReceiverDownloads : testsupport::ProgramTest {
         if (ofRoutes) dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
         ASSERT_TRUE(core::RunCommand(ofRoutes ? "GetRoutesfromGPS3Click" : "GetWaypointsfromGPS2Click"));
     }
+    // What an MLR text download stored: waypoints by name and the latitude each sentence
+    // carries ("W00 4500.000N"), routes by number and points ("1 W00 W01").
+    std::set<std::string> StoredMlrRecords(bool ofRoutes) const
+    {
+        std::set<std::string> stored;
+        for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k) {
+            const data::WayPoints& p = data::WaypointTable[k];
+            if (!data::IsUsedSlot(p)) continue;
+            const long thousandths = std::lround(std::fabs(p.Lat) * 60000);  // of a minute
+            char lat[48];
+            std::snprintf(lat, sizeof lat, "%02ld%02ld.%03ld%c", thousandths / 60000, thousandths / 1000 % 60,
+                          thousandths % 1000, p.Lat < 0 ? 'S' : 'N');
+            stored.insert(p.Name + " " + lat);
+        }
+        for (std::size_t r = 0; ofRoutes && r < data::RouteTable.size(); ++r) {
+            const data::RouteRecord& rr = data::RouteTable[r];
+            if (rr.RoutePointCount <= 0) continue;
+            std::string points = std::to_string(r);
+            for (int p = 1; p <= rr.RoutePointCount; ++p) points += " " + rr.Wprr[static_cast<std::size_t>(p)].Name;
+            stored.insert(points);
+        }
+        return stored;
+    }
+    // An MLR text download that named nothing: the status of a whole list, and no box about
+    // the GPS output (a loss, a noisy line, a failure).
+    void ExpectMlrListWhole(bool ofRoutes)
+    {
+        EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
+        for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+    }
 };
+
+// An MLR record sentence body as StoredMlrRecords gives it once stored.
+std::string MlrRecordAsStored(const std::string& body)
+{
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t comma = body.find(',', at);
+        fields.push_back(body.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        at = comma == std::string::npos ? comma : comma + 1;
+    }
+    if (fields[0] == "GPWPL") return core::TrimTrailingBlanks(fields[5].substr(0, 6)) + " " + fields[1] + fields[2];
+    std::string route = std::to_string(std::stoi(fields[4]));
+    for (std::size_t i = 5; i < fields.size(); ++i) route += " " + core::TrimTrailingBlanks(fields[i]);
+    return route;
+}
 
 TEST_F(ReceiverDownloads, AReceivedTrackShowsItsLengthInTrackControl)
 {
@@ -325,11 +370,11 @@ TEST_F(ReceiverDownloads, AnMlrReceiverSendingARecordTwiceWithItsOwnLineBetweenR
     }
 }
 
-// Twelve MLR waypoint sentence bodies, W00..W11, a minute of latitude apart.
-std::vector<std::string> TwelveMlrWaypoints()
+// MLR waypoint sentence bodies, W00, W01, ..., a minute of latitude apart (60 at most).
+std::vector<std::string> MlrWaypoints(int count = 12)
 {
     std::vector<std::string> w;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < count; ++i) {
         char body[64];
         std::snprintf(body, sizeof body, "GPWPL,45%02d.000,N,12215.000,W,W%02d   0", i, i);
         w.push_back(body);
@@ -351,7 +396,7 @@ std::vector<std::string> TwelveMlrWaypoints()
 // record. Every record is stored once, and no loss or noisy line is named.
 TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEveryRecord)
 {
-    const std::vector<std::string> w = TwelveMlrWaypoints();
+    const std::vector<std::string> w = MlrWaypoints();
     const std::string rme = "$PGRME,15.0,M,45.0,M,25.0,M", rmt = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R";
     const std::vector<std::string> datum = {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"};
     std::vector<std::string> twelveLastThrice(w.begin(), w.end());
@@ -442,9 +487,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
                     stored.insert(number);
                 }
             EXPECT_EQ(stored, expected);
-            EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
-            // Boxes about the GPS output: a loss, a noisy line, a failure.
-            for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+            ExpectMlrListWhole(ofRoutes);
         }
 }
 
@@ -462,7 +505,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfCleanListsWithCopiesAndOwnLinesStoreEver
 // one.
 TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheList)
 {
-    const std::vector<std::string> w = TwelveMlrWaypoints();
+    const std::vector<std::string> w = MlrWaypoints();
     auto cut = [](const std::string& body, std::size_t bytes) { return sim::NmeaLine(body).substr(0, bytes) + "\r\n"; };
     const std::vector<std::string> run3 = {w[0], w[1], w[1], w[1], w[2]}, run4 = {w[0], w[1], w[1], w[1], w[1], w[2]};
     const std::vector<std::string> routes = {"GPRTE,1,1,C,01,W00   ,W01   ", "GPRTE,1,1,C,02,W01   ,W02   ",
@@ -569,9 +612,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsOfLinesDamagedOnceOrListsEditedStoreTheLis
             EXPECT_NE(std::find(texts.begin(), texts.end(), box), texts.end());
             continue;
         }
-        EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
-        // Boxes about the GPS output: a loss, a noisy line, a failure.
-        for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+        ExpectMlrListWhole(ofRoutes);
     }
 }
 
@@ -635,24 +676,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsStoreTheTrueRecordsPastVariantsAndDamagedF
                 mlr.noiseByPass = c.noiseByPass;
             });
             if (HasFatalFailure()) return;
-            std::set<std::string> stored;
-            for (std::size_t k = 1; !ofRoutes && k < data::WaypointTable.size(); ++k) {
-                const data::WayPoints& p = data::WaypointTable[k];
-                if (!data::IsUsedSlot(p)) continue;
-                const long thousandths = std::lround(std::fabs(p.Lat) * 60000);  // of a minute
-                char lat[48];
-                std::snprintf(lat, sizeof lat, "%02ld%02ld.%03ld%c", thousandths / 60000, thousandths / 1000 % 60,
-                              thousandths % 1000, p.Lat < 0 ? 'S' : 'N');
-                stored.insert(p.Name + " " + lat);
-            }
-            for (std::size_t r = 0; ofRoutes && r < data::RouteTable.size(); ++r) {
-                const data::RouteRecord& rr = data::RouteTable[r];
-                if (rr.RoutePointCount <= 0) continue;
-                std::string points = std::to_string(r);
-                for (int p = 1; p <= rr.RoutePointCount; ++p) points += " " + rr.Wprr[static_cast<std::size_t>(p)].Name;
-                stored.insert(points);
-            }
-            EXPECT_EQ(stored, c.stored);
+            EXPECT_EQ(StoredMlrRecords(ofRoutes), c.stored);
             const std::vector<std::string> texts = dialogs.Texts();
             if (!c.named.empty()) {
                 EXPECT_EQ(form->StatusText(0), "Waypoints Received (1 damaged sentences skipped)");
@@ -660,9 +684,117 @@ TEST_F(ReceiverDownloads, MlrDownloadsStoreTheTrueRecordsPastVariantsAndDamagedF
                 EXPECT_NE(std::find(texts.begin(), texts.end(), box), texts.end());
                 continue;
             }
-            EXPECT_EQ(form->StatusText(0), ofRoutes ? "Routes Received" : "Waypoints Received");
-            // Boxes about the GPS output: a loss, a noisy line, a failure.
-            for (const std::string& text : texts) EXPECT_EQ(text.find("GPS"), std::string::npos) << text;
+            ExpectMlrListWhole(ofRoutes);
+        }
+}
+
+// A time of day "hhmmss" so many seconds after noon.
+std::string TimeAfterNoon(int seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", 12 + seconds / 3600 % 12, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+// MLR downloads from the menu on clean lines from receivers without checksums that mix in
+// sentences of other kinds by their clock, whose text changes from one to the next: 50
+// waypoints with "$GNGGA" (its time a second later each time) and "$PGRMZ" (an altitude
+// counting up) before every 7th record, "$GPGSV" in three parts before every 13th and
+// "$PGRME" before every 11th; routes with "$GPGBS" (a time) before every 7th record and
+// "$GPDTM" before every 3rd while one route is deleted and another changed between
+// passes; 50 waypoints with "$GNGGA" and "$PGRME" before every 7th record (or "$PGRME"
+// before every 11th) while one waypoint is deleted. Read from the first record and from
+// one in the middle, every
+// record of the list as the receiver holds it at the end is stored, and no loss or noisy
+// line is named. And four waypoints without checksums, 3P2Y and S0P each sent twice a
+// cycle with I EQFIIADP between the first S0P and the second and I JLW last, "$PGRMM"
+// after the first 3P2Y: read from the first S0P, whose line runs into the tail of
+// I EQFIIADP's line in the second pass, every waypoint is stored, I EQFIIADP too (read
+// whole in the other passes).
+TEST_F(ReceiverDownloads, MlrDownloadsOfCleanLinesWithChangingSentencesStoreTheWholeList)
+{
+    const std::vector<std::string> fifty = MlrWaypoints(50);
+    auto one = [](std::string body) { return [body](int) { return std::vector<std::string>{body}; }; };
+    const sim::MlrReceiver::Interleaved gga{
+        7, [](int n) {
+            return std::vector<std::string>{"GNGGA," + TimeAfterNoon(n) +
+                                            ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"};
+        }};
+    const sim::MlrReceiver::Interleaved altitude{
+        7, [](int n) { return std::vector<std::string>{"PGRMZ," + std::to_string(240 + n) + ",f,3"}; }};
+    const sim::MlrReceiver::Interleaved satellitesInThree{
+        13, [](int) {
+            return std::vector<std::string>{"GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00",
+                                            "GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00",
+                                            "GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00"};
+        }};
+    const sim::MlrReceiver::Interleaved positionError{11, one("PGRME,15.0,M,45.0,M,25.0,M")};
+    const sim::MlrReceiver::Interleaved estimates{
+        7, [](int n) { return std::vector<std::string>{"GPGBS," + TimeAfterNoon(n) + ".00,1.2,0.9,2.1,,,,"}; }};
+    const sim::MlrReceiver::Interleaved datum{3, one("GPDTM,W84,,0.0,N,0.0,E,0.0,W84")};
+    std::vector<std::string> routes;
+    for (int r = 1; r <= 6; ++r) {
+        char body[64];
+        std::snprintf(body, sizeof body, "GPRTE,1,1,C,%02d,W%02d   ,W%02d   ", r, r, r + 1);
+        routes.push_back(body);
+    }
+    std::vector<std::string> changedRoutes = routes;
+    changedRoutes.erase(changedRoutes.begin() + 2);  // route 03 deleted
+    changedRoutes[3] = "GPRTE,1,1,C,05,W09   ,W08   ";
+    std::vector<std::string> withoutW17 = fifty, withoutW48 = fifty;
+    withoutW17.erase(withoutW17.begin() + 17);
+    withoutW48.erase(withoutW48.begin() + 48);
+    // A receiver without checksums that sends these records and mixes in these sentences,
+    // its list changed from pass `changeAt` on where `changed` holds the records.
+    auto receiver = [](const std::vector<std::string>& waypoints, const std::vector<std::string>& routes,
+                       const std::vector<sim::MlrReceiver::Interleaved>& interleaved, int changeAt = -1,
+                       const std::vector<std::string>& changed = {}) {
+        sim::MlrReceiver r;
+        r.textWaypoints = waypoints;
+        r.textRoutes = routes;
+        r.withoutChecksums = true;
+        r.interleaved = interleaved;
+        r.changeAtPass = changeAt;
+        (routes.empty() ? r.changedWaypoints : r.changedRoutes) = changed;
+        return r;
+    };
+    const std::string p3 = "GPWPL,4807.038,N,01131.000,E,3P2Y  4", s0 = "GPWPL,1234.500,S,04512.250,W,S0P   7HARBOUR",
+                      jl = "GPWPL,3300.120,N,11820.500,W,I JLW 2", eq = "GPWPL,5100.900,N,00012.300,E,I EQFIIADP";
+    sim::MlrReceiver four = receiver({p3, s0, eq, s0, p3, jl}, {}, {});
+    four.ownLinesBefore = {{1, "$PGRMM,WGS 84"}};
+    four.noiseByPass = {{}, {{1, "$" + s0 + "IIADP\r\n"}, {2, ""}}};
+    struct Case {
+        const char* what;
+        sim::MlrReceiver receiver;
+        std::vector<std::string> last;  // the list at the end, of the download's kind
+        std::vector<std::size_t> starts = {0, 23};
+    };
+    const Case cases[] = {
+        {"50 waypoints among position, altitude, satellites and position error",
+         receiver(fifty, {}, {gga, altitude, satellitesInThree, positionError}), fifty},
+        {"routes among error estimates and a datum, one deleted and one changed",
+         receiver(MlrWaypoints(12), routes, {estimates, datum}, 1, changedRoutes),
+         changedRoutes,
+         {0, 14}},
+        {"50 waypoints among position and position error, W17 deleted",
+         receiver(fifty, {}, {gga, {7, one("PGRME,15.0,M,45.0,M,25.0,M")}}, 1, withoutW17), withoutW17},
+        {"50 waypoints among position and position error every 11th, W48 deleted",
+         receiver(fifty, {}, {gga, positionError}, 2, withoutW48), withoutW48},
+        {"four waypoints, S0P run into the tail of I EQFIIADP in the second pass", four, {p3, s0, eq, jl}, {1}},
+    };
+    for (const Case& c : cases)
+        for (const std::size_t start : c.starts) {
+            SCOPED_TRACE(std::string(c.what) + ", read from " + std::to_string(start));
+            const bool ofRoutes = !c.receiver.textRoutes.empty();
+            MlrTextDownload(ofRoutes, [&] {
+                mlr = c.receiver;
+                mlr.startAt = start;
+            });
+            if (HasFatalFailure()) return;
+            std::set<std::string> expected;
+            for (const std::string& b : c.last) expected.insert(MlrRecordAsStored(b));
+            EXPECT_EQ(StoredMlrRecords(ofRoutes), expected);
+            ExpectMlrListWhole(ofRoutes);
         }
 }
 
@@ -672,7 +804,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsStoreTheTrueRecordsPastVariantsAndDamagedF
 // told; no box, since no loss is known.
 TEST_F(ReceiverDownloads, MlrDownloadsReadingOnlyCopiesOfOneRecordSaySo)
 {
-    const std::vector<std::string> w = TwelveMlrWaypoints();
+    const std::vector<std::string> w = MlrWaypoints();
     std::vector<std::string> twelveLastThrice(w.begin(), w.end());
     twelveLastThrice.insert(twelveLastThrice.end(), {w[11], w[11]});
     const std::string point = "GPWPL,4500.000,N,01000.000,E,TR00010A-000100-083015-140704";
