@@ -42,20 +42,27 @@ bool ReadAt(int fd, off_t offset, std::string& bytes)
 off_t KeptBytes(int fd, off_t size, int headLines)
 {
     if (size == 0) return 0;
+    // Read a piece at a time: a log is appended to at every point, and its header and its
+    // last line end are mostly in the first and the last few bytes.
+    constexpr off_t kPiece = 512;
+    std::string piece;
     if (headLines > 0) {
         // A header fits in its first few kilobytes; a log whose first part holds fewer
         // lines than its header is a header cut short.
-        std::string start(std::size_t(std::min<off_t>(size, 64 * 1024)), '\0');
-        if (!ReadAt(fd, 0, start)) return -1;
-        if (std::count(start.begin(), start.end(), '\n') < headLines) return 0;
+        const off_t headRoom = std::min<off_t>(size, 64 * 1024);
+        long lines = 0;
+        for (off_t from = 0; lines < headLines; from += kPiece) {
+            if (from >= headRoom) return 0;
+            piece.assign(std::size_t(std::min(kPiece, headRoom - from)), '\0');
+            if (!ReadAt(fd, from, piece)) return -1;
+            lines += std::count(piece.begin(), piece.end(), '\n');
+        }
     }
-    off_t end = size;
-    std::string chunk;
-    while (end > 0) {
-        const off_t from = std::max<off_t>(0, end - 4096);
-        chunk.assign(std::size_t(end - from), '\0');
-        if (!ReadAt(fd, from, chunk)) return -1;
-        const std::size_t lf = chunk.rfind('\n');
+    for (off_t end = size; end > 0;) {
+        const off_t from = std::max<off_t>(0, end - kPiece);
+        piece.assign(std::size_t(end - from), '\0');
+        if (!ReadAt(fd, from, piece)) return -1;
+        const std::size_t lf = piece.rfind('\n');
         if (lf != std::string::npos) return from + off_t(lf) + 1;
         end = from;
     }
