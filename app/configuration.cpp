@@ -19,6 +19,7 @@
 #include "mapview/map_index.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "platform/cp1252.h"
 #include "platform/com_ports.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
@@ -437,7 +438,7 @@ bool Configuration::WriteSettings()
         if (core::TryStrToInt(*text, ignored)) continue;
         const std::string device = platform::ResolveComPortText(*text);
         if (!platform::NamesSerialDevice(device))
-            Warn(core::ResourceString(label) + ": " + device + "\r\n" +
+            Warn(core::ResourceString(label) + ": " + platform::PathAsText(device) + "\r\n" +
                  core::ResourceString("is not a serial device of this computer. The setting is kept, for a device "
                                       "that is plugged in later."));
     }

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/log_append.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/hook.h"
 #include "platform/profile_file.h"
@@ -631,7 +632,7 @@ void CopyFileLZ(const std::string& source, const std::string& destination)
 
 std::string UnableToWriteText(const std::string& path)
 {
-    return ResourceString("Unable to write to %1", {path});
+    return ResourceString("Unable to write to %1", {platform::PathAsText(path)});
 }
 
 std::string FailureText(const std::exception& failure)

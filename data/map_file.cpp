@@ -34,6 +34,7 @@
 #include "geodesy/transverse_mercator.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -363,8 +364,8 @@ struct AttachedFiles {
 // Loads one TF line's file; the user's own stores are replaced only when allowed.
 void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, AttachedFiles& state)
 {
-    MapFile().AttachedFileList.push_back(field);
-    const std::string name = core::UnquoteText(field);
+    MapFile().AttachedFileList.push_back(platform::PathFromFileText(field));
+    const std::string name = core::UnquoteText(MapFile().AttachedFileList.back());
     const std::string ext = UpperExtension(name);
     const std::string path = core::LocateFile(name, mapFilePath);
     const bool replaceStores = !core::TheMapSession().KeepMapObjects;
@@ -405,7 +406,7 @@ bool ReadFeature(const std::string& line, Lines& lines)
     f.Lat = GetCommaFloat(line, 4, 0);
     f.Lon = GetCommaFloat(line, 5, 0);
     f.Locked = GetCommaInt(line, 12, 0);
-    f.AttachedFile = lines.Take();
+    f.AttachedFile = platform::PathFromFileText(lines.Take());
     f.Comment = core::DecodeLineBreaks(lines.Take());
     MapViewHooks().CreateMapFeatureControl(n);
     return true;
@@ -462,7 +463,8 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     lines.Take();  // any header is accepted
     core::TheMapSession().MapName = core::Truncated(lines.Take(), 50);
     const std::string imageLine = lines.Take();
-    core::TheMapSession().MapImageFileName = replacementImage.empty() ? imageLine : replacementImage;
+    core::TheMapSession().MapImageFileName =
+        replacementImage.empty() ? platform::PathFromFileText(imageLine) : replacementImage;
 
     const std::string codeLine = lines.Take();
     const std::size_t c1 = codeLine.find(',');
@@ -584,7 +586,7 @@ std::string FormatMapFile()
     const auto add = [&out](const std::string& line) { out += line + "\r\n"; };
     add(MapFileHeader);
     add(core::TheMapSession().MapName);
-    add(core::TheMapSession().MapImageFileName);
+    add(platform::PathToFileText(core::TheMapSession().MapImageFileName));
     add(core::Truncated("1 ,Map Code," + MapFile().MapCode, 72));
     add(data::Calibration().MapDatumName + "," + core::TheMapSession().ShiftDatumName + "," +
         Real(core::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
@@ -610,7 +612,7 @@ std::string FormatMapFile()
             Int(f.FillColor, 10) + "," + core::PadRightSpaces(f.SymbolFile, 30) + "," +
             std::to_string(f.CreateWaypoint) + "," +
             core::PadRightSpaces(core::EncodeCommas(f.WaypointName), 14) + "," + std::to_string(f.Locked));
-        add(f.AttachedFile);
+        add(platform::PathToFileText(f.AttachedFile));
         add(core::EncodeLineBreaks(f.Comment));
     }
     for (int n = 1; n <= MapCommentSlots; ++n) {
@@ -623,7 +625,7 @@ std::string FormatMapFile()
     }
 
     add("Track File = TF      These follow if they exist");
-    for (const std::string& name : MapFile().AttachedFileList) add("TF," + name);
+    for (const std::string& name : MapFile().AttachedFileList) add("TF," + platform::PathToFileText(name));
 
     add("Moving Map Parameters = MM?    These follow if they exist");
     add(std::string("MM0,") + (core::TheSettings().MapMovingMapFlag == "Yes" ? "Yes" : "No"));

@@ -23,6 +23,7 @@
 #include "geodesy/datums.h"
 #include "data/blank_map.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -129,7 +130,7 @@ bool ReadImageLine(const std::string& mapFileName, std::string& image)
         const std::size_t lf = text.find('\n', start);
         std::string l = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
         while (!l.empty() && l.back() == '\r') l.pop_back();
-        if (line == 3) image = l;
+        if (line == 3) image = platform::PathFromFileText(l);
         if (lf == std::string::npos) {
             if (line < 3) image.clear();
             break;
@@ -464,7 +465,7 @@ void ImportMapFeaturesFromMapFile()
             toMapDatum(lat, lon);
             f.Lat = lat;
             f.Lon = lon;
-            f.AttachedFile = next(i);
+            f.AttachedFile = platform::PathFromFileText(next(i));
             f.Comment = core::DecodeLineBreaks(next(i));
             MapViewHooks().CreateMapFeatureControl(slot);
             data::UpdateMapFileButton(false);

@@ -15,6 +15,7 @@
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -128,9 +129,9 @@ std::string FormatWaypointLine(int number, const WayPoints& w, double lat, doubl
     add(appendForm ? FormatScientificField(w.ProximityTime)
                    : core::CommaToPoint(core::FormatFixed(w.ProximityTime, 10, 1)));
     add(std::to_string(w.ProximityMode));
-    add(core::EncodeCommas(w.AttachmentFile));
-    add(core::EncodeCommas(w.ProximityFile));
-    line += core::EncodeCommas(w.ProximitySymbolFile);
+    add(core::EncodeCommas(platform::PathToFileText(w.AttachmentFile)));
+    add(core::EncodeCommas(platform::PathToFileText(w.ProximityFile)));
+    line += core::EncodeCommas(platform::PathToFileText(w.ProximitySymbolFile));
     return line;
 }
 
@@ -159,9 +160,9 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
     w.ProximitySymbolPosition = GetCommaInt(line, 19, 0);
     w.ProximityTime = SingleOrDefault(GetCommaFloat(line, 20, 10.0), 10.0f);
     w.ProximityMode = GetCommaInt(line, 21, 2);
-    w.AttachmentFile = core::DecodeCommas(GetCommaField(line, 22, ""));
-    w.ProximityFile = core::DecodeCommas(GetCommaField(line, 23, ""));
-    w.ProximitySymbolFile = core::DecodeCommas(GetCommaField(line, 24, ""));
+    w.AttachmentFile = platform::PathFromFileText(core::DecodeCommas(GetCommaField(line, 22, "")));
+    w.ProximityFile = platform::PathFromFileText(core::DecodeCommas(GetCommaField(line, 23, "")));
+    w.ProximitySymbolFile = platform::PathFromFileText(core::DecodeCommas(GetCommaField(line, 24, "")));
 }
 
 int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/cp1252.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
@@ -83,7 +84,9 @@ void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
     data::AtomicFileWriter out(to);
     std::string line;
     for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
-        out.WriteLine(n == ImageLine ? ImagePath(copy, from, line) : line);
+        out.WriteLine(n == ImageLine
+                          ? platform::PathToFileText(ImagePath(copy, from, platform::PathFromFileText(line)))
+                          : line);
     // A read that failed part-way would commit a cut copy.
     if (in.bad()) throw unreadable;
     out.Commit();

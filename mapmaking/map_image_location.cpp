@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
@@ -33,7 +34,9 @@ bool RewriteImageLine(const std::string& path, const std::function<std::string(c
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     if (end > start && text[end - 1] == '\r') --end;
-    text.replace(start, end - start, change(text.substr(start, end - start)));
+    // The line names a path in the file's own text; the change works on the path.
+    const std::string image = platform::PathFromFileText(text.substr(start, end - start));
+    text.replace(start, end - start, platform::PathToFileText(change(image)));
     data::WriteFileAtomically(path, text);
     return true;
 }

@@ -105,4 +105,30 @@ bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& r
     return ConvertUtf8(text, out, true, &refused);
 }
 
+namespace {
+bool IsUtf8(const std::string& text)
+{
+    // Every code point in the code page or not, a sequence that does not decode is no UTF-8.
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || (extra == 1 && b < 0xC2)) return false;
+        for (int k = 1; k <= extra; ++k)
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+}  // namespace
+
+std::string PathAsText(const std::string& path) { return IsUtf8(path) ? Utf8ToCp1252(path) : path; }
+
+std::string PathToFileText(const std::string& path)
+{
+    std::string text, refused;
+    return IsUtf8(path) && Utf8ToCp1252Exact(path, text, refused) ? text : path;
+}
+
+std::string PathFromFileText(const std::string& text) { return IsUtf8(text) ? text : Cp1252ToUtf8(text); }
+
 }  // namespace platform

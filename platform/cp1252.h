@@ -14,4 +14,14 @@ std::string Utf8ToCp1252(const std::string& text);
 // with its bytes in refused.
 bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& refused);
 
+// A path is the file system's bytes (UTF-8), not engine text. As text shown in a message its
+// letters outside the code page become '?'; a name that is no UTF-8 is shown as it is.
+std::string PathAsText(const std::string& path);
+// A path as a file's own text holds it: in the code page where every letter has its byte
+// there, else left as UTF-8, so that no name is lost.
+std::string PathToFileText(const std::string& path);
+// A path read from a file's own text: UTF-8 as it stands (plain ASCII included), anything
+// else taken as the code page.
+std::string PathFromFileText(const std::string& text);
+
 }  // namespace platform

@@ -17,7 +17,7 @@ TAlarmMedia::~TAlarmMedia() = default;
 bool TAlarmMedia::Play(const std::string& path, int loops)
 {
     Stop();
-    const QString file = platform::ToQString(path);
+    const QString file = platform::PathToQString(path);
     if (!QFileInfo(file).isFile()) return false;
     if (!effect_) effect_ = std::make_unique<QSoundEffect>();
     effect_->setSource(QUrl::fromLocalFile(file));
@@ -41,7 +41,7 @@ bool TAlarmMedia::Playing() const { return !file_.empty(); }
 bool LoadAlarmPicture(QLabel& label, const std::string& path)
 {
     QPixmap picture;
-    if (!picture.load(platform::ToQString(path))) return false;
+    if (!picture.load(platform::PathToQString(path))) return false;
     label.setPixmap(picture);
     label.resize(picture.size());
     return true;

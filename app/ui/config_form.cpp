@@ -82,10 +82,12 @@ constexpr CheckBinding kChecks[] = {
     {"cbmmProjectLine", &ConfigBoxes::cbmmProjectLine},
 };
 
-// Combo boxes and edits that hold a text.
+// Combo boxes and edits that hold a text (a path: a device file's name, as the system
+// names it).
 struct TextBinding {
     const char* control;
     std::string ConfigBoxes::*box;
+    bool path = false;
 };
 constexpr TextBinding kTexts[] = {
     {"DataFileDatumCombo", &ConfigBoxes::DataFileDatumCombo},
@@ -111,12 +113,12 @@ constexpr TextBinding kTexts[] = {
     {"NumWpRoutesEdit", &ConfigBoxes::NumWpRoutesEdit},
     {"cmGpsUDdatum", &ConfigBoxes::cmGpsUDdatum},
     {"cmGpsNMEAdatum", &ConfigBoxes::cmGpsNMEAdatum},
-    {"configComPort", &ConfigBoxes::configComPort},
+    {"configComPort", &ConfigBoxes::configComPort, true},
     {"configParity", &ConfigBoxes::configParity},
     {"cStopBits", &ConfigBoxes::cStopBits},
     {"configNMEAbaudrate", &ConfigBoxes::configNMEAbaudrate},
     {"configBaudRate", &ConfigBoxes::configBaudRate},
-    {"cfgapComPort", &ConfigBoxes::cfgapComPort},
+    {"cfgapComPort", &ConfigBoxes::cfgapComPort, true},
     {"cfgapBaudRate", &ConfigBoxes::cfgapBaudRate},
     {"cfgapParity", &ConfigBoxes::cfgapParity},
     {"cTrackUpdateDistance", &ConfigBoxes::cTrackUpdateDistance},
@@ -382,7 +384,7 @@ void TfmConfig::FormCreate()
     }
     // Beside the port numbers, the serial devices of this machine by their paths.
     for (const char* name : {"configComPort", "cfgapComPort"})
-        for (const std::string& device : platform::ListSerialDevices()) findChild<QComboBox*>(name)->addItem(Q(device));
+        for (const std::string& device : platform::ListSerialDevices()) findChild<QComboBox*>(name)->addItem(platform::PathToQString(device));
     for (const char* name : kDatumBoxes) {
         auto* box = findChild<QComboBox*>(name);
         for (int i = 0; i <= geodesy::DatumCount; ++i) box->addItem(Q(geodesy::DatumTable[i].Name));
@@ -427,7 +429,9 @@ void TfmConfig::ShowBoxes()
     for (const CheckBinding& c : kChecks) findChild<QCheckBox*>(c.control)->setChecked(b.*c.box);
     for (const TextBinding& t : kTexts) {
         if (auto* combo = findChild<core::TDpnComboBox*>(t.control))
-            combo->SetText(Q(b.*t.box));
+            combo->SetText(t.path ? platform::PathToQString(b.*t.box) : Q(b.*t.box));
+        else if (auto* path = findChild<core::TPathEditLabel*>(t.control))
+            path->SetPath(b.*t.box);
         else
             findChild<QLineEdit*>(t.control)->setText(Q(b.*t.box));
     }
@@ -439,11 +443,11 @@ void TfmConfig::ShowBoxes()
         combo->SetSelectedColor(b.*c.box);
     }
     ui->mmScale->setValue(b.mmScale);
-    QLineEdit* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
+    core::TPathEditLabel* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
     QCheckBox* const active[] = {ui->cImagePath1Active, ui->cImagePath2Active, ui->cImagePath3Active,
                                  ui->cImagePath4Active};
     for (int i = 0; i < 4; ++i) {
-        paths[i]->setText(Q(b.cImagePath[i]));
+        paths[i]->SetPath(b.cImagePath[i]);
         active[i]->setChecked(b.cImagePathActive[i]);
     }
     FillDriveList();
@@ -464,7 +468,10 @@ void TfmConfig::CollectBoxes()
     for (const TextBinding& t : kTexts) {
         if (auto* combo = findChild<QComboBox*>(t.control)) {
             // A stored text that no item of a list matches stays as it was read.
-            if (combo->isEditable() || combo->currentIndex() >= 0) b.*t.box = S(combo->currentText());
+            if (combo->isEditable() || combo->currentIndex() >= 0)
+                b.*t.box = t.path ? platform::PathFromQString(combo->currentText()) : S(combo->currentText());
+        } else if (auto* path = findChild<core::TPathEditLabel*>(t.control)) {
+            b.*t.box = path->Path();
         } else {
             b.*t.box = S(findChild<QLineEdit*>(t.control)->text());
         }
@@ -477,11 +484,11 @@ void TfmConfig::CollectBoxes()
         if (findChild<core::TFnpComboColor*>(c.control)->currentIndex() >= 0)
             b.*c.box = findChild<core::TFnpComboColor*>(c.control)->GetSelectedColor();
     b.mmScale = ui->mmScale->value();
-    QLineEdit* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
+    core::TPathEditLabel* const paths[] = {ui->cImagePath1, ui->cImagepath2, ui->cImagepath3, ui->cImagepath4};
     QCheckBox* const active[] = {ui->cImagePath1Active, ui->cImagePath2Active, ui->cImagePath3Active,
                                  ui->cImagePath4Active};
     for (int i = 0; i < 4; ++i) {
-        b.cImagePath[i] = S(paths[i]->text());
+        b.cImagePath[i] = paths[i]->Path();
         b.cImagePathActive[i] = active[i]->isChecked();
     }
     for (int i = 0; i < ui->cDriveList->count() && i < static_cast<int>(b.cDriveList.size()); ++i)

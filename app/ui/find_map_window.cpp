@@ -192,7 +192,7 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
         subFolders = true;
     }
     searchFolder_ = core::RemoveTrailingBackslash(searchFolder_);
-    cSearchPath->setText(platform::ToQString(searchFolder_));
+    cSearchPath->setText(platform::PathToQString(searchFolder_));
     mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;

@@ -6,6 +6,7 @@
 #include "data/map_file.h"
 #include "geodesy/datums.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
@@ -73,8 +74,8 @@ std::vector<ReportRow> InformationRows()
                    core::ResourceString("Ellipsoid") + " : " + core::TheMapSession().ShiftEllipsoidName;
     return {
         row("Map Name", core::TheMapSession().MapName),
-        row("Map File Name", core::TheMapSession().MapFileName),
-        row("Map Image Name", core::TheMapSession().MapImageFileName),
+        row("Map File Name", platform::PathAsText(core::TheMapSession().MapFileName)),
+        row("Map Image Name", platform::PathAsText(core::TheMapSession().MapImageFileName)),
         row("Map Projection", data::Calibration().MapProjectionName),
         row("Map Mag Variation", MagVariationDetail(data::Calibration().MapMagVariationText)),
         blank,
@@ -85,12 +86,12 @@ std::vector<ReportRow> InformationRows()
         blank,
         row("GPS Model", core::TheSettings().GpsMakeName + " - " + core::TheSettings().GpsModel),
         blank,
-        row("Map File Path", core::TheProgramFiles().MapFilePath),
-        row("Data File Path", core::TheProgramFiles().DataFilePath),
+        row("Map File Path", platform::PathAsText(core::TheProgramFiles().MapFilePath)),
+        row("Data File Path", platform::PathAsText(core::TheProgramFiles().DataFilePath)),
         blank,
-        row("Loaded Waypoint File", core::TheMapSession().WaypointFileName),
-        row("Loaded Route File", core::TheMapSession().RouteFileName),
-        row("Loaded Event File", core::TheMapSession().EventFileName),
+        row("Loaded Waypoint File", platform::PathAsText(core::TheMapSession().WaypointFileName)),
+        row("Loaded Route File", platform::PathAsText(core::TheMapSession().RouteFileName)),
+        row("Loaded Event File", platform::PathAsText(core::TheMapSession().EventFileName)),
         blank,
         row("Image Details", core::ResourceString("Width : %1     Height : %2     Meters/Pixel : %3",
                                                   {std::to_string(core::TheMapSession().MapImageWidth),
@@ -159,7 +160,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     QPixmap picture;
     const std::string replacement = platform::FindFileNoCase(platform::ExecutableFolder(), "trovim.s00");
     // A picture that does not load is ignored: the built-in one stays.
-    CustomPicture = !replacement.empty() && picture.load(platform::ToQString(replacement), "BMP");
+    CustomPicture = !replacement.empty() && picture.load(platform::PathToQString(replacement), "BMP");
     if (CustomPicture)
         Image1->setPixmap(picture);
     else

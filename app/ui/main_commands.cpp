@@ -158,7 +158,7 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
 
     bool OpenDocument(const std::string& path) override
     {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(platform::ToQString(path)));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(platform::PathToQString(path)));
     }
     bool StartProgram(const std::string& program, const std::vector<std::string>& args) override
     {
@@ -170,7 +170,7 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     {
         auto* label = new QLabel;
         label->setAttribute(Qt::WA_DeleteOnClose);
-        label->setWindowTitle(platform::ToQString(core::ExtractFileName(path)));
+        label->setWindowTitle(platform::PathToQString(core::ExtractFileName(path)));
         if (!LoadAlarmPicture(*label, path)) {
             delete label;
             return false;
@@ -427,7 +427,7 @@ void TfmMainForm::FillRecentMapsMenu()
     }
     menu->clear();
     for (const std::string& file : MRUManager1.Strings()) {
-        QAction* a = menu->addAction(Q(file));
+        QAction* a = menu->addAction(platform::PathToQString(file));
         connect(a, &QAction::triggered, this, [file] { OpenRecentMapCommand(file); });
     }
     recent->setEnabled(!MRUManager1.Strings().empty());

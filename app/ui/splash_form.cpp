@@ -24,7 +24,7 @@ TSplashForm::TSplashForm(const std::string& folder)
     QPixmap picture;
     const std::string replacement = platform::FindFileNoCase(folder, "trovim.s00");
     // An unreadable picture is ignored: the built-in text stays.
-    if (!replacement.empty() && picture.load(platform::ToQString(replacement), "BMP")) {
+    if (!replacement.empty() && picture.load(platform::PathToQString(replacement), "BMP")) {
         Image1->setPixmap(picture);
     } else {
         Image1->setText("<h1>Trovimapper</h1><p>3.95.2</p>");

@@ -23,6 +23,7 @@
 #include "app/ui/splash_form.h"
 #include "app/ui/install_map_window.h"
 #include "geodesy/national_grids.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/hook.h"
 #include "platform/profile_file.h"
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -407,7 +409,7 @@ void OpenStartupMap(StartupSteps& steps, const std::vector<std::string>& params)
     if (!ini.ValueExists(core::keys::LastMapFile.section, core::keys::LastMapFile.name)) {
         const std::string demo = UserDemoMap(
             app::FindDemoMap(),
-            platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+            platform::PathFromQString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         if (!demo.empty()) {
             QCoreApplication::processEvents();
             steps.OpenMap(demo);
@@ -479,6 +481,18 @@ std::unique_ptr<platform::LanguageLibrary> language;  // No reset: as above
 std::unique_ptr<core::DefaultButtonRule> defaultButtons;  // No reset: as above
 }  // namespace
 
+namespace {
+// The program reads its files from its own folder: a start that cannot enter it says why
+// (on the terminal too, for a start with no screen to show the box on) and ends.
+void SayFolderUnusable(const std::string& folder, int error)
+{
+    const std::string reason = std::strerror(error);
+    std::fprintf(stderr, "trovim: cannot use the program folder %s: %s\n", folder.c_str(), reason.c_str());
+    platform::MessageDlg(platform::Utf8ToCp1252("The program cannot use its folder " + folder + ": " + reason),
+                         platform::MsgDlgType::Error, platform::mbOK);
+}
+}  // namespace
+
 TfmMainForm* StartMainWindow(const ProgramStart& start)
 {
     // TROVIM_CALL_LOG names a file that receives, when the program ends, the start-up and
@@ -504,11 +518,14 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
 
     // The program folder, and the user's configuration folder that stands in for it
     // when it cannot be written.
-    SetStartFolder(platform::FromQString(QDir::currentPath()));
+    SetStartFolder(platform::PathFromQString(QDir::currentPath()));
     platform::SetUserConfigFolder(
-        platform::FromQString(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+        platform::PathFromQString(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     core::InitProgramFolders();
-    if (!QDir::setCurrent(platform::ToQString(platform::ExecutableFolder()))) return nullptr;
+    if (::chdir(platform::ExecutableFolder().c_str()) != 0) {
+        SayFolderUnusable(platform::ExecutableFolder(), errno);
+        return nullptr;
+    }
 
     language = std::make_unique<platform::LanguageLibrary>();
     const std::string code = language->LoadFromFolder(platform::ExecutableFolder());

@@ -37,7 +37,7 @@ std::string ViewerProgram() { return platform::FindFileNoCase(platform::Executab
 void RunViewer(const std::string& program, const QStringList& arguments, bool wait)
 {
     if (!wait) {
-        QProcess::startDetached(platform::ToQString(program), arguments);
+        QProcess::startDetached(platform::PathToQString(program), arguments);
         return;
     }
     QProcess viewer;
@@ -98,7 +98,7 @@ std::string HelpFolderOf(const std::string& helpFileName)
 
 bool LoadHtmlHelp(const std::string& folder)
 {
-    if (QFileInfo(platform::ToQString(folder)).isDir()) return true;
+    if (QFileInfo(platform::PathToQString(folder)).isDir()) return true;
     if (ReadIniBool("Help", "Show HTML Message", true) && !helpState.HtmlHelpWarned) {
         helpState.HtmlHelpWarned = true;
         TfmHelpMessage message;

@@ -159,12 +159,15 @@ TPathEditLabel::TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement)
     connect(BrowseButton, &QAction::triggered, this, [this] { Browse(); });
 }
 
+std::string TPathEditLabel::Path() const { return platform::PathFromQString(text()); }
+
+void TPathEditLabel::SetPath(const std::string& path) { setText(platform::PathToQString(path)); }
+
 void TPathEditLabel::Browse()
 {
-    std::string path = platform::FromQString(text());
+    std::string path = Path();
     if (folder_) {
-        if (platform::SelectFolder(platform::FromQString(DialogTitle), path))
-            setText(platform::ToQString(path));
+        if (platform::SelectFolder(platform::FromQString(DialogTitle), path)) SetPath(path);
         return;
     }
     platform::FileDialog dialog;
@@ -172,7 +175,7 @@ void TPathEditLabel::Browse()
     dialog.Filter = Filter;
     dialog.FileName = path;
     if (!InitialDir.empty()) dialog.SetInitialDir(InitialDir);
-    if (dialog.Execute()) setText(platform::ToQString(dialog.FileName));
+    if (dialog.Execute()) SetPath(dialog.FileName);
 }
 
 TDriveComboBoxLabel::TDriveComboBoxLabel(QWidget* parent)

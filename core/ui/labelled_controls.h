@@ -156,6 +156,10 @@ public:
     std::string Filter = "All Files (*.*)|*.*";  // the file dialog's filter
     QAction* BrowseButton = nullptr;             // its hint is the browse button's
 
+    // The box's path as the file system names it (not as engine text).
+    std::string Path() const;
+    void SetPath(const std::string& path);
+
 protected:
     TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement);
 

@@ -58,7 +58,7 @@ TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int c
     if (!placeSection_.empty()) {
         RestoreFormPlace(*this, placeSection_, defaultLeft, defaultTop);
     }
-    const QDir dir(platform::ToQString(TheProgramFiles().ProgramFolder + "/" + folder));
+    const QDir dir(platform::PathToQString(TheProgramFiles().ProgramFolder + "/" + folder));
     for (const QString& name : dir.entryList({"*.bmp", "*.BMP"}, QDir::Files)) {
         const QImage image(dir.filePath(name));
         if (image.isNull()) continue;
@@ -78,7 +78,7 @@ TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int c
 void TPicturePicker::TakeSelected()
 {
     if (QListWidgetItem* item = ListView1->currentItem(); item && item->isSelected())
-        Result = platform::FromQString(item->text());
+        Result = platform::PathFromQString(item->text());
 }
 
 void TPicturePicker::FormClose()

@@ -11,7 +11,7 @@ namespace core {
 bool EndPrintDocument(platform::PrintDevice& device)
 {
     if (device.EndDocument()) return true;
-    platform::MessageDlg(UnableToWriteText(platform::FromQString(device.OutputFile())), platform::MsgDlgType::Error,
+    platform::MessageDlg(UnableToWriteText(platform::PathFromQString(device.OutputFile())), platform::MsgDlgType::Error,
                          platform::mbOK);
     return false;
 }

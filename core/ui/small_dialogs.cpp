@@ -130,7 +130,7 @@ TfmPoiSymbol::TfmPoiSymbol(QWidget* parent) : QDialog(parent), ListView1(new QLi
     ListView1->setViewMode(QListView::ListMode);
     ListView1->setIconSize(QSize(13, 13));
     ListView1->setSortingEnabled(true);
-    const QDir folder(platform::ToQString(PoiSymbolFolder()));
+    const QDir folder(platform::PathToQString(PoiSymbolFolder()));
     for (const QString& name : folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}, QDir::Files)) {
         const QImage picture(folder.filePath(name));
         if (picture.isNull()) continue;  // a file that does not load is left out
@@ -155,7 +155,7 @@ int TfmPoiSymbol::exec()
 void TfmPoiSymbol::SelectClick()
 {
     if (QListWidgetItem* item = ListView1->currentItem(); item && item->isSelected())
-        SelectedName = platform::FromQString(item->text());
+        SelectedName = platform::PathFromQString(item->text());
     accept();
 }
 

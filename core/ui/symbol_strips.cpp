@@ -11,7 +11,7 @@ std::vector<QImage> SymbolStripPictures(const std::string& folder, const std::ve
 {
     std::vector<QImage> pictures;
     for (const char* file : files) {
-        const QString name = platform::ToQString(folder + "/" + file);
+        const QString name = platform::PathToQString(folder + "/" + file);
         if (!QFile::exists(name)) return {};
         const QImage strip = QImage(name).convertToFormat(QImage::Format_RGB32);
         if (strip.height() < kSymbolStripCell || strip.width() < kSymbolStripCell) return {};

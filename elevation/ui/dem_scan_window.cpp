@@ -43,7 +43,7 @@ void TfmElevScanDems::Timer1Timer()
     DemScanProgress progress;
     progress.SetMaximum = [this](int count) { ProgressBar1->setMaximum(count); };
     progress.Step = [this](const std::string& file, int position) {
-        cAction->SetCaption(platform::ToQString(file));
+        cAction->SetCaption(platform::PathToQString(file));
         ProgressBar1->setValue(std::min(position, ProgressBar1->maximum()));
         QApplication::processEvents();
     };

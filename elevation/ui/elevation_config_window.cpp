@@ -64,7 +64,7 @@ void TfmElevConfig::FormCreate()
     ui->cElevationAdjust->setText(QString::number(s.Adjust));
     const auto sets = DataSets(*ui);
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        sets[i].path->setText(platform::ToQString(s.Paths[i]));
+        sets[i].path->setText(platform::PathToQString(s.Paths[i]));
         sets[i].active->setChecked(s.Active[i]);
     }
 }
@@ -93,7 +93,7 @@ void TfmElevConfig::bSaveClick()
     const auto sets = DataSets(*ui);
     // Written DTED first, then Gtopo30, Globe, UsaDem250, UsaDem24K and GridAscii.
     for (std::size_t i : {1, 0, 2, 3, 4, 5}) {
-        core::WriteSetting(keys::ElevationPath[i], platform::FromQString(sets[i].path->text()));
+        core::WriteSetting(keys::ElevationPath[i], platform::PathFromQString(sets[i].path->text()));
         core::WriteSetting(keys::ElevationActive[i], sets[i].active->isChecked());
     }
 
@@ -106,7 +106,7 @@ void TfmElevConfig::bSaveClick()
     s.Adjust = adjust;
     s.MaxVertices = std::min(vertices, kVertexLimit);
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        s.Paths[i] = core::TrimBlanks(platform::FromQString(sets[i].path->text()));
+        s.Paths[i] = core::TrimBlanks(platform::PathFromQString(sets[i].path->text()));
         s.Active[i] = sets[i].active->isChecked();
     }
 

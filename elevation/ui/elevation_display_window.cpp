@@ -130,7 +130,7 @@ void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::
     }
     if (cUnit->currentIndex() == 1) elevation *= kElevationDisplayFeetPerMetre;  // "Meters", then "Feet"
     cElevation->SetCaption(platform::ToQString(core::FormatFixed(elevation, 15, 0)));
-    cFileName->SetCaption(platform::ToQString(core::ExtractFileName(fileName)));
+    cFileName->SetCaption(platform::PathToQString(core::ExtractFileName(fileName)));
     cResolution->SetCaption(platform::ToQString(resolution));
 }
 

@@ -235,10 +235,10 @@ void TfmElevMapCreate::Write3DMapFileClick()
     cAction->SetCaption(tr("Executing Trovimapper3D"));
     QThread::msleep(300);
     // The viewer, when one lies in the program folder, starts with the file as its argument.
-    const QString program = QDir(platform::ToQString(platform::ExecutableFolder())).filePath("Trovimapper3D");
-    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {platform::ToQString(file)}))
+    const QString program = QDir(platform::PathToQString(platform::ExecutableFolder())).filePath("Trovimapper3D");
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {platform::PathToQString(file)}))
         platform::ShowMessage(platform::FromQString(
-            tr("No 3D viewer is installed. The 3D map was saved as %1").arg(platform::ToQString(file))));
+            tr("No 3D viewer is installed. The 3D map was saved as %1").arg(platform::PathToQString(file))));
 }
 
 void Create3DMap()

@@ -26,8 +26,8 @@ FolderEdit::FolderEdit(const QString& title, QWidget* parent) : QWidget(parent),
     });
 }
 
-std::string FolderEdit::Text() const { return platform::FromQString(edit->text()); }
-void FolderEdit::SetText(const std::string& folder) { edit->setText(platform::ToQString(folder)); }
+std::string FolderEdit::Text() const { return platform::PathFromQString(edit->text()); }
+void FolderEdit::SetText(const std::string& folder) { edit->setText(platform::PathToQString(folder)); }
 
 void ShowImportHelp(const std::string& page, const std::string& anchor)
 {

@@ -135,7 +135,7 @@ int TfmDRGdefaults::ShowForVectorFile(int kind, const std::string& fileName)
     return exec();
 }
 
-void TfmDRGdefaults::SetFileLabel(const std::string& fileName) { FileName->setText(tr("File : ") + ToQString(fileName)); }
+void TfmDRGdefaults::SetFileLabel(const std::string& fileName) { FileName->setText(tr("File : ") + platform::PathToQString(fileName)); }
 
 bool TfmDRGdefaults::VectorFileUse() const
 {

@@ -100,7 +100,7 @@ void TfmMapAdv::FormShow()
     const core::ProgramFiles& files = core::TheProgramFiles();
     FilenameEdit1->InitialDir = core::IsBlank(files.DataFileFolder) ? files.DataFilePath : files.DataFileFolder;
     ListBox1->clear();
-    for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::ToQString(file));
+    for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::PathToQString(file));
     cbmmIncludeMap->setChecked(core::UpperCaseText(core::TheSettings().MapMovingMapFlag) == "YES");
     cbPolyMapCalibration->setChecked(data::MapPolyCal);
     const bool chart = ChartWithOwnPolynomial();
@@ -116,9 +116,9 @@ void TfmMapAdv::showEvent(QShowEvent* event)
 
 void TfmMapAdv::bAddClick()
 {
-    if (core::IsBlank(platform::FromQString(FilenameEdit1->text()))) return;
+    if (core::IsBlank(platform::PathFromQString(FilenameEdit1->text()))) return;
     ListBox1->addItem(FilenameEdit1->text());
-    data::MapFile().AttachedFileList.push_back(platform::FromQString(FilenameEdit1->text()));
+    data::MapFile().AttachedFileList.push_back(platform::PathFromQString(FilenameEdit1->text()));
 }
 
 void TfmMapAdv::bRemoveClick()

@@ -43,7 +43,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 
     auto* current = new QGroupBox(tr(" Change Map Image File for Current Map "), this);
     auto* currentForm = new QFormLayout(current);
-    CurrentImage = new QLabel(ToQString(core::TheMapSession().MapImageFileName), current);
+    CurrentImage = new QLabel(platform::PathToQString(core::TheMapSession().MapImageFileName), current);
     currentForm->addRow(tr("From : "), CurrentImage);
     auto* fileRow = new QHBoxLayout;
     cThisMap = new QLineEdit(current);
@@ -93,7 +93,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
         platform::FileDialog dialog;
         dialog.Filter = "Image files |*.tif;*.bmp;*.kap;*.nos;*.jpg;*.png;*.gif;*.kvf;*.kvf2;*.hdr;*.rml;*.ecw";
         dialog.SetInitialDir(core::ExtractFileDir(core::TheMapSession().MapImageFileName));
-        if (dialog.Execute()) cThisMap->setText(ToQString(dialog.FileName));
+        if (dialog.Execute()) cThisMap->setText(platform::PathToQString(dialog.FileName));
     });
     connect(cThisMap, &QLineEdit::editingFinished, this, &TfmMapImage::cThisMapChange);
     connect(bSaveMap, &QPushButton::clicked, this, &TfmMapImage::bSaveMapClick);
@@ -103,12 +103,12 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("ChangeMapImage.html", ""); });
 }
 
-void TfmMapImage::cThisMapChange() { cThisMap->setText(ToQString(core::UnquoteText(FromQString(cThisMap->text())))); }
+void TfmMapImage::cThisMapChange() { cThisMap->setText(platform::PathToQString(core::UnquoteText(platform::PathFromQString(cThisMap->text())))); }
 
 void TfmMapImage::bSaveMapClick()
 {
     cThisMapChange();
-    const std::string image = FromQString(cThisMap->text());
+    const std::string image = platform::PathFromQString(cThisMap->text());
     if (core::IsBlank(image)) {
         Error("Image File not Specified");
         return;

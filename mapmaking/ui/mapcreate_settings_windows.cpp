@@ -73,18 +73,18 @@ void TfmMapCrConfig::LoadSettings()
 {
     const MapCreateConfig config = ReadMapCreateConfig();
     // Folder names differ by case here: the folder is kept as it was chosen.
-    MapCreatePathEdit->setText(platform::ToQString(config.folder));
-    CDpath->setCurrentText(platform::ToQString(config.drive));
+    MapCreatePathEdit->setText(platform::PathToQString(config.folder));
+    CDpath->setCurrentText(platform::PathToQString(config.drive));
     cmcBufferMemSize->setText(platform::ToQString(config.bufferSize));
     ApplyMapCreateConfig(FeatureEdit(),
-                         {platform::FromQString(MapCreatePathEdit->text()), config.drive, config.bufferSize});
+                         {platform::PathFromQString(MapCreatePathEdit->text()), config.drive, config.bufferSize});
 }
 
 bool TfmMapCrConfig::StoreSettings()
 {
     try {
-        return StoreMapCreateConfig({platform::FromQString(MapCreatePathEdit->text()),
-                                     platform::FromQString(CDpath->currentText()),
+        return StoreMapCreateConfig({platform::PathFromQString(MapCreatePathEdit->text()),
+                                     platform::PathFromQString(CDpath->currentText()),
                                      platform::FromQString(cmcBufferMemSize->text())});
     } catch (const platform::ProfileWriteError& error) {
         platform::ShowMessage(core::UnableToWriteText(error.path));

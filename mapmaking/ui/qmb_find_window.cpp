@@ -95,7 +95,7 @@ TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
         if (dialog.Execute()) MapFileChange(dialog.FileName);
     });
 
-    MapFile->setText(platform::ToQString(core::ReadSetting(keys.LastMap)));
+    MapFile->setText(platform::PathToQString(core::ReadSetting(keys.LastMap)));
     // Texts that are no integer keep the window where it is.
     const auto stored = [](const core::NumberKey& key, int current) {
         return core::StrToIntDef(core::ReadIniString(key.section, key.name, std::to_string(key.def)), current);
@@ -112,13 +112,13 @@ void TfmQMBfind::MapFileChange(const std::string& chosen)
         core::WriteSetting(keys.MapPath, FolderOf(file));
         core::WriteSetting(keys.LastMap, file);
     });
-    MapFile->setText(platform::ToQString(file));
+    MapFile->setText(platform::PathToQString(file));
 }
 
 void TfmQMBfind::bFindClick()
 {
     const int datum = data::DuzDatum();
-    const std::string mapFile = platform::FromQString(MapFile->text());
+    const std::string mapFile = platform::PathFromQString(MapFile->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data::DuzCandidate found{};
     const bool ok = FindQmbPosition(

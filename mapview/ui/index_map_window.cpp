@@ -171,7 +171,7 @@ TfmIndexMap::TfmIndexMap(QWidget* parent)
     SearchPath =
         SearchFolderShown(core::ReadIniString(kSection, "Map Search path", core::TheProgramFiles().MapFilePath));
     settingFolderText_ = true;
-    cMapFilePath2->setText(platform::ToQString(SearchPath));
+    cMapFilePath2->setText(platform::PathToQString(SearchPath));
     settingFolderText_ = false;
     ShowMapListatPointer1->setChecked(core::ReadIniBool(kSection, "Show Map List at Pointer", true));
     AutoHide1->setChecked(core::ReadIniBool(kSection, "Auto Hide", false));
@@ -487,7 +487,7 @@ void TfmIndexMap::PaintBox1Click()
         data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
         return;
     }
-    ShowGetMapForm(lat, lon, platform::FromQString(cMapFilePath2->text()), cSubFolder->isChecked());
+    ShowGetMapForm(lat, lon, platform::PathFromQString(cMapFilePath2->text()), cSubFolder->isChecked());
 }
 
 void TfmIndexMap::ZoomStep(double (*step)(double))
@@ -538,7 +538,7 @@ void TfmIndexMap::ShowFolderLock()
 {
     settingFolderText_ = true;
     cMapFilePath2->setEnabled(!cLock->isChecked());
-    cMapFilePath2->setText(platform::ToQString(cLock->isChecked() ? LoadedMapFolder() : SearchPath));
+    cMapFilePath2->setText(platform::PathToQString(cLock->isChecked() ? LoadedMapFolder() : SearchPath));
     settingFolderText_ = false;
     ViewWidth = kCacheInvalid;
     Hourglass busy;
@@ -550,7 +550,7 @@ void TfmIndexMap::bMapFilepathClick()
     SearchPath = SearchFolderShown(core::TheProgramFiles().MapFilePath);
     cMapFilePath2->setEnabled(true);
     settingFolderText_ = true;
-    cMapFilePath2->setText(platform::ToQString(SearchPath));
+    cMapFilePath2->setText(platform::PathToQString(SearchPath));
     settingFolderText_ = false;
     cLock->setChecked(false);
     QApplication::processEvents();
@@ -562,7 +562,7 @@ void TfmIndexMap::cMapFilePath2Change()
     ViewWidth = kCacheInvalid;
     if (!cMapFilePath2->isEnabled()) return;
     MarkMapIndexOutOfDate();
-    SearchPath = platform::FromQString(cMapFilePath2->text());
+    SearchPath = platform::PathFromQString(cMapFilePath2->text());
     const bool exists = core::DirectoryExists(SearchPath);
     if (exists) core::RememberSetting(kSection, "Map Search Path", SearchPath);
     cLock->setChecked(false);

@@ -66,7 +66,7 @@ bool TfmLegend::LoadLegend()
         QTimer::singleShot(0, this, &QWidget::close);
         return false;
     }
-    if (!legend_.load(platform::ToQString(file), "BMP")) {
+    if (!legend_.load(platform::PathToQString(file), "BMP")) {
         // A legend that is there but cannot be read is said, not passed over.
         const std::string message = file + "\n\n" + core::ResourceString("Bitmap image is not valid");
         QTimer::singleShot(0, this, [this, message] {

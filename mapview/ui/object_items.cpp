@@ -221,7 +221,7 @@ QImage LoadFeatureSymbol(const std::string& fileName)
     // files, the map's folder among them.
     const std::string found =
         core::ResolveProgramFilePath(core::TheProgramFiles().ProgramFolder + "/symbols/" + fileName);
-    const QString path = platform::ToQString(found);
+    const QString path = platform::PathToQString(found);
     QImage image;
     if (found == "$$$" || !QFileInfo::exists(path) || !image.load(path)) return {};
     image = image.convertToFormat(QImage::Format_RGB32);

@@ -38,7 +38,7 @@ QImage WithoutColour(const QImage& image, QRgb transparent)
 bool Load(const std::string& path, SymbolFit fit, SymbolBitmap& bitmap)
 {
     QImage image;
-    if (!image.load(platform::ToQString(path)) || image.isNull()) return false;
+    if (!image.load(platform::PathToQString(path)) || image.isNull()) return false;
     image = image.convertToFormat(QImage::Format_RGB32);
     bitmap.scaled = fit == SymbolFit::Vehicle && (image.width() > kLargest || image.height() > kLargest);
     if (!bitmap.scaled) {

@@ -192,7 +192,7 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
     setObjectName("fmTrackLogFile");
     setWindowTitle(tr("Enter Track Log File Name"));
     auto* layout = new QGridLayout(this);
-    cLogFile = new QLineEdit(platform::ToQString(Result), this);
+    cLogFile = new QLineEdit(platform::PathToQString(Result), this);
     cLogFile->setObjectName("cLogFile");
     cLogFile->setMinimumWidth(320);
     bBrowse = Push(this, "bBrowse", "...");
@@ -211,8 +211,8 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
         dialog.kind = platform::FileDialog::Kind::Save;
         dialog.Title = platform::FromQString(windowTitle());
         dialog.Filter = "Track Files (*.plt)|*.plt";
-        dialog.FileName = platform::FromQString(cLogFile->text());
-        if (dialog.Execute()) cLogFile->setText(platform::ToQString(dialog.FileName));
+        dialog.FileName = platform::PathFromQString(cLogFile->text());
+        if (dialog.Execute()) cLogFile->setText(platform::PathToQString(dialog.FileName));
     });
     connect(bChange, &QPushButton::clicked, this, &TfmTrackLogFile::bChangeClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -220,7 +220,7 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
 
 void TfmTrackLogFile::bChangeClick()
 {
-    Result = core::UnquoteText(core::TrimBlanks(platform::FromQString(cLogFile->text())));
+    Result = core::UnquoteText(core::TrimBlanks(platform::PathFromQString(cLogFile->text())));
     accept();
 }
 

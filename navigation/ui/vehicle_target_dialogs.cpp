@@ -89,7 +89,7 @@ void TfmMtProperties::ShowVehicle(int slot)
 
 void TfmMtProperties::ShowSymbol()
 {
-    const QString path = platform::ToQString(VehicleSymbolFolder() + "/" + SymbolFile);
+    const QString path = platform::PathToQString(VehicleSymbolFolder() + "/" + SymbolFile);
     cmtSymbol->setPixmap(QFile::exists(path) ? QPixmap(path) : QPixmap());
 }
 

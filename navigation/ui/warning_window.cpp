@@ -28,7 +28,7 @@ class DeviceSoundSink final : public AlarmSoundSink {
 public:
     bool Play(const std::string& path) override
     {
-        const QString file = platform::ToQString(path);
+        const QString file = platform::PathToQString(path);
         if (!QFileInfo(file).isFile()) return false;
         effect_.setSource(QUrl::fromLocalFile(file));
         effect_.play();

@@ -3,6 +3,7 @@
 
 #include "platform/api_link.h"
 #include "platform/clock.h"
+#include "platform/ui/qt_text.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -73,7 +74,7 @@ bool ApiServer::Listen(const std::string& path, std::string& error)
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const QString name = QString::fromStdString(path);
+    const QString name = PathToQString(path);
     if (QFileInfo(name).exists()) {
         QLocalSocket probe;
         probe.connectToServer(name);

@@ -24,7 +24,7 @@ bool HelpPane::ShowPage(const std::string& folder, const std::string& page)
     const std::string name = page.substr(0, hash);
     const std::string anchor = hash == std::string::npos ? std::string() : page.substr(hash + 1);
     const std::string file = FindFileNoCase(folder, name);
-    if (name.empty() || file.empty() || !QFileInfo(ToQString(file)).isFile()) {
+    if (name.empty() || file.empty() || !QFileInfo(PathToQString(file)).isFile()) {
         pageFile_.clear();
         if (name.empty())
             clear();
@@ -33,7 +33,7 @@ bool HelpPane::ShowPage(const std::string& folder, const std::string& page)
         return false;
     }
     pageFile_ = file;
-    QUrl url = QUrl::fromLocalFile(ToQString(file));
+    QUrl url = QUrl::fromLocalFile(PathToQString(file));
     if (!anchor.empty()) url.setFragment(ToQString(anchor));
     setSource(url);
     return true;

@@ -13,7 +13,7 @@ std::vector<MountedVolume> MountedVolumes()
     for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
         const std::string type = info.fileSystemType().toStdString();
         if (!info.isValid() || IsPseudoFileSystem(type)) continue;
-        const std::string root = FromQString(info.rootPath());
+        const std::string root = PathFromQString(info.rootPath());
         MountedVolume v;
         v.root = root;
         v.label = FromQString(info.name());

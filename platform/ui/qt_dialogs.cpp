@@ -157,7 +157,7 @@ FileDialogAnswer QtDialogs::RunFileDialog(const FileDialog& dialog)
     FileDialogAnswer answer;
     answer.filterIndex = dialog.FilterIndex;
 
-    QFileDialog box(QApplication::activeWindow(), ToQString(dialog.Title), ToQString(dialog.StartFolder()));
+    QFileDialog box(QApplication::activeWindow(), ToQString(dialog.Title), PathToQString(dialog.StartFolder()));
     const bool open = dialog.kind == FileDialog::Kind::Open;
     box.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open) {
@@ -179,7 +179,7 @@ FileDialogAnswer QtDialogs::RunFileDialog(const FileDialog& dialog)
             box.selectNameFilter(filters[dialog.FilterIndex - 1]);
     }
     if (!dialog.DefaultExt.empty()) box.setDefaultSuffix(ToQString(dialog.DefaultExt));
-    if (!dialog.FileName.empty()) box.selectFile(ToQString(dialog.FileName));
+    if (!dialog.FileName.empty()) box.selectFile(PathToQString(dialog.FileName));
     box.resize(box.sizeHint());
     CenterDialogWindow(&box);
 
@@ -207,7 +207,7 @@ FileDialogAnswer QtDialogs::RunFileDialog(const FileDialog& dialog)
             continue;
         }
         answer.accepted = true;
-        for (const QString& f : files) answer.files.push_back(FromQString(f));
+        for (const QString& f : files) answer.files.push_back(PathFromQString(f));
         answer.filterIndex = filters.indexOf(box.selectedNameFilter()) + 1;
         if (answer.filterIndex < 1) answer.filterIndex = dialog.FilterIndex;
         return answer;
@@ -217,9 +217,9 @@ FileDialogAnswer QtDialogs::RunFileDialog(const FileDialog& dialog)
 bool QtDialogs::SelectFolder(const std::string& title, std::string& folder)
 {
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQString(title),
-                                                             ToQString(folder));
+                                                             PathToQString(folder));
     if (chosen.isEmpty()) return false;
-    folder = FromQString(chosen);
+    folder = PathFromQString(chosen);
     return true;
 }
 

@@ -8,6 +8,10 @@ namespace platform {
 
 QString ToQString(const std::string& cp1252);
 std::string FromQString(const QString& text);
+// A path is the file system's bytes, not engine text: it crosses to and from Qt through
+// Qt's file-name codec, so a name with letters beyond ASCII names the same file both ways.
+QString PathToQString(const std::string& path);
+std::string PathFromQString(const QString& path);
 // A caption shown as it is on a button, check box or group box: each ampersand doubled,
 // so that the toolkit does not take it for a key mark.
 QString LiteralCaption(QString caption);

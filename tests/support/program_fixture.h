@@ -56,7 +56,10 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
+    // The program folder, which is also the user's home for data and settings: named with
+    // letters beyond ASCII, as users' folders are, so every test of the program runs where
+    // a path is not plain ASCII.
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/trovim-caf\u00e9-\u00f8-\u041a\u0430\u0440\u0442\u044b-XXXXXX")};
     platform::ScriptedDialogs dialogs;
     app::TfmMainForm* form = nullptr;
     mapview::MapPane* pane = nullptr;

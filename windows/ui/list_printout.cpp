@@ -74,11 +74,11 @@ QString SecondHeading(bool grid)
 std::vector<CaptionLine> ObjectCaptions(int datum, const char* fileCaption, const std::string& fileName)
 {
     return {{Tr("Map Name"), ToQString(core::TheMapSession().MapName).left(53)},
-            {Tr("Map File"), ToQString(core::TheMapSession().MapFileName)},
+            {Tr("Map File"), platform::PathToQString(core::TheMapSession().MapFileName)},
             {"", ""},
             {Tr("Datum"), ToQString(geodesy::DatumTable[datum].Name).left(43)},
             {"", ""},
-            {Tr(fileCaption), ToQString(fileName)},
+            {Tr(fileCaption), platform::PathToQString(fileName)},
             {"", ""}};
 }
 
@@ -293,10 +293,10 @@ bool PrintRouteList(TPrintObject& print, const std::vector<int>& routes, const Q
     if (!BeginListJob(print, Tr("Route List"))) return false;
     PrintListPageStart(print, Tr("Route List"),
                        {{Tr("Map Name"), ToQString(core::TheMapSession().MapName).left(53)},
-                        {Tr("Map File"), ToQString(core::TheMapSession().MapFileName)},
+                        {Tr("Map File"), platform::PathToQString(core::TheMapSession().MapFileName)},
                         {"", ""},
-                        {Tr("Route File"), ToQString(core::TheMapSession().RouteFileName)},
-                        {Tr("Waypoint File"), ToQString(core::TheMapSession().WaypointFileName)},
+                        {Tr("Route File"), platform::PathToQString(core::TheMapSession().RouteFileName)},
+                        {Tr("Waypoint File"), platform::PathToQString(core::TheMapSession().WaypointFileName)},
                         {"", ""}},
                        dateTime);
     PrintColumnHeadings(print, columns);

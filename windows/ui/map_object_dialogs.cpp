@@ -90,7 +90,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     // The picture is fitted to the panel; it must not widen the panel it was fitted to.
     ui->Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(ui->bShow, &QPushButton::clicked, this, [this] {
-        OpenAttachment(S(ui->PictureName->text()));
+        OpenAttachment(ui->PictureName->Path());
     });
     connect(ui->bSymbol, &QPushButton::clicked, this, &TfmMfProperties::bSymbolClick);
     connect(ui->bEditPosition, &QPushButton::clicked, this, [this] { EditObjectPosition(this, lat_, lon_); });
@@ -119,7 +119,7 @@ void TfmMfProperties::Load(int feature)
     ui->WpName->setMaxLength(int(data::MapFeatureWaypointNameLength));
     ui->WpName->setText(Q(core::TrimBlanks(f.WaypointName)));
     ui->Comments->setPlainText(Q(core::TrimBlanks(f.Comment)));
-    ui->PictureName->setText(Q(core::TrimBlanks(f.AttachedFile)));
+    ui->PictureName->SetPath(core::TrimBlanks(f.AttachedFile));
     ui->bShow->setEnabled(!core::IsBlank(f.AttachedFile));
     symbol_ = core::TrimBlanks(f.SymbolFile);
     ShowSymbol();
@@ -140,7 +140,7 @@ void TfmMfProperties::showEvent(QShowEvent* event)
 bool TfmMfProperties::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick) {
-        OpenAttachment(S(ui->PictureName->text()));
+        OpenAttachment(ui->PictureName->Path());
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -154,7 +154,7 @@ void TfmMfProperties::RefreshAttachment()
     ui->Panel1->setTitle(Q(core::ResourceString("Picture")));
     ui->bShow->show();
     ui->bShow->setEnabled(true);
-    const std::string text = S(ui->PictureName->text());
+    const std::string text = ui->PictureName->Path();
     if (core::IsBlank(text)) {
         ui->bShow->setEnabled(false);
         return;
@@ -168,7 +168,7 @@ void TfmMfProperties::RefreshAttachment()
     }
     ui->Image1->setToolTip(tr("Double Click to open image as an attachment"));
     ui->bShow->hide();
-    if (!QFileInfo::exists(Q(name))) {
+    if (!QFileInfo::exists(platform::PathToQString(name))) {
         ui->Panel1->setTitle(tr("Picture not found"));
         return;
     }
@@ -202,7 +202,8 @@ void TfmMfProperties::ShowSymbol()
     const std::string found =
         core::ResolveProgramFilePath(core::TheProgramFiles().ProgramFolder + "/symbols/" + symbol_);
     QImage bitmap;
-    if (found == "$$$" || !QFileInfo::exists(Q(found)) || !bitmap.load(Q(found))) return;
+    const QString path = platform::PathToQString(found);
+    if (found == "$$$" || !QFileInfo::exists(path) || !bitmap.load(path)) return;
     ui->Image2->setPixmap(QPixmap::fromImage(SymbolPreview(bitmap, palette().color(QPalette::Button))));
 }
 
@@ -223,7 +224,7 @@ void TfmMfProperties::bSaveClick()
     f.Name = S(ui->Name->text());
     f.WaypointName = S(ui->WpName->text()).substr(0, data::MapFeatureWaypointNameLength);
     f.Comment = S(ui->Comments->toPlainText());
-    f.AttachedFile = core::UnquoteText(S(ui->PictureName->text()));
+    f.AttachedFile = core::UnquoteText(ui->PictureName->Path());
     f.SymbolFile = symbol_;
     f.Lat = lat_, f.Lon = lon_;
     f.CreateWaypoint = ui->cbWaypoint->isChecked() ? 1 : 0;

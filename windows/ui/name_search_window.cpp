@@ -192,7 +192,7 @@ void TfmNameSearch::OpenNamesDatabase(const std::string& path)
     filter_ = {};
     abort_ = true;
     statusPhase_ = 0;
-    ui->Label2->setText(platform::ToQString(file.substr(0, file.find('.'))));
+    ui->Label2->setText(platform::PathToQString(file.substr(0, file.find('.'))));
     data::MakeProgramFolderCurrent();
     try {
         records_ = data::ReadPlaceNames(path);

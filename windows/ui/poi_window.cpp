@@ -42,9 +42,9 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ClearSymbol();
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
     connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
-        std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
+        std::string folder = platform::PathFromQString(ui->cVazoRaduPath->text());
         if (!platform::SelectFolder(platform::FromQString(tr("VazoRadu Folder")), folder)) return;
-        ui->cVazoRaduPath->setText(platform::ToQString(folder));
+        ui->cVazoRaduPath->setText(platform::PathToQString(folder));
         cVazoRaduPathChange();
     });
     connect(ui->cGroups, &QComboBox::activated, this, &TfmPOI::cGroupsChange);
@@ -59,8 +59,8 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->bSort, &QPushButton::clicked, this, &TfmPOI::bSortClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("vazoradu.html"); });
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
-    ui->cVazoRaduPath->setText(platform::ToQString(core::ReadIniString(kPoiSection, "VazoRadu Path", "")));
-    base_ = platform::FromQString(ui->cVazoRaduPath->text());
+    ui->cVazoRaduPath->setText(platform::PathToQString(core::ReadIniString(kPoiSection, "VazoRadu Path", "")));
+    base_ = platform::PathFromQString(ui->cVazoRaduPath->text());
     ShowGroups();
 }
 
@@ -70,8 +70,8 @@ bool TfmPOI::Chosen(const QComboBox* box) const { return box->currentIndex() > 0
 
 std::string TfmPOI::OwnerFolder() const
 {
-    return Join(Join(Join(base_, "POIs"), platform::FromQString(ui->cGroups->currentText())),
-                platform::FromQString(ui->cOwners->currentText()));
+    return Join(Join(Join(base_, "POIs"), platform::PathFromQString(ui->cGroups->currentText())),
+                platform::PathFromQString(ui->cOwners->currentText()));
 }
 
 void TfmPOI::ClearSymbol()
@@ -85,7 +85,7 @@ void TfmPOI::ClearSymbol()
 
 void TfmPOI::LoadSymbol(const std::string& bitmapPath)
 {
-    QImage image(platform::ToQString(bitmapPath));
+    QImage image(platform::PathToQString(bitmapPath));
     if (image.isNull()) return;
     image = image.scaled(13, 13).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 13; ++y)
@@ -116,10 +116,10 @@ bool TfmPOI::ConfirmDiscardPoiChanges()
 
 void TfmPOI::cVazoRaduPathChange()
 {
-    const std::string folder = platform::FromQString(ui->cVazoRaduPath->text());
+    const std::string folder = platform::PathFromQString(ui->cVazoRaduPath->text());
     if (folder == base_) return;  // the field left unchanged: nothing was chosen
     if (!ConfirmDiscardPoiChanges()) {
-        ui->cVazoRaduPath->setText(platform::ToQString(base_));
+        ui->cVazoRaduPath->setText(platform::PathToQString(base_));
         return;
     }
     base_ = folder;
@@ -134,7 +134,7 @@ void TfmPOI::ShowGroups()
     ui->cNames->clear();
     ui->cGroups->clear();
     ui->cGroups->addItem(ChooseEntry());
-    for (const std::string& g : data::PoiSubfolders(Join(base_, "POIs"))) ui->cGroups->addItem(platform::ToQString(g));
+    for (const std::string& g : data::PoiSubfolders(Join(base_, "POIs"))) ui->cGroups->addItem(platform::PathToQString(g));
     ui->cGroups->setCurrentIndex(0);
     shownGroup_ = shownOwner_ = shownName_ = 0;
 }
@@ -151,8 +151,8 @@ void TfmPOI::cGroupsChange()
     shownOwner_ = shownName_ = 0;
     if (!Chosen(ui->cGroups)) return;
     ui->cOwners->addItem(ChooseEntry());
-    const std::string group = Join(Join(base_, "POIs"), platform::FromQString(ui->cGroups->currentText()));
-    for (const std::string& o : data::PoiSubfolders(group)) ui->cOwners->addItem(platform::ToQString(o));
+    const std::string group = Join(Join(base_, "POIs"), platform::PathFromQString(ui->cGroups->currentText()));
+    for (const std::string& o : data::PoiSubfolders(group)) ui->cOwners->addItem(platform::PathToQString(o));
     ui->cPriority->clear();
     ui->cOwners->setCurrentIndex(0);
 }
@@ -170,7 +170,7 @@ void TfmPOI::cOwnersChange()
     if (!Chosen(ui->cGroups) || !Chosen(ui->cOwners)) return;
     ui->cNames->addItem(ChooseEntry());
     for (const data::PoiSetEntry& s : data::PoiSetsIn(OwnerFolder())) {
-        ui->cNames->addItem(platform::ToQString(s.Name));
+        ui->cNames->addItem(platform::PathToQString(s.Name));
         priorities_.push_back(s.Priority);
     }
     ui->cNames->setCurrentIndex(0);
@@ -189,7 +189,7 @@ void TfmPOI::cNamesChange()
     const int priority = index < priorities_.size() ? priorities_[index] : 1;
     ui->cPriority->setText(QString::number(priority));
     const std::string stem = Join(OwnerFolder(), data::GetPriorityText(std::to_string(priority)) +
-                                                     platform::FromQString(ui->cNames->currentText()));
+                                                     platform::PathFromQString(ui->cNames->currentText()));
     if (core::FileExists(stem + ".shp")) data::OpenPoiShapefile(stem + ".shp");
     const platform::ProfileDocument stb = platform::ProfileDocument::Load(stem + ".stb");
     symbolBitmap_ = stb.ReadString("main", "icon", "");
@@ -228,7 +228,7 @@ void TfmPOI::bChangePriorityClick()
     const std::size_t index = std::size_t(ui->cNames->currentIndex());
     if (index < priorities_.size()) priorities_[index] = priority;
     ui->cPriority->setText(QString::number(priority));
-    data::ChangePoiPriority(OwnerFolder(), platform::FromQString(ui->cNames->currentText()), current,
+    data::ChangePoiPriority(OwnerFolder(), platform::PathFromQString(ui->cNames->currentText()), current,
                             std::to_string(priority), symbolBitmap_, symbolNic_);
 }
 
@@ -266,9 +266,9 @@ void TfmPOI::bSaveClick()
     if (!Chosen(ui->cGroups) || !Chosen(ui->cNames)) return;
     data::PoiSaveRequest request;
     request.Base = base_;
-    request.Group = platform::FromQString(ui->cGroups->currentText());
-    request.Owner = platform::FromQString(ui->cOwners->currentText());
-    request.Name = platform::FromQString(ui->cNames->currentText());
+    request.Group = platform::PathFromQString(ui->cGroups->currentText());
+    request.Owner = platform::PathFromQString(ui->cOwners->currentText());
+    request.Name = platform::PathFromQString(ui->cNames->currentText());
     request.Priority = platform::FromQString(ui->cPriority->text());
     request.SymbolBitmap = symbolBitmap_;
     request.SymbolNic = symbolNic_;

@@ -38,9 +38,9 @@ constexpr const char* kAttachmentFilter =
     "Text Files (*.txt)|*.txt|Wav Files (*.wav)|*.wav";
 
 // Trimmed, without the double quotes around it.
-std::string Unquoted(const QString& text)
+std::string Unquoted(const std::string& text)
 {
-    std::string t = core::TrimBlanks(S(text));
+    std::string t = core::TrimBlanks(text);
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     return t;
 }
@@ -97,18 +97,18 @@ TfmWpAttachments::TfmWpAttachments(QWidget* parent) : QDialog(parent)
 void TfmWpAttachments::EditWaypointAttachments(std::string& attachedFile, std::string& proximityFile, int& proximityUse,
                                                int& symbolPosition, float& proximityTime, std::string& symbolFile)
 {
-    cAttachment->setText(Q(attachedFile));
-    cProximity->setText(Q(proximityFile));
-    cProximitySymbol->setText(Q(symbolFile));
+    cAttachment->SetPath(attachedFile);
+    cProximity->SetPath(proximityFile);
+    cProximitySymbol->SetPath(symbolFile);
     cProximitySymbolPosition->setCurrentIndex(symbolPosition);
     cProximityTime->setValue(proximityTime);
     cProximityRoute->setCurrentIndex(proximityUse);
     Cancelled = true;
     exec();
     if (Cancelled) return;
-    attachedFile = Unquoted(cAttachment->text());
-    proximityFile = Unquoted(cProximity->text());
-    symbolFile = Unquoted(cProximitySymbol->text());
+    attachedFile = Unquoted(cAttachment->Path());
+    proximityFile = Unquoted(cProximity->Path());
+    symbolFile = Unquoted(cProximitySymbol->Path());
     symbolPosition = cProximitySymbolPosition->currentIndex();
     proximityUse = cProximityRoute->currentIndex();
     proximityTime = static_cast<float>(cProximityTime->value());

@@ -206,6 +206,41 @@ TEST_F(FileDialogsTest, TheOverwriteQuestionComesOnlyWithItsOption)
 
 // An open dialog with multi-select gives every file picked; one with must-exist takes one
 // existing file; the filter the user leaves chosen comes back as its 1-based index.
+// Names beyond ASCII cross to the chooser and back as the file system's bytes: the dialog
+// starts in the folder of the given name, and the picked file and folder come back so that
+// the program opens them.
+TEST_F(FileDialogsTest, NamesBeyondAsciiComeBackAsTheFileSystemNamesThem)
+{
+    const QString folder = dir.filePath(QString::fromUtf8("\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B \xC3\xB8"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QString::fromUtf8("/caf\xC3\xA9.map");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    platform::FileDialog d;
+    d.kind = platform::FileDialog::Kind::Open;
+    d.Filter = "Map Files (*.map)|*.map";
+    d.Options = platform::ofFileMustExist;
+    d.FileName = file.toStdString();
+    script.File([&](QFileDialog& chooser) {
+        EXPECT_EQ(chooser.directory().absolutePath(), folder);
+        Pick(chooser, file);
+    });
+    script.Start();
+    const platform::FileDialogAnswer answer = dialogs.RunFileDialog(d);
+    EXPECT_TRUE(script.Done());
+    ASSERT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.files, std::vector<std::string>{file.toStdString()});
+
+    std::string chosen = dir.path().toStdString();
+    script.File([&](QFileDialog& chooser) { Pick(chooser, folder); });
+    script.Start();
+    ASSERT_TRUE(dialogs.SelectFolder("Folder", chosen));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(chosen, folder.toStdString());
+}
+
 TEST_F(FileDialogsTest, OpenDialogsTakeOneExistingFileOrSeveral)
 {
     platform::FileDialog d;

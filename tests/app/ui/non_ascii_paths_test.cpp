@@ -1,0 +1,183 @@
+// File names with letters beyond ASCII, through the program: every program test already
+// runs in a program folder so named (program_fixture.h); here the user's own map, waypoint
+// and track files are named so too, and a map file names its image and attached files in
+// the code page, as the maps of the Windows program do.
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "platform/program_folder.h"
+#include "tests/support/program_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::istringstream in(ReadBytes(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::size_t WaypointCount()
+{
+    std::size_t n = 0;
+    for (int i = 1; i <= data::WaypointSlots; ++i) n += data::IsUsedSlot(data::WaypointTable[std::size_t(i)]);
+    return n;
+}
+
+class NonAsciiPaths : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        folder = Path("Карты ø");
+        std::filesystem::create_directories(folder);
+        // The image and an attached file named in the code page inside the map file (é and ø
+        // as single bytes), under their UTF-8 names on the disk.
+        std::string map = ReadBytes(Path("demo/demo.map"));
+        map.replace(map.find("\r\ndemo.png\r\n"), 12, "\r\ncaf\xE9 \xF8.png\r\n");
+        map.replace(map.find("TF,demo.wpt"), 11, "TF,caf\xE9.wpt");
+        mapFile = folder + "/Карта é.map";
+        WriteBytes(mapFile, map);
+        std::filesystem::copy_file(Path("demo/demo.png"), folder + "/café ø.png");
+        std::filesystem::copy_file(Path("demo/demo.wpt"), folder + "/café.wpt");
+        for (const char* name : {"demo.rte", "demo.plt"})
+            std::filesystem::copy_file(Path(std::string("demo/") + name), folder + "/" + name);
+    }
+
+    void OpenFromFileMenu(const std::string& path)
+    {
+        dialogs.AcceptFile(path);
+        ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+        ASSERT_TRUE(core::TheMapSession().MapLoaded) << testing::PrintToString(dialogs.Texts());
+        ASSERT_EQ(core::TheMapSession().MapFileName, path) << testing::PrintToString(dialogs.Texts());
+    }
+
+    std::string folder, mapFile;
+};
+
+TEST_F(NonAsciiPaths, MapWaypointAndTrackFilesOpenSaveAndReopenUnderTheirNames)
+{
+    // The program keeps its settings in its folder, whose name is not plain ASCII either.
+    EXPECT_EQ(core::SettingsFilePath().rfind(platform::ExecutableFolder() + "/", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(core::SettingsFilePath()));
+
+    OpenFromFileMenu(mapFile);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+    EXPECT_EQ(core::TheMapSession().MapImageHeight, 900);
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, folder + "/café ø.png");
+    EXPECT_EQ(WaypointCount(), 5u) << "the attached waypoint file named in the code page";
+    EXPECT_EQ(data::MapTrackTable[1].PointCount, 120);
+    EXPECT_EQ(dialogs.asked.size(), 1u) << testing::PrintToString(dialogs.Texts());
+
+    const std::string waypoints = folder + "/Точки é.wpt";
+    dialogs.AcceptFile(waypoints);
+    ASSERT_TRUE(core::RunCommand("SaveWayPoints1Click"));
+    EXPECT_EQ(core::TheMapSession().WaypointFileName, waypoints);
+    // A track read from one such name and saved under another.
+    std::filesystem::copy_file(folder + "/demo.plt", folder + "/Трек ø.plt");
+    dialogs.AcceptFile(folder + "/Трек ø.plt");
+    ASSERT_TRUE(core::RunCommand("LoadPlotFile1Click"));
+    ASSERT_EQ(data::TrackTable[1].PointCount, 120) << testing::PrintToString(dialogs.Texts());
+    const std::string track = folder + "/Трек é.plt";
+    dialogs.AcceptFile(track);
+    ASSERT_TRUE(core::RunCommand("SavePlotFile1Click"));
+    const std::string copy = folder + "/Копия é.map";
+    dialogs.AcceptFile(copy);
+    ASSERT_TRUE(core::RunCommand("SaveMap1Click"));
+    EXPECT_EQ(dialogs.asked.size(), 5u) << testing::PrintToString(dialogs.Texts());
+
+    // Each under its own name; the map names its attached file in the code page, where each
+    // letter has its byte, and its image (in a Cyrillic folder) in UTF-8, so it is not lost.
+    ASSERT_EQ(Lines(waypoints).size(), 4u + 5u);
+    EXPECT_EQ(Lines(track).size(), Lines(folder + "/demo.plt").size());
+    const std::vector<std::string> saved = Lines(copy);
+    ASSERT_GT(saved.size(), 3u);
+    EXPECT_EQ(saved[2], folder + "/café ø.png");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "TF,caf\xE9.wpt"), saved.end());
+
+    // Read back: the waypoints from their file, and the saved map with its image.
+    dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+    ASSERT_TRUE(core::RunCommand("ClearWaypoints1Click"));
+    ASSERT_EQ(WaypointCount(), 0u) << testing::PrintToString(dialogs.Texts());
+    dialogs.AcceptFile(waypoints);
+    ASSERT_TRUE(core::RunCommand("LoadWayPoints1Click"));
+    EXPECT_EQ(WaypointCount(), 5u) << testing::PrintToString(dialogs.Texts());
+    OpenFromFileMenu(copy);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+
+    // The recent-files list shows the map by its name and reopens it.
+    OpenFromFileMenu(Path("demo/demo.map"));
+    emit form->LoadMenu->aboutToShow();
+    QAction* recent = form->Item("OpenRecentMaps1");
+    ASSERT_TRUE(recent && recent->menu());
+    QAction* shown = nullptr;
+    for (QAction* a : recent->menu()->actions())
+        if (a->text() == QString::fromUtf8(mapFile.c_str())) shown = a;
+    ASSERT_NE(shown, nullptr) << "the recent list names the map as the file system does";
+    shown->trigger();
+    ASSERT_TRUE(core::TheMapSession().MapLoaded);
+    EXPECT_EQ(core::TheMapSession().MapFileName, mapFile);
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+}
+
+// With its folder on a network (the marker file), the program keeps its settings in the
+// user's configuration folder, here named beyond ASCII too, and starts from it again.
+TEST_F(NonAsciiPaths, SettingsMovedToTheUsersFolderAreKeptThere)
+{
+    OpenFromFileMenu(mapFile);
+    const std::string config =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
+    Restart([&] {
+        WriteBytes(Path("OnNetwork.dat"), "");
+        // The user there has turned the help's start pages off too: they would wait for a user.
+        std::filesystem::create_directories(config);
+        WriteBytes(config + "/trovim.ini", "[Help]\r\nShow Start=0\r\nGetting Started=0\r\n");
+    });
+    const std::string settings = core::SettingsFilePath();
+    EXPECT_EQ(settings, config + "/trovim.ini");
+    EXPECT_NE(settings.find("Карты"), std::string::npos) << settings;
+    OpenFromFileMenu(mapFile);
+    ASSERT_TRUE(form->close());  // as the user ends it: the recent list is kept
+    Restart();
+    EXPECT_EQ(core::SettingsFilePath(), settings);
+    // The recent list read from there names the map as the file system does.
+    emit form->LoadMenu->aboutToShow();
+    QAction* recent = form->Item("OpenRecentMaps1");
+    ASSERT_TRUE(recent && recent->menu());
+    QStringList shown;
+    for (QAction* a : recent->menu()->actions()) shown << a->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(mapFile.c_str()))) << shown.join('|').toStdString();
+}
+
+}  // namespace
