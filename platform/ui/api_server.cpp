@@ -308,6 +308,9 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
     // failure then goes on to the program's exception handler.
     std::exception_ptr failure;
     if (code != kApiRegisterCode) {
+        // The command this one may be served inside gets its replies back afterwards.
+        const QPointer<Connection> outer = running_;
+        running_ = c;
         ++c->collecting;
         try {
             handlers_.Command(code, text);
@@ -315,6 +318,7 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
             failure = std::current_exception();
         }
         --c->collecting;
+        running_ = outer;
     }
     out.swap(c->pending);
     AppendApiFrame(out, kApiResult, code, ApiResultPayload(1));
@@ -322,9 +326,12 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
     if (failure) std::rethrow_exception(failure);
 }
 
-void ApiServer::Send(int code, const std::string& text)
+void ApiServer::Reply(int code, const std::string& text) { Deliver(running_.data(), code, text); }
+
+void ApiServer::Notify(int code, const std::string& text) { Deliver(client_.data(), code, text); }
+
+void ApiServer::Deliver(Connection* c, int code, const std::string& text)
 {
-    Connection* c = client_.data();
     if (!c || c->closed) return;
     std::string bytes;
     AppendApiFrame(bytes, kApiReply, static_cast<std::uint32_t>(code), text);
