@@ -173,7 +173,11 @@ void ApiServer::ResumeAccepting()
 
 void ApiServer::ExpirePartialFrame(Connection* c)
 {
-    if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs) Drop(c);
+    // The rest of the frame may be on its way while a slow open keeps the program paused.
+    if (handlers_.Paused())
+        WaitForProgram(c);
+    else if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs)
+        Drop(c);
 }
 
 void ApiServer::RunTimersNow()
@@ -189,6 +193,14 @@ void ApiServer::RunTimersNow()
         pausedRetry_->stop();
         ReadWaitingConnections();
     }
+}
+
+void ApiServer::WaitForProgram(Connection* c)
+{
+    c->waiting = true;
+    // Read again after the pause, an unfinished frame gets its full time from then on.
+    c->partialTimer->stop();
+    if (!pausedRetry_->isActive()) pausedRetry_->start();
 }
 
 void ApiServer::ReadWaitingConnections()
@@ -234,13 +246,13 @@ void ApiServer::ReadFrames(Connection* c)
         // Bytes stay in the socket, and whole frames in the reader, until the program can
         // take them. A connection closed meanwhile still has them run: what its socket
         // holds is taken into the reader now, as the socket may not keep it.
-        c->waiting = handlers_.Paused();
-        if (c->waiting) {
+        c->waiting = false;
+        if (handlers_.Paused()) {
             if (c->closed) {
                 const QByteArray bytes = c->socket->readAll();
                 c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
             }
-            if (!pausedRetry_->isActive()) pausedRetry_->start();
+            WaitForProgram(c);
             break;
         }
         const QByteArray bytes = c->socket->readAll();

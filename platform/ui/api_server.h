@@ -7,9 +7,9 @@
 // The server holds out against clients that misbehave: at most kMaxConnections at once (the
 // next is accepted and closed at once), the bytes of frames begun but not finished are
 // bounded across all connections, a frame left unfinished for kPartialFrameMs closes its
-// connection (measured on the program's clock, looked at every kPartialCheckMs), and an
-// accept that fails (no file descriptor left) never stops the listening: accepting pauses
-// for kAcceptPauseMs.
+// connection (measured on the program's clock, looked at every kPartialCheckMs; the time
+// the program is paused does not count), and an accept that fails (no file descriptor
+// left) never stops the listening: accepting pauses for kAcceptPauseMs.
 #pragma once
 
 #include "platform/hook.h"
@@ -87,12 +87,16 @@ private:
     // After an accept failed for want of resources: listening resumes a moment later.
     void PauseAccepting();
     void ResumeAccepting();
-    // Closes the connection once its unfinished frame is kPartialFrameMs old on the clock.
+    // Closes the connection once its unfinished frame is kPartialFrameMs old on the clock;
+    // while the program is paused the connection waits instead.
     void ExpirePartialFrame(Connection* connection);
     void StopListening(const std::string& reason);
     std::size_t PartialFrameBytes() const;
     void MarkClosed(Connection* connection);
     void ReadFrames(Connection* connection);
+    // The connection waits until the program is no longer paused; the time it waits does
+    // not count against its unfinished frame.
+    void WaitForProgram(Connection* connection);
     // Reads the connections that waited while the program was paused.
     void ReadWaitingConnections();
     void Dispatch(Connection* connection, ApiFrame& frame);

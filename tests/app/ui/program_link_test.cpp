@@ -1,8 +1,9 @@
 // The program interface in the program: click notifications 160, 162 and 164 reach the
 // client, or the clipboard without one; the clipboard frames; the start-up answer; two
-// clients at once.
+// clients at once; a frame that comes in two parts across a map open.
 #include "app/ui/program_link.h"
 #include "app/ui/program_interface_host.h"
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
@@ -11,6 +12,8 @@
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "navigation/moving_map_seams.h"
+#include "platform/clock.h"
+#include "platform/ui/api_server.h"
 #include "tests/support/api_raw_client.h"
 #include "tests/support/program_fixture.h"
 
@@ -18,9 +21,12 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -276,6 +282,45 @@ TEST_F(ProgramLinkTest, EachClientGetsItsOwnRepliesWhileAnotherSavesTrackOne)
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].code, 160u);
     EXPECT_TRUE(saving.Receive(1, 200).empty());
+}
+
+// A frame whose first bytes came before a map open and its rest while the open waits on a
+// box, longer than a client may take to finish a frame: it runs once the open is over.
+TEST_F(ProgramLinkTest, AFrameSplitAcrossASlowMapOpenRuns)
+{
+    platform::FakeClock clock;
+    clock.ticks = platform::GetClock().TickCount();
+    platform::InstallClock(&clock);
+    const auto realClock = qScopeGuard([] { platform::InstallClock(nullptr); });
+    // A map whose image is nowhere: the open asks the user where it is.
+    std::stringstream demo;
+    demo << std::ifstream(Path("demo/demo.map"), std::ios::binary).rdbuf();
+    std::string text = demo.str();
+    const auto image = text.find("demo.png");
+    ASSERT_NE(image, std::string::npos);
+    text.replace(image, 8, "nowhere.png");
+    std::ofstream(Path("demo/nowhere.map"), std::ios::binary) << text;
+
+    ApiRawClient client(path, Pump);
+    const std::string frame = ApiRawClient::Header(1, 51, 0);
+    client.SendRaw(frame.substr(0, 5));
+    client.Pump(50);
+    bool asked = false;
+    dialogs.whileAsked = {[&] {
+        asked = true;
+        client.SendRaw(frame.substr(5));
+        clock.ticks += 2 * platform::ApiServer::kPartialFrameMs;
+        client.Pump(2 * platform::ApiServer::kPartialCheckMs);  // the unfinished-frame check comes round
+        EXPECT_TRUE(client.Receive(1, 0).empty());              // nothing runs while the map opens
+    }};
+    dialogs.messageAnswers = {platform::ModalResult::Abort};
+    dialogs.AcceptFile(Path("demo/nowhere.map"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(asked);
+    const auto frames = client.Receive(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].payload, "3.95.2");
+    EXPECT_EQ(frames[1].Result(), 1);
 }
 
 }  // namespace

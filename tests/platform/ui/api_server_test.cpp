@@ -322,6 +322,37 @@ TEST_F(ApiServerTest, UnfinishedFramesAreBoundedInBytesAndInTime)
     EXPECT_EQ(good->Receive(3).size(), 3u);
 }
 
+// The time the program is paused does not count against a frame begun before the pause,
+// whether its rest comes during the pause or after it.
+TEST_F(ApiServerTest, AFrameSplitAcrossALongPauseRuns)
+{
+    platform::FakeClock clock;
+    platform::InstallClock(&clock);
+    const std::string frame = ApiRawClient::Header(1, 51, 4) + "abcd";
+    for (const bool restDuringPause : {true, false}) {
+        SCOPED_TRACE(restDuringPause ? "rest during the pause" : "rest after the pause");
+        commands.clear();
+        auto c = Client();
+        c->SendRaw(frame.substr(0, 7));
+        Pump();
+        paused = true;
+        if (restDuringPause) c->SendRaw(frame.substr(7));
+        Pump();
+        clock.ticks += 2 * platform::ApiServer::kPartialFrameMs;
+        server->RunTimersNow();
+        EXPECT_FALSE(c->WaitClosed(0));
+        paused = false;
+        server->RunTimersNow();
+        // After the pause an unfinished frame has its full time again.
+        clock.ticks += platform::ApiServer::kPartialFrameMs - 1;
+        server->RunTimersNow();
+        if (!restDuringPause) c->SendRaw(frame.substr(7));
+        EXPECT_EQ(c->Receive(3).size(), 3u);
+        EXPECT_EQ(commands, (std::vector<std::pair<int, std::string>>{{51, "abcd"}}));
+    }
+    platform::InstallClock(nullptr);
+}
+
 TEST_F(ApiServerTest, RunningOutOfFileDescriptorsKeepsTheSocket)
 {
     // Clients waiting to be accepted, then hardly a descriptor left for the program.
