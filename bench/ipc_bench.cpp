@@ -55,7 +55,7 @@ protected:
         platform::ApiServerHandlers handlers;
         handlers.Ready = [] { return true; };
         handlers.Paused = [] { return false; };
-        handlers.Command = [&api](int code, const std::string&) { api->Send(code, "3.95.2"); };
+        handlers.Command = [&api](int code, const std::string&) { api->Reply(code, "3.95.2"); };
         platform::ApiServer server(std::move(handlers));
         api = &server;
         std::string error;

@@ -137,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         navigation::InstallProgramInterfaceCommands(nullptr);
         navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
         api.SendApiReply = [](int, const std::string&) {};
+        api.SendApiNotification = [](int, const std::string&) {};
         api.ReadClipboard = [] { return clipboard; };
         api.WriteClipboard = [](const std::string& text) { clipboard = text; };
         navigation::MultiTrackStateOf().LogVehiclesToFile = false;

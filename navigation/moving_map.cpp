@@ -125,7 +125,7 @@ void RunOdometers(TMovingMapState& s, double lat, double lon)
             TOdometer& odometer = api.Odometers[static_cast<std::size_t>(i)];
             if (!odometer.On) continue;
             odometer.Metres += odometer.Direction == 1 ? d : -d;
-            api.SendApiReply(codes[i], core::FormatFixed(odometer.Metres, 20, 11) + "\t");
+            api.SendApiNotification(codes[i], core::FormatFixed(odometer.Metres, 20, 11) + "\t");
         }
     }
     s.OdometerLastLat = lat;
@@ -256,7 +256,7 @@ void FixSteps(TMovingMapState& s, MapPaneHost& pane, MovingMapHost& host, double
     pane.ProcessMessages();
 
     const ProgramInterfaceHooks& api = ProgramInterface();
-    if (api.PositionReportsOn) api.SendApiReply(207, PositionReport(wgsLat, wgsLon, s));
+    if (api.PositionReportsOn) api.SendApiNotification(207, PositionReport(wgsLat, wgsLon, s));
     const Viewer3DHooks& viewer = Viewer3D();
     if (viewer.WantsPositions())
         viewer.SendTo3DViewer(PositionReport(wgsLat, wgsLon, s));

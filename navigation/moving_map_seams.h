@@ -57,8 +57,12 @@ struct ProgramInterfaceHooks {
     bool ObjectClickReports = false;
     bool PositionReportsOn = false;
     std::array<TOdometer, 2> Odometers{};
-    // A reply or notification to the client; without a client it goes nowhere.
+    // A command's reply, to the client program that sent that command.
     platform::Hook<void(int code, const std::string& text)> SendApiReply{"ProgramInterfaceHooks.SendApiReply"};
+    // A notification (clicks, fixes, odometers) to the client, the program that sent the
+    // last command; without a client it goes nowhere.
+    platform::Hook<void(int code, const std::string& text)> SendApiNotification{
+        "ProgramInterfaceHooks.SendApiNotification"};
     platform::Hook<bool()> HasClient{"ProgramInterfaceHooks.HasClient"};
     // The clipboard the program shares with its clients.
     platform::Hook<std::string()> ReadClipboard{"ProgramInterfaceHooks.ReadClipboard"};

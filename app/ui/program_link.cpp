@@ -58,9 +58,12 @@ bool StartProgramLink(const std::string& socketPath)
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
     api.ReadClipboard = ReadClipboardText;
     api.WriteClipboard = WriteClipboardText;
-    // Without a listening server replies go nowhere and no client is there.
+    // Without a listening server replies and notifications go nowhere and no client is there.
     api.SendApiReply = [](int code, const std::string& text) {
-        if (server) server->Send(code, text);
+        if (server) server->Reply(code, text);
+    };
+    api.SendApiNotification = [](int code, const std::string& text) {
+        if (server) server->Notify(code, text);
     };
     api.HasClient = [] { return server && server->HasClient(); };
 
@@ -88,6 +91,7 @@ void StopProgramLink()
 {
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
     api.SendApiReply = nullptr;
+    api.SendApiNotification = nullptr;
     api.HasClient = nullptr;
     api.ReadClipboard = nullptr;
     api.WriteClipboard = nullptr;
@@ -98,7 +102,7 @@ void SendClickNotification(int code, const std::string& text)
 {
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
     if (api.HasClient()) {
-        api.SendApiReply(code, text);
+        api.SendApiNotification(code, text);
         return;
     }
     if (code == 160 && core::GetTabField(ReadClipboardText(), 1, "") == "map_dblclick") return;

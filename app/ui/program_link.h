@@ -1,6 +1,6 @@
 // The program interface's link to client programs: the local server, started with the
-// main window, behind the transport side of navigation::ProgramInterface() (replies, the
-// client, the clipboard), and the click notifications 160, 162 and 164.
+// main window, behind the transport side of navigation::ProgramInterface() (replies,
+// notifications, the client, the clipboard), and the click notifications 160, 162 and 164.
 //
 // The clipboard that clients set and read (frames 5 and 6) and that click notifications
 // fall back on is the application's Qt clipboard, the one the desktop shares; offscreen it

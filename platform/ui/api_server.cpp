@@ -174,7 +174,11 @@ void ApiServer::ResumeAccepting()
 
 void ApiServer::ExpirePartialFrame(Connection* c)
 {
-    if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs) Drop(c);
+    // The rest of the frame may be on its way while a slow open keeps the program paused.
+    if (handlers_.Paused())
+        WaitForProgram(c);
+    else if (GetClock().TickCount() - c->partialSince >= kPartialFrameMs)
+        Drop(c);
 }
 
 void ApiServer::RunTimersNow()
@@ -190,6 +194,14 @@ void ApiServer::RunTimersNow()
         pausedRetry_->stop();
         ReadWaitingConnections();
     }
+}
+
+void ApiServer::WaitForProgram(Connection* c)
+{
+    c->waiting = true;
+    // Read again after the pause, an unfinished frame gets its full time from then on.
+    c->partialTimer->stop();
+    if (!pausedRetry_->isActive()) pausedRetry_->start();
 }
 
 void ApiServer::ReadWaitingConnections()
@@ -235,13 +247,13 @@ void ApiServer::ReadFrames(Connection* c)
         // Bytes stay in the socket, and whole frames in the reader, until the program can
         // take them. A connection closed meanwhile still has them run: what its socket
         // holds is taken into the reader now, as the socket may not keep it.
-        c->waiting = handlers_.Paused();
-        if (c->waiting) {
+        c->waiting = false;
+        if (handlers_.Paused()) {
             if (c->closed) {
                 const QByteArray bytes = c->socket->readAll();
                 c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
             }
-            if (!pausedRetry_->isActive()) pausedRetry_->start();
+            WaitForProgram(c);
             break;
         }
         const QByteArray bytes = c->socket->readAll();
@@ -309,6 +321,9 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
     // failure then goes on to the program's exception handler.
     std::exception_ptr failure;
     if (code != kApiRegisterCode) {
+        // The command this one may be served inside gets its replies back afterwards.
+        const QPointer<Connection> outer = running_;
+        running_ = c;
         ++c->collecting;
         try {
             handlers_.Command(code, text);
@@ -316,6 +331,7 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
             failure = std::current_exception();
         }
         --c->collecting;
+        running_ = outer;
     }
     out.swap(c->pending);
     AppendApiFrame(out, kApiResult, code, ApiResultPayload(1));
@@ -323,9 +339,12 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
     if (failure) std::rethrow_exception(failure);
 }
 
-void ApiServer::Send(int code, const std::string& text)
+void ApiServer::Reply(int code, const std::string& text) { Deliver(running_.data(), code, text); }
+
+void ApiServer::Notify(int code, const std::string& text) { Deliver(client_.data(), code, text); }
+
+void ApiServer::Deliver(Connection* c, int code, const std::string& text)
 {
-    Connection* c = client_.data();
     if (!c || c->closed) return;
     std::string bytes;
     AppendApiFrame(bytes, kApiReply, static_cast<std::uint32_t>(code), text);

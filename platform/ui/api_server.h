@@ -1,15 +1,15 @@
 // The program's end of the program interface link: a local server that reads frames from
 // client programs, hands commands, posted messages and clipboard requests to the program,
-// and sends replies and notifications to the client (the connection of the last command).
-// Sending never blocks: each connection queues at most kMaxQueuedBytes, and a client
-// that lets its queue fill is disconnected.
+// and sends each command's replies to the connection that sent it and notifications to the
+// client (the connection of the last command). Sending never blocks: each connection queues
+// at most kMaxQueuedBytes, and a client that lets its queue fill is disconnected.
 //
 // The server holds out against clients that misbehave: at most kMaxConnections at once (the
 // next is accepted and closed at once), the bytes of frames begun but not finished are
 // bounded across all connections, a frame left unfinished for kPartialFrameMs closes its
-// connection (measured on the program's clock, looked at every kPartialCheckMs), and an
-// accept that fails (no file descriptor left) never stops the listening: accepting pauses
-// for kAcceptPauseMs.
+// connection (measured on the program's clock, looked at every kPartialCheckMs; the time
+// the program is paused does not count), and an accept that fails (no file descriptor
+// left) never stops the listening: accepting pauses for kAcceptPauseMs.
 #pragma once
 
 #include "platform/hook.h"
@@ -65,9 +65,13 @@ public:
     bool Listen(const std::string& path, std::string& error);
     std::string SocketPath() const;
 
-    // A reply or notification to the client; nowhere without one. Replies sent while the
-    // client's command runs go out with its result in one write.
-    void Send(int code, const std::string& text);
+    // A reply of the command that runs, to the connection that sent it; nowhere outside a
+    // command. A command that turns the event loop may have other connections' commands
+    // served inside it: each one's replies still go to its own sender.
+    void Reply(int code, const std::string& text);
+    // A notification to the client; nowhere without one. Replies and notifications that
+    // come while a command of their receiver runs go out with its result in one write.
+    void Notify(int code, const std::string& text);
     bool HasClient() const { return !client_.isNull(); }
 
     // Does at once what the server's waiting timers would do next: each connection with an
@@ -83,16 +87,21 @@ private:
     // After an accept failed for want of resources: listening resumes a moment later.
     void PauseAccepting();
     void ResumeAccepting();
-    // Closes the connection once its unfinished frame is kPartialFrameMs old on the clock.
+    // Closes the connection once its unfinished frame is kPartialFrameMs old on the clock;
+    // while the program is paused the connection waits instead.
     void ExpirePartialFrame(Connection* connection);
     void StopListening(const std::string& reason);
     std::size_t PartialFrameBytes() const;
     void MarkClosed(Connection* connection);
     void ReadFrames(Connection* connection);
+    // The connection waits until the program is no longer paused; the time it waits does
+    // not count against its unfinished frame.
+    void WaitForProgram(Connection* connection);
     // Reads the connections that waited while the program was paused.
     void ReadWaitingConnections();
     void Dispatch(Connection* connection, ApiFrame& frame);
     void RunCommand(Connection* connection, int code, const std::string& text);
+    void Deliver(Connection* connection, int code, const std::string& text);
     void Write(Connection* connection, const std::string& bytes);
     void Drop(Connection* connection);
 
@@ -105,6 +114,7 @@ private:
     int openConnections_ = 0;
     bool acceptTroubleReported_ = false;  // said once per run of failures
     QPointer<Connection> client_;
+    QPointer<Connection> running_;  // the sender of the command that runs (the innermost one)
 };
 
 }  // namespace platform

@@ -83,6 +83,7 @@ protected:
         gps::InstallNmeaInputHost(&decoderHost);
         navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
         api.SendApiReply = [this](int code, const std::string& text) { replies.emplace_back(code, text); };
+        api.SendApiNotification = [this](int code, const std::string& text) { notifications.emplace_back(code, text); };
         api.ReadClipboard = [this] { return clipboard; };
         api.WriteClipboard = [this](const std::string& text) { clipboard = text; };
     }
@@ -105,6 +106,7 @@ protected:
     Replies Run(int code, const std::string& payload = {})
     {
         replies.clear();
+        notifications.clear();
         navigation::RunApiCommand(code, payload);
         return replies;
     }
@@ -120,6 +122,7 @@ protected:
     // Code 211 runs the moving map on the configured receiver: one on a pseudo-terminal.
     testsupport::GpsPty receiver;
     Replies replies;
+    Replies notifications;
     std::string clipboard;
 };
 
@@ -523,9 +526,10 @@ TEST_F(ProgramInterfaceCommandsTest, SentencesOfCommand202DriveReportsAndOdomete
     };
     Run(202, rmc("5000.000") + std::string(1, '\0'));  // a counted zero byte is dropped
     clock.ticks += 5000;
-    const Replies second = Run(202, rmc("5001.000"));
+    // The fix's reports are notifications; the command's own reply is its "0" alone.
+    EXPECT_EQ(Run(202, rmc("5001.000")), (Replies{{202, "0"}}));
     std::map<int, std::string> byCode;
-    for (const auto& [code, text] : second) byCode[code] = text;
+    for (const auto& [code, text] : notifications) byCode[code] = text;
     ASSERT_TRUE(byCode.count(207));
     EXPECT_NEAR(core::GetTabFloat(byCode[207], 1, 0), 50 + 1.0 / 60, 1e-9);
     EXPECT_NEAR(core::GetTabFloat(byCode[207], 3, 0), 18.52, 1e-9);  // 10 knots in km/h

@@ -1,13 +1,19 @@
 // The program interface in the program: click notifications 160, 162 and 164 reach the
-// client, or the clipboard without one; the clipboard frames; the start-up answer.
+// client, or the clipboard without one; the clipboard frames; the start-up answer; two
+// clients at once; a frame that comes in two parts across a map open.
 #include "app/ui/program_link.h"
 #include "app/ui/program_interface_host.h"
+#include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
+#include "data/track_file.h"
+#include "data/track_store.h"
 #include "navigation/moving_map_seams.h"
+#include "platform/clock.h"
+#include "platform/ui/api_server.h"
 #include "tests/support/api_raw_client.h"
 #include "tests/support/program_fixture.h"
 
@@ -15,8 +21,12 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -218,6 +228,99 @@ TEST_F(ProgramLinkTest, EndCommandAnswersThenEndsWithoutAskingAboutUnsavedWork)
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(core::TheMapSession().WaypointsSaved);  // the waypoints stay unsaved, as the user left them
     app::UninstallProgramInterfaceHost();
+}
+
+// Two clients at once: one saves track 1, and the writer turns the event loop, in which the
+// other's command is served. Each gets its own replies and no other; the click notifications
+// then go to the one that sent a command last.
+TEST_F(ProgramLinkTest, EachClientGetsItsOwnRepliesWhileAnotherSavesTrackOne)
+{
+    // Long enough a track that its writer turns the event loop while it writes.
+    constexpr int kPoints = 350;
+    data::ClearTrack(1, false);
+    for (int i = 0; i < kPoints; ++i) data::AddTrackPoint(1, i == 0, 45000.0 + i / 1440.0, 0, -29.5 + i * 0.001, 45.3);
+    data::TrackTable[1].PointCount = kPoints;
+    data::UpdateTrackFileButton(false);
+    const std::string saved = Path("saved.plt");
+    ApiRawClient saving(path, Pump), asking(path, Pump);
+    bool sent = false;
+    std::vector<ApiRawClient::Frame> servedInside;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        // Inside the save: track 1 is marked saved, and the file it was saved to not yet named.
+        if (sent || !data::TrackTable[1].TrackSaved || data::TrackTable[1].TrackFile == saved) return;
+        sent = true;
+        asking.Send(1, 51, "");
+        servedInside = asking.Receive(2);
+    });
+    during.start();
+    saving.Send(1, 121, "1\t" + saved);
+    const auto frames = saving.Receive(3, 500);  // one more than is due
+    during.stop();
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].code, 121u);
+    EXPECT_EQ(frames[0].payload, "0");
+    EXPECT_EQ(frames[1].kind, 2u);
+    EXPECT_EQ(frames[1].code, 121u);
+    EXPECT_EQ(frames[1].Result(), 1);
+    ASSERT_EQ(servedInside.size(), 2u);
+    EXPECT_EQ(servedInside[0].code, 51u);
+    EXPECT_EQ(servedInside[0].payload, "3.95.2");
+    EXPECT_EQ(servedInside[1].kind, 2u);
+    EXPECT_EQ(servedInside[1].code, 51u);
+    EXPECT_TRUE(asking.Receive(1, 200).empty());
+    EXPECT_EQ(data::TrackTable[1].TrackFile, saved);
+    ASSERT_TRUE(data::ReadTrackFile(2, saved, false));
+    EXPECT_EQ(data::TrackTable[2].PointCount, kPoints);
+
+    navigation::ProgramInterface().MapClickNotify = true;
+    Click(At(300, 200));
+    const auto clicks = asking.Receive(1);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].code, 160u);
+    EXPECT_TRUE(saving.Receive(1, 200).empty());
+}
+
+// A frame whose first bytes came before a map open and its rest while the open waits on a
+// box, longer than a client may take to finish a frame: it runs once the open is over.
+TEST_F(ProgramLinkTest, AFrameSplitAcrossASlowMapOpenRuns)
+{
+    platform::FakeClock clock;
+    clock.ticks = platform::GetClock().TickCount();
+    platform::InstallClock(&clock);
+    const auto realClock = qScopeGuard([] { platform::InstallClock(nullptr); });
+    // A map whose image is nowhere: the open asks the user where it is.
+    std::stringstream demo;
+    demo << std::ifstream(Path("demo/demo.map"), std::ios::binary).rdbuf();
+    std::string text = demo.str();
+    const auto image = text.find("demo.png");
+    ASSERT_NE(image, std::string::npos);
+    text.replace(image, 8, "nowhere.png");
+    std::ofstream(Path("demo/nowhere.map"), std::ios::binary) << text;
+
+    ApiRawClient client(path, Pump);
+    const std::string frame = ApiRawClient::Header(1, 51, 0);
+    client.SendRaw(frame.substr(0, 5));
+    client.Pump(50);
+    bool asked = false;
+    dialogs.whileAsked = {[&] {
+        asked = true;
+        client.SendRaw(frame.substr(5));
+        clock.ticks += 2 * platform::ApiServer::kPartialFrameMs;
+        client.Pump(2 * platform::ApiServer::kPartialCheckMs);  // the unfinished-frame check comes round
+        EXPECT_TRUE(client.Receive(1, 0).empty());              // nothing runs while the map opens
+    }};
+    dialogs.messageAnswers = {platform::ModalResult::Abort};
+    dialogs.AcceptFile(Path("demo/nowhere.map"));
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_TRUE(asked);
+    const auto frames = client.Receive(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].payload, "3.95.2");
+    EXPECT_EQ(frames[1].Result(), 1);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(TrovimIpcTest, ListenPrintsNotifications)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(navigation::ProgramInterface().HasClient());
     app::SendClickNotification(160, "map_click \t1 \t2 \t\r\n");
-    navigation::ProgramInterface().SendApiReply(356, "12,5\t");
+    navigation::ProgramInterface().SendApiNotification(356, "12,5\t");
     const IpcRun run = Finish(p);
     EXPECT_EQ(run.exit, 0);
     // Registering answered nothing: only the two notifications are printed.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,8 +48,13 @@ struct ApiServerTest : ::testing::Test {
             commands.emplace_back(code, text);
             // The command table answers through the server, as the program's does.
             if (code == 51) {
-                server->Send(51, "3.95.2");
-                server->Send(51, "second");
+                server->Reply(51, "3.95.2");
+                server->Reply(51, "second");
+            }
+            // A save that turns the event loop (as a file writer or a box does), then answers.
+            if (code == 102) {
+                if (whileSaving) whileSaving();
+                server->Reply(102, "0");
             }
         };
         h.Posted = [this](int code) { posted.push_back(code); };
@@ -67,6 +73,7 @@ struct ApiServerTest : ::testing::Test {
     std::vector<std::pair<int, std::string>> commands;
     std::vector<int> posted;
     std::string clipboard;
+    std::function<void()> whileSaving;
     std::unique_ptr<platform::ApiServer> server;
 };
 
@@ -152,7 +159,7 @@ TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
     ASSERT_EQ(second->Receive(1).size(), 1u);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].second, std::string("$GPRMC\0", 7));  // trailing zero kept
-    server->Send(207, "fix");
+    server->Notify(207, "fix");
     frames = second->Receive(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].code, 207u);
@@ -160,8 +167,38 @@ TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
     second->Close();
     Pump();
     EXPECT_FALSE(server->HasClient());
-    server->Send(207, "nowhere");
+    server->Notify(207, "nowhere");
     EXPECT_TRUE(first->Receive(1, 0).empty());
+}
+
+// A command served while another connection's command turns the event loop: each command's
+// replies go to its own sender; a notification goes to the one that sent a command last.
+TEST_F(ApiServerTest, EachCommandAnswersItsOwnSenderWhenOneRunsInsideAnother)
+{
+    auto saving = Client(), asking = Client();
+    std::vector<ApiRawClient::Frame> servedInside;
+    whileSaving = [&] {
+        asking->Send(1, 51, "");
+        servedInside = asking->Receive(3);
+        server->Notify(207, "fix");
+    };
+    saving->Send(1, 102, "saved.map");
+    const auto saved = saving->Receive(3, 200);  // one more than is due
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].kind, 3u);
+    EXPECT_EQ(saved[0].code, 102u);
+    EXPECT_EQ(saved[0].payload, "0");
+    EXPECT_EQ(saved[1].kind, 2u);
+    EXPECT_EQ(saved[1].code, 102u);
+    ASSERT_EQ(servedInside.size(), 3u);
+    EXPECT_EQ(servedInside[0].payload, "3.95.2");
+    EXPECT_EQ(servedInside[1].payload, "second");
+    EXPECT_EQ(servedInside[2].kind, 2u);
+    EXPECT_EQ(servedInside[2].code, 51u);
+    const auto after = asking->Receive(2, 200);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].code, 207u);
+    EXPECT_EQ(after[0].payload, "fix");
 }
 
 TEST_F(ApiServerTest, PostedMessagesAndClipboard)
@@ -218,7 +255,7 @@ TEST_F(ApiServerTest, AClientThatNeverReadsIsDroppedAndTheProgramGoesOn)
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < 20000; ++i) {
-        server->Send(207, text);
+        server->Notify(207, text);
         if (i % 200 == 0) Pump();
     }
     Pump();
@@ -283,6 +320,37 @@ TEST_F(ApiServerTest, UnfinishedFramesAreBoundedInBytesAndInTime)
     auto good = Client();
     good->Send(1, 51, "");
     EXPECT_EQ(good->Receive(3).size(), 3u);
+}
+
+// The time the program is paused does not count against a frame begun before the pause,
+// whether its rest comes during the pause or after it.
+TEST_F(ApiServerTest, AFrameSplitAcrossALongPauseRuns)
+{
+    platform::FakeClock clock;
+    platform::InstallClock(&clock);
+    const std::string frame = ApiRawClient::Header(1, 51, 4) + "abcd";
+    for (const bool restDuringPause : {true, false}) {
+        SCOPED_TRACE(restDuringPause ? "rest during the pause" : "rest after the pause");
+        commands.clear();
+        auto c = Client();
+        c->SendRaw(frame.substr(0, 7));
+        Pump();
+        paused = true;
+        if (restDuringPause) c->SendRaw(frame.substr(7));
+        Pump();
+        clock.ticks += 2 * platform::ApiServer::kPartialFrameMs;
+        server->RunTimersNow();
+        EXPECT_FALSE(c->WaitClosed(0));
+        paused = false;
+        server->RunTimersNow();
+        // After the pause an unfinished frame has its full time again.
+        clock.ticks += platform::ApiServer::kPartialFrameMs - 1;
+        server->RunTimersNow();
+        if (!restDuringPause) c->SendRaw(frame.substr(7));
+        EXPECT_EQ(c->Receive(3).size(), 3u);
+        EXPECT_EQ(commands, (std::vector<std::pair<int, std::string>>{{51, "abcd"}}));
+    }
+    platform::InstallClock(nullptr);
 }
 
 TEST_F(ApiServerTest, RunningOutOfFileDescriptorsKeepsTheSocket)
