@@ -193,7 +193,7 @@ void ResetCalPanel(CalPanelModel& panel)
 double CalPanelAngleValue(core::Axis axis, const CalPanelAngle& a)
 {
     if (core::IsBlank(a.Degrees) && core::IsBlank(a.Minutes)) return core::ParamUnset;
-    return geodesy::DegMinTextToDegrees(axis, a.Degrees, geodesy::NormalizeMinutesText(a.Minutes), a.Hemisphere);
+    return geodesy::DegMinEditsToDegrees(axis, a.Degrees, a.Minutes, a.Hemisphere);
 }
 
 double CalPanelNumberValue(const std::string& text)

@@ -436,10 +436,13 @@ bool WriteExport(const std::string& path, const std::string& bytes, const char* 
     return true;
 }
 
-std::string ExportHead(const TextUserGrid& grid)
+// The datum line names the datum the positions are converted into, spelt as the datum table
+// spells it (the name the user typed may differ in case, or name no datum at all), so that
+// an import, which matches the name exactly, reads the file in that datum.
+std::string ExportHead(const TextUserGrid& grid, int datum)
 {
     const TextFileExchangeState& s = TextFileState();
-    std::string out = "Datum," + s.TextFileDatumName + "\r\n";
+    std::string out = "Datum," + DatumNameOf(datum) + "\r\n";
     if (s.TextFileFormat.find("(USER)") != std::string::npos) out += TextUserGridLine(grid) + "\r\n";
     return out;
 }
@@ -491,7 +494,7 @@ void ExportWaypointsToTextFile()
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
-    std::string out = ExportHead(grid);
+    std::string out = ExportHead(grid, datum);
     for (int n = 1; n <= std::min(core::TheSettings().WaypointCapacity, WaypointSlots); ++n) {
         const WayPoints& w = WaypointTable[std::size_t(n)];
         if (!IsUsedSlot(w)) continue;
@@ -516,7 +519,7 @@ void ExportTracksToTextFile()
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
     const std::vector<std::string> codes = TextFormatCodes(s.TextFileFormat);
-    std::string out = ExportHead(grid);
+    std::string out = ExportHead(grid, datum);
     int segment = 0;
     bool first = true, havePrevious = false;
     double prevLat = 0, prevLon = 0, prevDate = 0;

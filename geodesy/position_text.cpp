@@ -328,4 +328,9 @@ std::string NormalizeMinutesText(const std::string& text) {
     return t;
 }
 
+double DegMinEditsToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,
+                            const std::string& hemisphereText) {
+    return DegMinTextToDegrees(axis, degreesText, NormalizeMinutesText(minutesText), hemisphereText);
+}
+
 }  // namespace geodesy

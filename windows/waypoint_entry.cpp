@@ -50,9 +50,8 @@ double StrictNumber(const std::string& text)
 double DegreesField(core::Axis axis, const std::string& degrees, const std::string& minutes,
                     const std::string& hemisphere)
 {
-    std::string m = geodesy::NormalizeMinutesText(minutes);
-    if (core::IsBlank(m) && !core::IsBlank(degrees)) m = "0";
-    return geodesy::DegMinTextToDegrees(axis, degrees, m, hemisphere);
+    const bool noMinutes = core::IsBlank(minutes) && !core::IsBlank(degrees);
+    return geodesy::DegMinEditsToDegrees(axis, degrees, noMinutes ? "0" : minutes, hemisphere);
 }
 
 // The inverse of one grid: the typed fields -> position on datum; false for a reference

@@ -296,12 +296,10 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
                 return false;
             }
         } else {
-            la = geodesy::DegMinTextToDegrees(core::Axis::Latitude, S(LatDeg->text()),
-                                              geodesy::NormalizeMinutesText(S(LatMin->text())),
-                                              S(LatNS->currentText()));
-            lo = geodesy::DegMinTextToDegrees(core::Axis::Longitude, S(LongDeg->text()),
-                                              geodesy::NormalizeMinutesText(S(LongMin->text())),
-                                              S(LongEW->currentText()));
+            la = geodesy::DegMinEditsToDegrees(core::Axis::Latitude, S(LatDeg->text()), S(LatMin->text()),
+                                               S(LatNS->currentText()));
+            lo = geodesy::DegMinEditsToDegrees(core::Axis::Longitude, S(LongDeg->text()), S(LongMin->text()),
+                                               S(LongEW->currentText()));
         }
     } catch (const std::exception&) {
         return false;

@@ -143,8 +143,7 @@ void TfmPjUser::FormClose()
     const auto angle = [&](core::Axis axis, const char* deg, const char* min, const char* hemisphere) {
         if (core::IsBlank(text(deg)) && core::IsBlank(text(min))) return core::ParamUnset;
         try {
-            return geodesy::DegMinTextToDegrees(axis, text(deg), geodesy::NormalizeMinutesText(text(min)),
-                                                box(hemisphere));
+            return geodesy::DegMinEditsToDegrees(axis, text(deg), text(min), box(hemisphere));
         } catch (const std::exception&) {
             return core::ParamUnset;  // a text that is no number leaves the grid unusable, not wrong
         }

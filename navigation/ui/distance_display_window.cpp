@@ -4,6 +4,7 @@
 #include "core/ui/function_keys.h"
 
 #include "core/globals.h"
+#include "core/exception_handler.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
@@ -152,7 +153,7 @@ void TfmDistanceDisplay::closeEvent(QCloseEvent* event)
     if (TfmLegDistance* legs = OpenLegWindow()) legs->close();
     OnClosed();
     QWidget::closeEvent(event);
-    core::SaveFormPlace(*this, kPlace);
+    core::RunSideWrite([this] { core::SaveFormPlace(*this, kPlace); });
 }
 
 void TfmDistanceDisplay::keyPressEvent(QKeyEvent* event)

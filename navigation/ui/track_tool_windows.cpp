@@ -4,6 +4,7 @@
 #include "core/ui/form_place.h"
 #include "core/ui/shown_items.h"
 #include "core/globals.h"
+#include "core/exception_handler.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
@@ -251,8 +252,9 @@ TfmLegDistance::TfmLegDistance(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 void TfmLegDistance::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    core::SaveFormPlace(*this, "Leg Distance");
-    core::WriteIniString("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
+    // Only remembered: it closes with the display window, and a failure of both is said once.
+    core::RunSideWrite([this] { core::SaveFormPlace(*this, "Leg Distance"); });
+    core::RememberSetting("Leg Distance", "Units", platform::FromQString(cUnit->currentText()));
 }
 
 void TfmLegDistance::AddLeg(double metres)

@@ -304,5 +304,33 @@ TEST_F(PositionText, ReadingEditGroupsBack) {
     EXPECT_EQ(geodesy::NormalizeMinutesText(""), "");
 }
 
+// The boxes as each lat/lon format fills them (a fraction of a degree in "d", minutes and
+// seconds in "dms") read back as the position they show, with either decimal mark.
+TEST_F(PositionText, EditGroupsOfEachFormatReadBack) {
+    const struct {
+        const char* format;
+        const char* minutes;  // of 45.268, with a point
+    } formats[] = {{"d", ".268000"}, {"dm", "16.0800"}, {"dms", "16 4.8000"}};
+    for (const char separator : {'.', ','}) {
+        core::DecimalSeparatorChar = separator;
+        for (const auto& f : formats) {
+            SCOPED_TRACE(std::string(f.format) + " " + separator);
+            core::TheMapSession().LatLonFormat = f.format;
+            geodesy::TLatLonEdits shown;
+            geodesy::ShowLatLonInEdits("lat", shown, 45.268);
+            std::string minutes = f.minutes;
+            if (separator == ',') minutes[minutes.find('.')] = ',';
+            EXPECT_EQ(shown.Minutes, minutes);
+            for (const double value : {45.268, -29.4175, 0.5, -0.0001}) {
+                geodesy::TLatLonEdits e;
+                geodesy::ShowLatLonInEdits("lon", e, value);
+                EXPECT_NEAR(geodesy::DegMinEditsToDegrees(core::Axis::Longitude, e.Degrees, e.Minutes, e.Hemisphere),
+                            value, 1e-6)
+                    << e.Degrees << " " << e.Minutes << " " << e.Hemisphere;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace app

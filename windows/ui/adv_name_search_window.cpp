@@ -90,10 +90,10 @@ bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
     for (const QLineEdit* e : {ui->LatDeg, ui->LatMin, ui->LongDeg, ui->LongMin})
         if (core::IsBlank(Text(e))) return false;
     try {
-        lat = geodesy::DegMinTextToDegrees(core::Axis::Latitude, Text(ui->LatDeg), Text(ui->LatMin),
-                                           platform::FromQString(ui->LatNS->currentText()));
-        lon = geodesy::DegMinTextToDegrees(core::Axis::Longitude, Text(ui->LongDeg), Text(ui->LongMin),
-                                           platform::FromQString(ui->LongEW->currentText()));
+        lat = geodesy::DegMinEditsToDegrees(core::Axis::Latitude, Text(ui->LatDeg), Text(ui->LatMin),
+                                            platform::FromQString(ui->LatNS->currentText()));
+        lon = geodesy::DegMinEditsToDegrees(core::Axis::Longitude, Text(ui->LongDeg), Text(ui->LongMin),
+                                            platform::FromQString(ui->LongEW->currentText()));
     } catch (const core::ConversionError&) {
         return false;
     }

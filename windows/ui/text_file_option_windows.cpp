@@ -89,7 +89,8 @@ void TextExportWindow::bCancelClick()
 
 void TextExportWindow::FormClose()
 {
-    core::WriteIniString(section_, "Format", platform::FromQString(cbFormat->currentText()));
+    // Kept for the next export only: the export chosen runs whether or not it is kept.
+    core::RememberSetting(section_, "Format", platform::FromQString(cbFormat->currentText()));
 }
 
 TfmExportWp::TfmExportWp(QWidget* parent)

@@ -273,6 +273,7 @@ TEST_F(FailedWrites, FileCommandsWorkAndSayTheSettingsOnce)
     std::filesystem::create_directory(files);
     const std::string igcOut = files + "/track.igc", shp = files + "/camp.shp", usr = files + "/all.usr";
     const std::string igcIn = files + "/flight.igc", trk = files + "/crossing.trk";
+    const std::string wpText = files + "/camp.txt", trackText = files + "/track.txt";
     // B records: time, 45 18.000 N 29 30.000 W, then 45 18.500 N 29 29.500 W.
     std::ofstream(igcIn, std::ios::binary) << "AXXX001\r\nHFDTE170726\r\n"
                                               "B1011124518000N02930000WA0010000100\r\n"
@@ -289,6 +290,18 @@ TEST_F(FailedWrites, FileCommandsWorkAndSayTheSettingsOnce)
     const testsupport::AnswerWhenShown<geodesy::TfmDatumDialog> datum([](geodesy::TfmDatumDialog& dialog) {
         dialog.findChild<QPushButton*>("bContinue")->click();
     });
+    // The text exports' options window: one Save, which keeps its format. Should the window
+    // stay after it, Cancel closes it, as the user would.
+    const auto saveText = [](windows::TextExportWindow& window) {
+        if (window.property("answered").toBool()) return;  // its Show may come twice
+        window.setProperty("answered", true);
+        QTimer::singleShot(0, &window, [&window] {
+            if (window.isVisible()) window.bCancel->click();
+        });
+        window.bOK->click();
+    };
+    const testsupport::AnswerWhenShown<windows::TfmExportWp> waypointTextOptions(saveText);
+    const testsupport::AnswerWhenShown<windows::TfmExportTrack> trackTextOptions(saveText);
     const auto shpCoordinate = [](const std::string& path, std::size_t at) {
         const std::string bytes = FileText(path);
         double value = 0;
@@ -308,6 +321,20 @@ TEST_F(FailedWrites, FileCommandsWorkAndSayTheSettingsOnce)
              int fixes = 0;
              for (std::size_t at = 0; (at = text.find("\r\nB", at)) != std::string::npos; at += 3) ++fixes;
              EXPECT_EQ(fixes, demoPoints);
+         }},
+        {"ExportWaypointstoTextFile1Click", wpText,
+         [&] {
+             const std::string text = FileText(wpText);
+             EXPECT_EQ(text.rfind("Datum,WGS 84\r\n", 0), 0u) << text;
+             EXPECT_NE(text.find("\r\nWP,"), std::string::npos) << text;
+             EXPECT_NE(text.find(",CAMP,"), std::string::npos) << text;
+         }},
+        {"ExportTrackstoTextFile1Click", trackText,
+         [&] {
+             const std::string text = FileText(trackText);
+             int points = 0;
+             for (std::size_t at = 0; (at = text.find("\r\nTP,", at)) != std::string::npos; at += 5) ++points;
+             EXPECT_EQ(points, demoPoints);
          }},
         {"WaypointstoPoints1Click", shp,
          [&] {
@@ -442,6 +469,33 @@ TEST_F(FailedWrites, WindowsKeepTheirSettingsAsTheyCloseAndShowAFailure)
         EXPECT_FALSE(dialog.isVisible());
     }
     ExpectAlive();
+}
+
+// Distance & Bearing Display closes its leg window with it; with the settings file unable
+// to take a write, the places and the unit the two keep fail in one action, which says so once,
+// whether the tool button or the window manager closes it.
+TEST_F(FailedWrites, DistanceDisplaySaysTheSettingsOnceAsItCloses)
+{
+    QAbstractButton* button = form->Button("bDistanceDisplay");
+    ASSERT_NE(button, nullptr);
+    MakeSettingsUnwritable();
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "tool button" : "window manager");
+        if (!button->isChecked()) Click(*button);
+        QCoreApplication::processEvents();
+        const QPointer<QWidget> display = core::FindForm("fmDistanceDisplay"), legs = core::FindForm("fmLegDistance");
+        ASSERT_TRUE(display && display->isVisible());
+        ASSERT_TRUE(legs && legs->isVisible());
+        dialogs.asked.clear();
+        if (byButton)
+            Click(*button);
+        else
+            CloseAsTheWindowManager(*display);
+        EXPECT_EQ(SettingsFailuresShown(), 1u) << testing::PrintToString(dialogs.Texts());
+        EXPECT_TRUE(!display || !display->isVisible());
+        EXPECT_TRUE(!legs || !legs->isVisible());
+        ExpectAlive();
+    }
 }
 
 // Quit with windows open and the settings file unable to take a write: the failure is said

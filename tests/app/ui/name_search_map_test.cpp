@@ -274,6 +274,59 @@ TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
     search->close();
 }
 
+// Under each lat/long display format a map click fills the position boxes as that format
+// shows a position (".268000" of a degree, "16 4.8000" minutes and seconds...); Refresh and
+// Search read them back as the clicked place: the circle's centre and the radius filter's,
+// which keeps the place 1 km from the click and drops the other one.
+TEST_F(NameSearchMapTest, RefreshAndSearchCentreOnTheClickedPlaceUnderEachFormat)
+{
+    ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+    core::TheMapSession().MapToolMode = mapview::kToolWaypoint;
+    auto* search = OpenSearchFor("seal");
+    ASSERT_NE(search, nullptr);
+    search->ui->bReset->click();  // every name
+    ASSERT_EQ(search->FoundCount(), 2);
+    search->ui->bAdvancedSearch->click();
+    auto* advanced = search->findChild<windows::TfmAdvNameSearch*>("fmAdvNameSearch");
+    ASSERT_NE(advanced, nullptr);
+    Child<QLineEdit>(advanced, "cDistance")->setText("2");
+    Child<QComboBox>(advanced, "cDistanceUnit")->setCurrentText("Kilometers");
+    const auto found = [search] {
+        std::vector<std::string> names;
+        const QAbstractItemModel* model = search->ui->Grid1->model();
+        for (int r = 0; r < model->rowCount(); ++r) names.push_back(model->index(r, 0).data().toString().toStdString());
+        return names;
+    };
+
+    // About 1 km from Seal Bay (45.3 N 29.5 W) and from North Cape (45.55 N 29.95 W), clear of
+    // the demo objects.
+    const std::pair<QPoint, const char*> clicks[] = {{QPoint(610, 440), "Seal Bay"}, {QPoint(70, 85), "North Cape"}};
+    ASSERT_GT(pane->View().clientHeight, 440);
+    for (const char* format : {"d", "dm", "dms"}) {
+        core::TheMapSession().LatLonFormat = format;
+        for (const auto& [at, place] : clicks) {
+            SCOPED_TRACE(std::string(format) + " near " + place);
+            dialogs.asked.clear();
+            ClickMap(at);
+            const double lat = LatOfY(at.y()), lon = LonOfX(at.x());
+            data::SearchCircleState().Lat = data::SearchCircleState().Lon = core::NoPosition;
+            Child<QPushButton>(advanced, "bRefresh")->click();
+            EXPECT_NEAR(data::SearchCircleState().Lat, lat, 1e-5);
+            EXPECT_NEAR(data::SearchCircleState().Lon, lon, 1e-5);
+            data::SearchCircleState().Lat = data::SearchCircleState().Lon = core::NoPosition;
+            Child<QPushButton>(advanced, "bProject")->click();
+            EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
+            EXPECT_NEAR(data::SearchCircleState().Lat, lat, 1e-5);
+            EXPECT_NEAR(data::SearchCircleState().Lon, lon, 1e-5);
+            EXPECT_EQ(found(), std::vector<std::string>{place});
+        }
+    }
+    advanced->close();
+    search->close();
+}
+
 // "Refresh Screen" takes the found place's mark off the map.
 // Opening the database, at the window's start and through "Load", chosen or cancelled,
 // leaves the program folder current.

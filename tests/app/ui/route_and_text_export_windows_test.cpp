@@ -1,7 +1,9 @@
 // With the demo map in the main window: the route editor's "Show" opens the route details of
-// the selected route (without "Navigate To"), and the text exports with the "Waypoint+"
-// format write the receiver's own text files of the waypoints and of the track.
+// the selected route (without "Navigate To"), the text exports with the "Waypoint+" format
+// write the receiver's own text files of the waypoints and of the track, and a text export in
+// a datum typed by name reads back at its place.
 #include "core/command_registry.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -12,17 +14,23 @@
 #include "windows/ui/routes_window.h"
 #include "windows/ui/text_file_option_windows.h"
 #include "windows/ui/waypoint_list_window.h"
+#include "ui_fmImportWp.h"
 #include "ui_fmWpView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 
@@ -129,6 +137,90 @@ TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)
         EXPECT_EQ(objects, count);
     }
     EXPECT_NE(Lines(wpFile)[1].find("WP,D,Harbour ,"), std::string::npos) << Lines(wpFile)[1];
+}
+
+// A datum typed into "Export File Datum" (upper-cased as it is typed) writes the file that
+// picking it from the list writes: the positions converted into it and its name as the list
+// spells it, so that the text imports read the waypoint and the track point back at their
+// place. A name that is no datum writes the positions and the name of WGS 84.
+TEST_F(ObjectWindowsTest, ATypedExportDatumReadsBackAtTheSamePlace)
+{
+    data::ClearWaypoints(true);
+    data::WayPoints& w = data::WaypointTable[1];
+    w.Name = "COVE", w.Lat = -33.5, w.Lon = 151.2;
+    ASSERT_TRUE(data::ReadTrackFile(1, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", false));
+    ASSERT_NE(data::TrackTable[1].Head, nullptr);
+    const std::pair<double, double> trackStart{data::TrackTable[1].Head->Lat, data::TrackTable[1].Head->Lon};
+
+    // Exports with the datum typed key by key or picked from the list.
+    const auto exported = [this](const char* command, const std::string& file, const char* typed) {
+        const auto choose = [typed](windows::TextExportWindow& options) {
+            QComboBox* datum = options.ImportDatumCombo;
+            if (typed) {
+                datum->lineEdit()->clear();
+                for (const QChar c : QString(typed)) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QCoreApplication::sendEvent(datum->lineEdit(), &press);
+                }
+            } else {
+                datum->setCurrentIndex(datum->findText("Australian Geodetic 1966"));
+            }
+            options.bOK->click();
+        };
+        if (std::string(command) == "ExportWaypointstoTextFile1Click")
+            OnNext<windows::TfmExportWp>(choose);
+        else
+            OnNext<windows::TfmExportTrack>(choose);
+        dialogs.AcceptFile(file);
+        EXPECT_TRUE(core::RunCommand(command));
+        return Lines(file);
+    };
+    struct Case {
+        const char* exportCommand;
+        const char* importCommand;
+        std::pair<double, double> place;
+        std::function<void()> clear;  // the objects the import is to bring back
+        std::function<std::pair<double, double>()> readBack;
+    };
+    const Case cases[] = {
+        {"ExportWaypointstoTextFile1Click", "ImportWaypointsfromTextFile1Click", {-33.5, 151.2},
+         [] { data::ClearWaypoints(true); },
+         [] {
+             for (int n = 1; n <= data::WaypointSlots; ++n)
+                 if (data::IsUsedSlot(data::WaypointTable[n]) && data::WaypointTable[n].Name == "COVE")
+                     return std::pair{data::WaypointTable[n].Lat, data::WaypointTable[n].Lon};
+             return std::pair{0.0, 0.0};
+         }},
+        {"ExportTrackstoTextFile1Click", "TrackfromTextFile1Click", trackStart,
+         [] { data::ClearAllTracks(false); },
+         [] {
+             const data::TTrackPointRec* p = data::TrackTable[1].Head;
+             return p ? std::pair{p->Lat, p->Lon} : std::pair{0.0, 0.0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exportCommand);
+        const std::vector<std::string> typed = exported(c.exportCommand, Path("typed.txt"), "australian geodetic 1966");
+        const std::vector<std::string> picked = exported(c.exportCommand, Path("picked.txt"), nullptr);
+        ASSERT_GE(typed.size(), 2u);
+        EXPECT_EQ(typed[0], "Datum,Australian Geodetic 1966\r");
+        EXPECT_EQ(typed, picked);
+        const std::vector<std::string> unknown = exported(c.exportCommand, Path("unknown.txt"), "no such datum");
+        ASSERT_GE(unknown.size(), 2u);
+        EXPECT_EQ(unknown[0], "Datum,WGS 84\r");
+        EXPECT_NE(unknown[1], typed[1]) << "the positions are converted into WGS 84";
+
+        for (const char* file : {"typed.txt", "unknown.txt"}) {
+            SCOPED_TRACE(file);
+            c.clear();
+            OnNext<windows::TfmImportWp>([](windows::TfmImportWp& options) { options.ui->bOK->click(); });
+            dialogs.AcceptFile(Path(file));
+            ASSERT_TRUE(core::RunCommand(c.importCommand));
+            const auto [lat, lon] = c.readBack();
+            EXPECT_NEAR(lat, c.place.first, 2e-5);  // the file's minutes carry a metre or so
+            EXPECT_NEAR(lon, c.place.second, 2e-5);
+        }
+    }
 }
 
 }  // namespace
