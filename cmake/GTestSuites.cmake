@@ -26,3 +26,29 @@ include(\"\${tests_file}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
+
+# trovim_add_locale_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites of the
+# test program again under each locale of TROVIM_TEST_LOCALES (LC_ALL), one ctest test per
+# locale and suite named "Locale.<locale>.<Suite>" (de_DE: a decimal comma; fr_FR: the same;
+# tr_TR: 'i' is not the lower case of 'I'). The program takes its locale from the
+# environment as trovim does, so a number or case change that follows the user's locale
+# fails there. A suite that selects no test fails too, so a renamed suite is not lost.
+set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR)
+
+function(trovim_add_locale_runs target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUITES;ENVIRONMENT")
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  foreach(locale ${TROVIM_TEST_LOCALES})
+    foreach(suite ${arg_SUITES})
+      set(name Locale.${locale}.${suite})
+      add_test(NAME ${name} COMMAND ${target} --gtest_filter=${suite}.*)
+      set(environment LC_ALL=${locale}.UTF-8 ${arg_ENVIRONMENT})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment}"
+        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [1-9][0-9]* tests?\\."
+        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    endforeach()
+  endforeach()
+endfunction()

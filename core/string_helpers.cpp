@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/log_append.h"
+#include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/hook.h"
@@ -323,6 +324,74 @@ int StrToInt(const std::string& text)
     return value;
 }
 
+bool TryStrToFloat(const std::string& text, double& value)
+{
+    std::string t = TrimBlanks(text);
+    for (char& ch : t)
+        if (ch == DecimalSeparatorChar) ch = '.';
+    // A plus sign is part of the number format; "inf" and "nan" are not numbers there.
+    const std::size_t start = !t.empty() && t[0] == '+' ? 1 : 0;
+    double parsed = 0;
+    const char* end = t.data() + t.size();
+    const auto [ptr, ec] = std::from_chars(t.data() + start, end, parsed);
+    if (t.size() == start || ec != std::errc() || ptr != end || !std::isfinite(parsed) || (start == 1 && t[1] == '-'))
+        return false;
+    value = parsed;
+    return true;
+}
+
+double StrToFloat(const std::string& text)
+{
+    double value = 0;
+    if (!TryStrToFloat(text, value)) throw ConversionError(text, ConversionError::Kind::FloatingPoint);
+    return value;
+}
+
+namespace {
+
+// printf's "%.*<conversion>" of the C locale: to_chars takes no locale.
+std::string CFormatted(double value, std::chars_format format, int precision)
+{
+    // The longest: a sign, 309 digits before the point, the point and the decimals, or an
+    // exponent of a few characters.
+    std::string text(std::size_t(320) + static_cast<std::size_t>(std::max(precision, 0)), '\0');
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value, format, std::max(precision, 0));
+    text.resize(ec == std::errc() ? static_cast<std::size_t>(end - text.data()) : 0);
+    return text;
+}
+
+}  // namespace
+
+std::string PointFixed(double value, int decimals, int width)
+{
+    std::string text = CFormatted(value, std::chars_format::fixed, decimals);
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+std::string PointGeneral(double value, int precision)
+{
+    // printf takes a precision of 0 for 1.
+    return CFormatted(value, std::chars_format::general, std::max(precision, 1));
+}
+
+std::string PointExponent(double value, int decimals)
+{
+    std::string text = CFormatted(value, std::chars_format::scientific, decimals);
+    for (char& c : text) c = platform::AsciiUpper(c);
+    return text;
+}
+
+std::string SignedExponentText(double value, int decimals)
+{
+    const std::string text = PointExponent(std::fabs(value), decimals);  // d.dddE+xx
+    const auto e = text.find('E');
+    if (e == std::string::npos) return (value < 0 ? "-" : " ") + text;
+    std::string exponent = text.substr(e + 2);
+    if (exponent.size() < 4) exponent.insert(0, 4 - exponent.size(), '0');
+    return (value < 0 ? "-" : " ") + text.substr(0, e + 2) + exponent;
+}
+
 namespace {
 
 // A decimal number as digits d1 d2 ... with value 0.d1d2... x 10^exponent.
@@ -342,10 +411,10 @@ DecimalDigits ExactDigits(double value, int wanted = 60)
     DecimalDigits d;
     d.negative = std::signbit(value);
     if (value == 0.0) return d;
-    char buffer[96];
     const int shortForm = std::max(wanted, 0) + 16;
     const int printed = std::min(60, shortForm);
-    std::snprintf(buffer, sizeof buffer, "%.*e", printed, std::fabs(value));
+    const std::string text = CFormatted(std::fabs(value), std::chars_format::scientific, printed);
+    const char* buffer = text.c_str();
     const char* e = std::strchr(buffer, 'e');
     d.digits.push_back(buffer[0]);
     d.digits.append(buffer + 2, static_cast<std::size_t>(e - buffer - 2));

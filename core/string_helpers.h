@@ -71,6 +71,22 @@ bool TryStrToInt(const std::string& text, int& value);
 int StrToIntDef(const std::string& text, int def);
 // Throws ConversionError "'%s' is not a valid integer value".
 int StrToInt(const std::string& text);
+// Strict conversion of a decimal number in the system's format: blanks around, an optional
+// sign, the system decimal separator or a point, an optional exponent; nothing else, and
+// nothing infinite. False (value untouched) otherwise.
+bool TryStrToFloat(const std::string& text, double& value);
+// Throws ConversionError "'%s' is not a valid floating point value".
+double StrToFloat(const std::string& text);
+
+// The C library's printf forms with a decimal point whatever the locale, for files, replies
+// and the set-up texts of libraries: "%*.*f", "%.*g" and "%.*E" (infinity and NaN as printf
+// writes them).
+std::string PointFixed(double value, int decimals, int width = 0);
+std::string PointGeneral(double value, int precision);
+std::string PointExponent(double value, int decimals);
+// The run-time text writer's real in exponent form: a minus or a blank, one digit, the
+// decimals, "E", the exponent's sign and at least four digits (" 1.50E+0002").
+std::string SignedExponentText(double value, int decimals);
 
 std::string FormatFixed(double value, int precision, int digits);
 std::string FormatGeneral(double value, int precision, int digits);

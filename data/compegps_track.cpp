@@ -14,6 +14,7 @@
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/hook.h"
@@ -36,7 +37,7 @@ bool IsUtmZone(const std::string& word)
     while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
     if (digits == 0 || digits > 2 || word.size() != digits + 1) return false;
     const int zone = std::stoi(word.substr(0, digits));
-    const char band = static_cast<char>(std::toupper(static_cast<unsigned char>(word[digits])));
+    const char band = platform::AsciiUpper(word[digits]);
     return zone >= 1 && zone <= 60 && band >= 'C' && band <= 'X' && band != 'I' && band != 'O';
 }
 

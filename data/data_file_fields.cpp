@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,18 +57,15 @@ namespace {
 std::string FormatRealFieldByLibrary(double value, int width, int decimals)
 {
     if (!std::isfinite(value)) return PadLeft(std::isnan(value) ? "Nan" : (value < 0 ? "-Inf" : "+Inf"), width);
-    char buffer[400];
     const double scaled = std::fabs(value) * std::pow(10.0, decimals);
     const double fraction = scaled - std::floor(scaled);
     std::string text;
     if (std::fabs(fraction - 0.5) > 1e-6 || scaled > 1e15) {
         // No tie: the library rounds the exact binary value, as the files expect.
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-        text = buffer;
+        text = core::PointFixed(std::fabs(value), decimals);
     } else {
         // A possible tie: round the exact expansion half away from zero.
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 80, std::fabs(value));
-        text = RoundDecimalText(buffer, decimals);
+        text = RoundDecimalText(core::PointFixed(std::fabs(value), decimals + 80), decimals);
     }
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
     if (std::signbit(value) && !zero) text.insert(0, "-");
@@ -115,14 +111,7 @@ std::string FormatRealField(double value, int width, int decimals)
 std::string FormatScientificField(double value)
 {
     if (!std::isfinite(value)) return PadLeft(std::isnan(value) ? "Nan" : (value < 0 ? "-Inf" : "+Inf"), 23);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14E", std::fabs(value));
-    std::string text = buffer;  // d.ddddddddddddddE+xx
-    const auto e = text.find('E');
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return std::string(value < 0 ? "-" : " ") + text.substr(0, e) + tail;
+    return core::SignedExponentText(value, 14);
 }
 
 int DataFileDatumFromLine(const std::string& line)

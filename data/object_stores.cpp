@@ -471,12 +471,7 @@ std::string AltitudeText(double feet)
     return std::to_string(std::lround(feet)) + "ft";
 }
 
-std::string OneDecimal(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
-}
+std::string OneDecimal(double value) { return core::PointFixed(value, 1); }
 
 std::string DateTimeText(double dayNumber)
 {

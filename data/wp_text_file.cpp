@@ -89,12 +89,7 @@ int ReadPosition(const std::string& line, const std::string& format, int first, 
     return 2;
 }
 
-std::string Coordinate(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%13.8f", v);
-    return text;
-}
+std::string Coordinate(double v) { return core::PointFixed(v, 8, 13); }
 
 std::string DateTimeFields(double dayNumber)
 {

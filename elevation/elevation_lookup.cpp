@@ -17,6 +17,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/ascii.h"
 #include "platform/program_folder.h"
 
 namespace elevation {
@@ -86,9 +87,9 @@ void ParseAsciiLine(const HdrRecord& e, const char* text, std::size_t length, st
     std::size_t column = 0, i = 0;
     const std::size_t columns = std::size_t(e.SamplesPerLine);
     while (i < length && column < columns) {
-        while (i < length && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < length && platform::IsAsciiSpace(text[i])) ++i;
         const std::size_t start = i;
-        while (i < length && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < length && !platform::IsAsciiSpace(text[i])) ++i;
         if (i == start) break;
         const int value = core::TruncToInt(std::round(core::TextToFloat(std::string(text + start, i - start))));
         row[2 * column] = static_cast<unsigned char>(value & 0xFF);

@@ -3,7 +3,6 @@
 #include "core/unknown_values.h"
 #include "geodesy/map_projection.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "core/globals.h"
@@ -13,6 +12,7 @@
 #include "geodesy/national_grids.h"
 #include "geodesy/projection_binding.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/ascii.h"
 
 namespace geodesy {
 
@@ -276,7 +276,7 @@ const GridInverseEntry GridInverseTable[] = {
          // The zone number leads the zone text; a band letter may follow.
          std::size_t digits = 0;
          const std::string zone = core::TrimBlanks(z);
-         while (digits < zone.size() && std::isdigit(static_cast<unsigned char>(zone[digits]))) ++digits;
+         while (digits < zone.size() && platform::IsAsciiDigit(zone[digits])) ++digits;
          int number = 0;
          if (digits == 0 || !core::TryStrToInt(zone.substr(0, digits), number) || number < 1 || number > 60)
              return false;

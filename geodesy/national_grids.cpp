@@ -7,7 +7,6 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,12 +158,10 @@ constexpr double SwissOriginLat = 46.952405555, SwissCentralMeridian = 7.4395833
 std::string SwissDefinition(int datum) {
     double a, e2;
     GetDatumEllipsoidAE(datum, a, e2);
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "+proj=somerc +lat_0=%.9f +lon_0=%.9f +k_0=1 +x_0=600000 +y_0=200000 "
-                  "+a=%.17g +es=%.17g",
-                  SwissOriginLat, SwissCentralMeridian, a, e2);
-    return text;
+    // PROJ reads its numbers with a point only: a comma would end the value unnoticed.
+    return "+proj=somerc +lat_0=" + core::PointFixed(SwissOriginLat, 9) +
+           " +lon_0=" + core::PointFixed(SwissCentralMeridian, 9) +
+           " +k_0=1 +x_0=600000 +y_0=200000 +a=" + core::PointGeneral(a, 17) + " +es=" + core::PointGeneral(e2, 17);
 }
 
 constexpr char NzmgDefinition[] =

@@ -3,7 +3,6 @@
 #include "geodesy/position_text.h"
 #include "core/unknown_values.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -134,22 +133,6 @@ double MinutesOf(double value) {
 std::string SignedDegrees(double value, double degrees) {
     std::string text = value < 0 ? "-" : "";
     return text += core::FormatFixed(degrees, 18, 0);
-}
-
-// A number in the system's format, all of the text; throws otherwise.
-double StrictNumber(const std::string& text) {
-    std::string t = core::TrimBlanks(text);
-    for (char& ch : t)
-        if (ch == core::DecimalSeparatorChar) ch = '.';
-    // A plus sign is part of the number format; "inf" and "nan" are not numbers there.
-    const std::size_t start = !t.empty() && t[0] == '+' ? 1 : 0;
-    double value = 0;
-    const char* end = t.data() + t.size();
-    const auto [ptr, ec] = std::from_chars(t.data() + start, end, value);
-    if (t.size() == start || ec != std::errc() || ptr != end || !std::isfinite(value) ||
-        (start == 1 && t[1] == '-'))
-        throw core::ConversionError(text, core::ConversionError::Kind::FloatingPoint);
-    return value;
 }
 
 }  // namespace
@@ -310,7 +293,7 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
 double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText) {
     if (core::IsBlank(degreesText) || core::IsBlank(minutesText)) return 0;
-    const double result = std::fabs(StrictNumber(degreesText)) + std::fabs(StrictNumber(minutesText)) / 60.0;
+    const double result = std::fabs(core::StrToFloat(degreesText)) + std::fabs(core::StrToFloat(minutesText)) / 60.0;
     const std::string hemisphere = core::HemisphereKeyword(axis, hemisphereText);
     return hemisphere == (axis == core::Axis::Latitude ? "S" : "W") ? -result : result;
 }

@@ -5,11 +5,12 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "geodesy/datums.h"
+#include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "geodesy/projection_binding.h"
 #include "geodesy/projection_binding_proj.h"
@@ -43,7 +44,6 @@ public:
     {
         for (auto& e : entries_)
             if (e.kind == kind && e.a == a && e.e2 == e2 && e.param == param) return e.pj;
-        char def[256];
         const char* base = "";
         switch (kind) {
             case ProjKind::Sinusoidal:
@@ -59,12 +59,12 @@ public:
                 base = "+proj=bonne";
                 break;
         }
-        if (kind == ProjKind::Bonne)
-            std::snprintf(def, sizeof def, "%s +lat_1=%.17g +a=%.17g +es=%.17g +lon_0=0 +x_0=0 +y_0=0 +over", base,
-                          param, a, e2);
-        else
-            std::snprintf(def, sizeof def, "%s +a=%.17g +es=%.17g +lon_0=0 +x_0=0 +y_0=0 +over", base, a, e2);
-        PJ* pj = proj_create(ctx_, def);
+        // PROJ reads its numbers with a point only: a comma would end the value unnoticed.
+        std::string def = base;
+        if (kind == ProjKind::Bonne) def += " +lat_1=" + core::PointGeneral(param, 17);
+        def += " +a=" + core::PointGeneral(a, 17) + " +es=" + core::PointGeneral(e2, 17);
+        def += " +lon_0=0 +x_0=0 +y_0=0 +over";
+        PJ* pj = proj_create(ctx_, def.c_str());
         // A refused definition is remembered too, so it is not tried again on every call.
         entries_.push_back({kind, a, e2, param, pj});
         return pj;

@@ -522,14 +522,7 @@ void GarminSendRoutes()
 std::string AlmanacNumber(double value)
 {
     if (value == 0 || !std::isfinite(value)) return " 0.00000000000000E+0000";
-    char mantissa[32];
-    std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(value));
-    std::string text = mantissa;
-    const std::size_t e = text.find('E');
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return (value < 0 ? "-" : " ") + text.substr(0, e) + tail;
+    return core::SignedExponentText(value, 14);
 }
 
 void GarminGetAlmanac()

@@ -18,12 +18,12 @@
 #include "gps/received_refresh.h"
 #include "gps/received_routes.h"
 #include "gps/transfer_frame.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -1416,8 +1416,7 @@ bool IsRecordKey(const std::string& key, const char* pattern)
     auto digits = [&](std::size_t from, std::size_t count) {
         if (key.size() < from + count) return false;
         return std::all_of(key.begin() + static_cast<std::ptrdiff_t>(from),
-                           key.begin() + static_cast<std::ptrdiff_t>(from + count),
-                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+                           key.begin() + static_cast<std::ptrdiff_t>(from + count), platform::IsAsciiDigit);
     };
     const std::string p = pattern;
     return (key.starts_with(p + "C") && digits(3, 3)) || (key.starts_with(p) && digits(2, 4));
@@ -1569,9 +1568,7 @@ void MlrGetWaypointsFast()
                 }
                 std::string name(r.substr(0, 6));
                 for (char& c : name)
-                    if (!(c == ' ' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) ||
-                          (c >= 'A' && c <= 'Z')))
-                        c = ' ';
+                    if (!(c == ' ' || c == '-' || platform::IsAsciiDigit(c) || (c >= 'A' && c <= 'Z'))) c = ' ';
                 const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
                 StoreWaypoint(
                     n, lat, lon, core::TrimTrailingBlanks(name), "", -1, altitude,

@@ -8,12 +8,12 @@
 #include "gps/magellan_link.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -38,7 +38,7 @@ std::string MlrText(const std::string& text, std::size_t width)
 {
     std::string out = core::UpperCaseText(text);
     for (char& c : out)
-        if (!(c == ' ' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z'))) c = ' ';
+        if (!(c == ' ' || c == '-' || platform::IsAsciiDigit(c) || (c >= 'A' && c <= 'Z'))) c = ' ';
     return core::PadRightSpaces(out, static_cast<int>(width));
 }
 
@@ -140,7 +140,7 @@ std::string_view HeadName(std::string_view line, std::size_t at)
 {
     std::size_t end = at;
     while (end < line.size() && end - at < 8 &&
-           (std::isupper(static_cast<unsigned char>(line[end])) || std::isdigit(static_cast<unsigned char>(line[end]))))
+           (platform::IsAsciiUpper(line[end]) || platform::IsAsciiDigit(line[end])))
         ++end;
     return end - at >= 4 && end < line.size() && line[end] == ',' ? line.substr(at, end - at) : std::string_view();
 }
@@ -178,17 +178,15 @@ bool RunInBefore(std::string_view line, std::size_t at, std::size_t end)
 // checksum's star or a sentence's "$". Bytes of noise without them are none.
 bool SentenceLike(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return c == ',' || c == '*' || c == '$' || std::isalnum(static_cast<unsigned char>(c));
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c == ',' || c == '*' || c == '$' || platform::IsAsciiLetterOrDigit(c); });
 }
 
 // Digits with one decimal point at most, at least one digit.
 bool Number(std::string_view text)
 {
     return !text.empty() && std::count(text.begin(), text.end(), '.') <= 1 &&
-           std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); }) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || platform::IsAsciiDigit(c); }) &&
            text != ".";
 }
 
@@ -222,7 +220,7 @@ bool RecordForm(std::string_view sentence, bool checked)
                Number(fields[3]) && minutes(fields[3], 3) && (fields[4] == "E" || fields[4] == "W") &&
                fields[5].size() >= (checked ? 1 : 7) && fields[5].size() <= 29;
     if (fields[0] != "GPRTE" || fields.size() < 5 || !digits(fields[1]) || !digits(fields[2]) ||
-        fields[3].size() != 1 || !std::isupper(static_cast<unsigned char>(fields[3][0])))
+        fields[3].size() != 1 || !platform::IsAsciiUpper(fields[3][0]))
         return false;
     // This receiver sends its route number in two digits: text there is a cut run into names.
     if (!checked && (fields[4].size() != 2 || !digits(fields[4]) || fields.size() < 6 || fields.size() > 10)) return false;
@@ -247,7 +245,7 @@ bool HoldsRecordEnd(std::string_view line)
         if (comma == std::string_view::npos) break;
         at = comma + 1;
     }
-    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return platform::IsAsciiDigit(c); };
     // Names and comments keep to upper case, digits, blank and hyphen.
     auto text = [&](std::string_view field, std::size_t shortest, std::size_t longest) {
         return field.size() >= shortest && field.size() <= longest && std::all_of(field.begin(), field.end(), [&](char c) {
@@ -258,7 +256,7 @@ bool HoldsRecordEnd(std::string_view line)
     if (n >= 3 && (fields[n - 2] == "E" || fields[n - 2] == "W") && text(fields[n - 1], 7, 29)) return true;
     for (std::size_t names = 1; names <= 5 && names + 3 <= n; ++names) {
         const std::string_view kind = fields[n - names - 2], route = fields[n - names - 1];
-        if (kind.size() == 1 && std::isupper(static_cast<unsigned char>(kind[0])) && route.size() == 2 && digit(route[0]) &&
+        if (kind.size() == 1 && platform::IsAsciiUpper(kind[0]) && route.size() == 2 && digit(route[0]) &&
             digit(route[1]) &&
             std::all_of(fields.end() - static_cast<std::ptrdiff_t>(names), fields.end(),
                         [&](std::string_view name) { return text(name, 1, 6); }))

@@ -10,12 +10,12 @@
 #include "gps/magellan_link.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/state_reset.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -173,9 +173,7 @@ std::string SilvaNameText(const std::string& name)
 {
     std::string out = core::UpperCaseText(name.substr(0, 8));
     for (char& c : out)
-        if (!(c == ' ' || c == '-' || c == '_' || std::isdigit(static_cast<unsigned char>(c)) ||
-              (c >= 'A' && c <= 'Z')))
-            c = ' ';
+        if (!(c == ' ' || c == '-' || c == '_' || platform::IsAsciiDigit(c) || (c >= 'A' && c <= 'Z'))) c = ' ';
     return core::PadRightSpaces(out, 8);
 }
 

@@ -2,12 +2,12 @@
 #include "gps/sim_gps_screen.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/units.h"
 #include "geodesy/lowrance_mercator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace gps {
 
@@ -49,7 +49,7 @@ void SimScreen::UpdateScale(const std::string& units)
     if (core::IsUnit(units, "Miles")) unitFactor = 0.621371192237334;
     if (core::IsUnit(units, "Nautical Miles")) unitFactor = 0.539956803455723;
     const double span = kind == SimScreenKind::Lowrance ? 65.0 : 90.0;
-    scaleX = std::strtod(RangeText().c_str(), nullptr) * 1000.0 / span / unitFactor;
+    scaleX = core::TextToFloat(RangeText()) * 1000.0 / span / unitFactor;
     if (scaleX == 0) scaleX = 1.0;  // an empty table: keep a usable scale
     scaleY = -scaleX;
 }

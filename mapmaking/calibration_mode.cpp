@@ -29,6 +29,7 @@
 #include "data/object_tables.h"
 #include "mapmaking/image_import.h"
 #include "mapmaking/import_support.h"
+#include "platform/ascii.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -200,8 +201,8 @@ bool AskProceed(const std::string& text)
 std::string CapitalisedImageName(const std::string& path)
 {
     std::string name = core::ExtractFileName(path);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    for (char& c : name) c = platform::AsciiLower(c);
+    if (!name.empty()) name[0] = platform::AsciiUpper(name[0]);
     return name;
 }
 

@@ -15,11 +15,11 @@
 #include "data/polygons.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
+#include "platform/ascii.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +123,7 @@ std::string ResolveMapCreatePath(const FeatureEditState& state, const std::strin
     std::string p = path;
     std::replace(p.begin(), p.end(), '\\', '/');
     std::string base;
-    if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+    if (p.size() >= 2 && platform::IsAsciiLetter(p[0]) && p[1] == ':') {
         base = state.MapCreateDrive;
         p.erase(0, 2);
     } else if (p.empty() || p[0] != '/') {

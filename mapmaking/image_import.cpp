@@ -30,6 +30,7 @@
 #include "mapmaking/image_georef.h"
 #include "mapmaking/import_defaults.h"
 #include "mapmaking/import_support.h"
+#include "platform/ascii.h"
 #include "platform/dialogs.h"
 
 namespace mapmaking {
@@ -324,8 +325,7 @@ void SetUserGridParameters(int kind)
 void NameFromMetadata(ImageImport& im)
 {
     TImageGeoref& g = im.g;
-    if (core::IsBlank(g.ScaleText) && im.metadataName.size() >= 2 &&
-        std::isdigit(static_cast<unsigned char>(im.metadataName[1])))
+    if (core::IsBlank(g.ScaleText) && im.metadataName.size() >= 2 && platform::IsAsciiDigit(im.metadataName[1]))
         g.ScaleText = ScaleFromLetter(core::UpperCaseText(im.metadataName.substr(0, 1))[0]);
     const std::string safeTitle = core::Truncated(MakeSafeFileName(g.Title), 40);
     if (core::IsBlank(g.ScaleText)) {
@@ -344,9 +344,7 @@ void NameFromMetadata(ImageImport& im)
 // The map file beside the image's name, or the last part of a stream address.
 std::string DefaultMapFileName(const std::string& image)
 {
-    std::string lower = image;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (Contains(lower, "ecwp://")) {
+    if (Contains(core::UpperCaseText(image), "ECWP://")) {
         std::string address = image;
         std::replace(address.begin(), address.end(), '/', '\\');
         return core::ChangeFileExt(core::ExtractFileName(address), ".map");

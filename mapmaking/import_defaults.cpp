@@ -1,7 +1,6 @@
 // The import defaults and their settings.
 #include "mapmaking/import_defaults.h"
 
-#include <cstdio>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -36,12 +35,7 @@ constexpr ProjectionKey ProjectionKeys[] = {
     {core::keys::ProjectionK0, &TImportDefaults::DrgScaleFactor, 9},
 };
 
-std::string Fixed16(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%16.*f", decimals, value);
-    return text;
-}
+std::string Fixed16(double value, int decimals) { return core::PointFixed(value, decimals, 16); }
 
 // The texts the settings keep the defaults in, by key ("Always Ask" aside).
 using KeptText = std::pair<const core::TextKey*, std::string>;

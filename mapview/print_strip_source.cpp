@@ -1,6 +1,7 @@
 // The strips of a map printout, read from the file or copied from the map bitmap.
 #include "mapview/print_strip_source.h"
 
+#include "core/string_helpers.h"
 #include "images/bsb.h"
 #include "images/ecw.h"
 #include "images/kvf.h"
@@ -9,7 +10,6 @@
 #include "images/tiff.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace mapview {
@@ -17,8 +17,7 @@ namespace mapview {
 PrintStripSource ChoosePrintStripSource(const std::string& imageFileName, bool pluginLoaded, bool readsRegions)
 {
     if (pluginLoaded) return PrintStripSource::MapBitmap;
-    std::string name = imageFileName;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string name = core::UpperCaseText(imageFileName);
     auto has = [&name](const char* ext) { return name.find(ext) != std::string::npos; };
     if (name.empty()) return PrintStripSource::MapBitmap;  // a blank map
     if (has(".TIF")) return readsRegions ? PrintStripSource::Tiff : PrintStripSource::MapBitmap;

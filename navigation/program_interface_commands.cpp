@@ -44,7 +44,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
@@ -87,26 +86,14 @@ int Integer(const std::string& text, int n, int def) { return core::GetTabInt(te
 std::string Fixed(double value, int precision, int digits) { return core::FormatFixed(value, precision, digits); }
 
 // The text-file writer's value:width:decimals, decimal point whatever the locale.
-std::string WidthFixed(double value, int width, int decimals)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-    return buffer;
-}
+std::string WidthFixed(double value, int width, int decimals) { return core::PointFixed(value, decimals, width); }
 
 // The text-file writer's value:width for a real: exponent notation with a four-digit
 // exponent, as many decimals as the width leaves (at least one).
 std::string WidthExponent(double value, int width)
 {
-    const int decimals = std::max(1, width - 9);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*E", decimals, std::fabs(value));
-    std::string text = buffer;
-    const auto e = text.find('E');
-    std::string exponent = text.substr(e + 2);
-    while (exponent.size() < 4) exponent.insert(0, "0");
-    text = (value < 0 ? "-" : " ") + text.substr(0, e + 2) + exponent;
-    while (static_cast<int>(text.size()) < width) text.insert(0, " ");
+    std::string text = core::SignedExponentText(value, std::max(1, width - 9));
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 

@@ -1,10 +1,10 @@
 // Port-number mapping: configured table first, then the devices the kernel lists.
 #include "platform/com_ports.h"
+#include "platform/ascii.h"
 #include "platform/state_reset.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -34,7 +34,7 @@ bool NumberedName(const std::string& name, const std::string& prefix, long& numb
 {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
     for (std::size_t i = prefix.size(); i < name.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+        if (!IsAsciiDigit(name[i])) return false;
     number = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
     return true;
 }
@@ -120,8 +120,8 @@ std::string ResolveComPortText(const std::string& text)
     if (comName) digits = t.substr(3);
     if (digits.size() == 1 && digits[0] >= '1' && digits[0] <= '9') return ComPortDevicePath(digits[0] - '0');
     if (comName) return {};  // "COM" with a number outside 1..9
-    if (std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }) &&
-        !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (std::all_of(t.begin(), t.end(), [](char c) { return IsAsciiLetterOrDigit(c) || c == '_' || c == '-'; }) &&
+        !std::all_of(t.begin(), t.end(), IsAsciiDigit))
         return ExpandDevice(t);
     return {};
 }

@@ -1,10 +1,10 @@
 // Keeping a drive letter for each mounted volume.
 #include "platform/drive_letters.h"
+#include "platform/ascii.h"
 
 #include "platform/profile_file.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
 
@@ -48,7 +48,7 @@ std::vector<DriveLetter> AssignDriveLetters(ProfileDocument& settings, const std
 
 std::string DriveLetterRoot(const ProfileDocument& settings, char letter)
 {
-    return settings.ReadString(kSection, std::string(1, static_cast<char>(std::toupper(letter))), "");
+    return settings.ReadString(kSection, std::string(1, AsciiUpper(letter)), "");
 }
 
 bool IsPseudoFileSystem(const std::string& type)

@@ -2,8 +2,15 @@
 #include "core/ui/program_application.h"
 
 #include "core/exception_handler.h"
+#include "platform/number_locale.h"
 
 namespace core {
+
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // QApplication has just set the whole locale from the environment.
+    platform::UseUserLocaleWithPointNumbers();
+}
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)
 {

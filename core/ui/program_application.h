@@ -2,6 +2,7 @@
 // a close, a socket's data) is dispatched through it, so a failure that leaves an event's
 // handler is shown by the program's exception handler there and the event loop goes on; a
 // window whose handler failed stays open. Each event is a user action (see UserAction).
+// Made, it keeps numbers in the C form of the locale (platform/number_locale.h).
 #pragma once
 
 #include <QApplication>
@@ -10,7 +11,7 @@ namespace core {
 
 class ProgramApplication final : public QApplication {
 public:
-    using QApplication::QApplication;
+    ProgramApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

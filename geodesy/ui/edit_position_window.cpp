@@ -13,10 +13,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/keyword_translation.h"
@@ -29,6 +25,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/position_text.h"
+#include "platform/ascii.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
@@ -109,18 +106,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRec
 }
 
 // The whole text is one number (the run-time's strict conversion, not the lenient reader).
-bool ReadNumber(const QString& text, double& value)
-{
-    std::string t = core::TrimBlanks(S(text));
-    for (char& c : t)
-        if (c == core::DecimalSeparatorChar) c = '.';
-    if (t.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
+bool ReadNumber(const QString& text, double& value) { return core::TryStrToFloat(S(text), value); }
 
 void SetEnabledWhite(QWidget* w, bool on)
 {
@@ -334,7 +320,7 @@ void TfmEditPosition::ShowPositionFields(double lat, double lon)
     LongEW->SetText(Q(edits.Hemisphere));
     if (code == "utm") {
         std::size_t digits = 0;
-        while (digits < z.size() && digits < 5 && std::isdigit(static_cast<unsigned char>(z[digits]))) ++digits;
+        while (digits < z.size() && digits < 5 && platform::IsAsciiDigit(z[digits])) ++digits;
         zone->setText(Q(z.substr(0, digits)));
     } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
         zone->setText(Q(core::TrimBlanks(z)));

@@ -63,9 +63,7 @@ std::string Extension()
 {
     const std::string& name = core::TheMapSession().MapImageFileName;
     const std::size_t dot = name.find_last_of('.');
-    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return ext;
+    return dot == std::string::npos ? std::string() : core::UpperCaseText(name.substr(dot));
 }
 
 void SetPanelText(QWidget& root, const char* name, const std::string& text)

@@ -2,9 +2,11 @@
 #include "core/string_helpers.h"
 
 #include "platform/clock.h"
+#include "tests/support/user_locales.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +118,64 @@ TEST(Numbers, FormattingRoundsHalfAwayFromZero)
     EXPECT_DOUBLE_EQ(core::RoundToStep(7.5, 5), 10.0);
     EXPECT_DOUBLE_EQ(core::RoundToStep(12.5, 5), 10.0);  // 2.5 steps: halves to even
     EXPECT_DOUBLE_EQ(core::RoundToStep(3, 0), 0.0);
+}
+
+// The printf forms of files, replies and library set-up texts keep a point whatever the
+// locale. The values are exact in binary (or far from a rounding edge), so each text is
+// worked out by hand; the fixed form rounds an exact tie to even as printf does.
+TEST(Numbers, PointFormsKeepThePointUnderEveryLocale)
+{
+    testsupport::UnderEachUserLocale([] {
+        const struct {
+            std::string text;
+            const char* expected;
+        } cases[] = {
+            {core::PointFixed(45.235, 8, 13), "  45.23500000"},
+            {core::PointFixed(-29.48, 8, 13), " -29.48000000"},
+            {core::PointFixed(1234.5, 1, 3), "1234.5"},
+            {core::PointFixed(2.5, 0), "2"},
+            {core::PointGeneral(6377397.25, 17), "6377397.25"},
+            {core::PointGeneral(-0.0001220703125, 17), "-0.0001220703125"},
+            {core::PointGeneral(std::ldexp(1.0, -20), 17), "9.5367431640625e-07"},
+            {core::PointExponent(-777.0, 3), "-7.770E+02"},
+            {core::PointExponent(HUGE_VAL, 3), "INF"},
+            {core::SignedExponentText(-777.0, 3), "-7.770E+0002"},
+            {core::SignedExponentText(1.5, 14), " 1.50000000000000E+0000"},
+            {core::SignedExponentText(0.0009765625, 2), " 9.77E-0004"},
+            {core::SignedExponentText(std::ldexp(1.0, 1000), 3), " 1.072E+0301"},
+        };
+        for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+    });
+}
+
+// The strict reader takes the whole text as one number with a point, or the system decimal
+// separator, whatever the C library's locale; anything else is refused, value untouched.
+TEST(Numbers, StrictFloatReadsTheWholeTextUnderEveryLocale)
+{
+    const char saved = core::DecimalSeparatorChar;
+    testsupport::UnderEachUserLocale([] {
+        for (const char separator : {'.', ','}) {
+            core::DecimalSeparatorChar = separator;
+            const struct {
+                const char* text;
+                double value;
+            } numbers[] = {{"45.5", 45.5}, {" +1.5e2 ", 150.0}, {"-0.25", -0.25}, {"7", 7.0}};
+            for (const auto& n : numbers) {
+                double value = 0;
+                EXPECT_TRUE(core::TryStrToFloat(n.text, value)) << n.text;
+                EXPECT_EQ(value, n.value) << n.text;
+            }
+            double comma = 0;
+            EXPECT_EQ(core::TryStrToFloat("1,5", comma), separator == ',');
+            for (const char* refused : {"", "  ", "inf", "nan", "0x10", "1.5x", "+-1", "1e999", "1 5"}) {
+                double value = -3;
+                EXPECT_FALSE(core::TryStrToFloat(refused, value)) << refused;
+                EXPECT_EQ(value, -3) << refused;
+            }
+        }
+    });
+    core::DecimalSeparatorChar = saved;
+    EXPECT_THROW(core::StrToFloat("abc"), core::ConversionError);
 }
 
 TEST(Geometry, SegmentIntersection)

@@ -1,6 +1,8 @@
 // Whole-file reading and the fixed-width number fields of the data files.
 #include "data/data_file_fields.h"
 
+#include "tests/support/user_locales.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +65,33 @@ TEST(FormatRealField, AsPrintfAwayFromTies)
         ++checked;
     }
     EXPECT_GT(checked, 10000);
+}
+
+// The fields keep their point and their width whatever the C library's locale, ties and
+// many decimals included (those are worked from the exact expansion, not by the fast form):
+// the waypoint, track, route, event, point and map files are written through them.
+// Halves round away from zero; an altitude of 1234.5 feet is such a half.
+TEST(FormatRealField, TiesAndLongFormsKeepThePointUnderEveryLocale)
+{
+    testsupport::UnderEachUserLocale([] {
+        const struct {
+            double value;
+            int width, decimals;
+            const char* field;
+        } cases[] = {
+            {100.5, 0, 0, "101"},          {12.25, 0, 1, "12.3"},        {-0.125, 8, 2, "   -0.13"},
+            {1234.5, 7, 0, "   1235"},     {-2.5, 0, 0, "-3"},           {45.235, 13, 8, "  45.23500000"},
+            {0.5, 4, 12, "0.500000000000"},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(data::FormatRealField(c.value, c.width, c.decimals), c.field) << c.value;
+            std::string appended = "x";
+            data::AppendRealField(appended, c.value, c.width, c.decimals);
+            EXPECT_EQ(appended, std::string("x") + c.field) << c.value;
+        }
+        EXPECT_EQ(data::FormatScientificField(-777.0), "-7.77000000000000E+0002");
+        EXPECT_EQ(data::FormatScientificField(1234.5), " 1.23450000000000E+0003");
+    });
 }
 
 }  // namespace

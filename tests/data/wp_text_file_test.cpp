@@ -7,6 +7,7 @@
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/user_locales.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,31 @@ TEST(WpTextLines, WaypointDefaultsAndKeywords)
     ASSERT_TRUE(data::ParseWpTextTrackPoint("TRACKPOINT,D,1.5,2.5,,,1", now, p));
     EXPECT_DOUBLE_EQ(p.Date, now);
     EXPECT_EQ(p.NewSegment, 1);
+}
+
+// The coordinates are comma-separated fields: with the user's decimal comma they would
+// split, and the line would read back as a position beyond 90 degrees.
+TEST(WpTextLines, CoordinatesKeepThePointUnderEveryLocale)
+{
+    testsupport::UnderEachUserLocale([] {
+        const double now = 45000.25;
+        data::WayPoints w = data::ClearedWaypoint();
+        w.Name = "A";
+        const std::string line = data::FormatWpTextWaypoint(w, 45.235, -29.48);
+        EXPECT_NE(line.find(",  45.23500000, -29.48000000,"), std::string::npos) << line;
+        data::WpTextWaypoint back;
+        ASSERT_TRUE(data::ParseWpTextWaypoint(line, now, back)) << line;
+        EXPECT_DOUBLE_EQ(back.Lat, 45.235);
+        EXPECT_DOUBLE_EQ(back.Lon, -29.48);
+
+        const data::TTrackPointRec p;
+        const std::string point = data::FormatWpTextTrackPoint(p, -0.5, 179.125, true);
+        EXPECT_NE(point.find(",  -0.50000000, 179.12500000,"), std::string::npos) << point;
+        data::WpTextTrackPoint backPoint;
+        ASSERT_TRUE(data::ParseWpTextTrackPoint(point, now, backPoint)) << point;
+        EXPECT_DOUBLE_EQ(backPoint.Lat, -0.5);
+        EXPECT_DOUBLE_EQ(backPoint.Lon, 179.125);
+    });
 }
 
 class WpTextFileTest : public testsupport::ObjectStoreTest {

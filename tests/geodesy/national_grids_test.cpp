@@ -10,6 +10,7 @@
 
 #include "geodesy/datum_conversion.h"
 #include "geodesy/transverse_mercator.h"
+#include "tests/support/user_locales.h"
 
 namespace geodesy {
 namespace {
@@ -164,6 +165,21 @@ TEST(NationalGrids, InversesAgreeWithProj) {
         EXPECT_NEAR(lat, plat, 1e-8) << c.name;
         EXPECT_NEAR(lon, plon, 1e-8) << c.name;
     }
+}
+
+// The Swiss grid's set-up text for PROJ keeps its point whatever the locale: with a comma
+// PROJ would take the origin in whole degrees on a sphere, about 106 km off. 47 N 7.5 E on
+// CH-1903 is 604594.493 205292.271 by PROJ's proj tool (somerc on the Bessel ellipsoid).
+TEST(SwissAndNewZealandGrids, SwissGridUnderEveryLocale) {
+    testsupport::UnderEachUserLocale([] {
+        double e = 0, n = 0, lat = 0, lon = 0;
+        ASSERT_TRUE(LatLonToSwissGrid(e, n, Ch1903, 47, 7.5));
+        EXPECT_NEAR(e, 604594.493, 0.002);
+        EXPECT_NEAR(n, 205292.271, 0.002);
+        ASSERT_TRUE(SwissGridToLatLon(lat, lon, Ch1903, e, n));
+        EXPECT_NEAR(lat, 47, 1e-8);
+        EXPECT_NEAR(lon, 7.5, 1e-8);
+    });
 }
 
 // The New Zealand Map Grid is a complex polynomial series, not a plain projection: PROJ's

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geodesy/datums.h"
+#include "tests/support/user_locales.h"
 
 namespace geodesy {
 namespace {
@@ -279,6 +280,56 @@ TEST(ProjectionBinding, InterleavedParametersAndEllipsoids)
     ASSERT_TRUE(ReferenceForward("+proj=sinu +lon_0=0 +ellps=clrk66", 45, 10, rx, ry));
     EXPECT_NEAR(xc, rx, 1e-3);
     EXPECT_NEAR(yc, ry, 1e-3);
+}
+
+// The set-up text PROJ reads for Mercator (inverse), Sinusoidal, Polyconic (inverse) and
+// Bonne is written with a point whatever the locale: PROJ stops a number at a comma, so the
+// ellipsoid would become a sphere and the standard parallel whole degrees, without an error.
+// Each locale takes a datum and a parallel of its own, so its set-up is made under it, not
+// kept from another; the reference is PROJ set up here from literal texts.
+TEST(ProjectionBinding, SetUpsMadeUnderEveryLocaleAgreeWithProj)
+{
+    const struct {
+        const char* datum;
+        const char* ellipsoid;  // the datum's ellipsoid for PROJ
+        double parallel;        // Bonne's standard parallel
+        const char* parallelText;
+    } sets[] = {
+        {"Kertau 1948", "+a=6377304.063 +rf=300.8017", 41.5, "41.5"},
+        {"Israeli", "+a=6378300.789 +rf=293.466", 42.25, "42.25"},
+        {"NGO1948", "+a=6377492.0176 +rf=299.1528", 43.75, "43.75"},
+    };
+    std::size_t next = 0;
+    testsupport::UnderEachUserLocale([&] {
+        const auto& set = sets[next++ % std::size(sets)];
+        const int datum = FindDatumIndex(set.datum);
+        ASSERT_NE(datum, kWgs84) << set.datum;
+        const std::string ellipsoid = set.ellipsoid;
+        const struct {
+            const char* name;
+            Projection projection;
+            ProjectionArgs args;
+            std::string reference;
+        } cases[] = {
+            {"mercator", Projection::Mercator, {}, "+proj=merc +lon_0=0 +k_0=1 " + ellipsoid},
+            {"sinusoidal", Projection::Sinusoidal, {5}, "+proj=sinu +lon_0=5 " + ellipsoid},
+            {"polyconic", Projection::Polyconic, {5}, "+proj=poly +lat_0=0 +lon_0=5 " + ellipsoid},
+            {"bonne", Projection::Bonne, {set.parallel, 5},
+             "+proj=bonne +lat_1=" + std::string(set.parallelText) + " +lon_0=5 " + ellipsoid},
+        };
+        const double lat = 48.25, lon = 11.75;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            double x = 0, y = 0, rx = 0, ry = 0, backLat = 0, backLon = 0;
+            ASSERT_TRUE(ProjectForward(c.projection, datum, c.args, lat, lon, x, y));
+            ASSERT_TRUE(ReferenceForward(c.reference, lat, lon, rx, ry));
+            EXPECT_NEAR(x, rx, 1e-3);
+            EXPECT_NEAR(y, ry, 1e-3);
+            ASSERT_TRUE(ProjectInverse(c.projection, datum, c.args, x, y, backLat, backLon));
+            EXPECT_NEAR(backLat, lat, 1e-8);
+            EXPECT_NEAR(backLon, lon, 1e-8);
+        }
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/sim/sim_serial_port.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/user_locales.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,15 @@ TEST_F(GarminCommandsTest, AlmanacBlocksInTheirFixedLayout)
               "Health:                     -1\r\n");
     EXPECT_NE(text.find("Time of Applicability(s):   2.50000000000000E+0000\r\n"), std::string::npos);
     EXPECT_EQ(hooks.status[0], "Almanac Received");
+}
+
+// The almanac text file carries its numbers with a point whatever the locale.
+TEST(AlmanacNumber, KeepsThePointUnderEveryLocale)
+{
+    testsupport::UnderEachUserLocale([] {
+        EXPECT_EQ(gps::AlmanacNumber(2.5), " 2.50000000000000E+0000");
+        EXPECT_EQ(gps::AlmanacNumber(-0.00125), "-1.25000000000000E-0003");
+    });
 }
 
 }  // namespace

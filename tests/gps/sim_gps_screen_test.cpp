@@ -3,6 +3,8 @@
 // at the date line.
 #include "gps/sim_gps_screen.h"
 
+#include "tests/support/user_locales.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +74,21 @@ TEST(SimGpsScreen, PlacementScaleAndDateLine)
     EXPECT_EQ(gps::SimMercatorX(-179.9), gps::kMercatorWrap - 19959232);
     ASSERT_TRUE(w.Place(-17.0, -179.9, x, y));
     EXPECT_EQ(x, 32 + 24);
+}
+
+// The ranges are texts with a point ("0.5", "1.5"): read by the user's locale they would
+// be 0 and 1, and the screen's scale wrong.
+TEST(SimGpsScreen, FractionalRangesScaleUnderEveryLocale)
+{
+    testsupport::UnderEachUserLocale([] {
+        gps::SimScreen garmin = gps::SimScreen::Create(gps::SimScreenKind::Garmin, gps::LoadGarminZoomRanges(), "0.5");
+        garmin.UpdateScale("Kilometers");
+        EXPECT_NEAR(garmin.scaleX, 500.0 / 90, 1e-12);
+        gps::SimScreen lowrance =
+            gps::SimScreen::Create(gps::SimScreenKind::Lowrance, gps::LoadLowranceZoomRanges(), "1.5");
+        lowrance.UpdateScale("Kilometers");
+        EXPECT_NEAR(lowrance.scaleX, 1500.0 / 65, 1e-12);
+    });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "mapmaking/calibration_mode.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/user_locales.h"
 
 namespace mapmaking {
 namespace {
@@ -216,6 +217,20 @@ TEST_F(CalibrationModeTest, TwoPointSaveWritesAMapThatReopensCalibrated)
     EXPECT_NEAR(data::MapPixelToLat(2000, 1500), 47.25, 1e-9);
     EXPECT_NEAR(data::MapPixelToLon(2000, 1500), 9.5, 1e-9);
     EXPECT_EQ(core::TheMapSession().MapName, "Scan.png");
+}
+
+// The image's name on the calibration panel is lower case with a capital first letter by
+// ASCII rules whatever the locale: Turkish rules would make "MILANO.TIF" "MIlano.tIf".
+TEST_F(CalibrationModeTest, ImageNameIsCapitalisedByAsciiRulesUnderEveryLocale)
+{
+    dir.Write("MILANO.TIF", "x");
+    testsupport::UnderEachUserLocale([&] {
+        dialogs.AcceptFile(dir.File("MILANO.TIF"));
+        StartMapCalibration();
+        ASSERT_TRUE(CalibrationMode().CalPanelActive);
+        EXPECT_EQ(CalibrationMode().CalPanel.MapName, "Milano.tif");
+        EndMapCalibration();
+    });
 }
 
 TEST_F(CalibrationModeTest, CancelledOpenDialogChangesNothing)

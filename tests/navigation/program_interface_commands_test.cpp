@@ -27,6 +27,7 @@
 #include "tests/support/nmea_sentence.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
+#include "tests/support/user_locales.h"
 
 #include <gtest/gtest.h>
 
@@ -552,6 +553,26 @@ TEST_F(ProgramInterfaceCommandsTest, SentencesOfCommand202DriveReportsAndOdomete
 }
 
 // ---------------------------------------------------------------- exchange files and posted codes
+
+// Code 201's "message2.dat" is read by the client as text-file numbers with a point: with
+// the user's decimal comma a client reading 45.5 would get 45. The widths and forms worked
+// out by hand: 16:11, 10:3 and an exponent of four digits in 12.
+TEST_F(ProgramInterfaceCommandsTest, FixLinesKeepThePointUnderEveryLocale)
+{
+    gps::FixState& fix = gps::FixStateOf();
+    fix.Lat = 45.5;
+    fix.Lon = -7.25;
+    fix.LastCourse = 270.25;
+    fix.MagVar = -2.5;
+    fix.AltitudeFt = -777;
+    navigation::MovingMapStateOf().SpeedKnots = 12.5;
+    testsupport::UnderEachUserLocale([this] {
+        Run(201);
+        EXPECT_EQ(ReadFile(TempPath("message2.dat")),
+                  "  45.50000000000\r\n  -7.25000000000\r\n    12.500\r\n   270.250\r\n    -2.500\r\n"
+                  "-7.770E+0002\r\n");
+    });
+}
 
 TEST_F(ProgramInterfaceCommandsTest, ExchangeFilesAndTheirAbsence)
 {

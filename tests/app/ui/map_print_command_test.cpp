@@ -17,6 +17,7 @@
 #include "platform/ui/print_device.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/tool_output.h"
+#include "tests/support/user_locales.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -382,6 +384,38 @@ TEST_F(MapPrintCommandTest, AMosaicIsPrintedWithEveryTileDrawn)
     PrintMapToScale("500,000");
     EXPECT_EQ(map.Row(1400)[1900], 1);
     images::InstallRmlBackend(nullptr);
+}
+
+// Print Map finds where its strips come from by the image's extension in upper case: by
+// Turkish rules ".tif" would not become ".TIF", and the map would not print ("Error #101
+// Printing Map").
+TEST_F(MapPrintCommandTest, ALowerCaseTifMapPrintsUnderTurkishCaseRules)
+{
+    if (!testsupport::HaveTool("convert") || !testsupport::HaveTool("pdfinfo"))
+        GTEST_SKIP() << "no ImageMagick or poppler";
+    const std::string image = Path("sheet.tif"), pdf = Path("sheet.pdf");
+    // ImageMagick reads its own options by the locale's case rules: it runs under C.
+    const std::string convert = "LC_ALL=C convert -size 64x48 gradient:navy-yellow -compress lzw '" + image + "'";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    using testsupport::LatLonPointLine;
+    std::ofstream(Path("sheet.map"), std::ios::binary) << testsupport::MapDataText(
+        "sheet.tif", "WGS 84", "Latitude/Longitude",
+        {LatLonPointLine(1, 0, 0, 50, 10), LatLonPointLine(2, 63, 47, 49.95, 10.1), testsupport::kEndOfCalibration});
+    ASSERT_EQ(data::OpenMap(Path("sheet.map")), data::MapOpened);
+    platform::InstallPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    dialogs.asked.clear();
+    {
+        const testsupport::CLibraryLocale turkish("tr_TR.UTF-8");
+        PrintMapToScale("50,000");
+    }
+    for (const std::string& text : dialogs.Texts()) EXPECT_EQ(text.find("Error #101"), std::string::npos) << text;
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
+    const std::string info = testsupport::ToolOutput("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the settings written on a session end, read back by a second start, and the settings
 // file named after a language file beside the program.
 #include "tests/support/program_process.h"
+#include "tests/support/user_locales.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -66,6 +68,8 @@ struct ProgramRun : ::testing::Test {
     // ignored); what it says on standard error is kept in errors then.
     bool noRoomForFiles = false;
     QByteArray errors;
+    QProcessEnvironment moreEnvironment;  // added to the program's environment
+    std::function<void()> whileRunning;   // done once the program has started up
 
     void SetUp() override
     {
@@ -100,6 +104,7 @@ struct ProgramRun : ::testing::Test {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", outside.filePath("config"));
         env.insert("TROVIM_CALL_LOG", logPath);
+        env.insert(moreEnvironment);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(outside.path());
         process.setProcessChannelMode(noRoomForFiles ? QProcess::ForwardedOutputChannel
@@ -122,6 +127,7 @@ struct ProgramRun : ::testing::Test {
         while (process.state() == QProcess::Running && !ready() && !deadline.hasExpired())
             QThread::msleep(when == SessionEnd::AtFirstCatch ? 1 : 50);
         EXPECT_EQ(process.state(), QProcess::Running) << "the program ended during start-up";
+        if (whileRunning && process.state() == QProcess::Running) whileRunning();
         process.terminate();  // SIGTERM: the session ends
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -286,5 +292,32 @@ TEST_F(ProgramRun, AForeignMapFolderIndexDeletesNothingAtStartUp)
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     EXPECT_EQ(index.readAll(), kept);
 }
+
+#ifdef TROVIM_IPC_PROGRAM
+// The program takes the user's locale, a decimal comma here, but hands PROJ its set-up and
+// the client its replies with a point: the Swiss grid of 47 N 7.5 E on CH-1903 (code 62)
+// is 604594.493 205292.271 as PROJ's proj tool gives it, not values of a sphere with its
+// origin in whole degrees, some 106 km off.
+TEST_F(ProgramRun, UnderADecimalCommaLocaleGridRepliesKeepThePoint)
+{
+    ASSERT_TRUE(testsupport::LocaleInstalled("de_DE.UTF-8")) << "run scripts/install-deps as root";
+    moreEnvironment.insert("LC_ALL", "de_DE.UTF-8");
+    moreEnvironment.insert("XDG_RUNTIME_DIR", outside.path());
+    QByteArray reply;
+    whileRunning = [&] {
+        QProcess ipc;
+        ipc.start(QStringLiteral(TROVIM_IPC_PROGRAM),
+                  {"--socket", outside.filePath("Trovimapper"), "62", "7", "47", "7.5", "CH-1903"});
+        EXPECT_TRUE(ipc.waitForFinished(20000));
+        EXPECT_EQ(ipc.exitCode(), 0) << ipc.readAllStandardError().toStdString();
+        reply = ipc.readAllStandardOutput();
+    };
+    RunSession();
+    const QList<QByteArray> fields = reply.trimmed().split('\t');
+    ASSERT_EQ(fields.size(), 2) << reply.toStdString();
+    EXPECT_NEAR(fields[0].toDouble(), 604594.493, 0.002) << reply.toStdString();
+    EXPECT_NEAR(fields[1].toDouble(), 205292.271, 0.002) << reply.toStdString();
+}
+#endif  // TROVIM_IPC_PROGRAM
 
 #endif  // TROVIM_PROGRAM

@@ -19,6 +19,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/user_locales.h"
 
 namespace geodesy {
 namespace {
@@ -171,6 +172,43 @@ TEST_F(EditPositionTest, UtmReferenceReadsBackThroughItsZone)
     EXPECT_FALSE(cancelled);
     EXPECT_NEAR(la, 60.0, 1e-5);  // the easting and northing are shown to 0.1 m
     EXPECT_NEAR(lo, 5.0, 1e-5);
+}
+
+// Typed numbers, and those the window fills in itself, carry a point; the window reads them
+// so whatever the C library's locale (a number it refused would keep the window open).
+// 500000.5 E 5300000.25 N in zone 32 N is 47.853344195 N 9.000006684 E by PROJ's invproj;
+// the window gives the position to 1e-5 degrees.
+TEST_F(EditPositionTest, GridNumbersWithAPointReadUnderEveryLocale)
+{
+    testsupport::UnderEachUserLocale([&] {
+        dialogs.asked.clear();
+        TfmEditPosition window;
+        const auto save = [&window] {
+            window.bSave->click();
+            if (window.isVisible()) window.bCancel->click();
+        };
+        double la = 47.0, lo = 9.0;
+        bool cancelled = false;
+        Edit(window, la, lo, cancelled, [&] {
+            window.GridItem->click();
+            EXPECT_NE(Text(window.easting).find('.'), std::string::npos) << Text(window.easting);
+            save();
+        });
+        EXPECT_FALSE(cancelled);
+        EXPECT_NEAR(la, 47.0, 1e-5);
+        EXPECT_NEAR(lo, 9.0, 1e-5);
+        Edit(window, la, lo, cancelled, [&] {
+            window.GridItem->click();
+            window.zone->setText("32");
+            window.easting->setText("500000.5");
+            window.northing->setText("5300000.25");
+            save();
+        });
+        EXPECT_FALSE(cancelled);
+        EXPECT_NEAR(la, 47.853344195, 1e-5);
+        EXPECT_NEAR(lo, 9.000006684, 1e-5);
+        EXPECT_TRUE(dialogs.asked.empty()) << dialogs.Texts().front();
+    });
 }
 
 }  // namespace
