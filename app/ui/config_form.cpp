@@ -10,6 +10,7 @@
 #include "core/ui/combo_choice.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/form_registry.h"
 #include "core/string_helpers.h"
 #include "app/ui/main_form.h"
@@ -429,7 +430,7 @@ void TfmConfig::ShowBoxes()
         if (auto* combo = findChild<core::TDpnComboBox*>(t.control))
             combo->SetText(Q(b.*t.box));
         else
-            findChild<QLineEdit*>(t.control)->setText(Q(b.*t.box));
+            core::SetWholeText(*findChild<QLineEdit*>(t.control), Q(b.*t.box));
     }
     for (const NumberBinding& n : kIndexes) findChild<QComboBox*>(n.control)->setCurrentIndex(b.*n.box);
     for (const NumberBinding& n : kSpins) findChild<QDoubleSpinBox*>(n.control)->setValue(b.*n.box);
