@@ -10,6 +10,7 @@
 #include "core/ui/combo_choice.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/form_registry.h"
 #include "core/string_helpers.h"
 #include "app/ui/main_form.h"
@@ -433,7 +434,7 @@ void TfmConfig::ShowBoxes()
         else if (auto* path = findChild<core::TPathEditLabel*>(t.control))
             path->SetPath(b.*t.box);
         else
-            findChild<QLineEdit*>(t.control)->setText(Q(b.*t.box));
+            core::SetWholeText(*findChild<QLineEdit*>(t.control), Q(b.*t.box));
     }
     for (const NumberBinding& n : kIndexes) findChild<QComboBox*>(n.control)->setCurrentIndex(b.*n.box);
     for (const NumberBinding& n : kSpins) findChild<QDoubleSpinBox*>(n.control)->setValue(b.*n.box);

@@ -5,6 +5,7 @@
 #include "core/ui/form_place.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/help.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -37,7 +38,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     cWpName = new QComboBox(this);
     cWpName->setObjectName("cWpName");
     cWpName->setEditable(true);
-    cWpName->lineEdit()->setMaxLength(10);
+    core::SetTypingLimit(*cWpName, 10);
     source->addWidget(cWpName, 1);
     bRefreshWp = new QPushButton("...", this);
     bRefreshWp->setObjectName("bRefreshWp");
@@ -89,13 +90,13 @@ void TfmNearest::FillSourceList()
     });
     cWpName->clear();
     for (const std::string& name : names) cWpName->addItem(platform::ToQString(name));
-    cWpName->setCurrentText(text);
+    core::SetWholeText(*cWpName, text);
 }
 
 void TfmNearest::SetWaypoint(int waypoint)
 {
     if (waypoint > 0 && waypoint <= data::WaypointSlots)
-        cWpName->setCurrentText(platform::ToQString(data::WaypointTable[std::size_t(waypoint)].Name));
+        core::SetWholeText(*cWpName, platform::ToQString(data::WaypointTable[std::size_t(waypoint)].Name));
 }
 
 void TfmNearest::bProjectClick()

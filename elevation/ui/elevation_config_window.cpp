@@ -9,6 +9,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "elevation/dem_files.h"
 #include "elevation/ui/dem_scan_window.h"
 #include "platform/dialogs.h"
@@ -61,7 +62,7 @@ void TfmElevConfig::FormCreate()
     ui->cExcludeNeatLine->setChecked(s.ExcludeNeatLine);
     ui->cSaveSmallImage->setChecked(s.SmallImageSection);
     ui->cMaxVertices->setValue(s.MaxVertices);
-    ui->cElevationAdjust->setText(QString::number(s.Adjust));
+    core::SetWholeText(*ui->cElevationAdjust, QString::number(s.Adjust));
     const auto sets = DataSets(*ui);
     for (std::size_t i = 0; i < sets.size(); ++i) {
         sets[i].path->setText(platform::PathToQString(s.Paths[i]));

@@ -10,6 +10,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "core/units.h"
@@ -48,7 +49,7 @@ TfmMapprofile::TfmMapprofile(QWidget* parent) : QWidget(parent, Qt::Tool), ui(st
     core::RestoreFormPlace(*this, kMapProfileSection, 100, 100);
     const int unit = core::FindShownItem(*ui->cUnit, core::ReadIniString(kMapProfileSection, "Units", "Meters"));
     ui->cUnit->setCurrentIndex(unit < 0 ? 0 : unit);
-    ui->cDistance->setText(platform::ToQString(core::ReadIniString(kMapProfileSection, "Distance", "100")));
+    core::SetWholeText(*ui->cDistance, platform::ToQString(core::ReadIniString(kMapProfileSection, "Distance", "100")));
     ui->spTrackNo->setValue(core::ReadIniInteger(kMapProfileSection, "Track Number", 2));
     connect(ui->spTrackNo, &QDoubleSpinBox::valueChanged, this, &TfmMapprofile::spTrackNoChange);
     ui->bCreate->setEnabled(false);

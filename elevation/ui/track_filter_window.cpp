@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "core/units.h"
@@ -111,13 +112,13 @@ TrackFilterSetup TfmTrackFilter::Setup() const
 
 void TfmTrackFilter::ShowSetup(const TrackFilterSetup& s)
 {
-    ui->cMaxDistance->setText(Q(s.MaxDistance));
+    core::SetWholeText(*ui->cMaxDistance, Q(s.MaxDistance));
     ShowUnit(ui->cMaxUnit, s.MaxUnit);
-    ui->cMinDistance->setText(Q(s.MinDistance));
+    core::SetWholeText(*ui->cMinDistance, Q(s.MinDistance));
     ShowUnit(ui->cMinUnit, s.MinUnit);
-    ui->cMaxDeviation->setText(Q(s.MaxDeviation));
+    core::SetWholeText(*ui->cMaxDeviation, Q(s.MaxDeviation));
     ShowUnit(ui->cDevUnit, s.DevUnit);
-    ui->cMaxAngle->setText(Q(s.MaxAngle));
+    core::SetWholeText(*ui->cMaxAngle, Q(s.MaxAngle));
 }
 
 void TfmTrackFilter::KeepFolderOf(const std::string& file)

@@ -21,6 +21,7 @@
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
@@ -225,7 +226,7 @@ void TfmEditPosition::SetupGridFields()
     const std::string& code = core::TheMapSession().PositionFormat;
     if (code == "mh") {
         SetEnabledWhite(zone, true);
-        zone->setMaxLength(30);
+        core::SetTypingLimit(*zone, 30);
         zone->SetPicture("uppercase");
         zone->resize(145, zone->height());
         for (QWidget* w : std::initializer_list<QWidget*>{utmns, easting, northing}) w->hide();
@@ -240,7 +241,7 @@ void TfmEditPosition::SetupGridFields()
     if (code == "mgrs") {
         // Placed once from the form's layout, so repeated set-ups do not move them on.
         zone->setGeometry(10, 36, 55, 20);
-        zone->setMaxLength(10);
+        core::SetTypingLimit(*zone, 10);
         easting->setGeometry(76, 36, 80, 20);
         northing->setGeometry(172, 36, 85, 20);
     }
@@ -309,25 +310,25 @@ void TfmEditPosition::ShowPositionFields(double lat, double lon)
     geodesy::TLatLonEdits edits;
     edits.MinutesLabel = S(LatMin->GetLabelCaption());
     geodesy::ShowLatLonInEdits("lat", edits, lat);
-    LatDeg->setText(Q(edits.Degrees));
-    LatMin->setText(Q(edits.Minutes));
+    core::SetWholeText(*LatDeg, Q(edits.Degrees));
+    core::SetWholeText(*LatMin, Q(edits.Minutes));
     LatMin->SetLabelCaption(Q(edits.MinutesLabel));
     LatNS->SetText(Q(edits.Hemisphere));
     edits = {};
     geodesy::ShowLatLonInEdits("lon", edits, lon);
-    LongDeg->setText(Q(edits.Degrees));
-    LongMin->setText(Q(edits.Minutes));
+    core::SetWholeText(*LongDeg, Q(edits.Degrees));
+    core::SetWholeText(*LongMin, Q(edits.Minutes));
     LongEW->SetText(Q(edits.Hemisphere));
     if (code == "utm") {
         std::size_t digits = 0;
         while (digits < z.size() && digits < 5 && platform::IsAsciiDigit(z[digits])) ++digits;
-        zone->setText(Q(z.substr(0, digits)));
+        core::SetWholeText(*zone, Q(z.substr(0, digits)));
     } else if (code == "bng" || code == "ig" || code == "mgrs" || code == "mh") {
-        zone->setText(Q(core::TrimBlanks(z)));
+        core::SetWholeText(*zone, Q(core::TrimBlanks(z)));
     }
     utmns->SetText(Q(core::HemisphereLetter(lat >= 0 ? "N" : "S")));
-    easting->setText(Q(core::TrimBlanks(core::FormatFixed(e, 10, 1))));
-    northing->setText(Q(core::TrimBlanks(core::FormatFixed(n, 10, 1))));
+    core::SetWholeText(*easting, Q(core::TrimBlanks(core::FormatFixed(e, 10, 1))));
+    core::SetWholeText(*northing, Q(core::TrimBlanks(core::FormatFixed(n, 10, 1))));
 }
 
 void TfmEditPosition::EditPosition(double& lat, double& lon, bool& wasCancelled)

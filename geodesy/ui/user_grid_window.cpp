@@ -11,6 +11,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "geodesy/position_text.h"
 #include "geodesy/tm_grid_presets.h"
 #include "platform/ui/qt_text.h"
@@ -105,7 +106,7 @@ TfmPjUser::TfmPjUser(QWidget* parent) : core::ClosingDialog(parent)
 
 void TfmPjUser::SetText(const char* name, const QString& text)
 {
-    if (auto* e = findChild<QLineEdit*>(name)) e->setText(text);
+    if (auto* e = findChild<QLineEdit*>(name)) core::SetWholeText(*e, text);
 }
 
 void TfmPjUser::ShowAngle(const char* stem, const char* kind, double value)
@@ -117,7 +118,7 @@ void TfmPjUser::ShowAngle(const char* stem, const char* kind, double value)
     geodesy::ShowLatLonInEdits(kind, edits, value);
     SetText((std::string(lat ? "latDeg" : "LongDeg") + stem).c_str(), UserGridQ(edits.Degrees));
     if (minutes) {
-        minutes->setText(UserGridQ(edits.Minutes));
+        core::SetWholeText(*minutes, UserGridQ(edits.Minutes));
         minutes->SetLabelCaption(UserGridQ(edits.MinutesLabel));  // the format the minutes are shown in
     }
     if (auto* box = findChild<core::TDpnComboBox*>(QString(lat ? "LatNS" : "LongEW") + stem))

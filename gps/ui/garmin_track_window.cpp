@@ -3,6 +3,7 @@
 
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/typing_limit.h"
 #include "data/track_dates.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_text.h"
@@ -32,9 +33,10 @@ TfmGarminTrack::~TfmGarminTrack() = default;
 void TfmGarminTrack::RadioGroup1Click()
 {
     const bool saved = ui->SavedTrack->isChecked();
-    ui->cTrackName->setText(
-        saved ? platform::ToQString(core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())))
-              : QString(kActiveLog));
+    core::SetWholeText(*ui->cTrackName,
+                       saved
+                           ? platform::ToQString(core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())))
+                           : QString(kActiveLog));
     ui->cTrackName->setEnabled(saved);
 }
 

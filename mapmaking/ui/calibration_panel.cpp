@@ -21,6 +21,7 @@
 #include "core/ui/help.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/unknown_values.h"
 #include "data/calibration_engine.h"
 #include "data/data_file_fields.h"
@@ -279,7 +280,7 @@ void TfmCalpanel::ShowModel()
     showing_ = true;
     for (TdpnLEdit* edit : CalibratePanel1->findChildren<TdpnLEdit*>()) {
         const QString text = Q(data::GetCalPanelText(model, S(edit->objectName())));
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text) core::SetWholeText(*edit, text);
     }
     for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>()) {
         const std::string value = data::GetCalPanelText(model, S(combo->objectName()));

@@ -9,6 +9,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "geodesy/datums.h"
 #include "platform/ui/qt_text.h"
 
@@ -59,9 +60,11 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     bHelp->setObjectName("bHelp");
     bHelp->setGeometry(240, 200, 80, 28);
 
-    lat->setText(DatumShiftQ(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLatSeconds, 10, 5))));
-    Lon->setText(DatumShiftQ(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLonSeconds, 10, 5))));
-    datum->setText(DatumShiftQ(core::TheMapSession().ShiftDatumName));
+    core::SetWholeText(
+        *lat, DatumShiftQ(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLatSeconds, 10, 5))));
+    core::SetWholeText(
+        *Lon, DatumShiftQ(core::TrimBlanks(core::FormatFixed(core::TheMapSession().AutoShiftLonSeconds, 10, 5))));
+    core::SetWholeText(*datum, DatumShiftQ(core::TheMapSession().ShiftDatumName));
     ellipsoid->setEditText(DatumShiftQ(core::TheMapSession().ShiftEllipsoidName));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "datumshift.html", "", false); });

@@ -15,6 +15,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
 #include "platform/profile_file.h"
@@ -128,8 +129,8 @@ TfmMCadjust::TfmMCadjust(QWidget* parent) : core::ClosingDialog(parent, Qt::Tool
 
     std::string easting, northing;
     ReadAdjustTexts(easting, northing);
-    xAdjust->setText(platform::ToQString(easting));
-    yAdjust->setText(platform::ToQString(northing));
+    core::SetWholeText(*xAdjust, platform::ToQString(easting));
+    core::SetWholeText(*yAdjust, platform::ToQString(northing));
     FeatureEdit().EastingAdjust = AdjustValue(easting);
     FeatureEdit().NorthingAdjust = AdjustValue(northing);
     cbAdjust->setChecked(FeatureEdit().AdjustActive);

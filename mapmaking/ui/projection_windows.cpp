@@ -14,6 +14,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/calibration_points.h"
 #include "geodesy/position_text.h"
 #include "geodesy/tm_grid_presets.h"
@@ -240,7 +241,7 @@ void TfmProjectionSetup::ShowParams()
         if (auto* box = findChild<core::TDpnComboBox*>(name))
             box->SetText(ProjectionQ(text));
         else if (auto* edit = findChild<QLineEdit*>(name))
-            edit->setText(ProjectionQ(text));
+            core::SetWholeText(*edit, ProjectionQ(text));
     };
     const bool parallels = findChild<QLineEdit*>("LatDeg2") != nullptr;
     auto angle = [&](const QString& stem, bool latitude, const data::CalPanelAngle& a) {

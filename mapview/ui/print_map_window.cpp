@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/ui/help.h"
+#include "core/ui/typing_limit.h"
 #include "data/map_file.h"
 #include "images/map_image_loader.h"
 #include "mapview/map_print_state.h"
@@ -106,7 +107,7 @@ void TfmPrintDRG::FormCreate()
     scale->setEditable(true);
     scale->setMaxVisibleItems(16);
     for (const char* s : kScales) scale->addItem(s);
-    scale->lineEdit()->setMaxLength(20);
+    core::SetTypingLimit(*scale, 20);
     scale->lineEdit()->installEventFilter(this);
     scaleLayout->addWidget(scale);
     grid->addWidget(scaleRow, 0, 1);
@@ -196,7 +197,7 @@ void TfmPrintDRG::FormCreate()
     }
 
     const core::TPrintSettings& s = core::TheSettings().PrintSettings;
-    scale->setEditText(platform::ToQString(s.MapScale));
+    core::SetWholeText(*scale, platform::ToQString(s.MapScale));
     NoImage->setChecked(s.NoImage);
     rgOrientation->button(s.Orientation == 1 ? 1 : 0)->setChecked(true);
     rgObjectColor->button(s.ObjectColor == 1 ? 1 : 0)->setChecked(true);

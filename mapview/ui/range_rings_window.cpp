@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
 #include "platform/ui/qt_text.h"
 
@@ -68,7 +69,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     cNumRings->setValue(rings.Count);
     cRingColor->SetSelectedColor(rings.Color);
     cRingWidth->setValue(rings.Width);
-    cRingRadius->setText(platform::ToQString(core::ReadSetting(core::keys::RingRadius)));
+    core::SetWholeText(*cRingRadius, platform::ToQString(core::ReadSetting(core::keys::RingRadius)));
     cRadiusUnit->setCurrentText(platform::ToQString(core::ReadSetting(core::keys::RingRadiusUnit)));
 
     connect(cRingsOn, &QCheckBox::toggled, this, [this] { Changed(); });

@@ -5,6 +5,7 @@
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/held_slot.h"
 #include "windows/ui/list_controls.h"
 #include "windows/waypoint_entry.h"
@@ -89,7 +90,7 @@ void TfmAddEditWp::LayOut(const std::string& format)
     ui->easting->move(EastingLeft, ui->easting->y());
     ui->northing->move(NorthingLeft, ui->northing->y());
     ui->zone->setFixedWidth(40);
-    ui->zone->setMaxLength(2);
+    core::SetTypingLimit(*ui->zone, 2);
     ui->zone->SetPicture("posint");
     ui->zone->SetLabelCaption(tr("Zone"));
     ui->utmns->SetLabelCaption(tr("N/S"));
@@ -105,13 +106,13 @@ void TfmAddEditWp::LayOut(const std::string& format)
     if (code == "mgrs") {
         ui->zone->SetPicture("uppercase");
         ui->zone->setFixedWidth(55);
-        ui->zone->setMaxLength(10);
+        core::SetTypingLimit(*ui->zone, 10);
         ui->easting->move(EastingLeft + 15, ui->easting->y());
         ui->northing->move(NorthingLeft + 15, ui->northing->y());
     } else if (code == "mh") {
         ui->zone->SetPicture("uppercase");
         ui->zone->setFixedWidth(145);
-        ui->zone->setMaxLength(30);
+        core::SetTypingLimit(*ui->zone, 30);
         ui->zone->SetLabelCaption("Grid");
         ui->utmns->setVisible(false);
         ui->easting->setVisible(false);
@@ -125,21 +126,21 @@ void TfmAddEditWp::LayOut(const std::string& format)
 void TfmAddEditWp::Fill(const WaypointEntry& entry)
 {
     ui->cbPositionDatum->setCurrentIndex(entry.DatumIndex);
-    ui->Name->setText(Q(entry.Name));
-    ui->Description->setText(Q(entry.Description));
-    ui->cAltitude->setText(Q(entry.Altitude));
+    core::SetWholeText(*ui->Name, Q(entry.Name));
+    core::SetWholeText(*ui->Description, Q(entry.Description));
+    core::SetWholeText(*ui->cAltitude, Q(entry.Altitude));
     ui->Wpticon->setCurrentIndex(entry.SymbolIndex);
     ui->LatMin->SetLabelCaption(Q(entry.MinutesCaption));
-    ui->LatDeg->setText(Q(entry.LatDeg));
-    ui->LatMin->setText(Q(entry.LatMin));
+    core::SetWholeText(*ui->LatDeg, Q(entry.LatDeg));
+    core::SetWholeText(*ui->LatMin, Q(entry.LatMin));
     ui->LatNS->SetText(Q(entry.LatNS));
-    ui->LongDeg->setText(Q(entry.LongDeg));
-    ui->LongMin->setText(Q(entry.LongMin));
+    core::SetWholeText(*ui->LongDeg, Q(entry.LongDeg));
+    core::SetWholeText(*ui->LongMin, Q(entry.LongMin));
     ui->LongEW->SetText(Q(entry.LongEW));
-    ui->zone->setText(Q(entry.Zone));
+    core::SetWholeText(*ui->zone, Q(entry.Zone));
     ui->utmns->SetText(Q(entry.Hemisphere));
-    ui->easting->setText(Q(entry.Easting));
-    ui->northing->setText(Q(entry.Northing));
+    core::SetWholeText(*ui->easting, Q(entry.Easting));
+    core::SetWholeText(*ui->northing, Q(entry.Northing));
 }
 
 WaypointEntry TfmAddEditWp::Read() const
@@ -182,7 +183,7 @@ void TfmAddEditWp::EditWaypoint(const std::string& mode, int index, const std::s
 void TfmAddEditWp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    ui->Name->setMaxLength(200);
+    core::SetTypingLimit(*ui->Name, 200);
     ui->Name->setFocus();
     Cancelled = true;
 }

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/window_roller.h"
 #include "data/object_stores.h"
@@ -100,7 +101,7 @@ TfmAreaCalc::~TfmAreaCalc()
 void TfmAreaCalc::SetArea(double squareMetres)
 {
     area_ = squareMetres;
-    Area1->setText(platform::ToQString(AreaText(area_, AreaUnits[unit_])));
+    core::SetWholeText(*Area1, platform::ToQString(AreaText(area_, AreaUnits[unit_])));
 }
 
 void TfmAreaCalc::unitsChange()
@@ -122,7 +123,7 @@ void TfmAreaCalc::bClearClick()
     data::ClearTrack(1, true);
     data::StoreMapView().RepaintMap();
     data::StoreOverview().UpdateGuideBox();
-    Area1->setText(QStringLiteral("0"));
+    core::SetWholeText(*Area1, QStringLiteral("0"));
 }
 
 void TfmAreaCalc::showEvent(QShowEvent* event)

@@ -11,6 +11,7 @@
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "images/bmp.h"
@@ -115,9 +116,9 @@ void TfmMfProperties::Load(int feature)
 {
     feature_ = data::HeldSlot(data::ObjectStore::MapFeatures, feature);
     const data::MapFeatures& f = data::MapFeatureTable[std::size_t(feature)];
-    ui->Name->setText(Q(core::TrimBlanks(f.Name)));
-    ui->WpName->setMaxLength(int(data::MapFeatureWaypointNameLength));
-    ui->WpName->setText(Q(core::TrimBlanks(f.WaypointName)));
+    core::SetWholeText(*ui->Name, Q(core::TrimBlanks(f.Name)));
+    core::SetTypingLimit(*ui->WpName, int(data::MapFeatureWaypointNameLength));
+    core::SetWholeText(*ui->WpName, Q(core::TrimBlanks(f.WaypointName)));
     ui->Comments->setPlainText(Q(core::TrimBlanks(f.Comment)));
     ui->PictureName->SetPath(core::TrimBlanks(f.AttachedFile));
     ui->bShow->setEnabled(!core::IsBlank(f.AttachedFile));
@@ -132,7 +133,7 @@ void TfmMfProperties::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // A new name is as long as the receiver takes; a longer stored one is kept as it is.
-    ui->WpName->setMaxLength(std::max(core::TheSettings().WaypointNameLength, int(ui->WpName->text().size())));
+    core::SetTypingLimit(*ui->WpName, core::TheSettings().WaypointNameLength);
     RefreshAttachment();
     refreshAttachment_ = true;
 }
@@ -266,7 +267,7 @@ void TfmMcProperties::Load(int comment)
 {
     comment_ = data::HeldSlot(data::ObjectStore::MapComments, comment);
     const data::MapComments& c = data::MapCommentTable[std::size_t(comment)];
-    ui->Comment->setText(Q(core::TrimBlanks(c.Text)));
+    core::SetWholeText(*ui->Comment, Q(core::TrimBlanks(c.Text)));
     ui->McWidth->setValue(c.Width);
     ui->McHeight->setValue(c.Height);
     ui->ForeColorCombo->SetSelectedColor(c.TextColor);

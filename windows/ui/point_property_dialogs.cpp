@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
 #include "core/units.h"
 #include "core/unknown_values.h"
@@ -106,10 +107,10 @@ void TfmPtProperties::Load(const data::HeldSetPoint& held)
     point_ = held;
     const data::PointRecord* point = held.Get();
     if (!point) return;
-    cName->setText(Q(core::TrimTrailingBlanks(point->Name)));
-    cAux1->setText(Q(core::TrimTrailingBlanks(point->Aux1)));
-    cAux2->setText(Q(core::TrimTrailingBlanks(point->Aux2)));
-    cAux3->setText(Q(core::TrimTrailingBlanks(point->Aux3)));
+    core::SetWholeText(*cName, Q(core::TrimTrailingBlanks(point->Name)));
+    core::SetWholeText(*cAux1, Q(core::TrimTrailingBlanks(point->Aux1)));
+    core::SetWholeText(*cAux2, Q(core::TrimTrailingBlanks(point->Aux2)));
+    core::SetWholeText(*cAux3, Q(core::TrimTrailingBlanks(point->Aux3)));
     cRotation->setValue(point->Rotation);
     lat_ = point->Lat, lon_ = point->Lon;
 }
@@ -177,10 +178,11 @@ void TfmTpProperties::Load(const data::HeldTrackPoint& held)
     if (!point) return;
     lat_ = point->Lat, lon_ = point->Lon, date_ = point->Date;
     const QSignalBlocker quiet(cAltUnit);
-    cAltitude->setText(point->Altitude == core::NoAltitude
-                           ? QString()
-                           : Q(core::TrimBlanks(core::FormatFixed(
-                                 InFeet() ? point->Altitude : point->Altitude * 0.3048, 15, 1))));
+    core::SetWholeText(
+        *cAltitude,
+        point->Altitude == core::NoAltitude
+            ? QString()
+            : Q(core::TrimBlanks(core::FormatFixed(InFeet() ? point->Altitude : point->Altitude * 0.3048, 15, 1))));
 }
 
 void TfmTpProperties::cAltUnitChange()
@@ -188,7 +190,7 @@ void TfmTpProperties::cAltUnitChange()
     const std::string text = S(cAltitude->text());
     if (core::IsBlank(text)) return;
     const double value = core::TextToFloat(text) * (InFeet() ? kFeetPerMetre : 0.3048);
-    cAltitude->setText(Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
+    core::SetWholeText(*cAltitude, Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
 }
 
 // The date is edited as the lists show it: the stored time less the time zone offset.

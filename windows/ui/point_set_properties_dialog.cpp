@@ -5,6 +5,7 @@
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/object_stores.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
@@ -153,7 +154,7 @@ void TfmPointProperties::ShowSet()
     cFontSize->setValue(s.FontSize);
     bShow1->setChecked(s.SetShown);
     const bool loaded = s.PointCount != 0;
-    cPointDesc->setText(loaded ? platform::ToQString(s.SetName) : tr(kPointsNotLoaded));
+    core::SetWholeText(*cPointDesc, loaded ? platform::ToQString(s.SetName) : tr(kPointsNotLoaded));
     for (QWidget* w : std::initializer_list<QWidget*>{cPointDesc, color1, color2, size1, cFontSize})
         w->setEnabled(loaded);
     loading_ = false;

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "platform/dialogs.h"
@@ -81,8 +82,8 @@ void TfmAddWp2Route::LoadRoute(int route)
     ui->RouteList->clear();
     ui->bShow1->setChecked(data::RouteShown[route_] != 0);
     ui->color1->SetSelectedColor(data::RouteColor[route_]);
-    ui->RouteName->setText(platform::ToQString(r.Name));
-    ui->RouteDesc->setText(platform::ToQString(r.Description));
+    core::SetWholeText(*ui->RouteName, platform::ToQString(r.Name));
+    core::SetWholeText(*ui->RouteDesc, platform::ToQString(r.Description));
     for (int p = 1; p <= Capacity(); ++p)
         if (r.Wprr[p].WaypointNumber != 0)
             ui->RouteList->addItem(platform::ToQString(WaypointListEntry(r.Wprr[p].WaypointNumber, r.Wprr[p].Name)));

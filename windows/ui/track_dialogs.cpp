@@ -6,6 +6,7 @@
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/object_stores.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
@@ -149,7 +150,7 @@ void TfmTrackProp::SetControls()
     ui->cType->setCurrentIndex(s.TrackStyle == 10 ? 1 : s.TrackStyle == 20 ? 2 : 0);
     ui->bShow1->setChecked(s.TrackShown);
     const bool loaded = s.PointCount > 0;
-    ui->TrackDedit->setText(loaded ? platform::ToQString(s.TrackName) : tr(kTrackNotLoaded));
+    core::SetWholeText(*ui->TrackDedit, loaded ? platform::ToQString(s.TrackName) : tr(kTrackNotLoaded));
     for (QWidget* w : std::initializer_list<QWidget*>{ui->TrackDedit, ui->color1, ui->Width1, ui->cType, ui->cFillColor,
                                                       ui->cFillStyle})
         w->setEnabled(loaded);

@@ -9,6 +9,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/typing_limit.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
@@ -154,7 +155,7 @@ TfmWpProperties::~TfmWpProperties() = default;
 void TfmWpProperties::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    ui->Name->setMaxLength(200);
+    core::SetTypingLimit(*ui->Name, 200);
     ui->Name->setFocus();
     ui->Name->selectAll();
     const std::string& unit = core::TheSettings().DistanceUnit;
@@ -165,8 +166,8 @@ void TfmWpProperties::Fill(int n)
 {
     waypoint_ = data::HeldSlot(data::ObjectStore::Waypoints, n);
     const data::WayPoints& w = data::WaypointTable[n];
-    ui->Name->setText(Q(w.Name));
-    ui->Description->setText(Q(w.Description));
+    core::SetWholeText(*ui->Name, Q(w.Name));
+    core::SetWholeText(*ui->Description, Q(w.Description));
     ui->WpSymbol->setCurrentIndex(data::SymbolToIconIndex(w.Symbol));
     ui->WpShowFormat->setCurrentIndex(w.DisplayFormat);
     ui->DisplayPointer->setCurrentIndex(w.PointerDirection);
@@ -176,13 +177,13 @@ void TfmWpProperties::Fill(int n)
     ui->WpSymbolSize->setValue(w.SymbolSize);
     ui->wpFontSize->setValue(w.FontSize);
     ui->wpBold->setChecked(w.FontStyle == 1);
-    ui->ProximityDistanceTxt->setText(QString::number(w.ProximityDistance));
+    core::SetWholeText(*ui->ProximityDistanceTxt, QString::number(w.ProximityDistance));
     if (w.Altitude == core::NoAltitude) {
         ui->cAltitude->clear();
     } else {
         const double shown =
             core::IsUnit(core::TheSettings().AltitudeUnit, "Meters") ? w.Altitude * 0.3048 : w.Altitude;
-        ui->cAltitude->setText(QString::number(std::lround(shown)));
+        core::SetWholeText(*ui->cAltitude, QString::number(std::lround(shown)));
     }
     Lat = w.Lat;
     Lon = w.Lon;

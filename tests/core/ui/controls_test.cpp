@@ -1,18 +1,22 @@
 // The program's own controls: label placement, input pictures, Enter, box label and
-// shape painting, colour and image lists, the window roller, the memo's length limit.
+// shape painting, colour and image lists, the window roller, the memo's length limit, and
+// the typing limit of edit boxes and editable lists that the program fills.
 #include "core/ui/box_label.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/memo.h"
 #include "core/ui/shapes.h"
+#include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextCursor>
@@ -419,4 +423,78 @@ TEST(Memo, UserEditsStopAtTheLimitAndKeepALongerSetText)
         }
     }
     QApplication::clipboard()->setText(savedClipboard);
+}
+
+// A box's limit stops typing only. Each row fills a box with a limit, in either order, and
+// then types past it: the expected text is worked out from the rule (the given text whole,
+// typing up to the longer of the limit and that text), and the box never reports a cut text
+// on the way, which a window bound to its changes would store.
+TEST(TypingLimit, ProgramTextIsWholeInEitherOrderAndTypingStopsAtTheLimit)
+{
+    struct Case {
+        const char* given;
+        int limit;
+        bool limitFirst;
+    } cases[] = {{"HN55GJ", 2, true},           {"HN55GJ", 2, false}, {"SUMMIT CAIRN 2", 10, true},
+                 {"SUMMIT CAIRN 2", 10, false}, {"CAMP", 10, true},   {"", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given) + (c.limitFirst ? " limit first" : " text first"));
+        const QString given = c.given;
+        TdpnLEdit box;
+        QStringList reported;
+        QObject::connect(&box, &QLineEdit::textChanged, [&reported](const QString& t) { reported << t; });
+        if (c.limitFirst) SetTypingLimit(box, c.limit);
+        SetWholeText(box, given);
+        if (!c.limitFirst) SetTypingLimit(box, c.limit);
+        EXPECT_EQ(box.text(), given);
+        for (const QString& t : reported) EXPECT_EQ(t, given);
+
+        box.end(false);
+        Type(&box, QString(c.limit + 5, QChar('X')));
+        const int room = std::max(c.limit, int(given.size()));
+        EXPECT_EQ(box.text(), (given + QString(c.limit + 5, QChar('X'))).left(room));
+
+        // A shorter text given next brings the plain limit back.
+        SetWholeText(box, "A");
+        box.end(false);
+        Type(&box, QString(c.limit + 5, QChar('Y')));
+        EXPECT_EQ(box.text(), ("A" + QString(c.limit + 5, QChar('Y'))).left(c.limit));
+    }
+
+    // The limit a form gives the box, before anything is in it, is the typing limit.
+    QLineEdit formBox;
+    formBox.setMaxLength(4);
+    SetWholeText(formBox, "LONG TEXT");
+    EXPECT_EQ(formBox.text(), "LONG TEXT");
+    SetWholeText(formBox, "");
+    Type(&formBox, "ABCDEFG");
+    EXPECT_EQ(formBox.text(), "ABCD");
+}
+
+// An editable list's items are program texts: the first one added (which the list shows at
+// once), one picked with the keyboard, one renamed while shown, and a text set into the box
+// are whole; typing stops at the longest of the limit and the items.
+TEST(TypingLimit, EditableListShowsItsItemsWhole)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+    SetTypingLimit(box, 10);
+    box.addItem("SUMMIT CAIRN 2");
+    EXPECT_EQ(box.currentText(), "SUMMIT CAIRN 2");
+    box.addItem("A");
+    box.addItem("RIVERSIDE CAMPSITE");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&box, &down);
+    QApplication::sendEvent(&box, &down);
+    EXPECT_EQ(box.currentIndex(), 2);
+    EXPECT_EQ(box.currentText(), "RIVERSIDE CAMPSITE");
+    box.setItemText(2, "RIVERSIDE CAMPSITE NORTH");
+    EXPECT_EQ(box.currentText(), "RIVERSIDE CAMPSITE NORTH");
+    SetWholeText(box, "A NAME THAT NO ITEM HAS, LONGER STILL");
+    EXPECT_EQ(box.currentText(), "A NAME THAT NO ITEM HAS, LONGER STILL");
+
+    SetWholeText(box, "");
+    Type(box.lineEdit(), QString(40, QChar('Z')));
+    EXPECT_EQ(box.currentText(), QString(24, QChar('Z')));  // "RIVERSIDE CAMPSITE NORTH"
 }
