@@ -4,9 +4,10 @@
 // up ends the fix that asked for it, the replay goes on across maps with its track and
 // stops when the next map cannot be opened, a map switch brings track 1 back as it was
 // (also to map creation, and to a save through the program interface that comes meanwhile),
-// the track log loads every point that got through a full disk, and Find Map at the
-// moving-map position has nothing to look for before the first fix. Positions come in as
-// sentences from another program, as a receiver's would.
+// the track log loads every point that got through a full disk and keeps a last point saved
+// without its line end, and Find Map at the moving-map position has nothing to look for
+// before the first fix. Positions come in as sentences from another program, as a
+// receiver's would.
 #include "app/ui/main_form.h"
 #include "app/ui/program_link.h"
 #include "core/command_registry.h"
@@ -77,13 +78,15 @@ std::string Rmc(double lat, double lon)
                                      NmeaAngle(lon, 3, 'E', 'W') + ",12.0,45.0,150324,,");
 }
 
-std::string DemoMapText()
+std::string FileText(const std::string& path)
 {
-    std::ifstream in(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map", std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string DemoMapText() { return FileText(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map"); }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -365,6 +368,43 @@ TEST_F(MovingMapNavigation, ATrackLogLoadsEveryPointThatGotThroughAFullDisk)
         ASSERT_EQ(loaded.size(), logged.size());
         for (std::size_t i = 0; i < logged.size(); ++i) EXPECT_NEAR(loaded[i], logged[i], 1e-6) << i;
         EXPECT_EQ(data::TrackTable[2].TrackName.rfind("Track Log File - ", 0), 0u) << data::TrackTable[2].TrackName;
+    }
+}
+
+// A track log the user named, a file the program wrote whose last point an editor saved
+// without its line end (or with only its CR): the next fixes end that point and follow it,
+// and the user's header and points stay byte for byte.
+TEST_F(MovingMapNavigation, ATrackLogWhoseLastPointHasNoLineEndKeepsIt)
+{
+    core::TheSettings().AutoLogTrackToFile = true;
+    const std::string log = Path("my walk.plt");
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    for (const char* end : {"", "\r"}) {
+        SCOPED_TRACE(*end ? "only its CR" : "no line end");
+        data::ClearTrack(2, false);
+        data::AddTrackPoint(2, 1, 45000.5, 120.0, -29.51, 45.29);
+        data::AddTrackPoint(2, 0, 45000.5 + 1 / 1440.0, 121.0, -29.505, 45.295);
+        data::TrackTable[2].PointCount = 2;
+        data::TrackTable[2].TrackName = "My walk";
+        ASSERT_TRUE(data::WriteTrackFile(2, log));
+        std::string saved = FileText(log);
+        ASSERT_TRUE(saved.ends_with("\r\n"));
+        saved.resize(saved.size() - 2);
+        saved += end;
+        std::ofstream(log, std::ios::binary | std::ios::trunc) << saved;
+
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        Fix(45.30, -29.50);
+        Fix(45.31, -29.50);
+        navigation::StopMovingMap();
+        const std::string logged = FileText(log);
+        EXPECT_EQ(logged.substr(0, saved.size() + (*end ? 1 : 2)), saved + (*end ? "\n" : "\r\n"));
+        ASSERT_TRUE(data::ReadTrackFile(2, log, false));
+        const std::vector<double> loaded = TrackLatitudes(2);
+        const std::vector<double> expected{45.29, 45.295, 45.30, 45.31};
+        ASSERT_EQ(loaded.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(loaded[i], expected[i], 1e-6) << i;
+        EXPECT_EQ(data::TrackTable[2].TrackName, "My walk");
     }
 }
 
