@@ -77,7 +77,7 @@ void OpenRecentMapCommand(const std::string& file)
 {
     if (!DiscardMapChangesConfirmed()) return;
     mapview::ForgetPlottedPosition();
-    if (data::OpenMap(file) == 3) data::OpenMap("");
+    data::OpenMap(file);
 }
 
 void SaveMapCommand()

@@ -37,11 +37,31 @@ bool ReadAt(int fd, off_t offset, std::string& bytes)
     return true;
 }
 
-// The bytes of the log that stay: none when it holds fewer than headLines whole lines,
-// else up to its last line end. -1 when it cannot be read.
-off_t KeptBytes(int fd, off_t size, int headLines)
+// What of the log stays, and the line end that a whole last line left unended lacks.
+struct KeptPart {
+    off_t bytes = 0;  // -1: the log cannot be read
+    std::string_view lineEnd;
+};
+
+// A whole line of a log is far shorter: a longer last line without a line end is no line
+// the log's writer wrote.
+constexpr std::size_t kLongestLastLine = 64 * 1024;
+
+// The last line of the log, from lineStart to its end (size), has no line end: it stays, to
+// be ended, when it reads whole.
+KeptPart KeepLastLine(off_t lineStart, off_t size, std::string_view line, WholeLineCheck isWholeLine)
 {
-    if (size == 0) return 0;
+    const bool endsInCr = line.ends_with('\r');
+    if (endsInCr) line.remove_suffix(1);
+    if (!isWholeLine(line)) return {lineStart, {}};
+    return {size, endsInCr ? "\n" : "\r\n"};
+}
+
+// The bytes of the log that stay: none when it holds fewer than headLines whole lines,
+// else up to its last line end, or to its end when the line after that reads whole.
+KeptPart KeptBytes(int fd, off_t size, int headLines, WholeLineCheck isWholeLine)
+{
+    if (size == 0) return {};
     // Read a piece at a time: a log is appended to at every point, and its header and its
     // last line end are mostly in the first and the last few bytes.
     constexpr off_t kPiece = 512;
@@ -52,26 +72,34 @@ off_t KeptBytes(int fd, off_t size, int headLines)
         const off_t headRoom = std::min<off_t>(size, 64 * 1024);
         long lines = 0;
         for (off_t from = 0; lines < headLines; from += kPiece) {
-            if (from >= headRoom) return 0;
+            if (from >= headRoom) return {};
             piece.assign(std::size_t(std::min(kPiece, headRoom - from)), '\0');
-            if (!ReadAt(fd, from, piece)) return -1;
+            if (!ReadAt(fd, from, piece)) return {-1, {}};
             lines += std::count(piece.begin(), piece.end(), '\n');
         }
     }
+    std::string lastLine;  // after the last line end, while it is short enough to be whole
     for (off_t end = size; end > 0;) {
         const off_t from = std::max<off_t>(0, end - kPiece);
         piece.assign(std::size_t(end - from), '\0');
-        if (!ReadAt(fd, from, piece)) return -1;
+        if (!ReadAt(fd, from, piece)) return {-1, {}};
         const std::size_t lf = piece.rfind('\n');
-        if (lf != std::string::npos) return from + off_t(lf) + 1;
+        const std::size_t lineStart = lf == std::string::npos ? 0 : lf + 1;
+        if (std::size_t(size - from) - lineStart <= kLongestLastLine) lastLine.insert(0, piece, lineStart);
+        if (lf != std::string::npos) {
+            const off_t lineEnd = from + off_t(lf) + 1;
+            if (lineEnd == size || std::size_t(size - lineEnd) > kLongestLastLine) return {lineEnd, {}};
+            return KeepLastLine(lineEnd, size, lastLine, isWholeLine);
+        }
         end = from;
     }
-    return 0;
+    return size > off_t(kLongestLastLine) ? KeptPart{} : KeepLastLine(0, size, lastLine, isWholeLine);
 }
 
 }  // namespace
 
-bool AppendToLog(const std::string& path, const std::string& text, const std::string& head, int headLines)
+bool AppendToLog(const std::string& path, const std::string& text, WholeLineCheck isWholeLine,
+                 const std::string& head, int headLines)
 {
     bool created = false;
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
@@ -81,10 +109,11 @@ bool AppendToLog(const std::string& path, const std::string& text, const std::st
     }
     if (fd < 0) return false;
     struct stat info {};
-    off_t kept = -1;
-    if (::fstat(fd, &info) == 0) kept = KeptBytes(fd, info.st_size, headLines);
+    KeptPart keep{-1, {}};
+    if (::fstat(fd, &info) == 0) keep = KeptBytes(fd, info.st_size, headLines, isWholeLine);
+    const off_t kept = keep.bytes;
     bool written = kept >= 0 && (kept == info.st_size || ::ftruncate(fd, kept) == 0);
-    if (written) written = WriteAll(fd, kept == 0 ? head + text : text);
+    if (written) written = WriteAll(fd, kept == 0 ? head + text : std::string(keep.lineEnd) + text);
     if (!written && kept >= 0) {
         const int ignored = ::ftruncate(fd, kept);
         (void)ignored;  // cutting back needs no room; nothing more can be done if it fails

@@ -711,10 +711,10 @@ std::string FailureText(const std::exception& failure)
     return failure.what();
 }
 
-void AppendLineToProgramFile(const std::string& fileName, const std::string& line)
+void AppendLineToProgramFile(const std::string& fileName, const std::string& line, WholeLineCheck isWholeLine)
 {
     const std::string path = platform::ResolveFileNoCase(TheProgramFiles().ProgramFolder, fileName);
-    if (!AppendToLog(path, line + "\r\n")) throw std::runtime_error(UnableToWriteText(path));
+    if (!AppendToLog(path, line + "\r\n", isWholeLine)) throw std::runtime_error(UnableToWriteText(path));
 }
 
 int ReadTextLineCounted(std::istream& file, std::string& line)

@@ -4,6 +4,8 @@
 // keeps the user interface alive. Text is Windows-1252 bytes; "blank" is the space only.
 #pragma once
 
+#include "core/log_append.h"
+
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
@@ -121,8 +123,10 @@ std::string UnableToWriteText(const std::string& path);
 // The text shown for a failure: the sentence above for a settings file that cannot be
 // written, else the failure's own text (the program's failures are made in the language).
 std::string FailureText(const std::exception& failure);
-// Appends one line (CR LF) to the file in ProgramFolder; throws std::runtime_error.
-void AppendLineToProgramFile(const std::string& fileName, const std::string& line);
+// Appends one line (CR LF) to the log file in ProgramFolder, as AppendToLog does (its last
+// line without a line end is kept when isWholeLine says it reads whole); throws
+// std::runtime_error.
+void AppendLineToProgramFile(const std::string& fileName, const std::string& line, WholeLineCheck isWholeLine);
 // Reads one line ending in LF, CR LF, CR CR or CR at end of file; a lone CR inside a
 // line is dropped. False (line empty) at end of file.
 bool ReadTextLine(std::istream& file, std::string& line);

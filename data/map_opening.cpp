@@ -155,7 +155,7 @@ struct OpenGuard {
     }
 };
 
-// Tells the user which map could not be opened and why; the caller then shows the blank map.
+// Tells the user which map could not be opened and why; OpenMap then shows the blank map.
 int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
 {
     platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
@@ -326,13 +326,25 @@ int OpenMapReportingErrors(const std::string& mapFileName)
         platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead."),
                              platform::MsgDlgType::Error, platform::mbOK);
     }
+    return MapFileUnreadable;
+}
+
+// After a map that could not be read whole: what the read got to would show one map's image
+// under another's calibration and outline, so positions read on it would be wrong.
+void ShowBlankMapInstead()
+{
+    try {
+        OpenMapUnguarded("");
+        return;
+    } catch (...) {
+        // The failure has been said once; the blank map below is as far as it gets.
+    }
     try {
         core::TheMapSession().MapFileName.clear();
         ResetToBlankMap();
     } catch (...) {
-        // The message above has been shown; the blank map is as far as it got.
+        // Nothing more can be done without a map.
     }
-    return MapFileUnreadable;
 }
 
 }  // namespace
@@ -340,6 +352,8 @@ int OpenMapReportingErrors(const std::string& mapFileName)
 int OpenMap(const std::string& mapFileName)
 {
     const int result = OpenMapReportingErrors(mapFileName);
+    // Whoever asked for the map gets the blank map its message promises.
+    if (result == MapFileUnreadable) ShowBlankMapInstead();
     // Every way out but a cancel may have emptied the stores the list windows show.
     if (result != MapOpenCancelled) MapShellHooks().MapObjectsReplaced();
     return result;
@@ -407,9 +421,7 @@ void LoadMapCommand()
     platform::FileDialog& dialog = core::FileDialogs().LoadMapFile;
     if (dialog.Execute()) {
         MapShellHooks().ForgetPlottedPosition();
-        if (OpenMap(dialog.FileName) == MapFileUnreadable) {
-            OpenMap("");
-        } else {
+        if (OpenMap(dialog.FileName) != MapFileUnreadable) {
             dialog.SetInitialDir(core::ExtractFileDir(dialog.FileName));
             core::TheProgramFiles().MapFileFolder = core::ExtractFileDir(dialog.FileName);
         }

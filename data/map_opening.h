@@ -19,15 +19,15 @@ enum OpenMapResult : int {
 extern bool MapOpening;
 
 // "newblank": the start-up world map; "" or a missing file: the plain blank map.
-// An exception on the way falls back to the plain blank map after one message.
+// A map that cannot be read whole (MapFileUnreadable), also for an exception on the way,
+// gives way to the plain blank map after one message.
 int OpenMap(const std::string& mapFileName);
 // The blank-map branch of the reader: white 2500 x 1395 image, lat/lon calibration of the
 // whole world, datum [Maps] "Blank Map Datum".
 void ResetToBlankMap();
 // Replaces the map by the plain blank map with default grids.
 void NewBlankMap(bool clearObjects);
-// File > Load Map: asks about unsaved changes, picks a map file and opens it (the blank
-// map when it cannot be read).
+// File > Load Map: asks about unsaved changes, picks a map file and opens it.
 void LoadMapCommand();
 // Adds the features and comments of another map file that lie inside this map's neat line.
 void ImportMapFeaturesFromMapFile();

@@ -237,6 +237,15 @@ bool CompactTrackDate(const std::string& dateField, const std::string& timeField
     return true;
 }
 
+bool IsWholeTrackPointLine(std::string_view line)
+{
+    CommaFields f;
+    f.Split(line);
+    if (f.count > 5) return true;
+    // The writer pads the time stamp with blanks before it: a line cut among them holds none.
+    return f.count == 5 && f.Raw(5).find_first_not_of(' ') != std::string_view::npos && f.Float(5, 1.0) == 0.0;
+}
+
 bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& points)
 {
     std::string path;

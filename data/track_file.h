@@ -41,6 +41,11 @@ enum class TrackAltitudeForm { WholeFeet, Tenths };
 std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date,
                                  TrackAltitudeForm altitudeForm = TrackAltitudeForm::WholeFeet);
 
+// A point line that reads as the point it was written for, though its line end is missing:
+// its time stamp (field 5) is ended by the field after it, or is 0 (a point without one).
+// What a crash cut before that reads as another point, or none.
+bool IsWholeTrackPointLine(std::string_view line);
+
 // The date of a point line whose field 5 is 0: field 6 DDMMYY and field 7 HHMM plus
 // seconds; false when they give no valid date and time (the caller then takes "now").
 bool CompactTrackDate(const std::string& dateField, const std::string& timeField, double& date);

@@ -242,6 +242,18 @@ int HexDigit(char c)
     return -1;
 }
 
+// The sentence from start ("$" or "!") ends at star in "*" and exactly two hex digits (of
+// either case) that are the XOR of the characters between the two.
+bool ChecksumHolds(View line, std::size_t start, std::size_t star)
+{
+    if (line.size() - star - 1 != 2) return false;
+    const int hi = HexDigit(line[star + 1]), lo = HexDigit(line[star + 2]);
+    if (hi < 0 || lo < 0) return false;
+    unsigned x = 0;
+    for (std::size_t i = start + 1; i < star; ++i) x ^= static_cast<unsigned char>(line[i]);
+    return static_cast<int>(x) == hi * 16 + lo;
+}
+
 // "<$gprmc>": the first field of the sentence in lower case, built only when a text
 // that shows it is written.
 class SentenceTag {
@@ -716,12 +728,16 @@ bool NmeaChecksumOk(View line)
         const std::string kind = line.size() >= 6 ? core::UpperCaseText(std::string(line.substr(3, 3))) : "";
         return kind != "RMC" && kind != "RMA" && kind != "GGA";
     }
-    if (line.size() - star - 1 != 2) return false;
-    const int hi = HexDigit(line[star + 1]), lo = HexDigit(line[star + 2]);
-    if (hi < 0 || lo < 0) return false;
-    unsigned x = 0;
-    for (std::size_t i = 1; i < star; ++i) x ^= static_cast<unsigned char>(line[i]);
-    return static_cast<int>(x) == hi * 16 + lo;
+    return ChecksumHolds(line, 0, star);
+}
+
+bool IsChecksummedSentence(std::string_view line)
+{
+    if (line.size() < 4 || line[line.size() - 3] != '*') return false;
+    const std::size_t star = line.size() - 3;
+    // What comes before the sentence's start is line noise, logged as it came.
+    const std::size_t start = line.find_last_of("$!", star);
+    return start != View::npos && ChecksumHolds(line, start, star);
 }
 
 double NmeaTimeToDateTime(const std::string& hhmmss) { return SentenceTime(platform::GetClock().UtcNow(), hhmmss); }

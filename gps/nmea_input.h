@@ -64,6 +64,9 @@ void DecodeNmeaSentence(const std::string& kind, const std::string& line);
 // either case); RMC and GGA must carry one, the others may leave it out. Always true with
 // the setting off.
 bool NmeaChecksumOk(std::string_view line);
+// A sentence (from the line's last "$" or "!") that ends in its checksum, and the checksum
+// holds: it cannot have been cut short. The logs of sentences tell a whole last line by it.
+bool IsChecksummedSentence(std::string_view line);
 // The depth read-out: one decimal and the unit ("12.3ft", "3.7m" with the altitude unit
 // in metres), "???" when unknown. Both the depth sentences and the navigation displays
 // write it into the same box.

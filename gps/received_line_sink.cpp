@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "gps/nmea_input.h"
 
 #include <atomic>
 #include <mutex>
@@ -29,7 +30,7 @@ bool PostReceivedLine(std::string line)
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         try {
             std::lock_guard<std::mutex> guard(logLock);
-            core::AppendLineToProgramFile("nmea.log", text);
+            core::AppendLineToProgramFile("nmea.log", text, IsChecksummedSentence);
         } catch (const std::exception&) {
             // A log that cannot be written must not stop the receiver.
         }

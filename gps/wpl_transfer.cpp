@@ -14,6 +14,7 @@
 #include "gps/lowrance_link.h"
 #include "gps/magellan_link.h"
 #include "gps/nmea_host.h"
+#include "gps/nmea_input.h"
 #include "gps/received_refresh.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
@@ -137,7 +138,7 @@ void StoreWplLine(const std::string& received)
         if (c != '\r' && c != '\n') line += c;
     if (line.size() > kMaxWplLine) return;
     if (line.size() > 3) {
-        RecordWritten(core::AppendToLog(WplRecordPath(), line + "\r\n"));
+        RecordWritten(core::AppendToLog(WplRecordPath(), line + "\r\n", IsChecksummedSentence));
     }
     if (line.size() >= 6 && line[0] == '$' && line.compare(3, 3, "WPL") == 0) DecodeWplSentence("wpl", line);
 }

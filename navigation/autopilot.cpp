@@ -11,6 +11,7 @@
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
 #include "gps/gps_window_links.h"
+#include "gps/nmea_input.h"
 #include "gps/serial_link.h"
 #include "navigation/moving_map.h"
 #include "platform/clock.h"
@@ -194,7 +195,7 @@ void SendAutopilotSentences(const AutopilotInput& given)
         sent.push_back(sentences[i]);
         if (!logging) continue;
         try {
-            core::AppendLineToProgramFile("apLog.txt", sentences[i]);
+            core::AppendLineToProgramFile("apLog.txt", sentences[i], gps::IsChecksummedSentence);
         } catch (const std::exception&) {
             logging = false;  // the cycle is sent, only not recorded
         }

@@ -117,14 +117,15 @@ private:
 };
 
 // The replay's switch: the map opener's result. The replayed track is not carried across,
-// except track 1 when the open empties the user's objects, which the switch always kept.
+// except track 1 when the open empties the user's objects, which the switch always kept:
+// on the new map, or on the blank map that replaces one that could not be read.
 int SwitchReplayMap(const std::string& mapFile)
 {
     std::optional<ActiveTrackSwap> swap;
     if (!core::TheMapSession().KeepMapObjects && data::TrackTable[1].Head) swap.emplace();
     data::ConfirmSaveMapFile();
     const int result = data::OpenMap(mapFile);
-    if (result == data::MapOpened && swap) swap->ReadBack();
+    if (result != data::MapOpenCancelled && swap) swap->ReadBack();
     return result;
 }
 
@@ -154,18 +155,22 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
     ActiveTrackSwap swap;
     data::ConfirmSaveMapFile();
     const int result = data::OpenMap(mapFile);
+    if (result != data::MapOpenCancelled) {
+        // The new map, or the blank map that replaced one that could not be read: the
+        // navigation origin and the leg start move from the old map's datum to its datum,
+        // and track 1 comes back on it.
+        const int newDatum = core::TheMapSession().SourceDatumIndex;
+        TNavigationState& nav = NavigationStateOf();
+        geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
+        geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
+        if (!core::TheMapSession().KeepMapObjects) swap.ReadBack();
+    }
     if (result != data::MapOpened) {
         // Whether the old map stayed or could not be read, the moving map has no map to follow.
         StopMovingMap();
         // Given up by the user, the change is done with: the fix that asked for it ends.
         return result == data::MapOpenCancelled;
     }
-    // The navigation origin and the leg start move from the old map's datum to the new one's.
-    const int newDatum = core::TheMapSession().SourceDatumIndex;
-    TNavigationState& nav = NavigationStateOf();
-    geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
-    geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
-    if (!core::TheMapSession().KeepMapObjects) swap.ReadBack();
     return true;
 }
 

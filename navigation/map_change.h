@@ -40,9 +40,9 @@ MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
 
 // Opens the map while keeping the active track (through "track.$$$" in the program
-// folder). When the map is not opened the moving map stops; true all the same when the
-// user gave up locating its image (nothing more is to be done for that position), false
-// when it could not be read.
+// folder), also on the blank map that replaces a map that could not be read. When the map
+// is not opened the moving map stops; true all the same when the user gave up locating its
+// image (nothing more is to be done for that position), false when it could not be read.
 bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum);
 
 // Whether a map data file covers a position or one of up to 20 extra positions (all in

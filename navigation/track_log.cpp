@@ -25,7 +25,8 @@ std::string TrackLogName(double localNow)
 
 bool AppendTrackLogLine(const std::string& fileName, const std::string& trackName, const std::string& line)
 {
-    return core::AppendToLog(fileName, line + "\r\n", TrackLogHeader(trackName), kHeaderLines);
+    return core::AppendToLog(fileName, line + "\r\n", data::IsWholeTrackPointLine, TrackLogHeader(trackName),
+                             kHeaderLines);
 }
 
 }  // namespace navigation

@@ -69,12 +69,13 @@ void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double l
     const int next = userTrack ? PointIndex(track, replay.CurrentPoint.Get()) : -1;
     const MapSwitch result = MapChange().FindReplayMap(core::TheMapSession().CurrentMapFile,
                                                        core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
+    // A map open that emptied the objects brought track 1 back as it was, on the new map or
+    // on the blank map that replaced one that could not be read: the replay goes on from the
+    // same point of it (of an emptied track there is none, and it ends).
+    if (result != MapSwitch::NoneFound && userTrack && !replay.CurrentPoint.Current())
+        replay.CurrentPoint = data::HeldTrackPoint(track, PointAt(track, next));
     if (result == MapSwitch::Switched) {
         replay.ReplayMapBackoff = 0;
-        // A map open that emptied the objects brought track 1 back as it was: the replay goes
-        // on from the same point of it (of an emptied track there is none, and it ends).
-        if (userTrack && !replay.CurrentPoint.Current())
-            replay.CurrentPoint = data::HeldTrackPoint(track, PointAt(track, next));
         return;
     }
     if (result == MapSwitch::NotOpened) {

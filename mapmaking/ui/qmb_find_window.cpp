@@ -121,18 +121,24 @@ void TfmQMBfind::bFindClick()
     const std::string mapFile = platform::PathFromQString(MapFile->text());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data::DuzCandidate found{};
+    bool unreadable = false;
     const bool ok = FindQmbPosition(
         platform::FromQString(cPosition->text()),
         [&](const data::DuzCandidate& c) {
-            if (!MapHoldsPosition(mapFile, c.Lat, c.Lon, datum)) return false;
-            // A map that cannot be opened is passed over; a later candidate may open it again.
-            return mapFile == core::TheMapSession().CurrentMapFile || data::OpenMap(mapFile) == data::MapOpened;
+            if (unreadable || !MapHoldsPosition(mapFile, c.Lat, c.Lon, datum)) return false;
+            if (mapFile == core::TheMapSession().CurrentMapFile) return true;
+            // A map whose image search was given up is passed over; a later candidate may open
+            // it again. One that could not be read has said so and given way to the blank map.
+            const int opened = data::OpenMap(mapFile);
+            unreadable = opened == data::MapFileUnreadable;
+            return opened == data::MapOpened;
         },
         found);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        platform::MessageDlg(core::ResourceString("Position not found on specified map"),
-                             platform::MsgDlgType::Information, platform::mbOK);
+        if (!unreadable)
+            platform::MessageDlg(core::ResourceString("Position not found on specified map"),
+                                 platform::MsgDlgType::Information, platform::mbOK);
         return;
     }
     double lat = found.Lat, lon = found.Lon;

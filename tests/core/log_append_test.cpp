@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +25,9 @@ std::string FileText(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+// The lines of these logs end in a full stop: a last line without one is a piece.
+bool EndsInFullStop(std::string_view line) { return line.ends_with('.'); }
 
 TEST(LogAppend, AFailedAppendLeavesTheLogAsItWasOverSeededLimits)
 {
@@ -38,44 +42,56 @@ TEST(LogAppend, AFailedAppendLeavesTheLogAsItWasOverSeededLimits)
         const std::string log = (dir / "log.txt").string();
         std::filesystem::remove(log);
         const bool withHead = below(2) == 0;
-        // What a crash may have left: nothing, an empty log, a header cut short, or a whole
-        // header and a line followed by half a line.
-        std::string expected;
-        switch (below(4)) {
+        // What a crash or an editor may have left: nothing, an empty log, a header cut short
+        // (or, without a header, a piece of a first line), a line followed by half a line, or
+        // a whole last line without its line end (or with only its CR).
+        // kept: the bytes of the log that stay; missingEnd: what the next append writes
+        // before its text to end the last line.
+        std::string kept, missingEnd;
+        switch (below(5)) {
         case 1:
             std::ofstream(log, std::ios::binary);
             break;
-        case 2:  // a log without a header keeps its lines, so only a header is cut short here
-            std::ofstream(log, std::ios::binary) << (withHead ? head.substr(0, 1 + below(head.size() - 2)) : "");
+        case 2:
+            std::ofstream(log, std::ios::binary)
+                << (withHead ? head.substr(0, 1 + below(head.size() - 2)) : "half a li");
             break;
         case 3:
-            expected = (withHead ? head : "") + "kept line\r\n";
-            std::ofstream(log, std::ios::binary) << expected << "half a li";
+            kept = (withHead ? head : "") + "kept line.\r\n";
+            std::ofstream(log, std::ios::binary) << kept << "half a li";
+            break;
+        case 4: {
+            const bool endsInCr = below(2) == 0;
+            kept = (withHead ? head : "") + (below(2) == 0 ? "kept line.\r\n" : "") + "whole line." +
+                   (endsInCr ? "\r" : "");
+            missingEnd = endsInCr ? "\n" : "\r\n";
+            std::ofstream(log, std::ios::binary) << kept;
             break;
         }
-        bool started = !expected.empty();
+        }
+        bool started = !kept.empty();
         for (int step = 0; step < 12; ++step) {
-            const std::string text = "line " + std::to_string(step) + std::string(below(40), 'x') + "\r\n";
-            const std::size_t needed = (started ? 0 : (withHead ? head.size() : 0)) + text.size();
+            const std::string text = "line " + std::to_string(step) + std::string(below(40), 'x') + ".\r\n";
+            const std::size_t needed = (started ? missingEnd.size() : (withHead ? head.size() : 0)) + text.size();
             const std::size_t held = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
             const bool limited = below(3) == 0;
             // The room is counted from what the log keeps, anything up to all the append needs.
             const std::size_t room = limited ? below(needed + 1) : 0;
-            const std::size_t kept = started ? expected.size() : 0;
             bool appended;
             {
                 std::optional<testsupport::NoRoomForFiles> noRoom;
-                if (limited) noRoom.emplace(rlim_t(std::min(held, kept) + room));
-                appended = core::AppendToLog(log, text, withHead ? head : std::string(), withHead ? 3 : 0);
+                if (limited) noRoom.emplace(rlim_t(std::min(held, kept.size()) + room));
+                appended = core::AppendToLog(log, text, EndsInFullStop, withHead ? head : std::string(),
+                                             withHead ? 3 : 0);
             }
             EXPECT_EQ(appended, !limited || room >= needed) << "step " << step;
             if (appended) {
-                if (!started) expected = withHead ? head : std::string();
-                expected += text;
+                kept = (started ? kept + missingEnd : (withHead ? head : std::string())) + text;
+                missingEnd.clear();
                 started = true;
             }
             if (started) {
-                ASSERT_EQ(FileText(log), expected) << "step " << step;
+                ASSERT_EQ(FileText(log), kept) << "step " << step;
             } else {
                 // Nothing got through yet: no log, or what a crash left of one that holds nothing.
                 const std::string left = FileText(log);

@@ -333,6 +333,10 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
         EXPECT_NE(text.find("Error opening the map"), std::string::npos) << c.what;
         EXPECT_NE(text.find(folder.File("m.map")), std::string::npos) << c.what;
         EXPECT_NE(text.find(c.reason), std::string::npos) << c.what << ": " << text;
+        // As the message says, whatever the read got to.
+        EXPECT_TRUE(core::TheMapSession().BlankMapShown) << c.what;
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, "") << c.what;
+        EXPECT_EQ(core::TheMapSession().MapName, "Blank Map") << c.what;
     }
 }
 

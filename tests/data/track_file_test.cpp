@@ -361,4 +361,24 @@ TEST(TrackPointLine, DateTextIsFixedEnglish)
               "   1.000000,   2.000000,0,      3,36526.7500000, 01-Jan-00, 18:00:00");
 }
 
+// A crash may cut a point line anywhere. A piece reads as the point written once its time
+// stamp is ended by the separator after it, or, in a line without one, once the 0 written in
+// its place is there; shorter, it would read as another point (a cut number) or none.
+TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceItsTimeStampIsThere)
+{
+    const std::string stamped =
+        data::FormatTrackPointLine(45.39, -29.5, 0, 12.5, 45000.1234567, data::TrackAltitudeForm::Tenths);
+    std::size_t afterStamp = 0;
+    for (int field = 1; field <= 5; ++field) afterStamp = stamped.find(',', afterStamp) + 1;
+    ASSERT_EQ(stamped.compare(afterStamp - 2, 2, "7,"), 0) << stamped;
+    for (std::size_t n = 0; n <= stamped.size(); ++n)
+        EXPECT_EQ(data::IsWholeTrackPointLine(stamped.substr(0, n)), n >= afterStamp) << stamped.substr(0, n);
+
+    const std::string unstamped = data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0);
+    const std::size_t zero = unstamped.find_first_not_of(' ', unstamped.rfind(',') + 1);
+    ASSERT_EQ(unstamped[zero], '0') << unstamped;
+    for (std::size_t n = 0; n <= unstamped.size(); ++n)
+        EXPECT_EQ(data::IsWholeTrackPointLine(unstamped.substr(0, n)), n > zero) << unstamped.substr(0, n);
+}
+
 }  // namespace

@@ -360,6 +360,28 @@ TEST_F(NmeaInputTest, ChecksumAcceptanceFollowsTheDefinitionOnDamagedSentences)
         EXPECT_EQ(gps::NmeaChecksumOk(line), ChecksumByDefinition(line)) << line;
 }
 
+// A log of sentences keeps a last line without its line end only when it cannot have been
+// cut: it ends in a checksum that holds. Every shorter piece of a sentence is cut off.
+TEST(LoggedSentence, IsWholeOnlyWithTheChecksumThatEndsIt)
+{
+    const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+    for (std::size_t n = 0; n <= rmc.size(); ++n)
+        EXPECT_EQ(gps::IsChecksummedSentence(rmc.substr(0, n)), n == rmc.size()) << rmc.substr(0, n);
+    struct {
+        std::string line;
+        bool whole;
+    } const cases[] = {
+        {"\x7f\x01" + rmc, true},                            // line noise before the sentence, logged as it came
+        {rmc.substr(0, rmc.size() - 1) + "a", true},           // lower-case hex digits
+        {rmc.substr(0, rmc.size() - 1) + "B", false},          // a checksum that does not hold
+        {rmc.substr(1), false},                                // no sentence start
+        {"!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C", true},
+        {"$GPGLL,4916.45,N,12311.12,W,225444,A", false},       // no checksum: it may have been cut
+        {"\x10\x33\x04\x01\x02\x03\x04\xc2\x10\x03", false},  // a binary frame
+    };
+    for (const auto& c : cases) EXPECT_EQ(gps::IsChecksummedSentence(c.line), c.whole) << c.line;
+}
+
 TEST_F(NmeaInputTest, PrecedenceRmcOverGgaOverGll)
 {
     const std::string gll = Sentence("GPGLL,4916.45,N,12311.12,W,225444,A");

@@ -1,6 +1,6 @@
 // The serial layer end to end through a pseudo-terminal: a simulated receiver streams
 // NMEA sentences and Garmin frames, both drivers must deliver the same whole lines; the
-// polling reads, writes and the open failures of the receiver protocols.
+// traffic log; the polling reads, writes and the open failures of the receiver protocols.
 #include "gps/serial_link.h"
 
 #include "core/globals.h"
@@ -19,6 +19,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -248,6 +250,49 @@ TEST_P(SerialLinkTest, ComPortSettingNamingADeviceIsUsedAsItIs)
     core::TheProgramFiles().ProgramFolder = folder;
     core::TheProgramFiles().IniFileName = ini;
     gps::LoadComPortTable();
+}
+
+// The traffic log "nmea.log" of an earlier run may end without a line end: a sentence that
+// ends in its checksum is whole and gets its line end before the next received line;
+// anything shorter is a piece a crash left, and goes.
+TEST_P(SerialLinkTest, TheTrafficLogEndsAWholeLastSentenceAndCutsAPiece)
+{
+    const std::string folder = core::TheProgramFiles().ProgramFolder;
+    const auto dir = std::filesystem::temp_directory_path() / ("trovim-nmea-log-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    core::TheProgramFiles().ProgramFolder = dir.string();
+    core::TheSettings().LogNmea = true;
+    const std::string log = (dir / "nmea.log").string();
+    CollectingSink sink;
+    ASSERT_TRUE(gps::OpenGpsPort(true));
+    const std::string earlier = SerialLinkSentence("GPGLL,4916.45,N,12311.12,W,225444,A");
+    const std::string last = SerialLinkSentence("GPGLL,4916.46,N,12311.12,W,225445,A");
+    const std::string unended = last.substr(0, last.size() - 2);
+    struct {
+        const char* what;
+        std::string left, kept;
+    } const cases[] = {
+        {"a whole sentence", earlier + unended, earlier + last},
+        {"a whole sentence and its CR", earlier + unended + "\r", earlier + last},
+        {"a piece", earlier + unended.substr(0, 20), earlier},
+        {"a piece without its last checksum digit", earlier + unended.substr(0, unended.size() - 1), earlier},
+        {"nothing but a whole sentence", unended, last},
+        {"nothing but a piece", unended.substr(0, 20), ""},
+    };
+    std::size_t received = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(log, std::ios::binary | std::ios::trunc) << c.left;
+        const std::string next = SerialLinkSentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+        pty.Send(next);
+        ++received;
+        ASSERT_EQ(sink.WaitFor(received).size(), received);
+        std::ifstream in(log, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.kept + next);
+    }
+    gps::CloseGpsPort();
+    std::filesystem::remove_all(dir);
+    core::TheProgramFiles().ProgramFolder = folder;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, SerialLinkTest, ::testing::Values(1, 2),

@@ -100,14 +100,19 @@ void TfmCFStrack::bFindClick()
     const data::MapContainsTest onMap = [&mapFile](double lat, double lon) {
         return MapHoldsPosition(mapFile, lat, lon, data::DuzDatum());
     };
-    // The named map's own border decides, before anything is opened; a map that cannot be
-    // opened is passed over, and a later candidate on it tries again.
-    bool taken = false;
+    // The named map's own border decides, before anything is opened; a map whose image
+    // search was given up is passed over, and a later candidate on it tries again. One that
+    // could not be read has said so and given way to the blank map: nothing more is tried.
+    bool taken = false, unreadable = false;
     double lat = 0, lon = 0;
     for (const data::DuzCandidate& c : data::DuzCandidates(platform::FromQString(cPoint[0]->text()))) {
         if (!onMap(c.Lat, c.Lon)) continue;
-        if (!SameFile(mapFile, core::TheMapSession().CurrentMapFile) && data::OpenMap(mapFile) != data::MapOpened)
-            continue;
+        if (!SameFile(mapFile, core::TheMapSession().CurrentMapFile)) {
+            const int opened = data::OpenMap(mapFile);
+            unreadable = opened == data::MapFileUnreadable;
+            if (unreadable) break;
+            if (opened != data::MapOpened) continue;
+        }
         lat = c.Lat, lon = c.Lon;
         geodesy::ConvertDatum(data::DuzDatum(), core::TheMapSession().SourceDatumIndex, lat, lon);
         taken = true;
@@ -115,8 +120,9 @@ void TfmCFStrack::bFindClick()
     }
     if (!taken) {
         QApplication::restoreOverrideCursor();
-        platform::MessageDlg(core::ResourceString("Position not found on specified map"),
-                             platform::MsgDlgType::Information, platform::mbOK);
+        if (!unreadable)
+            platform::MessageDlg(core::ResourceString("Position not found on specified map"),
+                                 platform::MsgDlgType::Information, platform::mbOK);
         return;
     }
     data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);

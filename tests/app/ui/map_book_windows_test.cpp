@@ -1,12 +1,14 @@
 // "DUZ Find Map" and "QMB Draw Track" open their windows from the main window's menu, and the
 // windows work: on a sheet in UTM zone 54 south, the reference 456234 (345600 E 6123400 N on
 // Australian Geodetic 1966) is found and drawn there. The positions are GeoConvert's for those
-// grid values; the datum shift to the sheet's WGS 84 is well inside the tolerance.
+// grid values; the datum shift to the sheet's WGS 84 is well inside the tolerance. A damaged
+// sheet gives way to the blank map after one message.
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -173,6 +177,48 @@ TEST_F(MapBookWindows, DrawTrackPassesOverTextsThatAreNoReference)
         }
         window->close();
     }
+}
+
+// A sheet that cannot be read whole says so once and gives way to the blank map, as its
+// message says: no other candidate tries it again, and no "not found" comes on top.
+TEST_F(MapBookWindows, ADamagedSheetSaysSoOnceAndLeavesTheBlankMap)
+{
+    std::string text;
+    {
+        std::ifstream in(sheet, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t point = text.find("Point02,xy");
+    ASSERT_NE(point, std::string::npos);
+    text.replace(point, 7, "PointAB");  // stops the read in the calibration
+    std::ofstream(sheet, std::ios::binary | std::ios::trunc) << text;
+    const std::string loaded = core::TheMapSession().CurrentMapFile;
+    const auto opensTheBlankMap = [&](const char* what, const std::function<void()>& find) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(data::OpenMap(loaded), data::MapOpened);
+        dialogs.asked.clear();
+        find();
+        ASSERT_EQ(dialogs.asked.size(), 1u) << dialogs.asked.back().text;
+        EXPECT_EQ(dialogs.asked[0].text.rfind("Error opening the map, the blank map is shown instead.", 0), 0u);
+        EXPECT_TRUE(core::TheMapSession().BlankMapShown);
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, "");
+        EXPECT_EQ(core::TheMapSession().MapName, "Blank Map");
+    };
+    auto* find = OpenFromMenu<mapmaking::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
+    ASSERT_NE(find, nullptr);
+    find->MapFileChange(sheet);
+    find->cPosition->setText("456234");
+    opensTheBlankMap("DUZ Find Map", [find] { find->bFind->click(); });
+    find->close();
+    dialogs.asked.clear();
+    auto* track = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
+    ASSERT_NE(track, nullptr);
+    track->ui->MapFile->setText(QString::fromStdString(sheet));
+    track->cPoint[0]->setText("456234");
+    track->ui->cTrackNo->setValue(3);
+    opensTheBlankMap("QMB Draw Track", [track] { track->ui->bFind->click(); });
+    EXPECT_EQ(data::TrackTable[3].PointCount, 0);
+    track->close();
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // up ends the fix that asked for it, the replay goes on across maps with its track and
 // stops when the next map cannot be opened, a map switch brings track 1 back as it was
 // (also to map creation, and to a save through the program interface that comes meanwhile),
-// the track log loads every point that got through a full disk, and Find Map at the
-// moving-map position has nothing to look for before the first fix. Positions come in as
-// sentences from another program, as a receiver's would.
+// a damaged map gives way to the blank map with track 1 whole, the track log loads every
+// point that got through a full disk and keeps a last point saved without its line end, and
+// Find Map at the moving-map position has nothing to look for before the first fix.
+// Positions come in as sentences from another program, as a receiver's would.
 #include "app/ui/main_form.h"
 #include "app/ui/program_link.h"
 #include "core/command_registry.h"
@@ -14,10 +15,12 @@
 #include "core/startup_state.h"
 #include "core/ui/form_registry.h"
 #include "data/map_opening.h"
+#include "data/map_pixel.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
 #include "mapmaking/feature_edit_state.h"
+#include "navigation/map_change.h"
 #include "navigation/moving_map.h"
 #include "navigation/track_replay.h"
 #include "navigation/ui/navigation_windows.h"
@@ -77,13 +80,15 @@ std::string Rmc(double lat, double lon)
                                      NmeaAngle(lon, 3, 'E', 'W') + ",12.0,45.0,150324,,");
 }
 
-std::string DemoMapText()
+std::string FileText(const std::string& path)
 {
-    std::ifstream in(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map", std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string DemoMapText() { return FileText(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.map"); }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -368,6 +373,43 @@ TEST_F(MovingMapNavigation, ATrackLogLoadsEveryPointThatGotThroughAFullDisk)
     }
 }
 
+// A track log the user named, a file the program wrote whose last point an editor saved
+// without its line end (or with only its CR): the next fixes end that point and follow it,
+// and the user's header and points stay byte for byte.
+TEST_F(MovingMapNavigation, ATrackLogWhoseLastPointHasNoLineEndKeepsIt)
+{
+    core::TheSettings().AutoLogTrackToFile = true;
+    const std::string log = Path("my walk.plt");
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    for (const char* end : {"", "\r"}) {
+        SCOPED_TRACE(*end ? "only its CR" : "no line end");
+        data::ClearTrack(2, false);
+        data::AddTrackPoint(2, 1, 45000.5, 120.0, -29.51, 45.29);
+        data::AddTrackPoint(2, 0, 45000.5 + 1 / 1440.0, 121.0, -29.505, 45.295);
+        data::TrackTable[2].PointCount = 2;
+        data::TrackTable[2].TrackName = "My walk";
+        ASSERT_TRUE(data::WriteTrackFile(2, log));
+        std::string saved = FileText(log);
+        ASSERT_TRUE(saved.ends_with("\r\n"));
+        saved.resize(saved.size() - 2);
+        saved += end;
+        std::ofstream(log, std::ios::binary | std::ios::trunc) << saved;
+
+        ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+        Fix(45.30, -29.50);
+        Fix(45.31, -29.50);
+        navigation::StopMovingMap();
+        const std::string logged = FileText(log);
+        EXPECT_EQ(logged.substr(0, saved.size() + (*end ? 1 : 2)), saved + (*end ? "\n" : "\r\n"));
+        ASSERT_TRUE(data::ReadTrackFile(2, log, false));
+        const std::vector<double> loaded = TrackLatitudes(2);
+        const std::vector<double> expected{45.29, 45.295, 45.30, 45.31};
+        ASSERT_EQ(loaded.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(loaded[i], expected[i], 1e-6) << i;
+        EXPECT_EQ(data::TrackTable[2].TrackName, "My walk");
+    }
+}
+
 // Track 1 point by point, as a switch must bring it back.
 struct TrackPointValues {
     double lat, lon, date;
@@ -550,6 +592,69 @@ TEST_F(MovingMapNavigation, AnInterfaceSaveOfTrackOneDuringAMapSwitchWritesEvery
     }
 }
 
+// A map that cannot be read whole gives way to the blank map, as its message says, whoever
+// opened it: the program interface (code 101) or a moving-map switch. Nothing of the damaged
+// map stays (its calibration and outline under the old image), and track 1 is whole on the
+// blank map: kept by the open, or carried across by the switch.
+TEST_F(MovingMapNavigation, ADamagedMapGivesWayToTheBlankMapWithTrackOneWhole)
+{
+    const std::string maps = MapFolder();
+    SwitchToADetailedMapOnTheFirstFix(maps);
+    const std::string detail = maps + "/detail.map";
+    std::string text = FileText(detail);
+    ReplaceAll(text, "Point01,xy", "PointAB,xy");  // stops the read in the calibration
+    std::ofstream(detail, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(app::StartProgramLink(Path("Trovimapper")));
+    const auto stopLink = qScopeGuard([] { app::StopProgramLink(); });
+    core::Startup().StartingUp = false;
+    testsupport::ApiRawClient client(Path("Trovimapper"),
+                                     [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    const std::string demo = core::TheMapSession().CurrentMapFile;
+    struct Case {
+        const char* what;
+        bool viaInterface;  // else a moving-map switch
+        bool keepMapObjects;
+    } const cases[] = {{"code 101, objects kept", true, true},
+                       {"moving-map switch, objects emptied", false, false},
+                       {"moving-map switch, objects kept", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::TheMapSession().KeepMapObjects = true;
+        ASSERT_EQ(data::OpenMap(demo), data::MapOpened);
+        core::TheMapSession().KeepMapObjects = c.keepMapObjects;
+        FillTrackOne(Path("morning.plt"));
+        const std::vector<TrackPointValues> before = TrackOnePoints();
+        std::filesystem::remove_all(Path("System Files"));
+        dialogs.asked.clear();
+        if (c.viaInterface) {
+            client.Send(1, 101, detail);
+            ASSERT_EQ(client.Receive(2).size(), 2u);  // the command's reply, then its result
+        } else {
+            ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+            Fix(45.30, -29.50);
+            EXPECT_FALSE(navigation::MovingMapStateOf().MovingMapOn);
+        }
+        int failures = 0;
+        for (const std::string& shown : dialogs.Texts())
+            failures += shown.rfind("Error opening the map, the blank map is shown instead.", 0) == 0;
+        EXPECT_EQ(failures, 1);
+        // The blank map: a white world, calibrated corner to corner, under its own name.
+        EXPECT_TRUE(core::TheMapSession().BlankMapShown);
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, "");
+        EXPECT_EQ(core::TheMapSession().MapName, "Blank Map");
+        EXPECT_TRUE(form->windowTitle().contains("Blank Map")) << form->windowTitle().toStdString();
+        const int w = core::TheMapSession().MapImageWidth, h = core::TheMapSession().MapImageHeight;
+        EXPECT_NEAR(data::MapPixelToLat(0, 0), 90.0, 1e-9);
+        EXPECT_NEAR(data::MapPixelToLon(0, 0), -180.0, 1e-9);
+        EXPECT_NEAR(data::MapPixelToLat(w, h), -90.0, 1e-9);
+        EXPECT_NEAR(data::MapPixelToLon(w, h), 180.0, 1e-9);
+        EXPECT_TRUE(navigation::InsideLoadedMap(-45.0, 100.0)) << "a position far from either map";
+        EXPECT_EQ(TrackOnePoints(), before);
+        EXPECT_EQ(data::TrackTable[1].TrackName, "Morning run");
+        EXPECT_EQ(data::TrackTable[1].TrackColor, 0x123456);
+    }
+}
+
 class TrackReplayAcrossMaps : public MovingMapNavigation {
 protected:
     void SetUp() override
@@ -636,23 +741,50 @@ TEST_F(TrackReplayAcrossMaps, ReplayGoesOnOnTheNextMapWithItsTrack)
     }
 }
 
+// The next map's image is gone and the user gives up looking for it (the demo map stays), or
+// a damaged line stops its reading (the blank map takes its place, with track 1 carried
+// across): either way the replay stops, and Start goes on from the next point.
 TEST_F(TrackReplayAcrossMaps, ReplayStopsWhenTheNextMapCannotBeOpened)
 {
-    WriteEastMap("gone.png");
-    ReplayTrackOneEast();
-    Ticks(5);
-    dialogs.messageAnswers = {platform::ModalResult::Abort};
-    Ticks(1);
-    ASSERT_TRUE(dialogs.messageAnswers.empty()) << "the image was not asked for";
-    EXPECT_EQ(LoadedMap(), "demo.map");
-    EXPECT_FALSE(replay->bStart->isChecked());
-    EXPECT_FALSE(replay->Timer1->isActive());
-    EXPECT_FALSE(navigation::ReplayStateOf().Running);
-    EXPECT_FALSE(std::filesystem::exists(Path("track.$$$")));
-    // Start goes on from the next point.
-    replay->bStart->click();
-    Ticks(1);
-    EXPECT_EQ(navigation::ReplayStateOf().ReplayCount, 7);
+    struct Case {
+        const char* what;
+        const char *from, *to;
+        platform::ModalResult answer;  // to the question or the error shown
+        bool keepMapObjects;
+        const char* mapAfter;
+    } const cases[] = {{"image gone", "demo.png", "gone.png", platform::ModalResult::Abort, true, "demo.map"},
+                       {"damaged line", "Point01,xy", "PointAB,xy", platform::ModalResult::Ok, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::TheMapSession().KeepMapObjects = true;
+        ASSERT_EQ(data::OpenMap(Path("demo/demo.map")), data::MapOpened);
+        core::TheMapSession().KeepMapObjects = c.keepMapObjects;
+        WriteEastMap("demo.png");
+        std::string text = FileText(maps + "/east.map");
+        ReplaceAll(text, c.from, c.to);
+        std::ofstream(maps + "/east.map", std::ios::binary | std::ios::trunc) << text;
+        std::filesystem::remove_all(Path("System Files"));
+        std::filesystem::remove(Path("track.$$$"));
+        ReplayTrackOneEast();
+        Ticks(5);
+        const std::vector<TrackPointValues> track = TrackOnePoints();
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {c.answer};
+        Ticks(1);
+        ASSERT_TRUE(dialogs.messageAnswers.empty()) << "the user was not asked or told";
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(LoadedMap(), c.mapAfter);
+        EXPECT_EQ(TrackOnePoints(), track);
+        EXPECT_FALSE(replay->bStart->isChecked());
+        EXPECT_FALSE(replay->Timer1->isActive());
+        EXPECT_FALSE(navigation::ReplayStateOf().Running);
+        EXPECT_EQ(std::filesystem::exists(Path("track.$$$")), !c.keepMapObjects);
+        // Start goes on from the next point.
+        replay->bStart->click();
+        Ticks(1);
+        EXPECT_EQ(navigation::ReplayStateOf().ReplayCount, 7);
+        replay->bStart->click();
+    }
 }
 
 // Key command 35 "Other - Find Map at MM Position" on a function key.
