@@ -153,6 +153,9 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
 {
     ActiveTrackSwap swap;
     data::ConfirmSaveMapFile();
+    // The user datum's shift is the old map's until the new map is read.
+    const double oldLatShift = core::TheMapSession().AutoShiftLatSeconds;
+    const double oldLonShift = core::TheMapSession().AutoShiftLonSeconds;
     const int result = data::OpenMap(mapFile);
     if (result != data::MapOpened) {
         // Whether the old map stayed or could not be read, the moving map has no map to follow.
@@ -160,11 +163,16 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
         // Given up by the user, the change is done with: the fix that asked for it ends.
         return result == data::MapOpenCancelled;
     }
-    // The navigation origin and the leg start move from the old map's datum to the new one's.
+    // The navigation origin and the leg start move from the old map's datum and shift to the
+    // new one's.
     const int newDatum = core::TheMapSession().SourceDatumIndex;
+    const double newLatShift = core::TheMapSession().AutoShiftLatSeconds;
+    const double newLonShift = core::TheMapSession().AutoShiftLonSeconds;
     TNavigationState& nav = NavigationStateOf();
-    geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
-    geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
+    geodesy::ConvertDatumWithShift(oldDatum, newDatum, nav.OriginLat, oldLatShift, oldLonShift, newLatShift,
+                                   newLonShift, nav.OriginLon);
+    geodesy::ConvertDatumWithShift(oldDatum, newDatum, nav.LegStartLat, oldLatShift, oldLonShift, newLatShift,
+                                   newLonShift, nav.LegStartLon);
     if (!core::TheMapSession().KeepMapObjects) swap.ReadBack();
     return true;
 }

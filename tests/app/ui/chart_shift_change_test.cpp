@@ -1,14 +1,16 @@
 // Two charts on the user datum "Auto Shift ....." with shifts of their own, as imported
 // charts whose datum text names no table entry get them: with Keep Map Objects on, the
 // objects the user placed on one move by the difference of the shifts when the other is
-// opened from the menu, and map features taken from the first chart's file land where
-// that file puts them. WGS 84 = position on the user datum + shift / 3600, so going from
+// opened from the menu, map features taken from the first chart's file land where that
+// file puts them, and the navigation start moves with the moving map's change of chart. WGS 84 = position on the user datum + shift / 3600, so going from
 // a shift of +3.6" / -7.2" to none moves a position 0.001 degree north and 0.002 west.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
+#include "navigation/map_change.h"
+#include "navigation/navigation.h"
 #include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,20 @@ TEST_F(ChartShiftChange, FeaturesImportedFromTheOtherChartLandInPlace)
     EXPECT_NEAR(data::MapFeatureTable[1].Lon, -29.6 + kEastDegrees, 1e-9);
     EXPECT_NEAR(data::MapCommentTable[1].Lat, 45.57 + kNorthDegrees, 1e-9);
     EXPECT_NEAR(data::MapCommentTable[1].Lon, -29.96 + kEastDegrees, 1e-9);
+}
+
+TEST_F(ChartShiftChange, NavigationStartMovesWithTheMovingMapsChangeOfChart)
+{
+    LoadMap("chartA.map");
+    navigation::TNavigationState& nav = navigation::NavigationStateOf();
+    nav.OriginLat = 45.3, nav.OriginLon = -29.5;
+    nav.LegStartLat = 45.2, nav.LegStartLon = -29.4;
+    ASSERT_TRUE(navigation::SwitchMovingMapToMap(Path("demo/chartB.map"), 0));
+    ASSERT_EQ(core::TheMapSession().CurrentMapFile, Path("demo/chartB.map"));
+    EXPECT_NEAR(nav.OriginLat, 45.3 + kNorthDegrees, 1e-9);
+    EXPECT_NEAR(nav.OriginLon, -29.5 + kEastDegrees, 1e-9);
+    EXPECT_NEAR(nav.LegStartLat, 45.2 + kNorthDegrees, 1e-9);
+    EXPECT_NEAR(nav.LegStartLon, -29.4 + kEastDegrees, 1e-9);
 }
 
 }  // namespace
