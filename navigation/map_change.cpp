@@ -191,6 +191,8 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
     coverage.title = core::Truncated(line(2), 128);
     const std::string image = line(3);
     const int datum = geodesy::FindDatumIndex(core::TrimBlanks(GetCommaField(line(5), 1, "WGS 84")));
+    // A map on the user datum has a shift of its own; the positions have the loaded map's.
+    const double latShift = GetCommaFloat(line(5), 3, 0.0), lonShift = GetCommaFloat(line(5), 4, 0.0);
     const double scaleFactor = GetCommaField(line(6), 1, "") == "MSF" ? GetCommaFloat(line(6), 2, 1.0) : 1.0;
     std::string movingMap = "No";
     MapBorder border;
@@ -229,7 +231,8 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
     const std::span<const double> lats(border.lat.data() + 1, static_cast<std::size_t>(border.count));
     const std::span<const double> lons(border.lon.data() + 1, static_cast<std::size_t>(border.count));
     const auto inside = [&](double pLat, double pLon) {
-        geodesy::ConvertDatum(positionsDatum, datum, pLat, pLon);
+        geodesy::ConvertDatumWithShift(positionsDatum, datum, pLat, core::TheMapSession().AutoShiftLatSeconds,
+                                       core::TheMapSession().AutoShiftLonSeconds, latShift, lonShift, pLon);
         return data::PointInPolygon(border.count, lats, lons, pLon, pLat);
     };
     bool matched = inside(lat, lon);
