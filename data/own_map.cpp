@@ -39,7 +39,10 @@ void ReadHeader(LineCursor& lines, OwnMapFile& map)
     map.Title = take();
     map.ImageFileName = GetCommaField(take(), 1, "");
     take();
-    map.Calibration.Datum = geodesy::FindDatumIndex(GetCommaField(take(), 1, "WGS 84"));
+    const std::string datumLine = take();
+    map.Calibration.Datum = geodesy::FindDatumIndex(GetCommaField(datumLine, 1, "WGS 84"));
+    map.Calibration.ShiftLatSeconds = core::GetCommaFloat(datumLine, 3, 0.0);
+    map.Calibration.ShiftLonSeconds = core::GetCommaFloat(datumLine, 4, 0.0);
     take();
     take();
     take();

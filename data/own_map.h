@@ -19,6 +19,9 @@ namespace data {
 // The calibration state of an own map.
 struct OwnMapCalibration {
     int Datum = 0;           // index into the datum table
+    // The map's own shift of the user datum 0 in arc seconds (the datum line's third and
+    // fourth fields), which the loaded map's may differ from.
+    double ShiftLatSeconds = 0.0, ShiftLonSeconds = 0.0;
     std::string Projection;  // display name; conversions dispatch on its first five characters
     // The "Projection Setup" line (777 = not given); its MapUtmCentralMeridian is the
     // map's own UTM meridian (7777 = not known).
@@ -49,11 +52,11 @@ struct OwnMapReadOptions {
 };
 
 // Reads a map data file's text by line position: 2 title, 3 image, 5 datum (default
-// "WGS 84"), 9 projection and polynomial option, then "Point" and "Projection" lines up
-// to the first line whose field 1 begins "Map Featur" (a file without one ends there),
-// then, with readCoverage, the border lines. The calibration points are emptied first and
-// the border count starts at 4. False, with why in failure, when a field cannot be read;
-// what was read before stays.
+// "WGS 84") and its shift, 9 projection and polynomial option, then "Point" and
+// "Projection" lines up to the first line whose field 1 begins "Map Featur" (a file
+// without one ends there), then, with readCoverage, the border lines. The calibration
+// points are emptied first and the border count starts at 4. False, with why in failure,
+// when a field cannot be read; what was read before stays.
 bool ReadOwnMapText(const std::string& text, const OwnMapReadOptions& options, OwnMapFile& map,
                     std::string* failure = nullptr);
 bool ReadOwnMapFile(const std::string& path, const OwnMapReadOptions& options, OwnMapFile& map,

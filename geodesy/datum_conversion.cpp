@@ -24,10 +24,10 @@ bool IdenticalToWgs84(int datum) {
            row.DZ == 0;
 }
 
-// Leaves lat/lon unchanged for the cases every conversion skips.
-bool Skipped(int source, int target, double lat, double lon) {
-    return (lat == 0.0 && lon == 0.0) || source == NoDatum || target == NoDatum ||
-           source == target || !InTable(source) || !InTable(target);
+// Leaves lat/lon unchanged for the cases every conversion skips (source == target aside).
+bool Unconvertible(int source, int target, double lat, double lon) {
+    return (lat == 0.0 && lon == 0.0) || source == NoDatum || target == NoDatum || !InTable(source) ||
+           !InTable(target);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void ShiftGeocentric(bool toWgs84, double& lat, double& lon, const TEllipsoidRec
 }
 
 void ConvertDatum(int source, int target, double& lat, double& lon) {
-    if (Skipped(source, target, lat, lon)) return;
+    if (source == target || Unconvertible(source, target, lat, lon)) return;
     // The polar cut stays; every longitude converts, the antimeridian included.
     if (lat > PolarCutDegrees || lat < -PolarCutDegrees) return;
     if (source == UserDatumIndex) {
@@ -106,7 +106,11 @@ void ConvertDatum(int source, int target, double& lat, double& lon) {
 void ConvertDatumWithShift(int source, int target, double& lat, double sourceLatSeconds,
                            double sourceLonSeconds, double targetLatSeconds,
                            double targetLonSeconds, double& lon) {
-    if (Skipped(source, target, lat, lon)) return;
+    if (Unconvertible(source, target, lat, lon)) return;
+    // The user datum on both sides still moves when its shift changed (two charts whose
+    // datum text names no table entry, each with a shift of its own).
+    const bool shiftChanged = sourceLatSeconds != targetLatSeconds || sourceLonSeconds != targetLonSeconds;
+    if (source == target && !(source == UserDatumIndex && shiftChanged)) return;
     if (source == UserDatumIndex) {
         lat += sourceLatSeconds / 3600.0;
         lon += sourceLonSeconds / 3600.0;

@@ -20,7 +20,8 @@ inline void ConvertDatumAlt(int source, int target, double& lat, double& lon) {
 }
 
 // As ConvertDatum, but datum 0 on either side uses the arc-second shifts given, and
-// only the empty position, datum 1000 and source == target are left unchanged.
+// only the empty position, datum 1000 and source == target are left unchanged; datum 0 on
+// both sides with different shifts moves by their difference.
 void ConvertDatumWithShift(int source, int target, double& lat, double sourceLatSeconds,
                            double sourceLonSeconds, double targetLatSeconds,
                            double targetLonSeconds, double& lon);

@@ -54,6 +54,20 @@ int RoundView(double value) { return int(std::nearbyint(value)); }
 // TIFF, charts and MrSID read at whole steps.
 int WholeStep(double scale) { return std::max(1, int(scale)); }
 
+// The window of a view reader that keeps it still, in image pixels at the reader's scale:
+// above 100 % the window's screen pixels are divided back to image pixels.
+struct WindowRead {
+    int top, left, height, width;
+};
+WindowRead WindowReadOf(const ImageViewWindow& view)
+{
+    if (view.zoomPercent < 100)
+        return {view.top, view.left, view.clientHeight, view.clientWidth};
+    const double d = view.zoomPercent / 100;
+    return {int(std::trunc(view.top / d)), int(std::trunc(view.left / d)), RoundView(view.clientHeight / d),
+            RoundView(view.clientWidth / d)};
+}
+
 // ---- pictures: the whole image in the display bitmap
 // Loads the picture into the display; false when it cannot.
 using PictureLoad = bool (*)(const std::string& fileName, int reductionFactor, bool jpeg64, Bitmap& display);
@@ -216,10 +230,12 @@ public:
     bool DrawView(Bitmap& map, const ImageViewWindow& view, const ColourMode& mode) override
     {
         const double z = view.zoomPercent;
+        // The window's place in screen pixels, and in full-resolution pixels from 100 % up.
+        const WindowRead window = WindowReadOf(view);
         Kvf2DrawView(handle_.get(), map, int(std::trunc(100 / z * view.top)), view.zoomScale,
                      RoundView(view.clientHeight * 100 / z), int(std::trunc(100 / z * view.left)),
-                     RoundView(view.clientWidth * 100 / z), view.top, view.clientHeight, view.left, view.clientWidth,
-                     mode);
+                     RoundView(view.clientWidth * 100 / z), window.top, view.clientHeight, window.left,
+                     view.clientWidth, mode);
         return true;
     }
     // No view leaves part of the map bitmap undrawn (only a mosaic does): nothing to complete.
@@ -396,20 +412,6 @@ public:
         opened_ = false;
     }
 
-    // The view of a fixed window in image pixels at the reader's scale: above 100 % the
-    // window's pixels are divided back to image pixels.
-    struct WindowRead {
-        int top, left, height, width;
-    };
-    static WindowRead WindowReadOf(const ImageViewWindow& view)
-    {
-        if (view.zoomPercent < 100)
-            return {view.top, view.left, view.clientHeight, view.clientWidth};
-        const double d = view.zoomPercent / 100;
-        return {int(std::trunc(view.top / d)), int(std::trunc(view.left / d)), RoundView(view.clientHeight / d),
-                RoundView(view.clientWidth / d)};
-    }
-
 private:
     bool opened_ = false;
 };
@@ -472,7 +474,7 @@ public:
     {
         if (!view.fixedWindow || ReadMode() != ImageReadMode::View)
             return false;
-        const MrSidReader::WindowRead read = MrSidReader::WindowReadOf(view);
+        const WindowRead read = WindowReadOf(view);
         const BusyRegionRead busy;
         EcwDrawView(handle_.get(), map, read.top, view.zoomScale, read.height, read.left, read.width,
                     view.clientWidth, view.clientHeight, mode);

@@ -42,7 +42,9 @@ extern double Kvf2DisplayPercent;
 Bitmap Kvf2OpenForDisplay(const std::string& fileName, int reductionFactor, Kvf2Handle& handle,
                           int& width, int& height);
 // Replaces the map bitmap by one of the window's size showing the view. View arguments
-// in full-resolution pixels; window top/left are the scroll position in screen pixels.
+// in full-resolution pixels; window height/width are the window's screen pixels, window
+// top/left the scroll position in screen pixels below 100 % and in full-resolution
+// pixels from 100 % up.
 bool Kvf2DrawView(TKvf2Image* handle, Bitmap& mapBitmap, int viewTop, double zoomDivisor,
                   int viewHeight, int viewLeft, int viewWidth, int windowTop, int windowHeight,
                   int windowLeft, int windowWidth, const ColourMode& mode);

@@ -27,6 +27,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 #include "platform/whole_file.h"
@@ -217,9 +218,23 @@ private:
     std::map<std::string, int, std::less<>> indices_;
 };
 
-void AddPoint(std::string& out, int number, double lat, double lon, int datum)
+// A map file's datum; on the user datum with the file's own arc-second shift.
+struct MapDatum {
+    int index;
+    double latSeconds, lonSeconds;
+};
+
+// The latitude and longitude shift of the query's datum 0.
+std::pair<double, double> QueryShift(const MapSearchQuery& query)
 {
-    geodesy::ConvertDatum(datum, geodesy::Wgs84DatumIndex, lat, lon);
+    return query.ownShiftSeconds.value_or(
+        std::pair{core::TheMapSession().AutoShiftLatSeconds, core::TheMapSession().AutoShiftLonSeconds});
+}
+
+void AddPoint(std::string& out, int number, double lat, double lon, const MapDatum& datum)
+{
+    geodesy::ConvertDatumWithShift(datum.index, geodesy::Wgs84DatumIndex, lat, datum.latSeconds, datum.lonSeconds, 0,
+                                   0, lon);
     out += std::to_string(number);
     out += "\r\n";
     data::AppendRealField(out, lon, 10, 6);
@@ -239,7 +254,7 @@ void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& d
     const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string_view(); };
     data::CommaFields f;
     f.Split(line(5));
-    const int datum = datums.Find(f.Text(1, "WGS 84"));
+    const MapDatum datum{datums.Find(f.Text(1, "WGS 84")), f.Float(3, 0.0), f.Float(4, 0.0)};
     f.Split(line(6));
     const double scaleFactor = line(6).find("MSF") != std::string_view::npos ? f.Float(2, 1.0) : 1.0;
     for (std::string_view text : {std::string_view("*MAP*"), std::string_view(path), std::string_view("*NAME*"), line(2),
@@ -512,6 +527,7 @@ private:
             Next(rec_.name);
         } else if (key == "*IMAGE*") {
             Next(rec_.image);
+            rec_.image = platform::PathFromFileText(rec_.image);
         } else if (key == "*MM1B*") {
             Next(value);
             rec_.scale = core::TextToFloat(value);
@@ -572,9 +588,10 @@ private:
             MapPolygonRecord outline;
             outline.Name = rec_.name + '\x01' + rec_.path;
             outline.PointCount = rec_.count;
+            const auto [shiftLat, shiftLon] = QueryShift(q_);
             for (int i = 0; i < rec_.count; ++i) {
                 double lat = lats[static_cast<std::size_t>(i)], lon = lons[static_cast<std::size_t>(i)];
-                geodesy::ConvertDatum(geodesy::Wgs84DatumIndex, q_.datum, lat, lon);
+                geodesy::ConvertDatumWithShift(geodesy::Wgs84DatumIndex, q_.datum, lat, 0, 0, shiftLat, shiftLon, lon);
                 outline.Lat[static_cast<std::size_t>(i)] = lat;
                 outline.Lon[static_cast<std::size_t>(i)] = lon;
             }
@@ -715,7 +732,8 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.BestMapScale = NoBestMapScale;
     double lat = query.lat, lon = query.lon;
-    geodesy::ConvertDatum(query.datum, geodesy::Wgs84DatumIndex, lat, lon);
+    const auto [shiftLat, shiftLon] = QueryShift(query);
+    geodesy::ConvertDatumWithShift(query.datum, geodesy::Wgs84DatumIndex, lat, shiftLat, shiftLon, 0, 0, lon);
 
     std::string folder = WithoutTrailingSlash(Slashes(query.folder));
     if (!folder.empty()) folder = fs::absolute(folder).lexically_normal().string();

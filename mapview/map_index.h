@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/unknown_values.h"
@@ -71,6 +72,9 @@ struct MapSearchQuery {
     bool movingMapOnly = false;
     std::string loadedMap;
     int datum = 0;  // datum index of lat/lon and of the collected outlines
+    // The latitude and longitude shift (arc seconds) of datum 0 when the positions are on
+    // another map's user datum (the index map's); unset, the loaded map's.
+    std::optional<std::pair<double, double>> ownShiftSeconds;
     double largestScale = core::Unknown;
     double lat = 0.0;
     double lon = 0.0;

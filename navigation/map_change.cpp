@@ -17,6 +17,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "mapview/map_index.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
@@ -154,15 +155,22 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
 {
     ActiveTrackSwap swap;
     data::ConfirmSaveMapFile();
+    // The user datum's shift is the old map's until the new map is read.
+    const double oldLatShift = core::TheMapSession().AutoShiftLatSeconds;
+    const double oldLonShift = core::TheMapSession().AutoShiftLonSeconds;
     const int result = data::OpenMap(mapFile);
     if (result != data::MapOpenCancelled) {
         // The new map, or the blank map that replaced one that could not be read: the
-        // navigation origin and the leg start move from the old map's datum to its datum,
-        // and track 1 comes back on it.
+        // navigation origin and the leg start move from the old map's datum and shift to its
+        // own, and track 1 comes back on it.
         const int newDatum = core::TheMapSession().SourceDatumIndex;
+        const double newLatShift = core::TheMapSession().AutoShiftLatSeconds;
+        const double newLonShift = core::TheMapSession().AutoShiftLonSeconds;
         TNavigationState& nav = NavigationStateOf();
-        geodesy::ConvertDatum(oldDatum, newDatum, nav.OriginLat, nav.OriginLon);
-        geodesy::ConvertDatum(oldDatum, newDatum, nav.LegStartLat, nav.LegStartLon);
+        geodesy::ConvertDatumWithShift(oldDatum, newDatum, nav.OriginLat, oldLatShift, oldLonShift, newLatShift,
+                                       newLonShift, nav.OriginLon);
+        geodesy::ConvertDatumWithShift(oldDatum, newDatum, nav.LegStartLat, oldLatShift, oldLonShift, newLatShift,
+                                       newLonShift, nav.LegStartLon);
         if (!core::TheMapSession().KeepMapObjects) swap.ReadBack();
     }
     if (result != data::MapOpened) {
@@ -186,8 +194,10 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
         return coverage;
     const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
     coverage.title = core::Truncated(line(2), 128);
-    const std::string image = line(3);
+    const std::string image = platform::PathFromFileText(line(3));
     const int datum = geodesy::FindDatumIndex(core::TrimBlanks(GetCommaField(line(5), 1, "WGS 84")));
+    // A map on the user datum has a shift of its own; the positions have the loaded map's.
+    const double latShift = GetCommaFloat(line(5), 3, 0.0), lonShift = GetCommaFloat(line(5), 4, 0.0);
     const double scaleFactor = GetCommaField(line(6), 1, "") == "MSF" ? GetCommaFloat(line(6), 2, 1.0) : 1.0;
     std::string movingMap = "No";
     MapBorder border;
@@ -226,7 +236,8 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
     const std::span<const double> lats(border.lat.data() + 1, static_cast<std::size_t>(border.count));
     const std::span<const double> lons(border.lon.data() + 1, static_cast<std::size_t>(border.count));
     const auto inside = [&](double pLat, double pLon) {
-        geodesy::ConvertDatum(positionsDatum, datum, pLat, pLon);
+        geodesy::ConvertDatumWithShift(positionsDatum, datum, pLat, core::TheMapSession().AutoShiftLatSeconds,
+                                       core::TheMapSession().AutoShiftLonSeconds, latShift, lonShift, pLon);
         return data::PointInPolygon(border.count, lats, lons, pLon, pLat);
     };
     bool matched = inside(lat, lon);

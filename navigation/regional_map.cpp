@@ -1,6 +1,8 @@
 // Loading and converting the regional map's own map.
 #include "navigation/regional_map.h"
 
+#include "core/globals.h"
+#include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 
 namespace navigation {
@@ -8,6 +10,14 @@ namespace navigation {
 void CalculateRegionalCalibration(RegionalMapState& map)
 {
     data::CalibrateOwnMap(map.Map.Calibration, data::RegionalMapCalibrationRules());
+}
+
+void ToRegionalDatum(const RegionalMapState& map, int datum, double& lat, double& lon)
+{
+    const data::OwnMapCalibration& own = map.Map.Calibration;
+    geodesy::ConvertDatumWithShift(datum, own.Datum, lat, core::TheMapSession().AutoShiftLatSeconds,
+                                   core::TheMapSession().AutoShiftLonSeconds, own.ShiftLatSeconds,
+                                   own.ShiftLonSeconds, lon);
 }
 
 void LatLonToRegionalPixel(const RegionalMapState& map, double latitude, double longitude, int& x, int& y)

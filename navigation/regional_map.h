@@ -31,6 +31,10 @@ bool LoadRegionalMapData(RegionalMapState& map, const std::string& mapFile);
 // Fits the regional calibration set (fit kind '0' when nothing can be fitted).
 void CalculateRegionalCalibration(RegionalMapState& map);
 
+// A position on the loaded map's datum index `datum` (datum 0 with the loaded map's shift)
+// -> on the regional map's datum (datum 0 with the regional map file's own shift).
+void ToRegionalDatum(const RegionalMapState& map, int datum, double& lat, double& lon);
+
 // Position on the window's datum -> pixel of the regional image at 100 %; (-1, -1) when
 // it cannot be placed.
 void LatLonToRegionalPixel(const RegionalMapState& map, double latitude, double longitude, int& x, int& y);

@@ -327,6 +327,7 @@ void TfmIndexMap::CollectMapOutlines()
     query.folder = folder;
     query.subFolders = subFolders;
     query.datum = Index.Map.Calibration.Datum;
+    query.ownShiftSeconds = {Index.Map.Calibration.ShiftLatSeconds, Index.Map.Calibration.ShiftLonSeconds};
     query.largestScale = core::Unknown;
     const data::OwnMapCoverage& coverage = Index.Map.Coverage;
     for (int i = 1; i <= std::clamp(coverage.PointCount, 0, data::MaxNeatLinePoints); ++i) {

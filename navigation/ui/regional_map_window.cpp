@@ -24,7 +24,6 @@
 #include "core/ui/window_roller.h"
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
-#include "geodesy/datum_conversion.h"
 #include "platform/ui/qt_text.h"
 
 namespace navigation {
@@ -227,7 +226,12 @@ void TfmRegMap::LoadRegionalMap(const std::string& fileName)
 void TfmRegMap::CentreOnPosition(int datum, double lat, double lon)
 {
     if (!map_.Loaded || !TrackingMainMap()) return;
-    geodesy::ConvertDatum(datum, map_.Map.Calibration.Datum, lat, lon);
+    ToRegionalDatum(map_, datum, lat, lon);
+    CentreOnRegionalPosition(lat, lon);
+}
+
+void TfmRegMap::CentreOnRegionalPosition(double lat, double lon)
+{
     int x = 0, y = 0;
     LatLonToRegionalPixel(map_, lat, lon, x, y);
     x = std::max(x, 0);
@@ -239,10 +243,9 @@ void TfmRegMap::CentreOnPosition(int datum, double lat, double lon)
 void TfmRegMap::ShowGpsPosition(int datum, double lat, double lon)
 {
     if (!map_.Loaded || !TrackingMainMap()) return;
-    const int own = map_.Map.Calibration.Datum;
-    geodesy::ConvertDatum(datum, own, lat, lon);
+    ToRegionalDatum(map_, datum, lat, lon);
     LatLonToRegionalPixel(map_, lat, lon, map_.MarkerX, map_.MarkerY);
-    CentreOnPosition(own, lat, lon);
+    CentreOnRegionalPosition(lat, lon);
     map_.MarkerX += image1_.x();
     map_.MarkerY += image1_.y();
     PaintBox1->update();

@@ -71,6 +71,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
 
 private:
+    // A position on the regional map's own datum to the middle of the window.
+    void CentreOnRegionalPosition(double lat, double lon);
     void ApplyTracking();
     void PlaceImage(QPoint at);
     void SetScrollRanges();

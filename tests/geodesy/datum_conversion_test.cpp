@@ -75,6 +75,31 @@ TEST(ConvertDatum, UserDatumMovesByTheArcSecondShift) {
     EXPECT_NEAR(lat, 50.01, 1e-12);
 }
 
+// WGS 84 = position on datum 0 + its shift / 3600, so a change of shift alone moves a
+// position by the old shift less the new one (3.6" = 0.001 degree).
+TEST(ConvertDatum, UserDatumOnBothSidesMovesByTheShiftChange) {
+    struct Case {
+        const char* what;
+        int datum;
+        double lat, lon, fromLatSeconds, fromLonSeconds, toLatSeconds, toLonSeconds, wantLat, wantLon;
+    };
+    for (const Case& c : {
+             Case{"shift to none", 0, 45, 10, 3.6, -7.2, 0, 0, 45.001, 9.998},
+             Case{"none to shift", 0, 45, 10, 0, 0, 3.6, -7.2, 44.999, 10.002},
+             Case{"shift to shift", 0, -33, 151, 3.6, 3.6, -3.6, 7.2, -32.998, 150.999},
+             Case{"beyond the polar cut", 0, 86, 10, 0, 7.2, 0, 0, 86, 10.002},
+             Case{"same shift", 0, 45, 10, 3.6, -7.2, 3.6, -7.2, 45, 10},
+             Case{"empty position", 0, 0, 0, 3.6, -7.2, 0, 0, 0, 0},
+             Case{"shifts of a table datum are not its own", 118, 45, 10, 3.6, -7.2, 0, 0, 45, 10},
+         }) {
+        double lat = c.lat, lon = c.lon;
+        ConvertDatumWithShift(c.datum, c.datum, lat, c.fromLatSeconds, c.fromLonSeconds, c.toLatSeconds,
+                              c.toLonSeconds, lon);
+        EXPECT_NEAR(lat, c.wantLat, 1e-12) << c.what;
+        EXPECT_NEAR(lon, c.wantLon, 1e-12) << c.what;
+    }
+}
+
 // Dropping the height on each step does not cancel exactly: the round trip misses by a
 // centimetre or two for most datums and by about 0.25 m for the largest shift (Midway
 // Astro 1961, 1.5 km).

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -383,6 +384,47 @@ TEST_F(MapIndexTest, OutlinesOfOtherDatumsAreIndexedInWgs84)
         EXPECT_EQ(lines[at], std::to_string(k + 1));
         EXPECT_NEAR(std::stod(lines[at + 1]), lon, 2e-6) << k;
         EXPECT_NEAR(std::stod(lines[at + 2]), lat, 2e-5) << k;  // the shift's height change is left out
+    }
+}
+
+// A map on the user datum is indexed with its file's shift (3.6" north, 7.2" west: WGS 84 is
+// 0.001 degree north and 0.002 degree west of it), whatever map is loaded meanwhile.
+TEST_F(MapIndexTest, OutlinesOnTheUserDatumTakeTheirFilesShift)
+{
+    std::string text = MapText("Chart", "Auto Shift .....", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,4\r\n");
+    text.replace(text.find(",WGS 84,0.0000,0.0000,"), 22, ",Chart,3.6000,-7.2000,");
+    Write(maps / "chart.map", text);
+    core::TheMapSession().AutoShiftLatSeconds = 36;  // the loaded map's, another chart's
+    core::TheMapSession().AutoShiftLonSeconds = 36;
+    Update();
+    const std::string index = Slurp(IndexFile("Maps.ndx1"));
+    EXPECT_NE(index.find("*MMPNUM*\r\n4\r\n"
+                         "1\r\n -1.002000\r\n 52.001000\r\n2\r\n  0.998000\r\n 52.001000\r\n"
+                         "3\r\n  0.998000\r\n 50.001000\r\n4\r\n -1.002000\r\n 50.001000\r\n"),
+              std::string::npos)
+        << index;
+
+    // Collected for a map on the user datum: with the chart's own shift (an index map of the
+    // same series) the outline is the chart's own border again; without one, the loaded
+    // map's shift (36", 0.01 degree) places it.
+    struct Case {
+        std::optional<std::pair<double, double>> ownShift;
+        double north, west;
+    };
+    for (const Case& c : {Case{std::pair{3.6, -7.2}, 52, -1}, Case{std::nullopt, 52.001 - 0.01, -1.002 - 0.01}}) {
+        std::vector<MapPolygonRecord> outlines;
+        MapSearchQuery q;
+        q.mode = MapSearchMode::CollectOutlines;
+        q.folder = maps.string();
+        q.datum = 0;
+        q.ownShiftSeconds = c.ownShift;
+        q.viewLat = {49, 49, 53, 53};
+        q.viewLon = {-2, 2, 2, -2};
+        q.outlines = &outlines;
+        SearchMapIndex(program, q);
+        ASSERT_EQ(outlines.size(), 1u);
+        EXPECT_NEAR(outlines[0].Lat[0], c.north, 1e-6);
+        EXPECT_NEAR(outlines[0].Lon[0], c.west, 1e-6);
     }
 }
 

@@ -211,6 +211,26 @@ TEST_F(MapChangeTest, CoverageOfOneMapFile)
         maps.Write(Sheet(1), text);
         EXPECT_FALSE(MapContainsPosition(false, sheet, 51.5, 7.0, {}, 118).contains) << from;
     }
+    // A sheet on the user datum with 36" (0.01 degree) north of its own: its border at 51 and
+    // 52 N on that datum is 51.01 and 52.01 N on WGS 84, and on a loaded map on the user
+    // datum with 18" of its own, 51.005 and 52.005 N.
+    std::string shifted = SheetText(6, "10");
+    ReplaceAll(shifted, "WGS 84,,   0.0000,", "Auto Shift .....,Chart,  36.0000,");
+    maps.Write(Sheet(1), shifted);
+    struct ShiftCase {
+        int datum;
+        double loadedLatSeconds, lat;
+        bool contains;
+    } shiftCases[] = {
+        {118, 0, 51.005, false}, {118, 0, 51.015, true}, {118, 0, 52.005, true}, {118, 0, 52.015, false},
+        {0, 18, 51.004, false},  {0, 18, 51.006, true},  {0, 18, 52.004, true},  {0, 18, 52.006, false},
+    };
+    for (const ShiftCase& c : shiftCases) {
+        core::TheMapSession().AutoShiftLatSeconds = c.loadedLatSeconds;
+        EXPECT_EQ(MapContainsPosition(false, sheet, c.lat, 7.0, {}, c.datum).contains, c.contains)
+            << "datum " << c.datum << " at " << c.lat;
+    }
+    core::TheMapSession().AutoShiftLatSeconds = 0;
     maps.Write(Sheet(1), SheetText(6, "10"));
     const MapCoverage coverage = MapContainsPosition(false, sheet, 51.5, 7.0, {}, 118);
     EXPECT_EQ(coverage.title, "Test Map");

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "app/program_state.h"
 #include "app/ui/form_catalogue.h"
 #include "core/ui/form_registry.h"
@@ -152,6 +157,33 @@ TEST_F(RegionalMapFollowTest, MovingMapFixesMoveTheMarker)
     // Closed, the window is no longer told; the program's hook stays.
     ASSERT_TRUE(navigation::RegionalMap().ShowGpsPosition);
     navigation::RegionalMap().ShowGpsPosition(core::TheMapSession().SourceDatumIndex, 45.3, -29.5);
+}
+
+// Both maps on the user datum, each with its own shift: the main map's none, the regional
+// map's 180" north and 144" west (WGS 84 = position + shift / 3600), so a position of the
+// main map lies 0.05 degree south and 0.04 degree east on the regional map.
+TEST_F(RegionalMapFollowTest, AFixOnAChartOfAnotherShiftIsMarkedWhereTheRegionalMapHasIt)
+{
+    const auto onUserDatum = [this](const std::string& from, const std::string& to, const std::string& shift) {
+        std::ifstream in(from, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("WGS 84,");
+        text.replace(at, text.find(",WGS 84", at) - at, "Auto Shift .....," + shift);
+        std::ofstream(Path(to), std::ios::binary) << text;
+    };
+    onUserDatum(kDemoMap, "demo0.map", "Demo,   0.0000,   0.0000");
+    onUserDatum(regionalFile, "region0.map", "Region, 180.0000,-144.0000");
+    std::filesystem::copy_file(kDemoMap.substr(0, kDemoMap.rfind('/')) + "/demo.png", Path("demo.png"));
+    ASSERT_EQ(data::OpenMap(Path("demo0.map")), data::MapOpened);
+    ASSERT_EQ(core::TheMapSession().SourceDatumIndex, 0);
+    regional->LoadRegionalMap(Path("region0.map"));
+    ASSERT_TRUE(regional->State().Loaded);
+    ASSERT_EQ(regional->State().Map.Calibration.Datum, 0);
+
+    navigation::RegionalMap().ShowGpsPosition(0, 45.3, -29.5);
+    EXPECT_EQ(regional->Image1Position(), CentredOn(45.25, -29.46));
+    const QSize c = regional->ScrollBox1->viewport()->size();
+    EXPECT_EQ(regional->Marker(), QPoint(c.width() / 2, c.height() / 2));
 }
 
 TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)

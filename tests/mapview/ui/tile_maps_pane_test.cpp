@@ -7,6 +7,8 @@
 #include "images/map_image_loader.h"
 #include "images/nz_topo_map.h"
 #include "mapmaking/import_support.h"
+#include "mapmaking/map_set_import.h"
+#include "mapmaking/rik_import.h"
 #include "mapview/map_view_image.h"
 #include "mapview/ui/create_map_view_window.h"
 #include "core/ui/form_registry.h"
@@ -85,12 +87,14 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
 
     ASSERT_TRUE(pane->SelectZoomText("100"));
     pane->ZoomComboChange();
-    // Each screen pixel x shows image pixel h + x, so tile column (h + x) div 500.
+    // Each screen pixel x shows image pixel (h + x) x the zoom's scale, so tile column that
+    // div 500; screen row 10 stays on the first row of tiles.
     auto expectTiles = [&](const char* when) {
         const QImage painted = Painted();
         const int h = pane->ViewState().view.h;
+        const double scale = pane->ViewState().zoomScale;
         for (int x : {3, 250, 497, 640}) {
-            const QColor want(colours[(h + x) / 500]), seen = painted.pixelColor(x, 10);
+            const QColor want(colours[int((h + x) * scale) / 500]), seen = painted.pixelColor(x, 10);
             EXPECT_NEAR(seen.red(), want.red(), 12) << when << " x " << x;
             EXPECT_NEAR(seen.green(), want.green(), 12) << when << " x " << x;
             EXPECT_NEAR(seen.blue(), want.blue(), 12) << when << " x " << x;
@@ -101,6 +105,38 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
     pane->ScrollMapTo(777, 0);
     ASSERT_GT(pane->ViewState().view.h, 0);
     expectTiles("scrolled");
+    ASSERT_TRUE(pane->SelectZoomText("200"));
+    pane->ZoomComboChange();
+    pane->ScrollMapTo(900, 400);
+    ASSERT_EQ(pane->ViewState().view.h, 900);
+    ASSERT_EQ(pane->ViewState().view.v, 400);
+    expectTiles("at 200 %, scrolled");
+}
+
+// A RIK map of 2.5 m pixels, (0, 0) at its north-west corner: at 200 % the view scrolled to
+// (h, v) begins at image pixel (h / 2, v / 2), and its first tile is asked for there.
+TEST_F(TileMapsPane, ARikMapAt200PercentAsksTheEngineForTheScrolledArea)
+{
+    testsupport::FakeRikEngine engine;
+    constexpr double north = 6105000, west = 1300000, pixel = 2.5;
+    testsupport::WriteFakeRikFile(Path("area.rik"), pixel, 50000, 6100000, west, north, 1305000);
+    ASSERT_EQ(mapmaking::ImportRikFile(Path("area.rik"), dir.path().toStdString()), mapmaking::MapSetFileImported);
+    mapmaking::ClearObjectsForImportedMap();
+    dialogs.messageAnswers = {platform::ModalResult::No};  // no overview image now
+    ASSERT_EQ(data::OpenMap(Path("area (50000).map")), data::MapOpened);
+    ASSERT_EQ(images::LoadedImageState().reader->Kind(), images::ImageKind::Rik);
+    ASSERT_TRUE(pane->SelectZoomText("200"));
+    pane->ZoomComboChange();
+    for (const auto& [h, v] : {std::pair{1200, 800}, std::pair{2400, 1600}}) {
+        engine.areas.clear();
+        pane->ScrollMapTo(h, v);
+        ASSERT_EQ(pane->ViewState().view.h, h);
+        ASSERT_EQ(pane->ViewState().view.v, v);
+        Painted();
+        ASSERT_FALSE(engine.areas.empty()) << h;
+        EXPECT_NEAR(engine.areas.front().x1, north - v / 2 * pixel, pixel) << h;
+        EXPECT_NEAR(engine.areas.front().y1, west + h / 2 * pixel, pixel) << h;
+    }
 }
 
 TEST_F(TileMapsPane, ARikMapWithoutTheEngineIsNotOpened)
