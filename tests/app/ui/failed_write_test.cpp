@@ -3,10 +3,12 @@
 // program goes on (the windows that keep their place or unit as they close among them).
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "data/data_file_fields.h"
 #include "data/elevation_source.h"
+#include "data/object_stores.h"
 #include "data/lowrance_usr_file.h"
 #include "data/object_tables.h"
 #include "data/track_file.h"

@@ -4,6 +4,7 @@
 // start-up goes on to its end.
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
