@@ -495,6 +495,11 @@ double TrackLength(int track)
     return length;
 }
 
+void RecomputeTrackLengths()
+{
+    for (int t = 1; t <= TrackCount; ++t) TrackTable[t].TrackLengthCache = TrackLength(t);
+}
+
 void ResetTrackPixelCache()
 {
     Changed();
