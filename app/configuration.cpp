@@ -6,16 +6,19 @@
 #include "core/keyword_translation.h"
 #include "core/receiver_makes.h"
 #include "data/map_calibration.h"
+#include "data/track_store.h"
 #include "core/receiver_tables.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "geodesy/datums.h"
+#include "geodesy/distance_bearing.h"
 #include "gps/garmin_link.h"
 #include "gps/receiver_drivers.h"
 #include "gps/serial_link.h"
 #include "gps/sim_gps_screen.h"
+#include "mapview/distance_tool.h"
 #include "mapview/map_index.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
@@ -281,8 +284,10 @@ void Configuration::ReadSettings()
     }
 
     // [Maps]
+    const std::string distanceUnitBefore = core::TheSettings().DistanceUnit;
     core::TheSettings().DistanceUnit = core::Truncated(b.cbMapDistance, 15);
     MapDistanceChange();
+    if (core::TheSettings().DistanceUnit != distanceUnitBefore) FollowDistanceUnit(distanceUnitBefore);
     core::TheSettings().SpeedUnit = core::Truncated(b.cbMapSpeed, 15);
     core::TheSettings().AltitudeUnit = core::Truncated(b.cAltitudeUnit, 12);
     core::TheSettings().BearingUnit = core::Truncated(b.cBearingUnit, 10);
@@ -363,6 +368,14 @@ void Configuration::ReadSettings()
 
     core::TheSettings().FirstSettingsRead = false;
     ApplyReceiverToMainWindow();
+}
+
+void Configuration::FollowDistanceUnit(const std::string& before)
+{
+    data::RecomputeTrackLengths();
+    double& total = mapview::DistanceTool().TotalDistance;
+    total = geodesy::ConvertDisplayDistance(total, before, core::TheSettings().DistanceUnit);
+    hooks.ShowDistancesInNewUnit();
 }
 
 void Configuration::ApplyReceiverToMainWindow()

@@ -109,6 +109,8 @@ struct ConfigHooks {
     platform::Hook<void()> ApplySymbolSet{"ConfigHooks.ApplySymbolSet"};  // symbol windows, map repaint, simulated GPS screen
     platform::Hook<bool()> PortInUse{"ConfigHooks.PortInUse"};       // a receiver port is open
     platform::Hook<void()> ClosePorts{"ConfigHooks.ClosePorts"};      // end the receiver link, release the autopilot port
+    // Every window that shows a distance or length in the distance unit shows it in the new one.
+    platform::Hook<void()> ShowDistancesInNewUnit{"ConfigHooks.ShowDistancesInNewUnit"};
 };
 
 // The hooks that work without windows: the receiver's debug log, the simulated screens'
@@ -157,6 +159,9 @@ public:
 private:
     void ShareAutopilotLine();
     void ApplyReceiverToMainWindow();
+    // What is kept in the distance unit follows a change of it from `before`: the tracks'
+    // lengths, the distance tool's total and the windows that show them.
+    void FollowDistanceUnit(const std::string& before);
 };
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "data/track_store.h"
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
+#include "data/map_calibration_change.h"
 
 namespace data {
 namespace {
@@ -179,8 +180,7 @@ void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double 
     data::ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
     data::ComputeMapOutline();
     data::MapViewHooks().BuildGridClipPolygon(data::MapFile().ClipToNeatLine, true);
-    data::ResetTrackPixelCache();
-    data::StoreMapView().RepaintMap();
+    data::MapCalibrationChanged();
     data::StoreOverview().RefreshOverview();
 }
 

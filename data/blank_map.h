@@ -28,7 +28,8 @@ bool LoadedObjectsBox(LatLonBox& box);
 // `step` degrees; unchanged when step is 0 or above every grid step.
 void SetBlankMapGridStep(double step);
 // Calibrates the fitted blank map from its corners (0, 0) and (2500, 1395), makes its
-// white image and recomputes scale, outline, grid clip polygon and track pixels.
+// white image, recomputes scale, outline and grid clip polygon, and places every object
+// anew (data::MapCalibrationChanged).
 void ShowFittedBlankMap(double topLat, double leftLon, double bottomLat, double rightLon);
 
 // Lat/lon calibration of the blank maps: points 1 (0, 0) and 2 (w, h) at the positions

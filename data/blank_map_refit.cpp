@@ -1,30 +1,16 @@
 // The blank map refit.
 #include "data/blank_map_refit.h"
-#include "platform/hook.h"
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/blank_map.h"
-#include "data/map_object_control.h"
 #include "data/map_open_hooks.h"
-#include "data/map_pixel.h"
-#include "data/object_tables.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace data {
 namespace {
-
-// Without a map window the map is not scrolled.
-class UnscrolledMap final : public BlankMapHooks {
-public:
-    int ScrollHorizontal() override { return 0; }
-    int ScrollVertical() override { return 0; }
-};
-// No reset: an idle stand-in, which keeps no values
-UnscrolledMap noBlankMapHooks;
-BlankMapHooks* blankMapHooks = nullptr;
 
 // A span below half a degree becomes half a degree about its middle.
 void WidenSpan(double& min, double& max)
@@ -35,25 +21,7 @@ void WidenSpan(double& min, double& max)
     }
 }
 
-void CentreControl(data::MapObjectControl* c, double lat, double lon, int halfHeight, bool topLeft)
-{
-    if (!c) return;
-    const int x = LatLonToMapX(lat, lon), y = LatLonToMapY(lat, lon);
-    const int h = BlankMapHost().ScrollHorizontal();
-    const int v = BlankMapHost().ScrollVertical();
-    if (topLeft)
-        c->SetPosition(x - h, y - v);
-    else
-        c->SetPosition(x - c->Width() / 2 - h, y - halfHeight - v);
-}
-
 }  // namespace
-
-namespace {
-const platform::HostWatch watchedBlankMapHooks{"InstallBlankMapHooks", blankMapHooks};
-}  // namespace
-void InstallBlankMapHooks(BlankMapHooks* hooks) { blankMapHooks = hooks; }
-BlankMapHooks& BlankMapHost() { return blankMapHooks ? *blankMapHooks : noBlankMapHooks; }
 
 bool ComputeBlankMapFit(BlankMapFit& fit)
 {
@@ -91,25 +59,6 @@ void RefitBlankMapToData()
     data::ShowFittedBlankMap(fit.MapTopLatitude, fit.MapLeftLongitude,
                                   fit.MapTopLatitude + fit.LatitudePerPixel * BlankMapImageHeight,
                                   fit.MapLeftLongitude + fit.LongitudePerPixel * BlankMapImageWidth);
-
-    for (int n = 1; n <= data::MapFeatureSlots; ++n) {
-        const data::MapFeatures& f = data::MapFeatureTable[static_cast<std::size_t>(n)];
-        if (f.Control) CentreControl(f.Control, f.Lat, f.Lon, f.Control->Height() / 2, false);
-    }
-    for (int n = 1; n <= data::EventSlots; ++n) {
-        const data::TEventRec& e = data::EventTable[static_cast<std::size_t>(n)];
-        if (e.Control) CentreControl(e.Control, e.Lat, e.Lon, e.Control->Height() / 2, false);
-    }
-    for (int n = 1; n <= data::MapCommentSlots; ++n) {
-        const data::MapComments& c = data::MapCommentTable[static_cast<std::size_t>(n)];
-        CentreControl(c.Control, c.Lat, c.Lon, 0, true);
-    }
-    for (int n = 1; n <= data::WaypointSlots; ++n) {
-        const data::WayPoints& w = data::WaypointTable[static_cast<std::size_t>(n)];
-        if (!w.Control) continue;
-        CentreControl(w.Control, w.Lat, w.Lon, w.SymbolSize / 2, false);
-        w.Control->RefreshCaption();
-    }
 }
 
 }  // namespace data

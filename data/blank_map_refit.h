@@ -1,5 +1,4 @@
-// The refit of the fitted blank map so that every loaded object fits on it, with its
-// objects moved along.
+// The refit of the fitted blank map so that every loaded object fits on it.
 #pragma once
 
 namespace data {
@@ -16,23 +15,13 @@ struct BlankMapFit {
     double GridStep = 0.0;  // degrees; the grid takes the first interval at least this wide
 };
 
-// What the refit needs of the map window: the map scroll box's positions. The main
-// window installs an implementation.
-class BlankMapHooks {
-public:
-    virtual ~BlankMapHooks() = default;
-    virtual int ScrollHorizontal() = 0;
-    virtual int ScrollVertical() = 0;
-};
-void InstallBlankMapHooks(BlankMapHooks* hooks);  // not owned; nullptr: no-op hooks
-BlankMapHooks& BlankMapHost();
-
 // The fit for the objects loaded (waypoints and events up to their capacities, tracks
 // and point sets 1..75); false when none has a position.
 bool ComputeBlankMapFit(BlankMapFit& fit);
 // Refits the blank map to the data; nothing unless the blank map is shown. The start-up
 // world map (no image, not scrolling) is fitted by data::ScaleBlankMapToData; an
-// already fitted map by this routine's own half-degree fit, its objects moved along.
+// already fitted map by this routine's own half-degree fit. Either way every object is
+// placed anew on the new fit (data::ShowFittedBlankMap).
 void RefitBlankMapToData();
 
 }  // namespace data

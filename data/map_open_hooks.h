@@ -35,8 +35,8 @@ public:
     virtual bool MapNoScroll() = 0;
     // The map cursor for the pressed placing tool.
     virtual void SetMapCursorForMode() = 0;
-    // Moves every kept object's control (track points, points, waypoints, events) to its
-    // pixel on the new map and shows them.
+    // Places every on-map control (waypoints, events, map features and comments, track
+    // points, points, vehicles) at its pixel by the calibration and zoom in force.
     virtual void RepositionKeptObjectControls() = 0;
     virtual void CreateMapFeatureControl(int feature) = 0;
     virtual void CreateMapCommentControl(int comment) = 0;
@@ -75,8 +75,11 @@ public:
     virtual void ForgetPlottedPosition() = 0;
     // Print area, 3D map box and the elevation window's area selection are forgotten.
     virtual void ClearMapSelections() = 0;
-    // Vehicles placed anew, program-interface objects re-placed, index map highlight reset.
+    // Vehicles placed anew, index map highlight reset.
     virtual void AfterMapOpened() = 0;
+    // The loaded map's calibration changed: the symbols that client programs placed are
+    // placed anew (see data/map_calibration_change.h).
+    virtual void MapCalibrationChanged() = 0;
     // The map's objects were replaced (another map, the blank map, or a map that failed
     // half-way): the open list windows show the stores and the new map afresh.
     virtual void MapObjectsReplaced() = 0;

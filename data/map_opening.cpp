@@ -23,6 +23,7 @@
 #include "geodesy/datums.h"
 #include "data/blank_map.h"
 #include "data/map_calibration.h"
+#include "data/map_calibration_change.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
@@ -231,6 +232,8 @@ int OpenMapUnguarded(const std::string& requested)
     if (blankCase) {
         data::InitBlankMapState();
     } else if (std::string failure; !ReadMapFile(mapFileName, replacementImage, &failure)) {
+        // The map keeps what was read of its calibration: the kept objects follow it.
+        MapCalibrationChanged();
         return ReportUnreadableMap(mapFileName, failure);
     }
 
@@ -247,7 +250,7 @@ int OpenMapUnguarded(const std::string& requested)
             zoom = "100";
         if (zoom != "100" && !MapViewHooks().SelectAndApplyZoom(zoom)) MapViewHooks().SelectAndApplyZoom("100");
     }
-    if (core::TheMapSession().KeepMapObjects) MapViewHooks().RepositionKeptObjectControls();
+    MapCalibrationChanged();
     MapShellHooks().AfterMapOpened();
     // A new image location must be saved with the map.
     data::UpdateMapFileButton(!relocated);
@@ -385,7 +388,7 @@ void ResetToBlankMap()
     ComputeMapOutline();
     MapViewHooks().BuildGridClipPolygon(MapFile().ClipToNeatLine, true);
     core::TheMapSession().MapLoaded = true;
-    data::StoreMapView().RepaintMap();
+    MapCalibrationChanged();
     data::RefreshMapFeatureControls();
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();

@@ -195,11 +195,18 @@ bool PlaceOnMap(double lat, double lon, int& x, int& y)
     return x != kPixelFailed;
 }
 
-bool OutsideLoadedMap(double lat, double lon)
+bool MapPixelOnImage(double x, double y)
 {
-    int x = 0, y = 0;
-    if (!PlaceOnMap(lat, lon, x, y)) return true;
-    return x < 0 || y < 0 || x >= core::TheMapSession().MapImageWidth || y >= core::TheMapSession().MapImageHeight;
+    // Map pixels are zoomed: so is the image they are compared with.
+    const double shown = core::TheMapSession().ZoomPercent / 100.0;
+    return x >= 0 && y >= 0 && x <= core::TheMapSession().MapImageWidth * shown &&
+           y <= core::TheMapSession().MapImageHeight * shown;
+}
+
+bool PositionOnLoadedMap(double lat, double lon)
+{
+    int x = kPixelFailed, y = kPixelFailed;
+    return PlaceOnMap(lat, lon, x, y) && MapPixelOnImage(x, y);
 }
 
 void LatLonToImagePixel(int& x, int& y, double lat, double lon) { PositionToPixel(x, y, lat, lon, 100.0); }

@@ -25,9 +25,11 @@ void LatLonToMapPixel(int& x, int& y, double lat, double lon);
 // The pixel of a position on the loaded map at the current zoom; false with no map
 // loaded or when the position cannot be placed.
 bool PlaceOnMap(double lat, double lon, int& x, int& y);
-// True when the position cannot be placed on the loaded map or its pixel lies beyond the
-// map image's width or height.
-bool OutsideLoadedMap(double lat, double lon);
+// The one test of "on the map": a map pixel at the current zoom lies on the map image as
+// shown, 0 <= x <= image width x ZoomPercent / 100 and the same for y, bounds included.
+bool MapPixelOnImage(double x, double y);
+// The position can be placed on the loaded map and its pixel lies on the image as shown.
+bool PositionOnLoadedMap(double lat, double lon);
 // The same at zoom 100: an image pixel.
 void LatLonToImagePixel(int& x, int& y, double lat, double lon);
 // One axis of LatLonToMapPixel; kAxisFailed on failure or with no fit loaded.

@@ -8,6 +8,7 @@
 #include "data/object_stores.h"
 #include "data/data_file_fields.h"
 #include "data/file_command_scope.h"
+#include "data/map_pixel.h"
 #include "data/new_waypoint.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
@@ -25,11 +26,6 @@ const char* const kNone = "None";
 platform::Hook<ChooseShapeFieldsSignature>& FieldsHook()
 {
     static platform::Hook<ChooseShapeFieldsSignature> hook{"SetChooseShapeFieldsHook"};
-    return hook;
-}
-platform::Hook<bool(double, double)>& OnMapHook()
-{
-    static platform::Hook<bool(double, double)> hook{"SetOnMapTestHook"};
     return hook;
 }
 
@@ -77,7 +73,6 @@ void AskShapeFields(const std::vector<std::string>& fields, bool points, std::st
 {
     FieldsHook()(fields, points, name, desc);
 }
-void SetOnMapTestHook(std::function<bool(double, double)> hook) { OnMapHook() = std::move(hook); }
 
 std::string GetShapeAttrText(TXBase& table, const std::string& field, int number)
 {
@@ -135,8 +130,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
             if (take) {
                 VectorGridToLatLon(choice.Options, datum, r.X, r.Y, lat, lon);
                 geodesy::ConvertDatum(datum, core::TheMapSession().SourceDatumIndex, lat, lon);
-                // The on-map test is there only while the shape window is open; else none is made.
-                if (choice.OnlyOnMap && OnMapHook() && !OnMapHook()(lat, lon)) take = false;
+                if (choice.OnlyOnMap && !PositionOnLoadedMap(lat, lon)) take = false;
             }
             if (take && choice.Points) {
                 ++counter;

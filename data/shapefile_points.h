@@ -27,7 +27,7 @@ inline bool IsPointShapeType(int type) { return type == 1 || type == 11 || type 
 // What one batch of files is read with (the window's choices).
 struct ShapefileImportChoice {
     bool Points = true;  // false: waypoints
-    bool OnlyOnMap = true;
+    bool OnlyOnMap = true;  // a position off the loaded map (data::PositionOnLoadedMap) is left out
     bool OptionsAccepted = false;  // set once the options were accepted for the batch
     VectorFileOptions Options;
 };
@@ -41,9 +41,6 @@ void SetChooseShapeFieldsHook(ChooseShapeFieldsHook hook);
 // Asks through the installed question (points: the description field is not asked); without
 // one the fields stay as they are.
 void AskShapeFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc);
-// Answers whether a position's map pixel lies on the map image; without a map window every
-// position counts as on the map.
-void SetOnMapTestHook(std::function<bool(double lat, double lon)> hook);
 
 // The field's text in the current record, or the number when the field is "None" or blank.
 std::string GetShapeAttrText(TXBase& table, const std::string& field, int number);

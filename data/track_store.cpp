@@ -495,11 +495,18 @@ double TrackLength(int track)
     return length;
 }
 
+void RecomputeTrackLengths()
+{
+    for (int t = 1; t <= TrackCount; ++t) TrackTable[t].TrackLengthCache = TrackLength(t);
+}
+
 void ResetTrackPixelCache()
 {
     Changed();
     for (int t = 1; t <= TrackCount; ++t)
         for (TTrackPointRec* p = TrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = core::NoPixel;
+    for (int t = 1; t <= MapTrackCount; ++t)
+        for (TTrackPointRec* p = MapTrackTable[t].Head; p; p = p->Next) p->PixelX = p->PixelY = core::NoPixel;
 }
 
 void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double fromLonShift,

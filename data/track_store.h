@@ -138,6 +138,11 @@ void MarkActiveTrackChanged();
 
 // Sum of the legs in the settings' distance unit, skipping the step into each segment start.
 double TrackLength(int track);
+// Every user track's TrackLengthCache summed again (after a change of the distance unit or
+// of the tracks' slots).
+void RecomputeTrackLengths();
+// Forgets the cached map pixels of every point of the user and the map tracks (the zoom or
+// the calibration changed).
 void ResetTrackPixelCache();
 void ConvertTracksDatum(int fromDatum, int toDatum, double fromLatShift, double fromLonShift,
                         double toLatShift, double toLonShift);

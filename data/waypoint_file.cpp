@@ -283,8 +283,6 @@ void AppendWaypointsFromFile(bool visibleOnly)
     const DataFileHeader header = ReadDataFileHeader(file);
     WaypointFieldDefaults defaults = WaypointFieldDefaults::FromSettings();
     defaults.Symbol = 0;
-    const double shownWidth = core::TheMapSession().MapImageWidth * core::TheMapSession().ZoomPercent / 100.0;
-    const double shownHeight = core::TheMapSession().MapImageHeight * core::TheMapSession().ZoomPercent / 100.0;
     int count = 0;
     std::string line;
     while (file.peek() != std::char_traits<char>::eof()) {
@@ -298,12 +296,7 @@ void AppendWaypointsFromFile(bool visibleOnly)
         StoreFields(line, header.Datum, defaults, w);
         // A line that is no waypoint line leaves its slot free.
         if (!IsUsedSlot(w)) continue;
-        if (visibleOnly) {
-            int x = 0, y = 0;
-            if (!data::PlaceOnMap(w.Lat, w.Lon, x, y) || x < 0 || x > shownWidth || y < 0 ||
-                y > shownHeight)
-                continue;
-        }
+        if (visibleOnly && !data::PositionOnLoadedMap(w.Lat, w.Lon)) continue;
         WaypointTable[n] = std::move(w);
         PlaceOnMap(n);
         if (++count % 5 == 0) {

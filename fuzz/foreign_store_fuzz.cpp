@@ -36,6 +36,7 @@
 #include "fuzz/fuzz_files.h"
 #include "fuzz/idle_store_hooks.h"
 #include "geodesy/datums.h"
+#include "tests/support/lat_lon_map.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +83,6 @@ void JoinWindows()
         name = fields.empty() ? "None" : fields.front();
         desc = fields.size() > 1 ? fields[1] : "None";
     });
-    data::SetOnMapTestHook([](double lat, double lon) { return lat > -80 && lat < 80 && lon > -170 && lon < 170; });
     data::TextFileWindows& text = data::TextFileWindowHooks();
     text.ShowImportWp = [](bool) { data::TextFileState().TextImportConfirmed = true; };
     data::SetCompeGpsDatumQuestion([](const std::string&, const std::string&, std::string&) { return true; });
@@ -107,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started = [] {
         app::ResetAllState();
         JoinWindows();
+        // A loaded map that leaves the poles and the date line off, so that imports with
+        // "only on the map" keep some positions and drop others.
+        testsupport::CalibrateLatLonMap(80, -170, -80, 170, 3400, 1600);
         core::TheProgramFiles().ProgramFolder = folder;
         dialogs.saveFile = folder + "/saved";
         dialogs.folder = folder;

@@ -45,13 +45,16 @@ double CentralAngle(const Radians& r)
     return 2 * std::asin(std::sqrt(std::min(a, 1.0)));
 }
 
-// Nautical miles into the display unit.
-double NmToDisplayUnit(double nm)
+// One nautical mile in a display unit.
+double UnitsPerNm(const std::string& unit)
 {
-    if (core::IsUnit(core::TheSettings().DistanceUnit, "Miles")) return nm * kMilesPerKm * kKmPerNm;
-    if (core::IsUnit(core::TheSettings().DistanceUnit, "Nautical Miles")) return nm;
-    return nm * kKmPerNm;
+    if (core::IsUnit(unit, "Miles")) return kMilesPerKm * kKmPerNm;
+    if (core::IsUnit(unit, "Nautical Miles")) return 1;
+    return kKmPerNm;
 }
+
+// Nautical miles into the display unit.
+double NmToDisplayUnit(double nm) { return nm * UnitsPerNm(core::TheSettings().DistanceUnit); }
 
 double MercatorLatitudeDifference(const Radians& r)
 {
@@ -71,6 +74,11 @@ double FloatMod(double y, double x)
 {
     if (y >= 0) return y - x * std::trunc(y / x);
     return y + x * (std::trunc(-y / x) + 1);
+}
+
+double ConvertDisplayDistance(double distance, const std::string& from, const std::string& to)
+{
+    return distance / UnitsPerNm(from) * UnitsPerNm(to);
 }
 
 double DistanceInUnit(const std::string& unit, double lat1, double lon1, double lat2, double lon2)

@@ -12,6 +12,9 @@ namespace geodesy {
 // Great-circle (haversine) distance: metres for unit "meters", otherwise in the
 // display unit DistanceUnit ("Miles", "Nautical Miles", else kilometres).
 double DistanceInUnit(const std::string& unit, double lat1, double lon1, double lat2, double lon2);
+// A distance in the display unit `from` in the display unit `to` (units as DistanceUnit), by
+// the nautical mile that the distances above are reckoned in: exact to rounding.
+double ConvertDisplayDistance(double distance, const std::string& from, const std::string& to);
 // Initial great-circle bearing, degrees clockwise from true north, in [0, 360].
 double BearingDegrees(double lat1, double lon1, double lat2, double lon2);
 // Loxodrome distance in the display unit, the shorter way round in longitude.

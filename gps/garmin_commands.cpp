@@ -176,7 +176,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
             if (!data::IsUsedPosition(lat, lon)) return dropped;
-            if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return dropped;
+            if (dropOffMap && !data::PositionOnLoadedMap(lat, lon)) return dropped;
             if (dropFeatures && v.Name.starts_with("MF")) return dropped;
             const MergeTarget target = WaypointMergeTarget(mode, i, lat, lon, v.Name);
             if (target.kind == MergeTarget::Duplicate) return dropped;

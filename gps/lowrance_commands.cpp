@@ -421,7 +421,7 @@ void LowranceMergeWaypoints(const std::string& mode, const std::string& options)
         ReceiveWaypoints([&](int n, const LowranceWaypoint& v, int& skipped) {
             double lat = v.Lat, lon = v.Lon;
             LowranceToWorkingDatum(lat, lon);
-            if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return 0;
+            if (dropOffMap && !data::PositionOnLoadedMap(lat, lon)) return 0;
             if (dropFeatures && v.Name.starts_with("MF")) return 0;
             return MergedSlot(WaypointMergeTarget(mode, n, lat, lon, v.Name), skipped,
                               "There are no more free Waypoints to Allocate");
@@ -496,7 +496,7 @@ void LowranceMergeEvents(const std::string& mode, const std::string& options)
         const bool done = ReceiveEvents(
             [&](int n, int, double lat, double lon) {
                 LowranceToWorkingDatum(lat, lon);
-                if (dropOffMap && data::OutsideLoadedMap(lat, lon)) return 0;
+                if (dropOffMap && !data::PositionOnLoadedMap(lat, lon)) return 0;
                 return MergedSlot(EventMergeTarget(mode, n, lat, lon), skipped,
                                   "There are no more free Events to Allocate");
             },

@@ -15,6 +15,7 @@
 #include "data/calibration_engine.h"
 #include "data/data_file_fields.h"
 #include "data/map_calibration.h"
+#include "data/map_calibration_change.h"
 #include "data/map_file.h"
 #include "data/map_open_hooks.h"
 #include "data/map_opening.h"
@@ -507,8 +508,7 @@ void SaveCalibratedMap()
     data::MapShellHooks().SetMainCaption(" Trovimapper - " + core::TheMapSession().MapName);
     core::TheMapSession().MapLoaded = true;
     core::TheMapSession().BlankMapShown = false;
-    data::MapViewHooks().RepositionKeptObjectControls();
-    data::ResetTrackPixelCache();
+    data::MapCalibrationChanged();
     data::MapShellHooks().AfterMapOpened();
     data::MapShellHooks().MapObjectsReplaced();
     // The overview still pictures the map shown before the calibration: the saved map's

@@ -3,6 +3,7 @@
 
 #include "core/string_helpers.h"
 #include "data/calibration_engine.h"
+#include "data/map_calibration_change.h"
 
 namespace mapmaking {
 
@@ -34,6 +35,7 @@ void RestoreCalPixelBackup(const CalPixelBackup& backup)
         std::tie(p.x, p.y) = backup[static_cast<std::size_t>(n)];
     }
     data::CalculateMapCalibration();
+    data::MapCalibrationChanged();
 }
 
 void MoveCalibrationPixels(int dx, int dy)
@@ -45,6 +47,7 @@ void MoveCalibrationPixels(int dx, int dy)
         Shift(p.y, dy);
     }
     data::CalculateMapCalibration();
+    data::MapCalibrationChanged();
 }
 
 }  // namespace mapmaking

@@ -4,27 +4,12 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
-#include "data/map_pixel.h"
 #include "geodesy/grid_dispatch.h"
 #include "geodesy/position_text.h"
 
 #include <cmath>
 
 namespace windows {
-
-bool PixelOnMap(int x, int y)
-{
-    const double scale = core::TheMapSession().ZoomPercent / 100.0;
-    return !(y < 0 || y > core::TheMapSession().MapImageHeight * scale || x < 0 ||
-             x > core::TheMapSession().MapImageWidth * scale);
-}
-
-bool PositionOnMap(double lat, double lon)
-{
-    int x = data::kPixelFailed, y = data::kPixelFailed;
-    data::LatLonToMapPixel(x, y, lat, lon);
-    return x != data::kPixelFailed && PixelOnMap(x, y);
-}
 
 void PositionCells(double lat, double lon, const ListOptions& options, std::string& first, std::string& second)
 {

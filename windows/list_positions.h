@@ -1,5 +1,5 @@
-// The position columns that the object list windows share: the on-map test, the two cells
-// of a position in degrees or in the alternate grid, their captions, and the list datum.
+// The position columns that the object list windows share: the two cells of a position
+// in degrees or in the alternate grid, their captions, and the list datum.
 #pragma once
 
 #include <string>
@@ -13,11 +13,6 @@ struct ListOptions {
     // and caption a Maidenhead locator "Maidenhead" / "....".
     bool MapObjectList = false;
 };
-
-// True when the map pixel lies on the map image at the current zoom (the edges included).
-bool PixelOnMap(int x, int y);
-// The same for a position in the source datum.
-bool PositionOnMap(double lat, double lon);
 
 // The two position cells of a position in the list datum.
 void PositionCells(double lat, double lon, const ListOptions& options, std::string& first, std::string& second);

@@ -2,6 +2,7 @@
 #include "windows/point_list.h"
 
 #include "core/globals.h"
+#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "geodesy/datum_conversion.h"
@@ -30,7 +31,7 @@ PointListRow MakePointListRow(int set, data::PointRecord& point, const ListOptio
     PointListRow row;
     row.Point = data::HeldSetPoint(set, &point);
     row.Number = point.Number;
-    row.OnMap = PositionOnMap(point.Lat, point.Lon);
+    row.OnMap = data::PositionOnLoadedMap(point.Lat, point.Lon);
     row.Lat = point.Lat, row.Lon = point.Lon;
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
     row.Name = point.Name;

@@ -50,7 +50,7 @@ void SortTracksByName()
             if (TrackNameBefore(data::TrackTable[j].TrackName, data::TrackTable[best].TrackName)) best = j;
         if (best != i) data::SwapTracks(i, best);
     }
-    for (int t = 1; t <= data::TrackCount; ++t) data::TrackTable[t].TrackLengthCache = data::TrackLength(t);
+    data::RecomputeTrackLengths();
 }
 
 }  // namespace windows

@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "core/units.h"
 #include "core/unknown_values.h"
+#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_store.h"
@@ -49,7 +50,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
         TrackListRow row;
         row.Point = data::HeldTrackPoint(track, p);
         row.Number = p->Number;
-        row.OnMap = PositionOnMap(p->Lat, p->Lon);
+        row.OnMap = data::PositionOnLoadedMap(p->Lat, p->Lon);
         row.Lat = p->Lat, row.Lon = p->Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
         if (p == data::TrackTable[track].Head || p->NewSegment == 1) {

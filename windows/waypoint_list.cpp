@@ -70,13 +70,7 @@ std::string WaypointAltitudeText(float altitudeFeet)
     return std::to_string(feet);
 }
 
-std::string OnMapText(double x, double y)
-{
-    const double divisor = 100.0 / core::TheMapSession().ZoomPercent;
-    const bool off = y < 0 || y > core::TheMapSession().MapImageHeight / divisor || x < 0 ||
-                     x > core::TheMapSession().MapImageWidth / divisor;
-    return core::ResourceString(off ? "No" : "Yes");
-}
+std::string OnMapText(double x, double y) { return core::ResourceString(data::MapPixelOnImage(x, y) ? "Yes" : "No"); }
 
 std::string OnMapTextOf(double lat, double lon)
 {

@@ -14,6 +14,7 @@
 #include "core/ui/form_registry.h"
 #include "core/string_helpers.h"
 #include "app/ui/main_form.h"
+#include "data/object_stores.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "geodesy/datums.h"
 #include "gps/garmin_link.h"
@@ -22,12 +23,17 @@
 #include "gps/ui/sim_gps_windows.h"
 #include "navigation/autopilot.h"
 #include "navigation/moving_map.h"
+#include "navigation/ui/distance_display_window.h"
 #include "navigation/ui/pointer_pictures.h"
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
 #include "platform/ui/qt_text.h"
+#include "windows/route_editor.h"
 #include "windows/ui/icons_window.h"
+#include "windows/ui/open_list_refresh.h"
+#include "windows/ui/routes_window.h"
+#include "windows/ui/track_control_window.h"
 
 #include "ui_fmConfig.h"
 
@@ -232,11 +238,26 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
     for (const std::string& item : items) box->addItem(Q(item));
 }
 
+// The windows that show distances in the distance unit, each when it is there, and the map
+// with its distance line.
+void ShowDistancesInNewUnit()
+{
+    if (auto* tracks = dynamic_cast<windows::TfmTrackControl*>(core::FindForm("fmTrackControl")))
+        tracks->FillTrackList();
+    windows::RefreshOpenListWindows();
+    if (auto* routes = dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes")))
+        routes->ShowRouteDetail(windows::RouteEditor().SelectedRouteNumber);
+    if (auto* display = dynamic_cast<navigation::TfmDistanceDisplay*>(core::FindForm("fmDistanceDisplay")))
+        display->ShowDistanceUnit();
+    data::StoreMapView().RepaintMap();
+}
+
 }  // namespace
 
 ConfigHooks ProgramConfigHooks(TfmMainForm* main)
 {
     ConfigHooks hooks = ReceiverConfigHooks();
+    hooks.ShowDistancesInNewUnit = ShowDistancesInNewUnit;
     hooks.ShowAlwaysCheckForNewMap = [](bool down) {
         if (QWidget* control = core::FindForm("fmMovingMapControl"))
             if (auto* button = control->findChild<QAbstractButton*>("bCheck4NewMap")) button->setChecked(down);

@@ -225,11 +225,11 @@ public:
     void MarkMapIndexOutOfDate() override { mapview::MarkMapIndexOutOfDate(); }
     void AfterMapOpened() override
     {
-        navigation::InvalidateAvlObjectPositions();
         navigation::VehicleTrackingViewOf().PositionSymbols();
         if (auto* index = dynamic_cast<mapview::TfmIndexMap*>(core::FindForm("fmIndexMap"))) index->ResetHighlight();
         if (installed) installed->ShowReadoutAtCursor();
     }
+    void MapCalibrationChanged() override { navigation::InvalidateAvlObjectPositions(); }
     void MapObjectsReplaced() override { windows::RefreshOpenListWindows(); }
     void LoadedMapLeaving() override { mapmaking::CloseMoveCalibrationWindow(); }
 

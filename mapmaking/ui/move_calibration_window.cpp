@@ -16,7 +16,6 @@
 #include "data/map_file.h"
 #include "data/object_stores.h"
 #include "mapview/ui/map_frame.h"
-#include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/dialogs.h"
@@ -29,19 +28,12 @@ namespace {
 QString MoveCalibrationTr(const char* text) { return platform::ToQString(core::ResourceString(text)); }
 constexpr const char* kSection = "Move Map Calibration";
 
-// The map's objects and drawings follow the new calibration; waypoints and events are
-// shown again so that the user sees where the move put them.
-void RepositionObjects()
+// The objects follow each change of the calibration by themselves; waypoints and events
+// are shown again so that the user sees where the move put them.
+void ShowMovedWaypointsAndEvents()
 {
-    mapview::MapPane* pane = mapview::ActiveMapPane();
-    if (!pane) return;
-    mapview::MapObjectsLayer& objects = pane->Objects();
-    objects.RepositionAndShowWaypointControls();
-    objects.RepositionEventControls();
+    data::ShowWaypointControls(true);
     data::ShowEventControls(true);
-    objects.RepositionMapCommentControls();
-    objects.RepositionMapFeatureControls();
-    if (pane->Frame().Map3) pane->Frame().Map3->update();
 }
 
 QToolButton* Arrow(QWidget* parent, const char* name, Qt::ArrowType arrow, QRect at)
@@ -107,7 +99,7 @@ void TfmMoveCal::Move(int dx, int dy)
         const mapview::PaneView v = pane->View();
         pane->PaintMapImageRect(v.v, std::min(v.clientHeight, v.vRange), v.h, std::min(v.clientWidth, v.hRange));
     }
-    RepositionObjects();
+    ShowMovedWaypointsAndEvents();
 }
 
 void TfmMoveCal::bSave1Click()
@@ -132,7 +124,7 @@ void TfmMoveCal::closeEvent(QCloseEvent* event)
     // The map file button shows what it showed at opening, or saved after a Save.
     data::UpdateMapFileButton(savedAtOpening_);
     RestoreCalPixelBackup(backup_);
-    RepositionObjects();
+    ShowMovedWaypointsAndEvents();
     QWidget::closeEvent(event);
     core::SaveFormPlace(*this, kSection);
 }

@@ -1,7 +1,6 @@
 #include "mapview/ui/pane_store_views.h"
 
 #include "core/ui/form_registry.h"
-#include "data/blank_map_refit.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "mapview/ui/map_frame.h"
@@ -42,17 +41,6 @@ private:
     MapPane& pane_;
 };
 
-// The blank map's refit places object items in pane pixels: the scroll the items add back.
-class PaneBlankMapHooks final : public data::BlankMapHooks {
-public:
-    explicit PaneBlankMapHooks(MapPane& pane) : pane_(pane) {}
-    int ScrollHorizontal() override { return pane_.Objects().Viewport().ScrollX; }
-    int ScrollVertical() override { return pane_.Objects().Viewport().ScrollY; }
-
-private:
-    MapPane& pane_;
-};
-
 // What the stores ask of the overview window: its object symbols and its guide box.
 class OverviewStoreHooks final : public data::StoreOverviewHooks {
 public:
@@ -74,18 +62,13 @@ void InstallPaneStoreViews(MapPane& pane)
     // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static std::unique_ptr<PaneStoreHooks> storeHooks;
     // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
-    static std::unique_ptr<PaneBlankMapHooks> blankMapHooks;
-    // No reset: an adapter made once, which keeps no values; the seams that reach it are emptied
     static OverviewStoreHooks overviewHooks;
     storeHooks = std::make_unique<PaneStoreHooks>(pane);
-    blankMapHooks = std::make_unique<PaneBlankMapHooks>(pane);
     data::InstallStoreMapHooks(storeHooks.get());
     data::InstallStoreOverviewHooks(&overviewHooks);
-    data::InstallBlankMapHooks(blankMapHooks.get());
     QObject::connect(&pane, &QObject::destroyed, [] {
         data::InstallStoreMapHooks(nullptr);
         data::InstallStoreOverviewHooks(nullptr);
-        data::InstallBlankMapHooks(nullptr);
     });
 }
 

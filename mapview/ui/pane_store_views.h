@@ -1,6 +1,5 @@
-// What the object stores and the blank map's refit ask of the map window and of the
-// overview: repaints, object controls as items of the pane, the pane's scroll, and the
-// overview's symbols and guide box.
+// What the object stores ask of the map window and of the overview: repaints, object
+// controls as items of the pane, and the overview's symbols and guide box.
 #pragma once
 
 namespace mapview {

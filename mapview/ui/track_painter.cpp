@@ -34,9 +34,6 @@ void KeepPixelCacheFor(double zoom)
     if (zoom == cachedZoom) return;
     cachedZoom = zoom;
     data::ResetTrackPixelCache();
-    for (int t = 1; t <= data::MapTrackCount; ++t)
-        for (data::TTrackPointRec* p = data::MapTrackTable[t].Head; p; p = p->Next)
-            p->PixelX = p->PixelY = core::NoPixel;
 }
 
 // Pixel of a point before the offsets: the cached map pixel on screen, the image pixel at

@@ -137,6 +137,12 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
         core::RestoreFormPlace(*this, kPlace, 100, 100);
         placed_ = true;
     }
+    ShowDistanceUnit();
+    QWidget::showEvent(event);
+}
+
+void TfmDistanceDisplay::ShowDistanceUnit()
+{
     const std::string& unit = core::TheSettings().DistanceUnit;
     if (core::IsUnit(unit, "Kilometers"))
         dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance Km")));
@@ -145,7 +151,6 @@ void TfmDistanceDisplay::showEvent(QShowEvent* event)
     else if (core::IsUnit(unit, "Nautical Miles"))
         dDistance->SetLabelCaption(platform::ToQString(core::ResourceString("Distance nm")));
     dTotalDistance->SetCaption(platform::ToQString(core::FormatFixed(mapview::DistanceTool().TotalDistance, 10, 3)));
-    QWidget::showEvent(event);
 }
 
 void TfmDistanceDisplay::closeEvent(QCloseEvent* event)

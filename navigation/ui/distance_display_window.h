@@ -51,6 +51,9 @@ public:
     // One measured leg from the distance-bearing tool: caption, total and the leg.
     void ShowLeg(const std::string& caption, const std::string& total, double legMetres);
     void dTotalDistanceDblClick();  // also bZero
+    // The distance caption of the unit in force and the running total (at each show, and
+    // when the unit changes).
+    void ShowDistanceUnit();
 
 protected:
     void showEvent(QShowEvent* event) override;    // FormShow

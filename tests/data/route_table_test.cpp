@@ -16,7 +16,6 @@ namespace {
 
 using data::RouteTable;
 using data::WaypointTable;
-using testsupport::FakeControl;
 using testsupport::ObjectStoreTest;
 
 class RouteLinkingTest : public ObjectStoreTest {};
@@ -122,10 +121,6 @@ TEST_F(RouteLinkingTest, LinkByNameVisitsTheReceiversRoutes)
 
 class BlankMapRefitTest : public ObjectStoreTest {
 protected:
-    struct Hooks : data::BlankMapHooks {
-        int ScrollHorizontal() override { return 10; }
-        int ScrollVertical() override { return 20; }
-    } blankHooks;
     // The map window's scroll box: the start-up world map does not scroll.
     struct Window : testing_support::IdleMapView {
         bool noScroll = false;
@@ -135,7 +130,6 @@ protected:
     void SetUp() override
     {
         ObjectStoreTest::SetUp();
-        data::InstallBlankMapHooks(&blankHooks);
         data::InstallMapViewHooks(&window);
         core::TheMapSession().BlankMapShown = true;
         core::TheMapSession().MapImageFileName.clear();
@@ -144,7 +138,6 @@ protected:
     void TearDown() override
     {
         data::InstallMapViewHooks(nullptr);
-        data::InstallBlankMapHooks(nullptr);
         ObjectStoreTest::TearDown();
     }
 };
@@ -153,9 +146,6 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
 {
     WaypointTable[1].Lat = 45.0;
     WaypointTable[1].Lon = 7.0;
-    FakeControl c(data::MapObjectKind::Waypoint, 1);
-    c.width = 40;
-    WaypointTable[1].Control = &c;
     data::RefitBlankMapToData();
     data::BlankMapFit f;
     ASSERT_TRUE(data::ComputeBlankMapFit(f));
@@ -182,12 +172,11 @@ TEST_F(BlankMapRefitTest, OneWaypointGivesAHalfDegreeBox)
     EXPECT_NEAR(data::MapPixelToLon(0, 0), 6.75 - 125.0 / 2250, 1e-7);
     EXPECT_NEAR(data::MapPixelToLat(0, 1395), 45.25 + 69.75 * 0.5 / 1255.5 - 1395 * 0.5 / 1255.5, 1e-7);
     EXPECT_NEAR(data::MapPixelToLon(2500, 0), 6.75 - 125.0 / 2250 + 2500.0 / 2250, 1e-7);
-
-    // Centred on its pixel less the scroll position: x 125 + 562.5, y 69.75 + 627.75.
-    EXPECT_NEAR(c.left, 687.5 - 20 - 10, 1);
-    EXPECT_NEAR(c.top, 697.5 - 8 - 20, 1);
-    EXPECT_EQ(c.captionRefreshes, 1);
-    WaypointTable[1].Control = nullptr;
+    // The waypoint's pixel, where its control follows it: x 125 + 562.5, y 69.75 + 627.75.
+    int x = 0, y = 0;
+    data::LatLonToImagePixel(x, y, 45.0, 7.0);
+    EXPECT_NEAR(x, 687.5, 1);
+    EXPECT_NEAR(y, 697.5, 1);
 }
 
 TEST_F(BlankMapRefitTest, WideDataKeepsTheAspectAndTracksCount)

@@ -8,6 +8,7 @@
 #include "data/point_sets.h"
 #include "data/xbase.h"
 #include "geodesy/datums.h"
+#include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
@@ -27,17 +28,17 @@ protected:
     {
         ObjectStoreTest::SetUp();
         core::TheProgramFiles().ProgramFolder = folder.string();
+        // A world map, which holds every point of the files ("Only if On Map" is on).
+        ASSERT_TRUE(testsupport::LoadDegreeGridMap(1, 90, -180, 360, 180));
         core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
         data::ClearPointSet(1, false);
         data::SetChooseShapeFieldsHook(nullptr);
-        data::SetOnMapTestHook(nullptr);
         data::SetShowVectorOptionsHook(nullptr);
     }
     void TearDown() override
     {
         data::ClearPointSet(1, false);
         data::SetChooseShapeFieldsHook(nullptr);
-        data::SetOnMapTestHook(nullptr);
         data::SetShowVectorOptionsHook(nullptr);
         ObjectStoreTest::TearDown();
     }
@@ -86,14 +87,15 @@ TEST_F(ShapefilePointsTest, ShapesLeftOffTheMapKeepTheTablePaired)
     const std::string shp = MakeShapefile("onmap", "XY");
     if (shp.empty()) GTEST_SKIP() << "ogr2ogr is not installed";
     data::SetChooseShapeFieldsHook([](const std::vector<std::string>&, bool, std::string& name, std::string&) { name = "TOWN"; });
-    data::SetOnMapTestHook([](double, double lon) { return lon < 160; });
+    // A map of 30 S to 40 S, 140 E to 160 E: the point at 170 E lies off it.
+    ASSERT_TRUE(testsupport::LoadDegreeGridMap(10, -30, 140, 20, 10));
     data::ShapefileImportChoice choice;
     data::ImportShapefiles({shp}, true, choice);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Gamma"}));
 
     // Waypoints, named by slot without a table; the description from the table when chosen.
     std::filesystem::remove(TempPath("onmap.dbf"));
-    data::SetOnMapTestHook(nullptr);
+    choice.OnlyOnMap = false;
     data::WaypointTable[1].Lat = 1, data::WaypointTable[1].Lon = 1;  // cleared by "Replace"
     choice.Points = false;
     data::ImportShapefiles({shp}, true, choice);

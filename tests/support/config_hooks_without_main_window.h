@@ -22,6 +22,7 @@ inline app::ConfigHooks ConfigHooksWithoutMainWindow()
     hooks.LoadRecentFiles = [](const platform::ProfileDocument&) {};
     hooks.ApplyReceiverMenus = [](const std::string&, const std::string&) {};
     hooks.ApplySymbolSet = [] {};
+    hooks.ShowDistancesInNewUnit = [] {};  // no window shows a distance
     return hooks;
 }
 

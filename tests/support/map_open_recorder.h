@@ -42,6 +42,7 @@ public:
     void ForgetPlottedPosition() override {}
     void ClearMapSelections() override {}
     void AfterMapOpened() override {}
+    void MapCalibrationChanged() override {}
     void MapObjectsReplaced() override {}
     void HideZoomWindowUnlessShown() override {}
     void MarkMapIndexOutOfDate() override { Record("MarkMapIndexOutOfDate"); }

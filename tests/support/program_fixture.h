@@ -79,6 +79,9 @@ private:
 class DemoMapTest : public ProgramTest {
 protected:
     DemoMapTest() : ProgramTest(true) {}
+    // The position of an image column and row of the demo map, from its corners.
+    static double DemoLon(double x) { return -30.0 + x / 1200.0; }
+    static double DemoLat(double y) { return 45.6 - y * 0.6 / 900.0; }
 };
 
 inline void ProgramTest::SetUp()

@@ -8,6 +8,7 @@
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "data/map_object_control.h"
+#include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
@@ -89,7 +90,7 @@ MapObjectListRow MakeRow(MapObjectListKind kind, int slot, const ListOptions& op
     MapObjectListRow row;
     row.Slot = slot;
     SlotPosition(kind, slot, row.Lat, row.Lon);
-    row.OnMap = PositionOnMap(row.Lat, row.Lon);
+    row.OnMap = data::PositionOnLoadedMap(row.Lat, row.Lon);
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, options.ListDatum, row.Lat, row.Lon);
     return row;
 }

@@ -6,8 +6,6 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
-#include "data/map_pixel.h"
-#include "data/map_file.h"
 #include "data/shapefile_points.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -26,15 +24,6 @@ namespace windows {
 namespace {
 
 constexpr const char* kShpFileWpSection = "Shape File Import Wp";
-
-// The map pixel of a position lies on the map image.
-bool OnLoadedMap(double lat, double lon)
-{
-    const int x = data::LatLonToMapX(lat, lon), y = data::LatLonToMapY(lat, lon);
-    const double scale = data::MapFile().MapScaleFactor > 0 ? data::MapFile().MapScaleFactor : 1.0;
-    return x >= 0 && y >= 0 && x <= core::TheMapSession().MapImageWidth / scale &&
-           y <= core::TheMapSession().MapImageHeight / scale;
-}
 
 void ChooseFields(const std::vector<std::string>& fields, bool points, std::string& name, std::string& desc,
                   const QString& nameLabel)
@@ -90,14 +79,13 @@ TfmShpFileWp::TfmShpFileWp(QWidget* parent) : QWidget(parent, Qt::Window), ui(st
     core::SelectShownItem(*ui->cAppend, core::ReadIniString(kShpFileWpSection, "Append", "Replace"));
     ui->cOnMap->setChecked(core::ReadIniString(kShpFileWpSection, "On Map", "yes") == "yes");
     core::RestoreFormPlace(*this, kShpFileWpSection, 100, 100);
-    data::SetOnMapTestHook(OnLoadedMap);
     InstallShapeFieldsChooser(false);
     connect(ui->bOpen, &QPushButton::clicked, this, &TfmShpFileWp::bOpenClick);
     connect(ui->bClose, &QPushButton::clicked, this, &TfmShpFileWp::bCloseClick);
     connect(ui->bHelp, &QPushButton::clicked, this, &TfmShpFileWp::bHelpClick);
 }
 
-TfmShpFileWp::~TfmShpFileWp() { data::SetOnMapTestHook(nullptr); }
+TfmShpFileWp::~TfmShpFileWp() = default;
 
 void TfmShpFileWp::bOpenClick()
 {

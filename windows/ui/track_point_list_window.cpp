@@ -13,6 +13,7 @@
 #include "data/track_dates.h"
 #include "data/track_file.h"
 #include "data/elevation_source.h"
+#include "data/map_pixel.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/grid_dispatch.h"
@@ -375,7 +376,7 @@ void TfmTrackList::EditTrackPoint(int r)
     // Only the map test, the position and the altitude follow the edit.
     TrackListRow& row = Model->Rows()[std::size_t(r)];
     row.Lat = p->Lat, row.Lon = p->Lon, row.Altitude = p->Altitude;
-    row.OnMap = PositionOnMap(row.Lat, row.Lon);
+    row.OnMap = data::PositionOnLoadedMap(row.Lat, row.Lon);
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, Options.ListDatum, row.Lat, row.Lon);
     Model->RowChanged(r);
     data::StoreMapView().RepaintMap();

@@ -1,8 +1,8 @@
 // The loaded map's calibration through the calibration commands, as the user reaches them
 // from the main window: the Move Map Calibration window when another map opens or a
 // calibration starts, Cancel after a Save that failed, a chart's own calibration switched
-// off when an image is calibrated, and the loaded map's image renamed by Change Map Image
-// Location.
+// off when an image is calibrated, the loaded map's image renamed by Change Map Image
+// Location, and the objects on the map following every change of the calibration.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -14,6 +14,8 @@
 #include "data/map_file.h"
 #include "data/map_pixel.h"
 #include "data/object_tables.h"
+#include "data/object_stores.h"
+#include "data/track_store.h"
 #include "data/symbols.h"
 #include "mapmaking/calibration_mode.h"
 #include "mapmaking/ui/calibration_panel.h"
@@ -22,7 +24,9 @@
 #include "mapmaking/ui/map_image_window.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "mapview/ui/object_items.h"
+#include "navigation/placed_symbols.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/program_fixture.h"
 
@@ -401,6 +405,134 @@ TEST_F(CalibrationMapState, NewCalibrationKeepsTheLastDatumOfALastProjectionWith
     Panel().xcbMapProjectionChange();
     EXPECT_EQ(Panel().xMapDatumCombo->currentText().toStdString(), "Ireland 1965");
     Panel().bCalibrateCancel->click();
+}
+
+// Every object drawn from the calibration follows a move of it, and Cancel brings it back:
+// a waypoint, a track and a symbol placed by a client program, each 100 image pixels to the
+// right of where the demo map's corners put it once the left arrow moved the calibration
+// by 100, and there again after Cancel. Checked on the painted map, not on the caches.
+TEST_F(CalibrationMapState, MoveCalibrationCarriesEveryObjectAndCancelBringsThemBack)
+{
+    std::ofstream(Path("movemapcal.dat")) << "";
+    Restart();
+    LoadMap(Demo());
+    ASSERT_TRUE(pane->SelectZoomText("100"));
+    pane->ZoomComboChange();
+    form->ScrollBox1->setHPosition(0);
+    form->ScrollBox1->setVPosition(0);
+
+    const int slot = data::FindFreeWaypointSlot();
+    ASSERT_GT(slot, 0);
+    data::InitWaypointDisplay(slot);
+    data::WaypointTable[std::size_t(slot)].Name = "MOVED";
+    data::WaypointTable[std::size_t(slot)].Lat = DemoLat(150), data::WaypointTable[std::size_t(slot)].Lon = DemoLon(200);
+    pane->Objects().CreateWaypointControl(slot);
+    // A green north-south track through image x 300, from row 100 to row 300.
+    data::ClearTrack(5, false);
+    data::AddTrackPoint(5, 1, 45000, -777, DemoLon(300), DemoLat(100));
+    data::AddTrackPoint(5, 0, 45000, -777, DemoLon(300), DemoLat(300));
+    data::TTrackSlot& track = data::TrackTable[5];
+    track.PointCount = 2, track.TrackShown = true, track.TrackStyle = 0, track.TrackWidth = 3;
+    track.TrackColor = 0x00FF00;
+    // A numbered disc (dark green) of a client program at image (450, 200).
+    navigation::TAvlState& avl = navigation::AvlStateOf();
+    avl.AvlActive = avl.AvlShow = true, avl.AvlLabels = false;
+    ASSERT_EQ(navigation::NewAvlObject("CAR", ""), 1);
+    navigation::MoveAvlObject("CAR", DemoLat(200), DemoLon(450));
+
+    const QRgb trackGreen = qRgb(0, 255, 0), discGreen = qRgb(0, 128, 0);
+    // The colours the map shows around an image pixel (a 7 x 7 box), after a full repaint.
+    const auto shownAround = [&](int x, int y) {
+        pane->ForgetPaintKey();
+        const QImage shown = form->ScrollBox1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const mapview::PaneView v = pane->View();
+        std::vector<QRgb> colours;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QPoint at(x - v.h + dx, y - v.v + dy);
+                if (shown.rect().contains(at)) colours.push_back(shown.pixel(at));
+            }
+        return colours;
+    };
+    const auto shows = [&](int x, int y, QRgb colour) {
+        const std::vector<QRgb> colours = shownAround(x, y);
+        return std::find(colours.begin(), colours.end(), colour) != colours.end();
+    };
+    const auto waypointCentre = [&] { return Item(data::WaypointTable[std::size_t(slot)].Control)->Bounds().center(); };
+    const auto expectObjectsAt = [&](int shift) {
+        EXPECT_TRUE(shows(300 + shift, 200, trackGreen)) << shift;
+        EXPECT_FALSE(shows(300 + 100 - shift, 200, trackGreen)) << shift;
+        EXPECT_TRUE(shows(450 + shift, 200, discGreen)) << shift;
+        EXPECT_FALSE(shows(450 + 100 - shift, 200, discGreen)) << shift;
+        EXPECT_NEAR(waypointCentre().x(), 200 + shift, 1) << shift;
+        EXPECT_NEAR(waypointCentre().y(), 150, 1) << shift;
+    };
+    expectObjectsAt(0);
+
+    form->Item("MoveMapCalibration1")->trigger();
+    auto* move = dynamic_cast<mapmaking::TfmMoveCal*>(core::FindForm("fmMoveCal"));
+    ASSERT_NE(move, nullptr);
+    move->spDpixel->setValue(100);
+    move->SpeedButton8->click();
+    expectObjectsAt(100);
+
+    move->findChild<QPushButton*>("bCancel")->click();
+    expectObjectsAt(0);
+    data::ClearTrack(5, false);
+}
+
+// The blank map refitted to the loaded objects ("Rescale Blank Map") places every object
+// on the new fit: a waypoint, a track, a selected track point and a client program's
+// symbol, added east of the demo's objects, each stand at the pixel of its position on the
+// refitted map.
+TEST_F(CalibrationMapState, RescaledBlankMapPlacesEveryObjectAnew)
+{
+    ASSERT_TRUE(core::RunCommand("NewBlankMap1Click"));
+    ASSERT_TRUE(core::TheMapSession().BlankMapShown);
+    const auto mapPixel = [](double lat, double lon) {
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToMapPixel(x, y, lat, lon);
+        return QPoint(x, y);
+    };
+    const auto imagePixel = [](double lat, double lon) {
+        int x = data::kPixelFailed, y = data::kPixelFailed;
+        data::LatLonToImagePixel(x, y, lat, lon);
+        return QPoint(x, y);
+    };
+    const int slot = data::FindFreeWaypointSlot();
+    ASSERT_GT(slot, 0);
+    data::InitWaypointDisplay(slot);
+    data::WaypointTable[std::size_t(slot)].Name = "HUT";
+    data::WaypointTable[std::size_t(slot)].Lat = 45.3, data::WaypointTable[std::size_t(slot)].Lon = -27.5;
+    pane->Objects().CreateWaypointControl(slot);
+    data::ClearTrack(6, false);
+    data::TTrackPointRec* first = data::AddTrackPoint(6, 1, 45000, -777, -28.0, 45.5);
+    data::AddTrackPoint(6, 0, 45000, -777, -27.2, 45.1);
+    data::TrackTable[6].PointCount = 2, data::TrackTable[6].TrackShown = true;
+    ASSERT_NE(first, nullptr);
+    pane->Objects().CreateTrackPointControl(first, "visible");
+    navigation::TAvlState& avl = navigation::AvlStateOf();
+    avl.AvlActive = avl.AvlShow = true;
+    ASSERT_EQ(navigation::NewAvlObject("BOAT", ""), 1);
+    navigation::MoveAvlObject("BOAT", 45.2, -27.8);
+    // Painted once on the map fitted to the demo's objects: every cache holds its pixel there.
+    form->ScrollBox1->viewport()->grab();
+    const QPoint hutBefore = mapPixel(45.3, -27.5);
+
+    ASSERT_TRUE(core::RunCommand("ReScaleBlankMap1Click"));
+    form->ScrollBox1->viewport()->grab();
+    const QPoint hut = mapPixel(45.3, -27.5);
+    ASSERT_GT((hut - hutBefore).manhattanLength(), 50) << "the fit changed";
+    const QPoint centre = Item(data::WaypointTable[std::size_t(slot)].Control)->Bounds().center();
+    EXPECT_NEAR(centre.x(), hut.x(), 1);
+    EXPECT_NEAR(centre.y(), hut.y(), 1);
+    EXPECT_EQ(QPoint(first->PixelX, first->PixelY), mapPixel(45.5, -28.0));
+    const QPoint marker = Item(first->Control)->Bounds().center();
+    EXPECT_NEAR(marker.x(), first->PixelX, 1);
+    EXPECT_NEAR(marker.y(), first->PixelY, 1);
+    const navigation::TAvlRecord& boat = avl.AvlObjectList[1];
+    EXPECT_EQ(QPoint(boat.PixelX, boat.PixelY), imagePixel(45.2, -27.8));
+    data::ClearTrack(6, false);
 }
 
 }  // namespace

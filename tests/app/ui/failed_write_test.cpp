@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "data/data_file_fields.h"
 #include "data/elevation_source.h"
+#include "data/object_stores.h"
 #include "data/lowrance_usr_file.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"

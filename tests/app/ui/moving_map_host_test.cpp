@@ -88,10 +88,6 @@ std::string Rmc(double lat, double lon, double course)
                     c + ",150324,,");
 }
 
-// The demo map's calibration: image (0, 0) at 45.6 N 30 W, (1200, 900) at 45.0 N 29 W.
-double DemoLon(int x) { return -30.0 + x / 1200.0; }
-double DemoLat(int y) { return 45.6 - y * 0.6 / 900.0; }
-
 class MovingMapHostTest : public testsupport::DemoMapTest {
 protected:
     // The program runs on a fake clock: the port-open pauses take no time, and the

@@ -219,7 +219,6 @@ const std::map<std::string, std::string> kSeamsFilledLater = {
     {"TfmRangeRings.repaint_", "given when the range rings window is made"},
     {"TfmSetActiveRoute.navigationChanged_", "given when the active route window is made"},
     {"TfmSetWpRoute.navigateTo_", "given when the navigate-to window is made"},
-    {"SetOnMapTestHook", "the shape import window, while it exists"},
     {"SetResourceStringHook", "a language library, when one is chosen"},
     {"InstallNmeaTrafficView", "the NMEA traffic window, while it exists"},
     {"InstallFixStatusView", "the GPS fix window, while it exists"},
