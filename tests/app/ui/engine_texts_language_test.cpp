@@ -5,6 +5,7 @@
 // file that cannot be written and the file that cannot be copied.
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "data/map_opening.h"
@@ -16,6 +17,7 @@
 #include "navigation/program_interface_commands.h"
 #include "navigation/ui/navigation_overlays.h"
 #include "navigation/ui/track_replay_window.h"
+#include "platform/cp1252.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/fake_rik_engine.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -152,7 +155,7 @@ TEST_F(EngineTextsInTheLanguage, FilesThatCannotBeWrittenOrCopied)
     QFile::setPermissions(settings, permissions);
     navigation::ProgramInterface().SendApiReply = nullptr;
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), Pseudo("Unable to write to %1", core::SettingsFilePath()));
+    EXPECT_EQ(dialogs.Texts().back(), Pseudo("Unable to write to %1", platform::PathAsText(core::SettingsFilePath())));
 
     const std::string missing = Path("missing.bmp");
     try {

@@ -6,6 +6,7 @@
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "data/route_table.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
@@ -158,7 +159,7 @@ TEST_F(ProgramInterfaceHost, AFailedCommandShowsWhyAndTheProgramGoesOn)
         Run(10);
         EXPECT_NO_THROW(navigation::RunApiPostedMessage(11));
     }
-    const std::string why = "Unable to write to " + core::SettingsFilePath();
+    const std::string why = core::UnableToWriteText(core::SettingsFilePath());
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{why, why}));
     EXPECT_TRUE(replies.empty());
 
