@@ -11,6 +11,7 @@
 #include "data/map_pixel.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
+#include "platform/cp1252.h"
 #include "images/image_reader.h"
 #include "images/whole_image.h"
 #include "platform/dialogs.h"
@@ -37,7 +38,7 @@ void ReadHeader(LineCursor& lines, OwnMapFile& map)
     };
     take();  // header
     map.Title = take();
-    map.ImageFileName = GetCommaField(take(), 1, "");
+    map.ImageFileName = platform::PathFromFileText(GetCommaField(take(), 1, ""));
     take();
     const std::string datumLine = take();
     map.Calibration.Datum = geodesy::FindDatumIndex(GetCommaField(datumLine, 1, "WGS 84"));

@@ -20,6 +20,7 @@
 #include "images/image_reader.h"
 #include "mapmaking/import_support.h"
 #include "mapmaking/map_set_import.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 namespace mapmaking {
@@ -299,7 +300,7 @@ bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& 
         const std::string key = FirstWord(line).substr(0, KeyLength);
         if (key == "fname" || key == "map") {
             const std::string value = CalValueText(line);
-            cal.imageFileName = folder + "/" + BackslashesToSlashes(value);
+            cal.imageFileName = folder + "/" + BackslashesToSlashes(platform::PathFromFileText(value));
         } else if (key == "name" || key == "mapname") {
             cal.mapName = core::Truncated(CalValueText(line), 50);
         } else if (key == "datum1") {
