@@ -1,5 +1,6 @@
 // Attached files: names, kinds and the safe opening rules.
 #include "app/attachments.h"
+#include "platform/cp1252.h"
 #include "platform/hook.h"
 
 #include "core/globals.h"
@@ -88,12 +89,12 @@ bool OpenDocumentSafely(const std::string& path)
     using platform::MsgDlgType;
     const std::string crlf2 = "\r\n\r\n";
     if (ClassifyAttachment(path) == AttachmentKind::Program) {
-        platform::MessageDlg(core::ResourceString("The attached file") + crlf2 + path + crlf2
+        platform::MessageDlg(core::ResourceString("The attached file") + crlf2 + platform::PathAsText(path) + crlf2
                                  + core::ResourceString("is a program or a script and is not started."),
                              MsgDlgType::Warning, platform::mbOK);
         return false;
     }
-    if (platform::MessageDlg(core::ResourceString("Open the attached file") + crlf2 + path + crlf2
+    if (platform::MessageDlg(core::ResourceString("Open the attached file") + crlf2 + platform::PathAsText(path) + crlf2
                                  + core::ResourceString("with the program the desktop uses for this kind of document?"),
                              MsgDlgType::Confirmation, platform::mbYesNo)
         != platform::ModalResult::Yes)

@@ -14,6 +14,7 @@
 #include "data/track_store.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/cp1252.h"
 #include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -125,7 +126,7 @@ bool ReadCompeGpsTrackFile(int slot)
     const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().UtcNow());
     bool loaded = false;
     if (parsed.Points.empty()) {
-        ShowFileError(core::ResourceString("No track points found in %1", {path}));
+        ShowFileError(core::ResourceString("No track points found in %1", {platform::PathAsText(path)}));
     } else {
         ReportSkippedLines(path, {{parsed.BadLines, "without a UTM zone"}, {parsed.OffEarth.count, OffEarthReason}});
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,

@@ -5,6 +5,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 #include <fcntl.h>
@@ -244,7 +245,7 @@ void ShowFileError(const std::string& message)
     platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
 }
 
-void ShowCannotOpenFile(const std::string& path) { ShowFileError(core::ResourceString("Cannot open file %1", {path})); }
+void ShowCannotOpenFile(const std::string& path) { ShowFileError(core::ResourceString("Cannot open file %1", {platform::PathAsText(path)})); }
 
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
 {

@@ -15,6 +15,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -218,7 +219,7 @@ bool ReadIgcTrackFile(int slot)
     if (ReadDataFileOrReport(path, bytes)) {
         const IgcParse parsed = ParseIgcFile(bytes);
         if (parsed.Points.empty()) {
-            ShowFileError(core::ResourceString("No track fixes found in %1", {path}));
+            ShowFileError(core::ResourceString("No track fixes found in %1", {platform::PathAsText(path)}));
         } else {
             ReportSkippedLines(path, {{parsed.BadFixes, "with an unreadable fix"}, {parsed.OffEarth.count, OffEarthReason}});
             loaded = InstallParsedTrack(slot, parsed.Points, geodesy::Wgs84DatumIndex,

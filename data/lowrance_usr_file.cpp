@@ -18,6 +18,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/lowrance_mercator.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -462,7 +463,7 @@ bool ReadLowranceUsrFile()
     data::StoreMapView().RedrawMapObjects();
     if (skipped > 0)
         ShowFileError(
-            core::ResourceString("%1 records beyond the tables were skipped in %2", {std::to_string(skipped), path}));
+            core::ResourceString("%1 records beyond the tables were skipped in %2", {std::to_string(skipped), platform::PathAsText(path)}));
     return true;
 }
 

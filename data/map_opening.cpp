@@ -101,8 +101,9 @@ std::string SearchImage(const std::string& mapFileName, const std::string& image
 
 std::string ImageQuestion(const std::string& mapFileName, const std::string& image)
 {
-    return core::ResourceString("Cannot Find the Image File for Map") + "  " + mapFileName + "\n\n" +
-           core::ResourceString("The Image File Recorded for this Map is") + "  " + image + "\n\n" +
+    return core::ResourceString("Cannot Find the Image File for Map") + "  " + platform::PathAsText(mapFileName) +
+           "\n\n" + core::ResourceString("The Image File Recorded for this Map is") + "  " +
+           platform::PathAsText(image) + "\n\n" +
            core::ResourceString("Browse Disk for new location of Image File");
 }
 
@@ -160,7 +161,7 @@ struct OpenGuard {
 int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
 {
     platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
-                             mapFileName + "\n" + why,
+                             platform::PathAsText(mapFileName) + "\n" + why,
                          platform::MsgDlgType::Error, platform::mbOK);
     return MapFileUnreadable;
 }
@@ -200,7 +201,7 @@ int OpenMapUnguarded(const std::string& requested)
     const std::string zoomText = core::Truncated(MapViewHooks().ZoomText(), 6);
 
     if (!mapFileName.empty() && !core::FileExists(mapFileName)) {
-        platform::MessageDlg(core::ResourceString("Cannot Find the Map File") + " " + mapFileName,
+        platform::MessageDlg(core::ResourceString("Cannot Find the Map File") + " " + platform::PathAsText(mapFileName),
                              platform::MsgDlgType::Warning, platform::mbOK);
         mapFileName.clear();
     }

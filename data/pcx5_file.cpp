@@ -18,6 +18,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -248,7 +249,7 @@ bool ReadPcx5WaypointFile()
     const Pcx5Parse parsed =
         ParsePcx5File(bytes, false, core::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
     if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
-        platform::ShowMessage(core::ResourceString(kFormatMessage) + ": " + path);
+        platform::ShowMessage(core::ResourceString(kFormatMessage) + ": " + platform::PathAsText(path));
         return false;
     }
     data::ClearWaypoints(true);

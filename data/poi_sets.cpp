@@ -15,6 +15,7 @@
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 
@@ -217,7 +218,7 @@ bool SavePoiSet(PoiSaveRequest& r)
     try {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec) throw FileWriteError(core::ResourceString("Cannot create folder %1", {folder}));
+        if (ec) throw FileWriteError(core::ResourceString("Cannot create folder %1", {platform::PathAsText(folder)}));
         if (!WritePoiShapefile(Join(folder, stem + ".shp"))) return false;
         const std::uint32_t colour = PoiSymbolColour(r.Symbol);
         if (HasFolder(r.SymbolBitmap)) {

@@ -22,6 +22,7 @@
 #include "geodesy/national_grids.h"
 #include "geodesy/transverse_mercator.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
@@ -604,7 +605,7 @@ void ImportTrackFromTextFile()
     const int datum = geodesy::FindDatumIndex(TextFileState().TextFileDatumName);
     const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().UtcNow());
     if (parsed.Points.empty()) {
-        ShowFileError(core::ResourceString("No track points found in %1", {path}));
+        ShowFileError(core::ResourceString("No track points found in %1", {platform::PathAsText(path)}));
         return;
     }
     InstallParsedTrack(1, parsed.Points, datum, TrackNameFromPath(path), LoadedTrackState::Changed);

@@ -16,6 +16,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -234,7 +235,7 @@ void ImportWaypointTextFile()
     if (readWhole) data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Loaded"));
     data::UpdateWaypointFileButton(false);
     data::StoreMapView().RedrawMapObjects();
-    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {path}));
+    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {platform::PathAsText(path)}));
 }
 
 void WriteWaypointTextFile(bool /*ask*/)
@@ -309,7 +310,7 @@ void ImportTrackTextFile()
     data::StoreMapView().RepaintMap();
     if (readWhole) data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
     data::StoreMapView().RedrawMapObjects();
-    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {path}));
+    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {platform::PathAsText(path)}));
 }
 
 void WriteTrackTextFile(bool /*ask*/)

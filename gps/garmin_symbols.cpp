@@ -7,6 +7,7 @@
 #include "core/symbol_sets.h"
 #include "data/atomic_file.h"
 #include "data/symbols.h"
+#include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "platform/whole_file.h"
 
@@ -334,7 +335,7 @@ std::optional<std::vector<std::string>> LinesWithoutSet(const std::string& path,
     std::string bytes;
     switch (platform::ReadFileForRewrite(path, bytes)) {
     case platform::FileRead::Missing: return std::nullopt;
-    case platform::FileRead::Failed: throw std::runtime_error(core::ResourceString("Cannot open file %1", {path}));
+    case platform::FileRead::Failed: throw std::runtime_error(core::ResourceString("Cannot open file %1", {platform::PathAsText(path)}));
     case platform::FileRead::Whole: break;
     }
     std::vector<std::string> lines;

@@ -13,6 +13,7 @@
 #include "images/map_image_loader.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/traced_block.h"
+#include "platform/cp1252.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -254,11 +255,11 @@ bool WriteCellBlock(const CellSource& source, int row, int col, const std::vecto
         case RewriteStep::Done:
             return true;
         case RewriteStep::CannotOpen:
-            platform::ShowMessage(core::ResourceString("Cannot open file %1", {outcome.file}));
+            platform::ShowMessage(core::ResourceString("Cannot open file %1", {platform::PathAsText(outcome.file)}));
             break;
         case RewriteStep::Damaged:
             platform::ShowMessage(
-                core::ResourceString("The index of %1 does not fit the file; it was not changed", {outcome.file}));
+                core::ResourceString("The index of %1 does not fit the file; it was not changed", {platform::PathAsText(outcome.file)}));
             break;
         case RewriteStep::WriteBackup:
         case RewriteStep::WriteFile:

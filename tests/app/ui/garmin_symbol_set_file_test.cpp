@@ -5,6 +5,7 @@
 #include "core/command_registry.h"
 #include "core/garmin_symbol_sets_file.h"
 #include "gps/ui/garmin_symbol_set_window.h"
+#include "platform/cp1252.h"
 #include "tests/support/program_fixture.h"
 
 #include "ui_fmConfig.h"
@@ -69,7 +70,7 @@ TEST_F(GarminSymbolSetFileTest, AnUnreadableSetFileStopsSaveAndDeleteWithAMessag
             creator.ui->cNewName->setText("Walk");
             creator.ui->bSaveSet->click();
         });
-        const std::string message = "Cannot open file " + sets;
+        const std::string message = "Cannot open file " + platform::PathAsText(sets);
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{message, message}));
         EXPECT_TRUE(fs::is_symlink(sets)) << "the file was replaced";
         EXPECT_EQ(fs::read_symlink(sets), target);

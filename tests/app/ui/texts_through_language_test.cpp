@@ -10,6 +10,7 @@
 #include "data/track_store.h"
 #include "elevation/ui/map_profile_window.h"
 #include "navigation/ui/vehicle_window.h"
+#include "platform/cp1252.h"
 #include "tests/support/program_fixture.h"
 #include "ui_fmWpView.h"
 #include "windows/ui/waypoint_list_window.h"
@@ -128,7 +129,7 @@ TEST_F(TextsThroughLanguage, MessagesComeInTheLanguage)
     ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
     const std::vector<std::string> texts = dialogs.Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "[No track fixes found in " + igc + "]");
+    EXPECT_EQ(texts.back(), "[No track fixes found in " + platform::PathAsText(igc) + "]");
 }
 
 }  // namespace
