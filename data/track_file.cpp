@@ -176,6 +176,36 @@ void AppendTwoDigits(std::string& line, int v)
     line += char('0' + v % 10);
 }
 
+// The point line's day number: width 13, seven decimals (a time to within 4.3 ms).
+constexpr int DayNumberWidth = 13, DayNumberDecimals = 7;
+
+std::string_view WithoutBlanks(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// A field whose text a blank after it ends (not the blanks of its padding alone).
+bool EndedByBlank(std::string_view field) { return !WithoutBlanks(field).empty() && field.back() == ' '; }
+
+bool AllDigits(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number that ends in at least as many decimals as the writer gives a day number.
+bool AllDecimalsWritten(std::string_view number)
+{
+    const std::size_t point = number.find('.');
+    if (point == std::string_view::npos) return false;
+    const std::string_view decimals = number.substr(point + 1);
+    return decimals.size() >= std::size_t(DayNumberDecimals) && AllDigits(decimals);
+}
+
+// DDMMYY or HHMMSS, a field of a compact date as it is written.
+bool IsSixDigits(std::string_view text) { return text.size() == 6 && AllDigits(text); }
+
 }  // namespace
 
 std::string FormatTrackPointLine(double lat, double lon, int newSegment, double altitude, double date,
@@ -194,7 +224,7 @@ std::string FormatTrackPointLine(double lat, double lon, int newSegment, double 
     else
         AppendRealField(line, altitude, 7, 0);
     line += ',';
-    AppendRealField(line, date, 13, 7);
+    AppendRealField(line, date, DayNumberWidth, DayNumberDecimals);
     if (date != 0.0) {
         // A fixed English form, whatever the user's locale, so that any reader parses it.
         const CalendarTime t = DecodeDayNumber(date);
@@ -239,11 +269,25 @@ bool CompactTrackDate(const std::string& dateField, const std::string& timeField
 
 bool IsWholeTrackPointLine(std::string_view line)
 {
+    // Fields 1 to 4 and the day number must each be ended, or the reader takes a number cut
+    // short (or a default) for them; fields 6 and 7 count only when the day number is 0.
     CommaFields f;
     f.Split(line);
-    if (f.count > 5) return true;
-    // The writer pads the time stamp with blanks before it: a line cut among them holds none.
-    return f.count == 5 && f.Raw(5).find_first_not_of(' ') != std::string_view::npos && f.Float(5, 1.0) == 0.0;
+    if (f.count < 5) return false;
+    if (f.count == 5) {
+        // The blanks the writer puts after a day number of 0 end it; so does one after any
+        // number. Without them a 0 may yet be followed by a compact date, and any other day
+        // number is whole only with every decimal the writer gives it: a cut leaves fewer.
+        const std::string_view day = f.Raw(5);
+        if (EndedByBlank(day)) return true;
+        return f.Float(5, 0.0) != 0.0 && AllDecimalsWritten(WithoutBlanks(day));
+    }
+    if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
+    // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever
+    // follows), then HHMMSS ended or whole.
+    if (f.count == 6) return false;
+    if (f.count > 7 || !IsSixDigits(WithoutBlanks(f.Raw(6)))) return true;
+    return EndedByBlank(f.Raw(7)) || IsSixDigits(WithoutBlanks(f.Raw(7)));
 }
 
 bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& points)

@@ -42,8 +42,9 @@ std::string FormatTrackPointLine(double lat, double lon, int newSegment, double 
                                  TrackAltitudeForm altitudeForm = TrackAltitudeForm::WholeFeet);
 
 // A point line that reads as the point it was written for, though its line end is missing:
-// its time stamp (field 5) is ended by the field after it, or is 0 (a point without one).
-// What a crash cut before that reads as another point, or none.
+// every field the reader takes is ended, or written to its end (a day number with all its
+// decimals; the HHMMSS of a compact date). What a crash cut shorter reads as another point,
+// or none.
 bool IsWholeTrackPointLine(std::string_view line);
 
 // The date of a point line whose field 5 is 0: field 6 DDMMYY and field 7 HHMM plus

@@ -361,24 +361,35 @@ TEST(TrackPointLine, DateTextIsFixedEnglish)
               "   1.000000,   2.000000,0,      3,36526.7500000, 01-Jan-00, 18:00:00");
 }
 
-// A crash may cut a point line anywhere. A piece reads as the point written once its time
-// stamp is ended by the separator after it, or, in a line without one, once the 0 written in
-// its place is there; shorter, it would read as another point (a cut number) or none.
-TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceItsTimeStampIsThere)
+// A crash may cut a point line anywhere. A piece reads as the point written once every field
+// the reader takes is ended or written to its end; shorter, it would read as another point (a
+// number cut short, "now" for a date that was to follow) or none.
+TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsThere)
 {
-    const std::string stamped =
-        data::FormatTrackPointLine(45.39, -29.5, 0, 12.5, 45000.1234567, data::TrackAltitudeForm::Tenths);
-    std::size_t afterStamp = 0;
-    for (int field = 1; field <= 5; ++field) afterStamp = stamped.find(',', afterStamp) + 1;
-    ASSERT_EQ(stamped.compare(afterStamp - 2, 2, "7,"), 0) << stamped;
-    for (std::size_t n = 0; n <= stamped.size(); ++n)
-        EXPECT_EQ(data::IsWholeTrackPointLine(stamped.substr(0, n)), n >= afterStamp) << stamped.substr(0, n);
-
-    const std::string unstamped = data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0);
-    const std::size_t zero = unstamped.find_first_not_of(' ', unstamped.rfind(',') + 1);
-    ASSERT_EQ(unstamped[zero], '0') << unstamped;
-    for (std::size_t n = 0; n <= unstamped.size(); ++n)
-        EXPECT_EQ(data::IsWholeTrackPointLine(unstamped.substr(0, n)), n > zero) << unstamped.substr(0, n);
+    const struct {
+        const char* what;
+        std::string line;
+        std::string wholeAfter;  // the text the line is whole after
+    } cases[] = {
+        {"date texts after the day number: they only repeat it",
+         data::FormatTrackPointLine(45.39, -29.5, 0, 12.5, 45000.1234567, data::TrackAltitudeForm::Tenths),
+         "45000.1234567"},
+        {"a day number alone, all seven decimals written", "  45.390000, -29.500000,0,   -777,45000.1234567",
+         "45000.1234567"},
+        {"no time: a blank after the 0 shows no compact date follows",
+         data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0), "0.0000000 "},
+        {"a compact date", "  45.390000, -29.500000,0,   -777,0, 150324, 063000", "063000"},
+        {"no time, blank date texts: no compact date whatever follows",
+         "  45.390000, -29.500000,0,   -777,    0.0000000,  ,  ", "0.0000000,  ,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t at = c.line.find(c.wholeAfter);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        const std::size_t wholeFrom = at + c.wholeAfter.size();
+        for (std::size_t n = 0; n <= c.line.size(); ++n)
+            EXPECT_EQ(data::IsWholeTrackPointLine(c.line.substr(0, n)), n >= wholeFrom) << c.line.substr(0, n);
+    }
 }
 
 }  // namespace

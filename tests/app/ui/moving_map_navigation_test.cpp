@@ -5,7 +5,8 @@
 // stops when the next map cannot be opened, a map switch brings track 1 back as it was
 // (also to map creation, and to a save through the program interface that comes meanwhile),
 // a damaged map gives way to the blank map with track 1 whole, the track log loads every
-// point that got through a full disk and keeps a last point saved without its line end, and
+// point that got through a full disk and keeps a last point saved without its line end (in
+// each form a point line takes, and only when what is there reads as the point written), and
 // Find Map at the moving-map position has nothing to look for before the first fix.
 // Positions come in as sentences from another program, as a receiver's would.
 #include "app/ui/main_form.h"
@@ -25,6 +26,7 @@
 #include "navigation/track_replay.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/track_replay_window.h"
+#include "platform/clock.h"
 #include "tests/support/api_raw_client.h"
 #include "tests/support/nmea_sentence.h"
 #include "tests/support/no_room_for_files.h"
@@ -407,6 +409,79 @@ TEST_F(MovingMapNavigation, ATrackLogWhoseLastPointHasNoLineEndKeepsIt)
         ASSERT_EQ(loaded.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(loaded[i], expected[i], 1e-6) << i;
         EXPECT_EQ(data::TrackTable[2].TrackName, "My walk");
+    }
+}
+
+// A track log whose last point a crash or an editor left without its line end, in each form
+// a point line takes (the writer's seven fields; five, as the shipped demo track writes its
+// points; no time; a compact date; blank date texts), cut at every character: the first fix
+// keeps that point when the piece reads as the point written, and only then. Load Track then
+// gives the points before it, that point as written, and the new fixes: none lost, none
+// garbled.
+TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten)
+{
+    core::TheSettings().AutoLogTrackToFile = true;
+    const std::string log = Path("tracklog.plt");
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    const std::string before = "Trovimapper Track Point File Version 2.0\r\nWGS 84\r\nAltitude is in Feet\r\n"
+                               "Reserved 3\r\n0,2,255,My walk,1\r\n2\r\n"
+                               "  45.290000, -29.510000,1,  120.0,45361.2500000\r\n"
+                               "  45.292000, -29.508000,0,  120.5,45361.2600000\r\n";
+    struct Point {
+        double lat, lon;
+        float altitude;
+        double date;  // 0: "now", the time of the load
+    };
+    const double sixThirty = 45361.0 + 6.5 / 24.0;  // 10 Mar 2024 06:30:00 (day 45292 is 1 Jan 2024)
+    const std::string point = "  45.295000, -29.505000,0,  121.0,";
+    const struct {
+        const char* what;
+        std::string line;
+        std::string wholeAfter;  // the text the line reads whole after
+        double date;
+    } cases[] = {
+        {"seven fields", point + "45361.2708333, 10-Mar-24, 06:30:00", "45361.2708333", 45361.2708333},
+        {"five fields", point + "45361.2708333", "45361.2708333", 45361.2708333},
+        {"five fields, no time", point + "    0.0000000    ", "0.0000000 ", 0},
+        {"seven fields, a compact date", point + "0, 100324, 063000", "063000", sixThirty},
+        {"seven fields, no time", point + "    0.0000000,  ,  ", "0.0000000,  ,", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t wholeFrom = c.line.find(c.wholeAfter) + c.wholeAfter.size();
+        ASSERT_GT(wholeFrom, point.size()) << c.line;
+        for (std::size_t n = 0; n <= c.line.size(); ++n) {
+            SCOPED_TRACE(c.line.substr(0, n));
+            std::ofstream(log, std::ios::binary | std::ios::trunc) << before << c.line.substr(0, n);
+            data::ClearTrack(1, false);
+            ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
+            Fix(45.30, -29.50);
+            Fix(45.31, -29.50);
+            navigation::StopMovingMap();
+            const double loadStart = platform::GetClock().UtcNow();
+            ASSERT_TRUE(data::ReadTrackFile(2, log, false));
+            const double loadEnd = platform::GetClock().UtcNow();
+
+            std::vector<Point> expected{{45.29, -29.51, 120.0f, 45361.25}, {45.292, -29.508, 120.5f, 45361.26}};
+            if (n >= wholeFrom) expected.push_back({45.295, -29.505, 121.0f, c.date});
+            std::vector<Point> loaded;
+            for (const data::TTrackPointRec* p = data::TrackTable[2].Head; p; p = p->Next)
+                loaded.push_back({p->Lat, p->Lon, p->Altitude, p->Date});
+            ASSERT_EQ(loaded.size(), expected.size() + 2);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_NEAR(loaded[i].lat, expected[i].lat, 1e-6) << i;
+                EXPECT_NEAR(loaded[i].lon, expected[i].lon, 1e-6) << i;
+                EXPECT_EQ(loaded[i].altitude, expected[i].altitude) << i;
+                if (expected[i].date != 0) {
+                    EXPECT_NEAR(loaded[i].date, expected[i].date, 1e-8) << i;
+                } else {
+                    EXPECT_GE(loaded[i].date, loadStart) << i;
+                    EXPECT_LE(loaded[i].date, loadEnd) << i;
+                }
+            }
+            EXPECT_NEAR(loaded[expected.size()].lat, 45.30, 1e-6);
+            EXPECT_NEAR(loaded[expected.size() + 1].lat, 45.31, 1e-6);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The program interface commands reaching the main window: tool bar and show-tracks
 // switches, and vehicle tracking with its window docked in the right-hand panel and the
-// "MultiTrack" menu.
+// "MultiTrack" menu, and its daily log.
 #include "app/ui/install_map_window.h"
 #include "app/ui/form_catalogue.h"
 #include "core/command_registry.h"
@@ -137,6 +137,45 @@ TEST_F(ProgramInterfaceHost, DeletedVehicleFreesItsSlotForANewVehicle)
     EXPECT_EQ(navigation::MultiTrackStateOf().ActiveVehicle, -1);
     EXPECT_EQ(window->ActiveVehicleId->currentText(), "V1");
     EXPECT_GE(window->ActiveVehicleId->findText("V2"), 0);
+    navigation::EndMultiTrack();
+}
+
+// A vehicle's daily log keeps a last point left without its line end as the track log does:
+// five fields with the whole time stay, ended, before the next report's point; the same
+// line one decimal short is a piece a crash left, and is cut off.
+TEST_F(ProgramInterfaceHost, AVehicleLogKeepsAnUnendedLastPointOnlyWhenItIsWhole)
+{
+    navigation::TMultiTrackState& tracking = navigation::MultiTrackStateOf();
+    tracking.LoadVehicleList = false;
+    tracking.LogVehiclesToFile = true;
+    core::RunCommand("Start1Click");
+    Run(503, "Van\tDelivery\tdefault.bmp\t45.3\t-29.3\t20\t-777");
+    const int van = navigation::FindVehicleById("Van");
+    ASSERT_GT(van, 0);
+    const QString log = QString::fromStdString(navigation::VehicleLogFileName(van));
+    const auto text = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    const std::string point = "  45.295000, -29.505000,0,  -777.0,45361.2708333";
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "one decimal short");
+        const std::string logged = text();
+        ASSERT_TRUE(logged.ends_with("\r\n"));
+        const std::string unended = whole ? point : point.substr(0, point.size() - 1);
+        {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(unended.data(), qint64(unended.size()));
+        }
+        Run(503, "Van\tDelivery\tdefault.bmp\t45.2\t-29.3\t20\t-777");
+        const std::string after = text();
+        const std::string kept = logged + (whole ? unended + "\r\n" : "");
+        ASSERT_EQ(after.substr(0, kept.size()), kept);
+        const std::string added = after.substr(kept.size());
+        EXPECT_EQ(added.rfind("  45.200000, -29.300000,", 0), 0u) << added;
+        EXPECT_EQ(added.find("\r\n"), added.size() - 2) << added;
+    }
     navigation::EndMultiTrack();
 }
 
