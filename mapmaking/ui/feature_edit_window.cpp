@@ -332,8 +332,8 @@ void TfmMapCreate::bCheckClick()
 {
     FeatureEditState& state = FeatureEdit();
     if (ui->bCheck->isChecked()) {
-        SaveCurrentCell(state);
-        state.FeatureTrackSaved = true;
+        // A cell that could not be saved (the user has been told why) leaves the changes unsaved.
+        if (SaveCurrentCell(state)) state.FeatureTrackSaved = true;
         if (ClaimScratchTrack(state, 7)) {
             data::ClearTrack(7, false);
             ShowEncodedCell(state, 7, state.FeatureRow, state.FeatureCol);

@@ -1,7 +1,8 @@
 // The feature edit window in the main window: a product folder whose region holds the map
 // centre, a LINE feature opened in a corner cell with its neighbours, edited, saved and
-// reopened, a NAME feature viewed and hidden, Cancel Edit with unsaved changes, the main
-// window's lock, and the cell outlines drawn through the map renderer while editing.
+// reopened, a NAME feature viewed and hidden, Cancel Edit with unsaved changes, Check with a
+// cell that cannot be saved, the main window's lock, and the cell outlines drawn through the
+// map renderer while editing.
 #include "core/ui/form_registry.h"
 #include "app/ui/install_map_window.h"
 #include "app/ui/main_form.h"
@@ -184,6 +185,77 @@ TEST_F(MapCreateWindowTest, EditSaveReopenAndCancelWithTheMainWindowLocked)
     window->bCancelEditClick();
     EXPECT_FALSE(mapmaking::FeatureEdit().FeatureEditActive);
     EXPECT_FALSE(Locked());
+}
+
+// Check saves the cell being edited before it shows what the file holds. A cell the save
+// refuses (a point too far from the one before it for the compact encoding) or cannot write
+// (its backup file cannot be made) leaves the changes unsaved: Quit and Cancel Edit ask
+// about them. A cell that was saved marks them saved, and Cancel Edit asks nothing.
+TEST_F(MapCreateWindowTest, CheckMarksTheChangesSavedOnlyWhenTheCellWasSaved)
+{
+    const fs::path backup = product / "data" / "R01" / "R01.bak";
+    const struct {
+        const char* what;
+        double farNorth;         // added to the moved point's northing
+        bool backupBlocked;      // a folder where the backup file goes
+        const char* warning;     // the start of the box the save shows; nullptr: saved
+    } cases[] = {
+        {"saved", 0, false, nullptr},
+        {"a point too far for the compact encoding", 400000, false,
+         "The Feature cannot be Saved: a position in cell 0:0 lies too far"},
+        {"the backup file cannot be written", 0, true, "Cannot replace file "},
+    };
+    core::TheSettings().AskBeforeQuitting = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ui->MapGrid->setCurrentCell(0, 0);
+        window->bEditClick();
+        ASSERT_TRUE(mapmaking::FeatureEdit().FeatureEditActive);
+        data::TTrackPointRec* first = data::TrackTable[1].Head;
+        ASSERT_NE(first, nullptr);
+        first->Lat = geodesy::LowranceMercatorToLat(north0 + 400 + c.farNorth);
+        first->Lon = geodesy::LowranceMercatorToLon(east0 + 400);
+        data::MarkActiveTrackChanged();
+        if (c.backupBlocked) fs::create_directories(backup / "keep");
+        dialogs.asked.clear();
+
+        window->ui->bCheck->click();
+        ASSERT_TRUE(window->ui->bCheck->isChecked());
+        const bool saved = c.warning == nullptr;
+        if (saved) {
+            EXPECT_TRUE(dialogs.asked.empty());
+        } else {
+            ASSERT_EQ(dialogs.asked.size(), 1u);
+            EXPECT_EQ(dialogs.asked[0].text.rfind(c.warning, 0), 0u) << dialogs.asked[0].text;
+        }
+        EXPECT_EQ(mapmaking::FeatureEdit().FeatureTrackSaved, saved);
+        window->ui->bCheck->click();
+
+        if (!saved) {
+            dialogs.asked.clear();
+            dialogs.messageAnswers.push_back(platform::ModalResult::No);
+            EXPECT_FALSE(form->close());
+            ASSERT_EQ(dialogs.asked.size(), 1u);
+            EXPECT_EQ(dialogs.asked[0].text.rfind(
+                          "The MapCreate Feature being Edited has changes which have not been Saved", 0),
+                      0u)
+                << dialogs.asked[0].text;
+            EXPECT_TRUE(form->isVisible());
+        }
+
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::No);
+        window->bCancelEditClick();
+        if (saved) {
+            EXPECT_TRUE(dialogs.asked.empty());
+            dialogs.messageAnswers.clear();
+        } else {
+            ASSERT_EQ(dialogs.asked.size(), 1u);
+            EXPECT_EQ(dialogs.asked[0].text.rfind("The Feature changes have not been Saved", 0), 0u);
+        }
+        EXPECT_FALSE(mapmaking::FeatureEdit().FeatureEditActive);
+        fs::remove_all(backup);
+    }
 }
 
 TEST_F(MapCreateWindowTest, DoubleClickViewsAndHidesAFeature)
