@@ -747,10 +747,8 @@ constexpr CommandRow kCopyDataTable[] = {
     {121, 121, ZERO({
          const int track = Integer(text, 1, 1);
          const std::string file = Field(text, 2, "");
-         if (!core::IsBlank(file) && IsTrackNumber(track)) {
-             MarkTrackSaved(track);
-             data::WriteTrackFile(track, file);
-         }
+         // The write marks the track saved when it gets through; a failed one leaves it unsaved.
+         if (!core::IsBlank(file) && IsTrackNumber(track)) data::WriteTrackFile(track, file);
      })},
     {124, 124, ZERO({
          const int track = Integer(text, 1, 1);

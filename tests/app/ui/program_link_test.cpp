@@ -1,6 +1,7 @@
 // The program interface in the program: click notifications 160, 162 and 164 reach the
 // client, or the clipboard without one; the clipboard frames; the start-up answer; two
-// clients at once; a frame that comes in two parts across a map open.
+// clients at once; a track save that cannot write its file; a frame that comes in two parts
+// across a map open.
 #include "app/ui/program_link.h"
 #include "app/ui/program_interface_host.h"
 #include "core/command_registry.h"
@@ -248,8 +249,8 @@ TEST_F(ProgramLinkTest, EachClientGetsItsOwnRepliesWhileAnotherSavesTrackOne)
     QTimer during;
     during.setInterval(0);
     QObject::connect(&during, &QTimer::timeout, [&] {
-        // Inside the save: track 1 is marked saved, and the file it was saved to not yet named.
-        if (sent || !data::TrackTable[1].TrackSaved || data::TrackTable[1].TrackFile == saved) return;
+        // Inside the save: its sender is the client, and the file it saves to not yet named.
+        if (sent || !navigation::ProgramInterface().HasClient() || data::TrackTable[1].TrackFile == saved) return;
         sent = true;
         asking.Send(1, 51, "");
         servedInside = asking.Receive(2);
@@ -282,6 +283,45 @@ TEST_F(ProgramLinkTest, EachClientGetsItsOwnRepliesWhileAnotherSavesTrackOne)
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].code, 160u);
     EXPECT_TRUE(saving.Receive(1, 200).empty());
+}
+
+// A track save (code 121) whose file cannot be written leaves the track unsaved, as it was:
+// the program's close still asks about it. The save that gets through marks it saved.
+TEST_F(ProgramLinkTest, ATrackSaveThatCannotWriteItsFileLeavesTheTrackUnsaved)
+{
+    core::TheSettings().AskBeforeQuitting = false;
+    for (const int track : {1, 30}) {
+        SCOPED_TRACE(track);
+        data::ClearTrack(track, false);
+        data::AddTrackPoint(track, 1, 45000.0, 0, -29.5, 45.3);
+        data::TrackTable[std::size_t(track)].PointCount = 1;
+        if (track == 1)
+            data::UpdateTrackFileButton(false);
+        else
+            data::TrackTable[std::size_t(track)].TrackSaved = false;
+        ApiRawClient c(path, Pump);
+        dialogs.asked.clear();
+        c.Send(1, 121, std::to_string(track) + "\t" + Path("no such folder") + "/walk.plt");
+        ASSERT_EQ(c.Receive(2).size(), 2u);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot create file", 0), 0u) << dialogs.asked[0].text;
+        EXPECT_FALSE(data::TrackTable[std::size_t(track)].TrackSaved);
+
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::No);
+        EXPECT_FALSE(form->close());
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].text.rfind("The Track Loaded into Track " + std::to_string(track) +
+                                                  " has changes which have not been Saved",
+                                              0),
+                  0u)
+            << dialogs.asked[0].text;
+
+        c.Send(1, 121, std::to_string(track) + "\t" + Path("walk.plt"));
+        ASSERT_EQ(c.Receive(2).size(), 2u);
+        EXPECT_TRUE(data::TrackTable[std::size_t(track)].TrackSaved);
+        data::ClearTrack(track, false);
+    }
 }
 
 // A frame whose first bytes came before a map open and its rest while the open waits on a
