@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/ui/form_registry.h"
 #include "data/track_store.h"
 #include "elevation/ui/map_profile_window.h"
