@@ -52,3 +52,29 @@ function(trovim_add_locale_runs target)
     endforeach()
   endforeach()
 endfunction()
+
+# trovim_add_zone_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites of the
+# test program again under each time zone of TROVIM_TEST_ZONES (TZ), one ctest test per zone
+# and suite named "Zone.<zone>.<Suite>" (America/New_York: summer time; Australia/Adelaide:
+# half an hour off the hour, with summer time). The program takes its offset from the zone
+# as trovim does, so a time that takes local time for UTC, or the reverse, fails there. A
+# suite that selects no test fails too.
+set(TROVIM_TEST_ZONES America/New_York Australia/Adelaide)
+
+function(trovim_add_zone_runs target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUITES;ENVIRONMENT")
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  foreach(zone ${TROVIM_TEST_ZONES})
+    foreach(suite ${arg_SUITES})
+      set(name Zone.${zone}.${suite})
+      add_test(NAME ${name} COMMAND ${target} --gtest_filter=${suite}.*)
+      set(environment TZ=${zone} ${arg_ENVIRONMENT})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment}"
+        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [1-9][0-9]* tests?\\."
+        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    endforeach()
+  endforeach()
+endfunction()

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
-#include "platform/clock.h"
 
 namespace core {
 namespace {
@@ -107,9 +106,9 @@ double KphToSpeedUnit(const std::string& speedUnit, double kph)
 
 bool TrueBearings() { return TheSettings().BearingUnit.empty() || IsUnit(TheSettings().BearingUnit, "True"); }
 
-double LocalTimeToUtc(double localTime) { return localTime + platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0; }
+double LocalTimeToUtc(double localTime) { return localTime + TheProgramFiles().TimeZoneOffset / 1440.0; }
 
-double UtcToLocalTime(double utc) { return utc - platform::GetClock().UtcOffsetMinutes() / 60.0 / 24.0; }
+double UtcToLocalTime(double utc) { return utc - TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 double ParseLatLonGridInterval(const std::string& text, bool adjust) { return ParseDegrees(text, adjust, "No Grid"); }
 double ParseLatLonLabelInterval(const std::string& text, bool adjust)

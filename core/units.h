@@ -23,7 +23,9 @@ double KphToSpeedUnit(const std::string& speedUnit, double kph);
 // "True", or is empty (its default).
 bool TrueBearings();
 
-// Date-times in days; the UTC offset is the clock's at the moment of the call.
+// Date-times in days, by the one offset taken at start (TimeZoneOffset): a time shown and
+// edited while the clock changes to summer time converts back to the stored one, and the
+// lists, which show stored times by the same offset, agree with what is edited.
 double LocalTimeToUtc(double localTime);
 double UtcToLocalTime(double utc);
 

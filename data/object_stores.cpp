@@ -486,8 +486,8 @@ std::string TrackPointHint(const data::TTrackPointRec& p)
 {
     const std::string position = core::TrimLeadingBlanks(geodesy::FormatPosition(false, true, p.Lat, p.Lon));
     std::string hint = core::ResourceString("PID") + " : " + std::to_string(p.Number) + "   " + position + "\r\n";
-    std::string date = p.Date == 0.0 ? core::ResourceString("No Date") + " "
-                                     : DateTimeText(p.Date - core::TheProgramFiles().TimeZoneOffset / 1440.0);
+    std::string date =
+        p.Date == 0.0 ? core::ResourceString("No Date") + " " : DateTimeText(core::UtcToLocalTime(p.Date));
     hint += core::Truncated(date, 40);
     const std::string altitude = AltitudeText(p.Altitude);
     if (!altitude.empty()) hint += " " + core::Truncated("  Alt : " + altitude, 20);

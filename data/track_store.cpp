@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/lowrance_mercator.h"
 #include "data/map_pixel.h"
@@ -209,9 +210,6 @@ double BearingDifference(double b, double other)
     if (other > 270.0 && b < 90.0) return std::fabs(b + 360.0 - other);
     return std::fabs(b - other);
 }
-
-// The local date-time text of a point, as the split names its tracks.
-double LocalTime(double utcDate) { return utcDate - core::TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 void ToMercator(double lat, double lon, double& x, double& y)
 {
@@ -611,7 +609,9 @@ void SplitTrackAtBreaks()
     int target = 1;  // none yet
     auto close = [](int t) {
         TTrackSlot& s = TrackTable[t];
-        if (s.Tail) s.TrackName = (s.TrackName + "-" + FormatTrackTime(LocalTime(s.Tail->Date))).substr(0, TrackNameLength);
+        if (s.Tail)
+            s.TrackName =
+                (s.TrackName + "-" + FormatTrackTime(core::UtcToLocalTime(s.Tail->Date))).substr(0, TrackNameLength);
         UpdateRow(t);
     };
     int n = 0;
@@ -633,7 +633,7 @@ void SplitTrackAtBreaks()
             s.TrackShown = true;
             s.TrackWidth = 2;
             s.TrackColor = NewTrackColor(target);
-            const double local = LocalTime(p->Date);
+            const double local = core::UtcToLocalTime(p->Date);
             s.TrackName = (FormatTrackDate(local) + " " + FormatTrackTime(local)).substr(0, TrackNameLength);
         }
         if (!AppendCopy(target, *p, p->NewSegment)) break;

@@ -636,7 +636,10 @@ void AddTrackPointCommand(const std::string& text)
     const int track = Integer(text, 1, 0);
     double lat = Number(text, 3, 0), lon = Number(text, 4, 0);
     WgsToMap(lat, lon);
-    const double date = core::LocalTimeToUtc(Number(text, 6, platform::GetClock().Now()));
+    // A given time is local; without one the point is stamped with UTC now itself, which the
+    // start-up offset would miss by an hour once the clock has changed to summer time.
+    const double local = Number(text, 6, std::nan(""));
+    const double date = std::isnan(local) ? platform::GetClock().UtcNow() : core::LocalTimeToUtc(local);
     if (!IsTrackNumber(track) || !data::AddTrackPoint(track, Integer(text, 2, 0), date,
                                                       StorableAltitude(Number(text, 5, core::Unknown)), lon, lat)) {
         Reply(1002, "-1");

@@ -43,7 +43,6 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
     rows.reserve(std::size_t(std::max(0, data::TrackTable[track].PointCount)));
     const TrackListRow* previous = nullptr;
     int section = 0, n = 0;
-    const double zoneShift = core::TheProgramFiles().TimeZoneOffset / 1440.0;
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         if (++n % 100 == 0)
             data::StoreStatus().SetStatusText(0, core::ResourceString("Track Point") + " : " + std::to_string(n));
@@ -59,7 +58,7 @@ std::vector<TrackListRow> FillTrackListRows(int track, const ListOptions& option
         }
         row.Section = section;
         row.Altitude = p->Altitude;
-        row.ShownTime = p->Date != 0 ? p->Date - zoneShift : 0.0;
+        row.ShownTime = p->Date != 0 ? core::UtcToLocalTime(p->Date) : 0.0;
         if (previous) {
             row.HasLeg = true;
             row.LegHours = (row.ShownTime - previous->ShownTime) * 24;
@@ -133,8 +132,7 @@ std::string TrackPointsSummary(const std::vector<const data::TTrackPointRec*>& p
         }
         previous = p;
     }
-    const double shift = core::TheProgramFiles().TimeZoneOffset / 1440.0;
-    const double start = points.front()->Date - shift, end = points.back()->Date - shift;
+    const double start = core::UtcToLocalTime(points.front()->Date), end = core::UtcToLocalTime(points.back()->Date);
     const double hours = (end - start) * 24;
     const double average = hours == 0 ? core::Unknown : total * 0.001 / hours;
     const bool dated = points.front()->Date != 0;

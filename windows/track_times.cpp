@@ -2,6 +2,7 @@
 #include "windows/track_times.h"
 
 #include "core/globals.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
 
@@ -14,7 +15,7 @@ bool GiveTrackTimes(int track, double shownStart, double stepSeconds)
 {
     if (track < 1 || track > data::TrackCount || !data::TrackTable[track].Head) return false;
     const double step = stepSeconds / 86400.0;
-    double date = shownStart + core::TheProgramFiles().TimeZoneOffset / 1440.0;
+    double date = core::LocalTimeToUtc(shownStart);
     int n = 0;
     for (data::TTrackPointRec* p = data::TrackTable[track].Head; p; p = p->Next) {
         date += step;

@@ -14,6 +14,7 @@
 
 #include "core/ui/form_place.h"
 #include "core/globals.h"
+#include "core/units.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
@@ -347,7 +348,7 @@ QString TfmTrackGraph::PickPoint(QPoint at)
     text +=
         "\n" + platform::ToQString(core::TrimBlanks(geodesy::FormatPosition(false, false, p.Latitude, p.Longitude)));
     auto number = [](double v) { return platform::ToQString(core::TrimBlanks(core::FormatFixed(v, 15, 1))); };
-    const double local = p.Date - core::TheProgramFiles().TimeZoneOffset / 1440.0;
+    const double local = core::UtcToLocalTime(p.Date);
     QString last = p.Date != 0 ? platform::ToQString(data::FormatTrackDate(local) + " " + data::FormatTrackTime(local))
                                : tr("No Date") + " ";
     last += "   ";

@@ -38,14 +38,23 @@ TEST(Conversions, Units)
     EXPECT_EQ(core::KphToSpeedUnit("KPH", 100), 100);
 }
 
-TEST(Conversions, LocalTimeUsesTheClockOffsetNow)
+// Both ways by the offset taken at start, whatever the clock's offset is now: a time
+// shown and converted back after the change to summer time comes back as it was.
+TEST(Conversions, LocalTimeUsesTheOffsetTakenAtStart)
 {
     platform::FakeClock clock;
     platform::InstallClock(&clock);
-    clock.utcOffset = -120;  // two hours east of UTC
-    EXPECT_DOUBLE_EQ(core::LocalTimeToUtc(45000.5), 45000.5 - 2.0 / 24);
-    clock.utcOffset = -60;  // the offset changed (summer time ended)
-    EXPECT_DOUBLE_EQ(core::UtcToLocalTime(45000.5), 45000.5 + 1.0 / 24);
+    const struct {
+        int atStart, now;  // minutes, UTC minus local time
+    } cases[] = {{-120, -60}, {300, 240}, {-330, -330}, {-630, -690}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.atStart);
+        core::TheProgramFiles().TimeZoneOffset = c.atStart;
+        clock.utcOffset = c.now;
+        EXPECT_DOUBLE_EQ(core::LocalTimeToUtc(45000.5), 45000.5 + c.atStart / 1440.0);
+        EXPECT_DOUBLE_EQ(core::UtcToLocalTime(45000.5), 45000.5 - c.atStart / 1440.0);
+        EXPECT_NEAR(core::LocalTimeToUtc(core::UtcToLocalTime(45361.2708333)), 45361.2708333, 1e-10);
+    }
     platform::InstallClock(nullptr);
 }
 

@@ -356,6 +356,28 @@ TEST_F(ProgramInterfaceCommandsTest, CreateWaypointTakesItsFieldsAndDefaults)
     EXPECT_EQ(ReplyOf(91, "create_wp\tX\t\t47\t8"), "-1");
 }
 
+// A track point's given date is local time, turned into UTC by the offset taken at start
+// even after the clock changed to summer time; without a date the point holds UTC now.
+TEST_F(ProgramInterfaceCommandsTest, TrackPointDatesAreLocalByTheStartOffsetOrUtcNow)
+{
+    core::TheProgramFiles().TimeZoneOffset = 300;  // five hours west at start
+    clock.utcOffset = 240;                         // summer time since
+    clock.now = 45361.75;                          // 18:00 local, 22:00 UTC
+    const struct {
+        const char* date;
+        double stored;
+    } cases[] = {{"45361.2708333", 45361.2708333 + 5.0 / 24},
+                 {"45000", 45000 + 5.0 / 24},
+                 {"", 45361.75 + 4.0 / 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        ResetTracks();
+        EXPECT_EQ(ReplyOf(1002, std::string("2\t0\t50\t10\t-777\t") + c.date), "0");
+        ASSERT_EQ(data::TrackTable[2].PointCount, 1);
+        EXPECT_NEAR(data::TrackTable[2].Head->Date, c.stored, 1e-9);
+    }
+}
+
 TEST_F(ProgramInterfaceCommandsTest, CreateFeatureAndCommentFields)
 {
     EXPECT_EQ(ReplyOf(96, "create_mf\tTower\t47\t8\tsecond\tthird\ttower.bmp\ttrue\tA very long label text"), "1");

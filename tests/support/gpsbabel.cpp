@@ -11,7 +11,9 @@ bool GpsbabelAvailable() { return std::system("gpsbabel -V >/dev/null 2>&1") == 
 
 std::string RunGpsbabel(const std::string& arguments)
 {
-    const std::string command = "gpsbabel " + arguments + " 2>/dev/null";
+    // In UTC: the formats it reads and writes in local time (unicsv) then carry UTC, as the
+    // program's files do, on a machine in any zone.
+    const std::string command = "TZ=UTC gpsbabel " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
     std::string out;

@@ -8,8 +8,8 @@
 namespace testsupport {
 
 bool GpsbabelAvailable();
-// Runs gpsbabel with the arguments (shell-quoted by the caller where needed); the standard
-// output, or an empty string when it failed.
+// Runs gpsbabel in UTC with the arguments (shell-quoted by the caller where needed); the
+// standard output, or an empty string when it failed.
 std::string RunGpsbabel(const std::string& arguments);
 
 // The rows of gpsbabel's unicsv output, split at commas, with the header row first.

@@ -34,6 +34,15 @@ private:
     std::optional<std::string> saved_;
 };
 
+// Minutes, UTC minus local time, of the process's zone now, from the C library alone.
+inline int UtcMinusLocalMinutesNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int>(-local.tm_gmtoff / 60);
+}
+
 // UTC now as days since 30 Dec 1899, from the C++ library's clock alone.
 inline double UtcDaysNow()
 {

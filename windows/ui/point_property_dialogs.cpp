@@ -193,13 +193,15 @@ void TfmTpProperties::cAltUnitChange()
     core::SetWholeText(*cAltitude, Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
 }
 
-// The date is edited as the lists show it: the stored time less the time zone offset.
+// The date is edited as the lists show it: the stored time less the time zone offset. A
+// date saved unchanged keeps the stored value to the last bit, not the round trip of it.
 void TfmTpProperties::bEditDateClick()
 {
-    double shown = core::UtcToLocalTime(date_);
+    const double before = core::UtcToLocalTime(date_);
+    double shown = before;
     TfmEditDate dialog(this);
     core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are
-    if (dialog.EditDateTime(shown)) date_ = core::LocalTimeToUtc(shown);
+    if (dialog.EditDateTime(shown) && shown != before) date_ = core::LocalTimeToUtc(shown);
 }
 
 void TfmTpProperties::bSaveClick()

@@ -8,6 +8,7 @@
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "data/object_stores.h"
+#include "data/track_dates.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "platform/clock.h"
@@ -35,7 +36,8 @@ void SetPickers(core::TDateTimePickerLabel* date, core::TDateTimePickerLabel* ti
     date->SetDateKind(true);
     time->SetDateKind(false);
     // The parts as they stand: a whole date-time would be taken as UTC and shown in the
-    // computer's zone, shifting the time by the zone once more.
+    // computer's zone, shifting the time by the zone once more. The time picker shows no
+    // fraction of a second, so it gets none: what it shows is what it gives back.
     const QDateTime value = DayNumberToDateTime(dayNumber);
     date->setDate(value.date());
     time->setTime(value.time());
@@ -48,7 +50,11 @@ double PickedDayNumber(const core::TDateTimePickerLabel* date, const core::TDate
 
 }  // namespace
 
-QDateTime DayNumberToDateTime(double dayNumber) { return kDayZero.addMSecs(std::llround(dayNumber * 86400000.0)); }
+QDateTime DayNumberToDateTime(double dayNumber)
+{
+    const data::CalendarTime t = data::DecodeDayNumber(dayNumber);
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
+}
 
 double DateTimeToDayNumber(const QDateTime& dateTime)
 {
@@ -229,11 +235,16 @@ TfmEditDate::TfmEditDate(QWidget* parent) : QDialog(parent), ui(std::make_unique
 
 TfmEditDate::~TfmEditDate() = default;
 
+// Saved with the pickers as they were filled, the value keeps its fraction of a second:
+// a time read from a file is seldom a whole second, and nothing was edited.
 bool TfmEditDate::EditDateTime(double& value)
 {
     SetPickers(ui->DateTimePicker1, ui->DateTimePicker2, value);
+    const QDate shownDate = ui->DateTimePicker1->date();
+    const QTime shownTime = ui->DateTimePicker2->time();
     if (exec() != QDialog::Accepted) return false;
-    value = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
+    if (ui->DateTimePicker1->date() != shownDate || ui->DateTimePicker2->time() != shownTime)
+        value = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
     return true;
 }
 

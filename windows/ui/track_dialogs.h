@@ -72,12 +72,14 @@ public:
     ~TfmEditDate() override;
     std::unique_ptr<Ui::fmEditDate> ui;
 
-    // Shows the dialog for the value; unless cancelled the value takes the picked date and
-    // time in whole seconds. Answers true when saved.
+    // Shows the dialog for the value to the nearest second, as the lists show it; saved
+    // with a date or time changed, the value takes the picked ones in whole seconds, saved
+    // unchanged it stays as it was. Answers true when saved.
     bool EditDateTime(double& value);
 };
 
-// A day number and the QDateTime the pickers show, both local.
+// A day number and the QDateTime the pickers show, both local; the day number to the
+// nearest second, as the lists show it.
 QDateTime DayNumberToDateTime(double dayNumber);
 double DateTimeToDayNumber(const QDateTime& dateTime);
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/ui/form_registry.h"
 #include "data/track_store.h"
 #include "elevation/ui/map_profile_window.h"
@@ -140,13 +141,14 @@ std::string LocalNameTime(std::time_t moment)
 }
 
 // The profile track's name and file name show the local time it was made, in a zone east
-// and one west of Greenwich alike, while its points hold UTC.
+// and one west of Greenwich alike (the program started there), while its points hold UTC.
 TEST_F(ElevationProfileMap, ProfileNameShowsLocalTime)
 {
     for (const char* zone : {"EET-2", "EST5"}) {
         SCOPED_TRACE(zone);
         testsupport::ZoneGuard guard(zone);
-        data::ClearAllTracks(false);
+        Restart();
+        ASSERT_TRUE(core::TheMapSession().MapLoaded);
         elevation::TfmMapprofile* profile = ProfileBetween(QPoint(100, 100), QPoint(130, 100), 3);
         ASSERT_NE(profile, nullptr);
         const std::time_t before = std::time(nullptr);

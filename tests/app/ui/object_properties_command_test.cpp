@@ -22,6 +22,7 @@
 #include "windows/bulk_changes.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/point_property_dialogs.h"
+#include "windows/ui/track_dialogs.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
@@ -30,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -219,18 +221,26 @@ TEST_F(ObjectPropertiesCommandTest, TheSymbolPreviewShowsTheBitmapAsTheDialogFit
     }
 }
 
-struct WaypointPropertiesCommandTest : testsupport::DemoMapTest {};
+struct WaypointPropertiesCommandTest : testsupport::DemoMapTest {
+    // The slot of the first waypoint the demo map shows, made the map popup's object; 0
+    // when it shows none.
+    int PopupOnAWaypoint()
+    {
+        int slot = 1;
+        while (slot <= data::WaypointSlots && !data::WaypointTable[slot].Control) ++slot;
+        if (slot > data::WaypointSlots) return 0;
+        mapview::HitResult hit;
+        hit.Kind = data::MapObjectKind::Waypoint;
+        hit.Control = data::WaypointTable[slot].Control;
+        hit.Slot = slot;
+        pane->Objects().SetPopupObject(hit);
+        return slot;
+    }
+};
 
 TEST_F(WaypointPropertiesCommandTest, AttachmentBrowseButtonsOfferTheAttachmentFiles)
 {
-    int slot = 1;
-    while (slot <= data::WaypointSlots && !data::WaypointTable[slot].Control) ++slot;
-    ASSERT_LE(slot, data::WaypointSlots) << "the demo map shows no waypoint";
-    mapview::HitResult hit;
-    hit.Kind = data::MapObjectKind::Waypoint;
-    hit.Control = data::WaypointTable[slot].Control;
-    hit.Slot = slot;
-    pane->Objects().SetPopupObject(hit);
+    ASSERT_NE(PopupOnAWaypoint(), 0) << "the demo map shows no waypoint";
 
     const std::string attachments =
         "All files (*.*)|*.*|Html Files (*.htm;*.html)|*.htm;*.html|Image Files (*.bmp,*.jpg)|*.bmp;*.jpg|"
@@ -261,6 +271,29 @@ TEST_F(WaypointPropertiesCommandTest, AttachmentBrowseButtonsOfferTheAttachmentF
     });
     ASSERT_TRUE(core::RunCommand("Properties1Click"));
     EXPECT_TRUE(seen);
+}
+
+// A waypoint's Edit Date from the map's Properties shows its time to the nearest second (a
+// file's seven decimals leave this one 2.9 ms short of 06:30:00), and saved unchanged the
+// waypoint keeps its date to the last bit.
+TEST_F(WaypointPropertiesCommandTest, EditDateSavedUnchangedKeepsTheDate)
+{
+    const int slot = PopupOnAWaypoint();
+    ASSERT_NE(slot, 0) << "the demo map shows no waypoint";
+    data::WaypointTable[slot].Date = 45361.2708333;
+    QDateTime shown;
+    OnNext<windows::TfmWpProperties>([&shown](windows::TfmWpProperties& properties) {
+        OnNext<windows::TfmEditDate>([&shown](windows::TfmEditDate& editor) {
+            shown = QDateTime(editor.findChild<QDateTimeEdit*>("DateTimePicker1")->date(),
+                              editor.findChild<QDateTimeEdit*>("DateTimePicker2")->time(), Qt::UTC);
+            editor.findChild<QPushButton*>("bSave")->click();
+        });
+        properties.findChild<QPushButton*>("bEditDate")->click();
+        properties.findChild<QPushButton*>("bSave")->click();
+    });
+    ASSERT_TRUE(core::RunCommand("Properties1Click"));
+    EXPECT_EQ(shown, QDateTime(QDate(2024, 3, 10), QTime(6, 30), Qt::UTC));
+    EXPECT_EQ(data::WaypointTable[slot].Date, 45361.2708333);
 }
 
 // After Properties the hover hint of an event, a track point and a point tells what the

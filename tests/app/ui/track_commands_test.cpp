@@ -44,6 +44,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,7 @@ TEST_F(TrackCommands, APointEditedFromItsListMarksItsOwnTrackForTheExitQuestion)
 }
 
 // A track point's Edit Date shows its UTC stamp as local time and stores the local time
-// picked as UTC, in a zone east and one west of Greenwich.
+// picked as UTC, in a zone east and one west of Greenwich (the program started there).
 TEST_F(TrackCommands, EditDateOfATrackPointWorksInLocalTime)
 {
     const struct {
@@ -141,7 +142,7 @@ TEST_F(TrackCommands, EditDateOfATrackPointWorksInLocalTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
         testsupport::ZoneGuard zone(c.zone);
-        data::ClearAllTracks(false);
+        Restart();
         Track(3, 1);
         windows::TfmTrackControl* control = TrackControlOn(3);
         ASSERT_NE(control, nullptr);
@@ -167,6 +168,131 @@ TEST_F(TrackCommands, EditDateOfATrackPointWorksInLocalTime)
         list->close();
     }
     data::ClearAllTracks(false);
+}
+
+// The program started under a test clock five hours west of Greenwich: the offset the
+// lists and Edit Date use from then on, whatever the clock says later.
+class TrackPointEditDate : public TrackCommands {
+protected:
+    void SetUp() override
+    {
+        clock.utcOffset = 300;
+        clock.now = 45361.5;
+        platform::InstallClock(&clock);
+        TrackCommands::SetUp();
+    }
+    void TearDown() override
+    {
+        TrackCommands::TearDown();
+        platform::InstallClock(nullptr);
+    }
+    // Track 3 holding one point at the stored time, its list open with that point selected.
+    static windows::TfmTrackList* ListOfPointAt(double stored)
+    {
+        data::ClearAllTracks(false);
+        data::AddTrackPoint(3, 1, stored, -777, 10, 50);
+        ++data::TrackTable[3].PointCount;
+        data::TrackTable[3].TrackSaved = true;
+        windows::TfmTrackControl* control = TrackControlOn(3);
+        if (!control) return nullptr;
+        control->findChild<QAbstractButton*>("bTrackList")->click();
+        windows::TfmTrackList* list = windows::TfmTrackList::Live();
+        if (list)
+            list->List1->selectionModel()->select(list->List1->model()->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return list;
+    }
+    static QString Cell(const windows::TfmTrackList& list, int column) { return list.Model->Text(0, column); }
+    // The point's Properties from its list, `act` on its Edit Date window, then the Properties' Save.
+    static void EditDate(windows::TfmTrackList& list, const std::function<void(windows::TfmEditDate&)>& act)
+    {
+        OnNext<windows::TfmTpProperties>([act](windows::TfmTpProperties& d) {
+            OnNext<windows::TfmEditDate>(act);
+            d.bEditDate->click();
+            d.bSave->click();
+        });
+        list.findChild<QPushButton*>("bProperties")->click();
+    }
+    static QDate Date(windows::TfmEditDate& e) { return e.ui->DateTimePicker1->date(); }
+    static QTime Time(windows::TfmEditDate& e) { return e.ui->DateTimePicker2->time(); }
+    platform::FakeClock clock;
+};
+
+// A time read from a file is a few milliseconds off its second (seven decimals of a day
+// are up to 4.3 ms off). Edit Date shows it as the list does, to the nearest second (the
+// next day for 23:59:59.997); saved unchanged the stored value stays to the last bit, and
+// with only the date moved the time keeps the second shown.
+TEST_F(TrackPointEditDate, ShowsTheListsSecondAndSavedUnchangedKeepsTheTime)
+{
+    const double ms = 0.001 / 86400;
+    const struct {
+        double local;  // day number, local time
+        QDate date;    // shown: the nearest second
+        QTime time;
+        const char* dateText;
+    } cases[] = {
+        {45361.2708333, QDate(2024, 3, 10), QTime(6, 30, 0), "10-Mar-24"},  // 2.9 ms early
+        {45361.5 + 1.0 / 86400 - 4.3 * ms, QDate(2024, 3, 10), QTime(12, 0, 1), "10-Mar-24"},
+        {45361.5 + 1.0 / 86400 + 4.3 * ms, QDate(2024, 3, 10), QTime(12, 0, 1), "10-Mar-24"},
+        {45361.5 + 59.0 / 86400 - 0.4 * ms, QDate(2024, 3, 10), QTime(12, 0, 59), "10-Mar-24"},
+        {45361 + 86399.0 / 86400 - 4.3 * ms, QDate(2024, 3, 10), QTime(23, 59, 59), "10-Mar-24"},
+        {45362 - 3 * ms, QDate(2024, 3, 11), QTime(0, 0, 0), "11-Mar-24"},  // 23:59:59.997
+        {45361.9999999, QDate(2024, 3, 11), QTime(0, 0, 0), "11-Mar-24"},   // 23:59:59.991
+        {45362 + 4.3 * ms, QDate(2024, 3, 11), QTime(0, 0, 0), "11-Mar-24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time.toString("HH:mm:ss").toStdString() + " of " + c.dateText);
+        const double stored = c.local + 300 / 1440.0;
+        windows::TfmTrackList* list = ListOfPointAt(stored);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Cell(*list, windows::TrackListModel::Date), c.dateText);
+        EXPECT_EQ(Cell(*list, windows::TrackListModel::Time), c.time.toString("HH:mm:ss"));
+
+        QDateTime shown;
+        EditDate(*list, [&shown](windows::TfmEditDate& e) {
+            shown = QDateTime(Date(e), Time(e), Qt::UTC);
+            e.ui->bSave->click();
+        });
+        EXPECT_EQ(shown, QDateTime(c.date, c.time, Qt::UTC));
+        EXPECT_EQ(data::TrackTable[3].Head->Date, stored);
+
+        EditDate(*list, [](windows::TfmEditDate& e) {
+            e.ui->DateTimePicker1->setDate(Date(e).addDays(1));
+            e.ui->bSave->click();
+        });
+        const double nextDay = QDate(1899, 12, 30).daysTo(c.date.addDays(1)) + c.time.msecsSinceStartOfDay() / 86400e3;
+        EXPECT_NEAR(data::TrackTable[3].Head->Date, nextDay + 300 / 1440.0, 1e-9);
+        list->close();
+    }
+}
+
+// The clock changes to summer time while the program runs: Edit Date still shows the
+// list's time and stores what it shows by the offset taken at start, whether the clock
+// changed while it was open or before it opened.
+TEST_F(TrackPointEditDate, AClockChangingToSummerTimeMovesNoStoredTime)
+{
+    const double stored = 45361 + 7.5 / 24;  // 10 Mar 2024 07:30 UTC, 02:30 by the start's offset
+    windows::TfmTrackList* list = ListOfPointAt(stored);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Cell(*list, windows::TrackListModel::Time), "02:30:00");
+    QTime shown;
+    EditDate(*list, [this, &shown](windows::TfmEditDate& e) {
+        shown = Time(e);
+        clock.utcOffset = 240;  // four hours west now
+        e.ui->bSave->click();
+    });
+    EXPECT_EQ(shown, QTime(2, 30));
+    EXPECT_EQ(data::TrackTable[3].Head->Date, stored);
+
+    EditDate(*list, [this, &shown](windows::TfmEditDate& e) {
+        shown = Time(e);
+        e.ui->DateTimePicker2->setTime(QTime(3, 15));
+        clock.utcOffset = 180;
+        e.ui->bSave->click();
+    });
+    EXPECT_EQ(shown, QTime(2, 30));
+    EXPECT_NEAR(data::TrackTable[3].Head->Date, 45361 + 8.25 / 24, 1e-9);
+    list->close();
 }
 
 // Track Reverse from Track Control's menu opens on the selected track and the next one, and
@@ -235,7 +361,8 @@ TEST_F(TrackCommands, AddDateTimeFromTrackControlTimesTheSelectedTrack)
     PopupItem(*control, "Add Date/Time to Track Points")->trigger();
     EXPECT_GE(platform::GetClock().TickCount() - before, 1000);
     EXPECT_EQ(caption, "Set Date & Time for Track 3");
-    const double ten = 45000 + 10.0 / 24;  // 15 March 2023 10:00:00, no time-zone offset
+    // 15 March 2023 10:00:00 local time, stored in UTC by the machine's offset.
+    const double ten = 45000 + 10.0 / 24 + testsupport::UtcMinusLocalMinutesNow() / 1440.0;
     std::vector<long> halfSeconds;
     for (const data::TTrackPointRec* p = data::TrackTable[3].Head; p; p = p->Next)
         halfSeconds.push_back(std::lround((p->Date - ten) * 86400 * 2));

@@ -169,7 +169,7 @@ TEST_F(ObjectPositionEditTest, WaypointAndTrackPointDatesInTheDateWindow)
     EXPECT_NEAR(data::WaypointTable[4].Date, picked, 1e-9);
 
     // The track lists show the stored time less the time zone offset; so does the editor.
-    clock.utcOffset = 60;
+    core::TheProgramFiles().TimeZoneOffset = 60;
     data::TTrackPointRec point;
     point.Lat = 45, point.Lon = -29, point.Date = 45000;
     windows::TfmTpProperties window;
