@@ -254,7 +254,8 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
         std::error_code ec;
         fs::rename(Join(ownerFolder, from + ext), Join(ownerFolder, to + ext), ec);
         if (ec) {
-            ShowFileError(core::ResourceString("Cannot rename %1", {platform::PathAsText(Join(ownerFolder, from + ext))}));
+            ShowFileError(
+                core::ResourceString("Cannot rename %1", {platform::PathAsText(Join(ownerFolder, from + ext))}));
             return false;
         }
     }

@@ -227,7 +227,8 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                 image.bitmap = CreateBlankMapImage();
             }
         } else {
-            host->SetStatusText(core::ResourceString("Loading Image %1", {platform::PathAsText(core::ExtractFileName(fileName))}));
+            host->SetStatusText(
+                core::ResourceString("Loading Image %1", {platform::PathAsText(core::ExtractFileName(fileName))}));
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
                 image.bitmap = std::move(plugin);

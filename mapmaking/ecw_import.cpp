@@ -132,8 +132,8 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     if (read && info.projection == "LOCAL") {
         platform::ShowMessage(platform::PathAsText(core::ExtractFileName(image)) + "\r\n\r\n" +
                               core::ResourceString("The georeferencing in this map specifies the map projection as "
-                                                  "\"LOCAL\" which is not a true projection and cannot be imported "
-                                                  "using the ECW Import option, use the DRG Import option instead."));
+                                                   "\"LOCAL\" which is not a true projection and cannot be imported "
+                                                   "using the ECW Import option, use the DRG Import option instead."));
         return EcwNotReadable;
     }
     if (!read) return EcwNotReadable;

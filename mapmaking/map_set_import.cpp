@@ -163,8 +163,9 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
     std::error_code error;
     if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
     if (core::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
-        platform::MessageDlg(core::ResourceString("Unable to create directory") + " " + platform::PathAsText(walk.mapFolder),
-                             platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(
+            core::ResourceString("Unable to create directory") + " " + platform::PathAsText(walk.mapFolder),
+            platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }
     walk.skip = fs::path(walk.mapFolder);

@@ -391,7 +391,7 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     const auto failed = [&calFileName] {
         platform::ShowMessage(platform::PathAsText(calFileName) + "\r\n\r\n" +
                               core::ResourceString("This CAL file generated an error - it may be faulty or in an "
-                                                  "unsupported format."));
+                                                   "unsupported format."));
         return MapSetFileNotImported;
     };
     int x1 = 0, y1 = 0;

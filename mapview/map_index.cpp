@@ -431,8 +431,8 @@ void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumName
     }
     const std::string indexFile = index.systemFiles + "/" + indexName;
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
-    data::StoreStatus().SetStatusText(
-        0, core::ResourceString("Indexing Maps") + " - " + platform::PathAsText(fs::path(block.folder).filename().string()));
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Indexing Maps") + " - " +
+                                             platform::PathAsText(fs::path(block.folder).filename().string()));
     data::StoreStatus().ProcessMessages();
     std::string out;
     AppendLine(out, IndexHeader);

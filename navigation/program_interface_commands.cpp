@@ -114,6 +114,7 @@ void WriteClipboard(const std::string& text)
 {
     Api().WriteClipboard(text);
 }
+void WriteClipboardPath(const std::string& path) { WriteClipboard(platform::PathToFileText(path)); }
 
 // ---------------------------------------------------------------- exchange files
 
@@ -899,7 +900,7 @@ constexpr CommandRow kPostedTable[] = {
     {2, 2, [](int, const std::string&) { Windows().Maximise(); }},
     {3, 3, [](int, const std::string&) { Windows().Minimise(); }},
     {10, 11, [](int code, const std::string&) { Windows().ShowToolBar(code == 11); }},
-    {50, 50, [](int, const std::string&) { WriteClipboard(platform::PathToFileText(core::TheProgramFiles().ProgramFolder)); }},
+    {50, 50, [](int, const std::string&) { WriteClipboardPath(core::TheProgramFiles().ProgramFolder); }},
     {60, 60, [](int, const std::string&) { WriteClipboard(MapDatumName()); }},
     {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
     {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},

@@ -196,7 +196,8 @@ TEST_F(NonAsciiPaths, TheImageConverterStartsWithTheImagesPath)
     EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
     QElapsedTimer waited;
     waited.start();
-    while (ReadBytes(log).empty() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (ReadBytes(log).empty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ReadBytes(log), "[/fn=" + folder + "/café ø.png]\n");
 }
 
@@ -211,7 +212,8 @@ TEST_F(NonAsciiPaths, MessagesNameFilesInLetters)
         dialogs.AcceptFile(waypoints);
         ASSERT_TRUE(core::RunCommand("SaveWayPoints1Click"));
         ASSERT_EQ(dialogs.Texts().size(), 2u) << testing::PrintToString(dialogs.Texts());  // the dialog, the failure
-        EXPECT_EQ(dialogs.Texts()[1].rfind("Cannot create file " + testsupport::ShownInMessage(waypoints) + ": ", 0), 0u)
+        EXPECT_EQ(dialogs.Texts()[1].rfind("Cannot create file " + testsupport::ShownInMessage(waypoints) + ": ", 0),
+                  0u)
             << dialogs.Texts()[1];
 
         const std::string trackLog = home + "/track log.plt";
@@ -221,7 +223,8 @@ TEST_F(NonAsciiPaths, MessagesNameFilesInLetters)
         dialogs.messageAnswers.push_back(platform::ModalResult::No);
         ASSERT_TRUE(core::RunCommand("ClearTrackLogFile1Click"));
         ASSERT_EQ(dialogs.Texts().size(), 3u);
-        EXPECT_TRUE(dialogs.Texts()[2].ends_with("\r\n\r\n" + testsupport::ShownInMessage(trackLog))) << dialogs.Texts()[2];
+        EXPECT_TRUE(dialogs.Texts()[2].ends_with("\r\n\r\n" + testsupport::ShownInMessage(trackLog)))
+            << dialogs.Texts()[2];
         EXPECT_EQ(ReadBytes(trackLog), "kept");
     }
 }

@@ -125,8 +125,7 @@ TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveTheP
     // Cyrillic letters (inside it, whose own name holds them too).
     QTemporaryDir codePageRoot{QDir::tempPath() + QStringLiteral("/trovim-ipc-caf\u00e9 \u00f8-XXXXXX")};
     ASSERT_TRUE(codePageRoot.isValid());
-    const std::string folders[] = {codePageRoot.path().toStdString() + "/maps é",
-                                   Path("Карты é/трек ø")};
+    const std::string folders[] = {codePageRoot.path().toStdString() + "/maps é", Path("Карты é/трек ø")};
     for (const std::string& folder : folders) {
         SCOPED_TRACE(folder);
         FillFolder(folder);
