@@ -10,6 +10,7 @@
 #include "gps/nmea_input.h"
 #include "navigation/navigation.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 #include <cmath>
@@ -141,7 +142,7 @@ void ClearTrackLogFileCommand()
                              core::ResourceString(
                                  "This file is created automatically when using Moving Map and logging "
                                  "Track points.") +
-                             crlf + crlf + core::TheProgramFiles().AutoTrackLogFileName;
+                             crlf + crlf + platform::PathAsText(core::TheProgramFiles().AutoTrackLogFileName);
     if (platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::remove(core::TheProgramFiles().AutoTrackLogFileName.c_str());  // a missing file is not reported

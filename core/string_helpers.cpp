@@ -676,7 +676,7 @@ bool ExpandSzdd(const std::vector<unsigned char>& in, std::vector<unsigned char>
 
 void CopyFileLZ(const std::string& source, const std::string& destination)
 {
-    const std::runtime_error failure(ResourceString("Error while copying file %1", {source}));
+    const std::runtime_error failure(ResourceString("Error while copying file %1", {platform::PathAsText(source)}));
     std::ifstream in(source, std::ios::binary);
     if (!in) throw failure;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -2,6 +2,7 @@
 #include "data/atomic_file.h"
 
 #include "core/globals.h"
+#include "platform/cp1252.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,10 +49,12 @@ std::string FileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The sentence holds the file's place "%1" and the reason's "%2".
+// The sentence holds the file's place "%1" and the reason's "%2": the path as letters and
+// the system's reason, in the locale's UTF-8, in the program's text.
 [[noreturn]] void Fail(const char* sentence, const std::string& path, int error)
 {
-    throw FileWriteError(core::ResourceString(sentence, {path, std::strerror(error)}));
+    throw FileWriteError(
+        core::ResourceString(sentence, {platform::PathAsText(path), platform::Utf8ToCp1252(std::strerror(error))}));
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)

@@ -11,6 +11,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 #include <sstream>
@@ -167,7 +168,7 @@ void ImportE00Files(const std::vector<std::string>& paths, E00Batch& batch)
         if (slot > TrackCount) {
             platform::ShowMessage(
                 core::ResourceString("E00 import stopped: there is no track or point set after %1 for %2",
-                                     {std::to_string(TrackCount), path}));
+                                     {std::to_string(TrackCount), platform::PathAsText(path)}));
             break;
         }
         if (ImportE00File(path, slot++, batch) == 1) break;

@@ -359,7 +359,7 @@ bool ReadLowranceUsrFile()
         return false;
     }
     if (!ParseUsrFile(bytes, file, error)) {
-        ShowFileError(error + ": " + path);
+        ShowFileError(error + ": " + platform::PathAsText(path));
         MakeProgramFolderCurrent();
         return false;
     }
@@ -493,7 +493,7 @@ bool WriteLowranceUsrFile()
     }
     if (written && cutTracks > 0)
         platform::MessageDlg(core::ResourceString("%1 plot trails were cut to their first 32767 points in %2",
-                                                  {std::to_string(cutTracks), path}),
+                                                  {std::to_string(cutTracks), platform::PathAsText(path)}),
                              platform::MsgDlgType::Warning, platform::mbOK);
     MakeProgramFolderCurrent();
     return written;

@@ -301,7 +301,7 @@ bool ReadPcx5TrackFile()
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
         platform::ShowMessage(core::ResourceString(parsed.NoPositionFormat ? kFormatMessage : "No track points found") +
-                              ": " + path);
+                              ": " + platform::PathAsText(path));
         return false;
     }
     if (parsed.NoPositionFormat) platform::ShowMessage(core::ResourceString(kFormatMessage));

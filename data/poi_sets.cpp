@@ -170,7 +170,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
     int type = 0;
     std::vector<ShapeRecordPoint> records;
     if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
-        platform::ShowMessage(shpPath + " " + core::ResourceString("is Not a Point File"));
+        platform::ShowMessage(platform::PathAsText(shpPath) + " " + core::ResourceString("is Not a Point File"));
         return false;
     }
     PointSetTable[1].SetName = core::ExtractFileName(shpPath);
@@ -254,7 +254,8 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
         std::error_code ec;
         fs::rename(Join(ownerFolder, from + ext), Join(ownerFolder, to + ext), ec);
         if (ec) {
-            ShowFileError(core::ResourceString("Cannot rename %1", {Join(ownerFolder, from + ext)}));
+            ShowFileError(
+                core::ResourceString("Cannot rename %1", {platform::PathAsText(Join(ownerFolder, from + ext))}));
             return false;
         }
     }

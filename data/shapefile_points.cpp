@@ -15,6 +15,7 @@
 #include "data/shapefile_reader.h"
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 namespace data {
@@ -96,7 +97,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
     int type = 0;
     std::vector<ShapeRecordPoint> records;
     if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
-        platform::ShowMessage(path + " " + core::ResourceString("is Not a Point File"));
+        platform::ShowMessage(platform::PathAsText(path) + " " + core::ResourceString("is Not a Point File"));
         return 0;
     }
     if (!choice.OptionsAccepted) {

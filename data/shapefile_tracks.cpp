@@ -16,6 +16,7 @@
 #include "data/xbase.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -172,15 +173,16 @@ int ImportShapeFile(const std::string& path, const ShapeTrackChoice& choice)
 {
     const std::string index = Companion(path, ".shx");
     if (!core::FileExists(index)) {
-        platform::ShowMessage(
-            core::ResourceString("The %1 file does not exist.\n\nThe Shape file cannot be processed.", {index}));
+        platform::ShowMessage(core::ResourceString("The %1 file does not exist.\n\nThe Shape file cannot be processed.",
+                                                   {platform::PathAsText(index)}));
         return 0;
     }
     std::string shp, shx;
     if (!ReadDataFileOrReport(path, shp) || !ReadDataFileOrReport(index, shx)) return 0;
     const int type = ShapeFileType(shp);
     if (!IsPolyLineShapeType(type) && !IsPolygonShapeType(type)) {
-        platform::ShowMessage(path + " " + core::ResourceString("is Not a PolyLine or Polygon File"));
+        platform::ShowMessage(platform::PathAsText(path) + " " +
+                              core::ResourceString("is Not a PolyLine or Polygon File"));
         return 0;
     }
     const BusyFileCommand busy;

@@ -5,6 +5,7 @@
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/xbase.h"
+#include "platform/cp1252.h"
 
 #include <shapefil.h>
 #include <unistd.h>
@@ -49,8 +50,10 @@ struct DbfCloser {
 [[noreturn]] void FailTable(const std::string& dbfPath)
 {
     const int error = errno;
-    throw FileWriteError(error != 0 ? core::ResourceString("Cannot write file %1: %2", {dbfPath, std::strerror(error)})
-                                    : core::ResourceString("Cannot write file %1", {dbfPath}));
+    throw FileWriteError(
+        error != 0 ? core::ResourceString("Cannot write file %1: %2",
+                                          {platform::PathAsText(dbfPath), platform::Utf8ToCp1252(std::strerror(error))})
+                   : core::ResourceString("Cannot write file %1", {platform::PathAsText(dbfPath)}));
 }
 
 }  // namespace
@@ -162,8 +165,9 @@ struct ShapefileWriter::Impl {
         }
         for (AtomicFileWriter* f : {&shp_, &shx_, &dbfFile_}) f->Prepare();
         if (::unlink(shp_.TargetPath().c_str()) != 0 && errno != ENOENT)
-            throw FileWriteError(
-                core::ResourceString("Cannot replace file %1: %2", {shp_.TargetPath(), std::strerror(errno)}));
+            throw FileWriteError(core::ResourceString(
+                "Cannot replace file %1: %2",
+                {platform::PathAsText(shp_.TargetPath()), platform::Utf8ToCp1252(std::strerror(errno))}));
         SyncFolderOf(shp_.TargetPath());
         for (AtomicFileWriter* f : {&dbfFile_, &shx_, &shp_}) f->Commit();
     }

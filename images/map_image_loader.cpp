@@ -6,6 +6,7 @@
 #include "core/string_helpers.h"
 #include "images/external_bitmap.h"
 #include "images/image_error.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/library_loader.h"
 #include "platform/state_reset.h"
@@ -171,7 +172,7 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
     if (picture && release)
         release(picture);
     if (loaded.Empty()) {
-        platform::MessageDlg(core::ResourceString("Error Loading Image  %1", {plugin.library}),
+        platform::MessageDlg(core::ResourceString("Error Loading Image  %1", {platform::PathAsText(plugin.library)}),
                              platform::MsgDlgType::Error, platform::mbOK);
         image.loaded = false;
         return false;
@@ -226,7 +227,8 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
                 image.bitmap = CreateBlankMapImage();
             }
         } else {
-            host->SetStatusText(core::ResourceString("Loading Image %1", {core::ExtractFileName(fileName)}));
+            host->SetStatusText(
+                core::ResourceString("Loading Image %1", {platform::PathAsText(core::ExtractFileName(fileName))}));
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
                 image.bitmap = std::move(plugin);

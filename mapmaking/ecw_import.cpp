@@ -14,6 +14,7 @@
 #include "images/image_reader.h"
 #include "mapmaking/import_support.h"
 #include "mapmaking/map_set_import.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -129,10 +130,10 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     images::ImageFileInfo info;
     const bool read = images::CreateImageReader(".ECW")->ReadFileInfo(image, info);
     if (read && info.projection == "LOCAL") {
-        platform::ShowMessage(core::ExtractFileName(image) + "\r\n\r\n" +
+        platform::ShowMessage(platform::PathAsText(core::ExtractFileName(image)) + "\r\n\r\n" +
                               core::ResourceString("The georeferencing in this map specifies the map projection as "
-                                                  "\"LOCAL\" which is not a true projection and cannot be imported "
-                                                  "using the ECW Import option, use the DRG Import option instead."));
+                                                   "\"LOCAL\" which is not a true projection and cannot be imported "
+                                                   "using the ECW Import option, use the DRG Import option instead."));
         return EcwNotReadable;
     }
     if (!read) return EcwNotReadable;

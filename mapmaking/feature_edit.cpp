@@ -16,6 +16,7 @@
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
 #include "platform/ascii.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
@@ -157,8 +158,8 @@ RegionLookup FindFeatureRegion(FeatureEditState& state, const FeatureListRow& ro
     std::vector<LibraryLine> lines;
     const std::string library = ResolveMapCreatePath(state, state.MapCreateFolder + "\\res\\" + row.libraryFile);
     if (!ReadLibraryLines(library, lines)) {
-        platform::MessageDlg(core::ResourceString("Cannot open file %1", {library}), platform::MsgDlgType::Error,
-                             platform::mbOK);
+        platform::MessageDlg(core::ResourceString("Cannot open file %1", {platform::PathAsText(library)}),
+                             platform::MsgDlgType::Error, platform::mbOK);
         return RegionLookup::LibraryUnreadable;
     }
     found = FeatureRegion{};

@@ -18,6 +18,7 @@
 #include "mapmaking/nzt_import.h"
 #include "mapmaking/quovadis_import.h"
 #include "mapmaking/rik_import.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/rik_engine.h"
 
@@ -162,8 +163,9 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
     std::error_code error;
     if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
     if (core::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
-        platform::MessageDlg(core::ResourceString("Unable to create directory") + " " + walk.mapFolder,
-                             platform::MsgDlgType::Error, platform::mbOK);
+        platform::MessageDlg(
+            core::ResourceString("Unable to create directory") + " " + platform::PathAsText(walk.mapFolder),
+            platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }
     walk.skip = fs::path(walk.mapFolder);

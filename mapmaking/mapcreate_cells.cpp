@@ -92,10 +92,10 @@ bool FetchBlock(const FeatureEditState& state, const CellSource& source, int row
     if (status == CellReadStatus::TooLarge)
         platform::ShowMessage(
             core::ResourceString("The data of cell %1 of %2 does not fit the Memory Buffer and was skipped",
-                                 {CellText(row, col), source.file}));
+                                 {CellText(row, col), platform::PathAsText(source.file)}));
     else if (status == CellReadStatus::Damaged)
         platform::ShowMessage(core::ResourceString("The index of %1 does not fit the file; cell %2 was skipped",
-                                                   {source.file, CellText(row, col)}));
+                                                   {platform::PathAsText(source.file), CellText(row, col)}));
     return status == CellReadStatus::Read;
 }
 

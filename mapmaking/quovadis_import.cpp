@@ -389,9 +389,9 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     }
     // The calibration and the writing are guarded: a failure is reported for this file only.
     const auto failed = [&calFileName] {
-        platform::ShowMessage(calFileName + "\r\n\r\n" +
+        platform::ShowMessage(platform::PathAsText(calFileName) + "\r\n\r\n" +
                               core::ResourceString("This CAL file generated an error - it may be faulty or in an "
-                                                  "unsupported format."));
+                                                   "unsupported format."));
         return MapSetFileNotImported;
     };
     int x1 = 0, y1 = 0;

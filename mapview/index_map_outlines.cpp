@@ -3,6 +3,7 @@
 
 #include "core/units.h"
 #include "data/polygons.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ std::string OutlineDisplayName(const std::string& name)
     const std::size_t mark = name.find('\x01');
     if (mark == std::string::npos) return name;
     if (mark > 0) return name.substr(0, mark);
-    return name.substr(1, 1000);
+    return platform::PathAsText(name.substr(1, 1000));  // a map without a title: its file, in letters
 }
 
 PointerTestOutcome UpdateMapsAtPointer(IndexOutlineList& list, const PointerPlace& place, int listLimit, bool highlight,

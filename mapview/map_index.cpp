@@ -431,8 +431,8 @@ void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumName
     }
     const std::string indexFile = index.systemFiles + "/" + indexName;
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
-    data::StoreStatus().SetStatusText(
-        0, core::ResourceString("Indexing Maps") + " - " + fs::path(block.folder).filename().string());
+    data::StoreStatus().SetStatusText(0, core::ResourceString("Indexing Maps") + " - " +
+                                             platform::PathAsText(fs::path(block.folder).filename().string()));
     data::StoreStatus().ProcessMessages();
     std::string out;
     AppendLine(out, IndexHeader);
@@ -701,7 +701,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
 
     FolderIndex loaded;
     if (!LoadFolderIndex(indexPath, loaded)) {
-        state.IndexWriteError = core::ResourceString("Cannot open file %1", {indexPath});
+        state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathAsText(indexPath)});
         ReportIndexWriteError();
         return;
     }

@@ -38,6 +38,7 @@
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
@@ -80,6 +81,9 @@ constexpr double kMetresToFeet = 3.2808398950131233596;
 // ---------------------------------------------------------------- fields and formats
 
 std::string Field(const std::string& text, int n, const std::string& def) { return core::GetTabField(text, n, def); }
+// A file name in a command's text is the program's text, as a data file's text holds it:
+// the file system's name of it is taken as the file readers take it.
+std::string PathField(const std::string& text, int n) { return platform::PathFromFileText(Field(text, n, "")); }
 double Number(const std::string& text, int n, double def) { return core::GetTabFloat(text, n, def); }
 int Integer(const std::string& text, int n, int def) { return core::GetTabInt(text, n, def); }
 
@@ -102,11 +106,15 @@ void Reply(int code, const std::string& text)
     Api().SendApiReply(code, text);
 }
 void ReplyZero(int code) { Reply(code, "0"); }
+// A path goes back to the client as the program's text holds it, so a client gets it in the
+// form it would send.
+void ReplyPath(int code, const std::string& path) { Reply(code, platform::PathToFileText(path)); }
 
 void WriteClipboard(const std::string& text)
 {
     Api().WriteClipboard(text);
 }
+void WriteClipboardPath(const std::string& path) { WriteClipboard(platform::PathToFileText(path)); }
 
 // ---------------------------------------------------------------- exchange files
 
@@ -324,9 +332,9 @@ int CreateWaypoint(const std::string& text, bool withProximity)
         Keep(wp.ProximityTime, Number(text, 19, -1));
         Keep(wp.ProximityMode, Number(text, 20, -1));
         // Only the names are stored: attachments open under the attachment rules.
-        wp.AttachmentFile = Field(text, 21, "");
-        wp.ProximityFile = Field(text, 22, "");
-        wp.ProximitySymbolFile = Field(text, 23, "");
+        wp.AttachmentFile = PathField(text, 21);
+        wp.ProximityFile = PathField(text, 22);
+        wp.ProximitySymbolFile = PathField(text, 23);
     }
     data::StoreMapView().CreateWaypointControl(slot);
     data::UpdateWaypointFileButton(false);
@@ -352,7 +360,7 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
     mf.Lat = lat;
     mf.Lon = lon;
     mf.Comment = Field(text, 5, "");
-    mf.AttachedFile = Field(text, 6, "");
+    mf.AttachedFile = PathField(text, 6);
     mf.SymbolFile = Field(text, 7, "");
     mf.CreateWaypoint = core::UpperCaseText(Field(text, 8, "")) == "TRUE" ? 1 : 0;
     mf.WaypointName = Field(text, 9, "MF 1").substr(0, data::MapFeatureWaypointNameLength);
@@ -445,13 +453,16 @@ void MarkTrackSaved(int track)
         data::TrackTable[std::size_t(track)].TrackSaved = true;
 }
 
-void LoadTrack(const std::string& text)
+// False only when a named file could not be read into the track (the reader has shown why).
+bool LoadTrack(const std::string& text)
 {
     const int track = Integer(text, 1, 1);
-    const std::string file = Field(text, 2, "");
-    if (core::IsBlank(file) || !IsTrackNumber(track)) return;
+    const std::string file = PathField(text, 2);
+    if (core::IsBlank(file) || !IsTrackNumber(track)) return true;
     MarkTrackSaved(track);
-    data::ReadTrackFile(track, file, true);
+    // Without a map the reader says so and loads nothing, which is no failure of the file.
+    const bool mapLoaded = core::TheMapSession().ImageLoaded && core::TheMapSession().MapLoaded;
+    return data::ReadTrackFile(track, file, true) || !mapLoaded;
 }
 
 void SetTrackColour(const std::string& text)
@@ -665,7 +676,9 @@ void BestMapInFolder(const std::string& text)
     const double lat = Number(text, 1, core::Unknown), lon = Number(text, 2, core::Unknown);
     if (lat == core::Unknown || lon == core::Unknown) return Reply(6007, "1");
     const bool subFolders = Integer(text, 3, 1) != 0;
-    Reply(6007, FindMapForPosition(subFolders, Field(text, 4, core::TheProgramFiles().MapFilePath), lat, lon));
+    const std::string folder = PathField(text, 4);
+    ReplyPath(6007, FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder,
+                                       lat, lon));
 }
 
 void DistanceToTarget()
@@ -698,7 +711,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {2, 2, ZERO(Windows().Maximise())},
     {3, 3, ZERO(Windows().Minimise())},
     {10, 11, ZERO(Windows().ShowToolBar(code == 11))},
-    {50, 50, [](int, const std::string&) { Reply(50, core::TheProgramFiles().ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { ReplyPath(50, core::TheProgramFiles().ProgramFolder); }},
     {51, 51, [](int, const std::string&) { Reply(51, kVersion); }},
     {60, 60, [](int, const std::string&) { Reply(60, MapDatumName()); }},
     {61, 61, [](int, const std::string& text) { Reply(61, DatumConversion(text)); }},
@@ -719,15 +732,15 @@ constexpr CommandRow kCopyDataTable[] = {
     {96, 96, [](int code, const std::string& text) { ReplyCreated(code, CreateMapFeature(text, true, true)); }},
     {97, 97, [](int code, const std::string& text) { ReplyCreated(code, CreateMapComment(text)); }},
     {101, 101, ZERO({
-         const std::string file = Field(text, 1, "");
+         const std::string file = PathField(text, 1);
          if (!core::IsBlank(file)) data::OpenMap(file);
      })},
-    {102, 102, ZERO(SaveMap(Field(text, 1, "")))},
-    {110, 110, ZERO(LoadWaypointFile(Field(text, 1, "")))},
+    {102, 102, ZERO(SaveMap(PathField(text, 1)))},
+    {110, 110, ZERO(LoadWaypointFile(PathField(text, 1)))},
     {111, 111, [](int code, const std::string&) {
          std::string line;
          if (!ReadExchangeLine("message1.dat", line)) return;
-         LoadWaypointFile(core::TrimBlanks(line));
+         LoadWaypointFile(platform::PathFromFileText(core::TrimBlanks(line)));
          ReplyZero(code);
      }},
     {113, 113, ZERO({
@@ -744,12 +757,15 @@ constexpr CommandRow kCopyDataTable[] = {
      })},
     {116, 116, ZERO({
          core::TheMapSession().RoutesSaved = true;
-         data::ReadRouteFile(Field(text, 1, ""));
+         data::ReadRouteFile(PathField(text, 1));
      })},
-    {120, 120, ZERO(LoadTrack(text))},
+    // A file that cannot be read is answered as a failing command is: its message, no reply.
+    {120, 120, [](int code, const std::string& text) {
+         if (LoadTrack(text)) ReplyZero(code);
+     }},
     {121, 121, ZERO({
          const int track = Integer(text, 1, 1);
-         const std::string file = Field(text, 2, "");
+         const std::string file = PathField(text, 2);
          // The write marks the track saved when it gets through; a failed one leaves it unsaved.
          if (!core::IsBlank(file) && IsTrackNumber(track)) data::WriteTrackFile(track, file);
      })},
@@ -765,7 +781,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {126, 126, ZERO(SetTrackColour(text))},
     {130, 130, ZERO({
          const int set = Integer(text, 1, 1);
-         const std::string file = Field(text, 2, "");
+         const std::string file = PathField(text, 2);
          if (!core::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
              data::SetPointFileSaved(true);
              data::ReadPointFile(set, file, true);
@@ -836,7 +852,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {6003, 6005, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6006, 6006, [](int, const std::string& text) { PositionOnMap(text); }},
     {6007, 6007, [](int, const std::string& text) { BestMapInFolder(text); }},
-    {6008, 6008, [](int, const std::string&) { Reply(6008, core::TheProgramFiles().MapFilePath); }},
+    {6008, 6008, [](int, const std::string&) { ReplyPath(6008, core::TheProgramFiles().MapFilePath); }},
     {6009, 6010, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6011, 6011, [](int, const std::string& text) {
          Reply(6011, std::to_string(std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
@@ -885,17 +901,18 @@ constexpr CommandRow kPostedTable[] = {
     {2, 2, [](int, const std::string&) { Windows().Maximise(); }},
     {3, 3, [](int, const std::string&) { Windows().Minimise(); }},
     {10, 11, [](int code, const std::string&) { Windows().ShowToolBar(code == 11); }},
-    {50, 50, [](int, const std::string&) { WriteClipboard(core::TheProgramFiles().ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { WriteClipboardPath(core::TheProgramFiles().ProgramFolder); }},
     {60, 60, [](int, const std::string&) { WriteClipboard(MapDatumName()); }},
     {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
     {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
     {96, 96, [](int, const std::string&) { CreateMapFeature(ReadApiClipboardText(), false, false); }},
-    {101, 101, [](int, const std::string&) { data::OpenMap(ReadApiClipboardText()); }},
-    {102, 102, [](int, const std::string&) { SaveMap(Field(ReadApiClipboardText(), 1, "")); }},
-    {110, 110, [](int, const std::string&) { LoadWaypointFile(ReadApiClipboardText()); }},
+    {101, 101, [](int, const std::string&) { data::OpenMap(platform::PathFromFileText(ReadApiClipboardText())); }},
+    {102, 102, [](int, const std::string&) { SaveMap(PathField(ReadApiClipboardText(), 1)); }},
+    {110, 110, [](int, const std::string&) { LoadWaypointFile(platform::PathFromFileText(ReadApiClipboardText())); }},
     {111, 111, [](int, const std::string&) {
          std::string line;
-         if (ReadExchangeLine("message1.dat", line)) LoadWaypointFile(core::TrimBlanks(line));
+         if (ReadExchangeLine("message1.dat", line))
+             LoadWaypointFile(platform::PathFromFileText(core::TrimBlanks(line)));
      }},
     {114, 114, [](int, const std::string&) {
          core::TheMapSession().WaypointsSaved = true;

@@ -6,7 +6,8 @@
 //   trovim-ipc --clip-get        prints the program's clipboard
 //   trovim-ipc --listen SECONDS  becomes the client and prints "code<TAB>text" per notification
 // Options: --stdin (the command text from standard input), --socket PATH, --bytes (texts
-// pass as bytes; otherwise they are converted between UTF-8 and Windows-1252).
+// pass as bytes; otherwise they are converted between UTF-8 and Windows-1252, and a path in
+// a reply is read as the program's data files hold one).
 // Exit status: 0 done (result 1), 2 the program is still starting (result 0), 1 no
 // connection or an error.
 #include "platform/api_link.h"
@@ -112,16 +113,21 @@ bool ToProgramText(const std::string& utf8, bool bytes, std::string& out)
     }
     std::string refused;
     if (platform::Utf8ToCp1252Exact(utf8, out, refused)) return true;
-    std::cerr << "trovim-ipc: the character \"" << refused << "\" is not in the Windows-1252 code page\n";
+    std::cerr << "trovim-ipc: the character \"" << refused
+              << "\" is not in the Windows-1252 code page (a file name that holds it goes with --bytes)\n";
     return false;
 }
 
+// The replies that carry a path (program folder, best map, map folder): the program sends a
+// path as its file texts hold it, in the code page or, where that lacks a letter, in UTF-8.
+bool IsPathReply(std::uint32_t code) { return code == 50 || code == 6007 || code == 6008; }
+
 // A text of the program for the terminal, without the line end it may carry.
-std::string ToUserText(std::string text, bool bytes)
+std::string ToUserText(std::string text, bool bytes, bool path = false)
 {
     if (bytes) return text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return platform::Cp1252ToUtf8(text);
+    return path ? platform::PathFromFileText(text) : platform::Cp1252ToUtf8(text);
 }
 
 class Link {
@@ -195,7 +201,8 @@ int RunCommand(Link& link, std::uint32_t code, const std::string& text, bool byt
     if (!link.Send(platform::kApiCommand, code, text)) return kFailed;
     platform::ApiFrame frame;
     while (link.Receive(frame)) {
-        if (frame.kind == platform::kApiReply) PrintLine(ToUserText(frame.payload, bytes));
+        if (frame.kind == platform::kApiReply)
+            PrintLine(ToUserText(frame.payload, bytes, frame.code == code && IsPathReply(code)));
         if (frame.kind == platform::kApiResult) return platform::ApiResultValue(frame.payload) == 1 ? kDone : kStarting;
     }
     std::cerr << "trovim-ipc: the program closed the connection\n";

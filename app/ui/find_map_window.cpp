@@ -203,7 +203,7 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     query.lat = lat_;
     query.lon = lon_;
     query.onListed = [this](const std::string& entry, int countInFile) {
-        MapList->addItem(platform::ToQString(entry));
+        MapList->addItem(platform::PathToQString(entry));
         if (countInFile == 2 && !isVisible()) {
             show();
             hourglass_.reset();
@@ -216,7 +216,7 @@ std::string TfmGetMap1::SelectedMapPath() const
 {
     const QListWidgetItem* item = MapList->currentItem();
     if (item == nullptr) return {};
-    std::string entry = platform::FromQString(item->text());
+    std::string entry = platform::PathFromQString(item->text());
     if (!entry.empty() && entry[0] == '.') entry.erase(0, 3);  // "../sub/name.map"
     return core::AddTrailingBackslash(searchFolder_) + entry;
 }

@@ -57,6 +57,7 @@
 #include "navigation/ui/moving_map_control_window.h"
 #include "navigation/ui/navigation_windows.h"
 #include "navigation/ui/warning_window.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/qt_text.h"
@@ -163,8 +164,9 @@ struct TfmMainForm::Hooks final : data::StoreStatusHooks,
     bool StartProgram(const std::string& program, const std::vector<std::string>& args) override
     {
         QStringList list;
-        for (const std::string& a : args) list << platform::ToQString(a);
-        return QProcess::startDetached(platform::ToQString(program), list);
+        // A program and its arguments are the file system's bytes: paths, not engine text.
+        for (const std::string& a : args) list << platform::PathToQString(a);
+        return QProcess::startDetached(platform::PathToQString(program), list);
     }
     bool ShowPicture(const std::string& path) override
     {
@@ -564,7 +566,7 @@ void TfmMainForm::RegisterCommands()
     reg("RunImg2Kvfprogram1Click", [] {
         const CompanionCommand cmd = Img2KvfCommand(core::GetProgramFolder(), core::TheMapSession().MapImageFileName);
         if (!Desktop().StartProgram(cmd.Program, cmd.Arguments))
-            platform::ShowMessage(core::ResourceString("Unable to start") + " " + cmd.Program);
+            platform::ShowMessage(core::ResourceString("Unable to start") + " " + platform::PathAsText(cmd.Program));
     });
     reg("PrintDRGMaptoScale1Click", [this] {
         if (!core::TheMapSession().MapLoaded) return;

@@ -45,7 +45,7 @@ void RunViewer(const std::string& program, const QStringList& arguments, bool wa
     QObject::connect(&viewer, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&viewer, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(helpState.ViewerWaitMilliseconds, &loop, &QEventLoop::quit);
-    viewer.start(platform::ToQString(program), arguments);
+    viewer.start(platform::PathToQString(program), arguments);
     if (viewer.state() != QProcess::NotRunning) loop.exec();
     if (viewer.state() != QProcess::NotRunning) viewer.kill(), viewer.waitForFinished(1000);
 }

@@ -17,6 +17,7 @@
 #include "data/object_stores.h"
 #include "data/track_store.h"
 #include "elevation/track_filter_setup.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmTrackFilter.h"
@@ -165,7 +166,7 @@ void TfmTrackFilter::bLoadClick()
     KeepFolderOf(dialog.FileName);
     TrackFilterSetup s;
     if (!ReadTrackFilterSetup(dialog.FileName, s)) {
-        platform::ShowMessage(core::ResourceString("Cannot open file \"%1\"", {dialog.FileName}));
+        platform::ShowMessage(core::ResourceString("Cannot open file \"%1\"", {platform::PathAsText(dialog.FileName)}));
         return;
     }
     ShowSetup(s);

@@ -627,7 +627,7 @@ void TfmIndexMap::FillRecentMenus()
                              void (TfmIndexMap::*chosen)(const std::string&)) {
         menu->clear();
         for (const std::string& name : list.Strings())
-            connect(menu->addAction(platform::ToQString(name)), &QAction::triggered, this,
+            connect(menu->addAction(platform::PathToQString(name)), &QAction::triggered, this,
                     [this, chosen, name] { (this->*chosen)(name); });
     };
     fill(RecentPaths1, MRUManager1, &TfmIndexMap::MRUManager1Click);

@@ -44,7 +44,7 @@ QImage MakeThumbnail()
               h = std::max(1, core::TheMapSession().MapImageHeight);
     const auto* overview = dynamic_cast<const TfmMapView*>(core::FindForm("fmMapView"));
     const QImage* shown = overview && !overview->Thumbnail().isNull() ? &overview->Thumbnail() : nullptr;
-    const bool sid = platform::ToQString(core::TheMapSession().MapImageFileName).toUpper().contains(".SID");
+    const bool sid = platform::PathToQString(core::TheMapSession().MapImageFileName).toUpper().contains(".SID");
     const QSize size = shown && !sid ? shown->size()
                        : w >= h
                            ? QSize(kThumbnailSide, std::max(1, core::RoundHalfEven(kThumbnailSide / (double(w) / h))))

@@ -191,7 +191,7 @@ void TfmPrintDRG::FormCreate()
     connect(bSelect, &QPushButton::clicked, this, [this] { bSelectClick(); });
 
     // A RIK map prints only what the window shows.
-    if (platform::ToQString(core::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
+    if (platform::PathToQString(core::TheMapSession().MapImageFileName).toUpper().contains(".RIK")) {
         bSelect->setVisible(false);
         for (int i = 2; i < 6; ++i) page4Items->button(i)->setVisible(false);
     }

@@ -71,6 +71,33 @@ protected:
     fs::path dir;
 };
 
+// A save that cannot create its file names it in the program's text: each letter of the
+// path that the code page holds as its byte there, any other as '?', never UTF-8 bytes read
+// as code-page letters.
+TEST_F(AtomicFileTest, ASaveThatCannotCreateItsFileNamesItInLetters)
+{
+    const struct {
+        const char* folder;  // UTF-8, as the file system names it
+        const char* shown;   // in the code page
+    } cases[] = {
+        {"h\xC3\xB4me \xC3\xB8", "h\xF4me \xF8"},
+        {"\xD0\xB4\xD0\xBE\xD0\xBC \xC3\xB8", "??? \xF8"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        // The folder does not exist: nothing can be created in it.
+        const std::string target = (dir / c.folder / "t.plt").string();
+        try {
+            data::WriteFileAtomically(target, "x");
+            ADD_FAILURE() << "saved into a missing folder";
+        } catch (const data::FileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + dir.string() + "/" + c.shown + "/t.plt: ", 0),
+                      0u)
+                << e.what();
+        }
+    }
+}
+
 TEST_F(AtomicFileTest, ReplaceAndAppendLeaveNoTemporaryBehind)
 {
     const auto target = (dir / "a.wpt").string();

@@ -325,6 +325,8 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
 // and the index stays as it is.
 TEST_F(MapIndexTest, AFolderIndexThatCannotBeReadIsNotReplaced)
 {
+    // The message names the index in letters, in a program folder named beyond ASCII.
+    program = (root / "h\xC3\xB4me \xC3\xB8").string();
     Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
     fs::create_directories(program + "/System Files");
     const std::string index = IndexFile("MapFolderIndex.fdx1");
@@ -333,7 +335,8 @@ TEST_F(MapIndexTest, AFolderIndexThatCannotBeReadIsNotReplaced)
     clock.ticks += 120000;
     Update();
     EXPECT_EQ(dialogs.Texts(),
-              std::vector<std::string>{"The Map Search Index could not be saved\n\nCannot open file " + index});
+              std::vector<std::string>{"The Map Search Index could not be saved\n\nCannot open file " + root.string() +
+                                       "/h\xF4me \xF8/System Files/MapFolderIndex.fdx1"});
     EXPECT_TRUE(fs::is_symlink(index));
     EXPECT_EQ(std::distance(fs::directory_iterator(program + "/System Files"), fs::directory_iterator()), 1);
 }

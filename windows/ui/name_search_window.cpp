@@ -17,6 +17,7 @@
 #include "geodesy/datums.h"
 #include "mapview/map_click_actions.h"
 #include "mapview/ui/cursors.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmNameSearch.h"
@@ -394,11 +395,11 @@ bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
     try {
         written = data::SetPlacePosition(path_, index, lat, lon);
     } catch (const data::EXBaseException& e) {
-        platform::ShowMessage(path_ + ": " + e.what());
+        platform::ShowMessage(platform::PathAsText(path_) + ": " + e.what());
         return false;
     }
     if (!written) {
-        platform::ShowMessage(core::ResourceString("Cannot write to %1", {path_}));
+        platform::ShowMessage(core::ResourceString("Cannot write to %1", {platform::PathAsText(path_)}));
         return false;
     }
     records_[std::size_t(index)].Lat = lat, records_[std::size_t(index)].Lon = lon;

@@ -99,7 +99,7 @@ TEST_F(EngineTextsInTheLanguage, Pcx5TrackWithoutPoints)
     dialogs.AcceptFile(path);
     ASSERT_TRUE(core::RunCommand("GetTrackfromGRMFile1Click"));
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), Pseudo("No track points found") + ": " + path);
+    EXPECT_EQ(dialogs.Texts().back(), Pseudo("No track points found") + ": " + platform::PathAsText(path));
 }
 
 // The replay window's distance read-out in each distance unit.
@@ -162,7 +162,7 @@ TEST_F(EngineTextsInTheLanguage, FilesThatCannotBeWrittenOrCopied)
         core::CopyFileLZ(missing, Path("copy.bmp"));
         ADD_FAILURE() << "a missing file was copied";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), Pseudo("Error while copying file %1", missing));
+        EXPECT_EQ(e.what(), Pseudo("Error while copying file %1", platform::PathAsText(missing)));
     }
 }
 

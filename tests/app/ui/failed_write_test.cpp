@@ -30,6 +30,7 @@
 #include "tests/support/event_waits.h"
 #include "tests/support/no_room_for_files.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown_path.h"
 #include "windows/ui/event_windows.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/text_file_option_windows.h"
@@ -152,7 +153,7 @@ TEST_F(FailedWrites, WaypointPlusSavesIntoAMissingFolderShowTheFilesMessage)
         const std::string path = missing + "/out.txt";
         dialogs.AcceptFile(path);
         c.run();
-        EXPECT_TRUE(Shown(path)) << "the file's own message names it";
+        EXPECT_TRUE(Shown(testsupport::ShownInMessage(path))) << "the file's own message names it, in letters";
         EXPECT_FALSE(std::filesystem::exists(path));
         EXPECT_EQ(form->StatusText(0).find("Saved"), std::string::npos) << "no success after a failure";
         ExpectAlive();

@@ -9,9 +9,12 @@
 #include "data/track_store.h"
 #include "platform/program_folder.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown_path.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -178,6 +181,52 @@ TEST_F(NonAsciiPaths, SettingsMovedToTheUsersFolderAreKeptThere)
     QStringList shown;
     for (QAction* a : recent->menu()->actions()) shown << a->text();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(mapFile.c_str()))) << shown.join('|').toStdString();
+}
+
+// The image converter is started from the program's folder with the map's image, both
+// named beyond ASCII: a stand-in that writes down how it was called.
+TEST_F(NonAsciiPaths, TheImageConverterStartsWithTheImagesPath)
+{
+    OpenFromFileMenu(mapFile);
+    const std::string log = folder + "/img2kvf log.txt";
+    WriteBytes(Path("img2kvf"), "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + log + "'\n");
+    std::filesystem::permissions(Path("img2kvf"), std::filesystem::perms::owner_all);
+    dialogs.asked.clear();
+    ASSERT_TRUE(core::RunCommand("RunImg2Kvfprogram1Click"));
+    EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
+    QElapsedTimer waited;
+    waited.start();
+    while (ReadBytes(log).empty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ReadBytes(log), "[/fn=" + folder + "/café ø.png]\n");
+}
+
+// Messages name a file in letters: a save into a folder that is not there, and the question
+// before the track log file is removed.
+TEST_F(NonAsciiPaths, MessagesNameFilesInLetters)
+{
+    for (const std::string& home : {folder + "/hôme ø", folder + "/дом é"}) {
+        SCOPED_TRACE(home);
+        dialogs.asked.clear();
+        const std::string waypoints = home + "/missing/w.wpt";
+        dialogs.AcceptFile(waypoints);
+        ASSERT_TRUE(core::RunCommand("SaveWayPoints1Click"));
+        ASSERT_EQ(dialogs.Texts().size(), 2u) << testing::PrintToString(dialogs.Texts());  // the dialog, the failure
+        EXPECT_EQ(dialogs.Texts()[1].rfind("Cannot create file " + testsupport::ShownInMessage(waypoints) + ": ", 0),
+                  0u)
+            << dialogs.Texts()[1];
+
+        const std::string trackLog = home + "/track log.plt";
+        core::TheProgramFiles().AutoTrackLogFileName = trackLog;
+        std::filesystem::create_directories(home);
+        WriteBytes(trackLog, "kept");
+        dialogs.messageAnswers.push_back(platform::ModalResult::No);
+        ASSERT_TRUE(core::RunCommand("ClearTrackLogFile1Click"));
+        ASSERT_EQ(dialogs.Texts().size(), 3u);
+        EXPECT_TRUE(dialogs.Texts()[2].ends_with("\r\n\r\n" + testsupport::ShownInMessage(trackLog)))
+            << dialogs.Texts()[2];
+        EXPECT_EQ(ReadBytes(trackLog), "kept");
+    }
 }
 
 }  // namespace

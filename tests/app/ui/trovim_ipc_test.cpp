@@ -34,7 +34,7 @@ struct TrovimIpcTest : ::testing::Test {
         ASSERT_TRUE(app::StartProgramLink(path.toStdString()));
         core::Startup().StartingUp = false;
         mapFolder = core::TheProgramFiles().MapFilePath;
-        core::TheProgramFiles().MapFilePath = "/karten/Z\xFCrich \xB0";
+        core::TheProgramFiles().MapFilePath = "/karten/Z\xC3\xBCrich \xC2\xB0";
     }
     void TearDown() override
     {
@@ -104,6 +104,18 @@ TEST_F(TrovimIpcTest, CommandsAndTheirReplies)
         EXPECT_EQ(run.exit, 0) << c.what << ": " << run.err;
         EXPECT_EQ(Symbols(), c.stored) << c.what;
         EXPECT_EQ(run.out, c.printed) << c.what;
+    }
+}
+
+// A path with a letter the code page lacks comes from the program in UTF-8, as a file's
+// text holds it: printed as it is, converted or not.
+TEST_F(TrovimIpcTest, PathRepliesAsTheFileSystemNamesThem)
+{
+    core::TheProgramFiles().MapFilePath = "/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/Z\xC3\xBCrich";
+    for (const QStringList& args : {QStringList{"6008"}, QStringList{"--bytes", "6008"}}) {
+        const IpcRun run = Ipc(args);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(run.out, core::TheProgramFiles().MapFilePath + "\n") << args.join(' ').toStdString();
     }
 }
 

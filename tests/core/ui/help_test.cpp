@@ -151,12 +151,16 @@ TEST_F(HelpTest, EveryTopicHasAPageAndEveryLinkResolves)
 
 TEST_F(HelpTest, CompanionViewerIsStartedWithKindTopicAndAnchor)
 {
-    // A stand-in viewer that writes its arguments, one per line, to viewer.log.
-    const std::string viewer = folder + "/kivhelp2";
-    WriteFile("kivhelp2", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> \"" + folder + "/viewer.log\"\n");
+    // A stand-in viewer that writes its arguments, one per line, to viewer.log, in a program
+    // folder named beyond ASCII.
+    const std::string program = folder + "/prog \xC3\xA9 \xD0\xB4";
+    std::filesystem::create_directories(program);
+    const std::string viewer = program + "/kivhelp2";
+    std::ofstream(viewer, std::ios::binary)
+        << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> \"" + folder + "/viewer.log\"\n";
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-    platform::SetExecutableFolder(folder);
-    WriteFile("startup.html", "<p>news</p>");
+    platform::SetExecutableFolder(program);
+    std::ofstream(program + "/startup.html", std::ios::binary) << "<p>news</p>";
 
     core::ShowHelpTopic("start", "conduse.html", "", false);        // waits for the viewer
     core::ShowHelpTopic("startup1", "startup.html", "#top", false);  // always, as "startup"
