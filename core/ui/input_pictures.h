@@ -1,7 +1,7 @@
 // The input pictures of the program's edit boxes ("posint", "numeric", "uppercase" ...):
 // which typed characters pass and how, and Enter moving on to the next field. Only typed
 // characters are filtered; pasted text is not: a pasted "1,500" may hold a digit group, so
-// it stays as it came and a reader that takes no comma refuses it.
+// it is left as it came rather than made 1.5.
 #pragma once
 
 #include <QChar>
