@@ -90,7 +90,7 @@ TEST_F(TypedDecimals, EditPositionStoresTheTypedMinutes)
         });
         ASSERT_TRUE(core::RunCommand("WaypointList1Click"));
         EXPECT_TRUE(saved) << "Edit Position refused what was typed";
-        EXPECT_NEAR(data::WaypointTable[slot].Lat, 45 + 1.5 / 60, 1e-9);     // 45°01.5' N
+        EXPECT_NEAR(data::WaypointTable[slot].Lat, 45 + 1.5 / 60, 1e-9);       // 45°01.5' N
         EXPECT_NEAR(data::WaypointTable[slot].Lon, -(29 + 30.25 / 60), 1e-9);  // 29°30.25' W
     }
 }
