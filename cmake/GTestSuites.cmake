@@ -30,10 +30,11 @@ endfunction()
 # trovim_add_locale_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites of the
 # test program again under each locale of TROVIM_TEST_LOCALES (LC_ALL), one ctest test per
 # locale and suite named "Locale.<locale>.<Suite>" (de_DE: a decimal comma; fr_FR: the same;
-# tr_TR: 'i' is not the lower case of 'I'). The program takes its locale from the
+# tr_TR: 'i' is not the lower case of 'I'; ar_EG: Qt's decimal sign is U+066B and its digits
+# are Arabic-Indic). The program takes its locale from the
 # environment as trovim does, so a number or case change that follows the user's locale
 # fails there. A suite that selects no test fails too, so a renamed suite is not lost.
-set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR)
+set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR ar_EG)
 
 function(trovim_add_locale_runs target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUITES;ENVIRONMENT")

@@ -299,15 +299,19 @@ double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, cons
 }
 
 std::string NormalizeMinutesText(const std::string& text) {
+    // A part that is no number (a pasted "30,5 10") is left as it came, for the reader of
+    // the minutes to refuse rather than read as another number.
     std::string t = core::TrimBlanks(text);
     const std::size_t blank = t.find(' ');
     if (blank != std::string::npos) {
-        const double minutes = core::TextToFloat(t.substr(0, blank));
-        const double seconds = core::TextToFloat(t.substr(blank + 1));
+        double minutes = 0, seconds = 0;
+        if (!core::TryStrToFloat(t.substr(0, blank), minutes) || !core::TryStrToFloat(t.substr(blank + 1), seconds))
+            return t;
         t = core::FormatGeneral(minutes + seconds / 60.0, 9, 6);
     }
-    if (!t.empty() && (t[0] == '.' || t[0] == ','))
-        t = core::FormatGeneral(core::TextToFloat("0" + t) * 60.0, 9, 6);
+    double fraction = 0;
+    if (!t.empty() && t[0] == core::DecimalSeparatorChar && core::TryStrToFloat("0" + t, fraction))
+        t = core::FormatGeneral(fraction * 60.0, 9, 6);
     return t;
 }
 

@@ -48,7 +48,7 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
 double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText);
 // "30 30" (minutes and seconds) -> "30.5"; ".5" (a fraction of a degree) -> "30"; any
-// other text comes back trimmed.
+// other text, and one whose parts are no numbers, comes back trimmed.
 std::string NormalizeMinutesText(const std::string& text);
 // A position edit group as the user typed it or ShowLatLonInEdits filled it under any
 // lat/lon format: DegMinTextToDegrees of the minutes box read through NormalizeMinutesText.

@@ -1,6 +1,7 @@
 // Input pictures and the Enter key of the program's edit boxes.
 #include "core/ui/input_pictures.h"
 
+#include "core/string_helpers.h"
 #include "core/ui/default_buttons.h"
 
 #include <QKeyEvent>
@@ -10,27 +11,35 @@
 
 namespace core {
 
-QChar FilterPictureChar(const QString& picture, QChar typed, QChar decimalSeparator, bool allPictures)
+QChar ProgramDecimalSign() { return QLatin1Char(DecimalSeparatorChar); }
+
+bool IsTypedDecimalSign(QChar typed, QChar localeSign)
+{
+    return typed == u'.' || typed == u',' || typed == QChar(0x066B) || typed == localeSign;
+}
+
+QChar FilterPictureChar(const QString& picture, QChar typed, QChar localeSign, bool allPictures)
 {
     if (typed.unicode() < 32) return typed;
     const char16_t c = typed.unicode();
     const bool digit = c >= u'0' && c <= u'9';
     const bool sign = c == u'+' || c == u'-';
-    if (picture == QLatin1String("numeric")) return digit || sign || typed == decimalSeparator ? typed : QChar();
+    // What the box shows is what its reader reads: one decimal sign, the program's.
+    const QChar decimal = IsTypedDecimalSign(typed, localeSign) ? ProgramDecimalSign() : QChar();
+    if (picture == QLatin1String("numeric")) return digit || sign ? typed : decimal;
     if (picture == QLatin1String("uppercase")) return c >= u'a' && c <= u'z' ? QChar(c - 32) : typed;
     if (!allPictures) return typed;
     if (picture == QLatin1String("integer")) return digit || sign ? typed : QChar();
     if (picture == QLatin1String("posint")) return digit ? typed : QChar();
-    if (picture == QLatin1String("posfloat")) return digit || typed == decimalSeparator ? typed : QChar();
-    if (picture == QLatin1String("posfloatspace"))
-        return digit || c == u' ' || typed == decimalSeparator ? typed : QChar();
+    if (picture == QLatin1String("posfloat")) return digit ? typed : decimal;
+    if (picture == QLatin1String("posfloatspace")) return digit || c == u' ' ? typed : decimal;
     return typed;
 }
 
 QChar LocaleDecimalSeparator()
 {
-    static const QChar separator = QLocale::system().decimalPoint().at(0);
-    return separator;
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 ? point.at(0) : QChar(u'.');
 }
 
 QWidget* NextFieldAfter(QWidget* control)

@@ -1,6 +1,7 @@
 // The input pictures of the program's edit boxes ("posint", "numeric", "uppercase" ...):
 // which typed characters pass and how, and Enter moving on to the next field. Only typed
-// characters are filtered; pasted text is not.
+// characters are filtered; pasted text is not: a pasted "1,500" may hold a digit group, so
+// it is left as it came rather than made 1.5.
 #pragma once
 
 #include <QChar>
@@ -11,11 +12,19 @@ class QWidget;
 
 namespace core {
 
+// The decimal sign the program writes into its number boxes and reads from them
+// (core::DecimalSeparatorChar).
+QChar ProgramDecimalSign();
+// A key a user types as a decimal sign: the point, the comma, the Arabic decimal separator
+// (U+066B) and the system locale's own sign (localeSign).
+bool IsTypedDecimalSign(QChar typed, QChar localeSign);
+
 // What a picture does with one typed character: the character to enter, or a null QChar
-// when it is dropped. Control characters always pass. decimalSeparator is the locale's.
-// allPictures false: only "numeric" and "uppercase" filter (the combo boxes' rule).
-QChar FilterPictureChar(const QString& picture, QChar typed, QChar decimalSeparator, bool allPictures = true);
-// The decimal separator of the system locale, taken once.
+// when it is dropped. Control characters always pass. The number pictures ("numeric",
+// "posfloat", "posfloatspace") take a typed decimal sign (IsTypedDecimalSign) as the
+// program's. allPictures false: only "numeric" and "uppercase" filter (the combo boxes' rule).
+QChar FilterPictureChar(const QString& picture, QChar typed, QChar localeSign, bool allPictures = true);
+// The decimal sign of the system locale ('.' when it is longer than one character).
 QChar LocaleDecimalSeparator();
 
 // The control that Enter moves to: the next in tab order that can take the focus and is

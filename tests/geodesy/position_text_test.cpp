@@ -294,8 +294,14 @@ TEST_F(PositionText, ReadingEditGroupsBack) {
     EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "+51", "+30", "N"), 51.5, 1e-12);
     for (const char* bad : {"nan", "inf", "+", "+-5", "1e999"})
         EXPECT_THROW(geodesy::DegMinTextToDegrees(core::Axis::Latitude, bad, "1", "N"), core::ConversionError) << bad;
+    // Minutes with a sign that is not the program's (a pasted comma) are refused, not read
+    // as another number: "30,5 10" was 30 minutes 10 seconds and ",5" 0 minutes.
+    for (const char* pasted : {"30,5 10", "30 10,5", ",5"})
+        EXPECT_THROW(geodesy::DegMinEditsToDegrees(core::Axis::Latitude, "51", pasted, "N"), core::ConversionError)
+            << pasted;
     core::DecimalSeparatorChar = ',';
     EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "51", "30,5", "N"), 51.508333333, 1e-9);
+    EXPECT_EQ(geodesy::NormalizeMinutesText(",5"), "30");
 
     core::DecimalSeparatorChar = '.';
     EXPECT_EQ(geodesy::NormalizeMinutesText("30 30"), "30.5");

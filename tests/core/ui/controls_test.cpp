@@ -117,7 +117,7 @@ TEST(InputPictures, TypedCharactersPassByPicture)
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"posint", '.', true, "1a2-3", "123"},         {"numeric", ',', true, "-1,5.", "-1,5"},
+        {"posint", '.', true, "1a2-3", "123"},         {"numeric", ',', true, "-1,5x", "-1.5"},
         {"integer", '.', true, "+1.2x", "+12"},        {"posfloat", '.', true, "1.5 -", "1.5"},
         {"posfloatspace", '.', true, "1 2.5a", "1 2.5"}, {"uppercase", '.', true, "nb1", "NB1"},
         {"normal", '.', true, "aZ-", "aZ-"},           {"posint", '.', false, "1a-", "1a-"},

@@ -1,0 +1,33 @@
+// The program's number boxes beside its picture edits: spin boxes and line edits with a
+// number validator show and read numbers in the program's form, whatever the user's locale
+// (C digits, the program's decimal sign, no digit groups), and take a decimal sign typed
+// the locale's way as the program's, as the picture edits do (core/ui/input_pictures.h).
+// Without it Qt's boxes follow the locale on their own: a German "0,5" or an Arabic
+// "٠٫٥" shown, and a typed "." taken for a digit group, where the program reads "0.5".
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+
+namespace core {
+
+// The number form of the program's boxes: C's digits and decimal point, no digit groups
+// shown, and a pasted "1,5" refused, not read as 15.
+QLocale ProgramNumberLocale();
+
+// Installed on the application by the program's application object for as long as it
+// lives: every spin box (dates and times aside) and every line edit's number validator
+// takes ProgramNumberLocale when the box is first polished, and a decimal sign typed into
+// a decimal spin box or a line edit with a QDoubleValidator enters the program's.
+class NumberBoxRule final : public QObject {
+public:
+    NumberBoxRule();
+    ~NumberBoxRule() override;
+    NumberBoxRule(const NumberBoxRule&) = delete;
+    NumberBoxRule& operator=(const NumberBoxRule&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace core
