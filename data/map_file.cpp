@@ -406,7 +406,7 @@ bool ReadFeature(const std::string& line, Lines& lines)
     f.Lat = GetCommaFloat(line, 4, 0);
     f.Lon = GetCommaFloat(line, 5, 0);
     f.Locked = GetCommaInt(line, 12, 0);
-    f.AttachedFile = platform::PathFromFileText(lines.Take());
+    f.AttachedFile = ReadMapFeatureAttachment(lines.Take());
     f.Comment = core::DecodeLineBreaks(lines.Take());
     MapViewHooks().CreateMapFeatureControl(n);
     return true;
@@ -435,7 +435,9 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
     while (lines.Next(line)) {
         const std::string key = Key(line, 6);
         if (key == "TF") {
-            const std::string name = GetCommaField(line, 2, "");
+            // The rest of the line: a comma belongs to the name.
+            const std::size_t comma = line.find(',');
+            const std::string name = comma == std::string::npos ? std::string() : core::TrimBlanks(line.substr(comma + 1));
             if (!name.empty()) ReadAttachedFile(name, mapFilePath, attached);
         } else if (key == "MF") {
             ReadFeature(line, lines);
@@ -551,6 +553,12 @@ void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
     f.CreateWaypoint = GetCommaInt(line, 10, 1);
     f.WaypointName = core::Truncated(
         core::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))), MapFeatureWaypointNameLength);
+}
+
+std::string ReadMapFeatureAttachment(const std::string& line)
+{
+    return platform::PathFromFileText(line,
+                                      [](const std::string& path) { return core::ResolveAttachedFile(path) != "$$$"; });
 }
 
 void ReadMapCommentFields(const std::string& line, MapComments& c)
