@@ -364,10 +364,14 @@ struct AttachedFiles {
 // Loads one TF line's file; the user's own stores are replaced only when allowed.
 void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, AttachedFiles& state)
 {
-    MapFile().AttachedFileList.push_back(platform::PathFromFileText(field));
+    const auto located = [&mapFilePath](const std::string& listed) {
+        return core::LocateFile(core::UnquoteText(listed), mapFilePath);
+    };
+    MapFile().AttachedFileList.push_back(platform::PathFromFileText(
+        field, [&located](const std::string& listed) { return core::FileExists(located(listed)); }));
     const std::string name = core::UnquoteText(MapFile().AttachedFileList.back());
     const std::string ext = UpperExtension(name);
-    const std::string path = core::LocateFile(name, mapFilePath);
+    const std::string path = located(MapFile().AttachedFileList.back());
     const bool replaceStores = !core::TheMapSession().KeepMapObjects;
     auto readStore = [&](bool& seen, bool loaded, void (*reader)(const std::string&)) {
         if (seen) return;
